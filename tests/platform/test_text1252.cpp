@@ -1,0 +1,82 @@
+#include "platform/Text1252.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+
+namespace {
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+} // namespace
+
+TEST(Text1252, EncodesAndDecodesTheCodePage)
+{
+    const struct {
+        const char16_t* text;
+        QByteArray bytes;
+    } cases[] = {
+        {u"ção€", QByteArray("\xE7\xE3o\x80")},
+        {u"“Ração” – 5‰ Š™", QByteArray("\x93Ra\xE7\xE3o\x94 \x96 5\x89 \x8A\x99")},
+        {u"ÿ ß ñ", QByteArray("\xFF \xDF \xF1")},
+        {u"", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(toWindows1252(text), c.bytes) << text.toStdString();
+        EXPECT_EQ(fromWindows1252(c.bytes), text) << text.toStdString();
+    }
+}
+
+TEST(Text1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    EXPECT_EQ(toWindows1252(QString::fromUtf16(u"a中b🐶c")), QByteArray("a?b?c"));
+    EXPECT_EQ(toWindows1252(QString::fromUtf16(u"Ő")), QByteArray("?"));
+}
+
+TEST(Text1252, EveryByteDecodesAndEncodesBack)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    EXPECT_EQ(toWindows1252(fromWindows1252(all)), all);
+}
+
+TEST(Text1252, WritesCrLfAndReadsBothLineEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PEDIDO.CSV");
+    QString error;
+    ASSERT_TRUE(writeTextFile(path, {QString::fromUtf16(u"ção€;1"), "", "fim"}, &error)) << error.toStdString();
+    EXPECT_EQ(fileBytes(path), QByteArray("\xE7\xE3o\x80;1\r\n\r\nfim\r\n"));
+
+    ASSERT_TRUE(appendTextLine(path, "mais"));
+    EXPECT_EQ(fileBytes(path).right(6), QByteArray("mais\r\n"));
+
+    bool ok = false;
+    EXPECT_EQ(readTextFileLines(path, &ok), QStringList({QString::fromUtf16(u"ção€;1"), "", "fim", "mais"}));
+    EXPECT_TRUE(ok);
+
+    QFile lfFile(dir.filePath("lfFile.txt"));
+    ASSERT_TRUE(lfFile.open(QIODevice::WriteOnly));
+    lfFile.write("um\ndois\r\ntr\xEAs");
+    lfFile.close();
+    EXPECT_EQ(readTextFileLines(lfFile.fileName()), QStringList({"um", "dois", QString::fromUtf16(u"três")}));
+}
+
+TEST(Text1252, ReportsFilesThatCannotBeReadOrWritten)
+{
+    QTemporaryDir dir;
+    bool ok = true;
+    EXPECT_TRUE(readTextFileLines(dir.filePath("nao_existe.txt"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+
+    QString error;
+    EXPECT_FALSE(writeTextFile(dir.filePath("sem_pasta/arquivo.txt"), {"x"}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(appendTextLine(dir.filePath("sem_pasta/arquivo.txt"), "x", &error));
+}

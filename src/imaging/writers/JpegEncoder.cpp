@@ -1,0 +1,390 @@
+#include "imaging/writers/JpegEncoder.h"
+
+#include "imaging/writers/WriterSupport.h"
+
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace faunora {
+
+namespace {
+
+// T.81 Tables K.1 and K.2 in natural (row-major) order.
+constexpr std::array<int16_t, 64> kLumaBase = {
+    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+constexpr std::array<int16_t, 64> kChromaBase = {
+    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+
+// AAN scale factors: s[0] = 1/(2*sqrt 2), s[k] = 1/(4 cos(k pi/16)).
+constexpr double kAan[8] = {0.353553390593273, 0.25489778955208,  0.270598050073098,
+                            0.300672443467523, 0.353553390593273, 0.449988111568207,
+                            0.653281482438186, 1.28145772387074};
+
+// Natural position -> zig-zag index, walking the anti-diagonals from (0,0).
+std::array<uint8_t, 64> makeZigZag()
+{
+    std::array<uint8_t, 64> zz{};
+    int r = 0, c = 0;
+    for (int i = 0; i < 64; ++i) {
+        zz[size_t(r * 8 + c)] = uint8_t(i);
+        if ((r + c) % 2 == 0) { // moving up and right
+            if (c == 7)
+                ++r;
+            else if (r == 0)
+                ++c;
+            else {
+                --r;
+                ++c;
+            }
+        } else { // moving down and left
+            if (r == 7)
+                ++c;
+            else if (c == 0)
+                ++r;
+            else {
+                ++r;
+                --c;
+            }
+        }
+    }
+    return zz;
+}
+const std::array<uint8_t, 64> kZigZag = makeZigZag();
+
+// Eight single-precision lanes: one line of a block, so both DCT passes work on eight lines at once.
+typedef float v8f __attribute__((vector_size(32)));
+typedef double v8d __attribute__((vector_size(64)));
+
+// Product (and sum) formed in double precision and stored in single precision, as the AAN
+// constants are double-precision values.
+// (Operands by reference: 32-byte vectors by value would change the calling convention without AVX.)
+inline void mulD(const v8f& a, double k, v8f& out)
+{
+    v8d d = __builtin_convertvector(a, v8d) * k;
+    out = __builtin_convertvector(d, v8f);
+}
+inline void mulAddD(const v8f& a, double k, const v8f& b, v8f& out)
+{
+    v8d d = __builtin_convertvector(a, v8d) * k + __builtin_convertvector(b, v8d);
+    out = __builtin_convertvector(d, v8f);
+}
+
+// One AAN pass over eight lines held element-wise in d[0..7].
+inline void dctPass(v8f* d)
+{
+    v8f t0 = d[0] + d[7], t7 = d[0] - d[7];
+    v8f t1 = d[1] + d[6], t6 = d[1] - d[6];
+    v8f t2 = d[2] + d[5], t5 = d[2] - d[5];
+    v8f t3 = d[3] + d[4], t4 = d[3] - d[4];
+
+    v8f e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2, e12 = t1 - t2;
+    d[0] = e10 + e11;
+    d[4] = e10 - e11;
+    v8f z1, z2, z3, z4, z5;
+    mulD(e12 + e13, 0.707106781186548, z1);
+    d[2] = e13 + z1;
+    d[6] = e13 - z1;
+
+    v8f o10 = t4 + t5, o11 = t5 + t6, o12 = t6 + t7;
+    mulD(o10 - o12, 0.382683432365091, z5);
+    mulAddD(o10, 0.541196100146196, z5, z2);
+    mulAddD(o12, 1.30656296487638, z5, z4);
+    mulD(o11, 0.707106781186548, z3);
+    v8f z11 = t7 + z3, z13 = t7 - z3;
+    d[5] = z13 + z2;
+    d[3] = z13 - z2;
+    d[1] = z11 + z4;
+    d[7] = z11 - z4;
+}
+
+inline void transpose(v8f* m)
+{
+    alignas(32) float a[64];
+    std::memcpy(a, m, sizeof a);
+    alignas(32) float t[64];
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            t[c * 8 + r] = a[r * 8 + c];
+    std::memcpy(m, t, sizeof t);
+}
+
+inline int16_t roundToInt16(float v)
+{
+    return int16_t(std::lrint(v));
+}
+
+// Column pass, then row pass (on the transposed block), then quantisation into zig-zag order.
+// After the transpose, lines[c] holds column c of the output, element r being row r.
+void transformBlock(v8f* lines, const float* multTransposed, const uint8_t* zzTransposed, int16_t* out)
+{
+    dctPass(lines);
+    transpose(lines);
+    dctPass(lines);
+    alignas(32) float scaled[64];
+    for (int c = 0; c < 8; ++c) {
+        v8f m;
+        std::memcpy(&m, multTransposed + c * 8, sizeof m);
+        v8f q = lines[c] * m;
+        std::memcpy(scaled + c * 8, &q, sizeof q);
+    }
+#if defined(__SSE2__)
+    alignas(16) int16_t rounded[64];
+    for (int i = 0; i < 64; i += 8) {
+        __m128i lo = _mm_cvtps_epi32(_mm_load_ps(scaled + i));
+        __m128i hi = _mm_cvtps_epi32(_mm_load_ps(scaled + i + 4));
+        _mm_store_si128(reinterpret_cast<__m128i*>(rounded + i), _mm_packs_epi32(lo, hi));
+    }
+    for (int i = 0; i < 64; ++i)
+        out[zzTransposed[i]] = rounded[i];
+#else
+    for (int i = 0; i < 64; ++i)
+        out[zzTransposed[i]] = roundToInt16(scaled[i]);
+#endif
+}
+
+void putMarkerSegment(std::vector<uint8_t>& v, uint8_t marker, unsigned length)
+{
+    v.push_back(0xFF);
+    v.push_back(marker);
+    PutBE16(v, length);
+}
+
+} // namespace
+
+JpegWriter::JpegWriter()
+{
+    SetQuality(70);
+}
+
+void JpegWriter::SetQuality(int quality)
+{
+    if (quality <= 0)
+        throw JpegError("Quality must be positive"); // the scale divides by it
+    int scale;
+    if (quality < 50)
+        scale = int(std::nearbyint(5000.0 / quality));
+    else if (quality <= 100)
+        scale = 200 - 2 * quality;
+    else
+        scale = 0;
+    for (int slot = 0; slot < 2; ++slot) {
+        const auto& base = slot == 0 ? kLumaBase : kChromaBase;
+        for (int n = 0; n < 64; ++n) {
+            double v = std::nearbyint((double(base[size_t(n)]) * scale + 50.0) / 100.0);
+            quant_[size_t(slot)][kZigZag[size_t(n)]] = int16_t(std::clamp(v, 1.0, 255.0));
+        }
+        buildQuantFactors(slot);
+    }
+}
+
+void JpegWriter::buildQuantFactors(int slot)
+{
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            int q = quant_[size_t(slot)][kZigZag[size_t(r * 8 + c)]];
+            if (q < 1 || q > 255)
+                throw JpegError("Bad Quantization Table");
+            multNatural_[size_t(slot)][size_t(r * 8 + c)] = float(kAan[r] * kAan[c] / q);
+        }
+    }
+}
+
+void JpegWriter::prepareCoefficients(const PixelBuffer& src, uint32_t fillColour)
+{
+    width_ = src.width;
+    height_ = src.height;
+    blocksX_ = (width_ + 7) / 8;
+    blocksY_ = (height_ + 7) / 8;
+    const size_t paddedW = size_t(blocksX_) * 8;
+    const size_t blockCount = size_t(blocksX_) * size_t(blocksY_);
+    for (auto& c : coef_)
+        c.assign(blockCount * 64, 0);
+
+    const uint32_t fillR = fillColour & 0xFF, fillG = (fillColour >> 8) & 0xFF, fillB = (fillColour >> 16) & 0xFF;
+
+    // Transposed multiplier and zig-zag tables, matching the transposed output of the row pass.
+    std::array<std::array<float, 64>, 2> multT;
+    std::array<uint8_t, 64> zzT;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            zzT[size_t(c * 8 + r)] = kZigZag[size_t(r * 8 + c)];
+            for (int s = 0; s < 2; ++s)
+                multT[size_t(s)][size_t(c * 8 + r)] = multNatural_[size_t(s)][size_t(r * 8 + c)];
+        }
+
+    std::vector<float> planes(3 * 8 * paddedW);
+    std::vector<uint8_t> rgb(3 * paddedW);
+    for (int by = 0; by < blocksY_; ++by) {
+        // Flatten and convert one strip of eight rows; rows below the image repeat its last row,
+        // columns past its right edge repeat the row's last pixel.
+        for (int k = 0; k < 8; ++k) {
+            int y = std::min(by * 8 + k, height_ - 1);
+            const uint32_t* row = src.pixels.data() + size_t(y) * size_t(width_);
+            for (size_t x = 0; x < paddedW; ++x) {
+                uint32_t p = row[std::min(x, size_t(width_) - 1)];
+                uint32_t a = p >> 24;
+                uint32_t r = a ? (p >> 16) & 0xFF : 0, g = a ? (p >> 8) & 0xFF : 0, b = a ? p & 0xFF : 0;
+                uint32_t inv = 255 - a;
+                rgb[x * 3] = uint8_t(std::min(255u, r + inv * fillR / 255));
+                rgb[x * 3 + 1] = uint8_t(std::min(255u, g + inv * fillG / 255));
+                rgb[x * 3 + 2] = uint8_t(std::min(255u, b + inv * fillB / 255));
+            }
+            float* py = planes.data() + size_t(k) * paddedW;
+            float* pcb = py + 8 * paddedW;
+            float* pcr = pcb + 8 * paddedW;
+            for (size_t x = 0; x < paddedW; ++x) {
+                float R = rgb[x * 3], G = rgb[x * 3 + 1], B = rgb[x * 3 + 2];
+                py[x] = 0.299f * R + 0.587f * G + 0.114f * B - 128.0f;
+                pcb[x] = -0.16874f * R - 0.33126f * G + 0.5f * B;
+                pcr[x] = 0.5f * R - 0.41869f * G - 0.08131f * B;
+            }
+        }
+        for (int bx = 0; bx < blocksX_; ++bx) {
+            size_t blockIndex = size_t(by) * size_t(blocksX_) + size_t(bx);
+            for (int comp = 0; comp < 3; ++comp) {
+                v8f lines[8];
+                const float* plane = planes.data() + size_t(comp) * 8 * paddedW + size_t(bx) * 8;
+                for (int k = 0; k < 8; ++k)
+                    std::memcpy(&lines[k], plane + size_t(k) * paddedW, sizeof(v8f));
+                transformBlock(lines, multT[comp == 0 ? 0 : 1].data(), zzT.data(),
+                               coef_[size_t(comp)].data() + blockIndex * 64);
+            }
+        }
+    }
+}
+
+size_t JpegWriter::optimizeHuffmanTables()
+{
+    const size_t blocks = size_t(blocksX_) * size_t(blocksY_);
+    JpegFrequencies freq{};
+    uint64_t bits = 0;
+    for (int k = 0; k < 2; ++k) {
+        const int first = k == 0 ? 0 : 1, last = k == 0 ? 0 : 2;
+
+        for (int c = first; c <= last; ++c)
+            CountDCSymbols(coef_[size_t(c)].data(), blocks, freq);
+        JpegFrequencies counts = freq;
+        BuildOptimalHuffman(dcSlot_[size_t(k)], freq);
+        DeriveHuffmanCodes(dcSlot_[size_t(k)], 11);
+        for (int s = 0; s < 256; ++s)
+            if (counts[size_t(s)] > 0)
+                bits += uint64_t(counts[size_t(s)]) * uint64_t(dcSlot_[size_t(k)].length[size_t(s)] + s);
+
+        for (int c = first; c <= last; ++c)
+            CountACSymbols(coef_[size_t(c)].data(), blocks, freq);
+        counts = freq;
+        BuildOptimalHuffman(acSlot_[size_t(k)], freq);
+        DeriveHuffmanCodes(acSlot_[size_t(k)], 255);
+        for (int s = 0; s < 256; ++s)
+            if (counts[size_t(s)] > 0)
+                bits += uint64_t(counts[size_t(s)]) * uint64_t(acSlot_[size_t(k)].length[size_t(s)] + s % 16);
+    }
+    return size_t((bits + 7) / 8);
+}
+
+void JpegWriter::writeHeaders(std::vector<uint8_t>& v, size_t& pos) const
+{
+    v.resize(pos);
+    v.insert(v.end(), {0xFF, 0xD8});
+    putMarkerSegment(v, 0xE0, 16);
+    v.insert(v.end(), {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0});
+    for (int slot = 0; slot < 2; ++slot) {
+        putMarkerSegment(v, 0xDB, 67);
+        v.push_back(uint8_t(slot));
+        for (int16_t q : quant_[size_t(slot)]) {
+            if (q > 255)
+                throw JpegError("Illegal precision in Quantization Table");
+            v.push_back(uint8_t(q));
+        }
+    }
+    putMarkerSegment(v, 0xC0, 3 * 3 + 8);
+    v.push_back(8);
+    PutBE16(v, unsigned(height_));
+    PutBE16(v, unsigned(width_));
+    v.push_back(3);
+    v.insert(v.end(), {1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1});
+    for (int slot = 0; slot < 2; ++slot) {
+        for (int cls = 0; cls < 2; ++cls) {
+            const JpegHuffmanSlot& t = cls == 0 ? dcSlot_[size_t(slot)] : acSlot_[size_t(slot)];
+            putMarkerSegment(v, 0xC4, unsigned(2 + 1 + 16 + t.huffval.size()));
+            v.push_back(uint8_t(cls * 0x10 + slot));
+            v.insert(v.end(), t.bits.begin() + 1, t.bits.end());
+            v.insert(v.end(), t.huffval.begin(), t.huffval.end());
+        }
+    }
+    v.insert(v.end(), {0xFF, 0xDA, 0x00, 0x0C, 0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00});
+    pos = v.size();
+}
+
+void JpegWriter::writeScan(std::vector<uint8_t>& out, size_t& pos)
+{
+    JpegBitWriter w(out);
+    w.setPosition(pos);
+    const size_t blocks = size_t(blocksX_) * size_t(blocksY_);
+    int pred[3] = {0, 0, 0};
+    for (size_t b = 0; b < blocks; ++b) {
+        // Worst case of one MCU (three blocks), stuffing included, stays well below this.
+        w.ensureRoom(4096);
+        for (int c = 0; c < 3; ++c) {
+            const int slot = c == 0 ? 0 : 1;
+            EncodeBlock(w, coef_[size_t(c)].data() + b * 64, pred[c], dcSlot_[size_t(slot)], acSlot_[size_t(slot)]);
+        }
+    }
+    w.ensureRoom(16);
+    w.flush();
+    pos = w.position();
+}
+
+std::vector<uint8_t> JpegWriter::encode(const PixelBuffer& source, uint32_t fillColour)
+{
+    if (source.isEmpty() || source.pixels.size() < size_t(source.width) * size_t(source.height))
+        throw JpegError("No image");
+    if (source.width > 65535 || source.height > 65535)
+        throw JpegError("Image too large for JPEG");
+    PixelBuffer scratch;
+    prepareCoefficients(PremultipliedPixels(source, scratch), fillColour);
+    size_t estimate = optimizeHuffmanTables();
+
+    std::vector<uint8_t> out;
+    size_t pos = 0;
+    writeHeaders(out, pos);
+    out.resize(pos + size_t(std::nearbyint(double(estimate) * 1.3 + 1000.0)));
+    writeScan(out, pos);
+    if (out.size() < pos + 2)
+        out.resize(pos + 2);
+    out[pos++] = 0xFF;
+    out[pos++] = 0xD9;
+    out.resize(pos);
+    for (auto& c : coef_)
+        std::vector<int16_t>().swap(c);
+    return out;
+}
+
+bool JpegWriter::SaveAsJPG(const QString& fileName, QByteArray& out, const PixelBuffer& source, int quality,
+                           uint32_t fillColour)
+{
+    try {
+        if (source.isEmpty())
+            return false;
+        SetQuality(quality);
+        std::vector<uint8_t> bytes = encode(source, fillColour);
+        if (!fileName.isEmpty())
+            return WriteFileAtomically(fileName, bytes);
+        out = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace faunora

@@ -1,0 +1,217 @@
+#include "imaging/writers/JpegEntropy.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace faunora {
+
+namespace {
+
+// Bit k set when zig-zag coefficient k of the block is not zero.
+uint64_t nonZeroMask(const int16_t* block)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t zeros = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i * 16));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i * 16 + 8));
+        __m128i eq = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        zeros |= uint64_t(uint32_t(_mm_movemask_epi8(eq)) & 0xFFFFu) << (i * 16);
+    }
+    return ~zeros;
+#else
+    uint64_t m = 0;
+    for (int k = 0; k < 64; ++k)
+        if (block[k] != 0)
+            m |= uint64_t(1) << k;
+    return m;
+#endif
+}
+
+void putCode(JpegBitWriter& w, const JpegHuffmanSlot& t, int symbol)
+{
+    if (t.length[symbol] == 0)
+        throw JpegError("Bad Huffman Table");
+    w.putBits(uint32_t(t.code[symbol]), t.length[symbol]);
+}
+
+} // namespace
+
+void BuildOptimalHuffman(JpegHuffmanSlot& slot, JpegFrequencies& freq)
+{
+    std::array<int, 257> codesize{};
+    std::array<int, 257> others;
+    others.fill(-1);
+    freq[256] = 1;
+
+    for (;;) {
+        // Two smallest non-zero counts; a later equal count takes first place.
+        int c1 = -1, c2 = -1;
+        int64_t v1 = INT64_MAX, v2 = INT64_MAX;
+        for (int i = 0; i <= 256; ++i) {
+            if (freq[i] == 0)
+                continue;
+            if (freq[i] <= v1) {
+                v2 = v1;
+                c2 = c1;
+                v1 = freq[i];
+                c1 = i;
+            } else if (freq[i] <= v2) {
+                v2 = freq[i];
+                c2 = i;
+            }
+        }
+        if (c2 < 0)
+            break;
+        freq[c1] += freq[c2];
+        freq[c2] = 0;
+        ++codesize[c1];
+        while (others[c1] >= 0) {
+            c1 = others[c1];
+            ++codesize[c1];
+        }
+        others[c1] = c2;
+        ++codesize[c2];
+        while (others[c2] >= 0) {
+            c2 = others[c2];
+            ++codesize[c2];
+        }
+    }
+    freq.fill(0);
+
+    std::array<int, 33> bits{};
+    int largest = 0;
+    for (int i = 0; i <= 256; ++i) {
+        if (codesize[i] == 0)
+            continue;
+        if (codesize[i] > 32)
+            throw JpegError("Bad Huffman Table");
+        ++bits[codesize[i]];
+        largest = std::max(largest, codesize[i]);
+    }
+    for (int i = 32; i > 16; --i) {
+        while (bits[i] > 0) {
+            int j = i - 2;
+            while (j > 0 && bits[j] == 0)
+                --j;
+            bits[i] -= 2;
+            bits[i - 1] += 1;
+            bits[j + 1] += 2;
+            bits[j] -= 1;
+        }
+    }
+    int n = std::min(largest, 16);
+    if (n > 0)
+        --bits[n];
+
+    slot.bits.fill(0);
+    for (int i = 1; i <= 16; ++i)
+        slot.bits[i] = uint8_t(bits[i]);
+    slot.huffval.clear();
+    for (int size = 1; size <= largest; ++size)
+        for (int s = 0; s <= 255; ++s)
+            if (codesize[s] == size)
+                slot.huffval.push_back(uint8_t(s));
+}
+
+void DeriveHuffmanCodes(JpegHuffmanSlot& slot, int maxSymbol)
+{
+    slot.code.fill(-1);
+    slot.length.fill(0);
+    int32_t code = 0;
+    size_t k = 0;
+    for (int len = 1; len <= 16; ++len) {
+        size_t n = slot.bits[len];
+        if (k + n > 256 || k + n > slot.huffval.size())
+            throw JpegError("Bad Huffman Table");
+        for (size_t i = 0; i < n; ++i, ++k) {
+            int x = slot.huffval[k];
+            if (x > maxSymbol || slot.length[x] != 0)
+                throw JpegError("Bad Huffman Table");
+            slot.code[x] = code;
+            slot.length[x] = uint8_t(len);
+            ++code;
+        }
+        if (code >= (int32_t(1) << len))
+            throw JpegError("Bad Huffman Table");
+        code <<= 1;
+    }
+    if (k == 0)
+        throw JpegError("Bad Huffman Table");
+}
+
+void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq)
+{
+    int predictor = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        int dc = coef[b * 64];
+        ++freq[JpegCategory(dc - predictor)];
+        predictor = dc;
+    }
+}
+
+void CountACSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq)
+{
+    for (size_t b = 0; b < blocks; ++b) {
+        const int16_t* block = coef + b * 64;
+        uint64_t mask = nonZeroMask(block) & ~uint64_t(1);
+        int last = 0;
+        while (mask) {
+            int k = __builtin_ctzll(mask);
+            mask &= mask - 1;
+            int r = k - last - 1;
+            while (r > 15) {
+                ++freq[0xF0];
+                r -= 16;
+            }
+            ++freq[r * 16 + JpegCategory(block[k])];
+            last = k;
+        }
+        if (last < 63)
+            ++freq[0x00];
+    }
+}
+
+void JpegBitWriter::flush()
+{
+    int pending = used_ % 8;
+    if (pending != 0)
+        putBits(0xFFu, 8 - pending);
+    drain();
+    acc_ = 0;
+    used_ = 0;
+}
+
+void EncodeBlock(JpegBitWriter& w, const int16_t* block, int& predictor, const JpegHuffmanSlot& dc,
+                 const JpegHuffmanSlot& ac)
+{
+    int d = block[0] - predictor;
+    predictor = block[0];
+    int s = JpegCategory(d);
+    putCode(w, dc, s);
+    if (s)
+        w.putBits(uint32_t(d < 0 ? d - 1 : d), s);
+
+    uint64_t mask = nonZeroMask(block) & ~uint64_t(1);
+    int last = 0;
+    while (mask) {
+        int k = __builtin_ctzll(mask);
+        mask &= mask - 1;
+        int r = k - last - 1;
+        while (r > 15) {
+            putCode(w, ac, 0xF0);
+            r -= 16;
+        }
+        int v = block[k];
+        int cat = JpegCategory(v);
+        putCode(w, ac, r * 16 + cat);
+        w.putBits(uint32_t(v < 0 ? v - 1 : v), cat);
+        last = k;
+    }
+    if (last < 63)
+        putCode(w, ac, 0x00);
+}
+
+} // namespace faunora

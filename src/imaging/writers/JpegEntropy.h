@@ -1,0 +1,91 @@
+#pragma once
+// Huffman statistics, optimal tables and the entropy-coded scan of the baseline JPEG encoder.
+// Tables are always built from the image's own symbol counts; the standard tables are never used.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace faunora {
+
+// Raised for any inconsistency of a table; the encoder turns it into a failed save.
+struct JpegError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct JpegHuffmanSlot {
+    std::array<uint8_t, 17> bits{};   // bits[1..16]: number of codes of each length
+    std::vector<uint8_t> huffval;     // symbols in code order
+    std::array<int32_t, 256> code{};  // -1 when the symbol has no code
+    std::array<uint8_t, 256> length{}; // 0 when the symbol has no code
+};
+
+// One frequency table of 257 counts (index 256 is reserved for the construction).
+using JpegFrequencies = std::array<int32_t, 257>;
+
+// Category of a value: number of bits of |v| (0 for 0).
+inline int JpegCategory(int v)
+{
+    unsigned a = unsigned(v < 0 ? -v : v);
+    return a == 0 ? 0 : 32 - __builtin_clz(a);
+}
+
+// Optimal code lengths (T.81 K.2); leaves the frequency table all zero.
+void BuildOptimalHuffman(JpegHuffmanSlot& slot, JpegFrequencies& freq);
+// Canonical codes (T.81 C); throws JpegError("Bad Huffman Table").
+void DeriveHuffmanCodes(JpegHuffmanSlot& slot, int maxSymbol);
+
+// Adds the DC categories of a component's blocks (raster order, predictor from 0).
+void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq);
+// Adds the AC run/size symbols, ZRL and EOB of a component's blocks.
+void CountACSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq);
+
+// Bit output with byte stuffing into a growing byte buffer.
+class JpegBitWriter {
+public:
+    explicit JpegBitWriter(std::vector<uint8_t>& out) : out_(out) {}
+    // Makes sure that `bytes` more bytes can be stored without a further check (the buffer grows
+    // instead of trusting the size estimate, which does not count stuffed bytes).
+    void ensureRoom(size_t bytes)
+    {
+        if (out_.size() - pos_ < bytes)
+            out_.resize(std::max(out_.size() * 2, pos_ + bytes));
+    }
+    void putBits(uint32_t value, int count)
+    {
+        if (count == 0)
+            return;
+        acc_ = (acc_ << count) | (value & ((1u << count) - 1u));
+        used_ += count;
+        if (used_ >= 32)
+            drain();
+    }
+    // Fills the last byte with 1-bits (stuffed as usual) and resets the accumulator.
+    void flush();
+    size_t position() const { return pos_; }
+    void setPosition(size_t p) { pos_ = p; }
+    void putByte(uint8_t b) { out_[pos_++] = b; }
+
+private:
+    void drain()
+    {
+        while (used_ >= 8) {
+            used_ -= 8;
+            uint8_t b = uint8_t(acc_ >> used_);
+            out_[pos_++] = b;
+            if (b == 0xFF)
+                out_[pos_++] = 0;
+        }
+    }
+    std::vector<uint8_t>& out_;
+    size_t pos_ = 0;
+    uint64_t acc_ = 0;
+    int used_ = 0;
+};
+
+// Codes one block (64 zig-zag coefficients) with the given tables; updates the predictor.
+void EncodeBlock(JpegBitWriter& w, const int16_t* block, int& predictor, const JpegHuffmanSlot& dc,
+                 const JpegHuffmanSlot& ac);
+
+} // namespace faunora

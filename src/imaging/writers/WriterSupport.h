@@ -1,0 +1,54 @@
+#pragma once
+// Small pieces shared by the format writers: the pixel form they read and the all-or-nothing file
+// output (a failed save never leaves a partial or empty file behind).
+#include <cstddef>
+
+#include "imaging/PixelBuffer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace faunora {
+
+// The writers read premultiplied pixels (the surface's own form). Returns `in` itself when it is
+// already premultiplied, else fills `scratch` with a premultiplied copy and returns that.
+const PixelBuffer& PremultipliedPixels(const PixelBuffer& in, PixelBuffer& scratch);
+
+// Writes `size` bytes to `path` through a temporary file that replaces the target only when every
+// byte was written. Returns false (and leaves any former file untouched) on failure.
+bool WriteFileAtomically(const QString& path, const char* data, qint64 size);
+inline bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    return WriteFileAtomically(path, bytes.constData(), bytes.size());
+}
+inline bool WriteFileAtomically(const QString& path, const std::vector<uint8_t>& bytes)
+{
+    return WriteFileAtomically(path, reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
+// Byte helpers for the big- and little-endian layouts of the formats.
+inline void PutBE16(std::vector<uint8_t>& v, unsigned x)
+{
+    v.push_back(uint8_t(x >> 8));
+    v.push_back(uint8_t(x));
+}
+inline void PutBE32(std::vector<uint8_t>& v, uint32_t x)
+{
+    v.push_back(uint8_t(x >> 24));
+    v.push_back(uint8_t(x >> 16));
+    v.push_back(uint8_t(x >> 8));
+    v.push_back(uint8_t(x));
+}
+inline void PutLE16(std::vector<uint8_t>& v, unsigned x)
+{
+    v.push_back(uint8_t(x));
+    v.push_back(uint8_t(x >> 8));
+}
+
+// Position of `value` in the ascending (signed) list, or where it would be inserted; `found` tells
+// which. The writers keep their colour lists sorted this way.
+size_t SortedFind(const std::vector<int32_t>& list, int32_t value, bool& found);
+
+} // namespace faunora

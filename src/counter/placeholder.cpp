@@ -1,0 +1,1 @@
+int faunora_counter_placeholder = 0;

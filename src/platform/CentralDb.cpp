@@ -1,0 +1,154 @@
+#include "platform/CentralDb.h"
+
+#include "platform/ConnectionText.h"
+#include "platform/DbError.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace faunora {
+
+namespace {
+
+struct Pooled {
+    QString name;
+    qint64 lastUsedMs = 0;
+};
+
+// Free connections by pool key (connection text + thread). Guarded for the odd worker thread.
+QMutex poolMutex;
+QHash<QString, QList<Pooled>> freeConnections;
+QStringList allConnections;
+int connectionCounter = 0;
+
+constexpr qint64 kRevalidateAfterMs = 30000;
+
+QString poolKey(const QString& text)
+{
+    const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("central-%1-%2").arg(QString::fromLatin1(hash)).arg(quintptr(QThread::currentThreadId()));
+}
+
+void configureSession(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    const char* statements[] = {
+        "SET NAMES utf8mb4",
+        "SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'",
+        "SET SESSION lc_time_names = 'en_US'",
+    };
+    for (const char* s : statements)
+        if (!q.exec(QString::fromLatin1(s)))
+            throw DbError(q.lastError().text());
+}
+
+QString openNew(const QString& key, const QString& text)
+{
+    const ConnectionText c = ConnectionText::parse(text);
+    QString name;
+    {
+        QMutexLocker lock(&poolMutex);
+        name = QStringLiteral("%1-%2").arg(key).arg(++connectionCounter);
+        allConnections << name;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), name);
+    db.setHostName(c.server);
+    if (c.port)
+        db.setPort(c.port);
+    db.setDatabaseName(c.database);
+    db.setUserName(c.user);
+    db.setPassword(c.password);
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10")};
+    if (!c.socket.isEmpty())
+        options << QStringLiteral("UNIX_SOCKET=%1").arg(c.socket);
+    if (c.foundRows())
+        options << QStringLiteral("CLIENT_FOUND_ROWS");
+    db.setConnectOptions(options.join(';'));
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        QMutexLocker lock(&poolMutex);
+        allConnections.removeAll(name);
+        throw DbError(QStringLiteral("Não foi possível conectar ao banco %1: %2").arg(c.database, error));
+    }
+    configureSession(db);
+    return name;
+}
+
+bool stillAlive(const QString& name)
+{
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    QSqlQuery q(db);
+    return db.isOpen() && q.exec(QStringLiteral("SELECT 1"));
+}
+
+void dropConnection(const QString& name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QMutexLocker lock(&poolMutex);
+    allConnections.removeAll(name);
+}
+
+QString takeFromPool(const QString& key)
+{
+    for (;;) {
+        Pooled p;
+        {
+            QMutexLocker lock(&poolMutex);
+            QList<Pooled>& list = freeConnections[key];
+            if (list.isEmpty())
+                return QString();
+            p = list.takeLast();
+        }
+        // A connection left idle for a while may have been dropped by the server: check it once.
+        if (QDateTime::currentMSecsSinceEpoch() - p.lastUsedMs < kRevalidateAfterMs || stillAlive(p.name))
+            return p.name;
+        dropConnection(p.name);
+    }
+}
+
+} // namespace
+
+CentralDb::CentralDb(const QString& connectionText)
+{
+    const QString key = poolKey(connectionText);
+    QString name = takeFromPool(key);
+    if (name.isEmpty())
+        name = openNew(key, connectionText);
+    attach(name);
+}
+
+CentralDb::~CentralDb()
+{
+    if (connectionName().isEmpty())
+        return;
+    if (inTransaction())
+        rollback();
+    const QString key = connectionName().section('-', 0, 2);
+    QMutexLocker lock(&poolMutex);
+    freeConnections[key].append({connectionName(), QDateTime::currentMSecsSinceEpoch()});
+}
+
+void CentralDb::closeAll()
+{
+    QStringList names;
+    {
+        QMutexLocker lock(&poolMutex);
+        names = allConnections;
+        freeConnections.clear();
+    }
+    for (const QString& n : names)
+        dropConnection(n);
+}
+
+} // namespace faunora

@@ -1,0 +1,56 @@
+#include "platform/Failure.h"
+
+#include "platform/MsgBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <unistd.h>
+
+namespace faunora {
+
+namespace {
+QString textOf(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
+} // namespace
+
+void endRunWithFailure(const QString& text)
+{
+    std::fprintf(stderr, "faunora: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    MsgBox(text, vbCritical, QStringLiteral("Erro"));
+    std::fflush(stdout);
+    // The run's state is unknown after an unhandled failure: leave at once, without running
+    // destructors that could touch it.
+    _exit(1);
+}
+
+void runGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (...) {
+        endRunWithFailure(textOf(std::current_exception()));
+    }
+}
+
+FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        endRunWithFailure(textOf(std::current_exception()));
+    }
+}
+
+} // namespace faunora

@@ -1,0 +1,24 @@
+#pragma once
+// The top-level failure rule: a failure that no operation handled is shown in a message box with its
+// text, and the run ends with a non-zero status. Nothing is hidden, and no exception escapes a Qt
+// event handler silently.
+#include <QApplication>
+#include <QString>
+#include <functional>
+
+namespace faunora {
+
+// Shows the text (or logs it in an unattended run) and ends the process with status 1.
+[[noreturn]] void endRunWithFailure(const QString& text);
+
+// Runs `work`; any exception ends the run through endRunWithFailure.
+void runGuarded(const std::function<void()>& work);
+
+// The application object of the program: every event handler runs under the failure rule.
+class FaunoraApplication : public QApplication {
+public:
+    FaunoraApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace faunora

@@ -1,0 +1,132 @@
+#include "platform/MsgBox.h"
+
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextStream>
+#include <cstdio>
+
+namespace faunora {
+
+namespace {
+
+UiResponder* g_responder = nullptr;
+bool g_unattended = false;
+
+const QString kDefaultTitle = QStringLiteral("Faunora");
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+QList<ButtonSpec> buttonsOf(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case vbAbortRetryIgnore:
+        return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+    case vbYesNoCancel: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    default: return {{QMessageBox::Ok, vbOK}};
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int defaultIndex(int style, int count)
+{
+    const int index = (style & 0x300) >> 8;
+    return index < count ? index : 0;
+}
+
+int showRealMsgBox(const MsgBoxCall& call)
+{
+    QMessageBox box(iconOf(call.buttons), call.title, call.prompt);
+    const QList<ButtonSpec> specs = buttonsOf(call.buttons);
+    for (const ButtonSpec& s : specs)
+        box.addButton(s.button);
+    box.setDefaultButton(specs[defaultIndex(call.buttons, specs.size())].button);
+    if (call.buttons & vbSystemModal)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const ButtonSpec& s : specs)
+        if (s.button == clicked)
+            return s.answer;
+    // Closing the box answers Cancel where there is one, else the only button.
+    for (const ButtonSpec& s : specs)
+        if (s.answer == vbCancel)
+            return vbCancel;
+    return specs.size() == 1 ? specs[0].answer : defaultAnswer(call.buttons);
+}
+
+} // namespace
+
+int defaultAnswer(int buttons)
+{
+    const QList<ButtonSpec> specs = buttonsOf(buttons);
+    return specs[defaultIndex(buttons, specs.size())].answer;
+}
+
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    const MsgBoxCall call{prompt, buttons, title.isEmpty() ? kDefaultTitle : title};
+    if (g_responder)
+        return g_responder->msgBox(call);
+    if (g_unattended || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        writeRunLog(QStringLiteral("[%1] %2").arg(call.title, QString(prompt).replace('\n', ' ').replace('\r', ' ')));
+        return defaultAnswer(buttons);
+    }
+    return showRealMsgBox(call);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    const InputBoxCall call{prompt, title.isEmpty() ? kDefaultTitle : title, defaultText};
+    if (g_responder)
+        return g_responder->inputBox(call);
+    if (g_unattended || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        writeRunLog(QStringLiteral("[%1] %2 -> %3").arg(call.title, prompt, defaultText));
+        return defaultText;
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, call.title, call.prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+void setUiResponder(UiResponder* responder) { g_responder = responder; }
+UiResponder* uiResponder() { return g_responder; }
+void setUnattended(bool unattended) { g_unattended = unattended; }
+bool isUnattended() { return g_unattended; }
+
+void writeRunLog(const QString& line)
+{
+    const QString stamped = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")) + line;
+    std::fprintf(stderr, "%s\n", stamped.toLocal8Bit().constData());
+    const QString path = setting(QStringLiteral("RUN_LOG"));
+    if (path.isEmpty())
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::Append | QIODevice::Text)) {
+        QTextStream out(&f);
+        out << stamped << '\n';
+    }
+}
+
+} // namespace faunora

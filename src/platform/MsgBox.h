@@ -1,0 +1,60 @@
+#pragma once
+// Message boxes and input boxes, with the buttons, icons and answers the screens were written for.
+// Every box goes through these two functions, so tests can answer them (UiResponder) and unattended
+// runs never wait for a person.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace faunora {
+
+enum VbMsgBoxStyle : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbApplicationModal = 0, vbSystemModal = 4096,
+};
+
+enum VbMsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+struct MsgBoxCall {
+    QString prompt;
+    int buttons = vbOKOnly;
+    QString title;
+};
+
+struct InputBoxCall {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+// Answers boxes in place of a person (tests, and the unattended runs).
+class UiResponder {
+public:
+    virtual ~UiResponder() = default;
+    virtual int msgBox(const MsgBoxCall& call) = 0;
+    // Returns the typed text; an empty text means Cancel, as in the original.
+    virtual QString inputBox(const InputBoxCall& call) = 0;
+};
+
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+// The answer a box gives when nobody is there to press a button: its default button.
+int defaultAnswer(int buttons);
+
+// nullptr restores the real boxes. The responder is not owned.
+void setUiResponder(UiResponder* responder);
+UiResponder* uiResponder();
+
+// Unattended runs (batch modes, automatic reports): boxes are written to the run log and answered
+// with their default button.
+void setUnattended(bool unattended);
+bool isUnattended();
+
+// The run log of unattended runs: standard error, and FAUNORA_RUN_LOG when set.
+void writeRunLog(const QString& line);
+
+} // namespace faunora

@@ -1,0 +1,209 @@
+#include "platform/RecordSet.h"
+
+#include "platform/DbError.h"
+#include "platform/LocalDb.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace faunora {
+
+namespace {
+QString quoteIdentifier(const QString& name)
+{
+    QString n = name;
+    n.replace('"', QStringLiteral("\"\""));
+    return '"' + n + '"';
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    return a == b;
+}
+} // namespace
+
+RecordSet::RecordSet(const QString& file, const QString& table, const QString& where, const QString& orderBy,
+                     const QVariantList& params)
+    : m_file(file), m_table(table), m_where(where), m_orderBy(orderBy), m_params(params)
+{
+    load();
+    m_pos = m_rows.isEmpty() ? -1 : 0;
+}
+
+void RecordSet::load()
+{
+    LocalDb db(m_file);
+    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1").arg(quoteIdentifier(m_table));
+    if (!m_where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_where;
+    sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy);
+    QSqlQuery q = db.query(sql, m_params);
+    const QSqlRecord rec = q.record();
+    m_fields.clear();
+    for (int i = 1; i < rec.count(); ++i)
+        m_fields << rec.fieldName(i);
+    m_rows.clear();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        m_rows << row;
+    }
+}
+
+void RecordSet::refresh()
+{
+    const qint64 current = (!isBOF() && !isEOF()) ? rowId() : -1;
+    m_mode = EditMode::None;
+    load();
+    m_pos = m_rows.isEmpty() ? -1 : 0;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i][0].toLongLong() == current)
+            m_pos = i;
+}
+
+void RecordSet::setAbsolutePosition(int pos)
+{
+    m_pos = qBound(-1, pos, int(m_rows.size()));
+}
+
+void RecordSet::moveFirst() { m_pos = m_rows.isEmpty() ? -1 : 0; }
+void RecordSet::moveLast() { m_pos = m_rows.isEmpty() ? -1 : int(m_rows.size()) - 1; }
+void RecordSet::moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
+void RecordSet::movePrevious() { if (m_pos >= 0) --m_pos; }
+
+bool RecordSet::findFirst(const std::function<bool(const RecordSet&)>& match)
+{
+    m_pos = -1;
+    return findNext(match);
+}
+
+bool RecordSet::findFirst(const QString& field, const QVariant& value)
+{
+    const int col = indexOf(field);
+    return findFirst([&](const RecordSet& rs) { return sameValue(rs.m_rows[rs.m_pos][col + 1], value); });
+}
+
+bool RecordSet::findNext(const std::function<bool(const RecordSet&)>& match)
+{
+    for (++m_pos; m_pos < m_rows.size(); ++m_pos)
+        if (match(*this))
+            return true;
+    m_pos = int(m_rows.size());
+    return false;
+}
+
+int RecordSet::indexOf(const QString& field) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    throw DbError(QStringLiteral("Campo \"%1\" não existe em %2.").arg(field, m_table));
+}
+
+void RecordSet::requireCurrent() const
+{
+    if (isBOF() || isEOF())
+        throw DbError(QStringLiteral("Não há registro atual."));
+}
+
+QVariant RecordSet::value(const QString& field) const
+{
+    const int col = indexOf(field);
+    if (m_mode != EditMode::None)
+        return m_buffer[col];
+    requireCurrent();
+    return m_rows[m_pos][col + 1];
+}
+
+void RecordSet::setValue(const QString& field, const QVariant& value)
+{
+    if (m_mode == EditMode::None)
+        throw DbError(QStringLiteral("O registro não está em edição."));
+    m_buffer[indexOf(field)] = value;
+}
+
+QStringList RecordSet::fieldNames() const { return m_fields; }
+
+qint64 RecordSet::rowId() const
+{
+    requireCurrent();
+    return m_rows[m_pos][0].toLongLong();
+}
+
+void RecordSet::addNew()
+{
+    m_buffer = QVariantList();
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_buffer << QVariant();
+    m_mode = EditMode::AddNew;
+}
+
+void RecordSet::edit()
+{
+    requireCurrent();
+    m_buffer = m_rows[m_pos].mid(1);
+    m_mode = EditMode::Edit;
+}
+
+void RecordSet::cancelUpdate()
+{
+    m_mode = EditMode::None;
+    m_buffer.clear();
+}
+
+void RecordSet::update()
+{
+    if (m_mode == EditMode::None)
+        throw DbError(QStringLiteral("O registro não está em edição."));
+    LocalDb db(m_file);
+    QStringList columns, marks;
+    QVariantList values;
+    qint64 id = -1;
+    if (m_mode == EditMode::AddNew) {
+        // Fields left empty take the table's defaults.
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (!m_buffer[i].isValid())
+                continue;
+            columns << quoteIdentifier(m_fields[i]);
+            marks << QStringLiteral("?");
+            values << m_buffer[i];
+        }
+        const QString sql = columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(m_table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoteIdentifier(m_table), columns.join(','), marks.join(','));
+        id = db.lastInsertId(sql, values).toLongLong();
+    } else {
+        id = rowId();
+        for (int i = 0; i < m_fields.size(); ++i) {
+            columns << quoteIdentifier(m_fields[i]) + QStringLiteral(" = ?");
+            values << m_buffer[i];
+        }
+        values << id;
+        db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteIdentifier(m_table), columns.join(',')),
+                   values);
+    }
+    m_mode = EditMode::None;
+    m_buffer.clear();
+    load();
+    m_pos = int(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i][0].toLongLong() == id)
+            m_pos = i;
+}
+
+void RecordSet::deleteCurrent()
+{
+    const qint64 id = rowId();
+    LocalDb db(m_file);
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_table)), {id});
+    const int pos = m_pos;
+    load();
+    m_pos = m_rows.isEmpty() ? -1 : qMin(pos, int(m_rows.size()) - 1);
+}
+
+} // namespace faunora

@@ -1,0 +1,96 @@
+#include "platform/ScreenRegistry.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace faunora {
+
+namespace {
+QHash<QString, ScreenFactory>& factories()
+{
+    static QHash<QString, ScreenFactory> map;
+    return map;
+}
+ScreenShowHook g_hook;
+
+// Plain widgets shown "modally" get a local event loop that ends when they are destroyed or hidden.
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(QWidget* w, QEventLoop* loop) : QObject(w), m_loop(loop) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* m_loop;
+};
+} // namespace
+
+void registerScreen(const QString& name, ScreenFactory factory) { factories().insert(name.toUpper(), std::move(factory)); }
+
+bool screenExists(const QString& name) { return factories().contains(name.toUpper()); }
+
+QWidget* createScreen(const QString& name, QWidget* parent)
+{
+    const auto it = factories().constFind(name.toUpper());
+    if (it == factories().constEnd())
+        return nullptr;
+    return (*it)(parent);
+}
+
+int showModal(QWidget* screen)
+{
+    if (g_hook && g_hook(screen, true)) {
+        auto* dialog = qobject_cast<QDialog*>(screen);
+        return dialog ? dialog->result() : 0;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(screen))
+        return dialog->exec();
+    QPointer<QWidget> guard(screen);
+    QEventLoop loop;
+    new CloseWatcher(screen, &loop);
+    screen->setWindowModality(Qt::ApplicationModal);
+    screen->show();
+    loop.exec();
+    return 0;
+}
+
+void showModeless(QWidget* screen)
+{
+    if (g_hook && g_hook(screen, false))
+        return;
+    screen->show();
+}
+
+int openScreenModal(const QString& name, QWidget* parent)
+{
+    QWidget* screen = createScreen(name, parent);
+    if (!screen)
+        return -1;
+    QPointer<QWidget> guard(screen);
+    const int result = showModal(screen);
+    if (guard)
+        delete guard.data();
+    return result;
+}
+
+QWidget* openScreenModeless(const QString& name)
+{
+    QWidget* screen = createScreen(name, nullptr);
+    if (!screen)
+        return nullptr;
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    showModeless(screen);
+    return screen;
+}
+
+void setScreenShowHook(ScreenShowHook hook) { g_hook = std::move(hook); }
+
+} // namespace faunora

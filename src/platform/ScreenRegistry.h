@@ -1,0 +1,36 @@
+#pragma once
+// Screens by window name. Start-up, the store menus and the counter open the screens of other
+// subsystems only through here, so they need none of them at build time: a screen that is not built
+// (registered) yet simply opens nothing. Showing any screen, modal or modeless, also goes through
+// here, so tests can see and drive what was shown.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace faunora {
+
+using ScreenFactory = std::function<QWidget*(QWidget* parent)>;
+
+void registerScreen(const QString& name, ScreenFactory factory);
+bool screenExists(const QString& name);
+// A new instance of the named screen, or nullptr when no such screen is registered.
+QWidget* createScreen(const QString& name, QWidget* parent = nullptr);
+
+// Shows the named screen modally and waits; returns its QDialog result (or 0 for a plain widget),
+// or -1 when the screen does not exist. The screen is deleted when it closes.
+int openScreenModal(const QString& name, QWidget* parent = nullptr);
+// Shows the named screen modeless; returns it, or nullptr when the screen does not exist.
+// The screen deletes itself when closed.
+QWidget* openScreenModeless(const QString& name);
+
+// Shows a screen modally and waits for it (QDialog::exec, or a local event loop for a plain widget).
+int showModal(QWidget* screen);
+void showModeless(QWidget* screen);
+
+// Tests observe every show here. A hook that returns true has handled the show itself (for a modal
+// screen: driven and closed it), and the screen is not shown for real.
+using ScreenShowHook = std::function<bool(QWidget* screen, bool modal)>;
+void setScreenShowHook(ScreenShowHook hook);
+
+} // namespace faunora

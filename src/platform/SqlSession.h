@@ -1,0 +1,69 @@
+#pragma once
+// One database operation's session: a connection taken for the operation's duration and given back
+// when the session ends. Every value is bound; statements never carry values in their text.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace faunora {
+
+class SqlSession {
+public:
+    SqlSession(const SqlSession&) = delete;
+    SqlSession& operator=(const SqlSession&) = delete;
+    virtual ~SqlSession();
+
+    QSqlDatabase database() const;
+
+    // Runs a statement with "?" placeholders bound in order; the result reads forward from before
+    // the first row. Throws DbError on failure.
+    QSqlQuery query(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Affected rows (matched rows where the connection asks for found-rows semantics).
+    int execute(const QString& sql, const QVariantList& params = {});
+    QVariant lastInsertId(const QString& sql, const QVariantList& params = {});
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+protected:
+    SqlSession() = default;
+    void attach(const QString& connectionName) { m_connectionName = connectionName; }
+    const QString& connectionName() const { return m_connectionName; }
+
+private:
+    QSqlQuery run(const QString& sql, const QVariantList& params);
+
+    QString m_connectionName;
+    bool m_inTransaction = false;
+};
+
+// Rolls back on scope exit unless commit() was called: writes that belong together either all land
+// or none does.
+class Transaction {
+public:
+    explicit Transaction(SqlSession& session);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    SqlSession& m_session;
+    bool m_done = false;
+};
+
+// Escapes "\", "%" and "_" of typed text so that it matches literally inside a LIKE pattern.
+// MariaDB uses "\" as the escape by default; local statements add ESCAPE '\'.
+QString likeEscape(const QString& typed);
+// "%<escaped>%": the "contains" pattern of typed text.
+QString likeContains(const QString& typed);
+// "<escaped>%": the "starts with" pattern of typed text.
+QString likeStartsWith(const QString& typed);
+
+} // namespace faunora

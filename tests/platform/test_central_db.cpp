@@ -1,0 +1,109 @@
+#include "platform/CentralDb.h"
+#include "platform/DbError.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+class CentralDb_ : public CentralDbTest {
+protected:
+    void SetUp() override
+    {
+        CentralDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        execProdutos("DROP TABLE IF EXISTS faunoradb2.t_platform");
+        execProdutos("CREATE TABLE faunoradb2.t_platform (id INT AUTO_INCREMENT PRIMARY KEY, txt VARCHAR(100), "
+                     "n DECIMAL(10,2), d DATE)");
+    }
+    void TearDown() override
+    {
+        if (centralDbAvailable())
+            execProdutos("DROP TABLE IF EXISTS faunoradb2.t_platform");
+    }
+};
+} // namespace
+
+TEST_F(CentralDb_, AwkwardValuesRoundTripThroughBoundParameters)
+{
+    const QString values[] = {"PET'S", "50% off", "C:\\PDVARQ\\x", "Ração açaí ÇÃO €", "a_b", "'; DROP TABLE x; --"};
+    CentralDb db(testCnStringProdutos());
+    for (const QString& v : values)
+        db.execute("INSERT INTO t_platform (txt) VALUES (?)", {v});
+    for (const QString& v : values)
+        EXPECT_EQ(db.scalar("SELECT txt FROM t_platform WHERE txt = ?", {v}).toString(), v);
+}
+
+TEST_F(CentralDb_, LikePatternsMatchTypedTextLiterally)
+{
+    CentralDb db(testCnStringProdutos());
+    for (const char* v : {"50% off", "500 off", "a_b", "axb", "x\\y", "xy"})
+        db.execute("INSERT INTO t_platform (txt) VALUES (?)", {QString::fromUtf8(v)});
+    auto count = [&](const QString& typed) {
+        return db.scalar("SELECT COUNT(*) FROM t_platform WHERE txt LIKE ?", {likeContains(typed)}).toInt();
+    };
+    EXPECT_EQ(count("0%"), 1);
+    EXPECT_EQ(count("a_"), 1);
+    EXPECT_EQ(count("\\"), 1);
+    EXPECT_EQ(count("off"), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t_platform WHERE txt LIKE ?", {likeStartsWith("50")}).toInt(), 2);
+}
+
+TEST_F(CentralDb_, SessionUsesTheOriginalServerBehaviour)
+{
+    CentralDb db(testCnStringProdutos());
+    EXPECT_EQ(db.scalar("SELECT @@SESSION.sql_mode").toString(), "NO_ENGINE_SUBSTITUTION");
+    EXPECT_EQ(db.scalar("SELECT @@character_set_connection").toString(), "utf8mb4");
+    // Zero dates are accepted, as the statements of the system expect.
+    db.execute("INSERT INTO t_platform (txt, d) VALUES ('z', '0000-00-00')");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t_platform WHERE d = '0000-00-00'").toInt(), 1);
+}
+
+TEST_F(CentralDb_, AffectedRowsCountMatchedRowsWithOption3)
+{
+    CentralDb db(testCnStringProdutos());
+    db.execute("INSERT INTO t_platform (txt) VALUES ('same')");
+    // Found-rows semantics: a row set to the value it already has still counts.
+    EXPECT_EQ(db.execute("UPDATE t_platform SET txt = 'same' WHERE txt = 'same'"), 1);
+}
+
+TEST_F(CentralDb_, TransactionRollsBackUnlessCommitted)
+{
+    {
+        CentralDb db(testCnStringProdutos());
+        Transaction t(db);
+        db.execute("INSERT INTO t_platform (txt) VALUES ('lost')");
+    }
+    {
+        CentralDb db(testCnStringProdutos());
+        Transaction t(db);
+        db.execute("INSERT INTO t_platform (txt) VALUES ('kept')");
+        t.commit();
+    }
+    CentralDb db(testCnStringProdutos());
+    EXPECT_EQ(db.scalar("SELECT GROUP_CONCAT(txt) FROM t_platform").toString(), "kept");
+}
+
+TEST_F(CentralDb_, FailuresRaiseWithTheServersText)
+{
+    CentralDb db(testCnStringProdutos());
+    EXPECT_THROW(db.query("SELECT nope FROM t_platform"), DbError);
+    EXPECT_THROW(CentralDb("Server=127.0.0.1;Port=1;Database=faunoradb2;User=x;Password=y;Option=3;"), DbError);
+}
+
+TEST_F(CentralDb_, SessionsReusePooledConnections)
+{
+    QString first;
+    {
+        CentralDb db(testCnStringProdutos());
+        first = db.scalar("SELECT CONNECTION_ID()").toString();
+    }
+    CentralDb again(testCnStringProdutos());
+    EXPECT_EQ(again.scalar("SELECT CONNECTION_ID()").toString(), first);
+    // A second session while the first is taken gets its own connection.
+    CentralDb other(testCnStringProdutos());
+    EXPECT_NE(other.scalar("SELECT CONNECTION_ID()").toString(), first);
+}

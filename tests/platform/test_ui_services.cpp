@@ -1,0 +1,134 @@
+#include "platform/Failure.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+#include "support/ScriptedUi.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+TEST(MsgBox, ScriptedAnswersReachTheCaller)
+{
+    ScriptedUi ui;
+    ui.answerMsgBox(vbNo);
+    ui.answerInputBox("1234");
+    EXPECT_EQ(MsgBox("Deseja atualizar Agora?", vbYesNo, "Nova Versão"), vbNo);
+    EXPECT_EQ(InputBox("Senha"), "1234");
+    // Nothing left to answer: default buttons.
+    EXPECT_EQ(MsgBox("x", vbYesNo + vbDefaultButton2), vbNo);
+    EXPECT_EQ(MsgBox("x", vbOKCancel), vbOK);
+    ASSERT_EQ(ui.msgBoxes().size(), 3);
+    EXPECT_EQ(ui.msgBoxes()[0].title, "Nova Versão");
+    EXPECT_EQ(ui.msgBoxes()[2].title, "Faunora");
+}
+
+TEST(MsgBox, DefaultAnswers)
+{
+    struct Case { int buttons; int answer; } cases[] = {
+        {vbOKOnly, vbOK}, {vbYesNo, vbYes}, {vbYesNo + vbDefaultButton2, vbNo},
+        {vbYesNoCancel + vbDefaultButton3, vbCancel}, {vbAbortRetryIgnore + vbDefaultButton2, vbRetry},
+        {vbRetryCancel + vbCritical, vbRetry}, {vbOKOnly + vbDefaultButton3, vbOK},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(defaultAnswer(c.buttons), c.answer) << c.buttons;
+}
+
+TEST(MsgBox, UnattendedRunsAnswerWithTheDefaultButton)
+{
+    setUnattended(true);
+    EXPECT_EQ(MsgBox("falhou", vbRetryCancel + vbDefaultButton2), vbCancel);
+    EXPECT_EQ(InputBox("x", "t", "dflt"), "dflt");
+    setUnattended(false);
+}
+
+namespace {
+class Probe : public QDialog {
+public:
+    explicit Probe(QWidget* parent) : QDialog(parent) { setObjectName("Probe"); }
+};
+} // namespace
+
+TEST(ScreenRegistry, OpensByNameAndUnknownScreensOpenNothing)
+{
+    registerScreen("Probe", [](QWidget* p) { return new Probe(p); });
+    EXPECT_TRUE(screenExists("PROBE"));
+    EXPECT_EQ(openScreenModal("NaoExiste"), -1);
+    EXPECT_EQ(openScreenModeless("NaoExiste"), nullptr);
+
+    QStringList shown;
+    setScreenShowHook([&](QWidget* w, bool modal) {
+        shown << w->objectName() + (modal ? ":modal" : ":modeless");
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->setResult(QDialog::Accepted);
+        return true;
+    });
+    EXPECT_EQ(openScreenModal("probe"), int(QDialog::Accepted));
+    QWidget* w = openScreenModeless("Probe");
+    ASSERT_NE(w, nullptr);
+    delete w;
+    setScreenShowHook(nullptr);
+    EXPECT_EQ(shown, QStringList({"Probe:modal", "Probe:modeless"}));
+}
+
+TEST(ScreenRegistry, RealModalDialogReturnsItsResult)
+{
+    registerScreen("Probe", [](QWidget* p) { return new Probe(p); });
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->done(7);
+    });
+    EXPECT_EQ(openScreenModal("Probe"), 7);
+}
+
+namespace {
+class Throwing : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("Tabela versao vazia");
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+TEST(Failure, UnhandledFailureInAHandlerEndsTheRunWithItsTextShown)
+{
+    EXPECT_EXIT(
+        {
+            ScriptedUi ui;
+            Throwing target;
+            QEvent e(QEvent::User);
+            QCoreApplication::sendEvent(&target, &e);
+            std::fprintf(stderr, "shown: %s\n", qPrintable(ui.lastPrompt()));
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(1), "faunora: Tabela versao vazia");
+}
+
+TEST(Failure, RunGuardedShowsTheTextInAMessageBox)
+{
+    EXPECT_EXIT(
+        {
+            struct Recorder : UiResponder {
+                int msgBox(const MsgBoxCall& c) override
+                {
+                    std::fprintf(stderr, "box[%s]: %s\n", qPrintable(c.title), qPrintable(c.prompt));
+                    return vbOK;
+                }
+                QString inputBox(const InputBoxCall&) override { return {}; }
+            } recorder;
+            setUiResponder(&recorder);
+            runGuarded([] { throw std::runtime_error("Sem conexão"); });
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(1), "box\\[Erro\\]: Sem conexão");
+}

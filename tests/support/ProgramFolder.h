@@ -1,0 +1,18 @@
+#pragma once
+// A temporary program folder for one test: local files are created there and removed after.
+#include <QTemporaryDir>
+
+namespace faunora::test {
+
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace faunora::test

@@ -1,0 +1,43 @@
+#include "support/TestDatabase.h"
+
+#include "platform/CentralDb.h"
+#include "platform/DbError.h"
+
+#include <QProcessEnvironment>
+
+namespace faunora::test {
+
+QString testCnStringProdutos() { return qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS"); }
+QString testCnStringClientes() { return qEnvironmentVariable("FAUNORA_TEST_CNSTRING_CLIENTES"); }
+bool centralDbAvailable() { return !testCnStringProdutos().isEmpty(); }
+
+namespace {
+void execOn(const QString& cn, const QString& sql, const QVariantList& params)
+{
+    try {
+        CentralDb db(cn);
+        db.execute(sql, params);
+    } catch (const DbError& e) {
+        ADD_FAILURE() << "SQL failed: " << sql.toStdString() << ": " << e.what();
+    }
+}
+} // namespace
+
+void execProdutos(const QString& sql, const QVariantList& params) { execOn(testCnStringProdutos(), sql, params); }
+void execClientes(const QString& sql, const QVariantList& params) { execOn(testCnStringClientes(), sql, params); }
+
+void truncateTables(const QStringList& qualifiedTables)
+{
+    for (const QString& t : qualifiedTables)
+        execProdutos(QStringLiteral("TRUNCATE TABLE ") + t);
+}
+
+void CentralDbTest::SetUp()
+{
+    if (!centralDbAvailable())
+        GTEST_SKIP() << "no central test database (run through scripts/test)";
+}
+
+void CentralDbTest::TearDown() {}
+
+} // namespace faunora::test

@@ -1,0 +1,28 @@
+#pragma once
+// The central database of the test rig: scripts/test starts a MariaDB and exports the connection
+// texts of both schemas. Suites that use it derive from CentralDbTest (ctest runs them one at a time).
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <gtest/gtest.h>
+
+namespace faunora::test {
+
+QString testCnStringProdutos();
+QString testCnStringClientes();
+bool centralDbAvailable();
+
+// Runs statements on a schema ("faunoradb2" or "faunoradb4") with bound values; fails the test on error.
+void execProdutos(const QString& sql, const QVariantList& params = {});
+void execClientes(const QString& sql, const QVariantList& params = {});
+// Empties tables ("faunoradb2.pedidos", ...).
+void truncateTables(const QStringList& qualifiedTables);
+
+class CentralDbTest : public ::testing::Test {
+protected:
+    // Points the process context at the test server; skips when no server is configured.
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace faunora::test

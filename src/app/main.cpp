@@ -1,6 +1,16 @@
-#include <QApplication>
+// The executable: the application object, every subsystem's screens registered by name, then Main.
+#include "core/Main.h"
+#include "platform/Failure.h"
+
+namespace faunora {
+void registerAllScreens();
+}
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    faunora::FaunoraApplication app(argc, argv);
+    faunora::registerAllScreens();
+    bool keepRunning = false;
+    faunora::runGuarded([&] { keepRunning = faunora::Main(); });
+    return keepRunning ? app.exec() : 0;
 }

@@ -1,0 +1,15 @@
+// Registers the screens of the core subsystem by window name, one group per file.
+namespace faunora {
+
+void registerStartupScreens();   // store menus, store chooser, printer chooser
+void registerStaffScreens();     // password prompt, staff register, flags, password, incidents, phone book
+void registerMessagingScreens(); // mail window
+
+void registerScreens_core()
+{
+    registerStartupScreens();
+    registerStaffScreens();
+    registerMessagingScreens();
+}
+
+} // namespace faunora

@@ -1,0 +1,6 @@
+// Registers this group's screens by window name.
+namespace faunora {
+
+void registerStartupScreens() {}
+
+} // namespace faunora

@@ -1,0 +1,6 @@
+// Registers the counter's own screens by window name.
+namespace faunora {
+
+void registerCounterScreens() {}
+
+} // namespace faunora

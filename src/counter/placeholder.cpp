@@ -1,1 +1,0 @@
-int faunora_counter_placeholder = 0;

@@ -46,3 +46,86 @@ CREATE TABLE apiGoogleKey (
   ativo  INT NOT NULL DEFAULT 0,
   KEY ix_apiGoogleKey_ativo (ativo)
 ) ENGINE=InnoDB;
+
+-- Catalogue: one product. The columns the shared routines, the counter and the request list use; the
+-- catalogue adds its own. PRCOMPRA is recomputed from the five purchase components on every change.
+CREATE TABLE produtos (
+  codigo            INT NOT NULL,
+  cod_alt           VARCHAR(20) NOT NULL DEFAULT '',
+  descr             VARCHAR(120) NOT NULL DEFAULT '',
+  preco             DECIMAL(12,2) NOT NULL DEFAULT 0,
+  PRCOMPRA          DECIMAL(12,4) NOT NULL DEFAULT 0,
+  prcompra_base     DECIMAL(12,4) NOT NULL DEFAULT 0,
+  prcompra_DESCONTO DECIMAL(8,4) NOT NULL DEFAULT 0,
+  prcompra_IPI      DECIMAL(8,4) NOT NULL DEFAULT 0,
+  prcompra_MVA      DECIMAL(8,4) NOT NULL DEFAULT 0,
+  prcompra_FRETE    DECIMAL(12,4) NOT NULL DEFAULT 0,
+  dataCadastro      DATE NULL,
+  config1           VARCHAR(40) NOT NULL DEFAULT '',
+  config2           VARCHAR(40) NOT NULL DEFAULT '',
+  config3           VARCHAR(60) NOT NULL DEFAULT '',
+  CONFIG4           VARCHAR(10) NOT NULL DEFAULT '',
+  peso              DECIMAL(10,3) NOT NULL DEFAULT 0,
+  inativo           INT NOT NULL DEFAULT 0,
+  unidade           VARCHAR(6) NOT NULL DEFAULT '',
+  DataModificacao   DATETIME NULL,
+  DataSincronia     DATETIME NULL,
+  PRIMARY KEY (codigo),
+  KEY ix_produtos_cod_alt (cod_alt),
+  KEY ix_produtos_descr (descr),
+  KEY ix_produtos_config3 (config3)
+) ENGINE=InnoDB;
+
+-- One promotion of one product. loja: two-digit store numbers separated by commas.
+CREATE TABLE promocoes (
+  idPromocoes      INT NOT NULL AUTO_INCREMENT,
+  CodigoProduto    VARCHAR(20) NOT NULL DEFAULT '',
+  DescricaoProduto VARCHAR(120) NOT NULL DEFAULT '',
+  Tipo             VARCHAR(20) NOT NULL DEFAULT '',
+  ARG1             VARCHAR(20) NULL,
+  ARG2             VARCHAR(20) NULL,
+  ARG3             VARCHAR(20) NULL,
+  DataInicio       DATE NULL,
+  DataFinal        DATE NULL,
+  Exibe            INT NOT NULL DEFAULT 1,
+  imagem           INT NOT NULL DEFAULT 0,
+  loja             VARCHAR(200) NOT NULL DEFAULT '',
+  Cartaz           INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (idPromocoes),
+  KEY ix_promocoes_produto (CodigoProduto, DataInicio, DataFinal),
+  KEY ix_promocoes_datas (DataInicio, DataFinal)
+) ENGINE=InnoDB;
+
+-- Store requests to the distribution centre: one line per store and product.
+CREATE TABLE pedidos (
+  idpedidos           INT NOT NULL AUTO_INCREMENT,
+  quantidade          DECIMAL(12,3) NOT NULL DEFAULT 0,
+  produto             VARCHAR(120) NOT NULL DEFAULT '',
+  peso                VARCHAR(20) NOT NULL DEFAULT '0',
+  codigo              VARCHAR(20) NOT NULL DEFAULT '',
+  codigobarra         VARCHAR(20) NOT NULL DEFAULT '',
+  departamento        VARCHAR(40) NOT NULL DEFAULT '',
+  grupo               VARCHAR(40) NOT NULL DEFAULT '',
+  modelo              VARCHAR(60) NOT NULL DEFAULT '',
+  status              VARCHAR(30) NOT NULL DEFAULT '',
+  usuario             VARCHAR(80) NOT NULL DEFAULT '',
+  loja                VARCHAR(40) NOT NULL DEFAULT '',
+  codigoloja          VARCHAR(6) NOT NULL DEFAULT '',
+  urgente             VARCHAR(1) NULL DEFAULT '',
+  QUANTIDADE_SEPARADA DECIMAL(12,3) NULL,
+  DataEntrega         DATETIME NULL,
+  BaixaManual         VARCHAR(120) NULL,
+  PRIMARY KEY (idpedidos),
+  KEY ix_pedidos_loja_status (codigoloja, status),
+  KEY ix_pedidos_nomeloja_codigo (loja, codigo),
+  KEY ix_pedidos_codigo (codigo),
+  KEY ix_pedidos_codigobarra (codigobarra)
+) ENGINE=InnoDB;
+
+-- Supplier models that stores order through the purchase-order system.
+CREATE TABLE pedidosModelosDiretos (
+  id     INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  modelo VARCHAR(60) NOT NULL DEFAULT '',
+  ativo  INT NOT NULL DEFAULT 1,
+  KEY ix_pedidosModelosDiretos_modelo (modelo, ativo)
+) ENGINE=InnoDB;

@@ -1,6 +1,11 @@
--- Local file PEDIDOS: the colour of each store-request status.
+-- Local file PEDIDOS: the row colour of each store-request status code (Windows colour 0x00BBGGRR).
 CREATE TABLE STATUS (
   ID     INTEGER PRIMARY KEY,
-  STATUS TEXT COLLATE NOCASE,
-  COR    INTEGER
+  Codigo INTEGER NOT NULL,
+  COR    INTEGER NOT NULL DEFAULT 16777215
 );
+CREATE UNIQUE INDEX ix_STATUS_Codigo ON STATUS (Codigo);
+-- 1 open (white), 2 in separation (light blue), 3 delivered (light green).
+INSERT INTO STATUS (Codigo, COR) VALUES (1, 16777215);
+INSERT INTO STATUS (Codigo, COR) VALUES (2, 16768200);
+INSERT INTO STATUS (Codigo, COR) VALUES (3, 12648384);

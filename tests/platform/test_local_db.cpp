@@ -24,62 +24,68 @@ TEST(LocalDb, MissingFileIsCreatedAndTextComparesIgnoreCase)
     {
         LocalDb db("PEDIDOS.MDB");
         EXPECT_TRUE(QFileInfo::exists(folder.filePath("PEDIDOS.db")));
-        db.execute("INSERT INTO STATUS (STATUS, COR) VALUES (?, ?)", {QStringLiteral("1-Pendente 'ção' 50%"), 255});
-        EXPECT_EQ(db.scalar("SELECT COR FROM STATUS WHERE STATUS = ?", {QStringLiteral("1-PENDENTE 'ção' 50%")}).toInt(), 255);
-        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM STATUS WHERE STATUS LIKE ? ESCAPE '\\'", {likeContains("50%")}).toInt(), 1);
+        // The file comes with its rows.
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM STATUS WHERE Codigo = ?", {1}).toInt(), 1);
+        db.execute("CREATE TABLE T (NOME TEXT COLLATE NOCASE)");
+        db.execute("INSERT INTO T (NOME) VALUES (?)", {QStringLiteral("Pet's 'ção' 50%")});
+        EXPECT_EQ(db.scalar("SELECT NOME FROM T WHERE NOME = ?", {QStringLiteral("PET'S 'ção' 50%")}).toString(),
+                  QStringLiteral("Pet's 'ção' 50%"));
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE NOME LIKE ? ESCAPE '\\'", {likeContains("0%")}).toInt(), 1);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE NOME LIKE ? ESCAPE '\\'", {likeContains("0_")}).toInt(), 0);
     }
 }
 
 namespace {
-void fill(const QStringList& names)
+// Replaces the shipped rows by codes 10, 20, ... with colours 1, 2, ...
+void fill(int count)
 {
     LocalDb db("PEDIDOS");
-    int cor = 1;
-    for (const QString& n : names)
-        db.execute("INSERT INTO STATUS (STATUS, COR) VALUES (?, ?)", {n, cor++});
+    db.execute("DELETE FROM STATUS");
+    for (int i = 1; i <= count; ++i)
+        db.execute("INSERT INTO STATUS (Codigo, COR) VALUES (?, ?)", {i * 10, i});
 }
 } // namespace
 
 TEST(RecordSet, MovesFindsEditsAndDeletesTheRightRow)
 {
     TempProgramFolder folder;
-    fill({"A", "B", "C", "D"});
+    fill(4);
     RecordSet rs("PEDIDOS", "STATUS");
     ASSERT_EQ(rs.recordCount(), 4);
-    EXPECT_EQ(rs.value("STATUS").toString(), "A");
+    EXPECT_EQ(rs.value("Codigo").toInt(), 10);
     rs.moveLast();
-    EXPECT_EQ(rs.value("status").toString(), "D");
+    EXPECT_EQ(rs.value("codigo").toInt(), 40);
     rs.moveNext();
     EXPECT_TRUE(rs.isEOF());
 
-    ASSERT_TRUE(rs.findFirst("STATUS", "c"));
+    ASSERT_TRUE(rs.findFirst("CODIGO", 30));
     EXPECT_EQ(rs.value("COR").toInt(), 3);
     rs.edit();
     rs.setValue("COR", 33);
     rs.update();
-    EXPECT_EQ(rs.value("STATUS").toString(), "C");
-    EXPECT_EQ(LocalDb("PEDIDOS").scalar("SELECT COR FROM STATUS WHERE STATUS = 'C'").toInt(), 33);
-    EXPECT_EQ(LocalDb("PEDIDOS").scalar("SELECT COR FROM STATUS WHERE STATUS = 'B'").toInt(), 2);
+    EXPECT_EQ(rs.value("Codigo").toInt(), 30);
+    EXPECT_EQ(LocalDb("PEDIDOS").scalar("SELECT COR FROM STATUS WHERE Codigo = 30").toInt(), 33);
+    EXPECT_EQ(LocalDb("PEDIDOS").scalar("SELECT COR FROM STATUS WHERE Codigo = 20").toInt(), 2);
 
-    ASSERT_TRUE(rs.findFirst("STATUS", "B"));
+    ASSERT_TRUE(rs.findFirst([](const RecordSet& r) { return r.value("COR").toInt() == 2; }));
     rs.deleteCurrent();
     EXPECT_EQ(rs.recordCount(), 3);
-    EXPECT_EQ(rs.value("STATUS").toString(), "C") << "the next row becomes current";
-    EXPECT_FALSE(rs.findFirst("STATUS", "B"));
+    EXPECT_EQ(rs.value("Codigo").toInt(), 30) << "the next row becomes current";
+    EXPECT_FALSE(rs.findFirst("Codigo", 20));
     EXPECT_TRUE(rs.isEOF());
 }
 
 TEST(RecordSet, AddNewTakesDefaultsAndBecomesCurrent)
 {
     TempProgramFolder folder;
-    fill({"A"});
-    RecordSet rs("PEDIDOS", "STATUS", "COR > ?", "STATUS DESC", {0});
+    fill(1);
+    RecordSet rs("PEDIDOS", "STATUS", "COR > ?", "Codigo DESC", {0});
     rs.addNew();
-    rs.setValue("STATUS", "Z");
-    rs.setValue("COR", 9);
+    rs.setValue("Codigo", 99);
     rs.update();
     EXPECT_EQ(rs.recordCount(), 2);
-    EXPECT_EQ(rs.value("STATUS").toString(), "Z");
+    EXPECT_EQ(rs.value("Codigo").toInt(), 99);
+    EXPECT_EQ(rs.value("COR").toInt(), 16777215) << "fields left empty take the table's defaults";
     EXPECT_EQ(rs.absolutePosition(), 0);
     rs.addNew();
     rs.cancelUpdate();
@@ -89,9 +95,10 @@ TEST(RecordSet, AddNewTakesDefaultsAndBecomesCurrent)
 TEST(RecordSet, EmptyTableIsBothBofAndEof)
 {
     TempProgramFolder folder;
+    fill(0);
     RecordSet rs("PEDIDOS", "STATUS");
     EXPECT_TRUE(rs.isBOF());
     EXPECT_TRUE(rs.isEOF());
-    EXPECT_THROW(rs.value("STATUS"), DbError);
+    EXPECT_THROW(rs.value("Codigo"), DbError);
     EXPECT_THROW(rs.edit(), DbError);
 }

@@ -1,0 +1,284 @@
+// Alpha analysis, grey weights, flattening over a colour and regions of visible pixels.
+#include "imaging/ImageHelpers.h"
+#include "imaging/ImageSurface.h"
+
+#include <algorithm>
+#include <new>
+
+namespace faunora::ImageHelpers {
+
+namespace {
+
+enum class Verdict { NoAlpha, Premultiplied, Straight };
+
+struct AlphaScan {
+    Verdict verdict = Verdict::NoAlpha;
+    bool partialSeen = false;
+};
+
+AlphaScan scanAlpha(const ByteView& pixels)
+{
+    const int perRow = pixels.rowBytes / 4;
+    const int64_t total = int64_t(perRow) * pixels.rows;
+    bool colourUnderZero = false;
+    bool stopped = false;
+    int64_t zeros = 0;
+    int64_t opaque = 0;
+    AlphaScan scan;
+    for (int r = 0; r < pixels.rows && !stopped; ++r) {
+        const uint8_t* row = pixels.row(r);
+        for (int x = 0; x < perRow; ++x) {
+            const uint8_t* p = row + size_t(x) * 4;
+            const uint8_t a = p[3];
+            if (a == 0) {
+                if (!colourUnderZero && (p[0] | p[1] | p[2]) != 0)
+                    colourUnderZero = true;
+                ++zeros;
+            } else if (a == 255) {
+                if (colourUnderZero) {
+                    stopped = true;
+                    break;
+                }
+                ++opaque;
+            } else {
+                if (colourUnderZero || p[0] > a || p[1] > a || p[2] > a) {
+                    stopped = true;
+                    break;
+                }
+                scan.partialSeen = true;
+            }
+        }
+    }
+    if (!stopped && (zeros == total || opaque == total))
+        scan.verdict = Verdict::NoAlpha;
+    else if (!stopped && !colourUnderZero)
+        scan.verdict = Verdict::Premultiplied;
+    else
+        scan.verdict = Verdict::Straight;
+    return scan;
+}
+
+void makeOpaque(const ByteView& pixels)
+{
+    const int perRow = pixels.rowBytes / 4;
+    for (int r = 0; r < pixels.rows; ++r) {
+        uint8_t* row = pixels.row(r);
+        for (int x = 0; x < perRow; ++x)
+            row[size_t(x) * 4 + 3] = 255;
+    }
+}
+
+// Premultiplies straight pixels in place; answers the alpha kind found.
+int premultiply(const ByteView& pixels)
+{
+    const int perRow = pixels.rowBytes / 4;
+    bool partial = false;
+    for (int r = 0; r < pixels.rows; ++r) {
+        uint8_t* row = pixels.row(r);
+        for (int x = 0; x < perRow; ++x) {
+            uint8_t* p = row + size_t(x) * 4;
+            const unsigned a = p[3];
+            if (a == 0) {
+                p[0] = p[1] = p[2] = 0;
+            } else if (a != 255) {
+                partial = true;
+                for (int c = 0; c < 3; ++c)
+                    p[c] = uint8_t(p[c] * a / 255);
+            }
+        }
+    }
+    return partial ? 2 : 1;
+}
+
+} // namespace
+
+void AnalyzeAlpha(ByteView pixels, bool applyCorrections, int& alphaKind, int& imageKind)
+{
+    if (!pixels.isValid() || pixels.rowBytes % 4 != 0) {
+        alphaKind = 0;
+        return;
+    }
+    AlphaScan scan;
+    if (imageKind != -1)
+        scan = scanAlpha(pixels);
+    switch (scan.verdict) {
+    case Verdict::NoAlpha:
+        imageKind = 1;
+        alphaKind = 0;
+        if (applyCorrections)
+            makeOpaque(pixels);
+        break;
+    case Verdict::Premultiplied:
+        imageKind = 7;
+        alphaKind = scan.partialSeen ? 2 : 1;
+        break;
+    case Verdict::Straight:
+        imageKind = 6;
+        alphaKind = applyCorrections ? premultiply(pixels) : (scan.partialSeen ? 2 : 1);
+        break;
+    }
+}
+
+void GrayScaleWeights(int formula, float& red, float& green, float& blue)
+{
+    struct W { float r, g, b; };
+    static const W table[] = {
+        {0.299f, 0.587f, 0.114f}, {0.213f, 0.715f, 0.072f}, {0.333f, 0.334f, 0.333f},
+        {0.8f, 0.1f, 0.1f},       {0.1f, 0.8f, 0.1f},       {0.1f, 0.1f, 0.8f},
+        {0.45f, 0.45f, 0.1f},     {0.1f, 0.45f, 0.45f},
+    };
+    if (formula == -1) {
+        red = green = blue = 1.0f;
+        return;
+    }
+    const W& w = (formula >= 0 && formula <= 7) ? table[formula] : table[0];
+    red = w.r;
+    green = w.g;
+    blue = w.b;
+}
+
+bool FlattenToColor(ImageSurface& surface, ColorRef fillColor, std::vector<uint8_t>& out, bool as24bit, int* rowBytes)
+{
+    const ByteView view = MapSurfaceBits(surface);
+    if (!view.isValid())
+        return false;
+    const int width = surface.Width();
+    const int stride = as24bit ? AlignedScanWidth(24, width) : surface.scanWidth();
+    if (stride <= 0 || int64_t(stride) * view.rows > kMaxImageBytes)
+        return false;
+    const unsigned fill[3] = {unsigned(colorBlue(fillColor)), unsigned(colorGreen(fillColor)),
+                              unsigned(colorRed(fillColor))};
+    const int step = as24bit ? 3 : 4;
+    try {
+        out.assign(size_t(stride) * size_t(view.rows), 0);
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+    for (int r = 0; r < view.rows; ++r) {
+        const uint8_t* src = view.row(r);
+        uint8_t* dst = out.data() + size_t(r) * size_t(stride);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* s = src + size_t(x) * 4;
+            uint8_t* d = dst + size_t(x) * step;
+            const unsigned a = s[3];
+            for (int c = 0; c < 3; ++c) {
+                if (a == 255)
+                    d[c] = s[c];
+                else if (a == 0)
+                    d[c] = uint8_t(fill[c]);
+                else
+                    d[c] = uint8_t(std::min(255u, s[c] + (255 - a) * fill[c] / 255));
+            }
+            if (!as24bit)
+                d[3] = 255;
+        }
+    }
+    if (rowBytes)
+        *rowBytes = stride;
+    return true;
+}
+
+namespace {
+
+// Collects the rectangles of styles 1 and 2, rows from the top.
+void collectRowRects(const ByteView& view, int width, int style, std::vector<QRect>& rects)
+{
+    for (int y = 0; y < view.rows; ++y) {
+        const uint8_t* row = view.row(view.rows - 1 - y);
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < width; ++x) {
+            const bool visible = row[size_t(x) * 4 + 3] != 0;
+            if (style == 2) {
+                if (visible && first < 0)
+                    first = x;
+                if (!visible && first >= 0) {
+                    rects.emplace_back(QPoint(first, y), QPoint(x - 1, y));
+                    first = -1;
+                }
+            } else if (visible) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (style == 2 && first >= 0)
+            rects.emplace_back(QPoint(first, y), QPoint(width - 1, y));
+        if (style != 2 && first >= 0)
+            rects.emplace_back(QPoint(first, y), QPoint(last, y));
+    }
+}
+
+QRegion boundingBoxRegion(const ByteView& view, int width)
+{
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < view.rows; ++y) {
+        const uint8_t* row = view.row(view.rows - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            if (row[size_t(x) * 4 + 3] == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    if (right < 0)
+        return QRegion();
+    return QRegion(QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
+} // namespace
+
+QRegion CreateAlphaRegion(ImageSurface& surface, int style)
+{
+    if (surface.Handle() == 0)
+        return QRegion();
+    if (surface.Alpha() == 0)
+        return QRegion(0, 0, surface.Width(), surface.Height());
+    const ByteView view = MapSurfaceBits(surface);
+    if (!view.isValid() || style < 0 || style > 2)
+        return QRegion();
+    try {
+        if (style == 0)
+            return boundingBoxRegion(view, surface.Width());
+        std::vector<QRect> rects;
+        rects.reserve(size_t(3) * size_t(surface.Width()) + 1);
+        collectRowRects(view, surface.Width(), style, rects);
+        if (rects.empty())
+            return QRegion();
+        QRegion region = RegionFromRects(rects, 0, int(rects.size()) - 1, 0, surface.Width());
+        if (region.isEmpty() && rects.size() > 2000)
+            region = RegionFromRectsChunked(rects, int(rects.size()) - 1, 0, surface.Width());
+        return region;
+    } catch (const std::bad_alloc&) {
+        return QRegion();
+    }
+}
+
+QRegion RegionFromRects(const std::vector<QRect>& rects, int first, int last, int /*boundLeft*/, int /*boundWidth*/)
+{
+    if (first < 0 || last < first || last >= int(rects.size()))
+        return QRegion();
+    QRegion region;
+    region.setRects(rects.data() + first, last - first + 1);
+    return region;
+}
+
+QRegion RegionFromRectsChunked(const std::vector<QRect>& rects, int last, int boundLeft, int boundWidth)
+{
+    if (last < 0 || last >= int(rects.size()))
+        return QRegion();
+    QRegion result;
+    for (int start = 0; start <= last; start += 2000) {
+        const QRegion slice = RegionFromRects(rects, start, std::min(start + 2000, last), boundLeft, boundWidth);
+        if (slice.isEmpty())
+            return QRegion();
+        result = result.isEmpty() ? slice : result.united(slice);
+    }
+    return result;
+}
+
+} // namespace faunora::ImageHelpers

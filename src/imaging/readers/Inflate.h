@@ -1,0 +1,22 @@
+#pragma once
+// The library's own DEFLATE decoder for PNG image data, used when zlib is not available or refuses
+// the data. It reads a zlib stream (the two header bytes are skipped unread and the Adler-32 value is
+// not checked) into an output block of a size known in advance.
+#include <cstddef>
+#include <cstdint>
+
+#include "imaging/readers/ByteView.h"
+
+namespace faunora {
+
+struct InflateOutcome {
+    bool ok = false;      // the final block ended without a fault
+    size_t produced = 0;  // bytes written to the output
+};
+
+// The input ends at input.size(): running out of data before the final block ends is a failure.
+// Writing past outSize, a distance before the start of the output, block type 3, bad stored-block
+// lengths and malformed code tables are failures too.
+InflateOutcome inflateZlibStream(ConstByteView input, uint8_t* out, size_t outSize);
+
+} // namespace faunora

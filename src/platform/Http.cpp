@@ -1,0 +1,125 @@
+#include "platform/Http.h"
+
+#include <QUrl>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace faunora {
+
+namespace {
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    QByteArray body;
+    qint64 limit = 0;
+    bool tooLong = false;
+};
+
+size_t collectBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer->body.size() + qint64(bytes) > transfer->limit) {
+        transfer->tooLong = true;
+        return 0; // ends the transfer with a write error
+    }
+    transfer->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+HeaderList headerList(const HttpOptions& options, const QString& contentType)
+{
+    curl_slist* list = nullptr;
+    auto add = [&list](const QString& line) { list = curl_slist_append(list, line.toUtf8().constData()); };
+    if (!contentType.isEmpty())
+        add("Content-Type: " + contentType);
+    add("Expect:"); // send the body at once, without waiting for "100 Continue"
+    for (const auto& [name, value] : options.headers)
+        add(name + ": " + value);
+    return HeaderList(list, &curl_slist_free_all);
+}
+
+HttpResponse perform(const QString& url, const QByteArray* postBody, const QString& contentType,
+                     const HttpOptions& options)
+{
+    initCurlOnce();
+    HttpResponse response;
+    Easy easy(curl_easy_init(), &curl_easy_cleanup);
+    if (!easy) {
+        response.error = "libcurl could not start a transfer";
+        return response;
+    }
+    CURL* c = easy.get();
+    const QByteArray address = url.toUtf8();
+    Transfer transfer;
+    transfer.limit = options.maxBodyBytes;
+    char errorText[CURL_ERROR_SIZE] = {};
+    const HeaderList headers = headerList(options, contentType);
+
+    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, options.verifyPeer ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, options.verifyPeer ? 2L : 0L);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collectBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    if (postBody) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->constData());
+    }
+
+    const CURLcode result = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    response.status = int(status);
+    response.body = transfer.body;
+    if (result != CURLE_OK) {
+        response.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+        if (transfer.tooLong)
+            response.error = QStringLiteral("Resposta maior que o limite de %1 bytes").arg(options.maxBodyBytes);
+    } else if (status < 200 || status > 299) {
+        response.error = QStringLiteral("HTTP %1").arg(status);
+    } else {
+        response.ok = true;
+    }
+    return response;
+}
+
+} // namespace
+
+HttpResponse httpGet(const QString& url, const HttpOptions& options)
+{
+    return perform(url, nullptr, QString(), options);
+}
+
+HttpResponse httpPost(const QString& url, const QByteArray& body, const QString& contentType,
+                      const HttpOptions& options)
+{
+    return perform(url, &body, contentType, options);
+}
+
+QString urlForLog(const QString& url)
+{
+    const QUrl parsed(url);
+    return parsed.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+} // namespace faunora

@@ -1,0 +1,34 @@
+#pragma once
+// HTTP requests to outside services (text-message gateways, postal-code and geocoding services,
+// the chain's web host), through libcurl with explicit time-outs. Safe to call from any thread.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace faunora {
+
+struct HttpOptions {
+    int connectTimeoutMs = 10000;
+    int totalTimeoutMs = 30000;
+    bool verifyPeer = true; // https certificates and host names are checked
+    QList<QPair<QString, QString>> headers; // extra request headers, name and value
+    qint64 maxBodyBytes = 64 * 1024 * 1024; // a longer answer is a failure
+};
+
+struct HttpResponse {
+    bool ok = false;  // the transfer worked AND the status is 2xx
+    int status = 0;   // 0 when no answer came
+    QByteArray body;
+    QString error;    // libcurl's message, or "HTTP <status>"; empty when ok
+};
+
+// Redirects are followed (at most 5, http and https only).
+HttpResponse httpGet(const QString& url, const HttpOptions& options = {});
+HttpResponse httpPost(const QString& url, const QByteArray& body, const QString& contentType,
+                      const HttpOptions& options = {});
+
+// The address without its query and fragment, for logs and messages: queries may carry keys.
+QString urlForLog(const QString& url);
+
+} // namespace faunora

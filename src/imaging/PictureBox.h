@@ -1,0 +1,47 @@
+#pragma once
+// A picture box that keeps what was drawn into it: a widget holding one opaque image (its persistent
+// picture), with a device context over that image for the image library to draw on.
+#include "imaging/DeviceContext.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace faunora {
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // The device context to draw on; valid for the life of the box (the image follows the box's size).
+    DeviceContext* hDC() { return &m_dc; }
+    const QImage& image() const { return m_image; }
+    // The persistent picture: what the box shows as its background when cleared.
+    const QImage& picture() const { return m_picture; }
+
+    QColor backColor() const { return m_backColor; }
+    void setBackColor(const QColor& colour);
+    // Inner size in pixels.
+    int innerWidth() const { return m_image.width(); }
+    int innerHeight() const { return m_image.height(); }
+
+    // Keeps what is drawn now as the persistent picture.
+    void keepAsPicture();
+    // Back to the persistent picture (or the background colour without one).
+    void clear();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void resizeImage(const QSize& size);
+
+    QImage m_image;
+    QImage m_picture;
+    DeviceContext m_dc{&m_image};
+    QColor m_backColor{Qt::white};
+};
+
+} // namespace faunora

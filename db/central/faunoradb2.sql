@@ -129,3 +129,52 @@ CREATE TABLE pedidosModelosDiretos (
   ativo  INT NOT NULL DEFAULT 1,
   KEY ix_pedidosModelosDiretos_modelo (modelo, ativo)
 ) ENGINE=InnoDB;
+
+-- Price rows: dated purchase (tipopreco 0) and sale (tipopreco 1) prices of each product, appended
+-- pending for the ERP connector (pending while DataModificacao >= DataSincronia).
+CREATE TABLE Precos (
+  idPrecos        INT NOT NULL AUTO_INCREMENT,
+  tabela          VARCHAR(40) NOT NULL DEFAULT '',
+  tipopreco       INT NOT NULL DEFAULT 0,
+  vigenciapadrao  DATETIME NULL,
+  regiao          VARCHAR(4) NOT NULL DEFAULT '',
+  CodigoProduto   INT NOT NULL,
+  InicioVigencia  DATE NULL,
+  Preco           DECIMAL(12,2) NOT NULL DEFAULT 0,
+  DataSincronia   DATETIME NULL,
+  DataModificacao DATETIME NULL,
+  PRIMARY KEY (idPrecos),
+  KEY ix_Precos_tipo_inicio (tipopreco, InicioVigencia),
+  KEY ix_Precos_produto (CodigoProduto, InicioVigencia),
+  KEY ix_Precos_inicio (InicioVigencia)
+) ENGINE=InnoDB;
+
+-- Scheduled changes of a product's loyalty class and price; the batch robot applies the waiting rows
+-- (DataModificacao > DataSincronia) whose DataVigencia has come.
+CREATE TABLE PrecosLog (
+  idPrecosLog     INT NOT NULL AUTO_INCREMENT,
+  idProduto       VARCHAR(20) NOT NULL DEFAULT '',
+  Config4Atual    VARCHAR(20) NOT NULL DEFAULT '',
+  Config4Novo     VARCHAR(20) NOT NULL DEFAULT '',
+  PrecoAtual      DECIMAL(12,2) NOT NULL DEFAULT 0,
+  PrecoNovo       DECIMAL(12,2) NOT NULL DEFAULT 0,
+  DataVigencia    DATE NULL,
+  DataModificacao DATETIME NULL,
+  DataSincronia   DATETIME NULL,
+  PRIMARY KEY (idPrecosLog),
+  KEY ix_PrecosLog_vigencia (DataVigencia),
+  KEY ix_PrecosLog_produto (idProduto)
+) ENGINE=InnoDB;
+
+-- Loyalty rules: a factor and a shelf-label layout for a product code, a model, a loyalty class or
+-- the leading part of a class, for one store or every store (numLoja 99). Maintained outside.
+CREATE TABLE tabelaFidelidade (
+  idtabelaFidelidade INT NOT NULL AUTO_INCREMENT,
+  classificador      VARCHAR(60) NOT NULL DEFAULT '',
+  numLoja            INT NOT NULL DEFAULT 99,
+  fatorDesconto      DOUBLE NOT NULL DEFAULT 1,
+  Layout             VARCHAR(10) NOT NULL DEFAULT 'SIMPLES',
+  FORCA_FATOR        INT NULL,
+  PRIMARY KEY (idtabelaFidelidade),
+  KEY ix_tabelaFidelidade_classificador (classificador, numLoja)
+) ENGINE=InnoDB;

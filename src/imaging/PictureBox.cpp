@@ -7,7 +7,7 @@ namespace faunora {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
-    resizeImage(size());
+    syncSize();
 }
 
 void PictureBox::setBackColor(const QColor& colour)
@@ -19,11 +19,13 @@ void PictureBox::setBackColor(const QColor& colour)
 
 void PictureBox::keepAsPicture()
 {
+    syncSize();
     m_picture = m_image.copy();
 }
 
 void PictureBox::clear()
 {
+    syncSize();
     if (!m_picture.isNull() && m_picture.size() == m_image.size()) {
         m_image = m_picture.copy();
     } else {
@@ -32,9 +34,9 @@ void PictureBox::clear()
     update();
 }
 
-void PictureBox::resizeImage(const QSize& size)
+void PictureBox::syncSize() const
 {
-    const QSize s(std::max(size.width(), 1), std::max(size.height(), 1));
+    const QSize s(std::max(width(), 1), std::max(height(), 1));
     if (m_image.size() == s)
         return;
     m_image = QImage(s, QImage::Format_RGB32);
@@ -47,14 +49,14 @@ void PictureBox::resizeImage(const QSize& size)
 
 void PictureBox::resizeEvent(QResizeEvent* event)
 {
-    resizeImage(event->size());
     QWidget::resizeEvent(event);
+    syncSize();
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_image);
+    p.drawImage(0, 0, image());
 }
 
 } // namespace faunora

@@ -15,16 +15,24 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     // The device context to draw on; valid for the life of the box (the image follows the box's size).
-    DeviceContext* hDC() { return &m_dc; }
-    const QImage& image() const { return m_image; }
+    DeviceContext* hDC()
+    {
+        syncSize();
+        return &m_dc;
+    }
+    const QImage& image() const
+    {
+        syncSize();
+        return m_image;
+    }
     // The persistent picture: what the box shows as its background when cleared.
     const QImage& picture() const { return m_picture; }
 
     QColor backColor() const { return m_backColor; }
     void setBackColor(const QColor& colour);
     // Inner size in pixels.
-    int innerWidth() const { return m_image.width(); }
-    int innerHeight() const { return m_image.height(); }
+    int innerWidth() const { return image().width(); }
+    int innerHeight() const { return image().height(); }
 
     // Keeps what is drawn now as the persistent picture.
     void keepAsPicture();
@@ -36,9 +44,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void resizeImage(const QSize& size);
+    // The image follows the widget's size, also while the box is not shown (no resize events then).
+    void syncSize() const;
 
-    QImage m_image;
+    mutable QImage m_image;
     QImage m_picture;
     DeviceContext m_dc{&m_image};
     QColor m_backColor{Qt::white};

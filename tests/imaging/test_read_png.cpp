@@ -101,7 +101,7 @@ TEST(PngReader, TransparencyChunksMatchQtAndSetTheAlphaKind)
     // Qt's reading of keyed 16-bit truecolour is not usable as a reference: checked against the
     // samples themselves.
     PngImage rgb16 = imageOf({2, 16}, 17, 9, 1);
-    rgb16.trns = {0, 7, 0, 36, 0, 65};
+    rgb16.trns = {7, 7, 36, 36, 65, 65};
     const DecodedImage got16 = read(makePng(rgb16));
     int keyed16 = 0;
     for (int y = 0; y < 9; ++y)

@@ -2,6 +2,9 @@
 
 #include <QProcess>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace faunora {
 
 bool startDetached(const QString& program, const QStringList& args, const QString& workingDir)
@@ -15,11 +18,15 @@ int runAndWait(const QString& program, const QStringList& args, int timeoutMs, c
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
+    // Its own process group, so a time-out stops whatever it started as well.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(program, args);
     if (!process.waitForStarted())
         return ProcessFailedToStart;
     process.closeWriteChannel(); // nothing to type into it
     if (!process.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
+        if (process.processId() > 0)
+            ::kill(-pid_t(process.processId()), SIGKILL);
         process.kill();
         process.waitForFinished();
         return ProcessTimedOut;

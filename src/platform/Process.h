@@ -14,7 +14,8 @@ constexpr int ProcessCrashed = -3;
 // Starts the program and does not wait for it; false when it could not be started.
 bool startDetached(const QString& program, const QStringList& args, const QString& workingDir = QString());
 
-// Runs the program and waits up to timeoutMs (negative: no limit); its exit status, or one of the
+// Runs the program and waits up to timeoutMs (negative: no limit); on time-out it is killed with
+// everything it started. Its exit status, or one of the
 // values above.
 int runAndWait(const QString& program, const QStringList& args, int timeoutMs,
                const QString& workingDir = QString());

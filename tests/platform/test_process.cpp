@@ -42,6 +42,14 @@ TEST(Process, RunAndWaitKillsAProgramThatOutlivesTheTimeOut)
     timer.start();
     EXPECT_EQ(runAndWait("/bin/sh", {"-c", "sleep 10"}, 200), ProcessTimedOut);
     EXPECT_LT(timer.elapsed(), 5000);
+
+    // what the program started goes with it
+    QTemporaryDir dir;
+    const QString out = dir.filePath("tarde.txt");
+    EXPECT_EQ(runAndWait("/bin/sh", {"-c", "(sleep 0.4; " + writeArgument + ") & wait", "sh", "tarde", out}, 100),
+              ProcessTimedOut);
+    QThread::msleep(700);
+    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 TEST(Process, StartDetachedDoesNotWait)

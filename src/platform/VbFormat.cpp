@@ -40,6 +40,8 @@ struct Decimal {
 
 Decimal toDecimal(double value, int decimals)
 {
+    if (!std::isfinite(value))
+        throw VbOverflow(); // no Visual Basic number is infinite or NaN
     Decimal d;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
@@ -556,6 +558,8 @@ QString FormatNumberBR(double value, int decimals)
 
 QString sqlNumber(double value, int decimals)
 {
+    if (!std::isfinite(value))
+        throw VbOverflow();
     if (decimals < 0) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.15g", value);

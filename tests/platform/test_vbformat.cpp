@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace faunora;
 
 namespace {
@@ -179,6 +182,12 @@ TEST(VbFormat, ConversionErrorsCarryVisualBasicMessages)
         EXPECT_THROW(CDbl(QString(text)), VbTypeMismatch) << text;
     }
     EXPECT_THROW(CInt(QVariant(QMetaType::fromType<int>())), VbInvalidUseOfNull);
+    const double infinite = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(CInt(std::nan("")), VbOverflow);
+    EXPECT_THROW(Format(infinite, "0.00"), VbOverflow);
+    EXPECT_THROW(FormatNumberBR(std::nan(""), 2), VbOverflow);
+    EXPECT_THROW(sqlNumber(-infinite, 2), VbOverflow);
+    EXPECT_THROW(sqlNumber(infinite), VbOverflow);
     try {
         CInt(99999);
         FAIL() << "no error";

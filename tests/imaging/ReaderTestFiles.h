@@ -233,6 +233,104 @@ inline std::string firstDifference(const PixelBuffer& got, const PixelBuffer& wa
     return {};
 }
 
+// Colour value (0 to 255 per channel) of the test pattern at (x, y); alpha runs through 0, 255
+// and partial values when withAlpha is set.
+inline uint32_t patternArgb(int x, int y, bool withAlpha)
+{
+    const uint32_t r = uint32_t(x * 23 + y * 5) & 255, g = uint32_t(x * 3 + y * 31) & 255, b = uint32_t(x * y * 7) & 255;
+    uint32_t a = 255;
+    if (withAlpha) {
+        const int pick = (x + 3 * y) % 4;
+        a = pick == 0 ? 0 : pick == 1 ? 255 : uint32_t(40 + x * 9 + y) & 255;
+    }
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// A device-independent bitmap: the 40-byte header, the palette and the rows (bottom row first
+// unless topDown), padded to 4 bytes. Pixels are palette indices (x + y) % paletteSize at 1, 4
+// and 8 bits, and the pattern colours at 16 (5-5-5), 24 and 32 bits.
+struct Dib {
+    int width = 5, height = 4, bitCount = 24;
+    bool topDown = false;
+    bool withAlpha = false; // 32 bits: the alpha byte of the pattern, else 0
+    int headerHeight = 0;   // 0: the height (negative when topDown)
+    uint32_t compression = 0;
+};
+
+inline int dibPaletteSize(int bitCount) { return bitCount <= 8 ? (1 << bitCount) : 0; }
+
+inline uint32_t dibPalette(int i) { return 0xFF000000u | uint32_t(i * 50 % 256) << 16 | uint32_t(255 - i * 13 % 256) << 8 | uint32_t(i * 7 % 256); }
+
+inline Bytes dibBytes(const Dib& d)
+{
+    Bytes out;
+    put32le(out, 40);
+    put32le(out, uint32_t(d.width));
+    put32le(out, uint32_t(d.headerHeight ? d.headerHeight : (d.topDown ? -d.height : d.height)));
+    put16le(out, 1);
+    put16le(out, uint32_t(d.bitCount));
+    put32le(out, d.compression);
+    for (int i = 0; i < 5; ++i)
+        put32le(out, 0);
+    for (int i = 0; i < dibPaletteSize(d.bitCount); ++i) {
+        const uint32_t c = dibPalette(i);
+        out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0});
+    }
+    const size_t stride = ((size_t(d.bitCount) * d.width + 31) / 32) * 4;
+    for (int r = 0; r < d.height; ++r) {
+        const int y = d.topDown ? r : d.height - 1 - r;
+        Bytes row(stride, 0);
+        for (int x = 0; x < d.width; ++x) {
+            const uint32_t p = patternArgb(x, y, d.withAlpha);
+            const size_t bit = size_t(x) * d.bitCount;
+            switch (d.bitCount) {
+            case 1: case 4: case 8:
+                row[bit / 8] |= uint8_t(((x + y) % dibPaletteSize(d.bitCount)) << (8 - d.bitCount - bit % 8));
+                break;
+            case 16: {
+                const uint32_t w = ((p >> 19) & 31) << 10 | ((p >> 11) & 31) << 5 | ((p >> 3) & 31);
+                row[bit / 8] = uint8_t(w);
+                row[bit / 8 + 1] = uint8_t(w >> 8);
+                break;
+            }
+            default:
+                row[bit / 8] = uint8_t(p);
+                row[bit / 8 + 1] = uint8_t(p >> 8);
+                row[bit / 8 + 2] = uint8_t(p >> 16);
+                if (d.bitCount == 32)
+                    row[bit / 8 + 3] = d.withAlpha ? uint8_t(p >> 24) : 0;
+                break;
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// Expected straight colour of pixel (x, y) of a Dib (alpha 255 unless 32-bit with alpha).
+inline uint32_t dibExpected(const Dib& d, int x, int y)
+{
+    if (d.bitCount <= 8)
+        return dibPalette((x + y) % dibPaletteSize(d.bitCount));
+    const uint32_t p = patternArgb(x, y, d.withAlpha && d.bitCount == 32);
+    if (d.bitCount == 16) {
+        const auto widen = [](uint32_t v5) { return v5 * 255 / 31; };
+        return 0xFF000000u | widen((p >> 19) & 31) << 16 | widen((p >> 11) & 31) << 8 | widen((p >> 3) & 31);
+    }
+    return d.bitCount == 32 && d.withAlpha ? p : (p | 0xFF000000u);
+}
+
+inline Bytes bmpFile(const Dib& d)
+{
+    const Bytes dib = dibBytes(d);
+    Bytes out = {'B', 'M'};
+    put32le(out, uint32_t(14 + dib.size()));
+    put32le(out, 0);
+    put32le(out, uint32_t(14 + 40 + 4 * dibPaletteSize(d.bitCount)));
+    out.insert(out.end(), dib.begin(), dib.end());
+    return out;
+}
+
 inline ConstByteView view(const Bytes& b) { return ConstByteView(b.data(), b.size()); }
 
 } // namespace faunora::testfiles

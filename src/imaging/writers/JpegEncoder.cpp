@@ -125,7 +125,8 @@ inline int16_t roundToInt16(float v)
 
 // Column pass, then row pass (on the transposed block), then quantisation into zig-zag order.
 // After the transpose, lines[c] holds column c of the output, element r being row r.
-void transformBlock(v8f* lines, const float* multTransposed, const uint8_t* zzTransposed, int16_t* out)
+// sourceOfZigZag[k] is the transposed position that zig-zag entry k comes from.
+void transformBlock(v8f* lines, const float* multTransposed, const uint8_t* sourceOfZigZag, int16_t* out)
 {
     dctPass(lines);
     transpose(lines);
@@ -144,11 +145,11 @@ void transformBlock(v8f* lines, const float* multTransposed, const uint8_t* zzTr
         __m128i hi = _mm_cvtps_epi32(_mm_load_ps(scaled + i + 4));
         _mm_store_si128(reinterpret_cast<__m128i*>(rounded + i), _mm_packs_epi32(lo, hi));
     }
-    for (int i = 0; i < 64; ++i)
-        out[zzTransposed[i]] = rounded[i];
+    for (int k = 0; k < 64; ++k)
+        out[k] = rounded[sourceOfZigZag[k]];
 #else
-    for (int i = 0; i < 64; ++i)
-        out[zzTransposed[i]] = roundToInt16(scaled[i]);
+    for (int k = 0; k < 64; ++k)
+        out[k] = roundToInt16(scaled[sourceOfZigZag[k]]);
 #endif
 }
 
@@ -199,6 +200,42 @@ void JpegWriter::buildQuantFactors(int slot)
     }
 }
 
+namespace {
+
+// Flattens one image row over the fill colour into padded-width planes of Y, Cb and Cr. Columns past
+// the right edge repeat the row's last pixel.
+void convertRow(const uint32_t* row, int width, size_t paddedW, const uint32_t fill[3], uint8_t* rgb, float* py,
+                float* pcb, float* pcr)
+{
+    for (size_t x = 0; x < paddedW; ++x) {
+        uint32_t p = row[std::min(x, size_t(width) - 1)];
+        uint32_t a = p >> 24;
+        uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (a != 255) {
+            if (a == 0)
+                r = g = b = 0;
+            uint32_t inv = 255 - a;
+            r = std::min(255u, r + inv * fill[0] / 255);
+            g = std::min(255u, g + inv * fill[1] / 255);
+            b = std::min(255u, b + inv * fill[2] / 255);
+        }
+        rgb[x] = uint8_t(r);
+        rgb[paddedW + x] = uint8_t(g);
+        rgb[2 * paddedW + x] = uint8_t(b);
+    }
+    const uint8_t* rr = rgb;
+    const uint8_t* gg = rgb + paddedW;
+    const uint8_t* bb = rgb + 2 * paddedW;
+    for (size_t x = 0; x < paddedW; ++x) {
+        float R = rr[x], G = gg[x], B = bb[x];
+        py[x] = 0.299f * R + 0.587f * G + 0.114f * B - 128.0f;
+        pcb[x] = -0.16874f * R - 0.33126f * G + 0.5f * B;
+        pcr[x] = 0.5f * R - 0.41869f * G - 0.08131f * B;
+    }
+}
+
+} // namespace
+
 void JpegWriter::prepareCoefficients(const PixelBuffer& src, uint32_t fillColour)
 {
     width_ = src.width;
@@ -208,86 +245,85 @@ void JpegWriter::prepareCoefficients(const PixelBuffer& src, uint32_t fillColour
     const size_t paddedW = size_t(blocksX_) * 8;
     const size_t blockCount = size_t(blocksX_) * size_t(blocksY_);
     for (auto& c : coef_)
-        c.assign(blockCount * 64, 0);
+        c.reset(new int16_t[blockCount * 64]);
 
-    const uint32_t fillR = fillColour & 0xFF, fillG = (fillColour >> 8) & 0xFF, fillB = (fillColour >> 16) & 0xFF;
+    const uint32_t fill[3] = {fillColour & 0xFF, (fillColour >> 8) & 0xFF, (fillColour >> 16) & 0xFF};
 
     // Transposed multiplier and zig-zag tables, matching the transposed output of the row pass.
     std::array<std::array<float, 64>, 2> multT;
-    std::array<uint8_t, 64> zzT;
+    std::array<uint8_t, 64> sourceOfZigZag;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
-            zzT[size_t(c * 8 + r)] = kZigZag[size_t(r * 8 + c)];
+            sourceOfZigZag[kZigZag[size_t(r * 8 + c)]] = uint8_t(c * 8 + r);
             for (int s = 0; s < 2; ++s)
                 multT[size_t(s)][size_t(c * 8 + r)] = multNatural_[size_t(s)][size_t(r * 8 + c)];
         }
 
-    std::vector<float> planes(3 * 8 * paddedW);
-    std::vector<uint8_t> rgb(3 * paddedW);
-    for (int by = 0; by < blocksY_; ++by) {
-        // Flatten and convert one strip of eight rows; rows below the image repeat its last row,
-        // columns past its right edge repeat the row's last pixel.
-        for (int k = 0; k < 8; ++k) {
-            int y = std::min(by * 8 + k, height_ - 1);
-            const uint32_t* row = src.pixels.data() + size_t(y) * size_t(width_);
-            for (size_t x = 0; x < paddedW; ++x) {
-                uint32_t p = row[std::min(x, size_t(width_) - 1)];
-                uint32_t a = p >> 24;
-                uint32_t r = a ? (p >> 16) & 0xFF : 0, g = a ? (p >> 8) & 0xFF : 0, b = a ? p & 0xFF : 0;
-                uint32_t inv = 255 - a;
-                rgb[x * 3] = uint8_t(std::min(255u, r + inv * fillR / 255));
-                rgb[x * 3 + 1] = uint8_t(std::min(255u, g + inv * fillG / 255));
-                rgb[x * 3 + 2] = uint8_t(std::min(255u, b + inv * fillB / 255));
+    // Block rows are independent: they are shared out among the processor's cores.
+    auto work = [&](int firstRow, int endRow) {
+        std::vector<float> planes(3 * 8 * paddedW);
+        std::vector<uint8_t> rgb(3 * paddedW);
+        for (int by = firstRow; by < endRow; ++by) {
+            for (int k = 0; k < 8; ++k) {
+                // Rows below the image repeat its last row.
+                int y = std::min(by * 8 + k, height_ - 1);
+                float* py = planes.data() + size_t(k) * paddedW;
+                convertRow(src.pixels.data() + size_t(y) * size_t(width_), width_, paddedW, fill, rgb.data(), py,
+                           py + 8 * paddedW, py + 16 * paddedW);
             }
-            float* py = planes.data() + size_t(k) * paddedW;
-            float* pcb = py + 8 * paddedW;
-            float* pcr = pcb + 8 * paddedW;
-            for (size_t x = 0; x < paddedW; ++x) {
-                float R = rgb[x * 3], G = rgb[x * 3 + 1], B = rgb[x * 3 + 2];
-                py[x] = 0.299f * R + 0.587f * G + 0.114f * B - 128.0f;
-                pcb[x] = -0.16874f * R - 0.33126f * G + 0.5f * B;
-                pcr[x] = 0.5f * R - 0.41869f * G - 0.08131f * B;
+            for (int bx = 0; bx < blocksX_; ++bx) {
+                size_t blockIndex = size_t(by) * size_t(blocksX_) + size_t(bx);
+                for (int comp = 0; comp < 3; ++comp) {
+                    v8f lines[8];
+                    const float* plane = planes.data() + size_t(comp) * 8 * paddedW + size_t(bx) * 8;
+                    for (int k = 0; k < 8; ++k)
+                        std::memcpy(&lines[k], plane + size_t(k) * paddedW, sizeof(v8f));
+                    transformBlock(lines, multT[comp == 0 ? 0 : 1].data(), sourceOfZigZag.data(),
+                                   coef_[size_t(comp)].get() + blockIndex * 64);
+                }
             }
         }
-        for (int bx = 0; bx < blocksX_; ++bx) {
-            size_t blockIndex = size_t(by) * size_t(blocksX_) + size_t(bx);
-            for (int comp = 0; comp < 3; ++comp) {
-                v8f lines[8];
-                const float* plane = planes.data() + size_t(comp) * 8 * paddedW + size_t(bx) * 8;
-                for (int k = 0; k < 8; ++k)
-                    std::memcpy(&lines[k], plane + size_t(k) * paddedW, sizeof(v8f));
-                transformBlock(lines, multT[comp == 0 ? 0 : 1].data(), zzT.data(),
-                               coef_[size_t(comp)].data() + blockIndex * 64);
-            }
-        }
-    }
+    };
+    RunInParallel(blocksY_, size_t(blocksX_) * 64, work);
 }
 
 size_t JpegWriter::optimizeHuffmanTables()
 {
     const size_t blocks = size_t(blocksX_) * size_t(blocksY_);
+
+    // Symbol counts per component, gathered in parts on the processor's cores and then added up.
+    constexpr int kParts = 16;
+    std::vector<JpegFrequencies> dcParts(3 * kParts, JpegFrequencies{}), acParts(3 * kParts, JpegFrequencies{});
+    RunInParallel(3 * kParts, blocks * 64 / kParts, [&](int first, int end) {
+        for (int task = first; task < end; ++task) {
+            const int comp = task / kParts, part = task % kParts;
+            const size_t b0 = blocks * size_t(part) / kParts, b1 = blocks * size_t(part + 1) / kParts;
+            const int16_t* coef = coef_[size_t(comp)].get();
+            CountDCSymbols(coef + b0 * 64, b1 - b0, dcParts[size_t(task)], b0 > 0 ? coef[(b0 - 1) * 64] : 0);
+            CountACSymbols(coef + b0 * 64, b1 - b0, acParts[size_t(task)]);
+        }
+    });
+
     JpegFrequencies freq{};
     uint64_t bits = 0;
+    auto gather = [&](const std::vector<JpegFrequencies>& parts, int firstComp, int lastComp) {
+        for (int task = firstComp * kParts; task < (lastComp + 1) * kParts; ++task)
+            for (size_t s = 0; s < freq.size(); ++s)
+                freq[s] += parts[size_t(task)][s];
+        return freq;
+    };
+    auto build = [&](JpegHuffmanSlot& slot, int maxSymbol, const JpegFrequencies& counts, bool ac) {
+        BuildOptimalHuffman(slot, freq);
+        DeriveHuffmanCodes(slot, maxSymbol);
+        for (int s = 0; s < 256; ++s)
+            if (counts[size_t(s)] > 0)
+                bits += uint64_t(counts[size_t(s)]) * uint64_t(slot.length[size_t(s)] + (ac ? s % 16 : s));
+    };
+    // Slot 0 serves the luminance, slot 1 both chrominance components.
     for (int k = 0; k < 2; ++k) {
         const int first = k == 0 ? 0 : 1, last = k == 0 ? 0 : 2;
-
-        for (int c = first; c <= last; ++c)
-            CountDCSymbols(coef_[size_t(c)].data(), blocks, freq);
-        JpegFrequencies counts = freq;
-        BuildOptimalHuffman(dcSlot_[size_t(k)], freq);
-        DeriveHuffmanCodes(dcSlot_[size_t(k)], 11);
-        for (int s = 0; s < 256; ++s)
-            if (counts[size_t(s)] > 0)
-                bits += uint64_t(counts[size_t(s)]) * uint64_t(dcSlot_[size_t(k)].length[size_t(s)] + s);
-
-        for (int c = first; c <= last; ++c)
-            CountACSymbols(coef_[size_t(c)].data(), blocks, freq);
-        counts = freq;
-        BuildOptimalHuffman(acSlot_[size_t(k)], freq);
-        DeriveHuffmanCodes(acSlot_[size_t(k)], 255);
-        for (int s = 0; s < 256; ++s)
-            if (counts[size_t(s)] > 0)
-                bits += uint64_t(counts[size_t(s)]) * uint64_t(acSlot_[size_t(k)].length[size_t(s)] + s % 16);
+        build(dcSlot_[size_t(k)], 11, gather(dcParts, first, last), false);
+        build(acSlot_[size_t(k)], 255, gather(acParts, first, last), true);
     }
     return size_t((bits + 7) / 8);
 }
@@ -337,7 +373,7 @@ void JpegWriter::writeScan(std::vector<uint8_t>& out, size_t& pos)
         w.ensureRoom(4096);
         for (int c = 0; c < 3; ++c) {
             const int slot = c == 0 ? 0 : 1;
-            EncodeBlock(w, coef_[size_t(c)].data() + b * 64, pred[c], dcSlot_[size_t(slot)], acSlot_[size_t(slot)]);
+            EncodeBlock(w, coef_[size_t(c)].get() + b * 64, pred[c], dcSlot_[size_t(slot)], acSlot_[size_t(slot)]);
         }
     }
     w.ensureRoom(16);
@@ -366,7 +402,7 @@ std::vector<uint8_t> JpegWriter::encode(const PixelBuffer& source, uint32_t fill
     out[pos++] = 0xD9;
     out.resize(pos);
     for (auto& c : coef_)
-        std::vector<int16_t>().swap(c);
+        c.reset();
     return out;
 }
 

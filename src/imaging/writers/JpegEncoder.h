@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace faunora {
@@ -47,7 +48,9 @@ private:
     int height_ = 0;
     int blocksX_ = 0;
     int blocksY_ = 0;
-    std::array<std::vector<int16_t>, 3> coef_;
+    // One run of 64 zig-zag coefficients per block, blocks in raster order (every entry is written,
+    // so the arrays are left uninitialised).
+    std::array<std::unique_ptr<int16_t[]>, 3> coef_;
     std::array<JpegHuffmanSlot, 2> dcSlot_;
     std::array<JpegHuffmanSlot, 2> acSlot_;
 };

@@ -30,11 +30,14 @@ uint64_t nonZeroMask(const int16_t* block)
 #endif
 }
 
-void putCode(JpegBitWriter& w, const JpegHuffmanSlot& t, int symbol)
+// Writes the code of `symbol` followed by the `extra` low bits of `value`, in one go.
+inline void putSymbol(JpegBitWriter& w, const JpegHuffmanSlot& t, int symbol, uint32_t value, int extra)
 {
-    if (t.length[symbol] == 0)
+    const int len = t.length[size_t(symbol)];
+    if (len == 0) [[unlikely]]
         throw JpegError("Bad Huffman Table");
-    w.putBits(uint32_t(t.code[symbol]), t.length[symbol]);
+    const uint32_t bits = (uint32_t(t.code[size_t(symbol)]) << extra) | (value & ((1u << extra) - 1u));
+    w.putBits(bits, len + extra);
 }
 
 } // namespace
@@ -142,9 +145,8 @@ void DeriveHuffmanCodes(JpegHuffmanSlot& slot, int maxSymbol)
         throw JpegError("Bad Huffman Table");
 }
 
-void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq)
+void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq, int predictor)
 {
-    int predictor = 0;
     for (size_t b = 0; b < blocks; ++b) {
         int dc = coef[b * 64];
         ++freq[JpegCategory(dc - predictor)];
@@ -187,12 +189,11 @@ void JpegBitWriter::flush()
 void EncodeBlock(JpegBitWriter& w, const int16_t* block, int& predictor, const JpegHuffmanSlot& dc,
                  const JpegHuffmanSlot& ac)
 {
+    // Value bits: the low bits of v, or of v - 1 (the ones' complement of |v|) when v is negative.
     int d = block[0] - predictor;
     predictor = block[0];
     int s = JpegCategory(d);
-    putCode(w, dc, s);
-    if (s)
-        w.putBits(uint32_t(d < 0 ? d - 1 : d), s);
+    putSymbol(w, dc, s, uint32_t(d < 0 ? d - 1 : d), s);
 
     uint64_t mask = nonZeroMask(block) & ~uint64_t(1);
     int last = 0;
@@ -201,17 +202,16 @@ void EncodeBlock(JpegBitWriter& w, const int16_t* block, int& predictor, const J
         mask &= mask - 1;
         int r = k - last - 1;
         while (r > 15) {
-            putCode(w, ac, 0xF0);
+            putSymbol(w, ac, 0xF0, 0, 0);
             r -= 16;
         }
         int v = block[k];
         int cat = JpegCategory(v);
-        putCode(w, ac, r * 16 + cat);
-        w.putBits(uint32_t(v < 0 ? v - 1 : v), cat);
+        putSymbol(w, ac, r * 16 + cat, uint32_t(v < 0 ? v - 1 : v), cat);
         last = k;
     }
     if (last < 63)
-        putCode(w, ac, 0x00);
+        putSymbol(w, ac, 0x00, 0, 0);
 }
 
 } // namespace faunora

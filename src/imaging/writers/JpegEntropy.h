@@ -36,8 +36,9 @@ void BuildOptimalHuffman(JpegHuffmanSlot& slot, JpegFrequencies& freq);
 // Canonical codes (T.81 C); throws JpegError("Bad Huffman Table").
 void DeriveHuffmanCodes(JpegHuffmanSlot& slot, int maxSymbol);
 
-// Adds the DC categories of a component's blocks (raster order, predictor from 0).
-void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq);
+// Adds the DC categories of a component's blocks (raster order; the predictor starts at 0, or at the
+// DC value of the block before the range when counting a part of the component).
+void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq, int predictor = 0);
 // Adds the AC run/size symbols, ZRL and EOB of a component's blocks.
 void CountACSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq);
 
@@ -52,6 +53,7 @@ public:
         if (out_.size() - pos_ < bytes)
             out_.resize(std::max(out_.size() * 2, pos_ + bytes));
     }
+    // Up to 27 bits at once (a code followed by its value bits).
     void putBits(uint32_t value, int count)
     {
         if (count == 0)
@@ -70,6 +72,18 @@ public:
 private:
     void drain()
     {
+        if (used_ >= 32) {
+            uint32_t word = uint32_t(acc_ >> (used_ - 32));
+            uint32_t inverted = ~word; // a 0xFF byte is a zero byte here
+            if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+                out_[pos_] = uint8_t(word >> 24);
+                out_[pos_ + 1] = uint8_t(word >> 16);
+                out_[pos_ + 2] = uint8_t(word >> 8);
+                out_[pos_ + 3] = uint8_t(word);
+                pos_ += 4;
+                used_ -= 32;
+            }
+        }
         while (used_ >= 8) {
             used_ -= 8;
             uint8_t b = uint8_t(acc_ >> used_);

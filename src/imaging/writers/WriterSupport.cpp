@@ -2,6 +2,10 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace faunora {
 
@@ -49,6 +53,48 @@ size_t SortedFind(const std::vector<int32_t>& list, int32_t value, bool& found)
     auto it = std::lower_bound(list.begin(), list.end(), value);
     found = it != list.end() && *it == value;
     return size_t(it - list.begin());
+}
+
+void RunInParallel(int items, size_t costPerItem, const std::function<void(int, int)>& work)
+{
+    constexpr size_t kMinPixelsPerThread = 64 * 1024;
+    size_t byCost = std::max<size_t>(1, size_t(std::max(items, 0)) * costPerItem / kMinPixelsPerThread);
+    size_t threads = std::min<size_t>({size_t(std::max(1u, std::thread::hardware_concurrency())),
+                                       size_t(std::max(items, 1)), byCost});
+    if (threads <= 1) {
+        work(0, items);
+        return;
+    }
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto guarded = [&](int first, int end) {
+        try {
+            work(first, end);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> pool;
+    int first = 0;
+    for (size_t t = 0; t < threads; ++t) {
+        int end = int(int64_t(items) * int64_t(t + 1) / int64_t(threads));
+        if (t + 1 == threads) {
+            guarded(first, end); // the calling thread takes the last range
+        } else {
+            try {
+                pool.emplace_back(guarded, first, end);
+            } catch (const std::system_error&) {
+                guarded(first, end); // no thread to be had: do it here
+            }
+        }
+        first = end;
+    }
+    for (auto& t : pool)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace faunora

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace faunora {
@@ -50,5 +51,10 @@ inline void PutLE16(std::vector<uint8_t>& v, unsigned x)
 // Position of `value` in the ascending (signed) list, or where it would be inserted; `found` tells
 // which. The writers keep their colour lists sorted this way.
 size_t SortedFind(const std::vector<int32_t>& list, int32_t value, bool& found);
+
+// Runs work(first, end) over consecutive ranges of [0, items) on up to the processor's core count
+// (fewer when the job is small: `costPerItem` is a rough count of pixels per item). Returns when every
+// range is done; an exception of any range is rethrown.
+void RunInParallel(int items, size_t costPerItem, const std::function<void(int, int)>& work);
 
 } // namespace faunora

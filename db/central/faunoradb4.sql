@@ -15,3 +15,34 @@ CREATE TABLE pet_racas (
   KEY ix_pet_racas_raca (raca),
   KEY ix_pet_racas_tipo (tipo, raca)
 ) ENGINE=InnoDB;
+
+-- Text-message campaigns and their stock of pre-generated coupon codes (kiosk greetings, automatic
+-- campaigns, grooming messages; redeemed at the counter and with service payments).
+CREATE TABLE campanha (
+  idcampanha    INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  TipoCampanha  VARCHAR(60) NOT NULL DEFAULT '',
+  mensagem      TEXT,
+  MsgExibe      TEXT,
+  datainicio    DATE,
+  datafinal     DATE,
+  loja          VARCHAR(200) NOT NULL DEFAULT '999',
+  ativo         INT NOT NULL DEFAULT 0,
+  KEY ix_campanha_ativo_datas (ativo, datafinal, datainicio)
+) ENGINE=InnoDB;
+CREATE TABLE cupons (
+  cupom          VARCHAR(40) NOT NULL,
+  idcampanha     INT NOT NULL,
+  enviado        INT NOT NULL DEFAULT 0,
+  cpf            VARCHAR(40),
+  utilizado      INT NOT NULL DEFAULT 0,
+  cpf_utilizado  VARCHAR(20),
+  lojautilizado  INT,
+  dataUtilizado  DATETIME,
+  Validade       DATE,
+  VALOR          DECIMAL(12,2) NOT NULL DEFAULT 0,
+  TIPO           VARCHAR(30) NOT NULL DEFAULT '',
+  TEXTO          VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (cupom),
+  KEY ix_cupons_estoque (idcampanha, enviado),
+  KEY ix_cupons_cpf (cpf)
+) ENGINE=InnoDB;

@@ -1,0 +1,53 @@
+#pragma once
+// Addresses to coordinates through the geocoding service, and the distance between two points,
+// used to route online-shop orders to the nearest store.
+#include <QString>
+#include <QVariant>
+#include <array>
+
+namespace faunora {
+
+// The eleven texts of a geocoding answer: 0 status "TRUE"/"FALSE", 1 street, 2 house number,
+// 3 neighbourhood, 4 city, 5 state, 6 country, 7 postal code, 8 formatted address (or "political"),
+// 9 latitude, 10 longitude. A part the answer does not hold stays empty.
+using GeocodeEntries = std::array<QString, 11>;
+
+struct GeocodeResult {
+    bool ok = false;        // the service answered (2xx); otherwise `error` says why
+    QString error;
+    GeocodeEntries entries; // entries[0] is "FALSE" whenever nothing usable was read
+
+    bool found() const { return entries[0] == QLatin1String("TRUE"); }
+};
+
+struct LatLong {
+    bool ok = false;       // the service answered; otherwise `error` says why
+    QString error;
+    QString latitude = QStringLiteral("0");  // as the service writes it, "0" when none was found
+    QString longitude = QStringLiteral("0");
+
+    bool found() const { return latitude != QLatin1String("0") || longitude != QLatin1String("0"); }
+};
+
+// Reads one answer of the service (XML). Not XML, a document type declaration, no "result" or
+// several "result" elements: status "FALSE" and nothing else.
+GeocodeEntries parseGeocodeAnswer(const QByteArray& xml);
+
+// The request address: FAUNORA_GEOCODING_URL, "/maps/api/geocode/xml?address=", the encoded
+// address, "&sensor=false&key=" and the encoded `apiGoogleKey`.
+QString geocodeAddress(const QString& address);
+
+// Looks the free-form address up (time-out FAUNORA_GEOCODING_TIMEOUT seconds, default 30).
+GeocodeResult Geocodifica(const QString& address);
+
+// Latitude and longitude of street (house number after a comma), city, state and postal code,
+// looked up as "<street>, <city>, Brasil" without accents.
+LatLong BuscaLatLong(const QString& rua, const QString& cidade, const QString& estado, const QString& cep);
+
+// Great-circle distance in km (law of cosines, Earth radius 6371 km) between two points given in
+// degrees, as numbers or texts with a decimal point or comma. A value that is no number counts as
+// 0 for the cosine (a quarter of the circumference, about 10007.5 km); equal points give 0.
+double CalculaDistancia(const QVariant& latitude1, const QVariant& longitude1, const QVariant& latitude2,
+                        const QVariant& longitude2);
+
+} // namespace faunora

@@ -1,0 +1,101 @@
+#include "support/SmtpPeer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QThread>
+
+namespace faunora::test {
+
+namespace {
+
+// Debian's interpreter: the one that has python3-aiosmtpd, whatever is first on the PATH.
+const char* const kPython = "/usr/bin/python3";
+
+QString scriptPath() { return QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/tests/support/smtp_peer.py"); }
+
+} // namespace
+
+SmtpPeer::SmtpPeer(const QString& user, const QString& password) : m_user(user), m_password(password)
+{
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QString::fromLatin1(kPython),
+                    {scriptPath(), QStringLiteral("--folder"), m_folder.path(), QStringLiteral("--user"), user,
+                     QStringLiteral("--password"), password});
+    if (!m_process.waitForStarted(10000)) {
+        m_error = m_process.errorString();
+        return;
+    }
+    const QDeadlineTimer deadline(20000);
+    while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() == QProcess::Running)
+        m_process.waitForReadyRead(200);
+    const QByteArray line = m_process.readLine().trimmed();
+    bool ok = false;
+    const uint port = line.toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) {
+        m_error = QStringLiteral("SMTP peer did not start: ") + QString::fromUtf8(line)
+            + QString::fromUtf8(m_process.readAllStandardError());
+        return;
+    }
+    m_port = quint16(port);
+}
+
+SmtpPeer::~SmtpPeer()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel(); // the peer ends when its stdin closes
+    if (!m_process.waitForFinished(5000)) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+}
+
+QList<ReceivedMail> SmtpPeer::messages() const
+{
+    QList<ReceivedMail> mails;
+    const QDir dir(m_folder.path());
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile meta(dir.filePath(name));
+        QFile eml(dir.filePath(QString(name).replace(QStringLiteral(".json"), QStringLiteral(".eml"))));
+        if (!meta.open(QIODevice::ReadOnly) || !eml.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(meta.readAll()).object();
+        ReceivedMail mail;
+        mail.mailFrom = o.value(QStringLiteral("mail_from")).toString();
+        for (const QJsonValue& r : o.value(QStringLiteral("rcpt_tos")).toArray())
+            mail.rcptTos << r.toString();
+        mail.login = o.value(QStringLiteral("login")).toString();
+        mail.content = eml.readAll();
+        mails << mail;
+    }
+    return mails;
+}
+
+bool SmtpPeer::waitForMessages(int count, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (messages().size() < count) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+quint16 closedLoopbackPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+} // namespace faunora::test

@@ -1,0 +1,51 @@
+#pragma once
+// A real SMTP server on 127.0.0.1 for tests (aiosmtpd under Debian's own python3): it takes AUTH
+// LOGIN and PLAIN without TLS for one user and password, and keeps each message it receives so a
+// test can read its envelope and content.
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace faunora::test {
+
+struct ReceivedMail {
+    QString mailFrom;     // envelope sender
+    QStringList rcptTos;  // envelope recipients
+    QString login;        // the user that authenticated
+    QByteArray content;   // the message as received (headers and body)
+};
+
+class SmtpPeer {
+public:
+    SmtpPeer(const QString& user = QStringLiteral("loja@faunora.test"),
+             const QString& password = QStringLiteral("segredo-teste"));
+    ~SmtpPeer();
+    SmtpPeer(const SmtpPeer&) = delete;
+    SmtpPeer& operator=(const SmtpPeer&) = delete;
+
+    bool isRunning() const { return m_port != 0; }
+    QString startError() const { return m_error; }
+    quint16 port() const { return m_port; }
+    const QString& user() const { return m_user; }
+    const QString& password() const { return m_password; }
+
+    // Messages taken so far, in the order received.
+    QList<ReceivedMail> messages() const;
+    bool waitForMessages(int count, int timeoutMs) const;
+
+private:
+    QString m_user;
+    QString m_password;
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_error;
+};
+
+// A loopback port on which nothing listens (bound and released at once).
+quint16 closedLoopbackPort();
+
+} // namespace faunora::test

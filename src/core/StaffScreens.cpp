@@ -1,6 +1,12 @@
 // Registers this group's screens by window name.
+#include "core/Senha.h"
+#include "platform/ScreenRegistry.h"
+
 namespace faunora {
 
-void registerStaffScreens() {}
+void registerStaffScreens()
+{
+    registerScreen(QStringLiteral("Senha"), [](QWidget* parent) { return new Senha(parent); });
+}
 
 } // namespace faunora

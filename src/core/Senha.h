@@ -1,0 +1,29 @@
+#pragma once
+// The staff password prompt: a small black tool window showing the caption of the code asked
+// (Acesso(0)). Enter submits the typed password, Esc submits an empty one; the answer goes to the
+// access record and the window closes.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+namespace faunora {
+
+class Senha : public QDialog {
+    Q_OBJECT
+public:
+    explicit Senha(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool handleKey(QKeyEvent* event);
+    void submit(const QString& typed);
+
+    QLabel* m_caption = nullptr;
+    QLineEdit* m_password = nullptr;
+};
+
+} // namespace faunora

@@ -1,0 +1,101 @@
+#include "platform/PasswordHash.h"
+
+#include "platform/DbError.h"
+#include "platform/LocalDb.h"
+
+#include <QByteArray>
+#include <QSqlQuery>
+#include <sodium.h>
+
+namespace faunora {
+
+namespace {
+
+constexpr std::size_t kHashBytes = 32;
+
+PasswordHashCost interactiveCost()
+{
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+PasswordHashCost& newFileCost()
+{
+    static PasswordHashCost cost = interactiveCost();
+    return cost;
+}
+
+void requireSodium()
+{
+    if (sodium_init() < 0)
+        throw DbError(QStringLiteral("Biblioteca de criptografia indisponível."));
+}
+
+bool costIsSane(const PasswordHashCost& cost)
+{
+    return cost.opsLimit >= crypto_pwhash_OPSLIMIT_MIN && cost.opsLimit <= crypto_pwhash_OPSLIMIT_SENSITIVE
+        && cost.memLimit >= crypto_pwhash_MEMLIMIT_MIN && cost.memLimit <= crypto_pwhash_MEMLIMIT_SENSITIVE;
+}
+
+struct SaltRow {
+    QString saltHex;
+    PasswordHashCost cost;
+};
+
+// The file's salt row; made with fresh random bytes the first time. INSERT OR IGNORE keeps the row of
+// whichever copy of the program got there first.
+SaltRow saltOf(const QString& localFile)
+{
+    LocalDb db(localFile);
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS CHAVE_SENHAS (ID INTEGER PRIMARY KEY CHECK (ID = 1), "
+                              "SAL TEXT NOT NULL, OPSLIMIT INTEGER NOT NULL, MEMLIMIT INTEGER NOT NULL)"));
+    QSqlQuery q = db.query(QStringLiteral("SELECT SAL, OPSLIMIT, MEMLIMIT FROM CHAVE_SENHAS WHERE ID = 1"));
+    if (!q.next()) {
+        QByteArray salt(crypto_pwhash_SALTBYTES, '\0');
+        randombytes_buf(salt.data(), size_t(salt.size()));
+        const PasswordHashCost cost = newFileCost();
+        db.execute(QStringLiteral("INSERT OR IGNORE INTO CHAVE_SENHAS (ID, SAL, OPSLIMIT, MEMLIMIT) VALUES (1, ?, ?, ?)"),
+                   {QString::fromLatin1(salt.toHex()), qulonglong(cost.opsLimit), qulonglong(cost.memLimit)});
+        q = db.query(QStringLiteral("SELECT SAL, OPSLIMIT, MEMLIMIT FROM CHAVE_SENHAS WHERE ID = 1"));
+        if (!q.next())
+            throw DbError(QStringLiteral("Chave de senhas de %1 não pôde ser criada.").arg(localFile));
+    }
+    return {q.value(0).toString(), {q.value(1).toULongLong(), std::size_t(q.value(2).toULongLong())}};
+}
+
+} // namespace
+
+PasswordHashCost defaultPasswordHashCost() { return interactiveCost(); }
+void setPasswordHashCostForTests(const PasswordHashCost& cost) { newFileCost() = cost; }
+void resetPasswordHashCostForTests() { newFileCost() = interactiveCost(); }
+
+QString derivePasswordHash(const QString& password, const QString& saltHex, const PasswordHashCost& cost)
+{
+    if (password.isEmpty())
+        return QString();
+    requireSodium();
+    const QByteArray salt = QByteArray::fromHex(saltHex.toLatin1());
+    if (salt.size() != int(crypto_pwhash_SALTBYTES) || !costIsSane(cost))
+        throw DbError(QStringLiteral("Chave de senhas danificada."));
+    // Upper case first: passwords have always been compared without regard to case.
+    QByteArray text = password.toUpper().toUtf8();
+    unsigned char out[kHashBytes];
+    const int rc = crypto_pwhash(out, sizeof out, text.constData(), std::size_t(text.size()),
+                                 reinterpret_cast<const unsigned char*>(salt.constData()), cost.opsLimit,
+                                 cost.memLimit, crypto_pwhash_ALG_ARGON2ID13);
+    sodium_memzero(text.data(), std::size_t(text.size()));
+    if (rc != 0)
+        throw DbError(QStringLiteral("Memória insuficiente para verificar a senha."));
+    const QString hex = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), kHashBytes).toHex());
+    sodium_memzero(out, sizeof out);
+    return hex;
+}
+
+QString passwordHash(const QString& localFile, const QString& password)
+{
+    if (password.isEmpty())
+        return QString();
+    const SaltRow row = saltOf(localFile);
+    return derivePasswordHash(password, row.saltHex, row.cost);
+}
+
+} // namespace faunora

@@ -36,7 +36,8 @@ public:
 // Dates (QDate/QDateTime/QTime, texts that read as dates, numbers as date serials) with a date mask:
 // d dd ddd dddd, m mm mmm mmmm (minutes right after an hour token), yy yyyy, h hh, n nn, s ss,
 // w (weekday, Sunday = 1), q, AM/PM; letters in any case. An empty mask gives the general form.
-// An empty or null value gives "".
+// An empty or null value gives "". An infinite or NaN number raises VbOverflow (also in
+// FormatNumberBR and sqlNumber).
 QString Format(const QVariant& value, const QString& mask = QString());
 
 // Text to number as Visual Basic converts under pt-BR settings: blanks around, sign, "." thousands

@@ -283,24 +283,38 @@ bool PlatformImaging::RenderViaGDIplus(ImageSurface& surface, DeviceContext* dc,
     destWidth = std::abs(destWidth);
     destHeight = std::abs(destHeight);
 
-    QImage image = surfaceImage(surface, mirror, flip);
+    // The surface's memory viewed as stored (bottom-up, so upside down); the orientation becomes a flip
+    // of the painter, and the source rectangle, given in the oriented image, is found in the view.
+    const QImage view(surface.BitsPointer(), surface.Width(), surface.Height(), qsizetype(surface.scanWidth()),
+                      QImage::Format_ARGB32_Premultiplied);
+    const bool viewFlip = !flip;
+    QRect source(mirror ? surface.Width() - srcX - srcWidth : srcX,
+                 viewFlip ? surface.Height() - srcY - srcHeight : srcY, srcWidth, srcHeight);
+    source &= view.rect();
+    if (source.isEmpty())
+        return false;
+    QImage image = view;
     const ColourMatrix cm = buildMatrix(grayScale, lightAdjustment, (angle == 0 && opacity == 100) ? 1.0f
                                                                                                    : opacity / 100.0f);
-    if (!cm.identity)
-        image = applyMatrix(image, cm);
+    if (!cm.identity) {
+        image = applyMatrix(view.copy(source), cm);
+        source = image.rect();
+    }
 
     QPainter painter;
     if (!dc->beginPaint(painter))
         return false;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, highQuality);
-    const QRect source(srcX, srcY, srcWidth, srcHeight);
     if (angle == 0) {
-        painter.drawImage(QRect(destX, destY, destWidth, destHeight), image, source);
+        painter.translate(destX, destY);
     } else {
         painter.translate(destX + destWidth / 2, destY + destHeight / 2);
         painter.rotate(angle);
-        painter.drawImage(QRect(-(destWidth / 2), -(destHeight / 2), destWidth, destHeight), image, source);
+        painter.translate(-(destWidth / 2), -(destHeight / 2));
     }
+    painter.translate(mirror ? destWidth : 0, viewFlip ? destHeight : 0);
+    painter.scale(mirror ? -1 : 1, viewFlip ? -1 : 1);
+    painter.drawImage(QRect(0, 0, destWidth, destHeight), image, source);
     painter.end();
     return true;
 }

@@ -9,7 +9,6 @@
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 namespace faunora {
 
@@ -31,7 +30,7 @@ constexpr qint64 kRevalidateAfterMs = 30000;
 QString poolKey(const QString& text)
 {
     const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("central-%1-%2").arg(QString::fromLatin1(hash)).arg(quintptr(QThread::currentThreadId()));
+    return QStringLiteral("central-%1-%2").arg(QString::fromLatin1(hash)).arg(sessionThreadToken());
 }
 
 void configureSession(QSqlDatabase& db)

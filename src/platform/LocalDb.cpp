@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 namespace faunora {
 
@@ -98,7 +97,7 @@ void createFile(const QString& base, const QString& path)
 QString connectionNameFor(const QString& path)
 {
     const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("local-%1-%2").arg(QString::fromLatin1(hash)).arg(quintptr(QThread::currentThreadId()));
+    return QStringLiteral("local-%1-%2").arg(QString::fromLatin1(hash)).arg(sessionThreadToken());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 
+#include <QAtomicInt>
 #include <QSqlError>
 
 namespace faunora {
@@ -79,6 +80,13 @@ void Transaction::commit()
 {
     m_done = true;
     m_session.commit();
+}
+
+int sessionThreadToken()
+{
+    static QAtomicInt counter;
+    thread_local const int token = ++counter;
+    return token;
 }
 
 QString likeEscape(const QString& typed)

@@ -58,6 +58,10 @@ private:
     bool m_done = false;
 };
 
+// Connections belong to the thread that opened them, and thread ids are reused once a thread ends:
+// connection names carry this number, unique to each thread of the process, instead.
+int sessionThreadToken();
+
 // Escapes "\", "%" and "_" of typed text so that it matches literally inside a LIKE pattern.
 // MariaDB uses "\" as the escape by default; local statements add ESCAPE '\'.
 QString likeEscape(const QString& typed);

@@ -1,0 +1,54 @@
+#include "counter/Pedido_Altera_Quantidade.h"
+
+#include "core/ProcessContext.h"
+#include "counter/RequestQuantity.h"
+#include "platform/FormHelpers.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace faunora {
+
+Pedido_Altera_Quantidade::Pedido_Altera_Quantidade(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Pedido_Altera_Quantidade"));
+    setWindowTitle(QStringLiteral("Alterar Quantidade"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(twips(7095), twips(1800));
+
+    auto* layout = new QGridLayout(this);
+    auto* produto = new QLabel(Parametro[18].toString(), this);
+    produto->setObjectName(QStringLiteral("lbl_PRODUTO"));
+    auto* label1 = new QLabel(QStringLiteral("Nova Quantidade:"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    auto* text1 = new QLineEdit(Parametro[19].toString(), this);
+    text1->setObjectName(QStringLiteral("Text1"));
+    text1->setFont(quantityFont());
+    selectAllOnFocus(text1);
+    layout->addWidget(produto, 0, 0, 1, 2);
+    layout->addWidget(label1, 1, 0);
+    layout->addWidget(text1, 1, 1);
+    connect(text1, &QLineEdit::returnPressed, this, &Pedido_Altera_Quantidade::confirm);
+    text1->setFocus();
+}
+
+void Pedido_Altera_Quantidade::confirm()
+{
+    const QString typed = findChild<QLineEdit*>(QStringLiteral("Text1"))->text();
+    if (!checkWholeQuantity(typed))
+        return;
+    Parametro[19] = typed;
+    accept();
+}
+
+void Pedido_Altera_Quantidade::keyPressEvent(QKeyEvent* event)
+{
+    // Esc does not close: a change is given up by pressing Enter on the unchanged quantity.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace faunora

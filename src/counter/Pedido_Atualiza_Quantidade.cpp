@@ -1,0 +1,89 @@
+#include "counter/Pedido_Atualiza_Quantidade.h"
+
+#include "core/ProcessContext.h"
+#include "counter/RequestQuantity.h"
+#include "platform/FormHelpers.h"
+#include "platform/VbFormat.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace faunora {
+
+namespace {
+QLabel* label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(quantityFont());
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, const QString& text, bool readOnly)
+{
+    auto* b = new QLineEdit(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(quantityFont());
+    b->setReadOnly(readOnly);
+    if (readOnly)
+        b->setStyleSheet(QStringLiteral("color: #000080;"));
+    return b;
+}
+
+QString sumText(const QString& a, const QString& b) { return CStr(Val(a) + Val(b)); }
+} // namespace
+
+Pedido_Atualiza_Quantidade::Pedido_Atualiza_Quantidade(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Pedido_Atualiza_Quantidade"));
+    setWindowTitle(QStringLiteral("Alterar Quantidade"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(twips(7080), twips(3255));
+
+    auto* layout = new QGridLayout(this);
+    auto* produto = new QLabel(Parametro[18].toString(), this);
+    produto->setObjectName(QStringLiteral("lbl_PRODUTO"));
+    m_pendente = box(this, "Txt_quantidade", Parametro[19].toString(), true);
+    m_acrescimo = box(this, "txt_quantidade2", Parametro[17].toString(), false);
+    m_total = box(this, "txt_total", sumText(Parametro[19].toString(), Parametro[17].toString()), true);
+    auto* line1 = new QFrame(this);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setFrameShape(QFrame::HLine);
+
+    layout->addWidget(produto, 0, 0, 1, 3);
+    layout->addWidget(label(this, "Label1", QStringLiteral("Consta no Pedido:")), 1, 0);
+    layout->addWidget(m_pendente, 1, 1);
+    layout->addWidget(label(this, "Label2", QStringLiteral("Acrescentar:")), 2, 0);
+    layout->addWidget(m_acrescimo, 2, 1);
+    layout->addWidget(label(this, "Label4", QStringLiteral("+")), 2, 2);
+    layout->addWidget(line1, 3, 1);
+    layout->addWidget(label(this, "Label3", QStringLiteral("Total:")), 4, 0);
+    layout->addWidget(m_total, 4, 1);
+    layout->addWidget(label(this, "Label5", QStringLiteral("=")), 4, 2);
+
+    selectAllOnFocus(m_acrescimo);
+    connect(m_acrescimo, &QLineEdit::textChanged, this, &Pedido_Atualiza_Quantidade::updateTotal);
+    connect(m_acrescimo, &QLineEdit::returnPressed, this, &Pedido_Atualiza_Quantidade::confirm);
+    m_acrescimo->setFocus();
+}
+
+void Pedido_Atualiza_Quantidade::updateTotal() { m_total->setText(sumText(m_pendente->text(), m_acrescimo->text())); }
+
+void Pedido_Atualiza_Quantidade::confirm()
+{
+    if (!checkWholeQuantity(m_acrescimo->text()))
+        return;
+    Parametro[19] = m_total->text();
+    accept();
+}
+
+void Pedido_Atualiza_Quantidade::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace faunora

@@ -1,0 +1,73 @@
+#include "counter/Pedido_Editar_Item.h"
+
+#include "core/ProcessContext.h"
+#include "platform/FormHelpers.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace faunora {
+
+namespace {
+const char* const kCaptions[] = {"Alterar Quantidade", "Excluir Item", "Definir Urgencia", "Cancelar Urgencia",
+                                 "VOLTAR"};
+}
+
+Pedido_Editar_Item::Pedido_Editar_Item(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Pedido_Editar_Item"));
+    setWindowTitle(QStringLiteral("Alterar Item"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(twips(3630), twips(4365));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* produto = new QLabel(Parametro[18].toString(), this);
+    produto->setObjectName(QStringLiteral("lbl_PRODUTO"));
+    produto->setWordWrap(true);
+    auto* label1 = new QLabel(QStringLiteral("Quantidade:"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    auto* quantidade = new QLabel(Parametro[19].toString(), this);
+    quantidade->setObjectName(QStringLiteral("lbl_QUANTIDADE"));
+    layout->addWidget(produto);
+    layout->addWidget(label1);
+    layout->addWidget(quantidade);
+
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    for (int i = 0; i < 5; ++i) {
+        auto* button = new QPushButton(QString::fromUtf8(kCaptions[i]), this);
+        button->setObjectName(QStringLiteral("Acao(%1)").arg(i));
+        button->setFont(font);
+        button->setAutoDefault(false);
+        button->setMinimumHeight(twips(615));
+        connect(button, &QPushButton::clicked, this, [this, i] { answer(i); });
+        layout->addWidget(button);
+    }
+    installKeyPreview(this, [this](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        answer(Voltar);
+        return true;
+    });
+}
+
+void Pedido_Editar_Item::answer(int acao)
+{
+    Parametro[20] = short(acao);
+    m_answered = true;
+    accept();
+}
+
+void Pedido_Editar_Item::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window system: the same as "VOLTAR".
+    if (!m_answered)
+        Parametro[20] = short(Voltar);
+    QDialog::closeEvent(event);
+}
+
+} // namespace faunora

@@ -46,3 +46,23 @@ CREATE TABLE cupons (
   KEY ix_cupons_estoque (idcampanha, enviado),
   KEY ix_cupons_cpf (cpf)
 ) ENGINE=InnoDB;
+
+-- Stores as the store menus and the grooming and clinic choosers list them (one row per store and
+-- the head office, idServico = nomeLoja.numLoja). Filled from outside.
+CREATE TABLE relacaoLojaServico (
+  idServico     SMALLINT NOT NULL,
+  NomeLoja      VARCHAR(60) NOT NULL DEFAULT '',
+  NomeLive      VARCHAR(40) NOT NULL DEFAULT '',
+  IdLive        INT NOT NULL DEFAULT 0,
+  Tosa          INT NOT NULL DEFAULT -1,
+  vet           INT NOT NULL DEFAULT -1,
+  Ativo         INT NOT NULL DEFAULT 1,
+  email         VARCHAR(120) NOT NULL DEFAULT '',
+  Latitude      DOUBLE NULL,
+  Longitude     DOUBLE NULL,
+  RaioEcommerce DOUBLE NOT NULL DEFAULT 0,
+  PRIMARY KEY (idServico),
+  KEY ix_relacaoLojaServico_nomeLoja (NomeLoja, Ativo),
+  KEY ix_relacaoLojaServico_nomeLive (NomeLive),
+  KEY ix_relacaoLojaServico_idLive (IdLive)
+) ENGINE=InnoDB;

@@ -1,9 +1,18 @@
 #pragma once
 // Start-up: reads the command line, sets the store context and opens the one screen of the run.
+#include <QStringList>
+
 namespace faunora {
 
 // Returns true when a window was opened and the run goes on in the event loop; false when the run
 // has nothing (more) to do.
 bool Main();
+
+// The working folders of the program folder, created at start-up when missing, in this order.
+const QStringList& workingFolders();
+void createWorkingFolders();
+
+// Steps 4 and 5 of start-up: the message template, the geocoding key and the store of the letter.
+void readStartupContext(const QString& command);
 
 } // namespace faunora

@@ -1,6 +1,17 @@
-// Registers this group's screens by window name.
+// Registers this group's screens by window name: the store menus and the printer chooser.
+#include "core/COLETOR_MENU_LOJA.h"
+#include "core/COLETOR_MENU_LOJA_ESCOLHE.h"
+#include "core/Impressora.h"
+#include "platform/ScreenRegistry.h"
+
 namespace faunora {
 
-void registerStartupScreens() {}
+void registerStartupScreens()
+{
+    registerScreen(QStringLiteral("COLETOR_MENU_LOJA"), [](QWidget* parent) { return new COLETOR_MENU_LOJA(parent); });
+    registerScreen(QStringLiteral("COLETOR_MENU_LOJA_ESCOLHE"),
+                   [](QWidget* parent) { return new COLETOR_MENU_LOJA_ESCOLHE(parent); });
+    registerScreen(QStringLiteral("Impressora"), [](QWidget* parent) { return new Impressora(parent); });
+}
 
 } // namespace faunora

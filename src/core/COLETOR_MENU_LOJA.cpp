@@ -1,0 +1,210 @@
+#include "core/COLETOR_MENU_LOJA.h"
+
+#include "core/EndRun.h"
+#include "core/ProcessContext.h"
+#include "core/ProgramStart.h"
+#include "core/SempreVisivel.h"
+#include "core/StoreLookup.h"
+#include "core/StoreMenuLook.h"
+#include "core/Twips.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <stdexcept>
+
+namespace faunora {
+
+namespace {
+
+struct ToolButton {
+    int index;
+    const char* caption;
+    int column; // 0 left, 1 right
+    int row;    // from 1
+    bool shown;
+    bool enabled;
+    const char* screen; // empty: nothing
+};
+
+constexpr char kOrderManager[] = "*PEDIDOS";
+
+const ToolButton kTools[] = {
+    {0, "COD.BARRA", 0, 1, true, true, "codbar1"},
+    {1, "CONSULTA PREÇO", 0, 2, true, true, "ConsultaPreco"},
+    {2, "GONDOLAS", 0, 3, true, true, "GONDOLA1"},
+    {3, "FIDELIDADE", 0, 4, true, true, "TOTEM_CADASTRO_PRE"},
+    {4, "TOTEM", 0, 5, false, true, "TOTEM"},
+    {5, "PEDIDOS", 0, 6, true, true, kOrderManager},
+    {6, "VALIDA XML", 0, 7, true, true, "ValidaXML"},
+    {7, "VALIDA COLETOR", 0, 8, true, true, "Valida_Arquivo"},
+    {8, "QUADRANTE", 0, 9, true, true, "MetaAcompanhamento"},
+    {9, "CONSULTA CLIENTE", 1, 1, false, false, ""},
+    {10, "CONSULTA ESTOQUE", 1, 2, false, false, ""},
+    {11, "DELIVERY", 1, 3, true, true, "EcommercePedidos"},
+    {12, "RECEBER SERVICO", 1, 4, false, false, "RECEBIMENTO_VET"},
+    {13, "FECHAR CAIXA SERVICO", 1, 5, false, false, "RECEBIMENTO_CAIXA"},
+    {14, "ALTERACOES DE PRECO", 1, 6, true, true, "AlteracaoPreco"},
+    {16, "SOLICITAR DESCONTO", 1, 7, true, true, "DescontosEspeciais"},
+    {15, "GERENCIAL", 1, 8, false, false, "Func_Cadastro"},
+};
+
+constexpr int kUnfoldedWidth = 4245, kUnfoldedHeight = 9300, kLoadedHeight = 9150;
+constexpr int kFoldedWidth = 825, kFoldedHeight = 645;
+
+int columnLeft(int column) { return column == 0 ? 90 : 2160; }
+int rowTop(int row) { return 1800 + (row - 1) * 810; }
+
+} // namespace
+
+COLETOR_MENU_LOJA::COLETOR_MENU_LOJA(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("COLETOR_MENU_LOJA"));
+    setWindowTitle(QStringLiteral("MENU"));
+    buildControls();
+    load();
+}
+
+void COLETOR_MENU_LOJA::buildControls()
+{
+    setGeometry(QRect(0, twips(1950), twips(kUnfoldedWidth), twips(kLoadedHeight)));
+    setStoreMenuBackground(this);
+
+    m_abre = new QPushButton(QStringLiteral("BN"), this);
+    m_abre->setObjectName(QStringLiteral("CMD_ABRE"));
+    m_abre->setGeometry(twipsRect(0, 0, kFoldedWidth, kFoldedHeight));
+    setStoreMenuButtonLook(m_abre, QColor(255, 192, 128), 21.75);
+    connect(m_abre, &QPushButton::clicked, this, &COLETOR_MENU_LOJA::toggleFold);
+
+    auto* label = new QLabel(QStringLiteral("Loja"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(twipsRect(90, 720, 3975, 330));
+
+    m_combo = makeStoreCombo(this);
+    m_combo->setGeometry(twipsRect(90, 1080, 3975, 555));
+    m_combo->installEventFilter(this);
+
+    for (const ToolButton& tool : kTools) {
+        auto* button = new QPushButton(QString::fromUtf8(tool.caption), this);
+        button->setObjectName(QStringLiteral("cmd_Tela(%1)").arg(tool.index));
+        button->setGeometry(twipsRect(columnLeft(tool.column), rowTop(tool.row), 1965, 750));
+        setStoreMenuButtonLook(button, QColor(255, 224, 192), 12);
+        button->setVisible(tool.shown);
+        button->setEnabled(tool.enabled);
+        const int index = tool.index;
+        connect(button, &QPushButton::clicked, this, [this, index] { openTool(index); });
+    }
+
+    auto* sair = new QPushButton(QStringLiteral("SAIR"), this);
+    sair->setObjectName(QStringLiteral("Command6"));
+    sair->setGeometry(twipsRect(columnLeft(1), 8280, 1965, 750));
+    setStoreMenuButtonLook(sair, QColor(255, 128, 128), 12);
+    connect(sair, &QPushButton::clicked, this, [] { EndRun(); });
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(10000);
+    connect(m_timer, &QTimer::timeout, this, &COLETOR_MENU_LOJA::fold);
+
+    watchKeysFirst(this);
+}
+
+void COLETOR_MENU_LOJA::load()
+{
+    m_timer->start();
+    SempreVisivel(true, this);
+    setWindowTitle(storeMenuCaption());
+    if (numLoja != 99) {
+        // A store computer: its store is fixed.
+        const std::optional<ServiceStore> own = storeByNumber(numLoja);
+        m_combo->setEditText(own ? own->nomeLoja : nomeLive);
+        m_combo->lineEdit()->setReadOnly(true);
+        return;
+    }
+    for (const ServiceStore& store : storesForMenus()) {
+        m_combo->addItem(store.nomeLoja);
+        if (store.idServico == 99)
+            m_combo->setEditText(store.nomeLoja);
+    }
+}
+
+bool COLETOR_MENU_LOJA::isFolded() const { return height() < twips(2000); }
+
+void COLETOR_MENU_LOJA::fold()
+{
+    resize(twips(kFoldedWidth), twips(kFoldedHeight));
+    m_timer->stop();
+}
+
+void COLETOR_MENU_LOJA::toggleFold()
+{
+    if (!isFolded()) {
+        resize(twips(kFoldedWidth), twips(kFoldedHeight));
+        return;
+    }
+    resize(twips(kUnfoldedWidth), twips(kUnfoldedHeight));
+    m_timer->start();
+}
+
+void COLETOR_MENU_LOJA::lookUpStore()
+{
+    if (!selectStoreForMenu(m_combo->currentText()))
+        showStoreNotFound();
+}
+
+void COLETOR_MENU_LOJA::selecionaLoja()
+{
+    if (!selectStoreForMenu(m_combo->currentText())) {
+        showStoreNotFound();
+        return;
+    }
+    close();
+}
+
+void COLETOR_MENU_LOJA::openTool(int index)
+{
+    lookUpStore();
+    for (const ToolButton& tool : kTools) {
+        if (tool.index != index)
+            continue;
+        const QString screen = QString::fromLatin1(tool.screen);
+        if (screen == QLatin1String(kOrderManager)) {
+            const QString command = orderManagerCommand();
+            if (command.isEmpty())
+                showStoreNotFound();
+            else if (!startProgramDetached(ownExecutable(), {command}))
+                throw std::runtime_error("Não foi possível abrir o gerenciador de pedidos.");
+        } else if (!screen.isEmpty()) {
+            openScreenModeless(screen);
+        }
+    }
+    fold();
+}
+
+bool COLETOR_MENU_LOJA::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isEscape(event)) {
+        EndRun();
+        return true;
+    }
+    if (watched == m_combo) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                selecionaLoja();
+                return true;
+            }
+        } else if (isLostFocus(event)) {
+            lookUpStore();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace faunora

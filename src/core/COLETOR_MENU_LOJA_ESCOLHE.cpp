@@ -1,0 +1,113 @@
+#include "core/COLETOR_MENU_LOJA_ESCOLHE.h"
+
+#include "core/EndRun.h"
+#include "core/SempreVisivel.h"
+#include "core/StoreLookup.h"
+#include "core/StoreMenuLook.h"
+#include "core/Twips.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace faunora {
+
+COLETOR_MENU_LOJA_ESCOLHE::COLETOR_MENU_LOJA_ESCOLHE(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("COLETOR_MENU_LOJA_ESCOLHE"));
+    buildControls();
+    load();
+}
+
+void COLETOR_MENU_LOJA_ESCOLHE::buildControls()
+{
+    setGeometry(QRect(0, twips(2505), twips(4245), twips(1875)));
+    setStoreMenuBackground(this);
+
+    auto* label = new QLabel(QStringLiteral("Loja"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(twipsRect(90, 60, 4065, 330));
+
+    m_combo = makeStoreCombo(this);
+    m_combo->setGeometry(twipsRect(90, 420, 4065, 555));
+
+    auto* entrar = new QPushButton(QStringLiteral("ACESSAR"), this);
+    entrar->setObjectName(QStringLiteral("cmd_Entrar"));
+    entrar->setGeometry(twipsRect(90, 1140, 1515, 570));
+    setStoreMenuButtonLook(entrar, QColor(128, 255, 128), 12);
+    entrar->setAutoDefault(false);
+    connect(entrar, &QPushButton::clicked, this, &COLETOR_MENU_LOJA_ESCOLHE::enter);
+
+    auto* sair = new QPushButton(QStringLiteral("SAIR"), this);
+    sair->setObjectName(QStringLiteral("Command6"));
+    sair->setGeometry(twipsRect(2640, 1140, 1515, 570));
+    setStoreMenuButtonLook(sair, QColor(255, 128, 128), 12);
+    sair->setAutoDefault(false);
+    connect(sair, &QPushButton::clicked, this, &COLETOR_MENU_LOJA_ESCOLHE::leave);
+
+    m_combo->setFocus();
+    watchKeysFirst(this);
+}
+
+void COLETOR_MENU_LOJA_ESCOLHE::load()
+{
+    SempreVisivel(true, this);
+    setWindowTitle(storeMenuCaption());
+    for (const ServiceStore& store : storesForMenus()) {
+        m_combo->addItem(store.nomeLoja);
+        if (store.idServico == 99)
+            m_combo->setEditText(store.nomeLoja);
+    }
+}
+
+void COLETOR_MENU_LOJA_ESCOLHE::enter()
+{
+    const std::optional<ServiceStore> store = storeByName(m_combo->currentText());
+    if (!store) {
+        showStoreNotFound();
+        return;
+    }
+    setStoreNumber(*store);
+    accept();
+}
+
+void COLETOR_MENU_LOJA_ESCOLHE::lostFocus()
+{
+    const std::optional<ServiceStore> store = storeByName(m_combo->currentText());
+    if (!store) {
+        showStoreNotFound();
+        return;
+    }
+    setStoreNumber(*store);
+    readBackStoreLetter();
+}
+
+void COLETOR_MENU_LOJA_ESCOLHE::leave()
+{
+    EndRun();
+    reject(); // only reached when a test stands in for the end of the run
+}
+
+bool COLETOR_MENU_LOJA_ESCOLHE::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isEscape(event)) {
+        leave();
+        return true;
+    }
+    if (watched == m_combo) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                enter();
+                return true;
+            }
+        } else if (isLostFocus(event)) {
+            lostFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace faunora

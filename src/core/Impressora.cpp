@@ -1,0 +1,162 @@
+#include "core/Impressora.h"
+
+#include "core/CommandLine.h"
+#include "core/PrinterSelection.h"
+#include "core/ProcessContext.h"
+#include "core/Twips.h"
+#include "platform/MsgBox.h"
+#include "platform/Printing.h"
+#include "platform/VbFormat.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace faunora {
+
+namespace {
+const QString kAtencao = QStringLiteral("Atenção");
+
+void paint(QPushButton* button, const QColor& colour)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
+}
+} // namespace
+
+Impressora::Impressora(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("Impressora"));
+    setWindowTitle(QStringLiteral("Impressão"));
+    buildControls();
+    Parametro[19] = QString();
+    Parametro[20] = QString();
+    fillList();
+}
+
+void Impressora::buildControls()
+{
+    setFixedSize(twips(9180), twips(3825));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    auto* frame = new QGroupBox(QStringLiteral("Selecione a Impressora"), this);
+    frame->setObjectName(QStringLiteral("Frame4"));
+    frame->setGeometry(rect());
+
+    m_list = new QListWidget(frame);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setGeometry(twipsRect(120, 300, 8955, 2700));
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &Impressora::ok);
+
+    m_all = new QCheckBox(QStringLiteral("Mostrar Todas Impressoras"), frame);
+    m_all->setObjectName(QStringLiteral("Check1"));
+    m_all->setGeometry(twipsRect(120, 3240, 3000, 400));
+    connect(m_all, &QCheckBox::clicked, this, &Impressora::fillList);
+
+    auto* cancel = new QPushButton(QStringLiteral("&Cancelar"), frame);
+    cancel->setObjectName(QStringLiteral("cmd_IMP_CANCEL"));
+    cancel->setGeometry(twipsRect(3960, 3120, 1500, 555));
+    paint(cancel, QColor(255, 192, 192));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &Impressora::cancel);
+
+    auto* label = new QLabel(QStringLiteral("Cópias:"), frame);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(twipsRect(6000, 3120, 900, 555));
+
+    m_copies = new QLineEdit(QStringLiteral("01"), frame);
+    m_copies->setObjectName(QStringLiteral("Text1"));
+    m_copies->setGeometry(twipsRect(6960, 3060, 900, 615));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPointSize(14);
+    courier.setBold(true);
+    m_copies->setFont(courier);
+    m_copies->installEventFilter(this);
+
+    m_ok = new QPushButton(QStringLiteral("&OK"), frame);
+    m_ok->setObjectName(QStringLiteral("cmd_IMP_OK"));
+    m_ok->setGeometry(twipsRect(7920, 3120, 1140, 555));
+    paint(m_ok, QColor(192, 255, 192));
+    m_ok->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &Impressora::ok);
+
+    setTabOrder(m_list, m_all);
+    m_list->setFocus();
+}
+
+void Impressora::fillList()
+{
+    m_list->clear();
+    const QStringList printers = installedPrinters();
+    m_list->addItems(m_all->isChecked() ? printers : storePrinters(printers, Command()));
+    m_list->setCurrentRow(-1);
+    m_list->clearSelection();
+}
+
+void Impressora::ok()
+{
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    if (selected.isEmpty()) {
+        MsgBox(QStringLiteral("Selecione uma impressora"), vbCritical, kAtencao);
+        return;
+    }
+    if (!IsNumeric(m_copies->text())) {
+        MsgBox(QStringLiteral("Numero de Cópias Invalido"), vbCritical, kAtencao);
+        m_copies->setFocus();
+        return;
+    }
+    const QString printer = selected.first()->text();
+    Parametro[20] = printer;
+    Parametro[19] = QStringLiteral("OK");
+    Parametro[18] = m_copies->text();
+    if (installedPrinters().contains(printer))
+        setCurrentPrinterName(printer);
+    accept();
+}
+
+void Impressora::cancel()
+{
+    Parametro[20] = QString();
+    Parametro[19] = QStringLiteral("CANCELAR");
+    reject();
+}
+
+// Looks at the text before the key takes effect; the key still reaches the box.
+void Impressora::copiesKeyPressed()
+{
+    if (IsNumeric(m_copies->text())) {
+        m_ok->setFocus();
+        return;
+    }
+    MsgBox(QStringLiteral("Numero de Cópias Invalido"), vbCritical, kAtencao);
+    m_copies->setFocus();
+}
+
+bool Impressora::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_list && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            m_ok->setFocus();
+            return true;
+        }
+        if (watched == m_copies && !key->text().isEmpty())
+            copiesKeyPressed();
+    } else if (event->type() == QEvent::FocusIn && watched == m_copies) {
+        // After the focus has settled, or the click that gave it would place the cursor instead.
+        QTimer::singleShot(0, m_copies, [box = m_copies] { box->selectAll(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace faunora

@@ -1,0 +1,165 @@
+#include "platform/Printing.h"
+
+#include "platform/Settings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <atomic>
+#include <stdexcept>
+
+namespace faunora {
+
+namespace {
+
+std::optional<QStringList>& injectedPrinters()
+{
+    static std::optional<QStringList> printers;
+    return printers;
+}
+
+QString& currentPrinter()
+{
+    static QString name;
+    return name;
+}
+
+std::atomic<int> g_jobCounter{0};
+
+// Printer names may hold any character; the file name keeps letters, digits, "-", "_" and ".".
+QString fileSafe(const QString& name)
+{
+    QString safe = name;
+    safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    if (safe.isEmpty() || safe.startsWith(QLatin1Char('.')))
+        safe.prepend(QStringLiteral("impressora"));
+    return safe;
+}
+
+QString newPdfPath(const QString& folder, const QString& printer, int copies)
+{
+    const QDir dir(folder);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString copiesPart = copies > 1 ? QStringLiteral("_%1copias").arg(copies) : QString();
+    for (;;) {
+        const QString name = QStringLiteral("%1_%2_%3%4.pdf")
+                                 .arg(fileSafe(printer), stamp)
+                                 .arg(++g_jobCounter, 4, 10, QLatin1Char('0'))
+                                 .arg(copiesPart);
+        if (!dir.exists(name))
+            return dir.filePath(name);
+    }
+}
+
+} // namespace
+
+QStringList installedPrinters()
+{
+    if (injectedPrinters())
+        return *injectedPrinters();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString defaultPrinterName()
+{
+    if (injectedPrinters())
+        return injectedPrinters()->value(0);
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void setInstalledPrintersForTests(const std::optional<QStringList>& printers)
+{
+    injectedPrinters() = printers;
+    currentPrinter().clear();
+}
+
+QString currentPrinterName()
+{
+    return currentPrinter().isEmpty() ? defaultPrinterName() : currentPrinter();
+}
+
+void setCurrentPrinterName(const QString& name) { currentPrinter() = name; }
+
+QString printDirectory() { return setting(QStringLiteral("PRINT_DIR")); }
+
+PrintJob::PrintJob(const QString& printerName, int copies) : PrintJob(printerName, PrintJobOptions{copies}) {}
+
+PrintJob::PrintJob(const QString& printerName, const PrintJobOptions& options)
+    : m_printerName(printerName.isEmpty() ? currentPrinterName() : printerName), m_options(options)
+{
+    if (m_options.copies < 1)
+        m_options.copies = 1;
+}
+
+PrintJob::~PrintJob()
+{
+    if (m_painter && !m_finished)
+        m_painter->end();
+}
+
+void PrintJob::start()
+{
+    const QPageLayout layout(m_options.pageSize, m_options.orientation, m_options.marginsMm, QPageLayout::Millimeter);
+    const QString folder = printDirectory();
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        m_outputFile = newPdfPath(folder, m_printerName, m_options.copies);
+        auto pdf = std::make_unique<QPdfWriter>(m_outputFile);
+        pdf->setTitle(m_options.documentName);
+        pdf->setCreator(QStringLiteral("Faunora - %1").arg(m_printerName));
+        pdf->setPageLayout(layout);
+        m_device = std::move(pdf);
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(m_printerName);
+        if (info.isNull())
+            throw std::runtime_error(
+                QStringLiteral("Impressora não encontrada: %1").arg(m_printerName).toStdString());
+        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        printer->setDocName(m_options.documentName);
+        printer->setCopyCount(m_options.copies);
+        printer->setPageLayout(layout);
+        m_device = std::move(printer);
+    }
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_device.get()))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível imprimir em %1.").arg(m_outputFile.isEmpty() ? m_printerName : m_outputFile)
+                .toStdString());
+}
+
+QPainter& PrintJob::painter()
+{
+    if (!m_painter)
+        start();
+    return *m_painter;
+}
+
+QPagedPaintDevice& PrintJob::device()
+{
+    if (!m_painter)
+        start();
+    return *m_device;
+}
+
+bool PrintJob::newPage()
+{
+    painter();
+    return m_device->newPage();
+}
+
+QString PrintJob::finish()
+{
+    if (!m_finished) {
+        painter();
+        m_painter->end();
+        m_finished = true;
+    }
+    return m_outputFile;
+}
+
+} // namespace faunora

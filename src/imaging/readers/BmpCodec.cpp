@@ -9,6 +9,8 @@ namespace faunora {
 namespace {
 
 constexpr int64_t kMaxPixels = 0x7FFFFFFF / 4; // the surface's byte count must fit 32 bits
+// RLE rows and deltas let a few bytes stand for many pixels; beyond this the data is not an image.
+constexpr int64_t kMaxRlePixelsPerByte = 4096;
 
 uint32_t opaque(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 
@@ -230,6 +232,15 @@ bool decodeDib(const DibLayout& dib, PixelBuffer& out)
     switch (dib.bitCount) {
     case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
     default: return false;
+    }
+    // The data must be able to describe the image before the pixels are allocated: plain rows
+    // must all be there; RLE data cannot cover more than a few thousand pixels per byte.
+    const int64_t pixels = int64_t(dib.width) * dib.height;
+    if (dib.compression == 1 || dib.compression == 2) {
+        if (pixels > (int64_t(dib.bits.size()) + 1) * kMaxRlePixelsPerByte)
+            return false;
+    } else if (!dib.bits.contains(0, alignedScanWidth(dib.bitCount, dib.width) * dib.height)) {
+        return false;
     }
     out.width = dib.width;
     out.height = dib.height;

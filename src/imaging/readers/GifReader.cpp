@@ -9,8 +9,13 @@ namespace faunora {
 namespace {
 
 constexpr int kMaxCodes = 4096;
-// One LZW code of at least 3 bits expands to at most 4096 pixels.
-constexpr int64_t kMaxPixelsPerByte = 4096 * 8 / 3 + 1;
+// Most pixels n codes can stand for: the k-th code after a clear adds at most one pixel to the
+// longest string so far, and no string is longer than the table (4096 entries).
+int64_t maxLzwPixels(size_t dataBytes, int minCodeSize)
+{
+    const int64_t codes = int64_t(dataBytes) * 8 / (minCodeSize + 1) + 1;
+    return codes <= 4096 ? codes * (codes + 1) / 2 : 4096 * codes;
+}
 
 // Thrown-free "position past the end" tracking: every read goes through here.
 class Walker {
@@ -213,10 +218,11 @@ ReadResult readGif(ConstByteView d, DecodedImage& out)
     for (int64_t q = codeSizePos + 1; q < e; q += int64_t(w.at(q)) + 1)
         lzw.insert(lzw.end(), d.data() + q + 1, d.data() + q + 1 + w.at(q));
     const size_t count = size_t(width) * size_t(height);
-    if (int64_t(count) > int64_t(lzw.size()) * kMaxPixelsPerByte)
+    const int minCodeSize = w.at(codeSizePos);
+    if (minCodeSize < 1 || minCodeSize > 11 || int64_t(count) > maxLzwPixels(lzw.size(), minCodeSize))
         return ReadResult::NoImage;
     std::vector<uint8_t> indices;
-    if (!decodeLzw(lzw, w.at(codeSizePos), indices, count))
+    if (!decodeLzw(lzw, minCodeSize, indices, count))
         return ReadResult::NoImage;
 
     PixelBuffer& px = out.pixels;

@@ -125,7 +125,10 @@ public:
 
     bool run()
     {
-        if (int64_t(h_.width) * h_.height > kMaxPixels)
+        const int64_t pixels = int64_t(h_.width) * h_.height;
+        // A packet of at least two bytes gives at most 128 pixels: RLE data shorter than that
+        // cannot fill the image, and is refused before the pixels are allocated.
+        if (pixels > kMaxPixels || (h_.rle() && pixels > (int64_t(d_.size()) - h_.pixelStart) * 64))
             return false;
         attributeAlpha_ = footerAlphaValid(d_);
         useAttribute_ = h_.depth == 16 && (h_.descriptor & 15) != 0 && attributeAlpha_;

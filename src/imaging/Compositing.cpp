@@ -10,18 +10,22 @@ namespace faunora {
 
 namespace {
 
-// Where the source pixels of the rectangle come from; every read is bounds-checked.
+// Where the source pixels of the rectangle come from. Rows are looked up once and checked against the
+// source's bounds; within a row only the columns that exist in the source are visited.
 struct SourceReader {
     ImageSurface* surface = nullptr;    // own pixels (when block is null)
     PixelBlock* block = nullptr;
     int col0 = 0;                       // first column / top row of the rectangle in the source
     int row0 = 0;
 
-    const uint8_t* pixel(int x, int i) const
+    // Row i of the rectangle (from its top) and the range [xFrom, xTo) of rectangle columns it holds.
+    const uint8_t* row(int i, int& xFrom, int& xTo) const
     {
-        if (block)
-            return block->pixel(col0 + x, block->height - 1 - (row0 + i));
-        return surface->pixelAddress(col0 + x, row0 + i);
+        const int width = block ? block->width : surface->Width();
+        const uint8_t* line = block ? block->pixel(0, block->height - 1 - (row0 + i)) : surface->pixelAddress(0, row0 + i);
+        xFrom = std::max(0, -col0);
+        xTo = width - col0;
+        return line;
     }
 };
 
@@ -134,12 +138,15 @@ bool ImageSurface::BlendToDC(DeviceContext* destinationDC, PixelBlock& block, in
 
     if (host) {
         for (int i = 0; i < destHeight; ++i) {
-            for (int x = 0; x < destWidth; ++x) {
-                const uint8_t* s = source.pixel(x, i);
-                uint8_t* d = host->pixelAddress(destX + x, destY + i);
-                if (s && d)
-                    composePixel(s, d, o, grey, w, true);
-            }
+            int xFrom = 0, xTo = 0;
+            const uint8_t* src = source.row(i, xFrom, xTo);
+            uint8_t* dst = host->pixelAddress(0, destY + i);
+            if (!src || !dst)
+                continue;
+            xFrom = std::max({xFrom, 0, -destX});
+            xTo = std::min({xTo, destWidth, host->Width() - destX});
+            for (int x = xFrom; x < xTo; ++x)
+                composePixel(src + size_t(source.col0 + x) * 4, dst + size_t(destX + x) * 4, o, grey, w, true);
         }
     } else {
         // The destination is read back once (as 24-bit colour), composed, and written back once.
@@ -151,12 +158,16 @@ bool ImageSurface::BlendToDC(DeviceContext* destinationDC, PixelBlock& block, in
         }
         for (int i = 0; i < destHeight; ++i) {
             uint8_t* line = scratch.scanLine(i);
-            for (int x = 0; x < destWidth; ++x) {
-                const uint8_t* s = source.pixel(x, i);
-                if (s)
-                    composePixel(s, line + size_t(x) * 4, o, grey, w, false);
-                line[size_t(x) * 4 + 3] = 255;     // the read-back copy has no alpha: what it shows is opaque
+            int xFrom = 0, xTo = 0;
+            const uint8_t* src = source.row(i, xFrom, xTo);
+            if (src) {
+                xFrom = std::max(xFrom, 0);
+                xTo = std::min(xTo, destWidth);
+                for (int x = xFrom; x < xTo; ++x)
+                    composePixel(src + size_t(source.col0 + x) * 4, line + size_t(x) * 4, o, grey, w, false);
             }
+            for (int x = 0; x < destWidth; ++x)
+                line[size_t(x) * 4 + 3] = 255;     // the read-back copy has no alpha: what it shows is opaque
         }
         destinationDC->writeImage(rect.topLeft(), scratch);
     }

@@ -77,24 +77,33 @@ bool ImageSurface::ResamplePixels(DeviceContext* /*destinationDC*/, PixelBlock& 
     }
 
     if (!m_highQualityInterpolation) {
+        // Source columns once per call (clamped into the rectangle), source rows once per row.
         std::vector<int> columns(static_cast<size_t>(w));
         for (int i = 0; i < w; ++i)
-            columns[size_t(i)] = int(std::floor((i + ox) * xr + SrcX));
+            columns[size_t(i)] = clampInt(int(std::floor((i + ox) * xr + SrcX)), rect.left, rect.right - 1);
         for (int y = h - 1; y >= 0; --y) {
-            const int row = int(std::floor((y + oy) * yr)) + srcYb;
-            uint8_t* line = out.row(y);
+            const int row = clampInt(int(std::floor((y + oy) * yr)) + srcYb, rect.bottom, rect.top - 1);
+            const uint8_t* from = src.pixel(0, row);
+            uint32_t* line = reinterpret_cast<uint32_t*>(out.row(y));
+            if (!from || !line)
+                continue;
             for (int i = 0; i < w; ++i)
-                sampleNearest(src, rect, columns[size_t(i)], row, line + size_t(i) * 4);
+                std::memcpy(line + i, from + size_t(columns[size_t(i)]) * 4, 4);
         }
     } else {
-        std::vector<double> fxs(static_cast<size_t>(w));
+        // Column taps once per call, row taps once per row.
+        std::vector<BilinearTap> columns(static_cast<size_t>(w));
         for (int i = 0; i < w; ++i)
-            fxs[size_t(i)] = (i + ox) * xr + SrcX;
+            columns[size_t(i)] = bilinearTap((i + ox) * xr + SrcX, rect.left, rect.right);
         for (int y = h - 1; y >= 0; --y) {
-            const double fy = (y + oy) * yr + srcYb;
+            const BilinearTap rowTap = bilinearTap((y + oy) * yr + srcYb, rect.bottom, rect.top);
+            const uint8_t* rows[2] = {src.pixel(0, rowTap.index), rowTap.weight1 != 0 ? src.pixel(0, rowTap.index + 1)
+                                                                                    : nullptr};
             uint8_t* line = out.row(y);
+            if (!rows[0])
+                continue;
             for (int i = 0; i < w; ++i)
-                sampleBilinear(src, rect, fxs[size_t(i)], fy, line + size_t(i) * 4);
+                blendTaps(rows, rowTap, columns[size_t(i)], line + size_t(i) * 4);
         }
     }
 

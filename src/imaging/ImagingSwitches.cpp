@@ -12,8 +12,7 @@ bool g_zlib = true;
 
 bool bridgeFromEnvironment()
 {
-    static const bool enabled = qgetenv("FAUNORA_IMAGING_BRIDGE").trimmed() != "0";
-    return enabled;
+    return qgetenv("FAUNORA_IMAGING_BRIDGE").trimmed() != "0";
 }
 
 } // namespace

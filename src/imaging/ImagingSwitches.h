@@ -6,7 +6,7 @@
 
 namespace faunora {
 
-// True unless FAUNORA_IMAGING_BRIDGE is "0" (read once) or a test turned it off.
+// True unless FAUNORA_IMAGING_BRIDGE is "0" or a test turned it off (a test's choice wins).
 bool imagingBridgeAvailable();
 void setImagingBridgeAvailable(bool available);
 

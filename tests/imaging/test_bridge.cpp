@@ -239,3 +239,25 @@ TEST_F(BridgeTest, KeptBridgeLifetime)
     EXPECT_EQ(s.keptBridge(), nullptr);
     EXPECT_TRUE(s.KeepGDIplusActive());
 }
+
+TEST(BridgeSetting, EnvironmentTurnsTheServiceOff)
+{
+    const QByteArray saved = qgetenv("FAUNORA_IMAGING_BRIDGE");
+    resetImagingSwitches();
+    qputenv("FAUNORA_IMAGING_BRIDGE", "0");
+    EXPECT_FALSE(imagingBridgeAvailable());
+    {
+        ImageSurface s;
+        EXPECT_FALSE(s.isGDIplusEnabled());
+    }
+    setImagingBridgeAvailable(true);            // a test's choice wins over the setting
+    EXPECT_TRUE(imagingBridgeAvailable());
+    resetImagingSwitches();
+    qputenv("FAUNORA_IMAGING_BRIDGE", "1");
+    EXPECT_TRUE(imagingBridgeAvailable());
+    qunsetenv("FAUNORA_IMAGING_BRIDGE");
+    EXPECT_TRUE(imagingBridgeAvailable());
+    EXPECT_TRUE(zlibAvailable());
+    if (!saved.isNull())
+        qputenv("FAUNORA_IMAGING_BRIDGE", saved);
+}

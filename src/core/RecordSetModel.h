@@ -1,0 +1,36 @@
+#pragma once
+// A read-only grid over a record set: one row per record, the columns named, headed as given. The
+// grid of a staff screen is a view over this; the screen keeps the record set's current row and the
+// grid's current row together.
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <functional>
+
+namespace faunora {
+
+class RecordSet;
+
+class RecordSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Formatter = std::function<QString(const QString& field, const QVariant& value)>;
+
+    RecordSetModel(QStringList fields, QStringList headers, QObject* parent = nullptr);
+
+    // The record set shown (not owned); call again after it was re-read.
+    void setRecordSet(RecordSet* records);
+    void setFormatter(Formatter formatter) { m_format = std::move(formatter); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_fields, m_headers;
+    RecordSet* m_records = nullptr;
+    Formatter m_format;
+    QVector<QStringList> m_rows;
+};
+
+} // namespace faunora

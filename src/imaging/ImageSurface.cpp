@@ -127,7 +127,7 @@ PlatformImaging& ImageSurface::bridgeForCall(std::unique_ptr<PlatformImaging>& s
     if (m_keptBridge)
         return *m_keptBridge;
     if (m_keepGDIplusActive) {
-        m_keptBridge = std::make_unique<PlatformImaging>();
+        m_keptBridge = std::make_shared<PlatformImaging>();
         return *m_keptBridge;
     }
     scratch = std::make_unique<PlatformImaging>();

@@ -265,7 +265,9 @@ private:
     int m_alpha = 0;
     uint32_t m_gdiToken = 0;
     QByteArray m_sourceCopy;
-    std::unique_ptr<PlatformImaging> m_keptBridge;
+    // Shared so that a bridge call that ends up destroying the pixels (and so dropping the kept bridge)
+    // can keep its own object alive until it returns.
+    std::shared_ptr<PlatformImaging> m_keptBridge;
     bool m_keepGDIplusActive = false;
     RenderWay m_lastRenderWay = RenderWay::None;
 };

@@ -322,6 +322,9 @@ bool PlatformImaging::RenderViaGDIplus(ImageSurface& surface, DeviceContext* dc,
 bool PlatformImaging::LoadViaGDIplus(const QString& FileName, const QByteArray& bytes, ImageSurface& surface,
                                      uint32_t GlobalToken)
 {
+    // Sizing the surface destroys its pixels, which drops the surface's kept bridge: when that is this
+    // object, it stays alive until the call returns.
+    const std::shared_ptr<PlatformImaging> keepAlive = weak_from_this().lock();
     if (!isReady(GlobalToken, true))
         return false;
     QImage image;

@@ -10,13 +10,14 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace faunora {
 
 class DeviceContext;
 class ImageSurface;
 
-class PlatformImaging {
+class PlatformImaging : public std::enable_shared_from_this<PlatformImaging> {
 public:
     PlatformImaging() = default;
     ~PlatformImaging();

@@ -238,6 +238,19 @@ TEST_F(BridgeTest, KeptBridgeLifetime)
     s.DestroySurface();                 // so do destroying the pixels
     EXPECT_EQ(s.keptBridge(), nullptr);
     EXPECT_TRUE(s.KeepGDIplusActive());
+
+    // Decoding into the surface through its own kept bridge re-sizes the surface, which drops that
+    // bridge in the middle of its call: the call still completes safely.
+    ASSERT_TRUE(s.InitializeSurface(2, 2));
+    fillSurface(s, {1, 2, 3, 255});
+    QByteArray png;
+    PlatformImaging other;
+    ASSERT_TRUE(other.SaveToPNG(QString(), png, s, 0));
+    ASSERT_TRUE(s.Render(&dc, 0, 0, 8, 8));
+    ASSERT_NE(s.keptBridge(), nullptr);
+    ASSERT_TRUE(s.keptBridge()->LoadViaGDIplus(QString(), png, s, 0));
+    EXPECT_EQ(s.keptBridge(), nullptr);
+    EXPECT_EQ(pixelOf(s, 1, 1), (Bgra{1, 2, 3, 255}));
 }
 
 TEST(BridgeSetting, EnvironmentTurnsTheServiceOff)

@@ -149,27 +149,36 @@ bool ImageSurface::BlendToDC(DeviceContext* destinationDC, PixelBlock& block, in
                 composePixel(src + size_t(source.col0 + x) * 4, dst + size_t(destX + x) * 4, o, grey, w, true);
         }
     } else {
-        // The destination is read back once (as 24-bit colour), composed, and written back once.
+        // The destination is read back once (as 24-bit colour), composed, and written back once. Only
+        // the part of the rectangle that lies on the context can show, so only that part is read.
         const QRect rect(destX, destY, destWidth, destHeight);
-        QImage scratch = destinationDC->readRect(rect);
+        const QRect visible = rect & QRect(0, 0, destinationDC->width(), destinationDC->height());
+        if (visible.isEmpty()) {
+            block.clear();
+            return true;
+        }
+        QImage scratch = destinationDC->readRect(visible);
         if (scratch.isNull()) {
             block.clear();
             return false;
         }
-        for (int i = 0; i < destHeight; ++i) {
+        const int firstRow = visible.y() - destY;
+        const int firstCol = visible.x() - destX;
+        for (int i = 0; i < visible.height(); ++i) {
             uint8_t* line = scratch.scanLine(i);
             int xFrom = 0, xTo = 0;
-            const uint8_t* src = source.row(i, xFrom, xTo);
+            const uint8_t* src = source.row(firstRow + i, xFrom, xTo);
             if (src) {
-                xFrom = std::max(xFrom, 0);
-                xTo = std::min(xTo, destWidth);
+                xFrom = std::max(xFrom, firstCol);
+                xTo = std::min(xTo, firstCol + visible.width());
                 for (int x = xFrom; x < xTo; ++x)
-                    composePixel(src + size_t(source.col0 + x) * 4, line + size_t(x) * 4, o, grey, w, false);
+                    composePixel(src + size_t(source.col0 + x) * 4, line + size_t(x - firstCol) * 4, o, grey, w,
+                                 false);
             }
-            for (int x = 0; x < destWidth; ++x)
+            for (int x = 0; x < visible.width(); ++x)
                 line[size_t(x) * 4 + 3] = 255;     // the read-back copy has no alpha: what it shows is opaque
         }
-        destinationDC->writeImage(rect.topLeft(), scratch);
+        destinationDC->writeImage(visible.topLeft(), scratch);
     }
     block.clear();
     return true;

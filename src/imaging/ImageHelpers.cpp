@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace faunora {
@@ -33,7 +34,12 @@ namespace ImageHelpers {
 
 int64_t roundHalfEven(double value)
 {
-    return int64_t(std::nearbyint(value));
+    const double r = std::nearbyint(value);
+    if (!(r > -9.2e18))
+        return r != r ? 0 : std::numeric_limits<int64_t>::min();
+    if (r > 9.2e18)
+        return std::numeric_limits<int64_t>::max();
+    return int64_t(r);
 }
 
 int AlignedScanWidth(int bitsPerPixel, int width)

@@ -38,7 +38,7 @@ bool ImageSurface::RenderRotated(DeviceContext* destinationDC, float Angle, int 
 
     const double xr = double(destWidth) / srcWidth;
     const double yr = double(destHeight) / srcHeight;
-    const double a = std::fmod(double(ImageHelpers::roundHalfEven(Angle)), 360.0);
+    const double a = std::fmod(std::nearbyint(double(Angle)), 360.0);
     const double pi = 4.0 * std::atan(1.0);
     const double theta = -a * pi / 180.0;
     const double cxStep = std::cos(theta) / xr;

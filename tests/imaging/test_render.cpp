@@ -284,6 +284,19 @@ TEST(Compositing, HostAlphaCutsAndCaps)
         EXPECT_EQ(pixelOf(*host, 4, 0)[3], 0);
         EXPECT_EQ(pixelOf(*host, 7, 0)[0], 2);
     }
+    // A rectangle far larger than the context: only the part on it is composed.
+    {
+        QImage target(4, 4, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        DeviceContext dc(&target);
+        PixelBlock huge;
+        ASSERT_TRUE(huge.allocate(3, 3));
+        std::fill(huge.bytes.begin(), huge.bytes.end(), uint8_t(255));
+        EXPECT_TRUE(s->BlendToDC(&dc, none, 0, 0, -100000, -100000, 2000000000, 2000000000, 255, nullptr, -1, 0));
+        EXPECT_TRUE(s->BlendToDC(&dc, huge, 0, 0, 2, 2, 3, 3, 255, nullptr, -1, 0));
+        EXPECT_EQ(imagePixel(target, 3, 3), (Bgra{255, 255, 255, 255}));
+        EXPECT_TRUE(huge.isEmpty());          // the block is used up
+    }
     // Width 0: False, the context untouched.
     {
         QImage target(4, 4, QImage::Format_RGB32);
@@ -364,6 +377,11 @@ TEST(RenderRotation, QuarterTurnOnTheOwnWay)
 
 TEST(RenderRotation, OpacityAndWholeDegreesOnTheOwnWay)
 {
+    {
+        auto big = ownPathSurface(4, 4);
+        auto host = whiteHost(8, 8);
+        EXPECT_TRUE(big->Render(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 100, true, true, host.get(), -1, 0, 1e30f));
+    }
     auto s = ownPathSurface(9, 9);
     fillSurface(*s, {0, 0, 0, 255});
     auto a = whiteHost(30, 30);

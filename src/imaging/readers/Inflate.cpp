@@ -155,7 +155,8 @@ private:
             return false;
         if (!in_.contains(int64_t(pos_), len) || len > outSize_ - outPos_)
             return false;
-        std::memcpy(out_ + outPos_, in_.data() + pos_, len);
+        if (len > 0)
+            std::memcpy(out_ + outPos_, in_.data() + pos_, len);
         pos_ += len;
         outPos_ += len;
         return true;

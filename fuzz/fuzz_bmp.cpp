@@ -1,0 +1,14 @@
+// The BMP reader on arbitrary data: it never reads outside the data, and an image it makes
+// has as many pixels as its size says.
+#include "imaging/readers/BmpCodec.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    faunora::DecodedImage out;
+    if (faunora::readBmp(faunora::ConstByteView(data, size), out) == faunora::ReadResult::Image &&
+        out.pixels.pixels.size() != size_t(out.pixels.width) * size_t(out.pixels.height))
+        abort();
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The real executable started against the test database (CentralDbTest): runs that open no window
+// end by themselves.
+#include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using namespace faunora::test;
+
+namespace {
+
+class AppStartTest : public CentralDbTest {
+protected:
+    void SetUp() override
+    {
+        CentralDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.nomeLoja", "faunoradb2.versao", "faunoradb2.urlSMS", "faunoradb2.apiGoogleKey"});
+        execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) "
+                     "VALUES (1, 1, 'CENTRO', 'LJ01 CENTRO', 'A')");
+        execProdutos("INSERT INTO versao (Major, Minor, Revision) VALUES (5, 1, 971)");
+    }
+
+    // A loopback address where nothing listens.
+    static QString deadAddress()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return QStringLiteral("http://127.0.0.1:%1/bichomundo.txt").arg(port);
+    }
+
+    // Runs the program with the command line; its exit status, or -1 when it did not end in time.
+    int run(const QString& command, const QString& remoteConfigUrl = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FAUNORA_HOME", home.path());
+        env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
+        env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
+        env.insert("FAUNORA_REMOTE_CONFIG_URL", remoteConfigUrl);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(FAUNORA_EXECUTABLE, {command});
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            return -1;
+        }
+        output = program.readAllStandardError();
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    }
+
+    TempProgramFolder home;
+    QByteArray output;
+};
+
+} // namespace
+
+TEST_F(AppStartTest, ModeZeroCreatesTheFoldersAndEnds)
+{
+    EXPECT_EQ(run("A0", deadAddress()), 0) << output.toStdString();
+    for (const char* folder : {"PEDIDOS", "CSV_TRANSF", "CSV_ENTR", "CSV_ENTRADA", "CSV_VENDA"})
+        EXPECT_TRUE(QDir(home.path()).exists(folder)) << folder;
+}
+
+TEST_F(AppStartTest, AnUnknownModeEndsAtOnce)
+{
+    EXPECT_EQ(run("a?"), 0) << output.toStdString();
+    EXPECT_TRUE(QDir(home.path()).exists("PEDIDOS"));
+}

@@ -431,3 +431,29 @@ TEST(RenderScreens, CheckerboardBackgroundAndCentredPhoto)
         EXPECT_EQ(imagePixel(box.image(), 0, 10), (Bgra{0, 0, 255, 255})) << bridge;
     }
 }
+
+TEST(RenderState, LeavesTheSurfacesDeviceContextAsFound)
+{
+    for (bool alphaBlend : {true, false}) {
+        auto s = ownPathSurface(4, 4);
+        s->setIsAlphaBlendFriendly(alphaBlend);
+        fillSurface(*s, {1, 2, 3, 255});
+        auto host = whiteHost(8, 8);
+        host->setManageOwnDC(false);
+
+        ASSERT_TRUE(s->Render(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 100, true, true, host.get()));
+        EXPECT_FALSE(s->hasOwnDC());
+        EXPECT_FALSE(host->hasOwnDC());       // the host's context lived only for the drawing
+
+        s->setManageOwnDC(true);
+        ASSERT_TRUE(s->Render(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 100, true, true, host.get()));
+        EXPECT_TRUE(s->hasOwnDC());
+        EXPECT_FALSE(s->isSelectedInDC());
+
+        s->LoadSurfaceInDC(true);
+        ASSERT_TRUE(s->Render(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 100, true, true, host.get()));
+        EXPECT_TRUE(s->isSelectedInDC());
+        s->LoadSurfaceInDC(false);
+        EXPECT_EQ(pixelOf(*host, 3, 3), (Bgra{1, 2, 3, 255}));
+    }
+}

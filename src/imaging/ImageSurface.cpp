@@ -141,7 +141,8 @@ DeviceContext* ImageSurface::LoadSurfaceInDC(bool bLoad)
             return nullptr;
         if (!m_ownDC)
             createOwnDC();
-        if (!m_bitmapSelected) {
+        // Selected anew when the memory changed under a selection (images exchanged with another surface).
+        if (!m_bitmapSelected || !m_ownDC->viewsBits(m_bits.data())) {
             m_ownDC->selectBits(m_bits.data(), m_width, m_height);
             m_bitmapSelected = true;
         }

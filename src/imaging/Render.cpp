@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace faunora {
 
@@ -77,7 +78,14 @@ bool ImageSurface::renderViaPlatformBlend(DeviceContext* dc, ImageSurface* host,
         oldMode = target->setStretchMode(DeviceContext::StretchHalftone);
 
     // The source rectangle, top-down; without per-pixel alpha the source counts as opaque.
-    QImage source = m_ownDC->readRect(QRect(SrcX, SrcY, srcWidth, srcHeight));
+    QImage source(srcWidth, srcHeight, QImage::Format_ARGB32_Premultiplied);
+    if (source.isNull())
+        return false;
+    for (int y = 0; y < srcHeight; ++y) {
+        const uint8_t* from = pixelAddress(SrcX, SrcY + y);
+        if (from)
+            std::memcpy(source.scanLine(y), from, size_t(srcWidth) * 4);
+    }
     if (m_alpha <= 0)
         source = source.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     bool drawn = false;

@@ -29,19 +29,14 @@ uint32_t newToken()
     return ++counter;
 }
 
-// The surface's pixels as a top-down premultiplied image, mirrored (H) and/or flipped (V) as asked.
-QImage surfaceImage(const ImageSurface& surface, bool mirror, bool flip)
+// The surface's pixels as an upright (top-down) premultiplied image.
+QImage uprightImage(const ImageSurface& surface)
 {
     QImage image(surface.Width(), surface.Height(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
-    const size_t rowBytes = size_t(surface.scanWidth());
-    for (int y = 0; y < surface.Height(); ++y) {
-        const uint8_t* src = surface.pixelAddress(0, flip ? surface.Height() - 1 - y : y);
-        std::memcpy(image.scanLine(y), src, rowBytes);
-    }
-    if (mirror)
-        image = image.mirrored(true, false);
+    for (int y = 0; y < surface.Height(); ++y)
+        std::memcpy(image.scanLine(y), surface.pixelAddress(0, y), size_t(surface.scanWidth()));
     return image;
 }
 
@@ -175,7 +170,7 @@ QImage PlatformImaging::cachedImageUpright() const
 {
     if (!m_cachedSurface)
         return QImage();
-    return surfaceImage(*m_cachedSurface, false, false);
+    return uprightImage(*m_cachedSurface);
 }
 
 void PlatformImaging::FlipForSave(int orientation)

@@ -1,4 +1,7 @@
 // Registers this group's screens by window name.
+#include "core/Func_Acessos.h"
+#include "core/Func_Cadastro.h"
+#include "core/Func_Ocorrencias.h"
 #include "core/Func_Senha.h"
 #include "core/ListaTelefonica.h"
 #include "core/Senha.h"
@@ -6,10 +9,24 @@
 
 namespace faunora {
 
+namespace {
+// The flags screen works on the member the staff register shows; without one it does not open.
+QWidget* openAccessFlagsOf(QWidget* parent)
+{
+    auto* staffRegister = qobject_cast<Func_Cadastro*>(parent);
+    if (!staffRegister || staffRegister->shownCode() < 0)
+        return nullptr;
+    return new Func_Acessos(staffRegister->shownCode(), staffRegister->shownName(), parent);
+}
+} // namespace
+
 void registerStaffScreens()
 {
     registerScreen(QStringLiteral("Senha"), [](QWidget* parent) { return new Senha(parent); });
+    registerScreen(QStringLiteral("Func_Cadastro"), [](QWidget* parent) { return new Func_Cadastro(parent); });
+    registerScreen(QStringLiteral("Func_Acessos"), openAccessFlagsOf);
     registerScreen(QStringLiteral("Func_Senha"), [](QWidget* parent) { return new Func_Senha(parent); });
+    registerScreen(QStringLiteral("Func_Ocorrencias"), [](QWidget* parent) { return new Func_Ocorrencias(parent); });
     registerScreen(QStringLiteral("ListaTelefonica"), [](QWidget* parent) { return new ListaTelefonica(parent); });
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+// Checks that entry screens run before they save: the CPF's check digits and the breed name.
+#include <QString>
+
+namespace faunora {
+
+// True when the last two characters of `cpf` are the check digits of its first nine (eleven digits
+// without dots and dash). Only the first nine and the last two characters are read. A non-digit
+// among the first nine (or a text too short to hold them) shows the error text and gives false.
+bool ValidaCPF(const QString& cpf);
+
+// True when `raca` is in the central breed list pet_racas, or when the check cannot be made (server
+// unreachable, failing statement): the breed is then accepted. Not in the list: tells the user
+// "Raça não encontrada - Selecione na lista" and gives false.
+bool ValidaRaca(const QString& raca);
+
+} // namespace faunora

@@ -1,0 +1,19 @@
+#pragma once
+// Numbers as the price routines receive them (a number, or a text typed with the regional decimal
+// comma) written with a decimal point, the way the central tables store them.
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace faunora {
+
+struct DecimalText {
+    QString text;   // "7.5", "12.50", "-3"
+    double value = 0;
+};
+
+// A number as its text with the decimal comma turned into a point ("7,5" -> "7.5"; 7.5 -> "7.5").
+// Nothing when the value is empty or is no plain decimal number ("1.234,5", "abc").
+std::optional<DecimalText> decimalComPonto(const QVariant& value);
+
+} // namespace faunora

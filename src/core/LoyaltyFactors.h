@@ -1,0 +1,26 @@
+#pragma once
+// Loyalty prices: a product's loyalty price is its sale price times a factor, and the shelf label
+// prints it in a layout. The factor comes from the loyalty class number, or from a rule of
+// tabelaFidelidade for this store or every store.
+#include <QString>
+#include <QVariant>
+
+namespace faunora {
+
+// Factor of a loyalty class by its class number (the last two characters, dashes and spaces left
+// out): 1 to 10 take 1 to 10 percent off (0.99 to 0.90); anything else gives 1.
+double FatorFidelidade(const QString& classe);
+
+// The factor and label layout of a product for the store of the run (numLoja): "0" when the product
+// has no loyalty price (Null, empty or one-character class), otherwise the factor with a decimal
+// comma, 34 spaces and the layout ("0,95" + 34 spaces + "SIMPLES"). Of all matching rules the one
+// with the highest factor counts. `ignorado` is not used (callers pass the store or a flag).
+QString BuscaFidelidade(const QVariant& codigo, const QVariant& classe, const QVariant& modelo,
+                        const QVariant& ignorado = QVariant());
+
+// The two parts of BuscaFidelidade's text, as the callers read them: the factor from the first 10
+// characters (0 = no loyalty price) and the layout from the last 10.
+double fatorDaFidelidade(const QString& resultado);
+QString layoutDaFidelidade(const QString& resultado);
+
+} // namespace faunora

@@ -1,0 +1,21 @@
+#pragma once
+// The one way a new purchase cost and sale price of a product enter the central database: the cost
+// components go into produtos, the database recomputes PRCOMPRA, and a purchase row (today) and a
+// sale row (its start day) are appended to Precos, pending for the ERP connector.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace faunora {
+
+// `produto`: ERP code or barcode (spaces and dots are removed). Every price and component may be a
+// number or a text with a decimal comma. `inicioVenda`: the first day of the sale price when it is
+// today or later (a QDate, or a text "dd/mm/yyyy"); an earlier day asks for the automatic day.
+// All writes go in one transaction. Throws RefusedInput, before anything is written, when the key
+// finds no product or two different products, when the product has no registration date, or when a
+// price or component is no number; database failures rise as DbError.
+void AtualizaCustoCompra(const QVariant& produto, const QVariant& precoVenda, const QVariant& base,
+                         const QVariant& desconto, const QVariant& ipi, const QVariant& mva, const QVariant& frete,
+                         const QVariant& inicioVenda);
+
+} // namespace faunora

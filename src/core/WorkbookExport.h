@@ -1,0 +1,20 @@
+#pragma once
+// Saves everything a grid shows, header row included, as a new workbook (.xlsx) with one sheet:
+// grid cell (r, c) becomes sheet cell (r + 1, c + 1).
+#include <QString>
+
+class QAbstractItemModel;
+class QTableView;
+
+namespace faunora {
+
+// A grid whose header row is its own row 0 (as a flexible grid keeps its fixed rows): every cell of
+// the model is copied in place. Numbers of the model are written as numbers, everything else as
+// text; empty cells stay empty. Throws std::runtime_error when the file cannot be written.
+void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo);
+
+// A table view or table widget: its horizontal header, when shown, becomes the sheet's first row and
+// the model's rows follow; the row numbers of the vertical header are not copied.
+void ExportaExcel(const QTableView& grade, const QString& arquivo);
+
+} // namespace faunora

@@ -69,6 +69,9 @@ COLETOR_MENU_LOJA::COLETOR_MENU_LOJA(QWidget* parent) : QWidget(parent, Qt::Tool
     setWindowTitle(QStringLiteral("MENU"));
     buildControls();
     load();
+    // A tool window does not keep the run alive by itself; the menu does: the run ends when it
+    // closes with nothing else open, and goes on with it when the screens it opened close.
+    setAttribute(Qt::WA_QuitOnClose, true);
 }
 
 void COLETOR_MENU_LOJA::buildControls()

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -33,7 +34,11 @@ void setStoreMenuBackground(QWidget* window)
 
 void setStoreMenuButtonLook(QPushButton* button, const QColor& colour, double pointSize)
 {
-    button->setFont(courier(pointSize));
+    // Long captions ("FECHAR CAIXA SERVICO") get a smaller size so that they fit the button.
+    QFont font = courier(pointSize);
+    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 8)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    button->setFont(font);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
 }
 

@@ -13,6 +13,7 @@ class QWidget;
 namespace faunora {
 
 void setStoreMenuBackground(QWidget* window);
+// After the button has its place and caption.
 void setStoreMenuButtonLook(QPushButton* button, const QColor& colour, double pointSize);
 // The editable store list, named Combo1, in bold large "Courier New".
 QComboBox* makeStoreCombo(QWidget* window);

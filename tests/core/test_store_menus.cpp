@@ -71,6 +71,7 @@ TEST_F(StoreMenusTest, MenuButtonsCaptionsAndLook)
     EXPECT_EQ(menu->windowTitle(), "Versão: 5.1.971  -  Menu de Lojas");
     EXPECT_TRUE(menu->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(menu->testAttribute(Qt::WA_QuitOnClose)); // keeps the run alive
     const struct { int index; const char* caption; bool hidden; bool enabled; } buttons[] = {
         {0, "COD.BARRA", false, true}, {1, "CONSULTA PREÇO", false, true}, {2, "GONDOLAS", false, true},
         {3, "FIDELIDADE", false, true}, {4, "TOTEM", true, true}, {5, "PEDIDOS", false, true},

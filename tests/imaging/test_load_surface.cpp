@@ -121,6 +121,20 @@ TEST_F(LoadTest, PngFileWithAndWithoutTheImagingServiceAndTheSourceCopy)
     EXPECT_FALSE(noCopy.GetOrginalFormat(source));
 }
 
+TEST_F(LoadTest, ZlibSwitchDecidesTheCrcChecks)
+{
+    // A wrong IDAT CRC: no image while zlib counts as present, the image without it.
+    Bytes png = samplePng();
+    const size_t iend = png.size() - 12;
+    png[iend - 1] ^= 0xFF; // last byte of the IDAT CRC
+    ImageSurface s;
+    EXPECT_FALSE(s.LoadPicture_Stream(qbytes(png)));
+    ImagingSwitchScope noZlib(false, false);
+    EXPECT_FALSE(s.isZlibEnabled());
+    ASSERT_TRUE(s.LoadPicture_Stream(qbytes(png)));
+    EXPECT_EQ(s.ImageType(), 10);
+}
+
 TEST_F(LoadTest, StreamSlices)
 {
     const Bytes png = samplePng();
@@ -245,6 +259,10 @@ TEST_F(LoadTest, PicturesClipboardDroppedAndPastedFiles)
     QMimeData textOnly;
     textOnly.setText("no files");
     EXPECT_FALSE(s.GetDroppedFileNames(&textOnly));
+
+    // Resources: a missing one loads nothing.
+    EXPECT_FALSE(s.LoadPicture_Resource(QStringLiteral("nothing.png"), QStringLiteral("imagens")));
+    EXPECT_FALSE(s.LoadPicture_Resource(QStringLiteral("nothing"), 1));
 
     auto* pasted = new QMimeData;
     pasted->setUrls({QUrl::fromLocalFile(second), QUrl::fromLocalFile(first)});

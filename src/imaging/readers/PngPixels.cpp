@@ -1,5 +1,6 @@
 #include "imaging/readers/PngPixels.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,9 +117,10 @@ inline uint32_t pixel(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
     if (a == 0)
         return 0;
     if (a != 255) {
-        r = r * a / 255;
-        g = g * a / 255;
-        b = b * a / 255;
+        // x / 255 for x up to 255 x 255, without a division.
+        r = (r * a * 0x8081u) >> 23;
+        g = (g * a * 0x8081u) >> 23;
+        b = (b * a * 0x8081u) >> 23;
     }
     return a << 24 | r << 16 | g << 8 | b;
 }
@@ -136,21 +138,21 @@ public:
     {
         for (int64_t k = 0; k < rowCount; ++k) {
             const int64_t y = kPasses[p].yStart + k * kPasses[p].yStep;
-            if (y >= h_.height)
-                return false;
-            const uint8_t* src = rows + k * stride + 1;
-            uint32_t* dst = out_.pixels.data() + size_t(y) * size_t(h_.width);
-            bool ok;
-            if (h_.depth == 16)
-                ok = row16(p, src, dst);
-            else if (h_.colourType == 0 || h_.colourType == 3)
-                ok = rowIndexed(p, src, dst);
-            else
-                ok = row8(p, src, dst);
-            if (!ok)
+            if (y >= h_.height || !convertRow(p, y, rows + k * stride + 1))
                 return false;
         }
         return true;
+    }
+
+    // One unfiltered row (without its filter byte) of pass p into image row y.
+    bool convertRow(int p, int64_t y, const uint8_t* src) const
+    {
+        uint32_t* dst = out_.pixels.data() + size_t(y) * size_t(h_.width);
+        if (h_.depth == 16)
+            return row16(p, src, dst);
+        if (h_.colourType == 0 || h_.colourType == 3)
+            return rowIndexed(p, src, dst);
+        return row8(p, src, dst);
     }
 
 private:
@@ -272,6 +274,29 @@ bool decodeNonInterlaced(const PngHeader& h, uint8_t* data, const Converter& con
     return conv.convert(kWholeImage, data, h.height, stride);
 }
 
+enum class Streamed { Done, Refused, Failed };
+
+// Non-interlaced data straight from zlib, a row at a time, while the row is in the cache. Refused
+// when zlib does not take the data (the caller then tries the own inflater on the whole data).
+Streamed streamNonInterlaced(const PngHeader& h, const std::vector<uint8_t>& idat, const Converter& conv)
+{
+    const Geometry g = geometryOf(h);
+    const int64_t n = rowBytes(g.bitsPerPixel, h.width), stride = n + 1;
+    std::vector<uint8_t> buffer(size_t(stride) * 2);
+    uint8_t* prev = buffer.data();
+    uint8_t* cur = buffer.data() + stride;
+    zlibaccess::InflateStream stream(idat.data(), idat.size());
+    for (int64_t y = 0; y < h.height; ++y) {
+        if (!stream.read(cur, size_t(stride)))
+            return Streamed::Refused;
+        unfilterRow(cur[0], cur + 1, y > 0 ? prev + 1 : nullptr, size_t(n), size_t(g.filterUnit));
+        if (!conv.convertRow(kWholeImage, y, cur + 1))
+            return Streamed::Failed;
+        std::swap(prev, cur);
+    }
+    return stream.finish() ? Streamed::Done : Streamed::Refused;
+}
+
 bool decodeInterlaced(const PngHeader& h, const uint8_t* data, const Converter& conv)
 {
     const Geometry g = geometryOf(h);
@@ -308,20 +333,6 @@ bool buildPngImage(const PngHeader& h, const std::vector<uint8_t>& idat, bool us
     const int64_t required = pngRequiredDataSize(h);
     if (expected <= 0 || required <= 0 || required > int64_t(idat.size()) * kMaxInflateRatio + 64)
         return false;
-    std::vector<uint8_t> data(size_t(expected), 0);
-    size_t produced = 0;
-    bool ok = useZlib && zlibaccess::uncompress(idat.data(), idat.size(), data.data(), data.size(), produced);
-    if (!ok) {
-        std::memset(data.data(), 0, data.size());
-        const InflateOutcome r = inflateZlibStream(ConstByteView(idat), data.data(), data.size());
-        ok = r.ok;
-        produced = r.produced;
-    }
-    // A stream that ends before the rows are complete is a cut-off image, not a picture with
-    // blank rows.
-    if (!ok || int64_t(produced) < required)
-        return false;
-
     const std::vector<uint8_t> palette = buildPalette(h);
     PixelBuffer& px = out.pixels;
     px.width = h.width;
@@ -329,8 +340,32 @@ bool buildPngImage(const PngHeader& h, const std::vector<uint8_t>& idat, bool us
     px.premultiplied = true;
     px.pixels.assign(size_t(h.width) * size_t(h.height), 0);
     const Converter conv(h, palette, px);
-    const bool decoded = h.interlace == 0 ? decodeNonInterlaced(h, data.data(), conv)
-                                          : decodeInterlaced(h, data.data(), conv);
+
+    bool decoded = false;
+    Streamed streamed = Streamed::Refused;
+    if (useZlib && h.interlace == 0)
+        streamed = streamNonInterlaced(h, idat, conv);
+    if (streamed == Streamed::Done) {
+        decoded = true;
+    } else if (streamed == Streamed::Refused) {
+        std::vector<uint8_t> data(size_t(expected), 0);
+        size_t produced = 0;
+        bool ok = useZlib && h.interlace != 0 &&
+                  zlibaccess::uncompress(idat.data(), idat.size(), data.data(), data.size(), produced);
+        if (!ok) {
+            std::memset(data.data(), 0, data.size());
+            const InflateOutcome r = inflateZlibStream(ConstByteView(idat), data.data(), data.size());
+            ok = r.ok;
+            produced = r.produced;
+        }
+        // A stream that ends before the rows are complete is a cut-off image, not a picture with
+        // blank rows.
+        if (ok && int64_t(produced) >= required) {
+            std::fill(px.pixels.begin(), px.pixels.end(), 0u);
+            decoded = h.interlace == 0 ? decodeNonInterlaced(h, data.data(), conv)
+                                       : decodeInterlaced(h, data.data(), conv);
+        }
+    }
     if (!decoded) {
         out.clear();
         return false;

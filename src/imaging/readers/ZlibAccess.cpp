@@ -33,4 +33,58 @@ uint32_t crc32(const uint8_t* data, size_t size)
     return uint32_t(crc);
 }
 
+struct InflateStream::State {
+    z_stream z{};
+    bool ok = false;
+    bool ended = false;
+};
+
+InflateStream::InflateStream(const uint8_t* src, size_t size) : state_(new State)
+{
+    state_->ok = size <= UINT_MAX && inflateInit(&state_->z) == Z_OK;
+    state_->z.next_in = const_cast<Bytef*>(src);
+    state_->z.avail_in = uInt(size);
+}
+
+InflateStream::~InflateStream()
+{
+    inflateEnd(&state_->z);
+    delete state_;
+}
+
+bool InflateStream::read(uint8_t* dst, size_t n)
+{
+    z_stream& z = state_->z;
+    while (n > 0 && state_->ok) {
+        if (state_->ended)
+            return state_->ok = false;
+        const uInt chunk = n > UINT_MAX ? UINT_MAX : uInt(n);
+        z.next_out = dst;
+        z.avail_out = chunk;
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        const size_t got = chunk - z.avail_out;
+        dst += got;
+        n -= got;
+        if (rc == Z_STREAM_END)
+            state_->ended = true;
+        else if (rc != Z_OK || (got == 0 && z.avail_in == 0))
+            state_->ok = false;
+    }
+    return state_->ok && n == 0;
+}
+
+bool InflateStream::finish()
+{
+    if (!state_->ok)
+        return false;
+    if (state_->ended)
+        return true;
+    uint8_t extra;
+    z_stream& z = state_->z;
+    z.next_out = &extra;
+    z.avail_out = 1;
+    const int rc = inflate(&z, Z_FINISH);
+    return rc == Z_STREAM_END && z.avail_out == 1;
+}
+
 } // namespace faunora::zlibaccess

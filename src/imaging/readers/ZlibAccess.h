@@ -13,4 +13,23 @@ bool uncompress(const uint8_t* src, size_t srcSize, uint8_t* dst, size_t dstSize
 // CRC-32 (zlib's polynomial, initial value 0) of the bytes.
 uint32_t crc32(const uint8_t* data, size_t size);
 
+// zlib's inflate over a whole zlib stream, read out piece by piece (rows of an image while they
+// are in the cache). Any refusal by zlib, and data that ends early, make read() false.
+class InflateStream {
+public:
+    InflateStream(const uint8_t* src, size_t size);
+    ~InflateStream();
+    InflateStream(const InflateStream&) = delete;
+    InflateStream& operator=(const InflateStream&) = delete;
+
+    // Fills dst[0..n) completely; false otherwise.
+    bool read(uint8_t* dst, size_t n);
+    // True when the stream ends here: no further output, checksum verified.
+    bool finish();
+
+private:
+    struct State;
+    State* state_;
+};
+
 } // namespace faunora::zlibaccess

@@ -46,7 +46,8 @@ bool ImageSurface::PrepareSaveFile(const QString& FileName, bool PromptOverwrite
         return false;
     // The old file is replaced only when the new one is complete. A read-only file stays read-only:
     // its protection is not lifted behind the user's back.
-    return info.isFile() && info.isWritable();
+    // (The owner's write bit counts too: a privileged account could otherwise write over it.)
+    return info.isFile() && info.isWritable() && (info.permissions() & QFileDevice::WriteOwner);
 }
 
 bool ImageSurface::SaveToFile_Bitmap(const QString& FileName, bool KeepPreMultipliedPixels,

@@ -3,7 +3,9 @@
 #include "core/ProcessContext.h"
 #include "platform/Http.h"
 #include "platform/Settings.h"
+#include "platform/Text1252.h"
 
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace faunora {
@@ -42,6 +44,14 @@ int timeoutMs()
     return ok && ms > 0 ? ms : 5000;
 }
 
+// The file is kept on a Windows host: Windows-1252 unless it reads as UTF-8.
+QString fileText(const QByteArray& body)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(body);
+    return utf8.hasError() ? fromWindows1252(body) : text;
+}
+
 } // namespace
 
 QString remoteConfigurationUrl()
@@ -71,7 +81,7 @@ void LeConfiguracaoRemota()
     const HttpResponse response = httpGet(address, options);
     if (!response.ok)
         return;
-    applyRemoteConfiguration(QString::fromUtf8(response.body));
+    applyRemoteConfiguration(fileText(response.body));
 }
 
 } // namespace faunora

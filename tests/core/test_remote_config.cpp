@@ -52,6 +52,12 @@ TEST_F(RemoteConfigTest, FetchesTheFileAndTakesBothEntries)
     EXPECT_EQ(CnStringClientes, "Driver={MySQL};Server=10.1.1.2;Database=faunoradb4;");
 }
 
+TEST_F(RemoteConfigTest, AWindowsFileKeepsItsAccentedCharacters)
+{
+    serve("CnStringClientes = \"Server=x;Password=cora\xe7\xe3o;\"|");
+    EXPECT_EQ(CnStringClientes, QString::fromUtf8("Server=x;Password=coração;"));
+}
+
 TEST_F(RemoteConfigTest, OnlyOneKeyLeavesTheOtherBuiltIn)
 {
     serve("CnStringClientes = \"Server=10.9.9.9;Database=faunoradb4;\"|");

@@ -3,6 +3,7 @@
 #include "core/COLETOR_MENU_LOJA.h"
 #include "core/COLETOR_MENU_LOJA_ESCOLHE.h"
 #include "core/ProcessContext.h"
+#include "core/SempreVisivel.h"
 #include "core/StoreLookup.h"
 #include "support/CoreDbTest.h"
 #include "support/ScriptedUi.h"
@@ -270,4 +271,20 @@ TEST_F(StoreMenusTest, ChooserListsStoresAndSetsTheChosenOne)
     EXPECT_EQ(numLoja, 2);
     EXPECT_EQ(lojaSelecionada, 2);
     EXPECT_EQ(letraLoja, "A"); // only the list losing the focus reads the letter
+}
+
+TEST(SempreVisivel, JoinsAndLeavesTheTopMostBandInPlace)
+{
+    QWidget window;
+    window.setGeometry(40, 60, 200, 100);
+    window.show();
+    SempreVisivel(true, &window);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.geometry(), QRect(40, 60, 200, 100));
+    SempreVisivel(false, &window);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.geometry(), QRect(40, 60, 200, 100));
+    SempreVisivel(true, nullptr); // nothing happens
 }

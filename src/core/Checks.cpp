@@ -42,7 +42,8 @@ bool ValidaRaca(const QString& raca)
     qlonglong encontradas = 0;
     try {
         CentralDb db = dbClientes();
-        encontradas = db.scalar(QStringLiteral("SELECT count(*) FROM pet_racas WHERE raca = ?"), {raca}).toLongLong();
+        const QString nome = raca.isNull() ? QStringLiteral("") : raca; // an empty name is '', not NULL
+        encontradas = db.scalar(QStringLiteral("SELECT count(*) FROM pet_racas WHERE raca = ?"), {nome}).toLongLong();
     } catch (const std::exception&) {
         // The check must never stop a save: without the list the breed is accepted.
         return true;

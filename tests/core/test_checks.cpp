@@ -74,6 +74,14 @@ TEST_F(ValidaRacaTest, UnknownOrEmptyBreedIsRefusedWithTheMessage)
     }
 }
 
+TEST_F(ValidaRacaTest, EmptyNamePassesWhenTheListHoldsOne)
+{
+    execClientes("INSERT INTO pet_racas (raca, tipo) VALUES ('', 'CACHORRO')");
+    ScriptedUi ui;
+    EXPECT_TRUE(ValidaRaca(QString()));
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+}
+
 TEST_F(ValidaRacaTest, ServerDownAcceptsTheBreedWithoutMessage)
 {
     CnStringClientes = "Driver={MySQL};Server=localhost;Socket=/nonexistent/faunora.sock;Database=faunoradb4;"

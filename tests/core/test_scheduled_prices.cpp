@@ -63,7 +63,8 @@ protected:
     {
         CentralDb db(testCnStringProdutos());
         QSqlQuery q = db.query("SELECT idProduto, Config4Atual, Config4Novo, CAST(PrecoAtual AS CHAR),"
-                               " CAST(PrecoNovo AS CHAR), DataVigencia, DataSincronia, DataModificacao > DataSincronia FROM PrecosLog ORDER BY idPrecosLog");
+                               " CAST(PrecoNovo AS CHAR), DataVigencia, DataSincronia, DataModificacao > DataSincronia"
+                               " FROM PrecosLog ORDER BY idPrecosLog");
         QList<LinhaLog> linhas;
         while (q.next()) {
             EXPECT_EQ(q.value(7).toInt(), 1) << "row waits for the batch robot";

@@ -66,7 +66,8 @@ SendResult EnviaSMSAgendado(const QString& celular, const QString& mensagem, con
     HttpOptions options;
     options.totalTimeoutMs = serviceTimeoutSeconds(QStringLiteral("SMS2_TIMEOUT")) * 1000;
     options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
-    options.headers.append({QStringLiteral("Cache-Control"), QStringLiteral("no-cache")});
+    options.headers.append({QStringLiteral("User-Agent"), QStringLiteral("Faunora")});
+    options.headers.append({QStringLiteral("Cache-Control"), QStringLiteral("no-cache")}); // always a fresh answer
     const HttpResponse response = httpGet(address, options);
     if (!response.ok)
         return SendResult::failure(QStringLiteral("Falha no envio do SMS: ") + response.error);

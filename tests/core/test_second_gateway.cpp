@@ -38,6 +38,7 @@ TEST_F(SecondGatewayTest, AddressAtOnceAndScheduled)
     ASSERT_TRUE(EnviaSMSAgendado(u"19998765432"_qs, u"Vacina do Rex amanhã"_qs, QDate(2001, 1, 1), u"10:00"_qs).ok);
     EXPECT_EQ(onlyTarget(), "/api/simpleSend.ft?user=faunora&password=19573602&destinatario=19998765432"
                             "&msg=Vacina%20do%20Rex%20amanh%E3");
+    EXPECT_EQ(stub.requests()[0].header("User-Agent"), "Faunora");
 
     stub.clearRequests();
     stub.respond(200, "5999");

@@ -114,15 +114,19 @@ bool ImageSurface::LoadFromSource(LoadRequest& request)
         request.streamLength = int(request.inStream.size());
     }
     const ConstByteView slice = sliceOf(request.inStream, request.streamStart, request.streamLength);
-    std::unique_ptr<PlatformImaging> scratch;
-    PlatformImaging& bridge = bridgeForCall(scratch);
+    // The imaging service is asked afresh for every call: loading into the surface destroys it
+    // first, and with it a kept service object.
+    const auto viaBridge = [this](const QString& fileName, const QByteArray& bytes) {
+        std::unique_ptr<PlatformImaging> scratch;
+        return bridgeForCall(scratch).LoadViaGDIplus(fileName, bytes, *this, m_gdiToken);
+    };
 
     DecodedImage decoded;
     PngReadOptions png;
     png.useZlib = zlibAvailable();
     png.platformDecoder = [&](ConstByteView data) {
-        return bridge.LoadViaGDIplus(request.fromFile ? request.fileName : QString(),
-                                     request.fromFile ? QByteArray() : toByteArray(data), *this, m_gdiToken);
+        return viaBridge(request.fromFile ? request.fileName : QString(),
+                         request.fromFile ? QByteArray() : toByteArray(data));
     };
     const auto take = [&](const DecodedImage& image) {
         if (!image.hasImage() || !CopyFromPixelBuffer(image.pixels))
@@ -143,9 +147,7 @@ bool ImageSurface::LoadFromSource(LoadRequest& request)
             icon.bitDepth = request.iconBitDepth;
             // An icon's PNG entry is handed over as bytes: the file name would name the whole icon.
             icon.png.useZlib = png.useZlib;
-            icon.png.platformDecoder = [&](ConstByteView data) {
-                return bridge.LoadViaGDIplus(QString(), toByteArray(data), *this, m_gdiToken);
-            };
+            icon.png.platformDecoder = [&](ConstByteView data) { return viaBridge(QString(), toByteArray(data)); };
             const IconReadResult iconResult = readIcon(slice, icon, decoded);
             take(decoded);
             if (iconResult.platformDecoded && m_handle != 0)
@@ -159,13 +161,13 @@ bool ImageSurface::LoadFromSource(LoadRequest& request)
 
     bool sourceIsPng = false;
     if (m_handle == 0) {
-        if (isGDIplusEnabled()
-            && bridge.LoadViaGDIplus(request.fromFile ? request.fileName : QString(),
-                                     request.fromFile ? QByteArray() : request.inStream, *this, m_gdiToken)) {
+        if (isGDIplusEnabled() && viaBridge(request.fromFile ? request.fileName : QString(),
+                                            request.fromFile ? QByteArray() : request.inStream)) {
             // What only the imaging service could read is kept as PNG of the decoded pixels.
             if (request.saveFormat) {
                 QByteArray encoded;
-                if (bridge.SaveToPNG(QString(), encoded, *this, m_gdiToken))
+                std::unique_ptr<PlatformImaging> scratch;
+                if (bridgeForCall(scratch).SaveToPNG(QString(), encoded, *this, m_gdiToken))
                     request.inStream = encoded;
                 else
                     request.inStream.clear();
@@ -190,7 +192,9 @@ bool ImageSurface::LoadPicture_File(const QString& FileName, int iconCx, int ico
 {
     try {
         QFile file(FileName);
-        if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() < kMinFileSize)
+        // Files the byte-array readers cannot address (2 GiB and more) are not images here.
+        if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() < kMinFileSize ||
+            file.size() > INT32_MAX)
             return false;
         file.close();
         LoadRequest request;

@@ -279,3 +279,19 @@ TEST_F(LoadTest, PicturesClipboardDroppedAndPastedFiles)
     EXPECT_TRUE(s.LoadPicture_PastedFiles(0, 32, 32, false, 32, &count));
     EXPECT_EQ(count, 0);
 }
+
+TEST_F(LoadTest, KeptImagingServiceAcrossLoads)
+{
+    // Every load destroys the surface, and with it a kept service object: the loader must not
+    // hold on to it.
+    ImagingSwitchScope on(true, true);
+    ImageSurface s;
+    s.setKeepGDIplusActive(true);
+    const QString png = write("k.png", qbytes(samplePng()));
+    const QString junk = write("k.bin", QByteArray(80, 'q'));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(s.LoadPicture_File(png, 32, 32, true));
+        EXPECT_FALSE(s.LoadPicture_File(junk));
+        EXPECT_TRUE(s.LoadPicture_Stream(qbytes(sampleIcon()), 48, 48, 0, 0, true));
+    }
+}

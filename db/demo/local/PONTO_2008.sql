@@ -1,0 +1,62 @@
+-- Demo staff of store 1 (letter A), their access flags, a few staff messages, incidents, phone-book
+-- contacts and the clinic status lights. The passwords are hashed with this file's own salt row
+-- (interactive cost): MARIA GERENTE 1234 (every flag), JOAO ATENDENTE 2222 (grooming book),
+-- PAULA CAIXA 3333 (payments and clinic diary), CARLOS TOSADOR 4444 (on holiday: cannot log in),
+-- RENATA NOVATA 5555 (no flags row yet: cannot log in until her flags are opened once).
+INSERT INTO CHAVE_SENHAS (ID, SAL, OPSLIMIT, MEMLIMIT) VALUES (1, '5f3a1c9e7b2d4f608a1e3c5b7d9f0e21', 2, 67108864);
+
+INSERT INTO FUNCIONARIOS (COD_FUNC, NOME_FUNC, RG, ID, CPF, ENDERECO, BAIRRO, CIDADE, FONE, CELULAR, SENHA, FUNCAO,
+                          DATA_PRIMEIRO_DIA, REGISTRADO, DATA_REGISTRO, LOJA_REGISTRO, FIM_1CONTRATO, FIM_2CONTRATO,
+                          STATUS, E_SEG, E_TER, E_QUA, E_QUI, E_SEX, E_SAB, S_SEG, S_TER, S_QUA, S_QUI, S_SEX, S_SAB,
+                          QTD_HE_PADRAO)
+VALUES
+  (1, 'MARIA GERENTE', '123456789', '10/01/2010', '11122233344', 'RUA DAS FLORES, 10', 'CENTRO', 'SAO PAULO',
+   '1133334444', '11988887777', '5857c1dcead513f117a5ab38d1441110c43f9ed30226271b06f85e90a00e0433', 'GERENTE',
+   '2019-02-01', 1, '2019-02-01', '1', '2019-03-18', '2019-05-02', 'T',
+   '08:00', '08:00', '08:00', '08:00', '08:00', '08:00', '17:00', '17:00', '17:00', '17:00', '17:00', '12:00', '1'),
+  (2, 'JOAO ATENDENTE', '223456789', '05/06/2015', '22233344455', 'RUA DOS PINHEIROS, 200', 'JARDIM', 'SAO PAULO',
+   '1133335555', '11977776666', '88c2562d30f47348659dd6ba8fcac3b21c992a4cb5baacd248e646704b7dbbc9', 'ATENDENTE',
+   '2023-08-01', 1, '2023-08-01', '1', '2023-09-15', '2023-10-30', 'T',
+   '09:00', '09:00', '09:00', '09:00', '09:00', '09:00', '18:00', '18:00', '18:00', '18:00', '18:00', '13:00', '1'),
+  (3, 'PAULA CAIXA', '323456789', '20/03/2012', '33344455566', 'AV. BRASIL, 845', 'JARDIM AMERICA', 'SAO PAULO',
+   '1133336666', '11966665555', 'a2ed270e45c2f798f2b757204fee98545ac82219140c086cfbba8b73a307a5c1', 'CAIXA',
+   '2022-01-10', 1, '2022-01-10', '1', '2022-02-24', '2022-04-10', 'T',
+   '10:00', '10:00', '10:00', '10:00', '10:00', '10:00', '19:00', '19:00', '19:00', '19:00', '19:00', '14:00', '1'),
+  (4, 'CARLOS TOSADOR', '423456789', '11/11/2011', '44455566677', 'RUA SETE DE SETEMBRO, 33', 'VILA NOVA', 'SAO PAULO',
+   '1133337777', '11955554444', '4409de108fabf85a1a91f5b7f4b4f0ea45b2ca11406a8a1828e747c48fca8f32', 'TOSADOR',
+   '2021-05-03', 1, '2021-05-03', '1', '2021-06-17', '2021-08-01', 'F',
+   '08:00', '08:00', '08:00', '08:00', '08:00', '08:00', '17:00', '17:00', '17:00', '17:00', '17:00', '12:00', '1'),
+  (5, 'RENATA NOVATA', '523456789', '02/02/2020', '55566677788', 'AV. SANTOS DUMONT, 1500', 'BOA VISTA', 'SAO PAULO',
+   '1133338888', '11944443333', '7fea2e4f13657f2e28c269aa223395bd0440a0c81065db9be0926965dbf33a2d', 'ATENDENTE',
+   '2024-03-01', 0, '2024-03-01', '1', '2024-04-15', '2024-05-30', 'T',
+   '09:00', '09:00', '09:00', '09:00', '09:00', '09:00', '18:00', '18:00', '18:00', '18:00', '18:00', '13:00', '1');
+
+-- The manager has every flag (the columns in their fixed order).
+INSERT INTO ACESSOS VALUES (1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                            1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
+INSERT INTO ACESSOS (COD_FUNC) VALUES (2), (3), (4);
+UPDATE ACESSOS SET INCLUI_TOSA = 1, CHEGA_TOSA = 1, ANDAMENTO_TOSA = 1, PRONTO_TOSA = 1, EMBORA_TOSA = 1,
+                   LIGOU_TOSA = 1, TROCAR_HORARIO_TOSA = 1, BUSCAR_TOSA = 1, VER_BUSCAR_TOSA = 1,
+                   ALTERAR_TEXTO_TOSA = 1, CRIAR_PACOTE = 1, TROCAR_TOSADOR = 1
+ WHERE COD_FUNC = 2;
+UPDATE ACESSOS SET PAGO_TOSA = 1, INCLUIR_VET = 1, EDITAR_VET = 1, CANCELAR_VET = 1, VISUALIZAR_BLOQUEIO = 1,
+                   CONSULTAR_CHEQUE = 1
+ WHERE COD_FUNC = 3;
+UPDATE ACESSOS SET INCLUI_TOSA = 1, CHEGA_TOSA = 1, ANDAMENTO_TOSA = 1, PRONTO_TOSA = 1 WHERE COD_FUNC = 4;
+
+INSERT INTO MENSAGENS (COD_DESTINO, NOME_DESTINO, REMETENTE, MENSAGEM, DATA_ENVIO, LIDO) VALUES
+  (1, 'MARIA GERENTE', 'ESCRITORIO', 'Inventario da loja no proximo domingo.', '2024-01-15', 0),
+  (2, 'JOAO ATENDENTE', 'MARIA GERENTE', 'Conferir a agenda de banho e tosa de sabado.', '2024-01-15', 0),
+  (2, 'JOAO ATENDENTE', 'MARIA GERENTE', 'Treinamento de atendimento concluido.', '2023-12-01', 1);
+
+INSERT INTO OCORRENCIAS_FUNC (DATA, HORA, COD_FUNC, NOME_FUNC, TIPO, RESPONSAVEL, MEMO) VALUES
+  ('2024-02-05', '09:40:00', 2, 'JOAO ATENDENTE', '6-ATRASO', '001 - MARIA GERENTE', 'Chegou 40 minutos atrasado (transito).'),
+  ('2024-03-11', '08:00:00', 4, 'CARLOS TOSADOR', '7-FERIAS', '001 - MARIA GERENTE', 'Ferias de 30 dias.');
+
+INSERT INTO ListaTelefonica (Nome, Empresa, Fone1, Fone2, Fone3, email) VALUES
+  ('ANA PAULA SOUZA', 'DISTRIBUIDORA PET SUL', '1134445555', '11991112222', '', 'ANA@PETSUL.COM.BR'),
+  ('BRUNO LIMA', 'CLINICA VETERINARIA AMIGO', '1135556666', '', '', 'BRUNO@VETAMIGO.COM.BR'),
+  ('MARIANA COSTA', 'TRANSPORTES RAPIDO', '1136667777', '11993334444', '', ''),
+  ('SUPORTE INFORMATICA', 'FAUNORA ESCRITORIO', '1130001000', '', '', 'SUPORTE@FAUNORA.COM.BR');
+
+INSERT INTO STATUS_VET (Loja, status) VALUES ('1', 1), ('2', 2), ('3', 1), ('4', 3), ('5', 1), ('6', 1);

@@ -58,17 +58,38 @@ QString newPdfPath(const QString& folder, const QString& printer, int copies)
 
 } // namespace
 
-QStringList installedPrinters()
+// FAUNORA_PRINTERS names stand-in printers (";" between names) for machines without the store's
+// printers, such as a demo printing to PDF files.
+std::optional<QStringList> configuredPrinters()
+{
+    const QString names = setting(QStringLiteral("PRINTERS"));
+    if (names.trimmed().isEmpty())
+        return std::nullopt;
+    QStringList printers;
+    for (const QString& name : names.split(QLatin1Char(';')))
+        if (!name.trimmed().isEmpty())
+            printers << name.trimmed();
+    return printers;
+}
+
+std::optional<QStringList> standInPrinters()
 {
     if (injectedPrinters())
-        return *injectedPrinters();
+        return injectedPrinters();
+    return configuredPrinters();
+}
+
+QStringList installedPrinters()
+{
+    if (const std::optional<QStringList> printers = standInPrinters())
+        return *printers;
     return QPrinterInfo::availablePrinterNames();
 }
 
 QString defaultPrinterName()
 {
-    if (injectedPrinters())
-        return injectedPrinters()->value(0);
+    if (const std::optional<QStringList> printers = standInPrinters())
+        return printers->value(0);
     return QPrinterInfo::defaultPrinterName();
 }
 

@@ -18,7 +18,8 @@ class QPagedPaintDevice;
 
 namespace faunora {
 
-// The installed printers, in the system's order (or the list set for tests).
+// The installed printers, in the system's order; the list set for tests, or FAUNORA_PRINTERS
+// (names separated by ";"), stands in for them.
 QStringList installedPrinters();
 // The system's default printer; empty when there is none.
 QString defaultPrinterName();

@@ -148,6 +148,14 @@ TEST_F(PrinterTest, DoubleClickChoosesAndKeysMoveOn)
     EXPECT_EQ(ui.prompts(), QStringList{"Numero de Cópias Invalido"});
     EXPECT_EQ(d.focusWidget(), copies(d));
 
+    // The copies box selects its whole text when it gains the focus.
+    copies(d)->setText("07");
+    copies(d)->deselect();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(copies(d), &in);
+    QApplication::processEvents();
+    EXPECT_EQ(copies(d)->selectedText(), "07");
+
     copies(d)->setText("3");
     emit list(d)->itemDoubleClicked(list(d)->item(0));
     EXPECT_EQ(Parametro[19].toString(), "OK");

@@ -81,6 +81,17 @@ TEST_F(PrintingTest, EmptyPrinterNameIsTheCurrentPrinter)
     EXPECT_TRUE(QFileInfo(job.finish()).fileName().startsWith("L2_GONDOLAS_"));
 }
 
+TEST(PrinterList, StandInPrintersFromTheSetting)
+{
+    qputenv("FAUNORA_PRINTERS", " LA_GONDOLAS; LA_TOSA;;LA_CUPOM ");
+    EXPECT_EQ(installedPrinters(), (QStringList{"LA_GONDOLAS", "LA_TOSA", "LA_CUPOM"}));
+    EXPECT_EQ(defaultPrinterName(), "LA_GONDOLAS");
+    setInstalledPrintersForTests(QStringList{"T"});
+    EXPECT_EQ(installedPrinters(), QStringList{"T"});
+    setInstalledPrintersForTests(std::nullopt);
+    qunsetenv("FAUNORA_PRINTERS");
+}
+
 TEST(PrintingToPrinters, AnUnknownPrinterIsAFailure)
 {
     qunsetenv("FAUNORA_PRINT_DIR");

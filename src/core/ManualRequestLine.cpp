@@ -60,6 +60,8 @@ QVariant comoNumero(const QString& texto)
 
 Loja achaLoja(CentralDb& db, const QString& loja)
 {
+    if (loja.isEmpty())
+        throw RefusedInput(QStringLiteral("Loja não informada."));
     QSqlQuery q = db.query(QStringLiteral("SELECT nomeLive, numLoja FROM nomeLoja WHERE numLoja = ? OR nomeLive = ?"
                                           " ORDER BY idloja LIMIT 1"),
                            {comoNumero(loja), loja});
@@ -70,6 +72,8 @@ Loja achaLoja(CentralDb& db, const QString& loja)
 
 Produto achaProduto(CentralDb& db, const QString& produto)
 {
+    if (produto.isEmpty()) // an empty key would match a product without a barcode
+        throw RefusedInput(QStringLiteral("Produto não informado."));
     QSqlQuery q = db.query(QStringLiteral("SELECT codigo, cod_alt, descr, config1, config2, config3, peso FROM produtos"
                                           " WHERE codigo = ? OR cod_alt = ? ORDER BY codigo LIMIT 1"),
                            {comoNumero(produto), produto});

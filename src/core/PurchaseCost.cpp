@@ -62,6 +62,8 @@ QDate diaPedido(const QVariant& valor)
 // product's code never changes two products.
 ProdutoAchado achaProduto(CentralDb& db, const QString& chave)
 {
+    if (chave.isEmpty()) // an empty key would match every product without a barcode
+        throw RefusedInput(QStringLiteral("Produto não informado."));
     static const QRegularExpression digitos(QStringLiteral("^\\d{1,18}$"));
     const QVariant comoCodigo = digitos.match(chave).hasMatch() ? QVariant(chave) : QVariant();
     QSqlQuery q = db.query(QStringLiteral("SELECT codigo, dataCadastro FROM produtos WHERE cod_alt = ? OR codigo = ?"

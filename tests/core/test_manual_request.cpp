@@ -147,6 +147,9 @@ TEST_F(GravaPedidoManualTest, UnknownStoreOrProductChangesNothing)
     EXPECT_THROW(GravaPedidoManual(5, "4321", "PET NORTE"), RefusedInput); // never taken for store 0
     EXPECT_THROW(GravaPedidoManual(5, "1234", "5"), RefusedInput);
     EXPECT_THROW(GravaPedidoManual(5, "RACAO", "5"), RefusedInput);
+    execProdutos("INSERT INTO produtos (codigo, cod_alt, descr) VALUES (66, '', 'SEM CODIGO DE BARRAS')");
+    EXPECT_THROW(GravaPedidoManual(5, "", "5"), RefusedInput);
+    EXPECT_THROW(GravaPedidoManual(5, "4321", " "), RefusedInput);
     EXPECT_EQ(linhas("PET CENTRO", "4321").size(), 1);
 }
 

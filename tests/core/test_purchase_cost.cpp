@@ -175,12 +175,14 @@ TEST_F(AtualizaCustoCompraTest, UnknownProductMissingDateOrBadNumberChangesNothi
     produto(77, "7700", QVariant());
     produto(88, "8800");
     EXPECT_THROW(AtualizaCustoCompra("ABC", 10, 50, 0, 0, 0, 0, kAntigo), RefusedInput); // never matches code 0
+    produto(66, "");
+    EXPECT_THROW(AtualizaCustoCompra(" . ", 10, 50, 0, 0, 0, 0, kAntigo), RefusedInput); // nor a product without barcode
     EXPECT_THROW(AtualizaCustoCompra("7700", 10, 50, 0, 0, 0, 0, kAntigo), RefusedInput);
     EXPECT_THROW(AtualizaCustoCompra("8800", 10, "", 0, 0, 0, 0, kAntigo), RefusedInput);
     EXPECT_THROW(AtualizaCustoCompra("8800", 10, "1.234,5", 0, 0, 0, 0, kAntigo), RefusedInput);
     EXPECT_THROW(AtualizaCustoCompra("8800", "dez", 50, 0, 0, 0, 0, kAntigo), RefusedInput);
     EXPECT_THROW(AtualizaCustoCompra("8800", 10, 50, 0, 0, 0, 0, "amanhã"), RefusedInput);
-    for (int codigo : {0, 77, 88})
+    for (int codigo : {0, 66, 77, 88})
         EXPECT_EQ(custo(codigo, "prcompra_base"), "1.0000");
     EXPECT_TRUE(precos().isEmpty());
 }

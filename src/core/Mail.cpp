@@ -95,6 +95,8 @@ SendResult EnviaEmail(const QString& para, const QString& assunto, const QString
     Parametro[3] = anexo;
     Parametro[4] = nomeRemetente;
     auto window = std::make_unique<EnviaEmailChamada>();
+    if (mailRunIsUnattended() && !mailFieldsComplete(window->fields()))
+        return SendResult::failure(QString::fromLatin1(kMailFieldsRequired)); // nobody would fill it in
     showModal(window.get());
     return window->outcome();
 }

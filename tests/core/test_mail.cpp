@@ -167,13 +167,22 @@ TEST_F(MailTest, UnattendedRunReturnsAtOnceOnABlankFieldOrAFailure)
     SendResult result = EnviaEmail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), QString());
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, u"Error: All fields are required!"_qs);
-    EXPECT_LT(timer.elapsed(), 1900);
+    EXPECT_LT(timer.elapsed(), 500);
 
     qputenv("FAUNORA_SMTP_PORT", QByteArray::number(test::closedLoopbackPort()));
     timer.restart();
     result = EnviaEmail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), u"Robo"_qs);
     EXPECT_FALSE(result.ok);
-    EXPECT_LT(timer.elapsed(), 1900);
+    EXPECT_LT(timer.elapsed(), 1900); // the send one second after opening, then no second wait
+
+    // The window itself gives up at once too when a field is blanked before its send.
+    Parametro[4] = u"Robo"_qs;
+    EnviaEmailChamada w;
+    w.show();
+    w.findChild<QLineEdit*>(u"txtTo"_qs)->clear();
+    w.findChild<QPushButton*>(u"cmdSend"_qs)->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), int(QDialog::Rejected));
 }
 
 } // namespace

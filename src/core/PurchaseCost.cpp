@@ -109,6 +109,15 @@ void inserePreco(CentralDb& db, const QString& tabela, int tipo, const QVariant&
                {tabela, tipo, codigo, inicio.toString(Qt::ISODate), preco, agora});
 }
 
+// The sale price starts on the automatic day, or today for a product registered today; a day asked
+// for that is today or later takes precedence.
+QDate inicioDaVenda(const QDate& cadastro, const QDate& pedido, const QDate& hoje)
+{
+    if (pedido >= hoje)
+        return pedido;
+    return cadastro == hoje ? hoje : CalculaInicioVigencia();
+}
+
 } // namespace
 
 void AtualizaCustoCompra(const QVariant& produto, const QVariant& precoVenda, const QVariant& base,
@@ -117,9 +126,9 @@ void AtualizaCustoCompra(const QVariant& produto, const QVariant& precoVenda, co
 {
     const QString chave = chaveDoProduto(produto);
     const QString venda = precoDeVenda(precoVenda);
-    const Componentes c{componente(base, QStringLiteral("preço base")), componente(desconto, QStringLiteral("desconto")),
-                        componente(ipi, QStringLiteral("IPI")), componente(mva, QStringLiteral("MVA")),
-                        componente(frete, QStringLiteral("frete"))};
+    const Componentes c{componente(base, QStringLiteral("preço base")),
+                        componente(desconto, QStringLiteral("desconto")), componente(ipi, QStringLiteral("IPI")),
+                        componente(mva, QStringLiteral("MVA")), componente(frete, QStringLiteral("frete"))};
     const QDate pedido = diaPedido(inicioVenda);
     const QDateTime agora = Agora();
     const QDate hoje = agora.date();
@@ -131,11 +140,8 @@ void AtualizaCustoCompra(const QVariant& produto, const QVariant& precoVenda, co
     const QVariant custo = db.scalar(QStringLiteral("SELECT PRCOMPRA FROM produtos WHERE codigo = ?"), {p.codigo});
     const QString quando = agora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     inserePreco(db, QStringLiteral("TABELA DE PRECO COMPRA"), 0, p.codigo, hoje, sqlNumber(custo.toDouble(), 2), quando);
-
-    QDate inicio = p.dataCadastro == hoje ? hoje : CalculaInicioVigencia();
-    if (pedido >= hoje)
-        inicio = pedido;
-    inserePreco(db, QStringLiteral("TABELA DE PRECO VENDA"), 1, p.codigo, inicio, venda, quando);
+    inserePreco(db, QStringLiteral("TABELA DE PRECO VENDA"), 1, p.codigo, inicioDaVenda(p.dataCadastro, pedido, hoje),
+                venda, quando);
     t.commit();
 }
 

@@ -93,7 +93,8 @@ CREATE TABLE promocoes (
   Cartaz           INT NOT NULL DEFAULT 0,
   PRIMARY KEY (idPromocoes),
   KEY ix_promocoes_produto (CodigoProduto, DataInicio, DataFinal),
-  KEY ix_promocoes_datas (DataInicio, DataFinal)
+  KEY ix_promocoes_datas (DataInicio, DataFinal),
+  KEY ix_promocoes_final (DataFinal)
 ) ENGINE=InnoDB;
 
 -- Store requests to the distribution centre: one line per store and product.

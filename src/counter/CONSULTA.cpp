@@ -1,0 +1,703 @@
+#include "counter/CONSULTA.h"
+
+#include "core/EndRun.h"
+#include "core/ProcessContext.h"
+#include "core/VerificaAcesso.h"
+#include "core/Version.h"
+#include "counter/ClinicMessages.h"
+#include "counter/CouponCheck.h"
+#include "counter/CounterPromotions.h"
+#include "counter/PriceLookup.h"
+#include "counter/StoreLabel.h"
+#include "counter/TimeClock.h"
+#include "counter/Webcam.h"
+#include "platform/Clock.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace faunora {
+
+namespace {
+
+constexpr int kNoCheck = -1;
+
+// Where the focus goes after a button's dialog.
+enum class FocusAfter { SearchBox, SearchBoxWhenGranted, Unchanged };
+
+struct CounterButton {
+    const char* name;
+    const char* caption;
+    int accessCode;
+    const char* screen;
+    FocusAfter focus;
+    bool visible;
+};
+
+const CounterButton kServiceButtons[] = {
+    {"CMD_RECEBER", "RECEBER VET/TRANSP", 12, "RECEBIMENTO_VET", FocusAfter::SearchBoxWhenGranted, true},
+    {"CMD_FECHA_CAIXA", "FECHA CAIXA SERVICO", 12, "RECEBIMENTO_CAIXA", FocusAfter::SearchBoxWhenGranted, true},
+};
+
+const CounterButton kBottomButtons[] = {
+    {"CMD_FIDELIDADE", "CADASTRO FIDELIDADE", 0, "TOTEM_CADASTRO_PRE", FocusAfter::SearchBox, true},
+    {"Command2", "ALTERAÇÕES DE PREÇO", kNoCheck, "AlteracaoPreco", FocusAfter::Unchanged, true},
+    {"Command4", "ALTERAR MINHA SENHA", 0, "Func_Senha", FocusAfter::SearchBox, true},
+    {"cmd_GERENCIAL", "GERENCIAL", 26, "Func_Cadastro", FocusAfter::SearchBox, true},
+    // Hidden, and nothing on the screen shows them.
+    {"cmd_CODBAR", "CODIGO BARRAS", 0, "codbar1", FocusAfter::SearchBox, false},
+    {"cmd_GONDOLAS", "ETIQUETA GONDOLA", 0, "GONDOLA1", FocusAfter::SearchBox, false},
+};
+
+struct KeyAction {
+    int key;
+    int accessCode;
+    const char* screen;
+};
+
+// Function keys that return to the idle layout and then open a screen.
+const KeyAction kKeyActions[] = {
+    {Qt::Key_F1, 0, "frm_AgendaLoja"},
+    {Qt::Key_F5, 0, "frm_AgendaLoja_Vet"},
+    {Qt::Key_F9, 0, "Pedido"},
+    {Qt::Key_F11, kNoCheck, "TABELA_TOSA"},
+};
+
+const char* const kLegend =
+    "[F1]-Tosa   [F2]-Msg   [F3]-Entrega   [F4]-Giro   [F5]-Vet   [F7]-Delivery  [F9]-Pedidos   "
+    "[F-10]-Cartaz Promocional   [F-11]-Tabela Tosa   [F12]-Finalizar";
+const char* const kTip =
+    "DICA: Para buscar palavras que estarão no meio do nome do produto, coloque um * (asterisco) no "
+    "início da pesquisa";
+
+const QColor kClinicGreen(0, 255, 0), kClinicYellow(255, 255, 0);
+
+template <typename W>
+W* named(W* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QString& style = QString())
+{
+    auto* l = named(new QLabel(text, parent), name);
+    if (!style.isEmpty())
+        l->setStyleSheet(style);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const CounterButton& b)
+{
+    auto* p = named(new QPushButton(QString::fromUtf8(b.caption), parent), QString::fromLatin1(b.name));
+    p->setMinimumHeight(twips(600));
+    p->setVisible(b.visible);
+    return p;
+}
+
+QTableWidget* promotionGrid(QWidget* parent, const char* name)
+{
+    auto* g = named(new QTableWidget(1, int(kPromotionColumns.size()), parent), QString::fromLatin1(name));
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::NoSelection);
+    g->setFocusPolicy(Qt::NoFocus);
+    g->setAlternatingRowColors(true);
+    g->verticalHeader()->setDefaultSectionSize(twips(270));
+    return g;
+}
+
+void fillPromotionGrid(QTableWidget* grid, const PromotionRows& rows)
+{
+    grid->setRowCount(1);
+    grid->setColumnCount(int(kPromotionColumns.size()));
+    grid->setRowCount(1 + rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid->setItem(r + 1, c, new QTableWidgetItem(rows[r].at(c)));
+    }
+    for (int c = 0; c < int(kPromotionColumns.size()); ++c) {
+        grid->setColumnWidth(c, twips(kPromotionColumns[c].width));
+        auto* head = new QTableWidgetItem(QString::fromUtf8(kPromotionColumns[c].header));
+        head->setBackground(QColor(0xd8, 0xdc, 0xe4));
+        QFont f = grid->font();
+        f.setBold(true);
+        head->setFont(f);
+        grid->setItem(0, c, head);
+    }
+}
+
+bool loadPicture(QLabel* target, const QString& path)
+{
+    QPixmap picture;
+    if (path.isEmpty() || !picture.load(path))
+        return false;
+    target->setPixmap(picture);
+    return true;
+}
+
+} // namespace
+
+CONSULTA::CONSULTA(QWidget* parent) : QWidget(parent), m_refresh(Agora())
+{
+    setObjectName(QStringLiteral("CONSULTA"));
+    setWindowTitle(QStringLiteral("CONSULTA"));
+    resize(twips(16500), twips(11200));
+    setStyleSheet(QStringLiteral(
+        "CONSULTA { background-color: #f3f5f8; }"
+        "QPushButton { background-color: #e6ecf5; border: 1px solid #8ea3c2; border-radius: 4px; padding: 4px 10px;"
+        " font-weight: bold; }"
+        "QPushButton:hover { background-color: #d3def0; }"
+        "QTableWidget { background-color: white; gridline-color: #c9d1dc; }"));
+
+    buildTopStrip();
+    buildCentre();
+    buildBottom();
+    buildHiddenPanel();
+    buildTimers();
+    installKeyPreview(this, [this](QKeyEvent* key) { return previewKey(key); });
+    loadScreen();
+    m_search->setFocus();
+}
+
+CONSULTA::~CONSULTA() = default;
+
+void CONSULTA::buildTopStrip()
+{
+    auto* image16 = label(this, QStringLiteral("Image16"), QStringLiteral("☎"),
+                          QStringLiteral("font-size: 20px; color: #3a4f70;"));
+    image16->setToolTip(QStringLiteral("Lista telefônica"));
+    image16->installEventFilter(this);
+    m_clock = label(this, QStringLiteral("Label12"), QStringLiteral("Label12"),
+                    QStringLiteral("font: bold 11pt 'Comic Sans MS';"));
+    m_clock->setAlignment(Qt::AlignCenter);
+    m_clock->setMinimumWidth(twips(1215));
+    auto* couponTitle = label(this, QStringLiteral("Label13"), QStringLiteral("Status Cupom Promocional"),
+                              QStringLiteral("font-weight: bold;"));
+    m_coupon = named(new QLineEdit(this), QStringLiteral("Text2"));
+    m_coupon->setMaxLength(20);
+    m_coupon->setMaximumWidth(twips(2400));
+    auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("Command3"));
+    ok->setAutoDefault(false);
+    m_store = label(this, QStringLiteral("Label3"), QStringLiteral("Mensagens Pendentes"),
+                    QStringLiteral("font: bold 13pt; color: #1d3557;"));
+    m_clinic = label(this, QStringLiteral("Label11"), QStringLiteral("Mensagens da Clinica: 0"),
+                     QStringLiteral("font: bold 9pt 'Comic Sans MS'; color: rgb(0, 64, 0);"));
+    m_clinic->installEventFilter(this);
+    m_clinic->setMinimumWidth(twips(2415));
+
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(image16);
+    strip->addWidget(m_clock);
+    strip->addSpacing(twips(300));
+    strip->addWidget(couponTitle);
+    strip->addWidget(m_coupon);
+    strip->addWidget(ok);
+    strip->addStretch();
+    strip->addWidget(m_store);
+    strip->addStretch();
+    strip->addWidget(m_clinic);
+    const std::array<QColor, 3> dim = dimmedClinicLights();
+    for (int i = 0; i < 3; ++i) {
+        m_lights[i] = label(this, QStringLiteral("Label_status%1").arg(i + 1), QStringLiteral("n"));
+        // A filled square of the light's colour (the symbol font's "n").
+        m_lights[i]->setText(QStringLiteral("■"));
+        m_lights[i]->setStyleSheet(QStringLiteral("font-size: 20pt; color: %1;").arg(dim[i].name()));
+        m_lights[i]->hide();
+        strip->addWidget(m_lights[i]);
+    }
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(strip);
+
+    connect(m_coupon, &QLineEdit::returnPressed, this, [this] { ConsultaCupom(m_coupon->text()); });
+}
+
+void CONSULTA::buildCentre()
+{
+    auto* middle = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    for (const CounterButton& b : kServiceButtons) {
+        QPushButton* p = button(this, b);
+        p->setMinimumWidth(twips(1400));
+        p->setStyleSheet(QStringLiteral("background-color: #fff3c4;"));
+        left->addWidget(p);
+        connect(p, &QPushButton::clicked, this, [this, b] {
+            if (VerificaAcesso(b.accessCode, this)) {
+                openScreenModal(QString::fromLatin1(b.screen), this);
+                m_search->setFocus();
+            } else {
+                showAccessRefusal();
+            }
+        });
+    }
+    left->addStretch();
+    middle->addLayout(left);
+
+    m_centre = named(new QWidget(this), QStringLiteral("centro"));
+    auto* stack = new QGridLayout(m_centre);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_banner2 = label(m_centre, QStringLiteral("image_banner2"), QString());
+    m_banner2->setScaledContents(true);
+    m_banner2->hide();
+    stack->addWidget(m_banner2, 0, 0);
+
+    auto* lists = new QWidget(m_centre);
+    auto* listLayout = new QVBoxLayout(lists);
+    for (int i = 0; i < 3; ++i) {
+        const PromotionListLook& look = promotionListLook(PromotionList(i));
+        m_listCaptions[i] = label(lists, QString::fromLatin1(look.label), QString::fromUtf8(look.caption),
+                                  QStringLiteral("font: 15pt 'Arial Black'; color: rgb(%1, %2, %3);")
+                                      .arg(look.red).arg(look.green).arg(look.blue));
+        m_listCaptions[i]->setAlignment(Qt::AlignCenter);
+        m_lists[i] = promotionGrid(lists, look.grid);
+        listLayout->addWidget(m_listCaptions[i]);
+        listLayout->addWidget(m_lists[i], i == 0 ? 4 : 3);
+    }
+    stack->addWidget(lists, 0, 0);
+    middle->addWidget(m_centre, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(middle, 1);
+
+    // Over everything: the idle picture (no picture of its own, lets clicks through) and the webcam.
+    m_idle = label(this, QStringLiteral("Image2"), QString());
+    m_idle->setScaledContents(true);
+    m_idle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_idle->setGeometry(0, 0, twips(12480), twips(9945));
+    m_idle->hide();
+    m_webcam = label(this, QStringLiteral("Image15"), QString());
+    m_webcam->setScaledContents(true);
+    m_webcam->setGeometry(twips(30), twips(2370), twips(4875), twips(4050));
+    m_webcam->hide();
+    m_staffMessages = label(this, QStringLiteral("LBL_MSG"), QStringLiteral("Label1"),
+                            QStringLiteral("font: bold 10pt 'Courier New';"));
+    m_staffMessages->hide();
+}
+
+void CONSULTA::buildBottom()
+{
+    auto* bottom = static_cast<QVBoxLayout*>(layout());
+    auto* prompt = label(this, QStringLiteral("Label5"), QStringLiteral("Digite o nome ou leia o Código de Barras "),
+                         QStringLiteral("font: bold 12pt; color: #1d3557;"));
+    m_search = named(new QLineEdit(this), QStringLiteral("Text1"));
+    m_search->setMinimumHeight(twips(600));
+    m_search->setStyleSheet(QStringLiteral("font: bold 18pt; border: 2px solid #457b9d; border-radius: 4px;"));
+    selectAllOnFocus(m_search);
+    auto* tip = label(this, QStringLiteral("Label6"), QString::fromUtf8(kTip), QStringLiteral("color: #6c757d;"));
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(prompt);
+    searchRow->addWidget(m_search, 1);
+    bottom->addLayout(searchRow);
+    bottom->addWidget(tip);
+
+    auto* row = new QHBoxLayout;
+    for (const CounterButton& b : kBottomButtons) {
+        QPushButton* p = button(this, b);
+        row->addWidget(p);
+        connect(p, &QPushButton::clicked, this, [this, b] {
+            const QString screen = QString::fromLatin1(b.screen);
+            if (b.accessCode == kNoCheck) {
+                openScreenModal(screen, this);
+            } else if (VerificaAcesso(b.accessCode, this)) {
+                openScreenModal(screen, this);
+            } else {
+                showAccessRefusal();
+            }
+            if (b.focus == FocusAfter::SearchBox)
+                m_search->setFocus();
+        });
+    }
+    row->addStretch();
+    auto* sair = named(new QPushButton(QStringLiteral("SAIR"), this), QStringLiteral("CMD_SAIR"));
+    sair->setMinimumHeight(twips(600));
+    sair->setStyleSheet(QStringLiteral("background-color: #f4c7c3;"));
+    connect(sair, &QPushButton::clicked, this, [] { EndRun(); });
+    auto* coletor = named(new QPushButton(QStringLiteral("CONTAGEM"), this), QStringLiteral("CMD_COLETOR"));
+    coletor->hide();
+    row->addWidget(sair);
+    bottom->addLayout(row);
+
+    auto* legend = label(this, QStringLiteral("Label4"), QString::fromLatin1(kLegend),
+                         QStringLiteral("font: bold 9pt; color: #3a4f70;"));
+    auto* version = label(this, QStringLiteral("Label2(1)"), QString(), QStringLiteral("color: #6c757d;"));
+    auto* legendRow = new QHBoxLayout;
+    legendRow->addWidget(legend, 1);
+    legendRow->addWidget(version);
+    bottom->addLayout(legendRow);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QSignalBlocker block(m_search);
+        if (text != text.toUpper())
+            m_search->setText(text.toUpper());
+        m_search->setCursorPosition(m_search->text().size());
+    });
+    connect(m_search, &QLineEdit::returnPressed, this, &CONSULTA::search);
+}
+
+void CONSULTA::buildHiddenPanel()
+{
+    // What is left of an earlier in-screen price display: bound to nothing, only ever hidden.
+    auto hidden = [this](QWidget* w) {
+        w->setParent(m_centre);
+        w->hide();
+        return w;
+    };
+    const char* const captions[6] = {"R$", "999,99", "", "", "", "  Preço exclusivo Cliente Fidelidade   R$"};
+    QList<QWidget*> label7;
+    for (int i = 0; i < 6; ++i)
+        label7 << hidden(label(this, QStringLiteral("Label7(%1)").arg(i), QString::fromUtf8(captions[i])));
+    m_description = static_cast<QLabel*>(label7[2]);
+    QList<QWidget*> shape4;
+    for (int i = 0; i < 4; ++i)
+        shape4 << hidden(named(new QFrame(this), QStringLiteral("Shape4(%1)").arg(i)));
+    for (int i = 0; i < 4; ++i)
+        m_panelMain << shape4[i] << label7[i];
+    m_panelMain << hidden(label(this, QStringLiteral("Label8"), QString()))
+                << hidden(label(this, QStringLiteral("Label10"), QStringLiteral("CODIGO DE BARRAS")))
+                << hidden(named(new QFrame(this), QStringLiteral("Shape5")))
+                << hidden(label(this, QStringLiteral("Image3"), QString()));
+    hidden(label(this, QStringLiteral("Label9"), QString()));
+    m_panelExtra << hidden(label(this, QStringLiteral("Label1"), QStringLiteral("PRESSIONE F6 PARA IMPRIMIR UMA ETIQUETA DE GONDOLA")))
+                 << label7[4] << label7[5];
+    m_dbGrid = static_cast<QTableWidget*>(hidden(named(new QTableWidget(this), QStringLiteral("DBGrid1"))));
+    m_dbGrid->installEventFilter(this);
+    m_txtGrid = static_cast<QLineEdit*>(hidden(named(new QLineEdit(this), QStringLiteral("TXT_GRID"))));
+    for (int i : {40, 44}) {
+        auto* board = hidden(label(this, QStringLiteral("Label_PONTO(%1)").arg(i), QString()));
+        board->setStyleSheet(QStringLiteral("font-family: Impact;"));
+    }
+}
+
+void CONSULTA::buildTimers()
+{
+    struct Spec {
+        int number, interval;
+        bool on;
+    };
+    const Spec specs[] = {{1, 500, false},  {2, 500, false},  {3, 500, false},   {4, 5000, false},
+                          {5, 17000, true}, {6, 5000, false}, {7, 5000, false},  {8, 2000, false},
+                          {9, 300, true},   {10, 800, true},  {15, 2000, true},  {16, 800, true},
+                          {17, 20000, true}};
+    for (const Spec& s : specs) {
+        auto* t = named(new QTimer(this), QStringLiteral("Timer%1").arg(s.number));
+        t->setInterval(s.interval);
+        m_timers[s.number] = t;
+        if (s.on)
+            t->start();
+    }
+    connect(timer(10), &QTimer::timeout, this, &CONSULTA::clockTick);
+    connect(timer(8), &QTimer::timeout, this, &CONSULTA::clinicTick);
+    connect(timer(9), &QTimer::timeout, this, &CONSULTA::blinkTick);
+    connect(timer(7), &QTimer::timeout, this, &CONSULTA::idleTick);
+    connect(timer(5), &QTimer::timeout, this, [this] {
+        m_idle->show();
+        timer(4)->start();
+    });
+    connect(timer(6), &QTimer::timeout, this, [this] {
+        ExibePainelPreco(QStringLiteral("False"));
+        m_search->setFocus();
+        timer(5)->start();
+    });
+    for (int which : {1, 2, 3})
+        connect(timer(which), &QTimer::timeout, this, [this, which] { slideTick(which); });
+    connect(timer(15), &QTimer::timeout, this, &CONSULTA::webcamWatchTick);
+    connect(timer(16), &QTimer::timeout, this, &CONSULTA::webcamPictureTick);
+    connect(timer(17), &QTimer::timeout, this, &CONSULTA::webcamCloseTick);
+}
+
+QTimer* CONSULTA::timer(int number) const
+{
+    return number >= 0 && number < int(m_timers.size()) ? m_timers[number] : nullptr;
+}
+
+void CONSULTA::loadScreen()
+{
+    findChild<QLabel*>(QStringLiteral("Label2(1)"))->setText(QStringLiteral("V. ") + kProgramVersion.text());
+    m_store->setText(counterStoreLabel(numLoja));
+    m_banner = 1;
+    TrocaBanner();
+    for (int t : {15, 16, 17})
+        timer(t)->stop();
+    CarregaMensagens();
+    CarregaListasPromocao();
+}
+
+QString CONSULTA::AbreArquivo(const QString& path) { return faunora::AbreArquivo(path); }
+
+void CONSULTA::ExibePainelPreco(const QString& visible)
+{
+    const bool show = visible == QLatin1String("True") && !m_description->text().isEmpty();
+    for (QWidget* w : m_panelMain)
+        w->setVisible(show);
+    timer(7)->stop();
+    if (show)
+        timer(7)->start();
+    for (QWidget* w : m_panelExtra)
+        w->setVisible(show);
+    m_banner2->setVisible(!show);
+    m_dbGrid->setVisible(show);
+    m_search->selectAll();
+}
+
+void CONSULTA::CarregaListasPromocao()
+{
+    const std::array<PromotionRows, 3> lists = loadPromotionLists(Hoje(), numLoja);
+    for (int i = 0; i < 3; ++i) {
+        fillPromotionGrid(m_lists[i], lists[i]);
+        m_listCaptions[i]->setText(QString::fromUtf8(promotionListLook(PromotionList(i)).caption)
+                                   + QStringLiteral(" (%1)").arg(m_lists[i]->rowCount() - 1));
+    }
+}
+
+void CONSULTA::CarregaMensagens() { m_staffMessages->setText(faunora::CarregaMensagens(Hoje())); }
+
+void CONSULTA::TrocaBanner()
+{
+    m_banner = faunora::TrocaBanner(m_banner, [this](int n) { return loadPicture(m_banner2, bannerPath(n)); });
+}
+
+void CONSULTA::RegistraPonto()
+{
+    const TimeClockEvent event = registerTimeClock(m_search->text(), Agora());
+    if (!event.found)
+        return;
+    m_search->clear();
+    MsgBox(event.message, vbOKOnly);
+    const QVector<TimeClockBoardEntry> board = timeClockBoard();
+    for (int i = 0; i < board.size(); ++i) {
+        const QString name = QStringLiteral("Label_PONTO(%1)").arg(i);
+        auto* l = findChild<QLabel*>(name);
+        if (!l) {
+            l = label(m_centre, name, QString(), QStringLiteral("font-family: Impact;"));
+            l->hide();
+        }
+        l->setText(board[i].caption);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, board[i].colour);
+        l->setPalette(p);
+    }
+}
+
+bool CONSULTA::previewKey(QKeyEvent* key)
+{
+    // Any key ends the idle picture and starts the idle count anew.
+    m_idle->hide();
+    timer(4)->stop();
+    timer(5)->stop();
+    timer(5)->start();
+
+    if (key->key() == Qt::Key_F12) {
+        EndRun();
+        return true;
+    }
+    if (key->key() == Qt::Key_Shift) {
+        m_txtGrid->hide();
+        return false;
+    }
+    for (const KeyAction& a : kKeyActions) {
+        if (key->key() != a.key)
+            continue;
+        idleTick();
+        const QString screen = QString::fromLatin1(a.screen);
+        if (a.accessCode == kNoCheck)
+            openScreenModal(screen, this);
+        else
+            guardedOpen(a.accessCode, screen);
+        return true;
+    }
+    return false;
+}
+
+void CONSULTA::guardedOpen(int code, const QString& screen)
+{
+    if (VerificaAcesso(code, this))
+        openScreenModal(screen, this);
+    else
+        showAccessRefusal();
+}
+
+void CONSULTA::search()
+{
+    switch (ConsultaPrecoProduto(m_search->text())) {
+    case PriceLookupOutcome::Nothing:
+        return;
+    case PriceLookupOutcome::AgendaNova:
+        openScreenModal(QStringLiteral("Agenda"), this);
+        return;
+    case PriceLookupOutcome::NotFound:
+        m_search->clear();
+        return;
+    case PriceLookupOutcome::Found:
+        m_search->clear();
+        openScreenModal(QStringLiteral("TOTEM_PRECO"), this);
+        return;
+    }
+}
+
+void CONSULTA::idleTick()
+{
+    ExibePainelPreco(QStringLiteral("False"));
+    for (QTableWidget* g : m_lists)
+        g->show();
+    timer(7)->stop();
+    m_search->setFocus();
+}
+
+void CONSULTA::clockTick()
+{
+    const QDateTime now = Agora();
+    m_clock->setText(clockText(now.time()));
+    if (!m_refresh.tick(now))
+        return;
+    CarregaMensagens();
+    TrocaBanner();
+    CarregaListasPromocao();
+}
+
+void CONSULTA::clinicTick()
+{
+    const int count = unreadClinicMessages();
+    m_clinic->setText(QStringLiteral("Mensagens da Clinica: %1").arg(count));
+    if (count > 0)
+        timer(9)->start();
+    else
+        timer(9)->stop();
+    setClinicLabelOpaque(count > 0);
+    const std::optional<int> status = clinicStatus(numLoja);
+    if (!status)
+        return;
+    if (const auto colours = clinicLightColours(*status)) {
+        for (int i = 0; i < 3; ++i)
+            m_lights[i]->setStyleSheet(QStringLiteral("font-size: 20pt; color: %1;").arg((*colours)[i].name()));
+    }
+}
+
+void CONSULTA::setClinicLabelOpaque(bool opaque)
+{
+    m_clinic->setAutoFillBackground(opaque);
+}
+
+void CONSULTA::blinkTick()
+{
+    m_clinicYellow = !m_clinicYellow;
+    QPalette p = m_clinic->palette();
+    p.setColor(QPalette::Window, m_clinicYellow ? kClinicYellow : kClinicGreen);
+    m_clinic->setPalette(p);
+}
+
+void CONSULTA::slideTick(int which)
+{
+    const int step = twips(400);
+    if (which == 1) {
+        m_idle->move(m_idle->x(), m_idle->y() + step);
+        if (m_idle->y() >= twips(15000)) {
+            timer(1)->stop();
+            timer(4)->start();
+        }
+    } else if (which == 2) {
+        m_idle->move(m_idle->x() + step, m_idle->y());
+        if (m_idle->x() >= twips(17500)) {
+            timer(2)->stop();
+            timer(3)->start();
+        }
+    } else {
+        m_idle->move(m_idle->x() - step, m_idle->y());
+        if (m_idle->x() <= twips(250)) {
+            timer(3)->stop();
+            timer(2)->start();
+        }
+    }
+}
+
+void CONSULTA::webcamWatchTick()
+{
+    if (!webcamMotionTick())
+        return;
+    m_webcam->setGeometry(m_centre->geometry());
+    m_webcam->raise();
+    m_webcam->show();
+    timer(16)->start();
+    timer(17)->start();
+    QApplication::beep();
+    timer(15)->stop();
+}
+
+void CONSULTA::webcamPictureTick()
+{
+    try {
+        if (webcamActive().value_or(false)) {
+            QPixmap capture;
+            if (capture.load(capturePath()))
+                m_webcam->setPixmap(capture);
+        }
+    } catch (const std::exception&) {
+        // Capture half written or the network down: keep the picture it had.
+    }
+}
+
+void CONSULTA::webcamCloseTick()
+{
+    timer(17)->stop();
+    timer(16)->stop();
+    timer(15)->start();
+    m_webcam->hide();
+    m_webcam->setGeometry(width() - twips(2400) - twips(60), 0, twips(2400), twips(2040));
+}
+
+void CONSULTA::readClinicMessage()
+{
+    if (unreadClinicMessages() == 0)
+        return;
+    timer(9)->stop();
+    const std::optional<ClinicMessage> message = firstUnreadClinicMessage();
+    if (!message)
+        return;
+    if (MsgBox(clinicMessagePrompt(*message), vbOKCancel) == vbOK)
+        markClinicMessageRead(message->id);
+}
+
+bool CONSULTA::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_clinic) {
+            readClinicMessage();
+            return true;
+        }
+        if (watched->objectName() == QLatin1String("Image16")) {
+            openScreenModal(QStringLiteral("ListaTelefonica"), this);
+            return true;
+        }
+    }
+    if (watched == m_dbGrid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_search->setFocus();
+            timer(7)->stop();
+            m_dbGrid->hide();
+            m_txtGrid->hide();
+            ExibePainelPreco(QStringLiteral("False"));
+            for (QTableWidget* g : m_lists)
+                g->show();
+        } else {
+            timer(7)->stop();
+            timer(7)->start();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace faunora

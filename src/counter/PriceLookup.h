@@ -1,0 +1,23 @@
+#pragma once
+// The price look-up behind the counter's search box: a barcode (whole code) first, then the start of
+// a description; the promotion of the day for the store and the loyalty price are handed over to the
+// price screen in Parametro slots 0 to 10. Callable without a window.
+#include <QString>
+
+namespace faunora {
+
+enum class PriceLookupOutcome {
+    Nothing,     // empty text: nothing searched
+    AgendaNova,  // the exact text "AGENDA NOVA": the central appointment book opens instead
+    NotFound,    // searched; nothing found (slots 0 to 10 empty)
+    Found,       // slots filled; the price screen shows them
+};
+
+// Runs the search for the text of the search box as typed (upper case). Slots 0 to 10 are emptied
+// first whenever the database is searched.
+PriceLookupOutcome ConsultaPrecoProduto(const QString& typed);
+
+// The store of the promotion filter: lojaSelecionada as two digits ("03", "12").
+QString promotionStoreCode(int store);
+
+} // namespace faunora

@@ -22,7 +22,8 @@ QString scriptPath() { return QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/tests/sup
 
 SmtpPeer::SmtpPeer(const QString& user, const QString& password) : m_user(user), m_password(password)
 {
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // The peer's own log goes to a file, so a chatty run never fills a pipe nobody reads.
+    m_process.setStandardErrorFile(QDir(m_folder.path()).filePath(QStringLiteral("peer.log")));
     m_process.start(QString::fromLatin1(kPython),
                     {scriptPath(), QStringLiteral("--folder"), m_folder.path(), QStringLiteral("--user"), user,
                      QStringLiteral("--password"), password});
@@ -37,8 +38,9 @@ SmtpPeer::SmtpPeer(const QString& user, const QString& password) : m_user(user),
     bool ok = false;
     const uint port = line.toUInt(&ok);
     if (!ok || port == 0 || port > 65535) {
-        m_error = QStringLiteral("SMTP peer did not start: ") + QString::fromUtf8(line)
-            + QString::fromUtf8(m_process.readAllStandardError());
+        QFile log(QDir(m_folder.path()).filePath(QStringLiteral("peer.log")));
+        log.open(QIODevice::ReadOnly);
+        m_error = QStringLiteral("SMTP peer did not start: ") + QString::fromUtf8(line) + QString::fromUtf8(log.readAll());
         return;
     }
     m_port = quint16(port);

@@ -61,7 +61,7 @@ QByteArray Inflated(const std::vector<Chunk>& chunks)
 {
     const Chunk* idat = Find(chunks, "IDAT");
     EXPECT_NE(idat, nullptr);
-    QByteArray out(4 << 20, 0);
+    QByteArray out(8 << 20, 0);
     uLongf len = uLongf(out.size());
     EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &len,
                          reinterpret_cast<const Bytef*>(idat->data.constData()), uLong(idat->data.size())),
@@ -224,6 +224,19 @@ TEST(PngWriter, TruecolourKeyOrFullAlpha)
     EXPECT_EQ(raw.mid(1 + 5 * 3, 3), Bytes({0, 0, 0})); // the transparent pixel carries the key
     many.pixels[6] = Argb(100, 50, 50, 50);
     EXPECT_EQ(ColourType(Chunks(Save(many, 2))), 6);
+}
+
+TEST(PngWriter, LargeImagesStillMakeOneValidStream)
+{
+    // Several megabytes of image data are deflated in slices; the result is one zlib stream.
+    PixelBuffer big = PhotoLike(1100, 900);
+    big.pixels[12345] = Argb(77, 20, 30, 40);
+    QByteArray png = Save(big, 2);
+    auto chunks = Chunks(png);
+    EXPECT_EQ(ColourType(chunks), 6);
+    EXPECT_EQ(Inflated(chunks).size(), 900 * (1100 * 4 + 1));
+    ExpectReadsBack(png, big, "large");
+    EXPECT_EQ(png, Save(big, 2));
 }
 
 TEST(PngWriter, FilterChoices)

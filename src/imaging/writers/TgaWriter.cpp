@@ -254,19 +254,19 @@ std::vector<uint8_t> TgaWriter::WriteTgaStream(const PixelBuffer& image, bool Al
             extension = buildExtension();
     }
 
-    std::vector<uint8_t> out;
-    out.reserve(kHeaderSize + palette.size() + pixels.size() + extension.size() + kFooterSize);
-    out.insert(out.end(), header.begin(), header.end());
-    out.insert(out.end(), palette.begin(), palette.end());
-    out.insert(out.end(), pixels.begin(), pixels.end());
-    const uint32_t extensionOffset = extension.empty() ? 0 : uint32_t(out.size());
-    out.insert(out.end(), extension.begin(), extension.end());
+    // Header, colour map, pixels, extension area, footer.
+    std::vector<uint8_t> out(kHeaderSize + palette.size() + pixels.size() + extension.size() + kFooterSize, 0);
+    size_t at = 0;
+    for (const std::vector<uint8_t>* part : {&header, &palette, &pixels, &extension}) {
+        if (!part->empty())
+            std::memcpy(out.data() + at, part->data(), part->size());
+        at += part->size();
+    }
+    const uint32_t extensionOffset = extension.empty() ? 0 : uint32_t(at - extension.size());
     for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(extensionOffset >> (8 * i)));
-    out.insert(out.end(), 4, 0); // developer directory
-    static const char kSignature[] = "TRUEVISION-XFILE.";
-    out.insert(out.end(), kSignature, kSignature + sizeof kSignature - 1);
-    out.push_back(0);
+        out[at + size_t(i)] = uint8_t(extensionOffset >> (8 * i));
+    static const char kSignature[] = "TRUEVISION-XFILE."; // after the developer directory offset (0)
+    std::memcpy(out.data() + at + 8, kSignature, sizeof kSignature - 1);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -62,6 +63,23 @@ Bytes sampleIcon()
     return dir;
 }
 
+// Qt opens its image format plugins on first use. Opening them all before the first test keeps the
+// leak checker of this platform's sanitizer runtime working: with plugins opened while the tests
+// ran, its scan of thread storage at exit crashed.
+class PluginsFirst : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+            QByteArray none;
+            QBuffer buffer(&none);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader(&buffer, format).read();
+        }
+    }
+};
+const auto* const kPluginsFirst = ::testing::AddGlobalTestEnvironment(new PluginsFirst);
+
 class LoadTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -108,8 +126,9 @@ TEST_F(LoadTest, PngFileWithAndWithoutTheImagingServiceAndTheSourceCopy)
         EXPECT_EQ(s.ImageType(), 10);
         EXPECT_EQ(s.Alpha(), AlphaPartial);
         // The imaging service premultiplies with rounding; the own path is the reader's exactly.
-        if (!bridge)
+        if (!bridge) {
             EXPECT_EQ(firstDifference(s.CopyToPixelBuffer(), own.pixels), "");
+        }
         EXPECT_EQ(s.Width(), 9);
         QByteArray source;
         EXPECT_TRUE(s.GetOrginalFormat(source));

@@ -32,8 +32,9 @@ TEST(BmpReader, OpaqueKindsMatchQt)
             d.topDown = topDown;
             const Bytes bmp = bmpFile(d);
             const DecodedImage got = read(bmp);
-            if (bits != 16) // Qt widens 5-bit channels its own way; checked by hand below
+            if (bits != 16) { // Qt widens 5-bit channels its own way; checked by hand below
                 EXPECT_EQ(firstDifference(got.pixels, qtDecode(bmp, "bmp")), "");
+            }
             for (int y = 0; y < d.height; ++y)
                 for (int x = 0; x < d.width; ++x)
                     ASSERT_EQ(got.pixels.at(x, y), dibExpected(d, x, y)) << x << "," << y;

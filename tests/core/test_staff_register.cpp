@@ -325,3 +325,31 @@ TEST_F(StaffRegisterTest, FlagsOpenOnlyForASavedMemberAfterCode30)
     EXPECT_EQ(prompt.captions.last(), "EDITAR ACESSO DO FUNCIONARIO");
     EXPECT_EQ(opened, QStringList{"Func_Acessos:1:ZULMIRA GERENTE"});
 }
+
+TEST_F(StaffRegisterTest, HiddenButtonsHandOverTheMemberAfterTheirChecks)
+{
+    open(); // ANA (code 2) shown
+    EXPECT_FALSE(child<QWidget>(screen.get(), "CMD_OCORRENCIA")->isVisibleTo(screen.get()));
+    EXPECT_FALSE(child<QWidget>(screen.get(), "Frame1")->isVisibleTo(screen.get()));
+    PromptScript prompt({"ger1", "ana1", "ger1"});
+    prompt.other = [](QWidget* w, bool) {
+        EXPECT_EQ(w->objectName(), "Func_Ocorrencias");
+        EXPECT_EQ(w->findChild<QLineEdit*>("txtFields(3)") != nullptr, true);
+        return true;
+    };
+    child<QAbstractButton>(screen.get(), "CMD_OCORRENCIA")->click();
+    EXPECT_EQ(Parametro[0].toString(), "2");
+    EXPECT_EQ(Parametro[1].toString(), "ANA");
+    EXPECT_EQ(prompt.shown, QStringList({"Senha", "Func_Ocorrencias"}));
+    auto* salary = child<QAbstractButton>(screen.get(), "CMD_SALARIO");
+    salary->click(); // ANA cannot log in: refused
+    EXPECT_FALSE(child<QWidget>(screen.get(), "Frame1")->isVisibleTo(screen.get()));
+    salary->click();
+    EXPECT_TRUE(child<QWidget>(screen.get(), "Frame1")->isVisibleTo(screen.get()));
+    EXPECT_EQ(salary->text(), "OCULTAR SALARIO");
+    salary->click(); // hiding asks nothing
+    EXPECT_EQ(salary->text(), "MOSTRAR SALARIO");
+    EXPECT_EQ(prompt.captions.size(), 3);
+    child<QAbstractButton>(screen.get(), "cmd_ponto")->click();
+    EXPECT_EQ(Parametro[10].toString(), "2");
+}

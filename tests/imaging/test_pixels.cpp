@@ -165,6 +165,20 @@ TEST(Pixels, CopyImageTo)
     s.CopyImageTo(copy, 10, 6);
     EXPECT_EQ(copy->Width(), 10);
     EXPECT_EQ(copy->Height(), 6);
+    // Through the imaging service: scaled into the target, this surface's preference restored.
+    {
+        ImagingSwitchScope on(true, true);
+        ImageSurface viaService;
+        fill(viaService);
+        ASSERT_TRUE(viaService.isGDIplusEnabled());
+        std::unique_ptr<ImageSurface> scaled;
+        viaService.CopyImageTo(scaled, 10, 6);
+        ASSERT_TRUE(scaled);
+        EXPECT_EQ(scaled->Width(), 10);
+        EXPECT_EQ(scaled->pixelAddress(9, 0)[2], 100); // red of the right edge
+        EXPECT_TRUE(viaService.isAlphaBlendFriendly());
+        EXPECT_FALSE(viaService.isSelectedInDC());
+    }
     ImageSurface empty;
     std::unique_ptr<ImageSurface> none;
     empty.CopyImageTo(none);

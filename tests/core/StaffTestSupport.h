@@ -31,13 +31,6 @@ inline void sendKey(QWidget* target, int key, const QString& text = QString(), Q
     QCoreApplication::sendEvent(target, &release);
 }
 
-// Types text as key presses (so limits and key handlers see it).
-inline void typeText(QWidget* target, const QString& text)
-{
-    for (const QChar c : text)
-        sendKey(target, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0, QString(c));
-}
-
 template <typename T = QWidget>
 T* child(QWidget* screen, const QString& name)
 {

@@ -428,6 +428,7 @@ void CONSULTA::loadScreen()
 {
     findChild<QLabel*>(QStringLiteral("Label2(1)"))->setText(QStringLiteral("V. ") + kProgramVersion.text());
     m_store->setText(counterStoreLabel(numLoja));
+    m_clock->setText(clockText(Agora().time()));
     m_banner = 1;
     TrocaBanner();
     for (int t : {15, 16, 17})
@@ -494,6 +495,11 @@ void CONSULTA::RegistraPonto()
 
 bool CONSULTA::previewKey(QKeyEvent* key)
 {
+    // The dialogs opened from here are children of this window: their keys are their own.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        return false;
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() != this)
+        return false;
     // Any key ends the idle picture and starts the idle count anew.
     m_idle->hide();
     timer(4)->stop();

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,8 @@ protected:
             }
             opened << w->objectName();
             EXPECT_TRUE(modal) << w->objectName().toStdString();
+            if (insideDialog)
+                insideDialog(w);
             if (w->objectName() == "TOTEM_PRECO")
                 slotsAtPriceScreen = Parametro[1].toString();
             return true;
@@ -119,6 +122,7 @@ protected:
     std::vector<int> asked;
     bool grant = true;
     QString slotsAtPriceScreen;
+    std::function<void(QWidget*)> insideDialog;
 };
 
 TEST_F(Counter_, LoadingShowsStoreVersionListsAndFocusesTheSearchBox)
@@ -188,6 +192,26 @@ TEST_F(Counter_, FunctionKeysAskIdentificationWhereTheTableSays)
     EXPECT_FALSE(runEndRequested());
     key(Qt::Key_F12);
     EXPECT_TRUE(runEndRequested());
+}
+
+TEST_F(Counter_, KeysOfTheDialogsOpenedFromTheCounterStayTheirs)
+{
+    open();
+    insideDialog = [this](QWidget* dialog) {
+        auto* box = new QLineEdit(dialog);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        box->setFocus();
+        QApplication::processEvents();
+        for (int k : {Qt::Key_F9, Qt::Key_F11, Qt::Key_F12})
+            key(k, Qt::NoModifier, box);
+        dialog->hide();
+        QApplication::setActiveWindow(screen.get());
+    };
+    key(Qt::Key_F9);
+    EXPECT_EQ(opened, QStringList{"Pedido"});
+    EXPECT_FALSE(runEndRequested());
 }
 
 TEST_F(Counter_, ButtonsAskTheirCodesAndPutTheFocusBack)

@@ -12,7 +12,8 @@ namespace {
 QPixmap grabFromScreen(QWidget* window, bool client, const QRect& area)
 {
     QScreen* screen = window->screen();
-    if (!screen || !window->isVisible())
+    // A control inside a window has no window of its own on the screen (asking for one would make it native).
+    if (!screen || !window->isVisible() || !window->isWindow())
         return QPixmap();
     if (client)
         return screen->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height());

@@ -62,6 +62,14 @@ TEST(Capture, WindowRectangleRelativeToTheClientArea)
     EXPECT_EQ(part.pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(part.pixelColor(19, 29), QColor(Qt::yellow));
     EXPECT_TRUE(CapturaJanela(&w.window, true, 0, 0, 0, 10).isNull());
+
+    // A control of the window renders itself, and stays a plain control.
+    QWidget* right = w.window.childAt(100, 10);
+    ASSERT_NE(right, nullptr);
+    const QImage control = CapturaForm(right);
+    EXPECT_EQ(control.size(), QSize(60, 80));
+    EXPECT_EQ(control.pixelColor(5, 5), QColor(Qt::yellow));
+    EXPECT_FALSE(right->testAttribute(Qt::WA_NativeWindow));
     EXPECT_TRUE(CapturaForm(nullptr).isNull());
 }
 

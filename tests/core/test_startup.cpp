@@ -206,3 +206,14 @@ TEST_F(StartupTest, AnUnknownDatabaseStopsStartUpWithTheError)
     EXPECT_ANY_THROW(start("A3"));
     EXPECT_TRUE(recorder.shows.isEmpty());
 }
+
+TEST_F(StartupTest, NoToTheUpdateOfferEndsTheRunBeforeAnyWindow)
+{
+    truncateTables({"faunoradb2.versao"});
+    execProdutos("INSERT INTO versao (Major, Minor, Revision) VALUES (5, 2, 0)");
+    ui.answerMsgBox(vbNo);
+    EXPECT_FALSE(start("A3"));
+    EXPECT_TRUE(endRun.ended());
+    EXPECT_TRUE(recorder.shows.isEmpty());
+    EXPECT_EQ(ui.prompts(), QStringList{"Nova versão Disponivel.\r\nDeseja atualizar Agora?"});
+}

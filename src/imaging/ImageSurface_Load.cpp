@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <bit>
 #include <cstring>
 #include <exception>
 
@@ -92,6 +93,20 @@ PixelBuffer straightPixels(const QImage& source)
     return buffer;
 }
 
+// A reader's pixels into the surface: 0xAARRGGBB words are the surface's blue, green, red, alpha
+// bytes on this (little-endian) platform, so rows move as blocks; only their order flips.
+bool takePixels(ImageSurface& surface, const PixelBuffer& buffer)
+{
+    static_assert(std::endian::native == std::endian::little);
+    if (buffer.isEmpty() || buffer.pixels.size() != size_t(buffer.width) * size_t(buffer.height) ||
+        !surface.InitializeSurface(buffer.width, buffer.height))
+        return false;
+    const size_t rowBytes = size_t(buffer.width) * 4;
+    for (int y = 0; y < buffer.height; ++y)
+        std::memcpy(surface.pixelAddress(0, y), buffer.pixels.data() + size_t(y) * size_t(buffer.width), rowBytes);
+    return true;
+}
+
 } // namespace
 
 // ---- Dispatch ----
@@ -129,14 +144,25 @@ bool ImageSurface::LoadFromSource(LoadRequest& request)
                          request.fromFile ? QByteArray() : toByteArray(data));
     };
     const auto take = [&](const DecodedImage& image) {
-        if (!image.hasImage() || !CopyFromPixelBuffer(image.pixels))
+        if (!image.hasImage() || !takePixels(*this, image.pixels))
             return;
         m_alpha = image.alphaKind;
         m_imageType = image.imageType;
     };
 
+    // The PNG reader decodes straight into the surface's memory (top row last in memory).
+    png.allocate = [this](int width, int height) {
+        if (!InitializeSurface(width, height))
+            return PixelTarget();
+        return PixelTarget{reinterpret_cast<uint32_t*>(pixelAddress(0, 0)), -ptrdiff_t(width)};
+    };
     const PngReadResult pngResult = readPng(slice, decoded, png);
-    take(decoded);
+    if (pngResult.result == ReadResult::Image && decoded.inTarget) {
+        m_alpha = decoded.alphaKind;
+        m_imageType = decoded.imageType;
+    } else if (pngResult.result == ReadResult::NoImage && m_handle != 0) {
+        DestroySurface(); // a decode that failed half-way
+    }
     if (pngResult.result == ReadResult::NotRecognised) {
         const ReadResult gif = readGif(slice, decoded);
         take(decoded);

@@ -2,6 +2,7 @@
 // What a format reader hands back: the pixels (premultiplied, top row first), the alpha kind and
 // the image-type code the surface takes over, and how the reader judged the data.
 #include <cstddef>
+#include <functional>
 
 #include "imaging/PixelBuffer.h"
 
@@ -14,10 +15,20 @@ struct DecodedImage {
     PixelBuffer pixels;   // premultiplied, stride == width, top row first
     int alphaKind = AlphaNone;
     int imageType = -1;
+    bool inTarget = false; // the pixels went into the caller's memory (PixelAllocator), not `pixels`
 
     bool hasImage() const { return !pixels.isEmpty(); }
     void clear() { *this = DecodedImage(); }
 };
+
+// Memory a reader may decode straight into: rows of width words, `top` the image's top row, `stride`
+// words from one row to the next (negative for memory that keeps its rows bottom-up).
+struct PixelTarget {
+    uint32_t* top = nullptr;
+    ptrdiff_t stride = 0;
+};
+// Gives the memory for an image of the size; a null top refuses.
+using PixelAllocator = std::function<PixelTarget(int width, int height)>;
 
 // How a reader judged the bytes it was offered.
 enum class ReadResult {

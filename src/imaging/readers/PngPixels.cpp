@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "imaging/readers/Inflate.h"
 #include "imaging/readers/ZlibAccess.h"
@@ -71,18 +74,51 @@ int64_t dataSize(const PngHeader& h, bool countEmptyColumns)
     return total > INT32_MAX ? 0 : total;
 }
 
-uint8_t paeth(int a, int b, int c)
+// The Paeth predictor written with p - a = b - c and so on, so that it compiles without branches.
+inline int paeth(int a, int b, int c)
 {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return uint8_t(a);
-    return uint8_t(pb <= pc ? b : c);
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int ab = pa <= pb ? a : b;
+    const int least = pa <= pb ? pa : pb;
+    return least <= pc ? ab : c;
 }
 
-// Reverses one row's filter in place; prev is the already reversed row above, or null.
+#if defined(__SSE2__)
+inline __m128i abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+// Paeth for whole rows of 3- or 4-byte pixels: the channels of one pixel at once, in 16-bit lanes.
+template <int Unit>
+void paethRowWide(uint8_t* row, const uint8_t* prev, size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [zero](const uint8_t* p) {
+        uint32_t v = 0;
+        std::memcpy(&v, p, Unit);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), zero);
+    };
+    __m128i a = zero, c = zero;
+    for (size_t i = 0; i + Unit <= n; i += Unit) {
+        const __m128i b = load(prev + i);
+        const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+        const __m128i pa = abs16(bc), pb = abs16(ac), pc = abs16(_mm_add_epi16(bc, ac));
+        const __m128i least = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        const __m128i useA = _mm_cmpeq_epi16(pa, least);
+        const __m128i useB = _mm_andnot_si128(useA, _mm_cmpeq_epi16(pb, least));
+        const __m128i pred = _mm_or_si128(_mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b)),
+                                          _mm_andnot_si128(_mm_or_si128(useA, useB), c));
+        a = _mm_and_si128(_mm_add_epi16(load(row + i), pred), _mm_set1_epi16(255));
+        const uint32_t out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(a, a)));
+        std::memcpy(row + i, &out, Unit);
+        c = b;
+    }
+}
+#endif
+
+// Reverses one row's filter in place; prev is the already reversed row above, or null (bytes above
+// the first row count as 0). The first filter unit has no left neighbour.
 void unfilterRow(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t unit)
 {
+    const size_t head = unit < n ? unit : n;
     switch (type) {
     case 1:
         for (size_t i = unit; i < n; ++i)
@@ -94,19 +130,37 @@ void unfilterRow(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t u
                 row[i] = uint8_t(row[i] + prev[i]);
         break;
     case 3:
-        for (size_t i = 0; i < n; ++i) {
-            const int left = i >= unit ? row[i - unit] : 0;
-            const int up = prev ? prev[i] : 0;
-            row[i] = uint8_t(row[i] + ((left + up) >> 1));
+        if (!prev) {
+            for (size_t i = unit; i < n; ++i)
+                row[i] = uint8_t(row[i] + (row[i - unit] >> 1));
+            break;
         }
+        for (size_t i = 0; i < head; ++i)
+            row[i] = uint8_t(row[i] + (prev[i] >> 1));
+        for (size_t i = unit; i < n; ++i)
+            row[i] = uint8_t(row[i] + ((row[i - unit] + prev[i]) >> 1));
         break;
     case 4:
-        for (size_t i = 0; i < n; ++i) {
-            const int left = i >= unit ? row[i - unit] : 0;
-            const int up = prev ? prev[i] : 0;
-            const int upLeft = (prev && i >= unit) ? prev[i - unit] : 0;
-            row[i] = uint8_t(row[i] + paeth(left, up, upLeft));
+        // Without a row above the predictor is always the left byte (Sub).
+        if (!prev) {
+            for (size_t i = unit; i < n; ++i)
+                row[i] = uint8_t(row[i] + row[i - unit]);
+            break;
         }
+#if defined(__SSE2__)
+        if (unit == 4 && n % 4 == 0) {
+            paethRowWide<4>(row, prev, n);
+            break;
+        }
+        if (unit == 3 && n % 3 == 0) {
+            paethRowWide<3>(row, prev, n);
+            break;
+        }
+#endif
+        for (size_t i = 0; i < head; ++i)
+            row[i] = uint8_t(row[i] + prev[i]);
+        for (size_t i = unit; i < n; ++i)
+            row[i] = uint8_t(row[i] + paeth(row[i - unit], prev[i], prev[i - unit]));
         break;
     default: break;
     }
@@ -127,8 +181,8 @@ inline uint32_t pixel(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 
 class Converter {
 public:
-    Converter(const PngHeader& h, const std::vector<uint8_t>& palette, PixelBuffer& out)
-        : h_(h), geo_(geometryOf(h)), palette_(palette), out_(out)
+    Converter(const PngHeader& h, const std::vector<uint8_t>& palette, PixelTarget target)
+        : h_(h), geo_(geometryOf(h)), palette_(palette), target_(target)
     {
         key_ = h.transparentKey;
     }
@@ -147,7 +201,7 @@ public:
     // One unfiltered row (without its filter byte) of pass p into image row y.
     bool convertRow(int p, int64_t y, const uint8_t* src) const
     {
-        uint32_t* dst = out_.pixels.data() + size_t(y) * size_t(h_.width);
+        uint32_t* dst = target_.top + ptrdiff_t(y) * target_.stride;
         if (h_.depth == 16)
             return row16(p, src, dst);
         if (h_.colourType == 0 || h_.colourType == 3)
@@ -162,6 +216,16 @@ private:
         const int w = h_.width;
         switch (h_.colourType) {
         case 6:
+            if (step == 1) {
+                // Whole rows: one formula for every alpha (255 keeps, 0 clears), so that the loop
+                // has no branches and vectorises.
+                for (int x = 0; x < w; ++x, s += 4) {
+                    const uint32_t a = s[3];
+                    dst[x] = a << 24 | ((s[0] * a * 0x8081u) >> 23) << 16 | ((s[1] * a * 0x8081u) >> 23) << 8 |
+                             ((s[2] * a * 0x8081u) >> 23);
+                }
+                break;
+            }
             for (int x = x0; x < w; x += step, s += unit)
                 dst[x] = pixel(s[0], s[1], s[2], s[3]);
             break;
@@ -242,7 +306,7 @@ private:
     const PngHeader& h_;
     Geometry geo_;
     const std::vector<uint8_t>& palette_;
-    PixelBuffer& out_;
+    PixelTarget target_;
     int32_t key_;
 };
 
@@ -278,14 +342,14 @@ enum class Streamed { Done, Refused, Failed };
 
 // Non-interlaced data straight from zlib, a row at a time, while the row is in the cache. Refused
 // when zlib does not take the data (the caller then tries the own inflater on the whole data).
-Streamed streamNonInterlaced(const PngHeader& h, const std::vector<uint8_t>& idat, const Converter& conv)
+Streamed streamNonInterlaced(const PngHeader& h, const std::vector<ConstByteView>& idat, const Converter& conv)
 {
     const Geometry g = geometryOf(h);
     const int64_t n = rowBytes(g.bitsPerPixel, h.width), stride = n + 1;
     std::vector<uint8_t> buffer(size_t(stride) * 2);
     uint8_t* prev = buffer.data();
     uint8_t* cur = buffer.data() + stride;
-    zlibaccess::InflateStream stream(idat.data(), idat.size());
+    zlibaccess::InflateStream stream(idat);
     for (int64_t y = 0; y < h.height; ++y) {
         if (!stream.read(cur, size_t(stride)))
             return Streamed::Refused;
@@ -326,28 +390,46 @@ bool decodeInterlaced(const PngHeader& h, const uint8_t* data, const Converter& 
 int64_t pngExpectedDataSize(const PngHeader& header) { return dataSize(header, true); }
 int64_t pngRequiredDataSize(const PngHeader& header) { return dataSize(header, false); }
 
-bool buildPngImage(const PngHeader& h, const std::vector<uint8_t>& idat, bool useZlib, DecodedImage& out)
+bool buildPngImage(const PngHeader& h, const std::vector<ConstByteView>& idatParts, bool useZlib, DecodedImage& out,
+                   const PixelAllocator& allocate)
 {
     out.clear();
+    int64_t idatSize = 0;
+    for (const ConstByteView& part : idatParts)
+        idatSize += int64_t(part.size());
     const int64_t expected = pngExpectedDataSize(h);
     const int64_t required = pngRequiredDataSize(h);
-    if (expected <= 0 || required <= 0 || required > int64_t(idat.size()) * kMaxInflateRatio + 64)
+    if (expected <= 0 || required <= 0 || required > idatSize * kMaxInflateRatio + 64)
         return false;
     const std::vector<uint8_t> palette = buildPalette(h);
-    PixelBuffer& px = out.pixels;
-    px.width = h.width;
-    px.height = h.height;
-    px.premultiplied = true;
-    px.pixels.assign(size_t(h.width) * size_t(h.height), 0);
-    const Converter conv(h, palette, px);
+    PixelTarget target;
+    if (allocate) {
+        target = allocate(h.width, h.height);
+        if (!target.top)
+            return false;
+        out.inTarget = true;
+    } else {
+        PixelBuffer& px = out.pixels;
+        px.width = h.width;
+        px.height = h.height;
+        px.premultiplied = true;
+        px.pixels.assign(size_t(h.width) * size_t(h.height), 0);
+        target = {px.pixels.data(), ptrdiff_t(h.width)};
+    }
+    const Converter conv(h, palette, target);
 
     bool decoded = false;
     Streamed streamed = Streamed::Refused;
     if (useZlib && h.interlace == 0)
-        streamed = streamNonInterlaced(h, idat, conv);
+        streamed = streamNonInterlaced(h, idatParts, conv);
     if (streamed == Streamed::Done) {
         decoded = true;
     } else if (streamed == Streamed::Refused) {
+        // The whole data in one block; the input ends at its real length.
+        std::vector<uint8_t> idat;
+        idat.reserve(size_t(idatSize));
+        for (const ConstByteView& part : idatParts)
+            idat.insert(idat.end(), part.data(), part.data() + part.size());
         std::vector<uint8_t> data(size_t(expected), 0);
         size_t produced = 0;
         bool ok = useZlib && h.interlace != 0 &&
@@ -361,7 +443,9 @@ bool buildPngImage(const PngHeader& h, const std::vector<uint8_t>& idat, bool us
         // A stream that ends before the rows are complete is a cut-off image, not a picture with
         // blank rows.
         if (ok && int64_t(produced) >= required) {
-            std::fill(px.pixels.begin(), px.pixels.end(), 0u);
+            // Pixels the conversion leaves alone stay transparent black.
+            for (int y = 0; y < h.height; ++y)
+                std::fill_n(target.top + ptrdiff_t(y) * target.stride, h.width, 0u);
             decoded = h.interlace == 0 ? decodeNonInterlaced(h, data.data(), conv)
                                        : decodeInterlaced(h, data.data(), conv);
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/readers/ByteView.h"
 #include "imaging/readers/DecodedImage.h"
 
 namespace faunora {
@@ -30,6 +31,9 @@ int64_t pngRequiredDataSize(const PngHeader& header);
 
 // Decompresses idat (zlib first when allowed, the built-in inflater when zlib is not allowed or
 // refuses the data), unfilters and converts. False when any step fails; out then holds no image.
-bool buildPngImage(const PngHeader& header, const std::vector<uint8_t>& idat, bool useZlib, DecodedImage& out);
+// idat: the data of the IDAT chunks in file order. With an allocator the pixels are written into the
+// memory it gives (out.inTarget) instead of out.pixels.
+bool buildPngImage(const PngHeader& header, const std::vector<ConstByteView>& idat, bool useZlib, DecodedImage& out,
+                   const PixelAllocator& allocate = {});
 
 } // namespace faunora

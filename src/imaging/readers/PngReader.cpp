@@ -58,7 +58,7 @@ public:
             } else if (type == tag("IDAT")) {
                 if (storedCrc != 0 && !crcMatches(pos, length, storedCrc))
                     return false;
-                idat_.insert(idat_.end(), body.data(), body.data() + body.size());
+                idat_.push_back(body);
             } else if (type == tag("IEND")) {
                 break;
             }
@@ -68,7 +68,7 @@ public:
     }
 
     const PngHeader& header() const { return header_; }
-    const std::vector<uint8_t>& idat() const { return idat_; }
+    const std::vector<ConstByteView>& idat() const { return idat_; }
 
 private:
     // CRC over type and data; a computed 0 counts as a mismatch.
@@ -155,7 +155,7 @@ private:
     bool zlib_;
     bool haveHeader_ = false;
     PngHeader header_;
-    std::vector<uint8_t> idat_;
+    std::vector<ConstByteView> idat_; // views of the IDAT chunks' data
 };
 
 } // namespace
@@ -178,7 +178,7 @@ PngReadResult readPng(ConstByteView data, DecodedImage& out, const PngReadOption
         return r;
     }
     ChunkWalk walk(data, options.useZlib);
-    r.result = (walk.run() && buildPngImage(walk.header(), walk.idat(), options.useZlib, out)) ? ReadResult::Image
+    r.result = (walk.run() && buildPngImage(walk.header(), walk.idat(), options.useZlib, out, options.allocate)) ? ReadResult::Image
                                                                                                : ReadResult::NoImage;
     return r;
 }

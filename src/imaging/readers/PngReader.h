@@ -14,6 +14,8 @@ struct PngReadOptions {
     // The platform imaging service, offered the whole data first; true when it decoded the image
     // (into the caller's surface, not into the DecodedImage).
     std::function<bool(ConstByteView)> platformDecoder;
+    // Where to decode the pixels (see PixelAllocator); empty: into the DecodedImage.
+    PixelAllocator allocate;
 };
 
 bool hasPngSignature(ConstByteView data);

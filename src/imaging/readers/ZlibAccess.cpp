@@ -35,15 +35,33 @@ uint32_t crc32(const uint8_t* data, size_t size)
 
 struct InflateStream::State {
     z_stream z{};
+    std::vector<ConstByteView> parts;
+    size_t next = 0;
     bool ok = false;
     bool ended = false;
 };
 
-InflateStream::InflateStream(const uint8_t* src, size_t size) : state_(new State)
+InflateStream::InflateStream(const std::vector<ConstByteView>& parts) : state_(new State)
 {
-    state_->ok = size <= UINT_MAX && inflateInit(&state_->z) == Z_OK;
-    state_->z.next_in = const_cast<Bytef*>(src);
-    state_->z.avail_in = uInt(size);
+    state_->parts = parts;
+    state_->ok = inflateInit(&state_->z) == Z_OK;
+    nextPart();
+}
+
+// Moves the input on to the next non-empty part; false when there is none.
+bool InflateStream::nextPart()
+{
+    while (state_->next < state_->parts.size()) {
+        const ConstByteView& part = state_->parts[state_->next++];
+        if (part.empty())
+            continue;
+        if (part.size() > UINT_MAX)
+            return state_->ok = false;
+        state_->z.next_in = const_cast<Bytef*>(part.data());
+        state_->z.avail_in = uInt(part.size());
+        return true;
+    }
+    return false;
 }
 
 InflateStream::~InflateStream()
@@ -55,8 +73,8 @@ InflateStream::~InflateStream()
 bool InflateStream::read(uint8_t* dst, size_t n)
 {
     z_stream& z = state_->z;
-    while (n > 0 && state_->ok) {
-        if (state_->ended)
+    while (n > 0) {
+        if (!state_->ok || state_->ended)
             return state_->ok = false;
         const uInt chunk = n > UINT_MAX ? UINT_MAX : uInt(n);
         z.next_out = dst;
@@ -67,10 +85,13 @@ bool InflateStream::read(uint8_t* dst, size_t n)
         n -= got;
         if (rc == Z_STREAM_END)
             state_->ended = true;
-        else if (rc != Z_OK || (got == 0 && z.avail_in == 0))
+        else if (rc == Z_BUF_ERROR)
+            // No progress with room for output: the input part is used up.
+            state_->ok = nextPart();
+        else if (rc != Z_OK)
             state_->ok = false;
     }
-    return state_->ok && n == 0;
+    return state_->ok;
 }
 
 bool InflateStream::finish()
@@ -81,10 +102,17 @@ bool InflateStream::finish()
         return true;
     uint8_t extra;
     z_stream& z = state_->z;
-    z.next_out = &extra;
-    z.avail_out = 1;
-    const int rc = inflate(&z, Z_FINISH);
-    return rc == Z_STREAM_END && z.avail_out == 1;
+    for (;;) {
+        z.next_out = &extra;
+        z.avail_out = 1;
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_STREAM_END)
+            return z.avail_out == 1;
+        if (z.avail_out == 0 || (rc != Z_OK && rc != Z_BUF_ERROR))
+            return false;
+        if (z.avail_in == 0 && !nextPart())
+            return false;
+    }
 }
 
 } // namespace faunora::zlibaccess

@@ -3,6 +3,9 @@
 // (the library's switch says whether zlib counts as present), so these calls take no decision.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "imaging/readers/ByteView.h"
 
 namespace faunora::zlibaccess {
 
@@ -17,7 +20,8 @@ uint32_t crc32(const uint8_t* data, size_t size);
 // are in the cache). Any refusal by zlib, and data that ends early, make read() false.
 class InflateStream {
 public:
-    InflateStream(const uint8_t* src, size_t size);
+    // The stream's bytes may come in several parts (the data of consecutive PNG chunks).
+    explicit InflateStream(const std::vector<ConstByteView>& parts);
     ~InflateStream();
     InflateStream(const InflateStream&) = delete;
     InflateStream& operator=(const InflateStream&) = delete;
@@ -28,6 +32,8 @@ public:
     bool finish();
 
 private:
+    bool nextPart();
+
     struct State;
     State* state_;
 };

@@ -28,7 +28,7 @@ function(faunora_tests folder)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FAUNORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       TIMEOUT 300)
     file(READ ${src} content)
-    if(content MATCHES "CentralDbTest|TestDatabase")
+    if(content MATCHES "CentralDbTest|CoreDbTest|TestDatabase")
       set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK central_db)
     endif()
   endforeach()

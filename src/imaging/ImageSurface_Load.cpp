@@ -107,6 +107,72 @@ bool takePixels(ImageSurface& surface, const PixelBuffer& buffer)
     return true;
 }
 
+// The imaging service, asked afresh for every call: loading into the surface destroys the surface
+// first, and with it a kept service object.
+bool viaService(ImageSurface& surface, const QString& fileName, const QByteArray& bytes)
+{
+    std::unique_ptr<PlatformImaging> scratch;
+    return surface.bridgeForCall(scratch).LoadViaGDIplus(fileName, bytes, surface, surface.gdiToken());
+}
+
+void takeDecoded(ImageSurface& surface, const DecodedImage& image)
+{
+    if (!image.hasImage() || !takePixels(surface, image.pixels))
+        return;
+    surface.setAlpha(image.alphaKind);
+    surface.SetImageType(image.imageType);
+}
+
+// PNG first: offered to the imaging service (by file name when there is one), else decoded straight
+// into the surface's memory (top row last in memory).
+ReadResult readPngInto(ImageSurface& surface, ConstByteView slice, const QString& fileName)
+{
+    PngReadOptions png;
+    png.useZlib = zlibAvailable();
+    png.platformDecoder = [&](ConstByteView data) {
+        return viaService(surface, fileName, fileName.isEmpty() ? toByteArray(data) : QByteArray());
+    };
+    png.allocate = [&surface](int width, int height) {
+        if (!surface.InitializeSurface(width, height))
+            return PixelTarget();
+        return PixelTarget{reinterpret_cast<uint32_t*>(surface.pixelAddress(0, 0)), -ptrdiff_t(width)};
+    };
+    DecodedImage decoded;
+    const PngReadResult r = readPng(slice, decoded, png);
+    if (r.result == ReadResult::Image && decoded.inTarget) {
+        surface.setAlpha(decoded.alphaKind);
+        surface.SetImageType(decoded.imageType);
+    } else if (r.result == ReadResult::NoImage && surface.Handle() != 0) {
+        surface.DestroySurface(); // a decode that failed half-way
+    }
+    return r.result;
+}
+
+// Then GIF, icon and cursor, BMP, each only while the ones before did not recognise the data.
+void readOtherFormats(ImageSurface& surface, ConstByteView slice, int iconCx, int iconCy, int iconBitDepth)
+{
+    DecodedImage decoded;
+    const ReadResult gif = readGif(slice, decoded);
+    takeDecoded(surface, decoded);
+    if (gif != ReadResult::NotRecognised)
+        return;
+    IconRequest icon;
+    icon.desiredWidth = iconCx;
+    icon.desiredHeight = iconCy;
+    icon.bitDepth = iconBitDepth;
+    icon.png.useZlib = zlibAvailable();
+    // An icon's PNG entry is handed over as bytes: a file name would name the whole icon.
+    icon.png.platformDecoder = [&](ConstByteView data) { return viaService(surface, QString(), toByteArray(data)); };
+    const IconReadResult iconResult = readIcon(slice, icon, decoded);
+    takeDecoded(surface, decoded);
+    if (iconResult.platformDecoded && surface.Handle() != 0)
+        surface.SetImageType(11);
+    if (iconResult.result != ReadResult::NotRecognised)
+        return;
+    readBmp(slice, decoded);
+    takeDecoded(surface, decoded);
+}
+
 } // namespace
 
 // ---- Dispatch ----
@@ -128,67 +194,14 @@ bool ImageSurface::LoadFromSource(LoadRequest& request)
         request.streamStart = 0;
         request.streamLength = int(request.inStream.size());
     }
+    const QString serviceName = request.fromFile ? request.fileName : QString();
     const ConstByteView slice = sliceOf(request.inStream, request.streamStart, request.streamLength);
-    // The imaging service is asked afresh for every call: loading into the surface destroys it
-    // first, and with it a kept service object.
-    const auto viaBridge = [this](const QString& fileName, const QByteArray& bytes) {
-        std::unique_ptr<PlatformImaging> scratch;
-        return bridgeForCall(scratch).LoadViaGDIplus(fileName, bytes, *this, m_gdiToken);
-    };
+    if (readPngInto(*this, slice, serviceName) == ReadResult::NotRecognised)
+        readOtherFormats(*this, slice, request.iconCx, request.iconCy, request.iconBitDepth);
 
-    DecodedImage decoded;
-    PngReadOptions png;
-    png.useZlib = zlibAvailable();
-    png.platformDecoder = [&](ConstByteView data) {
-        return viaBridge(request.fromFile ? request.fileName : QString(),
-                         request.fromFile ? QByteArray() : toByteArray(data));
-    };
-    const auto take = [&](const DecodedImage& image) {
-        if (!image.hasImage() || !takePixels(*this, image.pixels))
-            return;
-        m_alpha = image.alphaKind;
-        m_imageType = image.imageType;
-    };
-
-    // The PNG reader decodes straight into the surface's memory (top row last in memory).
-    png.allocate = [this](int width, int height) {
-        if (!InitializeSurface(width, height))
-            return PixelTarget();
-        return PixelTarget{reinterpret_cast<uint32_t*>(pixelAddress(0, 0)), -ptrdiff_t(width)};
-    };
-    const PngReadResult pngResult = readPng(slice, decoded, png);
-    if (pngResult.result == ReadResult::Image && decoded.inTarget) {
-        m_alpha = decoded.alphaKind;
-        m_imageType = decoded.imageType;
-    } else if (pngResult.result == ReadResult::NoImage && m_handle != 0) {
-        DestroySurface(); // a decode that failed half-way
-    }
-    if (pngResult.result == ReadResult::NotRecognised) {
-        const ReadResult gif = readGif(slice, decoded);
-        take(decoded);
-        if (gif == ReadResult::NotRecognised) {
-            IconRequest icon;
-            icon.desiredWidth = request.iconCx;
-            icon.desiredHeight = request.iconCy;
-            icon.bitDepth = request.iconBitDepth;
-            // An icon's PNG entry is handed over as bytes: the file name would name the whole icon.
-            icon.png.useZlib = png.useZlib;
-            icon.png.platformDecoder = [&](ConstByteView data) { return viaBridge(QString(), toByteArray(data)); };
-            const IconReadResult iconResult = readIcon(slice, icon, decoded);
-            take(decoded);
-            if (iconResult.platformDecoded && m_handle != 0)
-                SetImageType(11);
-            if (iconResult.result == ReadResult::NotRecognised) {
-                readBmp(slice, decoded);
-                take(decoded);
-            }
-        }
-    }
-
-    bool sourceIsPng = false;
     if (m_handle == 0) {
-        if (isGDIplusEnabled() && viaBridge(request.fromFile ? request.fileName : QString(),
-                                            request.fromFile ? QByteArray() : request.inStream)) {
+        if (isGDIplusEnabled() &&
+            viaService(*this, serviceName, request.fromFile ? QByteArray() : request.inStream)) {
             // What only the imaging service could read is kept as PNG of the decoded pixels.
             if (request.saveFormat) {
                 QByteArray encoded;
@@ -197,17 +210,17 @@ bool ImageSurface::LoadFromSource(LoadRequest& request)
                     request.inStream = encoded;
                 else
                     request.inStream.clear();
-                sourceIsPng = true;
             }
             SetImageType(10);
         } else {
+            DecodedImage decoded;
             readTga(slice, decoded);
-            take(decoded);
+            takeDecoded(*this, decoded);
         }
     }
     if (m_handle == 0)
         return false;
-    if (request.saveFormat && (!request.inStream.isEmpty() || sourceIsPng))
+    if (request.saveFormat && !request.inStream.isEmpty())
         StoreSourceBytes(request.inStream);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -68,19 +69,19 @@ typedef double v8d __attribute__((vector_size(64)));
 // Product (and sum) formed in double precision and stored in single precision, as the AAN
 // constants are double-precision values.
 // (Operands by reference: 32-byte vectors by value would change the calling convention without AVX.)
-inline void mulD(const v8f& a, double k, v8f& out)
+[[gnu::always_inline]] inline void mulD(const v8f& a, double k, v8f& out)
 {
     v8d d = __builtin_convertvector(a, v8d) * k;
     out = __builtin_convertvector(d, v8f);
 }
-inline void mulAddD(const v8f& a, double k, const v8f& b, v8f& out)
+[[gnu::always_inline]] inline void mulAddD(const v8f& a, double k, const v8f& b, v8f& out)
 {
     v8d d = __builtin_convertvector(a, v8d) * k + __builtin_convertvector(b, v8d);
     out = __builtin_convertvector(d, v8f);
 }
 
 // One AAN pass over eight lines held element-wise in d[0..7].
-inline void dctPass(v8f* d)
+[[gnu::always_inline]] inline void dctPass(v8f* d)
 {
     v8f t0 = d[0] + d[7], t7 = d[0] - d[7];
     v8f t1 = d[1] + d[6], t6 = d[1] - d[6];
@@ -107,15 +108,29 @@ inline void dctPass(v8f* d)
     d[7] = z11 - z4;
 }
 
-inline void transpose(v8f* m)
+typedef int v8si __attribute__((vector_size(32)));
+
+// 8 x 8 transpose in registers (unpack, shuffle, swap halves).
+[[gnu::always_inline]] inline void transpose(v8f* m)
 {
-    alignas(32) float a[64];
-    std::memcpy(a, m, sizeof a);
-    alignas(32) float t[64];
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            t[c * 8 + r] = a[r * 8 + c];
-    std::memcpy(m, t, sizeof t);
+    const v8si lo = {0, 8, 1, 9, 4, 12, 5, 13}, hi = {2, 10, 3, 11, 6, 14, 7, 15};
+    const v8si pairLo = {0, 1, 8, 9, 4, 5, 12, 13}, pairHi = {2, 3, 10, 11, 6, 7, 14, 15};
+    const v8si halfLo = {0, 1, 2, 3, 8, 9, 10, 11}, halfHi = {4, 5, 6, 7, 12, 13, 14, 15};
+    v8f t[8], u[8];
+    for (int i = 0; i < 4; ++i) {
+        t[2 * i] = __builtin_shuffle(m[2 * i], m[2 * i + 1], lo);
+        t[2 * i + 1] = __builtin_shuffle(m[2 * i], m[2 * i + 1], hi);
+    }
+    for (int i = 0; i < 2; ++i) {
+        u[4 * i] = __builtin_shuffle(t[4 * i], t[4 * i + 2], pairLo);
+        u[4 * i + 1] = __builtin_shuffle(t[4 * i], t[4 * i + 2], pairHi);
+        u[4 * i + 2] = __builtin_shuffle(t[4 * i + 1], t[4 * i + 3], pairLo);
+        u[4 * i + 3] = __builtin_shuffle(t[4 * i + 1], t[4 * i + 3], pairHi);
+    }
+    for (int i = 0; i < 4; ++i) {
+        m[i] = __builtin_shuffle(u[i], u[i + 4], halfLo);
+        m[i + 4] = __builtin_shuffle(u[i], u[i + 4], halfHi);
+    }
 }
 
 inline int16_t roundToInt16(float v)
@@ -126,7 +141,7 @@ inline int16_t roundToInt16(float v)
 // Column pass, then row pass (on the transposed block), then quantisation into zig-zag order.
 // After the transpose, lines[c] holds column c of the output, element r being row r.
 // sourceOfZigZag[k] is the transposed position that zig-zag entry k comes from.
-void transformBlock(v8f* lines, const float* multTransposed, const uint8_t* sourceOfZigZag, int16_t* out)
+[[gnu::always_inline]] inline void transformBlock(v8f* lines, const float* multTransposed, const uint8_t* sourceOfZigZag, int16_t* out)
 {
     dctPass(lines);
     transpose(lines);
@@ -204,34 +219,100 @@ namespace {
 
 // Flattens one image row over the fill colour into padded-width planes of Y, Cb and Cr. Columns past
 // the right edge repeat the row's last pixel.
-void convertRow(const uint32_t* row, int width, size_t paddedW, const uint32_t fill[3], uint8_t* rgb, float* py,
-                float* pcb, float* pcr)
+[[gnu::always_inline]] inline void convertRow(const uint32_t* __restrict__ row, int width, size_t paddedW,
+                                              const uint32_t fill[3], uint8_t* __restrict__ rgb,
+                                              float* __restrict__ py, float* __restrict__ pcb, float* __restrict__ pcr)
 {
-    for (size_t x = 0; x < paddedW; ++x) {
-        uint32_t p = row[std::min(x, size_t(width) - 1)];
-        uint32_t a = p >> 24;
-        uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        if (a != 255) {
-            if (a == 0)
-                r = g = b = 0;
-            uint32_t inv = 255 - a;
-            r = std::min(255u, r + inv * fill[0] / 255);
-            g = std::min(255u, g + inv * fill[1] / 255);
-            b = std::min(255u, b + inv * fill[2] / 255);
-        }
-        rgb[x] = uint8_t(r);
-        rgb[paddedW + x] = uint8_t(g);
-        rgb[2 * paddedW + x] = uint8_t(b);
+    uint8_t* __restrict__ rr = rgb;
+    uint8_t* __restrict__ gg = rgb + paddedW;
+    uint8_t* __restrict__ bb = rgb + 2 * paddedW;
+    // Branch-free so that it vectorises: an opaque pixel gets a fill term of 0, a transparent one
+    // keeps no colour of its own. (x * 257 + 257) >> 16 is x / 255 for every product here.
+    for (size_t x = 0; x < size_t(width); ++x) {
+        const uint32_t p = row[x];
+        const uint32_t a = p >> 24;
+        const uint32_t keep = a == 0 ? 0u : 0xFFu, inv = 255 - a;
+        const uint32_t r = ((p >> 16) & keep) + ((inv * fill[0] * 257 + 257) >> 16);
+        const uint32_t g = ((p >> 8) & keep) + ((inv * fill[1] * 257 + 257) >> 16);
+        const uint32_t b = (p & keep) + ((inv * fill[2] * 257 + 257) >> 16);
+        rr[x] = uint8_t(std::min(r, 255u));
+        gg[x] = uint8_t(std::min(g, 255u));
+        bb[x] = uint8_t(std::min(b, 255u));
     }
-    const uint8_t* rr = rgb;
-    const uint8_t* gg = rgb + paddedW;
-    const uint8_t* bb = rgb + 2 * paddedW;
+    for (size_t x = size_t(width); x < paddedW; ++x) { // past the right edge: the row's last pixel
+        rr[x] = rr[x - 1];
+        gg[x] = gg[x - 1];
+        bb[x] = bb[x - 1];
+    }
     for (size_t x = 0; x < paddedW; ++x) {
-        float R = rr[x], G = gg[x], B = bb[x];
+        const float R = rr[x], G = gg[x], B = bb[x];
         py[x] = 0.299f * R + 0.587f * G + 0.114f * B - 128.0f;
         pcb[x] = -0.16874f * R - 0.33126f * G + 0.5f * B;
         pcr[x] = 0.5f * R - 0.41869f * G - 0.08131f * B;
     }
+}
+
+// `to` is 16-byte aligned: a run of 64 coefficients in an array from operator new.
+[[gnu::always_inline]] inline void storeBlock(int16_t* to, const int16_t* from)
+{
+#if defined(__SSE2__)
+    for (int i = 0; i < 64; i += 8)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_load_si128(reinterpret_cast<const __m128i*>(from + i)));
+#else
+    std::memcpy(to, from, 64 * sizeof(int16_t));
+#endif
+}
+
+// What one block row needs: the picture, the tables and the outputs.
+struct StripJob {
+    const PixelBuffer* src;
+    uint32_t fill[3];
+    size_t paddedW;
+    int blocksX;
+    const float* multT[2];
+    const uint8_t* sourceOfZigZag;
+    int16_t* coef[3];
+    int16_t* dc[3];
+    float* planes;           // 3 x 8 rows of paddedW
+    uint8_t* rgb;            // 3 x paddedW
+    JpegFrequencies* ac[2];  // this thread's AC counts per Huffman slot
+};
+
+// Colour conversion, DCT and quantisation of one block row. Compiled twice: for processors with
+// AVX2 (eight single-precision lanes in one register) and for any x86-64; the processor picks.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void TransformStrip(const StripJob& job, int by)
+{
+    const PixelBuffer& src = *job.src;
+    const size_t paddedW = job.paddedW;
+    for (int k = 0; k < 8; ++k) {
+        // Rows below the image repeat its last row.
+        const int y = std::min(by * 8 + k, src.height - 1);
+        float* py = job.planes + size_t(k) * paddedW;
+        convertRow(src.pixels.data() + size_t(y) * size_t(src.width), src.width, paddedW, job.fill, job.rgb, py,
+                   py + 8 * paddedW, py + 16 * paddedW);
+    }
+    for (int bx = 0; bx < job.blocksX; ++bx) {
+        const size_t blockIndex = size_t(by) * size_t(job.blocksX) + size_t(bx);
+        for (int comp = 0; comp < 3; ++comp) {
+            v8f lines[8];
+            const float* plane = job.planes + size_t(comp) * 8 * paddedW + size_t(bx) * 8;
+            for (int k = 0; k < 8; ++k)
+                std::memcpy(&lines[k], plane + size_t(k) * paddedW, sizeof(v8f));
+            // Made in the first-level cache, counted there, then streamed out in whole lines: the
+            // coefficient arrays are far larger than the cache and are read again only for coding.
+            alignas(16) int16_t block[64];
+            transformBlock(lines, job.multT[comp == 0 ? 0 : 1], job.sourceOfZigZag, block);
+            CountBlockAC(block, *job.ac[comp == 0 ? 0 : 1]);
+            job.dc[comp][blockIndex] = block[0];
+            storeBlock(job.coef[comp] + blockIndex * 64, block);
+        }
+    }
+#if defined(__SSE2__)
+    _mm_sfence(); // the streamed stores are complete before another thread reads them
+#endif
 }
 
 } // namespace
@@ -246,6 +327,10 @@ void JpegWriter::prepareCoefficients(const PixelBuffer& src, uint32_t fillColour
     const size_t blockCount = size_t(blocksX_) * size_t(blocksY_);
     for (auto& c : coef_)
         c.reset(new int16_t[blockCount * 64]);
+    for (auto& d : dc_)
+        d.assign(blockCount, 0);
+    acCounts_ = {};
+    std::mutex countsLock;
 
     const uint32_t fill[3] = {fillColour & 0xFF, (fillColour >> 8) & 0xFF, (fillColour >> 16) & 0xFF};
 
@@ -263,26 +348,24 @@ void JpegWriter::prepareCoefficients(const PixelBuffer& src, uint32_t fillColour
     auto work = [&](int firstRow, int endRow) {
         std::vector<float> planes(3 * 8 * paddedW);
         std::vector<uint8_t> rgb(3 * paddedW);
-        for (int by = firstRow; by < endRow; ++by) {
-            for (int k = 0; k < 8; ++k) {
-                // Rows below the image repeat its last row.
-                int y = std::min(by * 8 + k, height_ - 1);
-                float* py = planes.data() + size_t(k) * paddedW;
-                convertRow(src.pixels.data() + size_t(y) * size_t(width_), width_, paddedW, fill, rgb.data(), py,
-                           py + 8 * paddedW, py + 16 * paddedW);
-            }
-            for (int bx = 0; bx < blocksX_; ++bx) {
-                size_t blockIndex = size_t(by) * size_t(blocksX_) + size_t(bx);
-                for (int comp = 0; comp < 3; ++comp) {
-                    v8f lines[8];
-                    const float* plane = planes.data() + size_t(comp) * 8 * paddedW + size_t(bx) * 8;
-                    for (int k = 0; k < 8; ++k)
-                        std::memcpy(&lines[k], plane + size_t(k) * paddedW, sizeof(v8f));
-                    transformBlock(lines, multT[comp == 0 ? 0 : 1].data(), sourceOfZigZag.data(),
-                                   coef_[size_t(comp)].get() + blockIndex * 64);
-                }
-            }
-        }
+        std::array<JpegFrequencies, 2> ac{};
+        StripJob job{&src,
+                     {fill[0], fill[1], fill[2]},
+                     paddedW,
+                     blocksX_,
+                     {multT[0].data(), multT[1].data()},
+                     sourceOfZigZag.data(),
+                     {coef_[0].get(), coef_[1].get(), coef_[2].get()},
+                     {dc_[0].data(), dc_[1].data(), dc_[2].data()},
+                     planes.data(),
+                     rgb.data(),
+                     {&ac[0], &ac[1]}};
+        for (int by = firstRow; by < endRow; ++by)
+            TransformStrip(job, by);
+        std::lock_guard<std::mutex> lock(countsLock);
+        for (size_t slot = 0; slot < 2; ++slot)
+            for (size_t s = 0; s < ac[slot].size(); ++s)
+                acCounts_[slot][s] += ac[slot][s];
     };
     RunInParallel(blocksY_, size_t(blocksX_) * 64, work);
 }
@@ -290,29 +373,10 @@ void JpegWriter::prepareCoefficients(const PixelBuffer& src, uint32_t fillColour
 size_t JpegWriter::optimizeHuffmanTables()
 {
     const size_t blocks = size_t(blocksX_) * size_t(blocksY_);
-
-    // Symbol counts per component, gathered in parts on the processor's cores and then added up.
-    constexpr int kParts = 16;
-    std::vector<JpegFrequencies> dcParts(3 * kParts, JpegFrequencies{}), acParts(3 * kParts, JpegFrequencies{});
-    RunInParallel(3 * kParts, blocks * 64 / kParts, [&](int first, int end) {
-        for (int task = first; task < end; ++task) {
-            const int comp = task / kParts, part = task % kParts;
-            const size_t b0 = blocks * size_t(part) / kParts, b1 = blocks * size_t(part + 1) / kParts;
-            const int16_t* coef = coef_[size_t(comp)].get();
-            CountDCSymbols(coef + b0 * 64, b1 - b0, dcParts[size_t(task)], b0 > 0 ? coef[(b0 - 1) * 64] : 0);
-            CountACSymbols(coef + b0 * 64, b1 - b0, acParts[size_t(task)]);
-        }
-    });
-
     JpegFrequencies freq{};
     uint64_t bits = 0;
-    auto gather = [&](const std::vector<JpegFrequencies>& parts, int firstComp, int lastComp) {
-        for (int task = firstComp * kParts; task < (lastComp + 1) * kParts; ++task)
-            for (size_t s = 0; s < freq.size(); ++s)
-                freq[s] += parts[size_t(task)][s];
-        return freq;
-    };
-    auto build = [&](JpegHuffmanSlot& slot, int maxSymbol, const JpegFrequencies& counts, bool ac) {
+    auto build = [&](JpegHuffmanSlot& slot, int maxSymbol, bool ac) {
+        const JpegFrequencies counts = freq;
         BuildOptimalHuffman(slot, freq);
         DeriveHuffmanCodes(slot, maxSymbol);
         for (int s = 0; s < 256; ++s)
@@ -321,9 +385,11 @@ size_t JpegWriter::optimizeHuffmanTables()
     };
     // Slot 0 serves the luminance, slot 1 both chrominance components.
     for (int k = 0; k < 2; ++k) {
-        const int first = k == 0 ? 0 : 1, last = k == 0 ? 0 : 2;
-        build(dcSlot_[size_t(k)], 11, gather(dcParts, first, last), false);
-        build(acSlot_[size_t(k)], 255, gather(acParts, first, last), true);
+        for (int c = k == 0 ? 0 : 1; c <= (k == 0 ? 0 : 2); ++c)
+            CountDCSymbols(dc_[size_t(c)].data(), blocks, freq, 0, 1);
+        build(dcSlot_[size_t(k)], 11, false);
+        freq = acCounts_[size_t(k)];
+        build(acSlot_[size_t(k)], 255, true);
     }
     return size_t((bits + 7) / 8);
 }
@@ -403,6 +469,8 @@ std::vector<uint8_t> JpegWriter::encode(const PixelBuffer& source, uint32_t fill
     out.resize(pos);
     for (auto& c : coef_)
         c.reset();
+    for (auto& d : dc_)
+        std::vector<int16_t>().swap(d);
     return out;
 }
 

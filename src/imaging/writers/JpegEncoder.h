@@ -51,6 +51,10 @@ private:
     // One run of 64 zig-zag coefficients per block, blocks in raster order (every entry is written,
     // so the arrays are left uninitialised).
     std::array<std::unique_ptr<int16_t[]>, 3> coef_;
+    // Gathered while the blocks are made, so that the statistics need not read the arrays again:
+    // the DC value of every block, and the AC symbol counts of slot 0 (Y) and slot 1 (Cb, Cr).
+    std::array<std::vector<int16_t>, 3> dc_;
+    std::array<JpegFrequencies, 2> acCounts_{};
     std::array<JpegHuffmanSlot, 2> dcSlot_;
     std::array<JpegHuffmanSlot, 2> acSlot_;
 };

@@ -1,34 +1,8 @@
 #include "imaging/writers/JpegEntropy.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace faunora {
 
 namespace {
-
-// Bit k set when zig-zag coefficient k of the block is not zero.
-uint64_t nonZeroMask(const int16_t* block)
-{
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    uint64_t zeros = 0;
-    for (int i = 0; i < 4; ++i) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i * 16));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i * 16 + 8));
-        __m128i eq = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
-        zeros |= uint64_t(uint32_t(_mm_movemask_epi8(eq)) & 0xFFFFu) << (i * 16);
-    }
-    return ~zeros;
-#else
-    uint64_t m = 0;
-    for (int k = 0; k < 64; ++k)
-        if (block[k] != 0)
-            m |= uint64_t(1) << k;
-    return m;
-#endif
-}
 
 // Writes the code of `symbol` followed by the `extra` low bits of `value`, in one go.
 inline void putSymbol(JpegBitWriter& w, const JpegHuffmanSlot& t, int symbol, uint32_t value, int extra)
@@ -145,10 +119,10 @@ void DeriveHuffmanCodes(JpegHuffmanSlot& slot, int maxSymbol)
         throw JpegError("Bad Huffman Table");
 }
 
-void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq, int predictor)
+void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq, int predictor, size_t stride)
 {
     for (size_t b = 0; b < blocks; ++b) {
-        int dc = coef[b * 64];
+        int dc = coef[b * stride];
         ++freq[JpegCategory(dc - predictor)];
         predictor = dc;
     }
@@ -156,24 +130,8 @@ void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq, i
 
 void CountACSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq)
 {
-    for (size_t b = 0; b < blocks; ++b) {
-        const int16_t* block = coef + b * 64;
-        uint64_t mask = nonZeroMask(block) & ~uint64_t(1);
-        int last = 0;
-        while (mask) {
-            int k = __builtin_ctzll(mask);
-            mask &= mask - 1;
-            int r = k - last - 1;
-            while (r > 15) {
-                ++freq[0xF0];
-                r -= 16;
-            }
-            ++freq[r * 16 + JpegCategory(block[k])];
-            last = k;
-        }
-        if (last < 63)
-            ++freq[0x00];
-    }
+    for (size_t b = 0; b < blocks; ++b)
+        CountBlockAC(coef + b * 64, freq);
 }
 
 void JpegBitWriter::flush()
@@ -195,7 +153,7 @@ void EncodeBlock(JpegBitWriter& w, const int16_t* block, int& predictor, const J
     int s = JpegCategory(d);
     putSymbol(w, dc, s, uint32_t(d < 0 ? d - 1 : d), s);
 
-    uint64_t mask = nonZeroMask(block) & ~uint64_t(1);
+    uint64_t mask = JpegNonZeroMask(block) & ~uint64_t(1);
     int last = 0;
     while (mask) {
         int k = __builtin_ctzll(mask);

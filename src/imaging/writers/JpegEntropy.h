@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace faunora {
 
 // Raised for any inconsistency of a table; the encoder turns it into a failed save.
@@ -38,9 +42,52 @@ void DeriveHuffmanCodes(JpegHuffmanSlot& slot, int maxSymbol);
 
 // Adds the DC categories of a component's blocks (raster order; the predictor starts at 0, or at the
 // DC value of the block before the range when counting a part of the component).
-void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq, int predictor = 0);
+// `stride` is the distance between two DC values (64 in a coefficient array, 1 in a list of DCs).
+void CountDCSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq, int predictor = 0, size_t stride = 64);
 // Adds the AC run/size symbols, ZRL and EOB of a component's blocks.
 void CountACSymbols(const int16_t* coef, size_t blocks, JpegFrequencies& freq);
+
+// Bit k set when zig-zag coefficient k of the block is not zero.
+inline uint64_t JpegNonZeroMask(const int16_t* block)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t zeros = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i * 16));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i * 16 + 8));
+        __m128i eq = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        zeros |= uint64_t(uint32_t(_mm_movemask_epi8(eq)) & 0xFFFFu) << (i * 16);
+    }
+    return ~zeros;
+#else
+    uint64_t m = 0;
+    for (int k = 0; k < 64; ++k)
+        if (block[k] != 0)
+            m |= uint64_t(1) << k;
+    return m;
+#endif
+}
+
+// Adds the AC symbols of one block (inline: called for every block while the blocks are made).
+inline void CountBlockAC(const int16_t* block, JpegFrequencies& freq)
+{
+    uint64_t mask = JpegNonZeroMask(block) & ~uint64_t(1);
+    int last = 0;
+    while (mask) {
+        const int k = __builtin_ctzll(mask);
+        mask &= mask - 1;
+        int r = k - last - 1;
+        while (r > 15) {
+            ++freq[0xF0];
+            r -= 16;
+        }
+        ++freq[size_t(r * 16 + JpegCategory(block[k]))];
+        last = k;
+    }
+    if (last < 63)
+        ++freq[0x00];
+}
 
 // Bit output with byte stuffing into a growing byte buffer.
 class JpegBitWriter {

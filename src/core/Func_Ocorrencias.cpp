@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,43 +100,29 @@ void Func_Ocorrencias::buildControls()
     layout->addLayout(fields);
 
     auto* buttons = new QHBoxLayout;
-    struct Spec {
-        const char* name;
-        const char* caption;
-        void (Func_Ocorrencias::*action)();
-        bool rest;
-    } const specs[] = {
-        {"cmdNOVO", "&Novo", &Func_Ocorrencias::onNovo, true},
-        {"cmdEDITAR", "&Editar", &Func_Ocorrencias::onEditar, true},
-        {"cmdSALVAR", "&Salvar", &Func_Ocorrencias::onSalvar, false},
-        {"cmdCANCELAR", "&Cancelar", &Func_Ocorrencias::onCancelar, false},
-        {"cmdAPAGAR", "&Apagar", &Func_Ocorrencias::onApagar, true},
-    };
-    for (const Spec& s : specs) {
-        QPushButton* b = makeButton(this, QString::fromLatin1(s.name), QString::fromUtf8(s.caption));
-        connect(b, &QPushButton::clicked, this, s.action);
-        s.rest ? m_modes->addRestButton(b) : m_modes->addEditButton(b);
+    using B = ScreenButton<Func_Ocorrencias>;
+    const QList<QPushButton*> made = makeButtons<Func_Ocorrencias>(
+        this, m_modes,
+        {B{"cmdNOVO", "&Novo", &Func_Ocorrencias::onNovo, ButtonMode::Rest},
+         B{"cmdEDITAR", "&Editar", &Func_Ocorrencias::onEditar, ButtonMode::Rest},
+         B{"cmdSALVAR", "&Salvar", &Func_Ocorrencias::onSalvar, ButtonMode::Editing},
+         B{"cmdCANCELAR", "&Cancelar", &Func_Ocorrencias::onCancelar, ButtonMode::Editing},
+         B{"cmdAPAGAR", "&Apagar", &Func_Ocorrencias::onApagar, ButtonMode::Rest}});
+    for (QPushButton* b : made)
         buttons->addWidget(b);
-    }
     QPushButton* search = makeButton(this, QStringLiteral("cmdPESQNome"), QStringLiteral("Pesquisar Conteudo"));
     search->setEnabled(false);
     buttons->addWidget(search);
     layout->addLayout(buttons);
 
     layout->addWidget(makeLabel(this, QStringLiteral("EXISTENTES")));
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     const QStringList columns{QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("RESPONSAVEL"),
                               QStringLiteral("TIPO"), QStringLiteral("MEMO")};
     m_model = new RecordSetModel(columns, columns, this);
     m_model->setFormatter([](const QString& field, const QVariant& v) {
         return field == QLatin1String("DATA") ? shownDate(v) : v.toString();
     });
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = makeGrid(this, m_model);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         if (m_list && !m_modes->isEditing() && i.row() >= 0 && i.row() < m_list->recordCount()) {
             m_list->setAbsolutePosition(i.row());

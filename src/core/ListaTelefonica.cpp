@@ -9,7 +9,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,17 +54,11 @@ void ListaTelefonica::buildControls()
     searchRow->addStretch();
     layout->addLayout(searchRow);
 
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new RecordSetModel(phoneBookColumns(),
                                  {QStringLiteral("Nome"), QStringLiteral("Empresa"), QStringLiteral("Fone1"),
                                   QStringLiteral("Fone2"), QStringLiteral("Fone3"), QStringLiteral("Email")},
                                  this);
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = makeGrid(this, m_model);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { onGridRow(current.row()); });
     layout->addWidget(m_grid, 1);
@@ -86,30 +79,17 @@ void ListaTelefonica::buildControls()
     bottom->addLayout(boxes, 1);
 
     auto* buttons = new QGridLayout;
-    struct ButtonSpec {
-        const char* name;
-        const char* caption;
-        void (ListaTelefonica::*action)();
-        bool rest;
-    } const specs[] = {
-        {"cmdNOVO", "&NOVO", &ListaTelefonica::onNovo, true},
-        {"cmdEDITAR", "&EDITAR", &ListaTelefonica::onEditar, true},
-        {"cmdAPAGAR", "&APAGAR", &ListaTelefonica::onApagar, true},
-        {"cmdSALVAR", "&SALVAR", &ListaTelefonica::onSalvar, false},
-        {"cmdCANCELAR", "&CANCELAR", &ListaTelefonica::onCancelar, false},
-        {"cmdSAIR", "SAI&R", nullptr, true},
-    };
-    int i = 0;
-    for (const ButtonSpec& spec : specs) {
-        QPushButton* b = makeButton(this, QString::fromLatin1(spec.name), QString::fromUtf8(spec.caption));
-        if (spec.action)
-            connect(b, &QPushButton::clicked, this, spec.action);
-        else
-            connect(b, &QPushButton::clicked, this, &QDialog::reject);
-        spec.rest ? m_modes->addRestButton(b) : m_modes->addEditButton(b);
-        buttons->addWidget(b, i / 3, i % 3);
-        ++i;
-    }
+    using B = ScreenButton<ListaTelefonica>;
+    const QList<QPushButton*> made = makeButtons<ListaTelefonica>(
+        this, m_modes,
+        {B{"cmdNOVO", "&NOVO", &ListaTelefonica::onNovo, ButtonMode::Rest},
+         B{"cmdEDITAR", "&EDITAR", &ListaTelefonica::onEditar, ButtonMode::Rest},
+         B{"cmdAPAGAR", "&APAGAR", &ListaTelefonica::onApagar, ButtonMode::Rest},
+         B{"cmdSALVAR", "&SALVAR", &ListaTelefonica::onSalvar, ButtonMode::Editing},
+         B{"cmdCANCELAR", "&CANCELAR", &ListaTelefonica::onCancelar, ButtonMode::Editing},
+         B{"cmdSAIR", "SAI&R", &ListaTelefonica::reject, ButtonMode::Rest}});
+    for (int i = 0; i < made.size(); ++i) // two rows of three
+        buttons->addWidget(made[i], i / 3, i % 3);
     bottom->addLayout(buttons);
     layout->addLayout(bottom);
 }

@@ -92,3 +92,18 @@ TEST_F(PasswordChangeTest, EnterMovesOnAndEscClosesWithoutWriting)
     EXPECT_TRUE(ui.msgBoxes().isEmpty());
     EXPECT_TRUE(logsIn("abc1"));
 }
+
+TEST_F(PasswordChangeTest, EnterOnConfirmaPressesIt)
+{
+    screen->show();
+    auto* one = child<QLineEdit>(screen.get(), "txt_senha1");
+    auto* two = child<QLineEdit>(screen.get(), "txt_senha2");
+    one->setFocus();
+    one->setText("nova12");
+    sendKey(one, Qt::Key_Return);
+    two->setText("nova12");
+    sendKey(two, Qt::Key_Return);
+    sendKey(screen->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ui.lastPrompt(), "Senha alterada com sucesso");
+    EXPECT_TRUE(logsIn("nova12"));
+}

@@ -121,14 +121,6 @@ QWidget* Func_Cadastro::addBox(QGridLayout* grid, int box, const QString& label,
     return widget;
 }
 
-QPushButton* Func_Cadastro::addButton(const QString& name, const QString& caption, void (Func_Cadastro::*action)())
-{
-    QPushButton* button = makeButton(this, name, caption);
-    connect(button, &QPushButton::clicked, this, action);
-    m_buttons.insert(name, button);
-    return button;
-}
-
 void Func_Cadastro::buildSchedule(QGridLayout* grid, int row)
 {
     grid->addWidget(makeLabel(this, QStringLiteral("HORARIO DE ENTRADA:")), row + 1, 0);
@@ -212,35 +204,27 @@ void Func_Cadastro::buildControls()
     right->addLayout(help);
 
     auto* buttons = new QGridLayout;
-    struct Spec {
-        const char* name;
-        const char* caption;
-        void (Func_Cadastro::*action)();
-        int kind; // 0 rest, 1 editing, 2 neither
-    } const specs[] = {
-        {"cmdNOVO", "&NOVO", &Func_Cadastro::onNovo, 0},
-        {"cmdEDITAR", "&EDITAR", &Func_Cadastro::onEditar, 0},
-        {"cmdSALVAR", "&SALVAR", &Func_Cadastro::onSalvar, 1},
-        {"cmdCANCELAR", "&CANCELAR", &Func_Cadastro::onCancelar, 1},
-        {"cmdAPAGAR", "&APAGAR", &Func_Cadastro::onApagar, 0},
-        {"cmdPESQNome", "por NO&ME", &Func_Cadastro::onPesqNome, 0},
-        {"cmdPESQCod", "por CO&D", &Func_Cadastro::onPesqCod, 0},
-        {"Command1", "ACESS&OS", &Func_Cadastro::onAcessos, 2},
-        {"cmdFIRST", "<<", &Func_Cadastro::onFirst, 0},
-        {"cmdPREVIOUS", "<", &Func_Cadastro::onPrevious, 0},
-        {"cmdNEXT", ">", &Func_Cadastro::onNext, 0},
-        {"cmdLAST", ">>", &Func_Cadastro::onLast, 0},
-        {"cmd_ponto", "LANÇAR C.PONTO", &Func_Cadastro::onPonto, 2},
-        {"CMD_OCORRENCIA", "LANÇAR OCORRENCIA", &Func_Cadastro::onOcorrencia, 2},
-        {"CMD_SALARIO", "MOSTRAR SALARIO", &Func_Cadastro::onSalario, 2},
-    };
+    using B = ScreenButton<Func_Cadastro>;
+    const QList<QPushButton*> made = makeButtons<Func_Cadastro>(
+        this, m_modes,
+        {B{"cmdNOVO", "&NOVO", &Func_Cadastro::onNovo, ButtonMode::Rest},
+         B{"cmdEDITAR", "&EDITAR", &Func_Cadastro::onEditar, ButtonMode::Rest},
+         B{"cmdSALVAR", "&SALVAR", &Func_Cadastro::onSalvar, ButtonMode::Editing},
+         B{"cmdCANCELAR", "&CANCELAR", &Func_Cadastro::onCancelar, ButtonMode::Editing},
+         B{"cmdAPAGAR", "&APAGAR", &Func_Cadastro::onApagar, ButtonMode::Rest},
+         B{"cmdPESQNome", "por NO&ME", &Func_Cadastro::onPesqNome, ButtonMode::Rest},
+         B{"cmdPESQCod", "por CO&D", &Func_Cadastro::onPesqCod, ButtonMode::Rest},
+         B{"Command1", "ACESS&OS", &Func_Cadastro::onAcessos, ButtonMode::Always},
+         B{"cmdFIRST", "<<", &Func_Cadastro::onFirst, ButtonMode::Rest},
+         B{"cmdPREVIOUS", "<", &Func_Cadastro::onPrevious, ButtonMode::Rest},
+         B{"cmdNEXT", ">", &Func_Cadastro::onNext, ButtonMode::Rest},
+         B{"cmdLAST", ">>", &Func_Cadastro::onLast, ButtonMode::Rest},
+         B{"cmd_ponto", "LANÇAR C.PONTO", &Func_Cadastro::onPonto, ButtonMode::Always},
+         B{"CMD_OCORRENCIA", "LANÇAR OCORRENCIA", &Func_Cadastro::onOcorrencia, ButtonMode::Always},
+         B{"CMD_SALARIO", "MOSTRAR SALARIO", &Func_Cadastro::onSalario, ButtonMode::Always}});
     int i = 0;
-    for (const Spec& s : specs) {
-        QPushButton* b = addButton(QString::fromLatin1(s.name), QString::fromUtf8(s.caption), s.action);
-        if (s.kind == 0)
-            m_modes->addRestButton(b);
-        else if (s.kind == 1)
-            m_modes->addEditButton(b);
+    for (QPushButton* b : made) {
+        m_buttons.insert(b->objectName(), b);
         buttons->addWidget(b, i / 4, i % 4);
         ++i;
     }
@@ -435,40 +419,23 @@ void Func_Cadastro::onLast()
     showMember();
 }
 
-void Func_Cadastro::onNext()
-{
-    if (m_list->recordCount() == 0)
-        return;
-    m_list->moveNext();
-    m_buttons.value(QStringLiteral("cmdFIRST"))->setEnabled(true);
-    m_buttons.value(QStringLiteral("cmdPREVIOUS"))->setEnabled(true);
-    if (m_list->isEOF()) {
-        m_buttons.value(QStringLiteral("cmdNEXT"))->setEnabled(false);
-        m_buttons.value(QStringLiteral("cmdLAST"))->setEnabled(false);
-        m_list->moveLast();
-        showMember();
-        MsgBox(QStringLiteral("Ultimo Registro"), vbInformation, kTitle);
-        return;
-    }
-    showMember();
-}
+void Func_Cadastro::onNext() { step(true); }
+void Func_Cadastro::onPrevious() { step(false); }
 
-void Func_Cadastro::onPrevious()
+// One member on or back; past either end the end member stays shown, the buttons that lead further
+// are disabled and "Ultimo Registro" is shown. A step always opens the way back.
+void Func_Cadastro::step(bool forward)
 {
     if (m_list->recordCount() == 0)
         return;
-    m_list->movePrevious();
-    m_buttons.value(QStringLiteral("cmdNEXT"))->setEnabled(true);
-    m_buttons.value(QStringLiteral("cmdLAST"))->setEnabled(true);
-    if (m_list->isBOF()) {
-        m_buttons.value(QStringLiteral("cmdFIRST"))->setEnabled(false);
-        m_buttons.value(QStringLiteral("cmdPREVIOUS"))->setEnabled(false);
-        m_list->moveFirst();
-        showMember();
-        MsgBox(QStringLiteral("Ultimo Registro"), vbInformation, kTitle);
-        return;
-    }
+    forward ? m_list->moveNext() : m_list->movePrevious();
+    const bool pastEnd = forward ? m_list->isEOF() : m_list->isBOF();
+    if (pastEnd)
+        forward ? m_list->moveLast() : m_list->moveFirst();
+    setMoveButtons(forward || !pastEnd, !forward || !pastEnd);
     showMember();
+    if (pastEnd)
+        MsgBox(QStringLiteral("Ultimo Registro"), vbInformation, kTitle);
 }
 
 void Func_Cadastro::onPesqCod()
@@ -588,10 +555,12 @@ bool Func_Cadastro::eventFilter(QObject* watched, QEvent* event)
     // The contract ends follow a date of employment that is complete before the key.
     if (watched == m_boxes.value(kRegisteredBox) && m_modes->isEditing())
         fillContractEnds();
+    // A key presses its button when the button is enabled; otherwise (while editing) the box has it.
     auto press = [this](const char* name) {
         QPushButton* b = m_buttons.value(QString::fromLatin1(name));
-        if (b->isEnabled())
-            b->click();
+        if (!b->isEnabled())
+            return false;
+        b->click();
         return true;
     };
     switch (key) {

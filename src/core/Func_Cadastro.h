@@ -35,7 +35,6 @@ private:
     // Building
     void buildControls();
     QWidget* addBox(QGridLayout* grid, int box, const QString& label, int row, int col, QWidget* parent);
-    QPushButton* addButton(const QString& name, const QString& caption, void (Func_Cadastro::*action)());
     void buildSchedule(QGridLayout* grid, int row);
     void buildHelpBoxes();
 
@@ -65,6 +64,7 @@ private:
     void onSalario();
     void onPonto();
     void onApenasAtivos();
+    void step(bool forward);
     void setMoveButtons(bool back, bool forward);
 
     void fillContractEnds();

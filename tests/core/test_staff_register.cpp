@@ -249,6 +249,11 @@ TEST_F(StaffRegisterTest, EditAsksCode27AndKeepsThePasswordUnlessANewOneIsTyped)
     click(screen.get(), "cmdEDITAR");
     EXPECT_EQ(box(27)->text(), "");
     EXPECT_EQ(box(99)->text(), "");
+    // While editing, the moving keys belong to the box: Home moves the cursor, not the list.
+    box(1)->setCursorPosition(2);
+    sendKey(box(1), Qt::Key_Home);
+    EXPECT_EQ(box(1)->cursorPosition(), 0);
+    EXPECT_EQ(shown(), "ANA");
     fillValid();
     box(1)->setText("ANA MARIA");
     click(screen.get(), "cmdSALVAR");

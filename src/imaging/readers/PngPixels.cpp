@@ -86,7 +86,8 @@ inline int paeth(int a, int b, int c)
 #if defined(__SSE2__)
 inline __m128i abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
-// Paeth for whole rows of 3- or 4-byte pixels: the channels of one pixel at once, in 16-bit lanes.
+// Paeth for whole rows of 4-byte pixels: the channels of one pixel at once, in 16-bit lanes. (Rows of
+// 3-byte pixels are as fast byte by byte.)
 template <int Unit>
 void paethRowWide(uint8_t* row, const uint8_t* prev, size_t n)
 {
@@ -112,6 +113,25 @@ void paethRowWide(uint8_t* row, const uint8_t* prev, size_t n)
         c = b;
     }
 }
+
+// Average for whole rows of 4-byte pixels, likewise.
+template <int Unit>
+void averageRowWide(uint8_t* row, const uint8_t* prev, size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [zero](const uint8_t* p) {
+        uint32_t v = 0;
+        std::memcpy(&v, p, Unit);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), zero);
+    };
+    __m128i a = zero;
+    for (size_t i = 0; i + Unit <= n; i += Unit) {
+        const __m128i pred = _mm_srli_epi16(_mm_add_epi16(a, load(prev + i)), 1);
+        a = _mm_and_si128(_mm_add_epi16(load(row + i), pred), _mm_set1_epi16(255));
+        const uint32_t out = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(a, a)));
+        std::memcpy(row + i, &out, Unit);
+    }
+}
 #endif
 
 // Reverses one row's filter in place; prev is the already reversed row above, or null (bytes above
@@ -135,6 +155,12 @@ void unfilterRow(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t u
                 row[i] = uint8_t(row[i] + (row[i - unit] >> 1));
             break;
         }
+#if defined(__SSE2__)
+        if (unit == 4 && n % 4 == 0) {
+            averageRowWide<4>(row, prev, n);
+            break;
+        }
+#endif
         for (size_t i = 0; i < head; ++i)
             row[i] = uint8_t(row[i] + (prev[i] >> 1));
         for (size_t i = unit; i < n; ++i)
@@ -150,10 +176,6 @@ void unfilterRow(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t u
 #if defined(__SSE2__)
         if (unit == 4 && n % 4 == 0) {
             paethRowWide<4>(row, prev, n);
-            break;
-        }
-        if (unit == 3 && n % 3 == 0) {
-            paethRowWide<3>(row, prev, n);
             break;
         }
 #endif

@@ -143,9 +143,7 @@ QString geocodeAddress(const QString& address)
 
 GeocodeResult Geocodifica(const QString& address)
 {
-    HttpOptions options;
-    options.totalTimeoutMs = serviceTimeoutSeconds(QStringLiteral("GEOCODING_TIMEOUT")) * 1000;
-    options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
+    HttpOptions options = serviceRequestOptions(QStringLiteral("GEOCODING_TIMEOUT"));
     options.maxBodyBytes = 4 * 1024 * 1024;
     const HttpResponse response = httpGet(geocodeAddress(address), options);
 

@@ -63,9 +63,7 @@ SendResult EnviaSMSAgendado(const QString& celular, const QString& mensagem, con
     if (address.isEmpty())
         return SendResult::failure(QStringLiteral("Data ou hora de agendamento inválida: ") + horaPedida);
 
-    HttpOptions options;
-    options.totalTimeoutMs = serviceTimeoutSeconds(QStringLiteral("SMS2_TIMEOUT")) * 1000;
-    options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
+    HttpOptions options = serviceRequestOptions(QStringLiteral("SMS2_TIMEOUT"));
     options.headers.append({QStringLiteral("User-Agent"), QStringLiteral("Faunora")});
     options.headers.append({QStringLiteral("Cache-Control"), QStringLiteral("no-cache")}); // always a fresh answer
     const HttpResponse response = httpGet(address, options);

@@ -74,11 +74,15 @@ QString fillSmsTemplate(const QString& templateText, const QString& celular, con
     return address;
 }
 
-int serviceTimeoutSeconds(const QString& settingName)
+HttpOptions serviceRequestOptions(const QString& timeoutSetting)
 {
+    constexpr int kDefaultSeconds = 30, kMostSeconds = 3600;
     bool ok = false;
-    const int seconds = setting(settingName, QStringLiteral("30")).trimmed().toInt(&ok);
-    return ok && seconds > 0 ? seconds : 30;
+    const int seconds = setting(timeoutSetting, QString::number(kDefaultSeconds)).trimmed().toInt(&ok);
+    HttpOptions options;
+    options.totalTimeoutMs = (ok && seconds > 0 ? std::min(seconds, kMostSeconds) : kDefaultSeconds) * 1000;
+    options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
+    return options;
 }
 
 SendResult EnviaSMS(const QString& celular, const QString& mensagem, const QDate& dataPedida,
@@ -93,10 +97,8 @@ SendResult EnviaSMS(const QString& celular, const QString& mensagem, const QDate
     if (!moment.isValid())
         return SendResult::failure(QStringLiteral("Data ou hora de envio inválida: ") + horaPedida);
 
-    HttpOptions options;
-    options.totalTimeoutMs = serviceTimeoutSeconds(QStringLiteral("SMS_TIMEOUT")) * 1000;
-    options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
-    const HttpResponse answer = httpGet(fillSmsTemplate(templateText, celular, mensagem, moment), options);
+    const HttpResponse answer = httpGet(fillSmsTemplate(templateText, celular, mensagem, moment),
+                                        serviceRequestOptions(QStringLiteral("SMS_TIMEOUT")));
     if (!answer.ok)
         return SendResult::failure(QStringLiteral("Falha no envio do SMS: ") + answer.error,
                                    QString::fromUtf8(answer.body.left(512)));

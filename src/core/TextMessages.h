@@ -2,6 +2,7 @@
 // Text messages through the gateway template of the active `urlSMS` row, and the percent-encoding
 // every gateway and geocoding address uses.
 #include "core/SendResult.h"
+#include "platform/Http.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -38,7 +39,8 @@ SendResult EnviaSMS(const QString& celular, const QString& mensagem, const QDate
 // The date callers pass to mean "send at once".
 inline QDate envioImediato() { return QDate(2001, 1, 1); }
 
-// Seconds a gateway or geocoding request may take in all (FAUNORA_<name>, default 30).
-int serviceTimeoutSeconds(const QString& settingName);
+// The options of a gateway or geocoding request: FAUNORA_<timeoutSetting> seconds in all (default
+// 30, at most an hour), and no longer than that to connect.
+HttpOptions serviceRequestOptions(const QString& timeoutSetting);
 
 } // namespace faunora

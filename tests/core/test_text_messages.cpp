@@ -67,6 +67,24 @@ TEST(SmsTemplate, SendMoment)
     EXPECT_FALSE(smsSendMoment(QDate(2026, 7, 3), u"amanhã"_qs, now).isValid());
 }
 
+TEST(ServiceRequests, TimeOutSettingIsBounded)
+{
+    const struct {
+        const char* value;
+        int totalMs;
+    } cases[] = {{nullptr, 30000}, {"5", 5000}, {"0", 30000}, {"abc", 30000}, {"5000000", 3600000}};
+    for (const auto& c : cases) {
+        if (c.value)
+            qputenv("FAUNORA_SMS_TIMEOUT", c.value);
+        else
+            qunsetenv("FAUNORA_SMS_TIMEOUT");
+        const HttpOptions options = serviceRequestOptions(u"SMS_TIMEOUT"_qs);
+        EXPECT_EQ(options.totalTimeoutMs, c.totalMs) << (c.value ? c.value : "unset");
+        EXPECT_LE(options.connectTimeoutMs, options.totalTimeoutMs);
+    }
+    qunsetenv("FAUNORA_SMS_TIMEOUT");
+}
+
 class EnviaSMSTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -86,14 +86,20 @@ SendResult sendMailFields(const MailFields& f)
 
 bool mailRunIsUnattended() { return Parametro[20].toString() == QLatin1String("AUTO") || isUnattended(); }
 
-SendResult EnviaEmail(const QString& para, const QString& assunto, const QString& mensagem, const QString& anexo,
-                      const QString& nomeRemetente)
+void handOverMail(const QString& para, const QString& assunto, const QString& mensagem, const QString& anexo,
+                  const QString& nomeRemetente)
 {
     Parametro[0] = para;
     Parametro[1] = assunto;
     Parametro[2] = mensagem;
     Parametro[3] = anexo;
     Parametro[4] = nomeRemetente;
+}
+
+SendResult EnviaEmail(const QString& para, const QString& assunto, const QString& mensagem, const QString& anexo,
+                      const QString& nomeRemetente)
+{
+    handOverMail(para, assunto, mensagem, anexo, nomeRemetente);
     auto window = std::make_unique<EnviaEmailChamada>();
     if (mailRunIsUnattended() && !mailFieldsComplete(window->fields()))
         return SendResult::failure(QString::fromLatin1(kMailFieldsRequired)); // nobody would fill it in

@@ -41,6 +41,10 @@ SendResult sendMailFields(const MailFields& fields);
 inline const char* const kMailFieldsRequired = "Error: All fields are required!";
 inline const char* const kMailInvalidPort = "Error: Invalid port!";
 
+// Puts the five values of a message into Parametro(0) to (4), where the mail windows take them from.
+void handOverMail(const QString& para, const QString& assunto, const QString& mensagem, const QString& anexo,
+                  const QString& nomeRemetente);
+
 // Sends one e-mail through the mail window: writes the five values into Parametro(0) to (4), shows
 // EnviaEmailChamada modally (it sends by itself one second after opening) and returns whether the
 // message was handed to the server. In an unattended run (Parametro(20) = "AUTO", or the batch

@@ -45,15 +45,6 @@ protected:
             qunsetenv(name);
         resetProcessContext();
     }
-    void handOver(const QString& to, const QString& subject, const QString& text, const QString& attach,
-                  const QString& fromName)
-    {
-        Parametro[0] = to;
-        Parametro[1] = subject;
-        Parametro[2] = text;
-        Parametro[3] = attach;
-        Parametro[4] = fromName;
-    }
     template <typename T>
     static T* control(QWidget& w, const char* name)
     {
@@ -81,7 +72,7 @@ TEST_F(MailTest, BuiltInAccountComesFromSettings)
 
 TEST_F(MailTest, WindowLoadsTheHandOverAndHidesThePassword)
 {
-    handOver(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, u"/tmp/x.pdf"_qs, u"Relatorio"_qs);
+    handOverMail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, u"/tmp/x.pdf"_qs, u"Relatorio"_qs);
     registerMessagingScreens();
     std::unique_ptr<QWidget> w(createScreen(u"EnviaEmailChamada"_qs));
     ASSERT_TRUE(w);
@@ -122,7 +113,7 @@ TEST_F(MailTest, EnviaEmailSendsByItselfAndReportsSuccess)
 TEST_F(MailTest, BlankFieldKeepsTheWindowWaitingForAPerson)
 {
     for (const QString& blank : {QString(), u"   "_qs}) {
-        handOver(u"a@b.test"_qs, blank, u"Texto"_qs, QString(), u"Relatorio"_qs);
+        handOverMail(u"a@b.test"_qs, blank, u"Texto"_qs, QString(), u"Relatorio"_qs);
         EnviaEmailChamada w;
         w.show();
         control<QPushButton>(w, "cmdSend")->click();
@@ -148,7 +139,7 @@ TEST_F(MailTest, FailedSendShowsTheReasonAndTellsTheCaller)
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.reason.isEmpty());
 
-    handOver(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), u"Relatorio"_qs);
+    handOverMail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), u"Relatorio"_qs);
     EnviaEmailChamada w;
     control<QLineEdit>(w, "txtPort")->setText(u"porta"_qs);
     control<QPushButton>(w, "cmdSend")->click();

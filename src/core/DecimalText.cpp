@@ -6,8 +6,7 @@
 
 namespace faunora {
 
-namespace {
-bool isNumberType(const QVariant& value)
+bool holdsNumber(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
@@ -18,13 +17,12 @@ bool isNumberType(const QVariant& value)
         return false;
     }
 }
-} // namespace
 
 std::optional<DecimalText> decimalComPonto(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return std::nullopt;
-    QString text = isNumberType(value) ? sqlNumber(value.toDouble()) : value.toString().trimmed();
+    QString text = holdsNumber(value) ? sqlNumber(value.toDouble()) : value.toString().trimmed();
     text.replace(u',', u'.');
     static const QRegularExpression plain(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)");
     if (!plain.match(text).hasMatch())

@@ -12,6 +12,9 @@ struct DecimalText {
     double value = 0;
 };
 
+// Whether the value is held as a number (any integer or floating type), not as a text.
+bool holdsNumber(const QVariant& value);
+
 // A number as its text with the decimal comma turned into a point ("7,5" -> "7.5"; 7.5 -> "7.5").
 // Nothing when the value is empty or is no plain decimal number ("1.234,5", "abc").
 std::optional<DecimalText> decimalComPonto(const QVariant& value);

@@ -1,5 +1,7 @@
 #include "core/WorkbookExport.h"
 
+#include "core/DecimalText.h"
+
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QHeaderView>
@@ -15,18 +17,6 @@ namespace {
 
 using Linha = std::vector<QVariant>;
 
-bool ehNumero(const QVariant& valor)
-{
-    switch (valor.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Double: case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 [[noreturn]] void falha(const QString& arquivo, const QString& motivo)
 {
     throw std::runtime_error(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(arquivo, motivo).toStdString());
@@ -36,7 +26,7 @@ void escreveCelula(lxw_worksheet* planilha, lxw_row_t linha, lxw_col_t coluna, c
 {
     if (erro != LXW_NO_ERROR || !valor.isValid() || valor.isNull())
         return;
-    if (ehNumero(valor)) {
+    if (holdsNumber(valor)) {
         erro = worksheet_write_number(planilha, linha, coluna, valor.toDouble(), nullptr);
         return;
     }

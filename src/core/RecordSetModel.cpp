@@ -12,7 +12,6 @@ RecordSetModel::RecordSetModel(QStringList fields, QStringList headers, QObject*
 void RecordSetModel::setRecordSet(RecordSet* records)
 {
     beginResetModel();
-    m_records = records;
     m_rows.clear();
     if (records && records->recordCount() > 0) {
         // The rows are copied once; moving through them must not move the caller's current row.

@@ -17,7 +17,7 @@ public:
 
     RecordSetModel(QStringList fields, QStringList headers, QObject* parent = nullptr);
 
-    // The record set shown (not owned); call again after it was re-read.
+    // Copies the rows of the record set (its current row is kept); call again after it was re-read.
     void setRecordSet(RecordSet* records);
     void setFormatter(Formatter formatter) { m_format = std::move(formatter); }
 
@@ -28,7 +28,6 @@ public:
 
 private:
     QStringList m_fields, m_headers;
-    RecordSet* m_records = nullptr;
     Formatter m_format;
     QVector<QStringList> m_rows;
 };

@@ -130,6 +130,23 @@ TEST(JpegWriter, DecodesCloseToTheSourceAtEachQuality)
     EXPECT_LT(EncodeJpeg(src, 50).size(), EncodeJpeg(src, 100).size());
 }
 
+TEST(JpegWriter, LargePicturesCodedInPartsJoinSeamlessly)
+{
+    // Large scans are coded in parts on several cores and joined bit by bit; the decoder must not
+    // see the seams. Noise gives many 0xFF bytes around them.
+    PixelBuffer src = PhotoLike(1100, 903);
+    uint32_t seed = 99;
+    for (size_t i = 0; i < src.pixels.size(); i += 3) {
+        seed = seed * 1664525u + 1013904223u;
+        src.pixels[i] = 0xFF000000u | (seed >> 8);
+    }
+    QByteArray out = EncodeJpeg(src, 95);
+    QImage back = DecodeWithQt(out, "jpeg");
+    ASSERT_EQ(back.size(), QSize(1100, 903));
+    EXPECT_GT(Psnr(ToQImage(src), back), 25.0);
+    EXPECT_EQ(out, EncodeJpeg(src, 95)); // the same bytes every time
+}
+
 TEST(JpegWriter, TinyAndOddSizesArePadded)
 {
     for (QSize s : {QSize(1, 1), QSize(9, 17), QSize(8, 8), QSize(300, 1)}) {

@@ -2,6 +2,7 @@
 
 #include "imaging/writers/WriterSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -430,17 +431,45 @@ void JpegWriter::writeHeaders(std::vector<uint8_t>& v, size_t& pos) const
 
 void JpegWriter::writeScan(std::vector<uint8_t>& out, size_t& pos)
 {
+    // The MCUs are coded in parts on the processor's cores, each part as a plain bit stream that
+    // starts from the DC values of the block before it; the parts are then joined in order, which
+    // is where the byte stuffing happens. The bytes are those of one pass over the whole scan.
+    const size_t blocks = size_t(blocksX_) * size_t(blocksY_);
+    const int parts = int(std::clamp<size_t>(blocks / 2048, 1, 64));
+    struct Part {
+        std::vector<uint8_t> bytes;
+        size_t length = 0;
+        uint32_t bits = 0;
+        int count = 0;
+    };
+    std::vector<Part> coded(static_cast<size_t>(parts));
+    RunInParallel(parts, blocks * 64 / size_t(parts), [&](int first, int end) {
+        for (int part = first; part < end; ++part) {
+            const size_t b0 = blocks * size_t(part) / size_t(parts), b1 = blocks * size_t(part + 1) / size_t(parts);
+            Part& p = coded[size_t(part)];
+            p.bytes.resize((b1 - b0) * 64);
+            JpegBitWriter w(p.bytes, false);
+            int pred[3];
+            for (int c = 0; c < 3; ++c)
+                pred[c] = b0 > 0 ? coef_[size_t(c)][(b0 - 1) * 64] : 0;
+            for (size_t b = b0; b < b1; ++b) {
+                // Worst case of one MCU (three blocks) stays well below this.
+                w.ensureRoom(4096);
+                for (int c = 0; c < 3; ++c) {
+                    const int slot = c == 0 ? 0 : 1;
+                    EncodeBlock(w, coef_[size_t(c)].get() + b * 64, pred[c], dcSlot_[size_t(slot)],
+                                acSlot_[size_t(slot)]);
+                }
+            }
+            w.takePending(p.bits, p.count);
+            p.length = w.position();
+        }
+    });
     JpegBitWriter w(out);
     w.setPosition(pos);
-    const size_t blocks = size_t(blocksX_) * size_t(blocksY_);
-    int pred[3] = {0, 0, 0};
-    for (size_t b = 0; b < blocks; ++b) {
-        // Worst case of one MCU (three blocks), stuffing included, stays well below this.
-        w.ensureRoom(4096);
-        for (int c = 0; c < 3; ++c) {
-            const int slot = c == 0 ? 0 : 1;
-            EncodeBlock(w, coef_[size_t(c)].get() + b * 64, pred[c], dcSlot_[size_t(slot)], acSlot_[size_t(slot)]);
-        }
+    for (Part& p : coded) {
+        w.appendBits(p.bytes.data(), p.length, p.bits, p.count);
+        std::vector<uint8_t>().swap(p.bytes);
     }
     w.ensureRoom(16);
     w.flush();

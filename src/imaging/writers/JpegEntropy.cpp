@@ -144,6 +144,28 @@ void JpegBitWriter::flush()
     used_ = 0;
 }
 
+void JpegBitWriter::takePending(uint32_t& bits, int& count)
+{
+    drain();
+    count = used_;
+    bits = uint32_t(acc_) & ((1u << used_) - 1u);
+    acc_ = 0;
+    used_ = 0;
+}
+
+void JpegBitWriter::appendBits(const uint8_t* bytes, size_t length, uint32_t bits, int count)
+{
+    constexpr size_t kStep = 4096;
+    for (size_t done = 0; done < length; done += kStep) {
+        const size_t n = std::min(kStep, length - done);
+        ensureRoom(2 * n + 16); // every byte may need a stuffed zero
+        for (size_t i = 0; i < n; ++i)
+            putBits(bytes[done + i], 8);
+    }
+    ensureRoom(16);
+    putBits(bits, count);
+}
+
 void EncodeBlock(JpegBitWriter& w, const int16_t* block, int& predictor, const JpegHuffmanSlot& dc,
                  const JpegHuffmanSlot& ac)
 {

@@ -90,9 +90,11 @@ inline void CountBlockAC(const int16_t* block, JpegFrequencies& freq)
 }
 
 // Bit output with byte stuffing into a growing byte buffer.
+// With stuffing off it writes the plain bit stream of one part of a scan, to be joined (and stuffed)
+// later by appendBits.
 class JpegBitWriter {
 public:
-    explicit JpegBitWriter(std::vector<uint8_t>& out) : out_(out) {}
+    explicit JpegBitWriter(std::vector<uint8_t>& out, bool stuffing = true) : out_(out), stuff_(stuffing) {}
     // Makes sure that `bytes` more bytes can be stored without a further check (the buffer grows
     // instead of trusting the size estimate, which does not count stuffed bytes).
     void ensureRoom(size_t bytes)
@@ -112,6 +114,10 @@ public:
     }
     // Fills the last byte with 1-bits (stuffed as usual) and resets the accumulator.
     void flush();
+    // Writes out the whole bytes held and hands back the bits of an unfinished byte (fewer than 8).
+    void takePending(uint32_t& bits, int& count);
+    // Appends a plain bit stream: `bytes` whole bytes, then `count` more bits.
+    void appendBits(const uint8_t* bytes, size_t length, uint32_t bits, int count);
     size_t position() const { return pos_; }
     void setPosition(size_t p) { pos_ = p; }
     void putByte(uint8_t b) { out_[pos_++] = b; }
@@ -122,7 +128,7 @@ private:
         if (used_ >= 32) {
             uint32_t word = uint32_t(acc_ >> (used_ - 32));
             uint32_t inverted = ~word; // a 0xFF byte is a zero byte here
-            if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+            if (!stuff_ || ((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
                 out_[pos_] = uint8_t(word >> 24);
                 out_[pos_ + 1] = uint8_t(word >> 16);
                 out_[pos_ + 2] = uint8_t(word >> 8);
@@ -135,11 +141,12 @@ private:
             used_ -= 8;
             uint8_t b = uint8_t(acc_ >> used_);
             out_[pos_++] = b;
-            if (b == 0xFF)
+            if (b == 0xFF && stuff_)
                 out_[pos_++] = 0;
         }
     }
     std::vector<uint8_t>& out_;
+    bool stuff_;
     size_t pos_ = 0;
     uint64_t acc_ = 0;
     int used_ = 0;

@@ -120,6 +120,8 @@ QTableWidget* promotionGrid(QWidget* parent, const char* name)
     g->setFocusPolicy(Qt::NoFocus);
     g->setAlternatingRowColors(true);
     g->verticalHeader()->setDefaultSectionSize(twips(270));
+    g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    g->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     return g;
 }
 
@@ -133,7 +135,8 @@ void fillPromotionGrid(QTableWidget* grid, const PromotionRows& rows)
             grid->setItem(r + 1, c, new QTableWidgetItem(rows[r].at(c)));
     }
     for (int c = 0; c < int(kPromotionColumns.size()); ++c) {
-        grid->setColumnWidth(c, twips(kPromotionColumns[c].width));
+        // The widths were made for a smaller font: a quarter more, and the description takes the rest.
+        grid->setColumnWidth(c, twips(kPromotionColumns[c].width) * 5 / 4);
         auto* head = new QTableWidgetItem(QString::fromUtf8(kPromotionColumns[c].header));
         head->setBackground(QColor(0xd8, 0xdc, 0xe4));
         QFont f = grid->font();

@@ -118,7 +118,6 @@ QTableWidget* promotionGrid(QWidget* parent, const char* name)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::NoSelection);
     g->setFocusPolicy(Qt::NoFocus);
-    g->setAlternatingRowColors(true);
     g->verticalHeader()->setDefaultSectionSize(twips(270));
     g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     g->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);

@@ -427,4 +427,22 @@ TEST_F(Counter_, TimeClockRoutineEmptiesTheBoxConfirmsAndPaintsTheBoard)
     EXPECT_FALSE(first->isVisibleTo(screen.get()));
 }
 
+TEST_F(Counter_, ClockTickRefreshesWhenTheTenMinuteSlotChanges)
+{
+    open();
+    EXPECT_EQ(control<QLabel>("Label14")->text(), "Promoções Vigentes (0)");
+    execProdutos("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, DataInicio, DataFinal, Exibe, loja)"
+                 " VALUES ('1', 'RACAO', 'PAGLEV', '2026-03-18', '2026-03-20', 1, '03,')");
+    auto tick = [this](const char* time) {
+        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime::fromString(time, "HH:mm:ss")));
+        QMetaObject::invokeMethod(control<QTimer>("Timer10"), "timeout", Qt::DirectConnection);
+    };
+    tick("14:39:59");  // same slot as the opening (14:33:20)
+    EXPECT_EQ(control<QLabel>("Label12")->text(), "14:39:59");
+    EXPECT_EQ(control<QLabel>("Label14")->text(), "Promoções Vigentes (0)");
+    tick("14:40:02");  // a late tick still refreshes
+    EXPECT_EQ(control<QLabel>("Label14")->text(), "Promoções Vigentes (1)");
+    EXPECT_EQ(control<QTableWidget>("Flex1")->rowCount(), 2);
+}
+
 } // namespace

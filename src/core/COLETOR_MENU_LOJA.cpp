@@ -6,13 +6,10 @@
 #include "core/SempreVisivel.h"
 #include "core/StoreLookup.h"
 #include "core/StoreMenuLook.h"
-#include "core/Twips.h"
-#include "platform/MsgBox.h"
+#include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,7 +88,6 @@ void COLETOR_MENU_LOJA::buildControls()
 
     m_combo = makeStoreCombo(this);
     m_combo->setGeometry(twipsRect(90, 1080, 3975, 555));
-    m_combo->installEventFilter(this);
 
     for (const ToolButton& tool : kTools) {
         auto* button = new QPushButton(QString::fromUtf8(tool.caption), this);
@@ -100,8 +96,8 @@ void COLETOR_MENU_LOJA::buildControls()
         setStoreMenuButtonLook(button, QColor(255, 224, 192), 12);
         button->setVisible(tool.shown);
         button->setEnabled(tool.enabled);
-        const int index = tool.index;
-        connect(button, &QPushButton::clicked, this, [this, index] { openTool(index); });
+        const QString screen = QString::fromLatin1(tool.screen);
+        connect(button, &QPushButton::clicked, this, [this, screen] { openTool(screen); });
     }
 
     auto* sair = new QPushButton(QStringLiteral("SAIR"), this);
@@ -115,7 +111,8 @@ void COLETOR_MENU_LOJA::buildControls()
     m_timer->setInterval(10000);
     connect(m_timer, &QTimer::timeout, this, &COLETOR_MENU_LOJA::fold);
 
-    watchKeysFirst(this);
+    watchStoreMenuKeys(
+        this, m_combo, [] { EndRun(); }, [this] { selecionaLoja(); }, [this] { lookUpStore(); });
 }
 
 void COLETOR_MENU_LOJA::load()
@@ -130,11 +127,7 @@ void COLETOR_MENU_LOJA::load()
         m_combo->lineEdit()->setReadOnly(true);
         return;
     }
-    for (const ServiceStore& store : storesForMenus()) {
-        m_combo->addItem(store.nomeLoja);
-        if (store.idServico == 99)
-            m_combo->setEditText(store.nomeLoja);
-    }
+    fillStoreList(m_combo);
 }
 
 bool COLETOR_MENU_LOJA::isFolded() const { return height() < twips(2000); }
@@ -155,59 +148,39 @@ void COLETOR_MENU_LOJA::toggleFold()
     m_timer->start();
 }
 
-void COLETOR_MENU_LOJA::lookUpStore()
+bool COLETOR_MENU_LOJA::lookUpStore()
 {
-    if (!selectStoreForMenu(m_combo->currentText()))
-        showStoreNotFound();
+    if (selectStoreForMenu(m_combo->currentText()))
+        return true;
+    showStoreNotFound();
+    return false;
 }
 
 void COLETOR_MENU_LOJA::selecionaLoja()
 {
-    if (!selectStoreForMenu(m_combo->currentText())) {
-        showStoreNotFound();
-        return;
-    }
-    close();
+    if (lookUpStore())
+        close();
 }
 
-void COLETOR_MENU_LOJA::openTool(int index)
+// Every tool opens for the store the list names, or for the store as it was when the list names none.
+void COLETOR_MENU_LOJA::openTool(const QString& screen)
 {
     lookUpStore();
-    for (const ToolButton& tool : kTools) {
-        if (tool.index != index)
-            continue;
-        const QString screen = QString::fromLatin1(tool.screen);
-        if (screen == QLatin1String(kOrderManager)) {
-            const QString command = orderManagerCommand();
-            if (command.isEmpty())
-                showStoreNotFound();
-            else if (!startProgramDetached(ownExecutable(), {command}))
-                throw std::runtime_error("Não foi possível abrir o gerenciador de pedidos.");
-        } else if (!screen.isEmpty()) {
-            openScreenModeless(screen);
-        }
-    }
+    if (screen == QLatin1String(kOrderManager))
+        startOrderManager();
+    else if (!screen.isEmpty())
+        openScreenModeless(screen);
     fold();
 }
 
-bool COLETOR_MENU_LOJA::eventFilter(QObject* watched, QEvent* event)
+// The purchase-order manager runs as a second copy of the program for the store's letter.
+void COLETOR_MENU_LOJA::startOrderManager()
 {
-    if (isEscape(event)) {
-        EndRun();
-        return true;
-    }
-    if (watched == m_combo) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                selecionaLoja();
-                return true;
-            }
-        } else if (isLostFocus(event)) {
-            lookUpStore();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    const QString command = orderManagerCommand();
+    if (command.isEmpty())
+        showStoreNotFound();
+    else if (!startProgramDetached(ownExecutable(), {command}))
+        throw std::runtime_error("Não foi possível abrir o gerenciador de pedidos.");
 }
 
 } // namespace faunora

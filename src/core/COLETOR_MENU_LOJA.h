@@ -14,20 +14,17 @@ class COLETOR_MENU_LOJA : public QWidget {
 public:
     explicit COLETOR_MENU_LOJA(QWidget* parent = nullptr);
 
-    static constexpr int kToolButtons = 17;
     bool isFolded() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void load();
     void fold();
     void toggleFold();
-    void lookUpStore();
+    bool lookUpStore();
     void selecionaLoja();
-    void openTool(int index);
+    void openTool(const QString& screen);
+    void startOrderManager();
 
     QComboBox* m_combo = nullptr;
     QPushButton* m_abre = nullptr;

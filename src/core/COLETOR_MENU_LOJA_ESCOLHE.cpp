@@ -4,10 +4,9 @@
 #include "core/SempreVisivel.h"
 #include "core/StoreLookup.h"
 #include "core/StoreMenuLook.h"
-#include "core/Twips.h"
+#include "platform/FormHelpers.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -48,66 +47,46 @@ void COLETOR_MENU_LOJA_ESCOLHE::buildControls()
     connect(sair, &QPushButton::clicked, this, &COLETOR_MENU_LOJA_ESCOLHE::leave);
 
     m_combo->setFocus();
-    watchKeysFirst(this);
+    watchStoreMenuKeys(
+        this, m_combo, [this] { leave(); }, [this] { enter(); }, [this] { lostFocus(); });
 }
 
 void COLETOR_MENU_LOJA_ESCOLHE::load()
 {
     SempreVisivel(true, this);
     setWindowTitle(storeMenuCaption());
-    for (const ServiceStore& store : storesForMenus()) {
-        m_combo->addItem(store.nomeLoja);
-        if (store.idServico == 99)
-            m_combo->setEditText(store.nomeLoja);
+    fillStoreList(m_combo);
+}
+
+// The store the list names becomes the store of the run; false (and the message) when none has that name.
+bool COLETOR_MENU_LOJA_ESCOLHE::takeListedStore()
+{
+    const std::optional<ServiceStore> store = storeByName(m_combo->currentText());
+    if (!store) {
+        showStoreNotFound();
+        return false;
     }
+    setStoreNumber(*store);
+    return true;
 }
 
 void COLETOR_MENU_LOJA_ESCOLHE::enter()
 {
-    const std::optional<ServiceStore> store = storeByName(m_combo->currentText());
-    if (!store) {
-        showStoreNotFound();
-        return;
-    }
-    setStoreNumber(*store);
-    accept();
+    if (takeListedStore())
+        accept();
 }
 
+// Only leaving the list reads the store's letter as well.
 void COLETOR_MENU_LOJA_ESCOLHE::lostFocus()
 {
-    const std::optional<ServiceStore> store = storeByName(m_combo->currentText());
-    if (!store) {
-        showStoreNotFound();
-        return;
-    }
-    setStoreNumber(*store);
-    readBackStoreLetter();
+    if (takeListedStore())
+        readBackStoreLetter();
 }
 
 void COLETOR_MENU_LOJA_ESCOLHE::leave()
 {
     EndRun();
     reject(); // only reached when a test stands in for the end of the run
-}
-
-bool COLETOR_MENU_LOJA_ESCOLHE::eventFilter(QObject* watched, QEvent* event)
-{
-    if (isEscape(event)) {
-        leave();
-        return true;
-    }
-    if (watched == m_combo) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                enter();
-                return true;
-            }
-        } else if (isLostFocus(event)) {
-            lostFocus();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace faunora

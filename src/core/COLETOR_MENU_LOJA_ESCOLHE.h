@@ -11,12 +11,10 @@ class COLETOR_MENU_LOJA_ESCOLHE : public QDialog {
 public:
     explicit COLETOR_MENU_LOJA_ESCOLHE(QWidget* parent = nullptr);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     void load();
+    bool takeListedStore();
     void enter();
     void lostFocus();
     void leave();

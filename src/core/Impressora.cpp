@@ -3,7 +3,7 @@
 #include "core/CommandLine.h"
 #include "core/PrinterSelection.h"
 #include "core/ProcessContext.h"
-#include "core/Twips.h"
+#include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
 #include "platform/VbFormat.h"
@@ -17,17 +17,11 @@
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 
 namespace faunora {
 
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
-
-void paint(QPushButton* button, const QColor& colour)
-{
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
-}
 } // namespace
 
 Impressora::Impressora(QWidget* parent)
@@ -65,7 +59,7 @@ void Impressora::buildControls()
     auto* cancel = new QPushButton(QStringLiteral("&Cancelar"), frame);
     cancel->setObjectName(QStringLiteral("cmd_IMP_CANCEL"));
     cancel->setGeometry(twipsRect(3960, 3120, 1500, 555));
-    paint(cancel, QColor(255, 192, 192));
+    setButtonColour(cancel, QColor(255, 192, 192));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &Impressora::cancel);
 
@@ -76,17 +70,14 @@ void Impressora::buildControls()
     m_copies = new QLineEdit(QStringLiteral("01"), frame);
     m_copies->setObjectName(QStringLiteral("Text1"));
     m_copies->setGeometry(twipsRect(6960, 3060, 900, 615));
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setPointSize(14);
-    courier.setBold(true);
-    m_copies->setFont(courier);
+    m_copies->setFont(boldCourier(14));
     m_copies->installEventFilter(this);
+    selectAllOnFocus(m_copies);
 
     m_ok = new QPushButton(QStringLiteral("&OK"), frame);
     m_ok->setObjectName(QStringLiteral("cmd_IMP_OK"));
     m_ok->setGeometry(twipsRect(7920, 3120, 1140, 555));
-    paint(m_ok, QColor(192, 255, 192));
+    setButtonColour(m_ok, QColor(192, 255, 192));
     m_ok->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &Impressora::ok);
 
@@ -110,11 +101,8 @@ void Impressora::ok()
         MsgBox(QStringLiteral("Selecione uma impressora"), vbCritical, kAtencao);
         return;
     }
-    if (!IsNumeric(m_copies->text())) {
-        MsgBox(QStringLiteral("Numero de Cópias Invalido"), vbCritical, kAtencao);
-        m_copies->setFocus();
+    if (!copiesAreValid())
         return;
-    }
     const QString printer = selected.first()->text();
     Parametro[20] = printer;
     Parametro[19] = QStringLiteral("OK");
@@ -131,15 +119,21 @@ void Impressora::cancel()
     reject();
 }
 
+// A copies text that reads as a number; otherwise the message, and the focus back in the box.
+bool Impressora::copiesAreValid()
+{
+    if (IsNumeric(m_copies->text()))
+        return true;
+    MsgBox(QStringLiteral("Numero de Cópias Invalido"), vbCritical, kAtencao);
+    m_copies->setFocus();
+    return false;
+}
+
 // Looks at the text before the key takes effect; the key still reaches the box.
 void Impressora::copiesKeyPressed()
 {
-    if (IsNumeric(m_copies->text())) {
+    if (copiesAreValid())
         m_ok->setFocus();
-        return;
-    }
-    MsgBox(QStringLiteral("Numero de Cópias Invalido"), vbCritical, kAtencao);
-    m_copies->setFocus();
 }
 
 bool Impressora::eventFilter(QObject* watched, QEvent* event)
@@ -152,9 +146,6 @@ bool Impressora::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == m_copies && !key->text().isEmpty())
             copiesKeyPressed();
-    } else if (event->type() == QEvent::FocusIn && watched == m_copies) {
-        // After the focus has settled, or the click that gave it would place the cursor instead.
-        QTimer::singleShot(0, m_copies, [box = m_copies] { box->selectAll(); });
     }
     return QDialog::eventFilter(watched, event);
 }

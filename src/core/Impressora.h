@@ -23,6 +23,7 @@ private:
     void fillList();
     void ok();
     void cancel();
+    bool copiesAreValid();
     void copiesKeyPressed();
 
     QListWidget* m_list = nullptr;

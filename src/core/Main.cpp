@@ -6,6 +6,7 @@
 #include "core/ModeTable.h"
 #include "core/ProcessContext.h"
 #include "core/RemoteConfiguration.h"
+#include "core/StoreLookup.h"
 #include "core/VersionCheck.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
@@ -33,14 +34,6 @@ void readStore(CentralDb& db, const QString& letter)
     numLoja = short(q.value(0).toInt());
     lojaSelecionada = numLoja;
     nomeLive = q.value(1).toString();
-}
-
-void readStoreLetterByIdloja()
-{
-    CentralDb db = dbProdutos();
-    const QVariant letter = db.scalar(QStringLiteral("select letraLoja from nomeLoja where idloja = ?"), {int(numLoja)});
-    if (letter.isValid())
-        letraLoja = letter.toString();
 }
 
 // The chooser sets the store, or ends the run.
@@ -92,7 +85,7 @@ void readStartupContext(const QString& command)
         apiGoogleKey = firstText(db, QStringLiteral("select apikey from apiGoogleKey where ativo = 1 limit 1"));
         readStore(db, command.left(1).toUpper());
     }
-    readStoreLetterByIdloja();
+    readBackStoreLetterByIdloja();
 }
 
 bool Main()

@@ -22,6 +22,14 @@ std::optional<ServiceStore> firstStore(const QString& where, const QVariant& val
         return std::nullopt;
     return storeOf(q);
 }
+
+void readLetter(const QString& sql)
+{
+    CentralDb db = dbProdutos();
+    const QVariant letter = db.scalar(sql, {int(numLoja)});
+    if (letter.isValid())
+        letraLoja = letter.toString();
+}
 } // namespace
 
 QList<ServiceStore> storesForMenus()
@@ -50,17 +58,9 @@ void setStoreNumber(const ServiceStore& store)
     lojaSelecionada = store.idServico;
 }
 
-void readBackStoreLetter()
-{
-    CentralDb db = dbProdutos();
-    const QVariant letter = db.scalar(QStringLiteral("select letraLoja from nomeLoja where numLoja = ?"), {int(numLoja)});
-    if (letter.isValid())
-        letraLoja = letter.toString();
-}
+void readBackStoreLetter() { readLetter(QStringLiteral("select letraLoja from nomeLoja where numLoja = ?")); }
 
-} // namespace faunora
-
-namespace faunora {
+void readBackStoreLetterByIdloja() { readLetter(QStringLiteral("select letraLoja from nomeLoja where idloja = ?")); }
 
 bool selectStoreForMenu(const QString& listText)
 {

@@ -22,12 +22,10 @@ std::optional<ServiceStore> storeByNumber(int idServico);
 
 // numLoja and lojaSelecionada become the store's number.
 void setStoreNumber(const ServiceStore& store);
-// letraLoja from the nomeLoja row of numLoja; kept as it was when there is no such row.
+// letraLoja from the nomeLoja row whose numLoja (the menus) or idloja (start-up) is numLoja; kept
+// as it was when there is no such row.
 void readBackStoreLetter();
-
-} // namespace faunora
-
-namespace faunora {
+void readBackStoreLetterByIdloja();
 
 // The floating menu's look-up of its list text: on a row, number, ERP name and letter all come from
 // that store; false (context unchanged) when no row has that name.

@@ -1,27 +1,52 @@
 #include "core/StoreMenuLook.h"
 
+#include "core/StoreLookup.h"
 #include "core/Version.h"
+#include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 
 namespace faunora {
 
 namespace {
-QFont courier(double pointSize)
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
-}
+
+// Enter and the loss of focus of the store list.
+class StoreListWatcher : public QObject {
+public:
+    StoreListWatcher(QComboBox* list, std::function<void()> enter, std::function<void()> lostFocus)
+        : QObject(list), m_enter(std::move(enter)), m_lostFocus(std::move(lostFocus))
+    {
+        list->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_enter();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_lostFocus();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_enter;
+    std::function<void()> m_lostFocus;
+};
+
 } // namespace
 
 void setStoreMenuBackground(QWidget* window)
@@ -35,11 +60,11 @@ void setStoreMenuBackground(QWidget* window)
 void setStoreMenuButtonLook(QPushButton* button, const QColor& colour, double pointSize)
 {
     // Long captions ("FECHAR CAIXA SERVICO") get a smaller size so that they fit the button.
-    QFont font = courier(pointSize);
+    QFont font = boldCourier(pointSize);
     while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 8)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
+    setButtonColour(button, colour);
 }
 
 QComboBox* makeStoreCombo(QWidget* window)
@@ -48,38 +73,36 @@ QComboBox* makeStoreCombo(QWidget* window)
     combo->setObjectName(QStringLiteral("Combo1"));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setFont(courier(21.75));
+    combo->setFont(boldCourier(21.75));
     return combo;
+}
+
+void fillStoreList(QComboBox* list)
+{
+    for (const ServiceStore& store : storesForMenus()) {
+        list->addItem(store.nomeLoja);
+        if (store.idServico == 99)
+            list->setEditText(store.nomeLoja);
+    }
 }
 
 QString storeMenuCaption()
 {
-    return QStringLiteral("Versão: %1.%2.%3  -  Menu de Lojas")
-        .arg(kProgramVersion.major)
-        .arg(kProgramVersion.minor)
-        .arg(kProgramVersion.revision);
+    return QStringLiteral("Versão: %1  -  Menu de Lojas").arg(kProgramVersion.text());
 }
 
 void showStoreNotFound() { MsgBox(QStringLiteral("Loja não encontrada"), vbCritical, QStringLiteral("Atenção")); }
 
-void watchKeysFirst(QWidget* window)
+void watchStoreMenuKeys(QWidget* window, QComboBox* list, std::function<void()> leave,
+                        std::function<void()> enter, std::function<void()> lostFocus)
 {
-    window->installEventFilter(window);
-    for (QWidget* child : window->findChildren<QWidget*>())
-        child->installEventFilter(window);
-}
-
-bool isEscape(const QEvent* event)
-{
-    return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
-}
-
-bool isLostFocus(const QEvent* event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    installKeyPreview(window, [leave = std::move(leave)](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        leave();
+        return true;
+    });
+    new StoreListWatcher(list, std::move(enter), std::move(lostFocus));
 }
 
 } // namespace faunora

@@ -1,13 +1,12 @@
 #pragma once
 // What the floating store menu and the store chooser share: their orange look, the caption, the
 // "Loja não encontrada" message and the keys the window sees before its controls.
-#include <QColor>
-#include <QString>
+#include <functional>
 
+class QColor;
 class QComboBox;
-class QEvent;
-class QObject;
 class QPushButton;
+class QString;
 class QWidget;
 
 namespace faunora {
@@ -18,14 +17,17 @@ void setStoreMenuButtonLook(QPushButton* button, const QColor& colour, double po
 // The editable store list, named Combo1, in bold large "Courier New".
 QComboBox* makeStoreCombo(QWidget* window);
 
+// The stores of the menus by name, starting on the head office's.
+void fillStoreList(QComboBox* list);
+
 // "Versão: 5.1.971  -  Menu de Lojas".
 QString storeMenuCaption();
 void showStoreNotFound();
 
-// The window's event filter sees the keys of every control first (Esc ends the run).
-void watchKeysFirst(QWidget* window);
-bool isEscape(const QEvent* event);
-// Focus really leaving the control: not a message box or a pop-up taking it for a moment.
-bool isLostFocus(const QEvent* event);
+// Esc anywhere in the window calls `leave` (the window sees it before its controls); Enter in the
+// store list calls `enter`, and the list really losing the focus (not to a message box or a
+// pop-up for a moment) calls `lostFocus`.
+void watchStoreMenuKeys(QWidget* window, QComboBox* list, std::function<void()> leave,
+                        std::function<void()> enter, std::function<void()> lostFocus);
 
 } // namespace faunora

@@ -1,9 +1,12 @@
 #include "platform/FormHelpers.h"
 
 #include <QChildEvent>
+#include <QColor>
 #include <QEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -65,5 +68,19 @@ void installKeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler)
 }
 
 void selectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAll(box)); }
+
+QFont boldCourier(double pointSize)
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(pointSize);
+    font.setBold(true);
+    return font;
+}
+
+void setButtonColour(QPushButton* button, const QColor& colour)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
+}
 
 } // namespace faunora

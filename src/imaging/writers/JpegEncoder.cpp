@@ -141,7 +141,8 @@ inline int16_t roundToInt16(float v)
 
 // Column pass, then row pass (on the transposed block), then quantisation into zig-zag order.
 // After the transpose, lines[c] holds column c of the output, element r being row r.
-// sourceOfZigZag[k] is the transposed position that zig-zag entry k comes from.
+// sourceOfZigZag[k] is the transposed position that zig-zag entry k comes from; `out` is 16-byte
+// aligned.
 [[gnu::always_inline]] inline void transformBlock(v8f* lines, const float* multTransposed, const uint8_t* sourceOfZigZag, int16_t* out)
 {
     dctPass(lines);
@@ -161,8 +162,20 @@ inline int16_t roundToInt16(float v)
         __m128i hi = _mm_cvtps_epi32(_mm_load_ps(scaled + i + 4));
         _mm_store_si128(reinterpret_cast<__m128i*>(rounded + i), _mm_packs_epi32(lo, hi));
     }
-    for (int k = 0; k < 64; ++k)
-        out[k] = rounded[sourceOfZigZag[k]];
+    // Gathered into registers and stored in whole vectors: reading a vector back that was written
+    // one element at a time would stall the store buffer.
+    for (int i = 0; i < 64; i += 8) {
+        const uint8_t* from = sourceOfZigZag + i;
+        __m128i v = _mm_cvtsi32_si128(uint16_t(rounded[from[0]]));
+        v = _mm_insert_epi16(v, rounded[from[1]], 1);
+        v = _mm_insert_epi16(v, rounded[from[2]], 2);
+        v = _mm_insert_epi16(v, rounded[from[3]], 3);
+        v = _mm_insert_epi16(v, rounded[from[4]], 4);
+        v = _mm_insert_epi16(v, rounded[from[5]], 5);
+        v = _mm_insert_epi16(v, rounded[from[6]], 6);
+        v = _mm_insert_epi16(v, rounded[from[7]], 7);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
 #else
     for (int k = 0; k < 64; ++k)
         out[k] = roundToInt16(scaled[sourceOfZigZag[k]]);

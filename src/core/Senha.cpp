@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace faunora {
@@ -64,6 +65,14 @@ void Senha::keyPressEvent(QKeyEvent* event)
 {
     if (!handleKey(event))
         QDialog::keyPressEvent(event);
+}
+
+// Centred on the screen, whichever window asked.
+void Senha::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* shownOn = screen())
+        move(shownOn->availableGeometry().center() - rect().center());
 }
 
 bool Senha::handleKey(QKeyEvent* event)

@@ -4,6 +4,7 @@
 #include "platform/MsgBox.h"
 
 #include <QDialog>
+#include <QScreen>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -94,6 +95,8 @@ TEST_F(AccessTest, PromptWindowLimitsAndMasksThePassword)
         EXPECT_EQ(box->maxLength(), 6);
         box->insert("abc1234");
         EXPECT_EQ(box->text(), "abc123");
+        w->show(); // centred on the screen
+        EXPECT_LE((w->geometry().center() - w->screen()->availableGeometry().center()).manhattanLength(), 8);
         // Closed without an answer: refused, the rest as it was.
         static_cast<QDialog*>(w)->reject();
         return true;

@@ -22,9 +22,9 @@ QList<QPair<QString, QString>> splitPairs(const QString& text)
             break;
         const int eq = text.indexOf('=', i);
         const int nextSemi = text.indexOf(';', i);
+        // The faulty item is named by its place only: it may be a password typed without its "=".
         if (eq < 0 || (nextSemi >= 0 && nextSemi < eq))
-            throw DbError(QStringLiteral("Texto de conexão inválido: falta \"=\" depois de \"%1\".")
-                              .arg(text.mid(i).section(';', 0, 0).section('=', 0, 0).trimmed()));
+            throw DbError(QStringLiteral("Texto de conexão inválido: falta \"=\" no item %1.").arg(pairs.size() + 1));
         const QString key = text.mid(i, eq - i).trimmed();
         int j = eq + 1;
         QString value;

@@ -39,6 +39,7 @@ TEST(ConnectionText, BadTextsGiveClearErrorsWithoutThePassword)
         "Server=x;Database=d;Port=70000;Password=secret99;",
         "Server=x;Database=d;Password={secret99",      // unclosed brace
         "Server=x;Database=d;Junk;Password=secret99;", // a key without "="
+        "Server=x;Database=d;Password:secret99;",      // a password typed without its "="
     };
     for (const char* text : bad) {
         try {

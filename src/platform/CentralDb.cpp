@@ -46,6 +46,24 @@ void configureSession(QSqlDatabase& db)
             throw DbError(q.lastError().text());
 }
 
+bool stillAlive(const QString& name)
+{
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    QSqlQuery q(db);
+    return db.isOpen() && q.exec(QStringLiteral("SELECT 1"));
+}
+
+void dropConnection(const QString& name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QMutexLocker lock(&poolMutex);
+    allConnections.removeAll(name);
+}
+
 QString openNew(const QString& key, const QString& text)
 {
     const ConnectionText c = ConnectionText::parse(text);
@@ -71,31 +89,17 @@ QString openNew(const QString& key, const QString& text)
     if (!db.open()) {
         const QString error = db.lastError().text();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        QMutexLocker lock(&poolMutex);
-        allConnections.removeAll(name);
+        dropConnection(name);
         throw DbError(QStringLiteral("Não foi possível conectar ao banco %1: %2").arg(c.database, error));
     }
-    configureSession(db);
-    return name;
-}
-
-bool stillAlive(const QString& name)
-{
-    QSqlDatabase db = QSqlDatabase::database(name, false);
-    QSqlQuery q(db);
-    return db.isOpen() && q.exec(QStringLiteral("SELECT 1"));
-}
-
-void dropConnection(const QString& name)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        db.close();
+    try {
+        configureSession(db);
+    } catch (...) {
+        db = QSqlDatabase();
+        dropConnection(name);
+        throw;
     }
-    QSqlDatabase::removeDatabase(name);
-    QMutexLocker lock(&poolMutex);
-    allConnections.removeAll(name);
+    return name;
 }
 
 QString takeFromPool(const QString& key)
@@ -133,6 +137,12 @@ CentralDb::~CentralDb()
         return;
     if (inTransaction())
         rollback();
+    // A failure may have been the connection's own (server restarted, connection killed): such a
+    // connection must not be handed to the next operation.
+    if (hadFailure() && !stillAlive(connectionName())) {
+        dropConnection(connectionName());
+        return;
+    }
     const QString key = connectionName().section('-', 0, 2);
     QMutexLocker lock(&poolMutex);
     freeConnections[key].append({connectionName(), QDateTime::currentMSecsSinceEpoch()});

@@ -20,12 +20,18 @@ QSqlQuery SqlSession::run(const QString& sql, const QVariantList& params)
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
+        fail(q.lastError().text());
     for (const QVariant& v : params)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        fail(q.lastError().text());
     return q;
+}
+
+void SqlSession::fail(const QString& text)
+{
+    m_failed = true;
+    throw DbError(text);
 }
 
 QSqlQuery SqlSession::query(const QString& sql, const QVariantList& params) { return run(sql, params); }
@@ -51,7 +57,7 @@ QVariant SqlSession::lastInsertId(const QString& sql, const QVariantList& params
 void SqlSession::begin()
 {
     if (!database().transaction())
-        throw DbError(database().lastError().text());
+        fail(database().lastError().text());
     m_inTransaction = true;
 }
 
@@ -59,7 +65,7 @@ void SqlSession::commit()
 {
     m_inTransaction = false;
     if (!database().commit())
-        throw DbError(database().lastError().text());
+        fail(database().lastError().text());
 }
 
 void SqlSession::rollback()

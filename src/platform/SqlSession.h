@@ -30,6 +30,8 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // A statement of this session failed (the connection may be the cause).
+    bool hadFailure() const { return m_failed; }
 
 protected:
     SqlSession() = default;
@@ -38,9 +40,11 @@ protected:
 
 private:
     QSqlQuery run(const QString& sql, const QVariantList& params);
+    [[noreturn]] void fail(const QString& text);
 
     QString m_connectionName;
     bool m_inTransaction = false;
+    bool m_failed = false;
 };
 
 // Rolls back on scope exit unless commit() was called: writes that belong together either all land

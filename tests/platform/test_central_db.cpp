@@ -107,3 +107,19 @@ TEST_F(CentralDb_, SessionsReusePooledConnections)
     CentralDb other(testCnStringProdutos());
     EXPECT_NE(other.scalar("SELECT CONNECTION_ID()").toString(), first);
 }
+
+TEST_F(CentralDb_, AConnectionLostInAFailedOperationIsNotHandedOn)
+{
+    QString lost;
+    {
+        CentralDb db(testCnStringProdutos());
+        lost = db.scalar("SELECT CONNECTION_ID()").toString();
+        CentralDb killer(testCnStringProdutos());
+        killer.execute(QStringLiteral("KILL CONNECTION %1").arg(lost.toLongLong()));
+        EXPECT_THROW(db.scalar("SELECT 1"), DbError);
+    }
+    // The next operation gets a working connection, not the one that was killed.
+    CentralDb next(testCnStringProdutos());
+    EXPECT_NE(next.scalar("SELECT CONNECTION_ID()").toString(), lost);
+    EXPECT_EQ(next.scalar("SELECT @@SESSION.sql_mode").toString(), "NO_ENGINE_SUBSTITUTION");
+}

@@ -56,8 +56,6 @@ QString newPdfPath(const QString& folder, const QString& printer, int copies)
     }
 }
 
-} // namespace
-
 // FAUNORA_PRINTERS names stand-in printers (";" between names) for machines without the store's
 // printers, such as a demo printing to PDF files.
 std::optional<QStringList> configuredPrinters()
@@ -78,6 +76,8 @@ std::optional<QStringList> standInPrinters()
         return injectedPrinters();
     return configuredPrinters();
 }
+
+} // namespace
 
 QStringList installedPrinters()
 {

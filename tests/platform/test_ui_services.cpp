@@ -98,35 +98,38 @@ public:
         return QObject::event(e);
     }
 };
+
+// Writes every box to standard error, where the dying child's output is checked.
+struct BoxPrinter : UiResponder {
+    int msgBox(const MsgBoxCall& c) override
+    {
+        std::fprintf(stderr, "box[%s]: %s\n", qPrintable(c.title), qPrintable(c.prompt));
+        return vbOK;
+    }
+    QString inputBox(const InputBoxCall&) override { return {}; }
+};
 } // namespace
 
 TEST(Failure, UnhandledFailureInAHandlerEndsTheRunWithItsTextShown)
 {
     EXPECT_EXIT(
         {
-            ScriptedUi ui;
+            BoxPrinter boxes;
+            setUiResponder(&boxes);
             Throwing target;
             QEvent e(QEvent::User);
             QCoreApplication::sendEvent(&target, &e);
-            std::fprintf(stderr, "shown: %s\n", qPrintable(ui.lastPrompt()));
             _exit(0);
         },
-        ::testing::ExitedWithCode(1), "faunora: Tabela versao vazia");
+        ::testing::ExitedWithCode(1), "box\\[Erro\\]: Tabela versao vazia");
 }
 
 TEST(Failure, RunGuardedShowsTheTextInAMessageBox)
 {
     EXPECT_EXIT(
         {
-            struct Recorder : UiResponder {
-                int msgBox(const MsgBoxCall& c) override
-                {
-                    std::fprintf(stderr, "box[%s]: %s\n", qPrintable(c.title), qPrintable(c.prompt));
-                    return vbOK;
-                }
-                QString inputBox(const InputBoxCall&) override { return {}; }
-            } recorder;
-            setUiResponder(&recorder);
+            BoxPrinter boxes;
+            setUiResponder(&boxes);
             runGuarded([] { throw std::runtime_error("Sem conexão"); });
             _exit(0);
         },

@@ -1,6 +1,7 @@
 #pragma once
 // Plain pixel hand-over between the format codecs and the image surface. Codecs know nothing of the
 // surface: a reader fills a PixelBuffer, a writer reads one.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

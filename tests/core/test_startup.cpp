@@ -1,4 +1,4 @@
-// Start-up over the test database (CentralDbTest through CoreDbTest): the command line, the store
+// Start-up over the test database (CentralDbTest through CoreDbTest and StoreChainTest): the command line, the store
 // of the letter, the store chooser and the screen of each mode.
 #include "core/CommandLine.h"
 #include "core/COLETOR_MENU_LOJA.h"
@@ -6,9 +6,8 @@
 #include "core/ModeTable.h"
 #include "core/ProcessContext.h"
 #include "platform/Settings.h"
-#include "support/CoreDbTest.h"
+#include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
-#include "support/ScriptedUi.h"
 #include "test_startup_support.h"
 
 #include <QComboBox>
@@ -40,14 +39,13 @@ TEST(ModeTable, EveryModeNamesItsScreenAndOtherCharactersNone)
     EXPECT_EQ(modeTable().size(), 23);
 }
 
-class StartupTest : public CoreDbTest {
+class StartupTest : public StoreChainTest {
 protected:
     void SetUp() override
     {
-        CoreDbTest::SetUp();
+        StoreChainTest::SetUp();
         if (IsSkipped())
             return;
-        seedChain();
         execProdutos("INSERT INTO versao (Major, Minor, Revision) VALUES (5, 1, 971)");
         execProdutos("INSERT INTO urlSMS (url, ativo) VALUES ('http://127.0.0.1:9/velho?m=<MSG>', 0), "
                      "('http://127.0.0.1:9/sms?f=<CELULAR>&m=<MSG>', 1)");
@@ -67,7 +65,7 @@ protected:
         qunsetenv("FAUNORA_CNSTRING_PRODUTOS");
         qunsetenv("FAUNORA_CNSTRING_CLIENTES");
         qunsetenv("FAUNORA_REMOTE_CONFIG_URL");
-        CoreDbTest::TearDown();
+        StoreChainTest::TearDown();
     }
 
     // Runs start-up under the command line; true when a window was opened.
@@ -92,9 +90,6 @@ protected:
     }
 
     TempProgramFolder m_home;
-    ShowRecorder recorder;
-    ScriptedUi ui;
-    EndRunCatcher endRun;
 };
 
 TEST_F(StartupTest, LetterAndModeOpenTheModeScreenForTheStore)
@@ -198,6 +193,24 @@ TEST_F(StartupTest, LetterReadBackByIdlojaKeepsThePreviousLetterWhenMissing)
     readStartupContext("A3");
     EXPECT_EQ(numLoja, 1);
     EXPECT_EQ(letraLoja, "Q");
+}
+
+TEST_F(StartupTest, TheRemoteFilesConnectionTextsServeTheWholeStartUp)
+{
+    // The built-in texts lead nowhere; the file on the web host names the test server.
+    const QByteArray nowhere = "Driver={x};Server=127.0.0.1;Port=9;Database=faunoradb%1;User=u;Password=p;Option=3;";
+    qputenv("FAUNORA_CNSTRING_PRODUTOS", QString(nowhere).arg(2).toUtf8());
+    qputenv("FAUNORA_CNSTRING_CLIENTES", QString(nowhere).arg(4).toUtf8());
+    HttpStub web;
+    web.respond(200, QStringLiteral("CnStringProdutos = \"%1\"|\r\nCnStringClientes = \"%2\"|\r\n")
+                         .arg(testCnStringProdutos(), testCnStringClientes())
+                         .toUtf8());
+    qputenv("FAUNORA_REMOTE_CONFIG_URL", web.url("/bichomundo.txt").toUtf8());
+    EXPECT_TRUE(start("A3"));
+    EXPECT_EQ(recorder.shows, QStringList{"CONSULTA"});
+    EXPECT_EQ(numLoja, 1);
+    EXPECT_EQ(CnStringProdutos, testCnStringProdutos());
+    EXPECT_EQ(CnStringClientes, testCnStringClientes());
 }
 
 TEST_F(StartupTest, AnUnknownDatabaseStopsStartUpWithTheError)

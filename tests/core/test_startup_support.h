@@ -4,7 +4,8 @@
 #include "core/EndRun.h"
 #include "core/ProgramStart.h"
 #include "platform/ScreenRegistry.h"
-#include "support/TestDatabase.h"
+#include "support/CoreDbTest.h"
+#include "support/ScriptedUi.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -89,6 +90,23 @@ public:
     }
     ~ProgramStarts() { setProgramStartHookForTests({}); }
     QList<QStringList> starts;
+};
+
+// A test over the small chain, with message boxes answered, shows of screens recorded and the end
+// of the run caught.
+class StoreChainTest : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        seedChain();
+    }
+
+    ScriptedUi ui;
+    ShowRecorder recorder;
+    EndRunCatcher endRun;
 };
 
 inline void waitMs(int ms)

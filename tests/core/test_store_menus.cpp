@@ -1,12 +1,10 @@
 // The floating store menu and the store chooser under the offscreen platform, over the test
-// database (CoreDbTest, CentralDbTest).
+// database (StoreChainTest over CoreDbTest and CentralDbTest).
 #include "core/COLETOR_MENU_LOJA.h"
 #include "core/COLETOR_MENU_LOJA_ESCOLHE.h"
 #include "core/ProcessContext.h"
 #include "core/SempreVisivel.h"
 #include "core/StoreLookup.h"
-#include "support/CoreDbTest.h"
-#include "support/ScriptedUi.h"
 #include "test_startup_support.h"
 
 #include <QApplication>
@@ -36,14 +34,13 @@ void loseFocus(QWidget* target)
     QApplication::sendEvent(target, &out);
 }
 
-class StoreMenusTest : public CoreDbTest {
+class StoreMenusTest : public StoreChainTest {
 protected:
     void SetUp() override
     {
-        CoreDbTest::SetUp();
+        StoreChainTest::SetUp();
         if (IsSkipped())
             return;
-        seedChain();
         for (const char* name : {"codbar1", "ConsultaPreco", "GONDOLA1", "ValidaXML", "EcommercePedidos"})
             registerProbeScreen(name);
     }
@@ -57,10 +54,6 @@ protected:
     static QComboBox* combo(QWidget* w) { return w->findChild<QComboBox*>("Combo1"); }
     static QPushButton* button(QWidget* w, const QString& name) { return w->findChild<QPushButton*>(name); }
     static QPushButton* tool(QWidget* w, int i) { return button(w, QStringLiteral("cmd_Tela(%1)").arg(i)); }
-
-    ScriptedUi ui;
-    ShowRecorder recorder;
-    EndRunCatcher endRun;
 };
 
 } // namespace

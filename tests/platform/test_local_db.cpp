@@ -27,11 +27,12 @@ TEST(LocalDb, MissingFileIsCreatedAndTextComparesIgnoreCase)
         // The file comes with its rows.
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM STATUS WHERE Codigo = ?", {1}).toInt(), 1);
         db.execute("CREATE TABLE T (NOME TEXT COLLATE NOCASE)");
-        db.execute("INSERT INTO T (NOME) VALUES (?)", {QStringLiteral("Pet's 'ção' 50%")});
-        EXPECT_EQ(db.scalar("SELECT NOME FROM T WHERE NOME = ?", {QStringLiteral("PET'S 'ção' 50%")}).toString(),
-                  QStringLiteral("Pet's 'ção' 50%"));
+        db.execute("INSERT INTO T (NOME) VALUES (?)", {QStringLiteral("Pet's 'ção' 50% C:\\PDV")});
+        EXPECT_EQ(db.scalar("SELECT NOME FROM T WHERE NOME = ?", {QStringLiteral("PET'S 'ção' 50% c:\\pdv")}).toString(),
+                  QStringLiteral("Pet's 'ção' 50% C:\\PDV"));
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE NOME LIKE ? ESCAPE '\\'", {likeContains("0%")}).toInt(), 1);
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE NOME LIKE ? ESCAPE '\\'", {likeContains("0_")}).toInt(), 0);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE NOME LIKE ? ESCAPE '\\'", {likeContains(":\\")}).toInt(), 1);
     }
 }
 

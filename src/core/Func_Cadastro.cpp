@@ -151,58 +151,48 @@ void Func_Cadastro::buildHelpBoxes()
     m_helpLojas = makeHelp(QStringLiteral("txtLOJAS"), kStoreHelp);
 }
 
-void Func_Cadastro::buildControls()
+QCheckBox* Func_Cadastro::addCheck(QGridLayout* grid, int box, const QString& label, int row)
 {
-    m_modes = new TwoModeEditing(this);
-    auto* layout = new QHBoxLayout(this);
+    auto* check = new QCheckBox(label, this);
+    check->setObjectName(QStringLiteral("chkFields(%1)").arg(box));
+    m_modes->addField(check);
+    grid->addWidget(check, row, 0, 1, 2);
+    return check;
+}
 
-    auto* main = new QGridLayout;
-    int row = 0;
-    for (const BoxLabel& b : kMainBoxes)
-        addBox(main, b.box, QString::fromUtf8(b.label), row++, 0, this);
-    layout->addLayout(main, 2);
-
-    auto* right = new QVBoxLayout;
-    auto* schedule = new QGridLayout;
-    buildSchedule(schedule, 0);
-    right->addLayout(schedule);
-
+// The health plan: the two yes/no columns and the plan's boxes.
+QGridLayout* Func_Cadastro::buildPlan()
+{
     auto* plan = new QGridLayout;
-    m_registrado = new QCheckBox(QStringLiteral("REGISTRADO:"), this);
-    m_registrado->setObjectName(QStringLiteral("chkFields(28)"));
-    m_modes->addField(m_registrado);
-    plan->addWidget(m_registrado, 0, 0, 1, 2);
-    m_convenio = new QCheckBox(QStringLiteral("PARTICIPA DO CONVENIO:"), this);
-    m_convenio->setObjectName(QStringLiteral("chkFields(35)"));
-    m_modes->addField(m_convenio);
-    plan->addWidget(m_convenio, 1, 0, 1, 2);
-    row = 2;
+    m_registrado = addCheck(plan, 28, QStringLiteral("REGISTRADO:"), 0);
+    m_convenio = addCheck(plan, 35, QStringLiteral("PARTICIPA DO CONVENIO:"), 1);
+    int row = 2;
     for (const BoxLabel& b : kPlanBoxes)
         addBox(plan, b.box, QString::fromUtf8(b.label), row++, 0, this);
-    right->addLayout(plan);
+    return plan;
+}
 
-    // Kept hidden, as the store screens always had them: salary, weekly hours and the salary block.
+// Kept hidden, as the store screens always had them: salary, weekly hours and the salary block.
+void Func_Cadastro::buildHiddenBoxes(QVBoxLayout* column)
+{
     auto* hidden = new QGridLayout;
     addBox(hidden, 10, QStringLiteral("SALARIO:"), 0, 0, this);
     addBox(hidden, kHiddenBox, QStringLiteral("CARGA HORÁRIA SEMANAL"), 1, 0, this);
     for (int i = 0; i < hidden->count(); ++i)
         hidden->itemAt(i)->widget()->hide();
-    right->addLayout(hidden);
+    column->addLayout(hidden);
     m_salaryBlock = new QGroupBox(QStringLiteral("SALARIO"), this);
     m_salaryBlock->setObjectName(QStringLiteral("Frame1"));
     auto* salary = new QGridLayout(m_salaryBlock);
-    row = 0;
+    int row = 0;
     for (const BoxLabel& b : kSalaryBoxes)
         addBox(salary, b.box, QString::fromUtf8(b.label), row++, 0, m_salaryBlock);
     m_salaryBlock->hide();
-    right->addWidget(m_salaryBlock);
+    column->addWidget(m_salaryBlock);
+}
 
-    buildHelpBoxes();
-    auto* help = new QHBoxLayout;
-    help->addWidget(m_helpStatus);
-    help->addWidget(m_helpLojas);
-    right->addLayout(help);
-
+QGridLayout* Func_Cadastro::buildButtons()
+{
     auto* buttons = new QGridLayout;
     using B = ScreenButton<Func_Cadastro>;
     const QList<QPushButton*> made = makeButtons<Func_Cadastro>(
@@ -237,7 +227,32 @@ void Func_Cadastro::buildControls()
     // A list change while a member is pending would drop or misplace the pending values.
     m_modes->addRestWidget(m_apenasAtivos);
     buttons->addWidget(m_apenasAtivos, i / 4 + 1, 0, 1, 2);
-    right->addLayout(buttons);
+    return buttons;
+}
+
+void Func_Cadastro::buildControls()
+{
+    m_modes = new TwoModeEditing(this);
+    auto* layout = new QHBoxLayout(this);
+
+    auto* main = new QGridLayout;
+    int row = 0;
+    for (const BoxLabel& b : kMainBoxes)
+        addBox(main, b.box, QString::fromUtf8(b.label), row++, 0, this);
+    layout->addLayout(main, 2);
+
+    auto* right = new QVBoxLayout;
+    auto* schedule = new QGridLayout;
+    buildSchedule(schedule, 0);
+    right->addLayout(schedule);
+    right->addLayout(buildPlan());
+    buildHiddenBoxes(right);
+    buildHelpBoxes();
+    auto* help = new QHBoxLayout;
+    help->addWidget(m_helpStatus);
+    help->addWidget(m_helpLojas);
+    right->addLayout(help);
+    right->addLayout(buildButtons());
     layout->addLayout(right, 3);
 
     // The window sees the keys before its controls.

@@ -12,6 +12,7 @@ class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace faunora {
 
@@ -35,7 +36,11 @@ private:
     // Building
     void buildControls();
     QWidget* addBox(QGridLayout* grid, int box, const QString& label, int row, int col, QWidget* parent);
+    QCheckBox* addCheck(QGridLayout* grid, int box, const QString& label, int row);
     void buildSchedule(QGridLayout* grid, int row);
+    QGridLayout* buildPlan();
+    void buildHiddenBoxes(QVBoxLayout* column);
+    QGridLayout* buildButtons();
     void buildHelpBoxes();
 
     // The list and the shown member

@@ -64,10 +64,9 @@ Func_Ocorrencias::Func_Ocorrencias(QWidget* parent) : QDialog(parent)
 
 Func_Ocorrencias::~Func_Ocorrencias() = default;
 
-void Func_Ocorrencias::buildControls()
+// The incident's boxes and the kind list, bound to the current row.
+QGridLayout* Func_Ocorrencias::buildFields()
 {
-    m_modes = new TwoModeEditing(this);
-    auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
     auto addLine = [&](const QString& name, const QString& label, int row, int col, bool editable) {
         QLineEdit* box = makeBox(this, name, editable ? 15 : 0);
@@ -97,8 +96,11 @@ void Func_Ocorrencias::buildControls()
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     fields->addWidget(m_memo, 5, 0, 1, 4);
     m_modes->addField(m_memo);
-    layout->addLayout(fields);
+    return fields;
+}
 
+QHBoxLayout* Func_Ocorrencias::buildButtons()
+{
     auto* buttons = new QHBoxLayout;
     using B = ScreenButton<Func_Ocorrencias>;
     const QList<QPushButton*> made = makeButtons<Func_Ocorrencias>(
@@ -113,9 +115,12 @@ void Func_Ocorrencias::buildControls()
     QPushButton* search = makeButton(this, QStringLiteral("cmdPESQNome"), QStringLiteral("Pesquisar Conteudo"));
     search->setEnabled(false);
     buttons->addWidget(search);
-    layout->addLayout(buttons);
+    return buttons;
+}
 
-    layout->addWidget(makeLabel(this, QStringLiteral("EXISTENTES")));
+// The member's incidents, newest first; choosing a row shows it in the boxes (not while editing).
+void Func_Ocorrencias::buildGrid()
+{
     const QStringList columns{QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("RESPONSAVEL"),
                               QStringLiteral("TIPO"), QStringLiteral("MEMO")};
     m_model = new RecordSetModel(columns, columns, this);
@@ -130,6 +135,16 @@ void Func_Ocorrencias::buildControls()
         }
     });
     m_modes->addRestWidget(m_grid);
+}
+
+void Func_Ocorrencias::buildControls()
+{
+    m_modes = new TwoModeEditing(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildFields());
+    layout->addLayout(buildButtons());
+    layout->addWidget(makeLabel(this, QStringLiteral("EXISTENTES")));
+    buildGrid();
     layout->addWidget(m_grid, 1);
 }
 

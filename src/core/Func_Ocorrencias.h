@@ -5,6 +5,8 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
@@ -26,6 +28,9 @@ public:
 
 private:
     void buildControls();
+    QGridLayout* buildFields();
+    QHBoxLayout* buildButtons();
+    void buildGrid();
     void reload();
     bool hasCurrent() const;
     void showCurrent();

@@ -2,7 +2,6 @@
 
 #include "core/ProcessContext.h"
 #include "platform/MsgBox.h"
-#include "platform/VbFormat.h"
 
 namespace faunora {
 
@@ -27,7 +26,7 @@ bool ValidaCPF(const QString& cpf)
     for (int i = 0; i < 9; ++i) {
         const QChar c = i < cpf.size() ? cpf.at(i) : QChar();
         if (c < u'0' || c > u'9') {
-            MsgBox(QString::fromLatin1(VbTypeMismatch().what()), vbOKOnly);
+            MsgBox(QStringLiteral("CPF inválido: digite somente os números."), vbOKOnly);
             return false;
         }
         digitos << c.digitValue();

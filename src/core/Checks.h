@@ -6,7 +6,7 @@ namespace faunora {
 
 // True when the last two characters of `cpf` are the check digits of its first nine (eleven digits
 // without dots and dash). Only the first nine and the last two characters are read. A non-digit
-// among the first nine (or a text too short to hold them) shows the error text and gives false.
+// among the first nine (or a text too short to hold them) tells the user and gives false.
 bool ValidaCPF(const QString& cpf);
 
 // True when `raca` is in the central breed list pet_racas, or when the check cannot be made (server

@@ -37,7 +37,7 @@ TEST(ValidaCPF, NonDigitAmongTheFirstNineShowsTheErrorAndFails)
         ScriptedUi ui;
         EXPECT_FALSE(ValidaCPF(QString::fromLatin1(cpf))) << cpf;
         ASSERT_EQ(ui.msgBoxes().size(), 1) << cpf;
-        EXPECT_EQ(ui.msgBoxes()[0].prompt, "Type mismatch");
+        EXPECT_EQ(ui.msgBoxes()[0].prompt, "CPF inválido: digite somente os números.");
         EXPECT_EQ(ui.msgBoxes()[0].buttons, int(vbOKOnly));
     }
 }

@@ -240,7 +240,7 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message)
     initCurlOnce();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
     if (!easy) {
-        result.error = QStringLiteral("libcurl could not start a transfer");
+        result.error = QStringLiteral("Não foi possível iniciar o envio do e-mail.");
         return result;
     }
     curl_slist* rcpt = nullptr;

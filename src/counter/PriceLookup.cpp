@@ -35,7 +35,9 @@ void clearSlots()
         Parametro[i] = QString();
 }
 
-bool findByBarcode(CentralDb& db, const QString& code)
+// Fills slots 0 to 7 from the barcode product and its promotion; the product's loyalty keys (code,
+// class, model) come back in `loyaltyKeys` for the loyalty routine.
+bool findByBarcode(CentralDb& db, const QString& code, QVariantList* loyaltyKeys)
 {
     const QString today = Hoje().toString(QStringLiteral("yyyy-MM-dd"));
     QSqlQuery q = db.query(kBarcodeSql, {today, today, QStringLiteral("%") + promotionStoreCode(lojaSelecionada) + u'%',
@@ -52,13 +54,18 @@ bool findByBarcode(CentralDb& db, const QString& code)
         Parametro[6] = orEmpty(q.value(8));
         Parametro[7] = orEmpty(q.value(9));
     }
-    // A class of one character has no loyalty price whatever the rules say: no need to ask them.
-    const QString classe = q.value(4).toString();
-    const double fator = classe.size() <= 1
-                             ? 0
-                             : fatorDaFidelidade(BuscaFidelidade(q.value(0), q.value(4), q.value(5), int(numLoja)));
-    Parametro[8] = fator != 0 ? QVariant(fator * q.value(3).toDouble()) : QVariant(QString());
+    *loyaltyKeys = {q.value(0), q.value(4), q.value(5)};
     return true;
+}
+
+// Slot 8: the loyalty price, when the product's class gives one. A class of one character or none has
+// no loyalty price whatever the rules say, so the rules are not asked.
+void fillLoyaltyPrice(const QVariantList& keys)
+{
+    const QString classe = keys.at(1).toString();
+    const double fator =
+        classe.size() <= 1 ? 0 : fatorDaFidelidade(BuscaFidelidade(keys.at(0), keys.at(1), keys.at(2), int(numLoja)));
+    Parametro[8] = fator != 0 ? QVariant(fator * Parametro[3].toDouble()) : QVariant(QString());
 }
 
 bool findByDescription(CentralDb& db, const QString& typed)
@@ -85,9 +92,17 @@ PriceLookupOutcome ConsultaPrecoProduto(const QString& typed)
     if (typed == kAgendaNova)
         return PriceLookupOutcome::AgendaNova;
     clearSlots();
-    CentralDb db = dbProdutos();
-    if (!findByBarcode(db, typed.trimmed()))
-        findByDescription(db, typed);
+    QVariantList loyaltyKeys;
+    bool byBarcode = false;
+    {
+        CentralDb db = dbProdutos();
+        byBarcode = findByBarcode(db, typed.trimmed(), &loyaltyKeys);
+        if (!byBarcode)
+            findByDescription(db, typed);
+    }
+    // After the search's own session: the loyalty routine takes the same pooled connection.
+    if (byBarcode)
+        fillLoyaltyPrice(loyaltyKeys);
     return Parametro[0].toString().isEmpty() ? PriceLookupOutcome::NotFound : PriceLookupOutcome::Found;
 }
 

@@ -41,9 +41,10 @@ int TrocaBanner(int current, const std::function<bool(int)>& load)
 QString CarregaMensagens(const QDate& today)
 {
     LocalDb db(QStringLiteral("PONTO_2008"));
+    // Due today or earlier: before tomorrow, whether the day was stored with a time or without.
     QSqlQuery q = db.query(QStringLiteral("SELECT NOME_DESTINO FROM MENSAGENS WHERE LIDO = 0"
-                                          " AND substr(DATA_ENVIO, 1, 10) <= ? GROUP BY NOME_DESTINO"),
-                           {today.toString(QStringLiteral("yyyy-MM-dd"))});
+                                          " AND DATA_ENVIO < ? GROUP BY NOME_DESTINO"),
+                           {today.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
     QStringList names;
     bool anyNamed = false;
     while (q.next()) {

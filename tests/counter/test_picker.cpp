@@ -86,6 +86,10 @@ TEST_F(Picker_, AddsNumberedLinesAndTheTotal)
     key(qtd, Qt::Key_Return);
     EXPECT_EQ(target.item(1, 5)->text(), "2");
     EXPECT_EQ(total.text(), "38");
+    // Numbering starts anew whenever the window becomes active again.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&picker, &activate);
+    EXPECT_EQ(picker.itemNumber(), 1);
 
     // A quantity that is no number: a message, nothing added.
     ScriptedUi ui;

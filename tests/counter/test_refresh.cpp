@@ -72,12 +72,12 @@ TEST(StaffMessages, UnreadDueNamesOncePerLine)
         LocalDb db("PONTO_2008");
         const char* rows[][3] = {
             {"ANA", "2026-03-18", "0"}, {"ANA", "2026-03-10", "0"}, {"BRUNO", "2026-03-19", "0"},
-            {"CARLA", "2026-03-01", "1"}, {"DIEGO", "2026-03-17", "0"},
+            {"CARLA", "2026-03-01", "1"}, {"DIEGO", "2026-03-17", "0"}, {"EVA", "2026-03-18 16:30:00", "0"}, {"FABIO", "2026-03-19 00:00:00", "0"},
         };
         for (const auto& r : rows)
             db.execute("INSERT INTO MENSAGENS (NOME_DESTINO, DATA_ENVIO, LIDO) VALUES (?, ?, ?)", {r[0], r[1], r[2]});
     }
-    EXPECT_EQ(CarregaMensagens(QDate(2026, 3, 18)), "ANA\r\nDIEGO\r\n");
+    EXPECT_EQ(CarregaMensagens(QDate(2026, 3, 18)), "ANA\r\nDIEGO\r\nEVA\r\n");
     EXPECT_EQ(CarregaMensagens(QDate(2026, 3, 1)), "");
 }
 

@@ -48,13 +48,45 @@ HeaderList headerList(const HttpOptions& options, const QString& contentType)
     return HeaderList(list, &curl_slist_free_all);
 }
 
+// Only http and https, also after a redirect; certificates checked unless the caller says otherwise.
+void setTransferOptions(CURL* c, const HttpOptions& options)
+{
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, options.verifyPeer ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, options.verifyPeer ? 2L : 0L);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+}
+
+HttpResponse responseOf(CURLcode result, long status, const Transfer& transfer, const char* errorText,
+                        const HttpOptions& options)
+{
+    HttpResponse response;
+    response.status = int(status);
+    response.body = transfer.body;
+    if (transfer.tooLong)
+        response.error = QStringLiteral("Resposta maior que o limite de %1 bytes").arg(options.maxBodyBytes);
+    else if (result != CURLE_OK)
+        response.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+    else if (status < 200 || status > 299)
+        response.error = QStringLiteral("HTTP %1").arg(status);
+    else
+        response.ok = true;
+    return response;
+}
+
 HttpResponse perform(const QString& url, const QByteArray* postBody, const QString& contentType,
                      const HttpOptions& options)
 {
     initCurlOnce();
-    HttpResponse response;
     Easy easy(curl_easy_init(), &curl_easy_cleanup);
     if (!easy) {
+        HttpResponse response;
         response.error = "libcurl could not start a transfer";
         return response;
     }
@@ -66,16 +98,7 @@ HttpResponse perform(const QString& url, const QByteArray* postBody, const QStri
     const HeaderList headers = headerList(options, contentType);
 
     curl_easy_setopt(c, CURLOPT_URL, address.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, options.verifyPeer ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, options.verifyPeer ? 2L : 0L);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    setTransferOptions(c, options);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collectBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
@@ -89,18 +112,7 @@ HttpResponse perform(const QString& url, const QByteArray* postBody, const QStri
     const CURLcode result = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    response.status = int(status);
-    response.body = transfer.body;
-    if (result != CURLE_OK) {
-        response.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
-        if (transfer.tooLong)
-            response.error = QStringLiteral("Resposta maior que o limite de %1 bytes").arg(options.maxBodyBytes);
-    } else if (status < 200 || status > 299) {
-        response.error = QStringLiteral("HTTP %1").arg(status);
-    } else {
-        response.ok = true;
-    }
-    return response;
+    return responseOf(result, status, transfer, errorText, options);
 }
 
 } // namespace

@@ -59,10 +59,16 @@ void RecordSet::refresh()
     const qint64 current = (!isBOF() && !isEOF()) ? rowId() : -1;
     m_mode = EditMode::None;
     load();
-    m_pos = m_rows.isEmpty() ? -1 : 0;
+    const int at = rowIndex(current);
+    m_pos = at >= 0 ? at : (m_rows.isEmpty() ? -1 : 0);
+}
+
+int RecordSet::rowIndex(qint64 id) const
+{
     for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i][0].toLongLong() == current)
-            m_pos = i;
+        if (m_rows[i][0].toLongLong() == id)
+            return i;
+    return -1;
 }
 
 void RecordSet::setAbsolutePosition(int pos)
@@ -159,41 +165,47 @@ void RecordSet::update()
 {
     if (m_mode == EditMode::None)
         throw DbError(QStringLiteral("O registro não está em edição."));
-    LocalDb db(m_file);
-    QStringList columns, marks;
-    QVariantList values;
-    qint64 id = -1;
-    if (m_mode == EditMode::AddNew) {
-        // Fields left empty take the table's defaults.
-        for (int i = 0; i < m_fields.size(); ++i) {
-            if (!m_buffer[i].isValid())
-                continue;
-            columns << quoteIdentifier(m_fields[i]);
-            marks << QStringLiteral("?");
-            values << m_buffer[i];
-        }
-        const QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(m_table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoteIdentifier(m_table), columns.join(','), marks.join(','));
-        id = db.lastInsertId(sql, values).toLongLong();
-    } else {
-        id = rowId();
-        for (int i = 0; i < m_fields.size(); ++i) {
-            columns << quoteIdentifier(m_fields[i]) + QStringLiteral(" = ?");
-            values << m_buffer[i];
-        }
-        values << id;
-        db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteIdentifier(m_table), columns.join(',')),
-                   values);
-    }
+    const qint64 id = m_mode == EditMode::AddNew ? insertBuffer() : updateBuffer();
     m_mode = EditMode::None;
     m_buffer.clear();
     load();
-    m_pos = int(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i][0].toLongLong() == id)
-            m_pos = i;
+    // A row the filter no longer takes leaves the position at the end.
+    const int at = rowIndex(id);
+    m_pos = at >= 0 ? at : int(m_rows.size());
+}
+
+// Fields left empty take the table's defaults. Returns the new row's id.
+qint64 RecordSet::insertBuffer()
+{
+    QStringList columns, marks;
+    QVariantList values;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!m_buffer[i].isValid())
+            continue;
+        columns << quoteIdentifier(m_fields[i]);
+        marks << QStringLiteral("?");
+        values << m_buffer[i];
+    }
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(m_table))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(quoteIdentifier(m_table), columns.join(','), marks.join(','));
+    return LocalDb(m_file).lastInsertId(sql, values).toLongLong();
+}
+
+qint64 RecordSet::updateBuffer()
+{
+    const qint64 id = rowId();
+    QStringList columns;
+    QVariantList values;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        columns << quoteIdentifier(m_fields[i]) + QStringLiteral(" = ?");
+        values << m_buffer[i];
+    }
+    values << id;
+    LocalDb(m_file).execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteIdentifier(m_table), columns.join(',')), values);
+    return id;
 }
 
 void RecordSet::deleteCurrent()

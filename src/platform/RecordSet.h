@@ -55,6 +55,9 @@ private:
     void load();
     void requireCurrent() const;
     int indexOf(const QString& field) const;
+    int rowIndex(qint64 id) const; // -1 when the row is not in the set
+    qint64 insertBuffer();
+    qint64 updateBuffer();
 
     QString m_file, m_table, m_where, m_orderBy;
     QVariantList m_params;

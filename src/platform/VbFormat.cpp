@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -131,65 +132,58 @@ MaskKind maskKind(const QString& mask)
 
 bool isPlaceholder(const MaskChar& m) { return !m.literal && (m.c == u'0' || m.c == u'#'); }
 
-QString formatNumberSection(double value, const std::vector<MaskChar>& section, bool withSign)
-{
-    std::vector<MaskChar> intMask, fracMask;
+// A number section split at its first decimal point; "," before the point asks for thousands
+// points, "%" for the value times 100.
+struct NumberMask {
+    std::vector<MaskChar> integer, fraction;
     bool hasPoint = false, grouping = false, percent = false;
+};
+
+NumberMask splitNumberMask(const std::vector<MaskChar>& section)
+{
+    NumberMask mask;
     for (const MaskChar& m : section) {
-        if (!m.literal && m.c == u'.' && !hasPoint) {
-            hasPoint = true;
+        if (!m.literal && m.c == u'.' && !mask.hasPoint) {
+            mask.hasPoint = true;
         } else if (!m.literal && m.c == u',') {
-            grouping = grouping || !hasPoint;
+            mask.grouping = mask.grouping || !mask.hasPoint;
         } else {
-            percent = percent || (!m.literal && m.c == u'%');
-            (hasPoint ? fracMask : intMask).push_back(m);
+            mask.percent = mask.percent || (!m.literal && m.c == u'%');
+            (mask.hasPoint ? mask.fraction : mask.integer).push_back(m);
         }
     }
-    if (percent)
-        value *= 100;
+    // ".00": the integer digits go right before the comma.
+    if (std::none_of(mask.integer.begin(), mask.integer.end(), isPlaceholder))
+        mask.integer.push_back({u'#', false});
+    return mask;
+}
 
-    int minDecimals = 0, maxDecimals = 0;
-    for (const MaskChar& m : fracMask) {
-        if (isPlaceholder(m)) {
-            ++maxDecimals;
-            if (m.c == u'0')
-                minDecimals = maxDecimals;
-        }
-    }
+// Integer digits the mask always shows: from its first "0" on, every placeholder.
+int minimumIntegerDigits(const std::vector<MaskChar>& integer)
+{
+    int minimum = 0;
+    for (const MaskChar& m : integer)
+        if (isPlaceholder(m) && (m.c == u'0' || minimum > 0))
+            ++minimum;
+    return minimum;
+}
 
-    int placeholders = 0, minInt = 0;
-    for (const MaskChar& m : intMask) {
-        if (isPlaceholder(m)) {
-            ++placeholders;
-            if (m.c == u'0' || minInt > 0)
-                ++minInt;
-        }
-    }
-    if (placeholders == 0) { // ".00": the integer digits go right before the comma
-        intMask.push_back({u'#', false});
-        placeholders = 1;
-    }
-
-    Decimal d = toDecimal(value, maxDecimals);
-    if (d.intDigits.size() < minInt)
-        d.intDigits.prepend(QString(minInt - d.intDigits.size(), u'0'));
-    while (d.fracDigits.size() > minDecimals && d.fracDigits.endsWith(u'0'))
-        d.fracDigits.chop(1);
-
-    // Integer part, right to left: each placeholder takes one digit, the leftmost takes the rest.
-    QString integer;
-    qsizetype left = d.intDigits.size();
+// Right to left: each placeholder takes one digit, the leftmost takes the rest.
+QString formatIntegerPart(const QString& digits, const std::vector<MaskChar>& integer, bool grouping)
+{
+    QString out;
+    qsizetype left = digits.size();
     int emitted = 0;
     auto emitDigit = [&] {
         if (grouping && emitted > 0 && emitted % 3 == 0)
-            integer.prepend(u'.');
-        integer.prepend(d.intDigits[--left]);
+            out.prepend(u'.');
+        out.prepend(digits[--left]);
         ++emitted;
     };
-    int placeholdersLeft = placeholders;
-    for (auto it = intMask.rbegin(); it != intMask.rend(); ++it) {
+    int placeholdersLeft = int(std::count_if(integer.begin(), integer.end(), isPlaceholder));
+    for (auto it = integer.rbegin(); it != integer.rend(); ++it) {
         if (!isPlaceholder(*it)) {
-            integer.prepend(it->c);
+            out.prepend(it->c);
         } else if (--placeholdersLeft == 0) {
             while (left > 0)
                 emitDigit();
@@ -197,17 +191,47 @@ QString formatNumberSection(double value, const std::vector<MaskChar>& section, 
             emitDigit();
         }
     }
+    return out;
+}
 
-    QString fraction;
+QString formatFractionPart(const QString& digits, const std::vector<MaskChar>& fraction)
+{
+    QString out;
     qsizetype next = 0;
-    for (const MaskChar& m : fracMask) {
+    for (const MaskChar& m : fraction) {
         if (!isPlaceholder(m))
-            fraction += m.c;
-        else if (next < d.fracDigits.size())
-            fraction += d.fracDigits[next++];
+            out += m.c;
+        else if (next < digits.size())
+            out += digits[next++];
     }
+    return out;
+}
+
+QString formatNumberSection(double value, const std::vector<MaskChar>& section, bool withSign)
+{
+    const NumberMask mask = splitNumberMask(section);
+    if (mask.percent)
+        value *= 100;
+
+    int minDecimals = 0, maxDecimals = 0;
+    for (const MaskChar& m : mask.fraction) {
+        if (isPlaceholder(m)) {
+            ++maxDecimals;
+            if (m.c == u'0')
+                minDecimals = maxDecimals;
+        }
+    }
+
+    Decimal d = toDecimal(value, maxDecimals);
+    const int minInt = minimumIntegerDigits(mask.integer);
+    if (d.intDigits.size() < minInt)
+        d.intDigits.prepend(QString(minInt - d.intDigits.size(), u'0'));
+    while (d.fracDigits.size() > minDecimals && d.fracDigits.endsWith(u'0'))
+        d.fracDigits.chop(1);
+
     const QString sign = (withSign && d.negative) ? QStringLiteral("-") : QString();
-    return sign + integer + (hasPoint ? QStringLiteral(",") : QString()) + fraction;
+    return sign + formatIntegerPart(d.intDigits, mask.integer, mask.grouping) +
+           (mask.hasPoint ? QStringLiteral(",") : QString()) + formatFractionPart(d.fracDigits, mask.fraction);
 }
 
 QString formatNumber(double value, const QString& mask)

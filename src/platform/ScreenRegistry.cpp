@@ -17,10 +17,11 @@ QHash<QString, ScreenFactory>& factories()
 }
 ScreenShowHook g_hook;
 
-// Plain widgets shown "modally" get a local event loop that ends when they are destroyed or hidden.
+// Plain widgets shown "modally" get a local event loop that ends when they are hidden or closed.
+// The watcher lives only as long as that loop, so a later hide of the widget touches nothing.
 class CloseWatcher : public QObject {
 public:
-    CloseWatcher(QWidget* w, QEventLoop* loop) : QObject(w), m_loop(loop) { w->installEventFilter(this); }
+    CloseWatcher(QWidget* w, QEventLoop* loop) : m_loop(loop) { w->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
@@ -53,9 +54,9 @@ int showModal(QWidget* screen)
     }
     if (auto* dialog = qobject_cast<QDialog*>(screen))
         return dialog->exec();
-    QPointer<QWidget> guard(screen);
     QEventLoop loop;
-    new CloseWatcher(screen, &loop);
+    CloseWatcher watcher(screen, &loop);
+    QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
     screen->setWindowModality(Qt::ApplicationModal);
     screen->show();
     loop.exec();

@@ -88,6 +88,24 @@ TEST(ScreenRegistry, RealModalDialogReturnsItsResult)
     EXPECT_EQ(openScreenModal("Probe"), 7);
 }
 
+TEST(ScreenRegistry, APlainWidgetShownModallyWaitsUntilHiddenAndCanBeShownAgain)
+{
+    QWidget screen;
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(0, &screen, [&] { screen.hide(); });
+        EXPECT_EQ(showModal(&screen), 0);
+        EXPECT_FALSE(screen.isVisible());
+    }
+    // Shown and hidden outside a modal wait: nothing of the earlier waits is left to react.
+    screen.show();
+    screen.hide();
+
+    auto* closing = new QWidget;
+    closing->setAttribute(Qt::WA_DeleteOnClose);
+    QTimer::singleShot(0, closing, [closing] { closing->close(); });
+    EXPECT_EQ(showModal(closing), 0);
+}
+
 namespace {
 class Throwing : public QObject {
 public:

@@ -64,8 +64,12 @@ void SqlSession::begin()
 void SqlSession::commit()
 {
     m_inTransaction = false;
-    if (!database().commit())
-        fail(database().lastError().text());
+    if (!database().commit()) {
+        // Nothing of a transaction that could not be committed may stay open on the connection.
+        const QString error = database().lastError().text();
+        database().rollback();
+        fail(error);
+    }
 }
 
 void SqlSession::rollback()

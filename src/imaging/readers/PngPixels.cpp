@@ -362,23 +362,29 @@ bool decodeNonInterlaced(const PngHeader& h, uint8_t* data, const Converter& con
 
 enum class Streamed { Done, Refused, Failed };
 
-// Non-interlaced data straight from zlib, a row at a time, while the row is in the cache. Refused
+// Non-interlaced data straight from zlib, some rows at a time while they are in the cache. Refused
 // when zlib does not take the data (the caller then tries the own inflater on the whole data).
 Streamed streamNonInterlaced(const PngHeader& h, const std::vector<ConstByteView>& idat, const Converter& conv)
 {
     const Geometry g = geometryOf(h);
     const int64_t n = rowBytes(g.bitsPerPixel, h.width), stride = n + 1;
-    std::vector<uint8_t> buffer(size_t(stride) * 2);
-    uint8_t* prev = buffer.data();
-    uint8_t* cur = buffer.data() + stride;
+    // About 256 KiB of rows per step; slot 0 keeps the last row of the step before.
+    const int64_t batch = std::max<int64_t>(1, (int64_t(1) << 18) / stride);
+    std::vector<uint8_t> buffer(size_t(stride * (std::min<int64_t>(batch, h.height) + 1)));
+    uint8_t* first = buffer.data() + stride;
     zlibaccess::InflateStream stream(idat);
-    for (int64_t y = 0; y < h.height; ++y) {
-        if (!stream.read(cur, size_t(stride)))
+    for (int64_t y = 0; y < h.height;) {
+        const int64_t rows = std::min<int64_t>(batch, h.height - y);
+        if (!stream.read(first, size_t(rows * stride)))
             return Streamed::Refused;
-        unfilterRow(cur[0], cur + 1, y > 0 ? prev + 1 : nullptr, size_t(n), size_t(g.filterUnit));
-        if (!conv.convertRow(kWholeImage, y, cur + 1))
-            return Streamed::Failed;
-        std::swap(prev, cur);
+        for (int64_t k = 0; k < rows; ++k) {
+            uint8_t* cur = first + k * stride;
+            unfilterRow(cur[0], cur + 1, y + k > 0 ? cur + 1 - stride : nullptr, size_t(n), size_t(g.filterUnit));
+            if (!conv.convertRow(kWholeImage, y + k, cur + 1))
+                return Streamed::Failed;
+        }
+        std::memcpy(buffer.data(), first + (rows - 1) * stride, size_t(stride));
+        y += rows;
     }
     return stream.finish() ? Streamed::Done : Streamed::Refused;
 }

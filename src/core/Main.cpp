@@ -43,7 +43,8 @@ bool chooseStore()
     return !runEndRequested();
 }
 
-// Step 9: the letter as typed; a letter nomeLoja does not know leads to the chooser.
+// The store number of the letter as typed (not upper-cased); a letter nomeLoja does not know leads
+// to the chooser.
 bool identifyStoreByTypedLetter(const QString& letter)
 {
     CentralDb db = dbProdutos();

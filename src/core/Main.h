@@ -12,7 +12,8 @@ bool Main();
 const QStringList& workingFolders();
 void createWorkingFolders();
 
-// Steps 4 and 5 of start-up: the message template, the geocoding key and the store of the letter.
+// The active message template and geocoding key, the store of the command line's letter, and its
+// letter read back by idloja.
 void readStartupContext(const QString& command);
 
 } // namespace faunora

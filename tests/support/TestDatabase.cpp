@@ -38,6 +38,4 @@ void CentralDbTest::SetUp()
         GTEST_SKIP() << "no central test database (run through scripts/test)";
 }
 
-void CentralDbTest::TearDown() {}
-
 } // namespace faunora::test

@@ -22,7 +22,6 @@ class CentralDbTest : public ::testing::Test {
 protected:
     // Points the process context at the test server; skips when no server is configured.
     void SetUp() override;
-    void TearDown() override;
 };
 
 } // namespace faunora::test

@@ -287,3 +287,31 @@ TEST(TgaReader, RecognitionAndRefusals)
     cutRle.pixels.resize(cutRle.pixels.size() - 2);
     read(tgaBytes(cutRle), ReadResult::NoImage);
 }
+
+TEST(TgaReader, UncompressedTrueColourMatchesQt)
+{
+    // Qt's Targa plugin reads only uncompressed true colour with the version-2 footer; the other
+    // kinds are checked against the file's own values above.
+    const int w = 37, h = 23;
+    for (int depth : {24, 32})
+        for (int descriptor : {0, 32}) {
+            SCOPED_TRACE("depth " + std::to_string(depth) + " descriptor " + std::to_string(descriptor));
+            Tga t;
+            t.depth = depth;
+            t.width = w;
+            t.height = h;
+            t.descriptor = descriptor;
+            for (int r = 0; r < h; ++r) {
+                const int y = descriptor & 32 ? r : h - 1 - r;
+                for (int x = 0; x < w; ++x) {
+                    const Bytes v = pixelValue(patternArgb(x, y, false), depth);
+                    t.pixels.insert(t.pixels.end(), v.begin(), v.end());
+                }
+            }
+            Bytes tga = tgaBytes(t);
+            appendFooter(tga, 0);
+            const PixelBuffer qt = qtDecode(tga, "tga");
+            ASSERT_FALSE(qt.isEmpty());
+            EXPECT_EQ(firstDifference(read(tga).pixels, qt), "");
+        }
+}

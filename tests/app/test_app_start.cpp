@@ -1,11 +1,11 @@
 // The real executable started against the test database (CentralDbTest): runs that open no window
 // end by themselves.
+#include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace faunora::test;
@@ -23,16 +23,6 @@ protected:
         execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) "
                      "VALUES (1, 1, 'CENTRO', 'LJ01 CENTRO', 'A')");
         execProdutos("INSERT INTO versao (Major, Minor, Revision) VALUES (5, 1, 971)");
-    }
-
-    // A loopback address where nothing listens.
-    static QString deadAddress()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return QStringLiteral("http://127.0.0.1:%1/bichomundo.txt").arg(port);
     }
 
     // Runs the program with the command line; its exit status, or -1 when it did not end in time.
@@ -64,7 +54,7 @@ protected:
 
 TEST_F(AppStartTest, ModeZeroCreatesTheFoldersAndEnds)
 {
-    EXPECT_EQ(run("A0", deadAddress()), 0) << output.toStdString();
+    EXPECT_EQ(run("A0", closedLoopbackUrl("/bichomundo.txt")), 0) << output.toStdString();
     for (const char* folder : {"PEDIDOS", "CSV_TRANSF", "CSV_ENTR", "CSV_ENTRADA", "CSV_VENDA"})
         EXPECT_TRUE(QDir(home.path()).exists(folder)) << folder;
 }

@@ -4,7 +4,6 @@
 #include "support/HttpStub.h"
 
 #include <QElapsedTimer>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -124,11 +123,7 @@ TEST_F(RemoteConfigTest, AnswersOtherThanTheFileKeepTheBuiltInValues)
 
 TEST_F(RemoteConfigTest, HostDownKeepsTheBuiltInValues)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close(); // nothing listens there now
-    qputenv("FAUNORA_REMOTE_CONFIG_URL", QStringLiteral("http://127.0.0.1:%1/bichomundo.txt").arg(port).toUtf8());
+    qputenv("FAUNORA_REMOTE_CONFIG_URL", closedLoopbackUrl("/bichomundo.txt").toUtf8());
     LeConfiguracaoRemota();
     EXPECT_EQ(CnStringProdutos, kBuiltInProdutos);
     EXPECT_EQ(CnStringClientes, kBuiltInClientes);

@@ -62,12 +62,7 @@ TEST(Http, OnlyTwoHundredsAreSuccess)
 
 TEST(Http, TransportFailuresAreFailures)
 {
-    quint16 closedPort = 0;
-    {
-        HttpStub gone;
-        closedPort = gone.port();
-    }
-    const HttpResponse refused = httpGet(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+    const HttpResponse refused = httpGet(test::closedLoopbackUrl());
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.status, 0);
     EXPECT_FALSE(refused.error.isEmpty());

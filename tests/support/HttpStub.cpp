@@ -66,6 +66,16 @@ bool parseHead(const QByteArray& head, HttpStubRequest& request)
 
 } // namespace
 
+QString closedLoopbackUrl(const QString& pathAndQuery)
+{
+    quint16 port = 0;
+    {
+        HttpStub gone; // its port is free again once it is gone
+        port = gone.port();
+    }
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(pathAndQuery);
+}
+
 QByteArray HttpStubRequest::header(const QByteArray& name) const
 {
     for (const auto& [key, value] : headers)

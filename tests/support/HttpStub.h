@@ -34,6 +34,9 @@ struct HttpStubReply {
     bool closeWithoutAnswer = false; // drop the connection after reading the request
 };
 
+// "http://127.0.0.1:<port>" + pathAndQuery on a port where nothing listens (a host that is down).
+QString closedLoopbackUrl(const QString& pathAndQuery = "/");
+
 class HttpStub {
 public:
     HttpStub(); // listens on an ephemeral port of 127.0.0.1

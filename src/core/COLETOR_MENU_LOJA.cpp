@@ -10,7 +10,6 @@
 #include "platform/ScreenRegistry.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -76,34 +75,25 @@ void COLETOR_MENU_LOJA::buildControls()
     setGeometry(QRect(0, twips(1950), twips(kUnfoldedWidth), twips(kLoadedHeight)));
     setStoreMenuBackground(this);
 
-    m_abre = new QPushButton(QStringLiteral("BN"), this);
-    m_abre->setObjectName(QStringLiteral("CMD_ABRE"));
-    m_abre->setGeometry(twipsRect(0, 0, kFoldedWidth, kFoldedHeight));
-    setStoreMenuButtonLook(m_abre, QColor(255, 192, 128), 21.75);
+    m_abre = addStoreMenuButton(this, QStringLiteral("CMD_ABRE"), QStringLiteral("BN"),
+                                twipsRect(0, 0, kFoldedWidth, kFoldedHeight), QColor(255, 192, 128), 21.75);
     connect(m_abre, &QPushButton::clicked, this, &COLETOR_MENU_LOJA::toggleFold);
 
-    auto* label = new QLabel(QStringLiteral("Loja"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(twipsRect(90, 720, 3975, 330));
-
-    m_combo = makeStoreCombo(this);
-    m_combo->setGeometry(twipsRect(90, 1080, 3975, 555));
+    m_combo = addStoreList(this, twipsRect(90, 720, 3975, 330), twipsRect(90, 1080, 3975, 555));
 
     for (const ToolButton& tool : kTools) {
-        auto* button = new QPushButton(QString::fromUtf8(tool.caption), this);
-        button->setObjectName(QStringLiteral("cmd_Tela(%1)").arg(tool.index));
-        button->setGeometry(twipsRect(columnLeft(tool.column), rowTop(tool.row), 1965, 750));
-        setStoreMenuButtonLook(button, QColor(255, 224, 192), 12);
+        auto* button = addStoreMenuButton(this, QStringLiteral("cmd_Tela(%1)").arg(tool.index),
+                                          QString::fromUtf8(tool.caption),
+                                          twipsRect(columnLeft(tool.column), rowTop(tool.row), 1965, 750),
+                                          QColor(255, 224, 192), 12);
         button->setVisible(tool.shown);
         button->setEnabled(tool.enabled);
         const QString screen = QString::fromLatin1(tool.screen);
         connect(button, &QPushButton::clicked, this, [this, screen] { openTool(screen); });
     }
 
-    auto* sair = new QPushButton(QStringLiteral("SAIR"), this);
-    sair->setObjectName(QStringLiteral("Command6"));
-    sair->setGeometry(twipsRect(columnLeft(1), 8280, 1965, 750));
-    setStoreMenuButtonLook(sair, QColor(255, 128, 128), 12);
+    auto* sair = addStoreMenuButton(this, QStringLiteral("Command6"), QStringLiteral("SAIR"),
+                                    twipsRect(columnLeft(1), 8280, 1965, 750), QColor(255, 128, 128), 12);
     connect(sair, &QPushButton::clicked, this, [] { EndRun(); });
 
     m_timer = new QTimer(this);

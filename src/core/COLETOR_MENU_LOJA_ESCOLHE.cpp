@@ -7,7 +7,6 @@
 #include "platform/FormHelpers.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QPushButton>
 
 namespace faunora {
@@ -25,25 +24,12 @@ void COLETOR_MENU_LOJA_ESCOLHE::buildControls()
     setGeometry(QRect(0, twips(2505), twips(4245), twips(1875)));
     setStoreMenuBackground(this);
 
-    auto* label = new QLabel(QStringLiteral("Loja"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(twipsRect(90, 60, 4065, 330));
-
-    m_combo = makeStoreCombo(this);
-    m_combo->setGeometry(twipsRect(90, 420, 4065, 555));
-
-    auto* entrar = new QPushButton(QStringLiteral("ACESSAR"), this);
-    entrar->setObjectName(QStringLiteral("cmd_Entrar"));
-    entrar->setGeometry(twipsRect(90, 1140, 1515, 570));
-    setStoreMenuButtonLook(entrar, QColor(128, 255, 128), 12);
-    entrar->setAutoDefault(false);
+    m_combo = addStoreList(this, twipsRect(90, 60, 4065, 330), twipsRect(90, 420, 4065, 555));
+    auto* entrar = addStoreMenuButton(this, QStringLiteral("cmd_Entrar"), QStringLiteral("ACESSAR"),
+                                      twipsRect(90, 1140, 1515, 570), QColor(128, 255, 128), 12);
     connect(entrar, &QPushButton::clicked, this, &COLETOR_MENU_LOJA_ESCOLHE::enter);
-
-    auto* sair = new QPushButton(QStringLiteral("SAIR"), this);
-    sair->setObjectName(QStringLiteral("Command6"));
-    sair->setGeometry(twipsRect(2640, 1140, 1515, 570));
-    setStoreMenuButtonLook(sair, QColor(255, 128, 128), 12);
-    sair->setAutoDefault(false);
+    auto* sair = addStoreMenuButton(this, QStringLiteral("Command6"), QStringLiteral("SAIR"),
+                                    twipsRect(2640, 1140, 1515, 570), QColor(255, 128, 128), 12);
     connect(sair, &QPushButton::clicked, this, &COLETOR_MENU_LOJA_ESCOLHE::leave);
 
     m_combo->setFocus();

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
@@ -57,24 +58,33 @@ void setStoreMenuBackground(QWidget* window)
     window->setAutoFillBackground(true);
 }
 
-void setStoreMenuButtonLook(QPushButton* button, const QColor& colour, double pointSize)
+QPushButton* addStoreMenuButton(QWidget* window, const QString& name, const QString& caption, const QRect& place,
+                                const QColor& colour, double pointSize)
 {
-    // Long captions ("FECHAR CAIXA SERVICO") get a smaller size so that they fit the button.
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
     QFont font = boldCourier(pointSize);
-    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(button->text()) > button->width() - 8)
+    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(caption) > place.width() - 8)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     button->setFont(font);
     setButtonColour(button, colour);
+    return button;
 }
 
-QComboBox* makeStoreCombo(QWidget* window)
+QComboBox* addStoreList(QWidget* window, const QRect& labelPlace, const QRect& listPlace)
 {
-    auto* combo = new QComboBox(window);
-    combo->setObjectName(QStringLiteral("Combo1"));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setFont(boldCourier(21.75));
-    return combo;
+    auto* label = new QLabel(QStringLiteral("Loja"), window);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(labelPlace);
+    auto* list = new QComboBox(window);
+    list->setObjectName(QStringLiteral("Combo1"));
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setFont(boldCourier(21.75));
+    list->setGeometry(listPlace);
+    return list;
 }
 
 void fillStoreList(QComboBox* list)

@@ -6,16 +6,19 @@
 class QColor;
 class QComboBox;
 class QPushButton;
+class QRect;
 class QString;
 class QWidget;
 
 namespace faunora {
 
 void setStoreMenuBackground(QWidget* window);
-// After the button has its place and caption.
-void setStoreMenuButtonLook(QPushButton* button, const QColor& colour, double pointSize);
-// The editable store list, named Combo1, in bold large "Courier New".
-QComboBox* makeStoreCombo(QWidget* window);
+// A button of the menus in bold "Courier New" and its colour, at its place (in pixels); long
+// captions get a smaller size so that they fit.
+QPushButton* addStoreMenuButton(QWidget* window, const QString& name, const QString& caption, const QRect& place,
+                                const QColor& colour, double pointSize);
+// The label "Loja" (Label1) and under it the editable store list (Combo1) in bold large "Courier New".
+QComboBox* addStoreList(QWidget* window, const QRect& labelPlace, const QRect& listPlace);
 
 // The stores of the menus by name, starting on the head office's.
 void fillStoreList(QComboBox* list);

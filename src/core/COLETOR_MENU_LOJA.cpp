@@ -111,7 +111,7 @@ void COLETOR_MENU_LOJA::load()
     SempreVisivel(true, this);
     setWindowTitle(storeMenuCaption());
     if (numLoja != 99) {
-        // A store computer: its store is fixed.
+        // A store computer: its store is fixed, shown by the list name that the look-up matches.
         const std::optional<ServiceStore> own = storeByNumber(numLoja);
         m_combo->setEditText(own ? own->nomeLoja : nomeLive);
         m_combo->lineEdit()->setReadOnly(true);

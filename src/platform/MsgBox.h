@@ -3,9 +3,6 @@
 // Every box goes through these two functions, so tests can answer them (UiResponder) and unattended
 // runs never wait for a person.
 #include <QString>
-#include <functional>
-
-class QWidget;
 
 namespace faunora {
 

@@ -3,6 +3,7 @@
 // of one product by barcode on the same server in the same run. Catalogue: 200,000 products, a
 // quarter of them with promotions, loyalty classes and rules, in a schema of its own
 // (faunora_bench, beside the test schema of FAUNORA_TEST_CNSTRING_PRODUTOS).
+#include "core/LoyaltyFactors.h"
 #include "core/ProcessContext.h"
 #include "counter/PriceLookup.h"
 #include "platform/CentralDb.h"
@@ -92,15 +93,27 @@ BENCHMARK(BM_BareBarcodeSelect)->Unit(benchmark::kMicrosecond);
 void BM_CounterPriceLookup(benchmark::State& state)
 {
     const std::vector<QString> codes = barcodes();
+    // The rules the counter keeps, as it reads them with its promotion lists.
+    const RegrasFidelidade regras = RegrasFidelidade::daLoja(numLoja);
     size_t i = 0;
     for (auto _ : state) {
-        const PriceLookupOutcome found = ConsultaPrecoProduto(codes[i++ % codes.size()]);
+        const PriceLookupOutcome found = ConsultaPrecoProduto(codes[i++ % codes.size()], &regras);
         if (found != PriceLookupOutcome::Found)
             state.SkipWithError("barcode not found");
         benchmark::DoNotOptimize(found);
     }
 }
 BENCHMARK(BM_CounterPriceLookup)->Unit(benchmark::kMicrosecond);
+
+// The same look-up reading the store's loyalty rules itself, as callers without a kept set do.
+void BM_PriceLookupReadingRules(benchmark::State& state)
+{
+    const std::vector<QString> codes = barcodes();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConsultaPrecoProduto(codes[i++ % codes.size()]));
+}
+BENCHMARK(BM_PriceLookupReadingRules)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

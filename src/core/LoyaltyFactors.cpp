@@ -1,6 +1,7 @@
 #include "core/LoyaltyFactors.h"
 
 #include "core/ProcessContext.h"
+#include "platform/Accents.h"
 #include "platform/VbFormat.h"
 
 #include <QSqlQuery>
@@ -24,6 +25,16 @@ QString texto(const QVariant& valor)
     return t.isNull() ? QStringLiteral("") : t;
 }
 
+// Rule keys compare as the server's collation compares them: without regard to case or accents,
+// and with trailing blanks left out.
+QString chaveDeRegra(const QString& chave)
+{
+    QString k = removeAccents(chave).toUpper();
+    while (k.endsWith(u' '))
+        k.chop(1);
+    return k;
+}
+
 } // namespace
 
 double FatorFidelidade(const QString& classe)
@@ -36,27 +47,53 @@ double FatorFidelidade(const QString& classe)
     return 1;
 }
 
+RegrasFidelidade RegrasFidelidade::daLoja(int loja)
+{
+    RegrasFidelidade regras;
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(QStringLiteral("SELECT classificador, fatorDesconto, Layout, FORCA_FATOR FROM tabelaFidelidade"
+                                          " WHERE numLoja = ? OR numLoja = 99 ORDER BY idtabelaFidelidade"),
+                           {loja});
+    while (q.next()) {
+        const RegraFidelidade regra{q.value(1).toDouble(), q.value(2).toString(),
+                                    !q.value(3).isNull() && q.value(3).toInt() == 1};
+        const QString chave = chaveDeRegra(q.value(0).toString());
+        const auto atual = regras.m_melhorPorChave.constFind(chave);
+        if (atual == regras.m_melhorPorChave.constEnd() || regra.fator > atual->fator)
+            regras.m_melhorPorChave.insert(chave, regra);
+    }
+    return regras;
+}
+
+std::optional<RegraFidelidade> RegrasFidelidade::regraPara(const QString& codigo, const QString& modelo,
+                                                           const QString& classe) const
+{
+    const QString inicioDaClasse = classe.size() > 5 ? classe.left(classe.size() - 5) : QStringLiteral("0");
+    std::optional<RegraFidelidade> melhor;
+    for (const QString& chave : {codigo, modelo, QString(classe).remove(u'-'), inicioDaClasse}) {
+        const auto regra = m_melhorPorChave.constFind(chaveDeRegra(chave));
+        if (regra != m_melhorPorChave.constEnd() && (!melhor || regra->fator > melhor->fator))
+            melhor = *regra;
+    }
+    return melhor;
+}
+
+QString fidelidadeDaRegra(const QString& classe, const std::optional<RegraFidelidade>& regra)
+{
+    // A class of one character or none carries no loyalty price, whatever a rule says.
+    if (classe.size() <= 1)
+        return kSemFidelidade;
+    if (!regra)
+        return comSeparador(FatorFidelidade(classe), kSimples);
+    return comSeparador(regra->forca ? regra->fator + 0.002 : FatorFidelidade(classe), regra->layout);
+}
+
 QString BuscaFidelidade(const QVariant& codigo, const QVariant& classe, const QVariant& modelo, const QVariant&)
 {
-    if (classe.isNull())
+    if (classe.isNull() || classe.toString().size() <= 1)
         return kSemFidelidade;
     const QString c = classe.toString();
-    // A class of one character or none carries no loyalty price, whatever a rule says.
-    if (c.size() <= 1)
-        return kSemFidelidade;
-
-    const QString inicioDaClasse = c.size() > 5 ? c.left(c.size() - 5) : QStringLiteral("0");
-    CentralDb db = dbProdutos();
-    QSqlQuery q = db.query(QStringLiteral("SELECT fatorDesconto, Layout, FORCA_FATOR FROM tabelaFidelidade"
-                                          " WHERE (classificador = ? OR classificador = ? OR classificador = ?"
-                                          " OR classificador = ?) AND (numLoja = ? OR numLoja = 99)"
-                                          " ORDER BY fatorDesconto DESC LIMIT 1"),
-                           {texto(codigo), texto(modelo), QString(c).remove(u'-'), inicioDaClasse, int(numLoja)});
-    if (!q.next())
-        return comSeparador(FatorFidelidade(c), kSimples);
-    const bool forca = !q.value(2).isNull() && q.value(2).toInt() == 1;
-    const double fator = forca ? q.value(0).toDouble() + 0.002 : FatorFidelidade(c);
-    return comSeparador(fator, q.value(1).toString());
+    return fidelidadeDaRegra(c, RegrasFidelidade::daLoja(numLoja).regraPara(texto(codigo), texto(modelo), c));
 }
 
 double fatorDaFidelidade(const QString& resultado)

@@ -2,8 +2,11 @@
 // Loyalty prices: a product's loyalty price is its sale price times a factor, and the shelf label
 // prints it in a layout. The factor comes from the loyalty class number, or from a rule of
 // tabelaFidelidade for this store or every store.
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace faunora {
 
@@ -17,6 +20,32 @@ double FatorFidelidade(const QString& classe);
 // with the highest factor counts. `ignorado` is not used (callers pass the store or a flag).
 QString BuscaFidelidade(const QVariant& codigo, const QVariant& classe, const QVariant& modelo,
                         const QVariant& ignorado = QVariant());
+
+// One rule of tabelaFidelidade.
+struct RegraFidelidade {
+    double fator = 1;
+    QString layout;
+    bool forca = false;
+};
+
+// The rules that count for one store (its own and every store's, 99), read in one statement. A
+// screen that prices product after product (the counter) keeps a set and renews it with its other
+// lists, instead of asking the server again for every product.
+class RegrasFidelidade {
+public:
+    static RegrasFidelidade daLoja(int loja);
+
+    // The rule of a product: by its code, its model, its class without dashes, or its class without
+    // the last five characters ("0" for a short class); of all that match, the highest factor.
+    // Keys compare as the server compares them: case, accents and trailing blanks aside.
+    std::optional<RegraFidelidade> regraPara(const QString& codigo, const QString& modelo, const QString& classe) const;
+
+private:
+    QHash<QString, RegraFidelidade> m_melhorPorChave;
+};
+
+// BuscaFidelidade's text for a product of that class under that rule (or none).
+QString fidelidadeDaRegra(const QString& classe, const std::optional<RegraFidelidade>& regra);
 
 // The two parts of BuscaFidelidade's text, as the callers read them: the factor from the first 10
 // characters (0 = no loyalty price) and the layout from the last 10.

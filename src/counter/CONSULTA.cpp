@@ -458,6 +458,9 @@ void CONSULTA::ExibePainelPreco(const QString& visible)
 
 void CONSULTA::CarregaListasPromocao()
 {
+    // The loyalty rules change with the catalogue, not from one barcode to the next: the price
+    // look-ups use the rules read here, renewed every ten minutes with the lists.
+    m_regrasFidelidade = RegrasFidelidade::daLoja(numLoja);
     const std::array<PromotionRows, 3> lists = loadPromotionLists(Hoje(), numLoja);
     for (int i = 0; i < 3; ++i) {
         fillPromotionGrid(m_lists[i], lists[i]);
@@ -540,7 +543,7 @@ void CONSULTA::guardedOpen(int code, const QString& screen)
 
 void CONSULTA::search()
 {
-    switch (ConsultaPrecoProduto(m_search->text())) {
+    switch (ConsultaPrecoProduto(m_search->text(), &m_regrasFidelidade)) {
     case PriceLookupOutcome::Nothing:
         return;
     case PriceLookupOutcome::AgendaNova:

@@ -1,6 +1,7 @@
 #pragma once
 // The counter screen of a store computer: price look-up by barcode or description, the coupon check,
 // the promotions of the day, clinic messages, shortcuts to the store's tools, clock and banners.
+#include "core/LoyaltyFactors.h"
 #include "counter/CounterTimers.h"
 
 #include <QWidget>
@@ -81,6 +82,7 @@ private:
     int m_banner = 1;
     bool m_clinicYellow = false;
     TenMinuteRefresh m_refresh;
+    RegrasFidelidade m_regrasFidelidade;  // renewed with the promotion lists
 };
 
 } // namespace faunora

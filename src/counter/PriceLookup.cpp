@@ -60,11 +60,16 @@ bool findByBarcode(CentralDb& db, const QString& code, QVariantList* loyaltyKeys
 
 // Slot 8: the loyalty price, when the product's class gives one. A class of one character or none has
 // no loyalty price whatever the rules say, so the rules are not asked.
-void fillLoyaltyPrice(const QVariantList& keys)
+void fillLoyaltyPrice(const QVariantList& keys, const RegrasFidelidade* regras)
 {
     const QString classe = keys.at(1).toString();
-    const double fator =
-        classe.size() <= 1 ? 0 : fatorDaFidelidade(BuscaFidelidade(keys.at(0), keys.at(1), keys.at(2), int(numLoja)));
+    double fator = 0;
+    if (classe.size() > 1) {
+        const RegrasFidelidade lidas = regras ? RegrasFidelidade() : RegrasFidelidade::daLoja(numLoja);
+        const RegrasFidelidade& usadas = regras ? *regras : lidas;
+        fator = fatorDaFidelidade(
+            fidelidadeDaRegra(classe, usadas.regraPara(keys.at(0).toString(), keys.at(2).toString(), classe)));
+    }
     Parametro[8] = fator != 0 ? QVariant(fator * Parametro[3].toDouble()) : QVariant(QString());
 }
 
@@ -85,7 +90,7 @@ bool findByDescription(CentralDb& db, const QString& typed)
 
 QString promotionStoreCode(int store) { return Format(store, QStringLiteral("00")); }
 
-PriceLookupOutcome ConsultaPrecoProduto(const QString& typed)
+PriceLookupOutcome ConsultaPrecoProduto(const QString& typed, const RegrasFidelidade* regras)
 {
     if (typed.trimmed().isEmpty())
         return PriceLookupOutcome::Nothing;
@@ -102,7 +107,7 @@ PriceLookupOutcome ConsultaPrecoProduto(const QString& typed)
     }
     // After the search's own session: the loyalty routine takes the same pooled connection.
     if (byBarcode)
-        fillLoyaltyPrice(loyaltyKeys);
+        fillLoyaltyPrice(loyaltyKeys, regras);
     return Parametro[0].toString().isEmpty() ? PriceLookupOutcome::NotFound : PriceLookupOutcome::Found;
 }
 

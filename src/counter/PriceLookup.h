@@ -6,6 +6,8 @@
 
 namespace faunora {
 
+class RegrasFidelidade;
+
 enum class PriceLookupOutcome {
     Nothing,     // empty text: nothing searched
     AgendaNova,  // the exact text "AGENDA NOVA": the central appointment book opens instead
@@ -14,8 +16,9 @@ enum class PriceLookupOutcome {
 };
 
 // Runs the search for the text of the search box as typed (upper case). Slots 0 to 10 are emptied
-// first whenever the database is searched.
-PriceLookupOutcome ConsultaPrecoProduto(const QString& typed);
+// first whenever the database is searched. `regras`: the loyalty rules the caller keeps for the
+// store (the counter renews them with its lists); without them the rules are read for this search.
+PriceLookupOutcome ConsultaPrecoProduto(const QString& typed, const RegrasFidelidade* regras = nullptr);
 
 // The store of the promotion filter: lojaSelecionada as two digits ("03", "12").
 QString promotionStoreCode(int store);

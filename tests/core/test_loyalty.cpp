@@ -103,3 +103,24 @@ TEST_F(BuscaFidelidadeTest, NullEmptyAndOneCharacterClassesHaveNoLoyaltyPrice)
     CnStringProdutos = "Driver={MySQL};Server=localhost;Socket=/nonexistent/x.sock;Database=faunoradb2;User=root;";
     EXPECT_EQ(BuscaFidelidade(1, QVariant(), "X"), "0");
 }
+
+TEST_F(BuscaFidelidadeTest, KeysCompareAsTheServerComparesThemAndOtherStoresRulesDoNotCount)
+{
+    regra("royal canin ", 99, 0.88, "DESTAQUE", 1);  // another case, a trailing blank
+    regra("RACAO", 7, 0.80, "GRANDE", 1);            // the class's start, accented in the rule
+    regra("ROYAL CANIN", 12, 0.99, "OUTRA", 1);      // another store's rule
+    EXPECT_EQ(BuscaFidelidade(1, "PREMIUM-01", "ROYAL CANIN"), "0,882" + k34 + "DESTAQUE");
+    execProdutos("UPDATE tabelaFidelidade SET classificador = 'RAÇÃO' WHERE Layout = 'GRANDE'");
+    EXPECT_EQ(BuscaFidelidade(1, "RACAOAB-01", "X"), "0,802" + k34 + "GRANDE");
+}
+
+TEST_F(BuscaFidelidadeTest, AKeptRuleSetAnswersAsBuscaFidelidade)
+{
+    regra("ROYAL", 99, 0.88, "DESTAQUE", 1);
+    regra("ROYAL", 7, 0.90, "SIMPLES", 0);
+    const RegrasFidelidade regras = RegrasFidelidade::daLoja(numLoja);
+    for (const char* modelo : {"ROYAL", "OUTRO"})
+        EXPECT_EQ(fidelidadeDaRegra("PET-03", regras.regraPara("1", modelo, "PET-03")),
+                  BuscaFidelidade(1, "PET-03", modelo))
+            << modelo;
+}

@@ -74,11 +74,7 @@ void ImageSurface::setIsGDIplusEnabled(bool value)
     if (!value || (m_capabilities & CapNoGdiPlus))
         return;
     std::unique_ptr<PlatformImaging> scratch;
-    PlatformImaging* bridge = m_keptBridge.get();
-    if (!bridge) {
-        scratch = std::make_unique<PlatformImaging>();
-        bridge = scratch.get();
-    }
+    PlatformImaging* bridge = &keptOrScratchBridge(scratch);
     uint32_t token = 0;
     if (bridge->isGDIplusOk(token, false))
         m_capabilities |= CapGdiPlus;
@@ -122,6 +118,14 @@ void ImageSurface::dropKeptBridge()
     m_keptBridge.reset();
 }
 
+PlatformImaging& ImageSurface::keptOrScratchBridge(std::unique_ptr<PlatformImaging>& scratch)
+{
+    if (m_keptBridge)
+        return *m_keptBridge;
+    scratch = std::make_unique<PlatformImaging>();
+    return *scratch;
+}
+
 PlatformImaging& ImageSurface::bridgeForCall(std::unique_ptr<PlatformImaging>& scratch)
 {
     if (m_keptBridge)
@@ -130,8 +134,7 @@ PlatformImaging& ImageSurface::bridgeForCall(std::unique_ptr<PlatformImaging>& s
         m_keptBridge = std::make_shared<PlatformImaging>();
         return *m_keptBridge;
     }
-    scratch = std::make_unique<PlatformImaging>();
-    return *scratch;
+    return keptOrScratchBridge(scratch);
 }
 
 DeviceContext* ImageSurface::LoadSurfaceInDC(bool bLoad)
@@ -177,7 +180,9 @@ bool ImageSurface::InitializeSurface(int Width, int Height)
         createOwnDC();
     m_width = Width;
     m_height = int(height);
-    EraseSurface();
+    // The new pixels are already zero: set only what EraseSurface would set besides.
+    m_imageType = 0;
+    m_alpha = 1;
     return true;
 }
 
@@ -244,11 +249,7 @@ bool ImageSurface::CreateCheckerBoard(int CheckerSize, ColorRef FirstColor, Colo
 uint32_t ImageSurface::CreateGDIplusToken()
 {
     std::unique_ptr<PlatformImaging> scratch;
-    PlatformImaging* bridge = m_keptBridge.get();
-    if (!bridge) {
-        scratch = std::make_unique<PlatformImaging>();
-        bridge = scratch.get();
-    }
+    PlatformImaging* bridge = &keptOrScratchBridge(scratch);
     uint32_t token = 0;
     return bridge->isGDIplusOk(token, true) ? token : 0;
 }
@@ -258,11 +259,7 @@ bool ImageSurface::DestroyGDIplusToken(uint32_t Token)
     if (Token == 0)
         return false;
     std::unique_ptr<PlatformImaging> scratch;
-    PlatformImaging* bridge = m_keptBridge.get();
-    if (!bridge) {
-        scratch = std::make_unique<PlatformImaging>();
-        bridge = scratch.get();
-    }
+    PlatformImaging* bridge = &keptOrScratchBridge(scratch);
     bridge->GDIplusStartStop(Token, true);
     return false;
 }

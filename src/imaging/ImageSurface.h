@@ -245,6 +245,8 @@ private:
     void createOwnDC();
     void deleteOwnDC();
     void dropKeptBridge();
+    // The kept bridge, else a new one in 'scratch' (never starts keeping one).
+    PlatformImaging& keptOrScratchBridge(std::unique_ptr<PlatformImaging>& scratch);
     bool renderViaPlatformBlend(DeviceContext* dc, ImageSurface* host, int destX, int destY, int destWidth,
                                 int destHeight, int SrcX, int SrcY, int srcWidth, int srcHeight, int opacityByte,
                                 bool SetHalfTone);

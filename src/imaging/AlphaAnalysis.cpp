@@ -1,6 +1,8 @@
 // Alpha analysis, grey weights, flattening over a colour and regions of visible pixels.
 #include "imaging/ImageHelpers.h"
 #include "imaging/ImageSurface.h"
+#include "imaging/readers/DecodedImage.h"
+#include "imaging/readers/ReaderAlpha.h"
 
 #include <algorithm>
 #include <new>
@@ -8,55 +10,6 @@
 namespace faunora::ImageHelpers {
 
 namespace {
-
-enum class Verdict { NoAlpha, Premultiplied, Straight };
-
-struct AlphaScan {
-    Verdict verdict = Verdict::NoAlpha;
-    bool partialSeen = false;
-};
-
-AlphaScan scanAlpha(const ByteView& pixels)
-{
-    const int perRow = pixels.rowBytes / 4;
-    const int64_t total = int64_t(perRow) * pixels.rows;
-    bool colourUnderZero = false;
-    bool stopped = false;
-    int64_t zeros = 0;
-    int64_t opaque = 0;
-    AlphaScan scan;
-    for (int r = 0; r < pixels.rows && !stopped; ++r) {
-        const uint8_t* row = pixels.row(r);
-        for (int x = 0; x < perRow; ++x) {
-            const uint8_t* p = row + size_t(x) * 4;
-            const uint8_t a = p[3];
-            if (a == 0) {
-                if (!colourUnderZero && (p[0] | p[1] | p[2]) != 0)
-                    colourUnderZero = true;
-                ++zeros;
-            } else if (a == 255) {
-                if (colourUnderZero) {
-                    stopped = true;
-                    break;
-                }
-                ++opaque;
-            } else {
-                if (colourUnderZero || p[0] > a || p[1] > a || p[2] > a) {
-                    stopped = true;
-                    break;
-                }
-                scan.partialSeen = true;
-            }
-        }
-    }
-    if (!stopped && (zeros == total || opaque == total))
-        scan.verdict = Verdict::NoAlpha;
-    else if (!stopped && !colourUnderZero)
-        scan.verdict = Verdict::Premultiplied;
-    else
-        scan.verdict = Verdict::Straight;
-    return scan;
-}
 
 void makeOpaque(const ByteView& pixels)
 {
@@ -98,25 +51,17 @@ void AnalyzeAlpha(ByteView pixels, bool applyCorrections, int& alphaKind, int& i
         alphaKind = 0;
         return;
     }
-    AlphaScan scan;
+    // The same judgement as the format readers make (bottom row first: the views are bottom-up).
+    AlphaVerdict verdict; // imageKind -1: known to have no alpha
+    verdict.imageKind = KindPlain;
     if (imageKind != -1)
-        scan = scanAlpha(pixels);
-    switch (scan.verdict) {
-    case Verdict::NoAlpha:
-        imageKind = 1;
-        alphaKind = 0;
-        if (applyCorrections)
-            makeOpaque(pixels);
-        break;
-    case Verdict::Premultiplied:
-        imageKind = 7;
-        alphaKind = scan.partialSeen ? 2 : 1;
-        break;
-    case Verdict::Straight:
-        imageKind = 6;
-        alphaKind = applyCorrections ? premultiply(pixels) : (scan.partialSeen ? 2 : 1);
-        break;
-    }
+        verdict = classifyAlphaRows(pixels.data, pixels.rowBytes, pixels.rows, pixels.rowBytes / 4);
+    imageKind = verdict.imageKind;
+    alphaKind = verdict.alphaKind;
+    if (applyCorrections && imageKind == KindPlain)
+        makeOpaque(pixels);
+    else if (applyCorrections && imageKind == KindStraight)
+        alphaKind = premultiply(pixels);
 }
 
 void GrayScaleWeights(int formula, float& red, float& green, float& blue)

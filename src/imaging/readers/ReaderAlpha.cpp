@@ -2,7 +2,12 @@
 
 #include "imaging/readers/DecodedImage.h"
 
+#include <bit>
+
 namespace faunora {
+
+// The pixels are read as bytes blue, green, red, alpha: the memory form of 0xAARRGGBB here.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -13,23 +18,17 @@ struct ScanResult {
     bool partialSeen = false;
 };
 
-bool colourAbove(uint32_t p, uint32_t a)
-{
-    return ((p >> 16) & 255) > a || ((p >> 8) & 255) > a || (p & 255) > a;
-}
-
-ScanResult scan(const PixelBuffer& buffer)
+ScanResult scanRows(const uint8_t* firstRow, std::ptrdiff_t rowStep, int rows, int width)
 {
     bool colourUnderZero = false;
     size_t zeros = 0, opaque = 0;
     ScanResult out;
-    const size_t w = size_t(buffer.width);
-    for (int row = buffer.height - 1; row >= 0; --row) {
-        const uint32_t* p = buffer.pixels.data() + size_t(row) * w;
-        for (size_t x = 0; x < w; ++x) {
-            const uint32_t a = p[x] >> 24;
+    for (int r = 0; r < rows; ++r) {
+        const uint8_t* p = firstRow + rowStep * r;
+        for (int x = 0; x < width; ++x, p += 4) {
+            const uint8_t a = p[3];
             if (a == 0) {
-                if (!colourUnderZero && (p[x] & 0xFFFFFF) != 0)
+                if (!colourUnderZero && (p[0] | p[1] | p[2]) != 0)
                     colourUnderZero = true;
                 ++zeros;
             } else if (a == 255) {
@@ -39,7 +38,7 @@ ScanResult scan(const PixelBuffer& buffer)
                 }
                 ++opaque;
             } else {
-                if (colourUnderZero || colourAbove(p[x], a)) {
+                if (colourUnderZero || p[0] > a || p[1] > a || p[2] > a) {
                     out.verdict = Scan::Straight;
                     return out;
                 }
@@ -47,12 +46,29 @@ ScanResult scan(const PixelBuffer& buffer)
             }
         }
     }
-    const size_t total = w * size_t(buffer.height);
+    const size_t total = size_t(width) * size_t(rows);
     if (zeros == total || opaque == total)
         out.verdict = Scan::NoAlpha;
     else
         out.verdict = colourUnderZero ? Scan::Straight : Scan::Premultiplied;
     return out;
+}
+
+// Bottom row first, as the surface stores them.
+ScanResult scan(const PixelBuffer& buffer)
+{
+    if (buffer.isEmpty())
+        return {};
+    const auto* bottom = reinterpret_cast<const uint8_t*>(buffer.pixels.data() + size_t(buffer.height - 1) * size_t(buffer.width));
+    return scanRows(bottom, -std::ptrdiff_t(buffer.width) * 4, buffer.height, buffer.width);
+}
+
+AlphaVerdict verdictOf(const ScanResult& s)
+{
+    AlphaVerdict v;
+    v.imageKind = s.verdict == Scan::NoAlpha ? KindPlain : s.verdict == Scan::Premultiplied ? KindPremultiplied : KindStraight;
+    v.alphaKind = s.verdict == Scan::NoAlpha ? AlphaNone : s.partialSeen ? AlphaPartial : AlphaSimple;
+    return v;
 }
 
 } // namespace
@@ -96,11 +112,14 @@ AlphaVerdict analyzeAlpha(PixelBuffer& buffer, bool correct, bool skipScan)
 
 AlphaVerdict classifyAlpha(const PixelBuffer& buffer)
 {
-    AlphaVerdict v;
-    const ScanResult s = scan(buffer);
-    v.imageKind = s.verdict == Scan::NoAlpha ? KindPlain : s.verdict == Scan::Premultiplied ? KindPremultiplied : KindStraight;
-    v.alphaKind = s.verdict == Scan::NoAlpha ? AlphaNone : s.partialSeen ? AlphaPartial : AlphaSimple;
-    return v;
+    return verdictOf(scan(buffer));
+}
+
+AlphaVerdict classifyAlphaRows(const uint8_t* firstRow, std::ptrdiff_t rowStep, int rows, int width)
+{
+    if (!firstRow || rows <= 0 || width <= 0)
+        return verdictOf({});
+    return verdictOf(scanRows(firstRow, rowStep, rows, width));
 }
 
 } // namespace faunora

@@ -11,6 +11,35 @@
 
 namespace faunora {
 
+namespace {
+
+// The copy goes over host's pixels, or into 'produced' (w x h) when there is no host.
+bool openOutput(ImageSurface* host, int w, int h, PixelBlock& produced, ByteView& out)
+{
+    if (host) {
+        out = ImageHelpers::MapSurfaceBits(host);
+        return true;
+    }
+    if (!produced.allocate(w, h))
+        return false;
+    out = produced.view();
+    return true;
+}
+
+// Hands a produced block to the caller and applies a pending lightness change once.
+void finishOutput(ImageSurface* host, PixelBlock& outBlock, PixelBlock& produced, const ByteView& out,
+                  float& LightAdjustment)
+{
+    if (!host)
+        outBlock = std::move(produced);
+    if (LightAdjustment != 0) {
+        applyLightness(out, LightAdjustment);
+        LightAdjustment = 0;
+    }
+}
+
+} // namespace
+
 bool ImageSurface::ResamplePixels(DeviceContext* /*destinationDC*/, PixelBlock& outBlock, PixelBlock& srcBlock,
                                   ImageSurface* host, int SrcX, int SrcY, int srcWidth, int srcHeight, int destX,
                                   int destY, int& destWidth, int& destHeight, float& LightAdjustment)
@@ -68,13 +97,8 @@ bool ImageSurface::ResamplePixels(DeviceContext* /*destinationDC*/, PixelBlock& 
 
     PixelBlock produced;
     ByteView out;
-    if (host) {
-        out = ImageHelpers::MapSurfaceBits(host);
-    } else {
-        if (!produced.allocate(w, h))
-            return false;
-        out = produced.view();
-    }
+    if (!openOutput(host, w, h, produced, out))
+        return false;
 
     if (!m_highQualityInterpolation) {
         // Source columns once per call (clamped into the rectangle), source rows once per row.
@@ -110,12 +134,7 @@ bool ImageSurface::ResamplePixels(DeviceContext* /*destinationDC*/, PixelBlock& 
     destWidth = w;
     destHeight = h;
     srcBlock.clear();
-    if (!host)
-        outBlock = std::move(produced);
-    if (LightAdjustment != 0) {
-        applyLightness(out, LightAdjustment);
-        LightAdjustment = 0;
-    }
+    finishOutput(host, outBlock, produced, out, LightAdjustment);
     return true;
 }
 
@@ -126,17 +145,12 @@ bool ImageSurface::MirrorPixels(int& SrcX, int& SrcY, int srcWidth, int srcHeigh
         return false;
     if (m_handle == 0 || srcWidth <= 0 || srcHeight <= 0 || host == this)
         return false;
+    if (host && (host->Width() != srcWidth || host->Height() != srcHeight))
+        return false;
     PixelBlock produced;
     ByteView out;
-    if (host) {
-        if (host->Width() != srcWidth || host->Height() != srcHeight)
-            return false;
-        out = ImageHelpers::MapSurfaceBits(host);
-    } else {
-        if (!produced.allocate(srcWidth, srcHeight))
-            return false;
-        out = produced.view();
-    }
+    if (!openOutput(host, srcWidth, srcHeight, produced, out))
+        return false;
     const bool flip = destHeight < 0;
     const bool mirror = destWidth <= 0;
     for (int r = 0; r < srcHeight; ++r) {
@@ -165,12 +179,7 @@ bool ImageSurface::MirrorPixels(int& SrcX, int& SrcY, int srcWidth, int srcHeigh
     SrcY = 0;
     destWidth = std::abs(destWidth);
     destHeight = std::abs(destHeight);
-    if (!host)
-        outBlock = std::move(produced);
-    if (LightAdjustment != 0) {
-        applyLightness(out, LightAdjustment);
-        LightAdjustment = 0;
-    }
+    finishOutput(host, outBlock, produced, out, LightAdjustment);
     return true;
 }
 

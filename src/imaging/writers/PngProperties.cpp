@@ -192,35 +192,31 @@ bool PngProperties::SetProperty(int PropertyID, const QVariant& PropertyValue, c
             m_custom[size_t(at)] = {keyword, text};
         else
             m_custom.emplace_back(keyword, text);
-        m_present |= CustomKeyword;
-        return true;
+        break;
     }
     case ModificationTime: {
         QDateTime t;
         if (!toDateTime(PropertyValue, t))
             return false;
         m_time = t;
-        m_present |= ModificationTime;
-        return true;
+        break;
     }
-    case BackgroundColour: {
-        int32_t v;
-        if (!toInt32(PropertyValue, v))
-            return false;
-        m_background = uint32_t(v) & 0xFFFFFFu;
-        m_present |= BackgroundColour;
-        return true;
-    }
+    case BackgroundColour:
     case FilterChoice: {
         int32_t v;
         if (!toInt32(PropertyValue, v))
             return false;
-        m_filterChoice = v;
-        m_present |= FilterChoice;
-        return true;
+        if (PropertyID == BackgroundColour)
+            m_background = uint32_t(v) & 0xFFFFFFu;
+        else
+            m_filterChoice = v;
+        break;
     }
+    default:
+        return false;
     }
-    return false;
+    m_present |= uint32_t(PropertyID);
+    return true;
 }
 
 bool PngProperties::RemoveProperty(int PropertyID, const QString& Caption_Misc)

@@ -1,5 +1,5 @@
 // Resize, trim, mirror and swap of the image surface.
-#include "WriterTestSupport.h"
+#include "SurfaceTestSupport.h"
 
 #include "imaging/ImageSurface.h"
 #include "imaging/ImagingSwitches.h"
@@ -16,16 +16,7 @@ std::unique_ptr<ImageSurface> Numbered(int w, int h, int alpha = 0)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             p.pixels[size_t(y * w + x)] = Argb(255, uint32_t(x * 10), uint32_t(y * 10), 77);
-    auto s = std::make_unique<ImageSurface>();
-    EXPECT_TRUE(s->CopyFromPixelBuffer(p));
-    s->setAlpha(alpha);
-    return s;
-}
-
-uint32_t At(const ImageSurface& s, int x, int y)
-{
-    const uint8_t* p = s.pixelAddress(x, y);
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return Surface(p, alpha);
 }
 
 // A transparent w x h surface with the given visible pixels (rows from the top).
@@ -34,10 +25,7 @@ std::unique_ptr<ImageSurface> Sparse(int w, int h, std::vector<std::pair<int, in
     PixelBuffer p = Filled(w, h, 0);
     for (auto [x, y] : visible)
         p.pixels[size_t(y * w + x)] = Argb(200, uint32_t(x), uint32_t(y), 0);
-    auto s = std::make_unique<ImageSurface>();
-    EXPECT_TRUE(s->CopyFromPixelBuffer(p));
-    s->setAlpha(2);
-    return s;
+    return Surface(p, 2);
 }
 
 struct Rect {

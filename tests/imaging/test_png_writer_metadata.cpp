@@ -1,5 +1,6 @@
 // PNG property store and its chunks (tEXt, zTXt, tIME, bKGD): cleaning rules, store semantics and
 // the exact chunk bytes.
+#include "PngChunks.h"
 #include "WriterTestSupport.h"
 
 #include "imaging/writers/PngWriter.h"
@@ -11,31 +12,6 @@ using namespace faunora;
 using namespace faunora::testing;
 
 namespace {
-
-struct Chunk {
-    QByteArray type;
-    QByteArray data;
-};
-
-std::vector<Chunk> Chunks(const QByteArray& png)
-{
-    std::vector<Chunk> out;
-    for (int pos = 8; pos + 12 <= png.size();) {
-        int len = int(uint8_t(png[pos]) << 24 | uint8_t(png[pos + 1]) << 16 | uint8_t(png[pos + 2]) << 8 |
-                      uint8_t(png[pos + 3]));
-        out.push_back({png.mid(pos + 4, 4), png.mid(pos + 8, len)});
-        pos += 12 + len;
-    }
-    return out;
-}
-
-QList<QByteArray> Types(const std::vector<Chunk>& chunks)
-{
-    QList<QByteArray> t;
-    for (const auto& c : chunks)
-        t << c.type;
-    return t;
-}
 
 std::vector<QByteArray> DataOf(const std::vector<Chunk>& chunks, const char* type)
 {

@@ -1,5 +1,5 @@
 // Drop shadows (box-blurred alpha in one colour) and tiling of the image over a rectangle.
-#include "WriterTestSupport.h"
+#include "SurfaceTestSupport.h"
 
 #include "imaging/DeviceContext.h"
 #include "imaging/ImageSurface.h"
@@ -8,20 +8,6 @@ using namespace faunora;
 using namespace faunora::testing;
 
 namespace {
-
-std::unique_ptr<ImageSurface> Surface(const PixelBuffer& p, int alpha)
-{
-    auto s = std::make_unique<ImageSurface>();
-    EXPECT_TRUE(s->CopyFromPixelBuffer(p));
-    s->setAlpha(alpha);
-    return s;
-}
-
-uint32_t At(const ImageSurface& s, int x, int y)
-{
-    const uint8_t* p = s.pixelAddress(x, y);
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // 32 x 32 opaque tile whose every pixel is distinct.
 PixelBuffer Tile()
@@ -169,6 +155,8 @@ TEST(TileImage, RefusalsAndSettingsKept)
     EXPECT_FALSE(s->TileImage(&dc, 0, 0, 0, 64));
     ImageSurface empty;
     EXPECT_FALSE(empty.TileImage(&dc, 0, 0, 64, 64));
+    // The working surface would pass the size cap: the tiling fails and says so.
+    EXPECT_FALSE(s->TileImage(&dc, 0, 0, 40000, 40000));
     ASSERT_TRUE(s->TileImage(&dc, 0, 0, 64, 64, 16, 16));
     EXPECT_TRUE(s->HighQualityInterpolation());
 }

@@ -1,6 +1,6 @@
 // Text drawing: the text block on an empty surface, transparent and solid backgrounds over a
 // picture, line layout and alignment.
-#include "WriterTestSupport.h"
+#include "SurfaceTestSupport.h"
 
 #include "imaging/ImageSurface.h"
 
@@ -17,12 +17,6 @@ QFont Font(int points = 12)
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSize(points);
     return f;
-}
-
-uint32_t At(const ImageSurface& s, int x, int y)
-{
-    const uint8_t* p = s.pixelAddress(x, y);
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 // Columns holding ink (alpha above 0) in rows [top, bottom).

@@ -92,11 +92,11 @@ TEST(Inflate, CutOffDataFailsInsteadOfReadingZeros)
         const Bytes stream = zlibCompress(data, level);
         for (size_t keep : {stream.size() / 2, stream.size() - 6, size_t(3)}) {
             SCOPED_TRACE(std::to_string(level) + " keep " + std::to_string(keep));
-            Bytes cut(stream.begin(), stream.begin() + long(keep));
-            // Zero bytes behind the real data (spare capacity of a buffer) are not data.
-            cut.reserve(cut.size() + 4096);
+            // Zero bytes behind the real data (spare room of a buffer) are not data.
+            Bytes padded(stream.begin(), stream.begin() + long(keep));
+            padded.resize(keep + 4096, 0);
             Bytes out(data.size());
-            EXPECT_FALSE(inflate(cut, out).ok);
+            EXPECT_FALSE(inflateZlibStream(ConstByteView(padded.data(), keep), out.data(), out.size()).ok);
         }
     }
 }

@@ -85,8 +85,6 @@ const char* const kTip =
     "DICA: Para buscar palavras que estarão no meio do nome do produto, coloque um * (asterisco) no "
     "início da pesquisa";
 
-const QColor kClinicGreen(0, 255, 0), kClinicYellow(255, 255, 0);
-
 template <typename W>
 W* named(W* widget, const QString& name)
 {
@@ -240,12 +238,8 @@ void CONSULTA::buildCentre()
         p->setStyleSheet(QStringLiteral("background-color: #fff3c4;"));
         left->addWidget(p);
         connect(p, &QPushButton::clicked, this, [this, b] {
-            if (VerificaAcesso(b.accessCode, this)) {
-                openScreenModal(QString::fromLatin1(b.screen), this);
+            if (guardedOpen(b.accessCode, QString::fromLatin1(b.screen)))
                 m_search->setFocus();
-            } else {
-                showAccessRefusal();
-            }
         });
     }
     left->addStretch();
@@ -311,14 +305,7 @@ void CONSULTA::buildBottom()
         QPushButton* p = button(this, b);
         row->addWidget(p);
         connect(p, &QPushButton::clicked, this, [this, b] {
-            const QString screen = QString::fromLatin1(b.screen);
-            if (b.accessCode == kNoCheck) {
-                openScreenModal(screen, this);
-            } else if (VerificaAcesso(b.accessCode, this)) {
-                openScreenModal(screen, this);
-            } else {
-                showAccessRefusal();
-            }
+            guardedOpen(b.accessCode, QString::fromLatin1(b.screen));
             if (b.focus == FocusAfter::SearchBox)
                 m_search->setFocus();
         });
@@ -382,48 +369,6 @@ void CONSULTA::buildHiddenPanel()
         auto* board = hidden(label(this, QStringLiteral("Label_PONTO(%1)").arg(i), QString()));
         board->setStyleSheet(QStringLiteral("font-family: Impact;"));
     }
-}
-
-void CONSULTA::buildTimers()
-{
-    struct Spec {
-        int number, interval;
-        bool on;
-    };
-    const Spec specs[] = {{1, 500, false},  {2, 500, false},  {3, 500, false},   {4, 5000, false},
-                          {5, 17000, true}, {6, 5000, false}, {7, 5000, false},  {8, 2000, false},
-                          {9, 300, true},   {10, 800, true},  {15, 2000, true},  {16, 800, true},
-                          {17, 20000, true}};
-    for (const Spec& s : specs) {
-        auto* t = named(new QTimer(this), QStringLiteral("Timer%1").arg(s.number));
-        t->setInterval(s.interval);
-        m_timers[s.number] = t;
-        if (s.on)
-            t->start();
-    }
-    connect(timer(10), &QTimer::timeout, this, &CONSULTA::clockTick);
-    connect(timer(8), &QTimer::timeout, this, &CONSULTA::clinicTick);
-    connect(timer(9), &QTimer::timeout, this, &CONSULTA::blinkTick);
-    connect(timer(7), &QTimer::timeout, this, &CONSULTA::idleTick);
-    connect(timer(5), &QTimer::timeout, this, [this] {
-        m_idle->show();
-        timer(4)->start();
-    });
-    connect(timer(6), &QTimer::timeout, this, [this] {
-        ExibePainelPreco(QStringLiteral("False"));
-        m_search->setFocus();
-        timer(5)->start();
-    });
-    for (int which : {1, 2, 3})
-        connect(timer(which), &QTimer::timeout, this, [this, which] { slideTick(which); });
-    connect(timer(15), &QTimer::timeout, this, &CONSULTA::webcamWatchTick);
-    connect(timer(16), &QTimer::timeout, this, &CONSULTA::webcamPictureTick);
-    connect(timer(17), &QTimer::timeout, this, &CONSULTA::webcamCloseTick);
-}
-
-QTimer* CONSULTA::timer(int number) const
-{
-    return number >= 0 && number < int(m_timers.size()) ? m_timers[number] : nullptr;
 }
 
 void CONSULTA::loadScreen()
@@ -523,22 +468,20 @@ bool CONSULTA::previewKey(QKeyEvent* key)
         if (key->key() != a.key)
             continue;
         idleTick();
-        const QString screen = QString::fromLatin1(a.screen);
-        if (a.accessCode == kNoCheck)
-            openScreenModal(screen, this);
-        else
-            guardedOpen(a.accessCode, screen);
+        guardedOpen(a.accessCode, QString::fromLatin1(a.screen));
         return true;
     }
     return false;
 }
 
-void CONSULTA::guardedOpen(int code, const QString& screen)
+bool CONSULTA::guardedOpen(int code, const QString& screen)
 {
-    if (VerificaAcesso(code, this))
-        openScreenModal(screen, this);
-    else
+    if (code != kNoCheck && !VerificaAcesso(code, this)) {
         showAccessRefusal();
+        return false;
+    }
+    openScreenModal(screen, this);
+    return true;
 }
 
 void CONSULTA::search()
@@ -568,107 +511,6 @@ void CONSULTA::idleTick()
     m_search->setFocus();
 }
 
-void CONSULTA::clockTick()
-{
-    const QDateTime now = Agora();
-    m_clock->setText(clockText(now.time()));
-    if (!m_refresh.tick(now))
-        return;
-    CarregaMensagens();
-    TrocaBanner();
-    CarregaListasPromocao();
-}
-
-void CONSULTA::clinicTick()
-{
-    const int count = unreadClinicMessages();
-    m_clinic->setText(QStringLiteral("Mensagens da Clinica: %1").arg(count));
-    if (count > 0)
-        timer(9)->start();
-    else
-        timer(9)->stop();
-    setClinicLabelOpaque(count > 0);
-    const std::optional<int> status = clinicStatus(numLoja);
-    if (!status)
-        return;
-    if (const auto colours = clinicLightColours(*status)) {
-        for (int i = 0; i < 3; ++i)
-            m_lights[i]->setStyleSheet(QStringLiteral("font-size: 20pt; color: %1;").arg((*colours)[i].name()));
-    }
-}
-
-void CONSULTA::setClinicLabelOpaque(bool opaque)
-{
-    m_clinic->setAutoFillBackground(opaque);
-}
-
-void CONSULTA::blinkTick()
-{
-    m_clinicYellow = !m_clinicYellow;
-    QPalette p = m_clinic->palette();
-    p.setColor(QPalette::Window, m_clinicYellow ? kClinicYellow : kClinicGreen);
-    m_clinic->setPalette(p);
-}
-
-void CONSULTA::slideTick(int which)
-{
-    const int step = twips(400);
-    if (which == 1) {
-        m_idle->move(m_idle->x(), m_idle->y() + step);
-        if (m_idle->y() >= twips(15000)) {
-            timer(1)->stop();
-            timer(4)->start();
-        }
-    } else if (which == 2) {
-        m_idle->move(m_idle->x() + step, m_idle->y());
-        if (m_idle->x() >= twips(17500)) {
-            timer(2)->stop();
-            timer(3)->start();
-        }
-    } else {
-        m_idle->move(m_idle->x() - step, m_idle->y());
-        if (m_idle->x() <= twips(250)) {
-            timer(3)->stop();
-            timer(2)->start();
-        }
-    }
-}
-
-void CONSULTA::webcamWatchTick()
-{
-    if (!webcamMotionTick())
-        return;
-    m_webcam->setGeometry(m_centre->geometry());
-    m_webcam->raise();
-    m_webcam->show();
-    timer(16)->start();
-    timer(17)->start();
-    QApplication::beep();
-    timer(15)->stop();
-}
-
-void CONSULTA::webcamPictureTick()
-{
-    try {
-        if (webcamActive().value_or(false)) {
-            QPixmap capture;
-            if (capture.load(capturePath()))
-                m_webcam->setPixmap(capture);
-        }
-    } catch (const std::exception&) {
-        // Capture half written or the network down: keep the picture it had.
-    }
-}
-
-void CONSULTA::webcamCloseTick()
-{
-    timer(17)->stop();
-    timer(16)->stop();
-    timer(15)->start();
-    m_webcam->hide();
-    m_webcam->setGeometry(width() - twips(2400) - twips(60), 0, twips(2400), twips(2040));
-}
-
 void CONSULTA::readClinicMessage()
 {
     if (unreadClinicMessages() == 0)
@@ -696,13 +538,9 @@ bool CONSULTA::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_dbGrid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            m_search->setFocus();
-            timer(7)->stop();
             m_dbGrid->hide();
             m_txtGrid->hide();
-            ExibePainelPreco(QStringLiteral("False"));
-            for (QTableWidget* g : m_lists)
-                g->show();
+            idleTick();
         } else {
             timer(7)->stop();
             timer(7)->start();

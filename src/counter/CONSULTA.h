@@ -47,7 +47,8 @@ private:
     void loadScreen();
 
     bool previewKey(QKeyEvent* key);
-    void guardedOpen(int code, const QString& screen);
+    // Opens a screen after the access check of `code` (none for -1); false when refused.
+    bool guardedOpen(int code, const QString& screen);
     void idleTick();          // Timer7
     void clockTick();         // Timer10
     void clinicTick();        // Timer8

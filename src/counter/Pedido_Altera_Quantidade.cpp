@@ -1,6 +1,7 @@
 #include "counter/Pedido_Altera_Quantidade.h"
 
 #include "core/ProcessContext.h"
+#include "counter/CounterDialogs.h"
 #include "counter/RequestQuantity.h"
 #include "platform/FormHelpers.h"
 
@@ -13,16 +14,12 @@ namespace faunora {
 
 Pedido_Altera_Quantidade::Pedido_Altera_Quantidade(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Pedido_Altera_Quantidade"));
-    setWindowTitle(QStringLiteral("Alterar Quantidade"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frameToolDialog(this, "Pedido_Altera_Quantidade", QStringLiteral("Alterar Quantidade"));
     setFixedSize(twips(7095), twips(1800));
 
     auto* layout = new QGridLayout(this);
-    auto* produto = new QLabel(Parametro[18].toString(), this);
-    produto->setObjectName(QStringLiteral("lbl_PRODUTO"));
-    auto* label1 = new QLabel(QStringLiteral("Nova Quantidade:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
+    auto* produto = namedLabel(this, "lbl_PRODUTO", Parametro[18].toString());
+    auto* label1 = namedLabel(this, "Label1", QStringLiteral("Nova Quantidade:"));
     auto* text1 = new QLineEdit(Parametro[19].toString(), this);
     text1->setObjectName(QStringLiteral("Text1"));
     text1->setFont(quantityFont());

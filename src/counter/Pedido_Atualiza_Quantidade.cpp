@@ -1,6 +1,7 @@
 #include "counter/Pedido_Atualiza_Quantidade.h"
 
 #include "core/ProcessContext.h"
+#include "counter/CounterDialogs.h"
 #include "counter/RequestQuantity.h"
 #include "platform/FormHelpers.h"
 #include "platform/VbFormat.h"
@@ -15,8 +16,7 @@ namespace faunora {
 namespace {
 QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    auto* l = namedLabel(parent, name, text);
     l->setFont(quantityFont());
     return l;
 }
@@ -37,14 +37,11 @@ QString sumText(const QString& a, const QString& b) { return CStr(Val(a) + Val(b
 
 Pedido_Atualiza_Quantidade::Pedido_Atualiza_Quantidade(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Pedido_Atualiza_Quantidade"));
-    setWindowTitle(QStringLiteral("Alterar Quantidade"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frameToolDialog(this, "Pedido_Atualiza_Quantidade", QStringLiteral("Alterar Quantidade"));
     setFixedSize(twips(7080), twips(3255));
 
     auto* layout = new QGridLayout(this);
-    auto* produto = new QLabel(Parametro[18].toString(), this);
-    produto->setObjectName(QStringLiteral("lbl_PRODUTO"));
+    auto* produto = namedLabel(this, "lbl_PRODUTO", Parametro[18].toString());
     m_pendente = box(this, "Txt_quantidade", Parametro[19].toString(), true);
     m_acrescimo = box(this, "txt_quantidade2", Parametro[17].toString(), false);
     m_total = box(this, "txt_total", sumText(Parametro[19].toString(), Parametro[17].toString()), true);

@@ -1,6 +1,7 @@
 #include "counter/Pedido_Editar_Item.h"
 
 #include "core/ProcessContext.h"
+#include "counter/CounterDialogs.h"
 #include "platform/FormHelpers.h"
 
 #include <QCloseEvent>
@@ -18,19 +19,14 @@ const char* const kCaptions[] = {"Alterar Quantidade", "Excluir Item", "Definir 
 
 Pedido_Editar_Item::Pedido_Editar_Item(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Pedido_Editar_Item"));
-    setWindowTitle(QStringLiteral("Alterar Item"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frameToolDialog(this, "Pedido_Editar_Item", QStringLiteral("Alterar Item"));
     resize(twips(3630), twips(4365));
 
     auto* layout = new QVBoxLayout(this);
-    auto* produto = new QLabel(Parametro[18].toString(), this);
-    produto->setObjectName(QStringLiteral("lbl_PRODUTO"));
+    auto* produto = namedLabel(this, "lbl_PRODUTO", Parametro[18].toString());
     produto->setWordWrap(true);
-    auto* label1 = new QLabel(QStringLiteral("Quantidade:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    auto* quantidade = new QLabel(Parametro[19].toString(), this);
-    quantidade->setObjectName(QStringLiteral("lbl_QUANTIDADE"));
+    auto* label1 = namedLabel(this, "Label1", QStringLiteral("Quantidade:"));
+    auto* quantidade = namedLabel(this, "lbl_QUANTIDADE", Parametro[19].toString());
     layout->addWidget(produto);
     layout->addWidget(label1);
     layout->addWidget(quantidade);

@@ -1,6 +1,7 @@
 #include "counter/Pedido_Incluir.h"
 
 #include "core/ProcessContext.h"
+#include "counter/CounterDialogs.h"
 #include "counter/Pedido_Atualiza_Quantidade.h"
 #include "counter/RequestGrid.h"
 #include "counter/RequestQuantity.h"
@@ -28,21 +29,12 @@ const RequestGridColumn kColumns[] = {
 };
 const QColor kModeloDireto(220, 100, 100);
 
-QLabel* caption(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 } // namespace
 
 Pedido_Incluir::Pedido_Incluir(QWidget* parent, QTableWidget* requestGrid)
     : QDialog(parent), m_requestGrid(requestGrid)
 {
-    setObjectName(QStringLiteral("Pedido_Incluir"));
-    setWindowTitle(QStringLiteral("Incluir Item"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frameToolDialog(this, "Pedido_Incluir", QStringLiteral("Incluir Item"));
     setFixedSize(twips(14445), twips(5895));
     move(twips(240), twips(5475));
 
@@ -67,13 +59,13 @@ Pedido_Incluir::Pedido_Incluir(QWidget* parent, QTableWidget* requestGrid)
     selectAllOnFocus(m_quantidade);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(caption(this, "Label2", QStringLiteral("Pesquisar Produto:")), 0, 0);
+    layout->addWidget(namedLabel(this, "Label2", QStringLiteral("Pesquisar Produto:")), 0, 0);
     layout->addWidget(m_produto, 0, 1);
-    layout->addWidget(caption(this, "Label4", QStringLiteral("INATIVO")), 0, 2);
+    layout->addWidget(namedLabel(this, "Label4", QStringLiteral("INATIVO")), 0, 2);
     layout->addWidget(m_inativo, 0, 3);
     layout->addWidget(m_flex, 1, 0, 1, 4);
-    layout->addWidget(caption(this, "Label3", QStringLiteral("Produto:")), 2, 0);
-    layout->addWidget(caption(this, "Label1", QStringLiteral("Quantidade:")), 2, 2);
+    layout->addWidget(namedLabel(this, "Label3", QStringLiteral("Produto:")), 2, 0);
+    layout->addWidget(namedLabel(this, "Label1", QStringLiteral("Quantidade:")), 2, 2);
     layout->addWidget(m_quantidade, 2, 3);
 
     connect(m_produto, &QLineEdit::returnPressed, this, &Pedido_Incluir::Pesquisa);

@@ -1,5 +1,6 @@
 #include "counter/Produtos.h"
 
+#include "counter/CounterDialogs.h"
 #include "counter/ProductPicker.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
@@ -24,13 +25,6 @@ struct PickerColumn {
 };
 const PickerColumn kColumns[] = {{"Codigo", 1200}, {"Descrição", 7000}, {"CodBar", 2100}, {"Preço", 1200},
                                  {"Modelo", 2000}, {"", 10},           {"", 10}};
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 } // namespace
 
@@ -68,9 +62,9 @@ Produtos::Produtos(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(band, 0, 0, 1, 4);
-    layout->addWidget(label(this, "Label2", QStringLiteral("Pesquisar Produto:")), 1, 0);
+    layout->addWidget(namedLabel(this, "Label2", QStringLiteral("Pesquisar Produto:")), 1, 0);
     layout->addWidget(m_nome, 1, 1);
-    layout->addWidget(label(this, "Label1", QStringLiteral("Quantidade")), 1, 2);
+    layout->addWidget(namedLabel(this, "Label1", QStringLiteral("Quantidade")), 1, 2);
     layout->addWidget(m_qtd, 1, 3);
     layout->addWidget(m_grid, 2, 0, 1, 4);
 

@@ -35,6 +35,19 @@ Impressora::Impressora(QWidget* parent)
     fillList();
 }
 
+namespace {
+QPushButton* addButton(QWidget* frame, const QString& name, const QString& caption, const QRect& place,
+                       const QColor& colour)
+{
+    auto* button = new QPushButton(caption, frame);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    setButtonColour(button, colour);
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
 void Impressora::buildControls()
 {
     setFixedSize(twips(9180), twips(3825));
@@ -44,7 +57,14 @@ void Impressora::buildControls()
     auto* frame = new QGroupBox(QStringLiteral("Selecione a Impressora"), this);
     frame->setObjectName(QStringLiteral("Frame4"));
     frame->setGeometry(rect());
+    buildPrinterList(frame);
+    buildCopiesAndButtons(frame);
+    setTabOrder(m_list, m_all);
+    m_list->setFocus();
+}
 
+void Impressora::buildPrinterList(QWidget* frame)
+{
     m_list = new QListWidget(frame);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(twipsRect(120, 300, 8955, 2700));
@@ -55,12 +75,12 @@ void Impressora::buildControls()
     m_all->setObjectName(QStringLiteral("Check1"));
     m_all->setGeometry(twipsRect(120, 3240, 3000, 400));
     connect(m_all, &QCheckBox::clicked, this, &Impressora::fillList);
+}
 
-    auto* cancel = new QPushButton(QStringLiteral("&Cancelar"), frame);
-    cancel->setObjectName(QStringLiteral("cmd_IMP_CANCEL"));
-    cancel->setGeometry(twipsRect(3960, 3120, 1500, 555));
-    setButtonColour(cancel, QColor(255, 192, 192));
-    cancel->setAutoDefault(false);
+void Impressora::buildCopiesAndButtons(QWidget* frame)
+{
+    auto* cancel = addButton(frame, QStringLiteral("cmd_IMP_CANCEL"), QStringLiteral("&Cancelar"),
+                             twipsRect(3960, 3120, 1500, 555), QColor(255, 192, 192));
     connect(cancel, &QPushButton::clicked, this, &Impressora::cancel);
 
     auto* label = new QLabel(QStringLiteral("Cópias:"), frame);
@@ -74,15 +94,9 @@ void Impressora::buildControls()
     m_copies->installEventFilter(this);
     selectAllOnFocus(m_copies);
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), frame);
-    m_ok->setObjectName(QStringLiteral("cmd_IMP_OK"));
-    m_ok->setGeometry(twipsRect(7920, 3120, 1140, 555));
-    setButtonColour(m_ok, QColor(192, 255, 192));
-    m_ok->setAutoDefault(false);
+    m_ok = addButton(frame, QStringLiteral("cmd_IMP_OK"), QStringLiteral("&OK"), twipsRect(7920, 3120, 1140, 555),
+                     QColor(192, 255, 192));
     connect(m_ok, &QPushButton::clicked, this, &Impressora::ok);
-
-    setTabOrder(m_list, m_all);
-    m_list->setFocus();
 }
 
 void Impressora::fillList()

@@ -20,6 +20,8 @@ protected:
 
 private:
     void buildControls();
+    void buildPrinterList(QWidget* frame);
+    void buildCopiesAndButtons(QWidget* frame);
     void fillList();
     void ok();
     void cancel();

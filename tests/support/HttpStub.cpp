@@ -209,11 +209,10 @@ bool HttpStub::sleepUnlessStopped(int ms)
     return !m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
 }
 
-// One request per connection ("Connection: close"), which every client handles.
-void HttpStub::serve(int fd)
+// Reads one request (head and body); false when nothing that reads as HTTP arrived in time.
+bool HttpStub::readRequest(int fd, HttpStubRequest& request)
 {
     QByteArray data;
-    HttpStubRequest request;
     qsizetype headEnd = -1;
     qsizetype bodyLength = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readTimeoutMs);
@@ -230,34 +229,46 @@ void HttpStub::serve(int fd)
         data.append(buffer, n);
         if (headEnd < 0 && (headEnd = data.indexOf("\r\n\r\n")) >= 0) {
             if (!parseHead(data.left(headEnd), request))
-                break;
+                return false;
             bodyLength = request.header("Content-Length").toLongLong();
         }
         if (headEnd < 0 && data.size() > maxHeaderBytes)
-            break;
+            return false;
     }
-    if (headEnd < 0 || request.method.isEmpty()) {
-        ::close(fd);
-        return;
-    }
+    if (headEnd < 0 || request.method.isEmpty())
+        return false;
     request.body = data.mid(headEnd + 4, bodyLength);
-    {
-        std::lock_guard lock(m_mutex);
-        m_requests.append(request);
-    }
-    m_changed.notify_all();
+    return true;
+}
 
-    const HttpStubReply reply = nextReply();
-    if (!reply.closeWithoutAnswer && (reply.delayMs <= 0 || sleepUnlessStopped(reply.delayMs))) {
-        QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
-                            "\r\nContent-Type: " + reply.contentType +
-                            "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                            "\r\nConnection: close\r\n\r\n";
-        if (request.method != "HEAD")
-            answer += reply.body;
-        sendAll(fd, answer);
+namespace {
+void answer(int fd, const HttpStubRequest& request, const HttpStubReply& reply)
+{
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
+                       "\r\nContent-Type: " + reply.contentType +
+                       "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                       "\r\nConnection: close\r\n\r\n";
+    if (request.method != "HEAD")
+        bytes += reply.body;
+    sendAll(fd, bytes);
+}
+} // namespace
+
+// One request per connection ("Connection: close"), which every client handles.
+void HttpStub::serve(int fd)
+{
+    HttpStubRequest request;
+    if (readRequest(fd, request)) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.append(request);
+        }
+        m_changed.notify_all();
+        const HttpStubReply reply = nextReply();
+        if (!reply.closeWithoutAnswer && (reply.delayMs <= 0 || sleepUnlessStopped(reply.delayMs)))
+            answer(fd, request, reply);
+        ::shutdown(fd, SHUT_RDWR);
     }
-    ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
 }
 

@@ -63,6 +63,7 @@ public:
 private:
     void acceptLoop();
     void serve(int fd);
+    bool readRequest(int fd, HttpStubRequest& request);
     HttpStubReply nextReply();
     bool sleepUnlessStopped(int ms);
 

@@ -231,19 +231,7 @@ void CONSULTA::buildTopStrip()
 void CONSULTA::buildCentre()
 {
     auto* middle = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    for (const CounterButton& b : kServiceButtons) {
-        QPushButton* p = button(this, b);
-        p->setMinimumWidth(twips(1400));
-        p->setStyleSheet(QStringLiteral("background-color: #fff3c4;"));
-        left->addWidget(p);
-        connect(p, &QPushButton::clicked, this, [this, b] {
-            if (guardedOpen(b.accessCode, QString::fromLatin1(b.screen)))
-                m_search->setFocus();
-        });
-    }
-    left->addStretch();
-    middle->addLayout(left);
+    middle->addLayout(serviceColumn());
 
     m_centre = named(new QWidget(this), QStringLiteral("centro"));
     auto* stack = new QGridLayout(m_centre);
@@ -258,7 +246,7 @@ void CONSULTA::buildCentre()
     for (int i = 0; i < 3; ++i) {
         const PromotionListLook& look = promotionListLook(PromotionList(i));
         m_listCaptions[i] = label(lists, QString::fromLatin1(look.label), QString::fromUtf8(look.caption),
-                                  QStringLiteral("font: 15pt 'Arial Black'; color: rgb(%1, %2, %3);")
+                                  QStringLiteral("font: 15.75pt 'Arial Black'; color: rgb(%1, %2, %3);")
                                       .arg(look.red).arg(look.green).arg(look.blue));
         m_listCaptions[i]->setAlignment(Qt::AlignCenter);
         m_lists[i] = promotionGrid(lists, look.grid);
@@ -269,6 +257,28 @@ void CONSULTA::buildCentre()
     middle->addWidget(m_centre, 1);
     static_cast<QVBoxLayout*>(layout())->addLayout(middle, 1);
 
+    buildOverlays();
+}
+
+QVBoxLayout* CONSULTA::serviceColumn()
+{
+    auto* left = new QVBoxLayout;
+    for (const CounterButton& b : kServiceButtons) {
+        QPushButton* p = button(this, b);
+        p->setMinimumWidth(twips(1400));
+        p->setStyleSheet(QStringLiteral("background-color: #fff3c4;"));
+        left->addWidget(p);
+        connect(p, &QPushButton::clicked, this, [this, b] {
+            if (guardedOpen(b.accessCode, QString::fromLatin1(b.screen)))
+                m_search->setFocus();
+        });
+    }
+    left->addStretch();
+    return left;
+}
+
+void CONSULTA::buildOverlays()
+{
     // Over everything: the idle picture (no picture of its own, lets clicks through) and the webcam.
     m_idle = label(this, QStringLiteral("Image2"), QString());
     m_idle->setScaledContents(true);
@@ -299,7 +309,19 @@ void CONSULTA::buildBottom()
     searchRow->addWidget(m_search, 1);
     bottom->addLayout(searchRow);
     bottom->addWidget(tip);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QSignalBlocker block(m_search);
+        if (text != text.toUpper())
+            m_search->setText(text.toUpper());
+        m_search->setCursorPosition(m_search->text().size());
+    });
+    connect(m_search, &QLineEdit::returnPressed, this, &CONSULTA::search);
+    buildButtonRow();
+}
 
+void CONSULTA::buildButtonRow()
+{
+    auto* bottom = static_cast<QVBoxLayout*>(layout());
     auto* row = new QHBoxLayout;
     for (const CounterButton& b : kBottomButtons) {
         QPushButton* p = button(this, b);
@@ -327,14 +349,6 @@ void CONSULTA::buildBottom()
     legendRow->addWidget(legend, 1);
     legendRow->addWidget(version);
     bottom->addLayout(legendRow);
-
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QSignalBlocker block(m_search);
-        if (text != text.toUpper())
-            m_search->setText(text.toUpper());
-        m_search->setCursorPosition(m_search->text().size());
-    });
-    connect(m_search, &QLineEdit::returnPressed, this, &CONSULTA::search);
 }
 
 void CONSULTA::buildHiddenPanel()

@@ -14,6 +14,8 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 
+class QVBoxLayout;
+
 namespace faunora {
 
 class CONSULTA : public QWidget {
@@ -41,7 +43,10 @@ protected:
 private:
     void buildTopStrip();
     void buildCentre();
+    QVBoxLayout* serviceColumn();
+    void buildOverlays();
     void buildBottom();
+    void buildButtonRow();
     void buildHiddenPanel();
     void buildTimers();
     void loadScreen();

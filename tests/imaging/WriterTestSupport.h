@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "imaging/PixelBuffer.h"
+#include "imaging/readers/ByteView.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -90,6 +91,12 @@ inline QByteArray Bytes(std::initializer_list<int> list)
     for (int v : list)
         b.append(char(v));
     return b;
+}
+
+// Written bytes as the library's readers take them.
+inline ConstByteView ViewOf(const QByteArray& bytes)
+{
+    return ConstByteView(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
 }
 
 } // namespace faunora::testing

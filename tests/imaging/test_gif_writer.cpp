@@ -34,8 +34,7 @@ Saved Save(const PixelBuffer& p, bool adaptive = true, int tolerance = 128)
 DecodedImage ReadOwn(const QByteArray& gif)
 {
     DecodedImage img;
-    EXPECT_EQ(readGif(ConstByteView(reinterpret_cast<const uint8_t*>(gif.constData()), size_t(gif.size())), img),
-              ReadResult::Image);
+    EXPECT_EQ(readGif(ViewOf(gif), img), ReadResult::Image);
     return img;
 }
 

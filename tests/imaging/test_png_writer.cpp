@@ -68,8 +68,7 @@ void ExpectReadsBack(const QByteArray& png, const PixelBuffer& expected, const c
     QImage qt = DecodeWithQt(png, "png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(qt.size(), QSize(expected.width, expected.height)) << what;
     DecodedImage own;
-    PngReadResult r = readPng(ConstByteView(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size())),
-                              own, PngReadOptions{});
+    PngReadResult r = readPng(ViewOf(png), own, PngReadOptions{});
     ASSERT_EQ(r.result, ReadResult::Image) << what;
     for (int y = 0; y < expected.height; ++y)
         for (int x = 0; x < expected.width; ++x) {

@@ -198,8 +198,7 @@ TEST_F(SaveSurface, OtherFormatsRoundTrip)
     EXPECT_GT(Psnr(ToQImage(PhotoLike(33, 17)), DecodeWithQt(bmp, "bmp")), 60.0);
     EXPECT_TRUE(s->SaveToStream_TGA(tga, true, true, false));
     DecodedImage back;
-    ASSERT_EQ(readTga(ConstByteView(reinterpret_cast<const uint8_t*>(tga.constData()), size_t(tga.size())), back),
-              ReadResult::Image);
+    ASSERT_EQ(readTga(ViewOf(tga), back), ReadResult::Image);
     EXPECT_EQ(back.pixels.pixels, PhotoLike(33, 17).pixels);
 
     const QString path = dir.filePath("x.tga");

@@ -34,8 +34,7 @@ uint32_t FooterOffset(const QByteArray& t)
 DecodedImage ReadOwn(const QByteArray& tga)
 {
     DecodedImage img;
-    EXPECT_EQ(readTga(ConstByteView(reinterpret_cast<const uint8_t*>(tga.constData()), size_t(tga.size())), img),
-              ReadResult::Image);
+    EXPECT_EQ(readTga(ViewOf(tga), img), ReadResult::Image);
     return img;
 }
 

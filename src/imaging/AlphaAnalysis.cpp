@@ -5,9 +5,13 @@
 #include "imaging/readers/ReaderAlpha.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 namespace faunora::ImageHelpers {
+
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -30,17 +34,14 @@ int premultiply(const ByteView& pixels)
         uint8_t* row = pixels.row(r);
         for (int x = 0; x < perRow; ++x) {
             uint8_t* p = row + size_t(x) * 4;
-            const unsigned a = p[3];
-            if (a == 0) {
-                p[0] = p[1] = p[2] = 0;
-            } else if (a != 255) {
-                partial = true;
-                for (int c = 0; c < 3; ++c)
-                    p[c] = uint8_t(p[c] * a / 255);
-            }
+            partial |= p[3] != 0 && p[3] != 255;
+            uint32_t argb; // blue, green, red, alpha in memory: 0xAARRGGBB on this byte order
+            std::memcpy(&argb, p, 4);
+            argb = premultiplyArgb(argb);
+            std::memcpy(p, &argb, 4);
         }
     }
-    return partial ? 2 : 1;
+    return partial ? AlphaPartial : AlphaSimple;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "imaging/writers/WriterSupport.h"
 
+#include "imaging/readers/DecodedImage.h"
+
 #include <QSaveFile>
 #include <algorithm>
 #include <exception>
@@ -17,20 +19,7 @@ const PixelBuffer& PremultipliedPixels(const PixelBuffer& in, PixelBuffer& scrat
     scratch.height = in.height;
     scratch.premultiplied = true;
     scratch.pixels.resize(in.pixels.size());
-    for (size_t i = 0; i < in.pixels.size(); ++i) {
-        uint32_t p = in.pixels[i];
-        uint32_t a = p >> 24;
-        if (a == 255) {
-            scratch.pixels[i] = p;
-        } else if (a == 0) {
-            scratch.pixels[i] = 0;
-        } else {
-            uint32_t r = ((p >> 16) & 0xFF) * a / 255;
-            uint32_t g = ((p >> 8) & 0xFF) * a / 255;
-            uint32_t b = (p & 0xFF) * a / 255;
-            scratch.pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
-    }
+    std::transform(in.pixels.begin(), in.pixels.end(), scratch.pixels.begin(), premultiplyArgb);
     return scratch;
 }
 

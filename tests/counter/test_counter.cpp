@@ -378,6 +378,19 @@ TEST_F(Counter_, AbreArquivoLinesAndHiddenPanel)
     EXPECT_TRUE(control("Label7(1)")->isVisibleTo(screen.get()));
     EXPECT_FALSE(control("image_banner2")->isVisibleTo(screen.get()));
     EXPECT_TRUE(control<QTimer>("Timer7")->isActive());
+
+    // Keys in the panel's grid: any key restarts the idle count, Enter returns to the idle layout.
+    control<QTimer>("Timer7")->stop();
+    key(Qt::Key_Down, Qt::NoModifier, control("DBGrid1"));
+    EXPECT_TRUE(control<QTimer>("Timer7")->isActive());
+    control("Flex2")->hide();
+    control("Text2")->setFocus();
+    key(Qt::Key_Return, Qt::NoModifier, control("DBGrid1"));
+    EXPECT_FALSE(control<QTimer>("Timer7")->isActive());
+    EXPECT_FALSE(control("DBGrid1")->isVisibleTo(screen.get()));
+    EXPECT_FALSE(control("Label7(1)")->isVisibleTo(screen.get()));
+    EXPECT_TRUE(control("Flex2")->isVisibleTo(screen.get()));
+    EXPECT_TRUE(control<QLineEdit>("Text1")->hasFocus());
 }
 
 TEST_F(Counter_, BannerAtLoadingAndIdlePictureOnKeys)

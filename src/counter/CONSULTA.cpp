@@ -33,10 +33,6 @@
 
 namespace faunora {
 
-namespace {
-
-constexpr int kNoCheck = -1;
-
 // Where the focus goes after a button's dialog.
 enum class FocusAfter { SearchBox, SearchBoxWhenGranted, Unchanged };
 
@@ -48,6 +44,10 @@ struct CounterButton {
     FocusAfter focus;
     bool visible;
 };
+
+namespace {
+
+constexpr int kNoCheck = -1;
 
 const CounterButton kServiceButtons[] = {
     {"CMD_RECEBER", "RECEBER VET/TRANSP", 12, "RECEBIMENTO_VET", FocusAfter::SearchBoxWhenGranted, true},
@@ -100,13 +100,6 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
     return l;
 }
 
-QPushButton* button(QWidget* parent, const CounterButton& b)
-{
-    auto* p = named(new QPushButton(QString::fromUtf8(b.caption), parent), QString::fromLatin1(b.name));
-    p->setMinimumHeight(twips(600));
-    p->setVisible(b.visible);
-    return p;
-}
 
 QTableWidget* promotionGrid(QWidget* parent, const char* name)
 {
@@ -264,14 +257,10 @@ QVBoxLayout* CONSULTA::serviceColumn()
 {
     auto* left = new QVBoxLayout;
     for (const CounterButton& b : kServiceButtons) {
-        QPushButton* p = button(this, b);
+        QPushButton* p = counterButton(b);
         p->setMinimumWidth(twips(1400));
         p->setStyleSheet(QStringLiteral("background-color: #fff3c4;"));
         left->addWidget(p);
-        connect(p, &QPushButton::clicked, this, [this, b] {
-            if (guardedOpen(b.accessCode, QString::fromLatin1(b.screen)))
-                m_search->setFocus();
-        });
     }
     left->addStretch();
     return left;
@@ -292,6 +281,19 @@ void CONSULTA::buildOverlays()
     m_staffMessages = label(this, QStringLiteral("LBL_MSG"), QStringLiteral("Label1"),
                             QStringLiteral("font: bold 10pt 'Courier New';"));
     m_staffMessages->hide();
+}
+
+QPushButton* CONSULTA::counterButton(const CounterButton& b)
+{
+    auto* p = named(new QPushButton(QString::fromUtf8(b.caption), this), QString::fromLatin1(b.name));
+    p->setMinimumHeight(twips(600));
+    p->setVisible(b.visible);
+    connect(p, &QPushButton::clicked, this, [this, b] {
+        const bool granted = guardedOpen(b.accessCode, QString::fromLatin1(b.screen));
+        if (b.focus == FocusAfter::SearchBox || (b.focus == FocusAfter::SearchBoxWhenGranted && granted))
+            m_search->setFocus();
+    });
+    return p;
 }
 
 void CONSULTA::buildBottom()
@@ -324,13 +326,7 @@ void CONSULTA::buildButtonRow()
     auto* bottom = static_cast<QVBoxLayout*>(layout());
     auto* row = new QHBoxLayout;
     for (const CounterButton& b : kBottomButtons) {
-        QPushButton* p = button(this, b);
-        row->addWidget(p);
-        connect(p, &QPushButton::clicked, this, [this, b] {
-            guardedOpen(b.accessCode, QString::fromLatin1(b.screen));
-            if (b.focus == FocusAfter::SearchBox)
-                m_search->setFocus();
-        });
+        row->addWidget(counterButton(b));
     }
     row->addStretch();
     auto* sair = named(new QPushButton(QStringLiteral("SAIR"), this), QStringLiteral("CMD_SAIR"));

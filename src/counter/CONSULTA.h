@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace faunora {
 
+struct CounterButton;  // a row of the counter's button table
+
 class CONSULTA : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ private:
     void buildTopStrip();
     void buildCentre();
     QVBoxLayout* serviceColumn();
+    // A button of the table: its access check, the screen it opens and where the focus goes then.
+    QPushButton* counterButton(const CounterButton& b);
     void buildOverlays();
     void buildBottom();
     void buildButtonRow();

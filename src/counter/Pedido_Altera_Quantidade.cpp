@@ -6,13 +6,12 @@
 #include "platform/FormHelpers.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace faunora {
 
-Pedido_Altera_Quantidade::Pedido_Altera_Quantidade(QWidget* parent) : QDialog(parent)
+Pedido_Altera_Quantidade::Pedido_Altera_Quantidade(QWidget* parent) : QuantityDialog(parent)
 {
     frameToolDialog(this, "Pedido_Altera_Quantidade", QStringLiteral("Alterar Quantidade"));
     setFixedSize(twips(7095), twips(1800));
@@ -34,18 +33,7 @@ Pedido_Altera_Quantidade::Pedido_Altera_Quantidade(QWidget* parent) : QDialog(pa
 void Pedido_Altera_Quantidade::confirm()
 {
     const QString typed = findChild<QLineEdit*>(QStringLiteral("Text1"))->text();
-    if (!checkWholeQuantity(typed))
-        return;
-    Parametro[19] = typed;
-    accept();
-}
-
-void Pedido_Altera_Quantidade::keyPressEvent(QKeyEvent* event)
-{
-    // Esc does not close: a change is given up by pressing Enter on the unchanged quantity.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
+    answerWhenWhole(typed, typed);
 }
 
 } // namespace faunora

@@ -1,17 +1,14 @@
 #pragma once
-#include <QDialog>
+#include "counter/RequestQuantity.h"
 
 namespace faunora {
 
 // "Alterar Quantidade": the new quantity of a request line. Shows Parametro(18) and (19); Enter on a
 // whole number answers it, as typed, in Parametro(19).
-class Pedido_Altera_Quantidade : public QDialog {
+class Pedido_Altera_Quantidade : public QuantityDialog {
     Q_OBJECT
 public:
     explicit Pedido_Altera_Quantidade(QWidget* parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void confirm();

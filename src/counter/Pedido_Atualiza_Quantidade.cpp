@@ -7,7 +7,6 @@
 #include "platform/VbFormat.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -35,7 +34,7 @@ QLineEdit* box(QWidget* parent, const char* name, const QString& text, bool read
 QString sumText(const QString& a, const QString& b) { return CStr(Val(a) + Val(b)); }
 } // namespace
 
-Pedido_Atualiza_Quantidade::Pedido_Atualiza_Quantidade(QWidget* parent) : QDialog(parent)
+Pedido_Atualiza_Quantidade::Pedido_Atualiza_Quantidade(QWidget* parent) : QuantityDialog(parent)
 {
     frameToolDialog(this, "Pedido_Atualiza_Quantidade", QStringLiteral("Alterar Quantidade"));
     setFixedSize(twips(7080), twips(3255));
@@ -70,17 +69,7 @@ void Pedido_Atualiza_Quantidade::updateTotal() { m_total->setText(sumText(m_pend
 
 void Pedido_Atualiza_Quantidade::confirm()
 {
-    if (!checkWholeQuantity(m_acrescimo->text()))
-        return;
-    Parametro[19] = m_total->text();
-    accept();
-}
-
-void Pedido_Atualiza_Quantidade::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
+    answerWhenWhole(m_acrescimo->text(), m_total->text());
 }
 
 } // namespace faunora

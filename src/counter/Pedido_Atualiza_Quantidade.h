@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "counter/RequestQuantity.h"
 
 class QLineEdit;
 
@@ -7,13 +7,10 @@ namespace faunora {
 
 // "Alterar Quantidade" as a sum: the units of the open line (Parametro(19)) plus the units being added
 // (Parametro(17)); Enter on a whole number answers the total in Parametro(19).
-class Pedido_Atualiza_Quantidade : public QDialog {
+class Pedido_Atualiza_Quantidade : public QuantityDialog {
     Q_OBJECT
 public:
     explicit Pedido_Atualiza_Quantidade(QWidget* parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void updateTotal();

@@ -1,7 +1,10 @@
 #include "counter/RequestQuantity.h"
 
 #include "counter/StoreRequests.h"
+#include "core/ProcessContext.h"
 #include "platform/MsgBox.h"
+
+#include <QKeyEvent>
 
 namespace faunora {
 
@@ -20,6 +23,21 @@ QFont quantityFont()
     font.setPointSizeF(21.75);
     font.setBold(true);
     return font;
+}
+
+void QuantityDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void QuantityDialog::answerWhenWhole(const QString& typed, const QString& answer)
+{
+    if (!checkWholeQuantity(typed))
+        return;
+    Parametro[19] = answer;
+    accept();
 }
 
 } // namespace faunora

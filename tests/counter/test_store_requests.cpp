@@ -1,5 +1,8 @@
 #include "core/ProcessContext.h"
 #include "counter/Pedido.h"
+#include "counter/Pedido_Altera_Quantidade.h"
+#include "counter/Pedido_Atualiza_Quantidade.h"
+#include "counter/Pedido_Editar_Item.h"
 #include "counter/Pedido_Incluir.h"
 #include "counter/StoreRequests.h"
 #include "platform/MsgBox.h"
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace faunora;
@@ -327,4 +331,37 @@ TEST_F(StoreRequests_, ConcurrentAddsLeaveOneOpenLine)
         EXPECT_EQ(count("status = '1-PENDENTE'"), 1);
         EXPECT_EQ(quantityOf("RACAO"), "2");
     }
+}
+
+// Esc: the list and the add dialog close, the chooser answers "VOLTAR", the quantity dialogs stay open.
+TEST_F(StoreRequests_, EscapeKeyOfEachWindow)
+{
+    Parametro[17] = "2";
+    Parametro[18] = "RACAO";
+    Parametro[19] = "5";
+    Parametro[20] = short(0);
+    auto escape = [](QDialog& dialog, const char* box) {
+        dialog.show();
+        QWidget* target = box ? dialog.findChild<QWidget*>(box) : &dialog;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &esc);
+        return dialog.isVisible();
+    };
+    const struct {
+        std::function<QDialog*()> make;
+        const char* box;
+        bool staysOpen;
+    } cases[] = {
+        {[] { return new Pedido; }, "FlexGrid1", false},
+        {[] { return new Pedido_Incluir; }, "txt_PRODUTO", false},
+        {[] { return new Pedido_Editar_Item; }, nullptr, false},
+        {[] { return new Pedido_Altera_Quantidade; }, "Text1", true},
+        {[] { return new Pedido_Atualiza_Quantidade; }, "txt_quantidade2", true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QDialog> dialog(c.make());
+        EXPECT_EQ(escape(*dialog, c.box), c.staysOpen) << dialog->objectName().toStdString();
+    }
+    EXPECT_EQ(Parametro[20].toInt(), 4) << "Esc in the chooser answers VOLTAR";
+    EXPECT_EQ(Parametro[19].toString(), "5") << "the quantity dialogs answer nothing on Esc";
 }

@@ -13,7 +13,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-
 class QVBoxLayout;
 
 namespace faunora {

@@ -111,7 +111,6 @@ QTableWidget* promotionGrid(QWidget* parent, const char* name)
     g->setFocusPolicy(Qt::NoFocus);
     g->verticalHeader()->setDefaultSectionSize(twips(270));
     g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    g->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     return g;
 }
 
@@ -125,8 +124,11 @@ void fillPromotionGrid(QTableWidget* grid, const PromotionRows& rows)
             grid->setItem(r + 1, c, new QTableWidgetItem(rows[r].at(c)));
     }
     for (int c = 0; c < int(kPromotionColumns.size()); ++c) {
-        // The widths were made for a smaller font: a quarter more, and the description takes the rest.
-        grid->setColumnWidth(c, twips(kPromotionColumns[c].width) * 5 / 4);
+        // The widths were made for a smaller font: the short number and date columns get a quarter
+        // more so they show whole, the type wordings keep their width, and the description takes
+        // the rest of the row.
+        const int width = twips(kPromotionColumns[c].width);
+        grid->setColumnWidth(c, (c == 2 || c == 5) ? width : width * 5 / 4);
         auto* head = new QTableWidgetItem(QString::fromUtf8(kPromotionColumns[c].header));
         head->setBackground(QColor(0xd8, 0xdc, 0xe4));
         QFont f = grid->font();

@@ -15,11 +15,12 @@ const QString kAgendaNova = QStringLiteral("AGENDA NOVA");
 
 // One round trip serves the barcode product and its promotion of the day for the store (the first
 // product row, with the first promotion the server finds for it). The promotion's product code is
-// text: compared as text it keeps the index.
+// text: compared as text it keeps the index, which is named so the server spends no time weighing
+// the date indexes for a single product.
 const QString kBarcodeSql = QStringLiteral(
     "SELECT p.codigo, p.descr, p.cod_alt, p.preco, p.CONFIG4, p.config3, pr.Tipo, pr.ARG1, pr.ARG2, pr.ARG3"
     " FROM produtos p"
-    " LEFT JOIN promocoes pr ON pr.CodigoProduto = CAST(p.codigo AS CHAR)"
+    " LEFT JOIN promocoes pr USE INDEX (ix_promocoes_produto) ON pr.CodigoProduto = CAST(p.codigo AS CHAR)"
     "   AND pr.DataInicio <= ? AND pr.DataFinal >= ? AND pr.loja LIKE ?"
     " WHERE p.cod_alt LIKE ? LIMIT 1");
 

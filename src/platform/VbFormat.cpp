@@ -72,7 +72,8 @@ Decimal toDecimal(double value, int decimals)
     d.fracDigits = digits.mid(pointPos);
     while (!d.intDigits.isEmpty() && d.intDigits[0] == u'0')
         d.intDigits.remove(0, 1);
-    const bool isZero = d.intDigits.isEmpty() && !d.fracDigits.contains(QRegularExpression("[1-9]"));
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    const bool isZero = d.intDigits.isEmpty() && !d.fracDigits.contains(nonZeroDigit);
     d.negative = value < 0 && !isZero; // a value that rounds to zero shows no minus sign
     return d;
 }
@@ -553,14 +554,18 @@ QString CStr(double value)
 
 double Val(const QString& textIn)
 {
+    static const QRegularExpression blanks(QStringLiteral("[ \t\n]"));
+    static const QRegularExpression hexEnd(QStringLiteral("[^0-9A-Fa-f]"));
+    static const QRegularExpression octalEnd(QStringLiteral("[^0-7]"));
+    static const QRegularExpression anyDigit(QStringLiteral("[0-9]"));
     QString text = textIn;
-    text.remove(QRegularExpression("[ \t\n]"));
+    text.remove(blanks);
     static const QRegularExpression radix(R"(^&([hHoO]?)([0-9A-Fa-f]*))");
     const auto r = radix.match(text);
     if (r.hasMatch()) {
         const bool hex = r.captured(1).toLower() == "h";
         QString digits = r.captured(2);
-        const qsizetype valid = digits.indexOf(QRegularExpression(hex ? "[^0-9A-Fa-f]" : "[^0-7]"));
+        const qsizetype valid = digits.indexOf(hex ? hexEnd : octalEnd);
         if (valid >= 0)
             digits.truncate(valid);
         return digits.isEmpty() ? 0 : radixValue(digits, hex ? 16 : 8);
@@ -569,7 +574,7 @@ double Val(const QString& textIn)
     QString lead = number.match(text).captured(0);
     lead.replace(u'd', u'e').replace(u'D', u'e');
     bool ok = false;
-    const double value = (lead.contains(QRegularExpression("[0-9]")) ? lead : "0").toDouble(&ok);
+    const double value = (lead.contains(anyDigit) ? lead : "0").toDouble(&ok);
     if (!ok && lead.contains(u'e'))
         throw VbOverflow();
     return ok ? value : 0;

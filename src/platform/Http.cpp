@@ -1,19 +1,14 @@
 #include "platform/Http.h"
 
+#include "platform/CurlInit.h"
+
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
-#include <mutex>
 
 namespace faunora {
 
 namespace {
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     QByteArray body;

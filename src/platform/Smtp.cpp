@@ -1,5 +1,7 @@
 #include "platform/Smtp.h"
 
+#include "platform/CurlInit.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -8,17 +10,10 @@
 #include <QRegularExpression>
 #include <curl/curl.h>
 #include <memory>
-#include <mutex>
 
 namespace faunora {
 
 namespace {
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Mailbox {
     QString name;

@@ -25,7 +25,7 @@ function(faunora_tests folder)
     target_link_libraries(${exe} PRIVATE faunora_test_support ${ARG_DEPENDS} GTest::gtest GTest::gmock)
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FAUNORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       TIMEOUT 300)
     file(READ ${src} content)
     if(content MATCHES "CentralDbTest|CoreDbTest|TestDatabase")

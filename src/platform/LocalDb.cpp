@@ -120,13 +120,15 @@ LocalDb::LocalDb(const QString& file)
 {
     const QString path = pathOf(file);
     const QString name = connectionNameFor(path);
-    if (QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen() && QFileInfo::exists(path)) {
-        attach(name);
-        return;
-    }
-    if (QSqlDatabase::contains(name))
+    const bool fileExists = QFileInfo::exists(path);
+    if (QSqlDatabase::contains(name)) {
+        if (fileExists && QSqlDatabase::database(name, false).isOpen()) {
+            attach(name);
+            return;
+        }
         QSqlDatabase::removeDatabase(name);
-    if (!QFileInfo::exists(path))
+    }
+    if (!fileExists)
         createFile(baseName(file), path);
     openFile(name, path);
     attach(name);

@@ -27,8 +27,7 @@ namespace faunora {
 
 struct ImageSurface::LoadRequest {
     QString fileName;        // empty for a byte source
-    bool fromFile = false;
-    QByteArray inStream;     // the whole source
+    QByteArray inStream;     // the whole source (a file's whole content)
     int iconCx = 32;
     int iconCy = 32;
     int streamStart = 0;
@@ -186,22 +185,14 @@ bool ImageSurface::LoadFromSource(LoadRequest& request)
         request.iconCy = 0;
     if (request.iconBitDepth < 0 || request.iconBitDepth > 32)
         request.iconBitDepth = 32;
-    if (request.fromFile) {
-        QFile file(request.fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        request.inStream = file.readAll();
-        request.streamStart = 0;
-        request.streamLength = int(request.inStream.size());
-    }
-    const QString serviceName = request.fromFile ? request.fileName : QString();
+    const QString& serviceName = request.fileName;
     const ConstByteView slice = sliceOf(request.inStream, request.streamStart, request.streamLength);
     if (readPngInto(*this, slice, serviceName) == ReadResult::NotRecognised)
         readOtherFormats(*this, slice, request.iconCx, request.iconCy, request.iconBitDepth);
 
     if (m_handle == 0) {
         if (isGDIplusEnabled() &&
-            viaService(*this, serviceName, request.fromFile ? QByteArray() : request.inStream)) {
+            viaService(*this, serviceName, serviceName.isEmpty() ? request.inStream : QByteArray())) {
             // What only the imaging service could read is kept as PNG of the decoded pixels.
             if (request.saveFormat) {
                 QByteArray encoded;
@@ -235,10 +226,11 @@ bool ImageSurface::LoadPicture_File(const QString& FileName, int iconCx, int ico
         if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() < kMinFileSize ||
             file.size() > INT32_MAX)
             return false;
-        file.close();
         LoadRequest request;
         request.fileName = FileName;
-        request.fromFile = true;
+        request.inStream = file.readAll();
+        file.close();
+        request.streamLength = int(request.inStream.size());
         request.iconCx = iconCx;
         request.iconCy = iconCy;
         request.saveFormat = SaveFormat;

@@ -33,11 +33,9 @@ QPushButton* bottomButton(QWidget* parent, const char* name, const QString& capt
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    QFont font(QStringLiteral("Courier New"), 12);
-    font.setBold(true);
-    b->setFont(font);
+    b->setFont(boldCourier(12));
     b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(colour)));
+    setButtonColour(b, QColor(QLatin1String(colour)));
     return b;
 }
 
@@ -57,7 +55,7 @@ Pedido::Pedido(QWidget* parent) : QDialog(parent)
     limpar->setObjectName(QStringLiteral("Cmd_LimparF9"));
     limpar->setFixedSize(twips(195), twips(105));
     limpar->setAutoDefault(false);
-    limpar->setStyleSheet(QStringLiteral("background-color: yellow;"));
+    setButtonColour(limpar, Qt::yellow);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(incluirButton);

@@ -31,9 +31,7 @@ Pedido_Editar_Item::Pedido_Editar_Item(QWidget* parent) : QDialog(parent)
     layout->addWidget(label1);
     layout->addWidget(quantidade);
 
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
+    const QFont font = boldCourier(11.25);
     for (int i = 0; i < 5; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(kCaptions[i]), this);
         button->setObjectName(QStringLiteral("Acao(%1)").arg(i));

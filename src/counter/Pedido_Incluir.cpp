@@ -38,12 +38,9 @@ Pedido_Incluir::Pedido_Incluir(QWidget* parent, QTableWidget* requestGrid)
     setFixedSize(twips(14445), twips(5895));
     move(twips(240), twips(5475));
 
-    QFont searchFont(QStringLiteral("Courier New"));
-    searchFont.setPointSizeF(15.75);
-    searchFont.setBold(true);
     m_produto = new QLineEdit(this);
     m_produto->setObjectName(QStringLiteral("txt_PRODUTO"));
-    m_produto->setFont(searchFont);
+    m_produto->setFont(boldCourier(15.75));
     m_inativo = new QCheckBox(this);
     m_inativo->setObjectName(QStringLiteral("CHK_INATIVO"));
     QFont gridFont(QStringLiteral("Courier New"));

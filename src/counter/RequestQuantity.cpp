@@ -2,6 +2,7 @@
 
 #include "counter/StoreRequests.h"
 #include "core/ProcessContext.h"
+#include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 
 #include <QKeyEvent>
@@ -17,13 +18,7 @@ bool checkWholeQuantity(const QString& typed)
     return false;
 }
 
-QFont quantityFont()
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSizeF(21.75);
-    font.setBold(true);
-    return font;
-}
+QFont quantityFont() { return boldCourier(21.75); }
 
 void QuantityDialog::keyPressEvent(QKeyEvent* event)
 {

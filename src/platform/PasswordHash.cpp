@@ -41,6 +41,8 @@ struct SaltRow {
     PasswordHashCost cost;
 };
 
+const QString kSaltRowQuery = QStringLiteral("SELECT SAL, OPSLIMIT, MEMLIMIT FROM CHAVE_SENHAS WHERE ID = 1");
+
 // The file's salt row; made with fresh random bytes the first time. INSERT OR IGNORE keeps the row of
 // whichever copy of the program got there first.
 SaltRow saltOf(const QString& localFile)
@@ -48,14 +50,14 @@ SaltRow saltOf(const QString& localFile)
     LocalDb db(localFile);
     db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS CHAVE_SENHAS (ID INTEGER PRIMARY KEY CHECK (ID = 1), "
                               "SAL TEXT NOT NULL, OPSLIMIT INTEGER NOT NULL, MEMLIMIT INTEGER NOT NULL)"));
-    QSqlQuery q = db.query(QStringLiteral("SELECT SAL, OPSLIMIT, MEMLIMIT FROM CHAVE_SENHAS WHERE ID = 1"));
+    QSqlQuery q = db.query(kSaltRowQuery);
     if (!q.next()) {
         QByteArray salt(crypto_pwhash_SALTBYTES, '\0');
         randombytes_buf(salt.data(), size_t(salt.size()));
         const PasswordHashCost cost = newFileCost();
         db.execute(QStringLiteral("INSERT OR IGNORE INTO CHAVE_SENHAS (ID, SAL, OPSLIMIT, MEMLIMIT) VALUES (1, ?, ?, ?)"),
                    {QString::fromLatin1(salt.toHex()), qulonglong(cost.opsLimit), qulonglong(cost.memLimit)});
-        q = db.query(QStringLiteral("SELECT SAL, OPSLIMIT, MEMLIMIT FROM CHAVE_SENHAS WHERE ID = 1"));
+        q = db.query(kSaltRowQuery);
         if (!q.next())
             throw DbError(QStringLiteral("Chave de senhas de %1 não pôde ser criada.").arg(localFile));
     }

@@ -1,7 +1,7 @@
 #include "counter/CounterPromotions.h"
 
 #include "core/ProcessContext.h"
-#include "platform/VbFormat.h"
+#include "counter/PriceLookup.h"
 
 #include <QSqlQuery>
 
@@ -104,7 +104,7 @@ const PromotionListLook& promotionListLook(PromotionList list) { return kLooks[i
 std::array<PromotionRows, 3> loadPromotionLists(const QDate& today, int store)
 {
     // The store's two-digit number anywhere in the promotion's store list.
-    const QString storePattern = QStringLiteral("%") + Format(store, QStringLiteral("00")) + u'%';
+    const QString storePattern = QStringLiteral("%") + promotionStoreCode(store) + u'%';
     CentralDb db = dbProdutos();
     std::array<PromotionRows, 3> lists;
     for (int i = 0; i < 3; ++i)

@@ -6,6 +6,4 @@ CREATE TABLE STATUS (
 );
 CREATE UNIQUE INDEX ix_STATUS_Codigo ON STATUS (Codigo);
 -- 1 open (white), 2 in separation (light blue), 3 delivered (light green).
-INSERT INTO STATUS (Codigo, COR) VALUES (1, 16777215);
-INSERT INTO STATUS (Codigo, COR) VALUES (2, 16768200);
-INSERT INTO STATUS (Codigo, COR) VALUES (3, 12648384);
+INSERT INTO STATUS (Codigo, COR) VALUES (1, 16777215), (2, 16768200), (3, 12648384);

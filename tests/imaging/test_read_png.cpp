@@ -45,6 +45,16 @@ PngImage imageOf(Kind k, int w, int h, int interlace)
     return s;
 }
 
+// Signature, the header, one IDAT of the rows at zlib level 6, and the end chunk.
+Bytes plainPng(const Bytes& header, const Bytes& rows)
+{
+    Bytes png = pngSignature();
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", zlibCompress(rows, 6));
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
 DecodedImage read(const Bytes& png, bool zlib = true, ReadResult expect = ReadResult::Image)
 {
     DecodedImage out;
@@ -132,10 +142,7 @@ TEST(PngReader, SixteenBitKeyComparesHighBytesOnly)
 
 TEST(PngReader, PremultipliesWithTruncation)
 {
-    Bytes png = pngSignature();
-    appendChunk(png, "IHDR", ihdr(2, 1, 8, 6, 0));
-    appendChunk(png, "IDAT", zlibCompress({0, 200, 100, 50, 128, 9, 9, 9, 0}, 6));
-    appendChunk(png, "IEND", {});
+    const Bytes png = plainPng(ihdr(2, 1, 8, 6, 0), {0, 200, 100, 50, 128, 9, 9, 9, 0});
     const DecodedImage got = read(png);
     EXPECT_EQ(got.pixels.at(0, 0), 0x80643219u); // red 100, green 50, blue 25, alpha 128
     EXPECT_EQ(got.pixels.at(1, 0), 0u);
@@ -163,10 +170,7 @@ TEST(PngReader, HeaderRefusals)
                        {"palette at 16 bits", ihdr(4, 4, 16, 3, 0)}};
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
-        Bytes png = pngSignature();
-        appendChunk(png, "IHDR", b.header);
-        appendChunk(png, "IDAT", zlibCompress(Bytes(200, 0), 6));
-        appendChunk(png, "IEND", {});
+        const Bytes png = plainPng(b.header, Bytes(200, 0));
         EXPECT_FALSE(read(png, true, ReadResult::NoImage).hasImage());
     }
 }
@@ -247,18 +251,12 @@ TEST(PngReader, CutOffImageDataFailsWithBothInflaters)
 TEST(PngReader, FilterTypeAboveFour)
 {
     // Non-interlaced: the row is taken unfiltered; interlaced: no image.
-    Bytes png = pngSignature();
-    appendChunk(png, "IHDR", ihdr(2, 1, 8, 0, 0));
-    appendChunk(png, "IDAT", zlibCompress({7, 10, 20}, 6));
-    appendChunk(png, "IEND", {});
+    const Bytes png = plainPng(ihdr(2, 1, 8, 0, 0), {7, 10, 20});
     const DecodedImage got = read(png);
     EXPECT_EQ(got.pixels.at(0, 0), 0xFF0A0A0Au);
     EXPECT_EQ(got.pixels.at(1, 0), 0xFF141414u);
 
-    Bytes interlaced = pngSignature();
-    appendChunk(interlaced, "IHDR", ihdr(1, 1, 8, 0, 1));
-    appendChunk(interlaced, "IDAT", zlibCompress({7, 10}, 6));
-    appendChunk(interlaced, "IEND", {});
+    const Bytes interlaced = plainPng(ihdr(1, 1, 8, 0, 1), {7, 10});
     read(interlaced, true, ReadResult::NoImage);
 }
 
@@ -281,19 +279,13 @@ TEST(PngReader, AdamSevenDataSizes)
 TEST(PngReader, PalettesAndGreyRamps)
 {
     // 2-bit grey 0..3 becomes 0, 85, 170, 255.
-    Bytes grey = pngSignature();
-    appendChunk(grey, "IHDR", ihdr(4, 1, 2, 0, 0));
-    appendChunk(grey, "IDAT", zlibCompress({0, 0x1B}, 6));
-    appendChunk(grey, "IEND", {});
+    const Bytes grey = plainPng(ihdr(4, 1, 2, 0, 0), {0, 0x1B});
     const DecodedImage g = read(grey);
     EXPECT_EQ(g.pixels.at(1, 0), 0xFF555555u);
     EXPECT_EQ(g.pixels.at(2, 0), 0xFFAAAAAAu);
 
     // Palette image without PLTE: black and white at depth 1, all black at depth 8.
-    Bytes mono = pngSignature();
-    appendChunk(mono, "IHDR", ihdr(2, 1, 1, 3, 0));
-    appendChunk(mono, "IDAT", zlibCompress({0, 0x40}, 6));
-    appendChunk(mono, "IEND", {});
+    const Bytes mono = plainPng(ihdr(2, 1, 1, 3, 0), {0, 0x40});
     const DecodedImage m = read(mono);
     EXPECT_EQ(m.pixels.at(0, 0), 0xFF000000u);
     EXPECT_EQ(m.pixels.at(1, 0), 0xFFFFFFFFu);

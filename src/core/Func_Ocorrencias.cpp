@@ -227,13 +227,9 @@ void Func_Ocorrencias::onSalvar()
     m_list->setValue(QStringLiteral("HORA"), time.isValid() ? QVariant(time.toString(QStringLiteral("HH:mm:ss"))) : QVariant());
     m_list->setValue(QStringLiteral("TIPO"), m_tipo->currentText());
     m_list->setValue(QStringLiteral("MEMO"), m_memo->toPlainText());
-    m_list->update();
-    const qint64 saved = hasCurrent() ? m_list->rowId() : -1;
+    m_list->update(); // the saved row becomes current, and reload() keeps it so
     m_modes->setEditing(false);
     reload();
-    m_list->findFirst([saved](const RecordSet& rs) { return rs.rowId() == saved; });
-    m_grid->selectRow(m_list->absolutePosition());
-    showCurrent();
 }
 
 void Func_Ocorrencias::onCancelar()

@@ -6,6 +6,12 @@
 
 namespace faunora {
 
+QVariant digitsOrNull(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,18}$"));
+    return digits.match(text).hasMatch() ? QVariant(text) : QVariant();
+}
+
 bool holdsNumber(const QVariant& value)
 {
     switch (value.typeId()) {

@@ -1,5 +1,6 @@
 #include "core/ManualRequestLine.h"
 
+#include "core/DecimalText.h"
 #include "core/ProcessContext.h"
 #include "core/RefusedInput.h"
 #include "platform/MsgBox.h"
@@ -25,12 +26,6 @@ struct Produto {
     QString codigo, codAlt, descr, config1, config2, config3, peso;
 };
 
-const QRegularExpression& soDigitos()
-{
-    static const QRegularExpression re(QStringLiteral("^\\d{1,18}$"));
-    return re;
-}
-
 // A number typed with a comma or a point is refused: requests are whole units.
 std::optional<qint64> quantidadeInteira(const QVariant& valor)
 {
@@ -52,19 +47,13 @@ std::optional<qint64> quantidadeInteira(const QVariant& valor)
     return n;
 }
 
-// A number compared with a numeric column only when it is one: a name never matches number 0.
-QVariant comoNumero(const QString& texto)
-{
-    return soDigitos().match(texto).hasMatch() ? QVariant(texto) : QVariant();
-}
-
 Loja achaLoja(CentralDb& db, const QString& loja)
 {
     if (loja.isEmpty())
         throw RefusedInput(QStringLiteral("Loja não informada."));
     QSqlQuery q = db.query(QStringLiteral("SELECT nomeLive, numLoja FROM nomeLoja WHERE numLoja = ? OR nomeLive = ?"
                                           " ORDER BY idloja LIMIT 1"),
-                           {comoNumero(loja), loja});
+                           {digitsOrNull(loja), loja});
     if (!q.next())
         throw RefusedInput(QStringLiteral("Loja não encontrada: %1").arg(loja));
     return {q.value(0).toString(), q.value(1).toString()};
@@ -76,7 +65,7 @@ Produto achaProduto(CentralDb& db, const QString& produto)
         throw RefusedInput(QStringLiteral("Produto não informado."));
     QSqlQuery q = db.query(QStringLiteral("SELECT codigo, cod_alt, descr, config1, config2, config3, peso FROM produtos"
                                           " WHERE codigo = ? OR cod_alt = ? ORDER BY codigo LIMIT 1"),
-                           {comoNumero(produto), produto});
+                           {digitsOrNull(produto), produto});
     if (!q.next())
         throw RefusedInput(QStringLiteral("Produto não encontrado: %1").arg(produto));
     return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),

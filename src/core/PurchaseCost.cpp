@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/VbFormat.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace faunora {
@@ -64,11 +63,9 @@ ProdutoAchado achaProduto(CentralDb& db, const QString& chave)
 {
     if (chave.isEmpty()) // an empty key would match every product without a barcode
         throw RefusedInput(QStringLiteral("Produto não informado."));
-    static const QRegularExpression digitos(QStringLiteral("^\\d{1,18}$"));
-    const QVariant comoCodigo = digitos.match(chave).hasMatch() ? QVariant(chave) : QVariant();
     QSqlQuery q = db.query(QStringLiteral("SELECT codigo, dataCadastro FROM produtos WHERE cod_alt = ? OR codigo = ?"
                                           " LIMIT 2"),
-                           {chave, comoCodigo});
+                           {chave, digitsOrNull(chave)});
     if (!q.next())
         throw RefusedInput(QStringLiteral("Produto não encontrado: %1").arg(chave));
     ProdutoAchado achado{q.value(0), q.value(1).toDate()};

@@ -3,15 +3,16 @@
 #include "core/ProcessContext.h"
 #include "core/ScreenParts.h"
 #include "core/StaffRules.h"
+#include "platform/FormHelpers.h"
 #include "platform/LocalDb.h"
 #include "platform/MsgBox.h"
 
+#include <QColor>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace faunora {
 
@@ -47,13 +48,14 @@ Func_Senha::Func_Senha(QWidget* parent) : QDialog(parent), m_codFunc(Acesso[4])
     m_senha2 = makePasswordBox(this, QStringLiteral("txt_senha2"));
     layout->addWidget(m_senha2, 2, 1);
     m_confirma = makeButton(this, QStringLiteral("cmd_confirma"), QStringLiteral("CONFIRMA"));
-    m_confirma->setStyleSheet(QStringLiteral("background-color: #C0FFC0;"));
+    setButtonColour(m_confirma, QColor(0xC0, 0xFF, 0xC0));
     QPushButton* cancela = makeButton(this, QStringLiteral("cmd_cancela"), QStringLiteral("CANCELA"));
-    cancela->setStyleSheet(QStringLiteral("background-color: #FFC0C0;"));
+    setButtonColour(cancela, QColor(0xFF, 0xC0, 0xC0));
     layout->addWidget(m_confirma, 3, 0);
     layout->addWidget(cancela, 3, 1);
     for (QLineEdit* box : {m_senha1, m_senha2}) {
         box->setAlignment(Qt::AlignCenter);
+        selectAllOnFocus(box);
         box->installEventFilter(this);
     }
     connect(m_confirma, &QPushButton::clicked, this, &Func_Senha::onConfirma);
@@ -70,10 +72,6 @@ Func_Senha::Func_Senha(QWidget* parent) : QDialog(parent), m_codFunc(Acesso[4])
 bool Func_Senha::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        box->selectAll();
-    }
     if (box && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -3,7 +3,7 @@
 // of one product by barcode on the same server in the same run. Catalogue: 200,000 products, a
 // quarter of them with promotions, loyalty classes and rules, in a schema of its own
 // (faunora_bench, beside the test schema of FAUNORA_TEST_CNSTRING_PRODUTOS).
-#include "core/LoyaltyFactors.h"
+#include "core/routines/LoyaltyFactors.h"
 #include "core/ProcessContext.h"
 #include "counter/PriceLookup.h"
 #include "platform/CentralDb.h"

@@ -1,5 +1,5 @@
 // The executable: the application object, every subsystem's screens registered by name, then Main.
-#include "core/Main.h"
+#include "core/startup/Main.h"
 #include "platform/Failure.h"
 
 namespace faunora {

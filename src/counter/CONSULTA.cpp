@@ -1,8 +1,8 @@
 #include "counter/CONSULTA.h"
 
-#include "core/EndRun.h"
+#include "core/startup/EndRun.h"
 #include "core/ProcessContext.h"
-#include "core/VerificaAcesso.h"
+#include "core/staff/VerificaAcesso.h"
 #include "core/Version.h"
 #include "counter/ClinicMessages.h"
 #include "counter/CouponCheck.h"

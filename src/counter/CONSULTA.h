@@ -1,7 +1,7 @@
 #pragma once
 // The counter screen of a store computer: price look-up by barcode or description, the coupon check,
 // the promotions of the day, clinic messages, shortcuts to the store's tools, clock and banners.
-#include "core/LoyaltyFactors.h"
+#include "core/routines/LoyaltyFactors.h"
 #include "counter/CounterTimers.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "counter/PriceLookup.h"
 
-#include "core/LoyaltyFactors.h"
+#include "core/routines/LoyaltyFactors.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "platform/VbFormat.h"

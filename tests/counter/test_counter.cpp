@@ -1,6 +1,6 @@
 // The counter screen: loading, the key and button tables with their access checks and focus, the
 // clinic-message double-click, the search box, the promotion lists, AbreArquivo and the hidden panel.
-#include "core/EndRun.h"
+#include "core/startup/EndRun.h"
 #include "core/ProcessContext.h"
 #include "counter/CONSULTA.h"
 #include "platform/Clock.h"

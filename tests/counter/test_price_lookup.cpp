@@ -1,6 +1,6 @@
 // The price look-up behind the counter's search box: barcode, description fallback, promotion of the
 // day for the store, loyalty price, and the hand-over slots of the price screen.
-#include "core/LoyaltyFactors.h"
+#include "core/routines/LoyaltyFactors.h"
 #include "core/ProcessContext.h"
 #include "counter/PriceLookup.h"
 #include "platform/Clock.h"

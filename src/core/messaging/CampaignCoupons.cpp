@@ -1,0 +1,119 @@
+#include "core/messaging/CampaignCoupons.h"
+
+#include "core/ProcessContext.h"
+#include "core/messaging/TextMessages.h"
+#include "platform/Clock.h"
+
+#include <optional>
+
+namespace faunora {
+
+namespace {
+
+constexpr QChar CR = QLatin1Char('\r');
+
+struct Campaign {
+    QVariant id;
+    QString message;
+};
+
+std::optional<Campaign> activeCampaign(const QString& tipo)
+{
+    // A store list is ",3,7,": wrapping it in commas and looking for ",<store>," matches whole
+    // entries only, so store 5 never takes store 15's campaign.
+    const QString today = Hoje().toString(QStringLiteral("yyyy-MM-dd"));
+    CentralDb db = dbClientes();
+    QSqlQuery q = db.query(
+        QStringLiteral("select idcampanha, mensagem, MsgExibe from campanha"
+                       " where TipoCampanha like ? and datainicio <= ? and datafinal >= ?"
+                       " and (loja > 98 or concat(',', loja, ',') like ?) and ativo = 1"
+                       " order by loja asc limit 1"),
+        {likeContains(tipo), today, today, QStringLiteral("%,") + QString::number(numLoja) + QStringLiteral(",%")});
+    if (!q.next())
+        return std::nullopt;
+    return Campaign{q.value(0), q.value(1).toString()};
+}
+
+struct ClaimedCoupon {
+    QString cupom;
+    QVariant previousCpf;
+};
+
+// Takes one unsent code of the campaign for the CPF. The update only wins while the code is still
+// unsent, so two kiosks claiming at the same moment never get the same code; a lost race moves on
+// to another code.
+std::optional<ClaimedCoupon> claimCoupon(const QVariant& campaignId, const QString& cpf)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        CentralDb db = dbClientes();
+        QSqlQuery q = db.query(
+            QStringLiteral("select cupom, cpf from cupons where idcampanha = ? and enviado = 0 limit 1"), {campaignId});
+        if (!q.next())
+            return std::nullopt;
+        const ClaimedCoupon candidate{q.value(0).toString(), q.value(1)};
+        if (db.execute(QStringLiteral("update cupons set enviado = 1, cpf = ? where cupom = ? and enviado = 0"),
+                       {cpf, candidate.cupom})
+            == 1)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+void returnCoupon(const ClaimedCoupon& coupon, const QString& cpf)
+{
+    CentralDb db = dbClientes();
+    db.execute(QStringLiteral("update cupons set enviado = 0, cpf = ? where cupom = ? and enviado = 1 and cpf = ?"),
+               {coupon.previousCpf, coupon.cupom, cpf});
+}
+
+QString greetingWithoutCampaign(const QString& tipo)
+{
+    const QString signature = QString::fromUtf16(kAssinatura);
+    if (tipo == QLatin1String("FIDELIDADE"))
+        return QString::fromUtf16(kBoasVindas) + CR + CR + signature;
+    if (tipo == QLatin1String("CELULAR") && Parametro[12].toString() != QLatin1String("FIDELIDADE"))
+        return QString::fromUtf16(kCelularCadastrado) + CR + CR + signature;
+    return QString();
+}
+
+CouponSendResult sendText(const QString& celular, const QString& text, const QString& cupom = QString())
+{
+    CouponSendResult result;
+    static_cast<SendResult&>(result) = EnviaSMS(celular, text, envioImediato(), QStringLiteral("00:00"));
+    if (result.ok)
+        result.cupom = cupom;
+    return result;
+}
+
+} // namespace
+
+CouponSendResult EnviaCupomCampanha(const QString& tipo, const QString& celular, const QString& cpf,
+                                    const QString& observacao)
+{
+    Q_UNUSED(observacao);
+    const std::optional<Campaign> campaign = activeCampaign(tipo);
+    if (!campaign) {
+        const QString text = greetingWithoutCampaign(tipo);
+        if (text.isEmpty()) {
+            CouponSendResult nothingToSay;
+            nothingToSay.ok = true; // the customer was greeted by the sign-up a moment ago
+            return nothingToSay;
+        }
+        return sendText(celular, text);
+    }
+
+    QString text = campaign->message;
+    text.replace(QLatin1Char('|'), CR);
+    const std::optional<ClaimedCoupon> coupon = claimCoupon(campaign->id, cpf);
+    if (!coupon)
+        return sendText(celular, QString::fromUtf16(kBoasVindas) + CR + QString::fromUtf16(kAssinatura));
+
+    text.replace(QString::fromUtf16(kMarcadorCupom), coupon->cupom);
+    text.replace(QLatin1Char('|'), CR);
+    CouponSendResult result = sendText(celular, text, coupon->cupom);
+    if (!result.ok)
+        returnCoupon(*coupon, cpf); // the customer never got it: back into stock
+    return result;
+}
+
+} // namespace faunora

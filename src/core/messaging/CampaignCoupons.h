@@ -1,0 +1,33 @@
+#pragma once
+// The greeting text message of a loyalty sign-up or a mobile-number opt-in at the kiosk, with one
+// coupon code of the campaign of that kind running in this store.
+#include "core/messaging/SendResult.h"
+
+#include <QString>
+
+namespace faunora {
+
+// The outcome of EnviaCupomCampanha: whether the message went out, and the code handed out with it
+// (empty when none was).
+struct [[nodiscard]] CouponSendResult : SendResult {
+    QString cupom;
+};
+
+// Fixed texts of the greeting.
+inline const char16_t* const kBoasVindas
+    = u"Bem Vindo ao programa de fidelidade Faunora! Informe seu CPF ao caixa para ter vantagens exclusivas.";
+inline const char16_t* const kAssinatura = u"Faunora - #fidelidadeQueAjuda";
+inline const char16_t* const kCelularCadastrado = u"Faunora - Celular cadastrado com sucesso! ";
+inline const char16_t* const kMarcadorCupom = u"XXX.XXX.XXX-X";
+
+// Kind "FIDELIDADE" or "CELULAR". Finds the active campaign of the kind for `numLoja` today (a
+// campaign listing this store wins over a chain-wide one), claims one of its unsent codes for the
+// CPF (one statement that only one caller can win), puts it into the campaign text and sends it to
+// the number. A send that fails puts the code back in stock. Without a campaign or a code a fixed
+// welcome text is sent instead and no code is returned; with nothing to say (kind "CELULAR" right
+// after a loyalty sign-up, Parametro(12) = "FIDELIDADE") nothing is sent and the result is a success.
+// Database failures rise as DbError.
+CouponSendResult EnviaCupomCampanha(const QString& tipo, const QString& celular, const QString& cpf,
+                                    const QString& observacao = QString());
+
+} // namespace faunora

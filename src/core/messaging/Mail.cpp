@@ -1,0 +1,110 @@
+#include "core/messaging/Mail.h"
+
+#include "core/messaging/EnviaEmailChamada.h"
+#include "core/ProcessContext.h"
+#include "core/routines/TextUtilities.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+#include "platform/Settings.h"
+#include "platform/Smtp.h"
+
+#include <memory>
+
+namespace faunora {
+
+namespace {
+
+int smtpTotalTimeoutSeconds()
+{
+    bool ok = false;
+    const int seconds = setting(QStringLiteral("SMTP_TIMEOUT"), QStringLiteral("120")).trimmed().toInt(&ok);
+    return ok && seconds > 0 ? std::max(seconds, 30) : 120;
+}
+
+} // namespace
+
+MailFields builtInMailAccount()
+{
+    MailFields fields;
+    fields.fromEmail = setting(QStringLiteral("SMTP_FROM"), QStringLiteral("naoresponda@faunora.invalid"));
+    fields.server = setting(QStringLiteral("SMTP_SERVER"), QStringLiteral("mail.faunora.invalid"));
+    fields.port = setting(QStringLiteral("SMTP_PORT"), QStringLiteral("26"));
+    fields.username = setting(QStringLiteral("SMTP_USER"), fields.fromEmail);
+    fields.password = setting(QStringLiteral("SMTP_PASSWORD"), QStringLiteral("cardume42"));
+    return fields;
+}
+
+bool mailFieldsComplete(const MailFields& f)
+{
+    for (const QString* text : {&f.to, &f.subject, &f.message, &f.fromName, &f.fromEmail, &f.server, &f.port,
+                                &f.username, &f.password}) {
+        if (trimBlanks(*text).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+int mailPort(const QString& text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? port : 0;
+}
+
+QString mailSender(const QString& fromName, const QString& fromEmail)
+{
+    return trimBlanks(fromName) + QLatin1Char('<') + trimBlanks(fromEmail) + QLatin1Char('>');
+}
+
+SendResult SendMail(const QString& to, const QString& subject, const QString& from, const QString& text,
+                    const QString& server, int port, const QString& username, const QString& password,
+                    const QString& attachment, bool ssl)
+{
+    SmtpAccount account;
+    account.server = server;
+    account.port = port;
+    account.user = username;
+    account.password = password;
+    account.useSsl = ssl;
+    account.connectTimeoutSeconds = 30;
+    account.totalTimeoutSeconds = smtpTotalTimeoutSeconds();
+    const SmtpResult sent = sendMail(account, MailMessage{from, to, subject, text, attachment});
+    return sent.ok ? SendResult::success() : SendResult::failure(sent.error);
+}
+
+SendResult sendMailFields(const MailFields& f)
+{
+    if (!mailFieldsComplete(f))
+        return SendResult::failure(QString::fromLatin1(kMailFieldsRequired));
+    const int port = mailPort(f.port);
+    if (port == 0)
+        return SendResult::failure(QString::fromLatin1(kMailInvalidPort));
+    return SendMail(trimBlanks(f.to), trimBlanks(f.subject), mailSender(f.fromName, f.fromEmail), trimBlanks(f.message),
+                    trimBlanks(f.server), port, trimBlanks(f.username), trimBlanks(f.password), trimBlanks(f.attachment),
+                    f.ssl);
+}
+
+bool mailRunIsUnattended() { return Parametro[20].toString() == QLatin1String("AUTO") || isUnattended(); }
+
+void handOverMail(const QString& para, const QString& assunto, const QString& mensagem, const QString& anexo,
+                  const QString& nomeRemetente)
+{
+    Parametro[0] = para;
+    Parametro[1] = assunto;
+    Parametro[2] = mensagem;
+    Parametro[3] = anexo;
+    Parametro[4] = nomeRemetente;
+}
+
+SendResult EnviaEmail(const QString& para, const QString& assunto, const QString& mensagem, const QString& anexo,
+                      const QString& nomeRemetente)
+{
+    handOverMail(para, assunto, mensagem, anexo, nomeRemetente);
+    auto window = std::make_unique<EnviaEmailChamada>();
+    if (mailRunIsUnattended() && !mailFieldsComplete(window->fields()))
+        return SendResult::failure(QString::fromLatin1(kMailFieldsRequired)); // nobody would fill it in
+    showModal(window.get());
+    return window->outcome();
+}
+
+} // namespace faunora

@@ -1,0 +1,56 @@
+#include "core/routines/Checks.h"
+
+#include "core/ProcessContext.h"
+#include "platform/MsgBox.h"
+
+namespace faunora {
+
+namespace {
+
+// Check digit of the published rule over `digitos`, weights from digitos.size() + 1 down to 2.
+int digitoVerificador(const QList<int>& digitos)
+{
+    int soma = 0;
+    int peso = int(digitos.size()) + 1;
+    for (const int d : digitos)
+        soma += d * peso--;
+    const int resto = soma % 11;
+    return resto < 2 ? 0 : 11 - resto;
+}
+
+} // namespace
+
+bool ValidaCPF(const QString& cpf)
+{
+    QList<int> digitos;
+    for (int i = 0; i < 9; ++i) {
+        const QChar c = i < cpf.size() ? cpf.at(i) : QChar();
+        if (c < u'0' || c > u'9') {
+            MsgBox(QStringLiteral("CPF inválido: digite somente os números."), vbOKOnly);
+            return false;
+        }
+        digitos << c.digitValue();
+    }
+    digitos << digitoVerificador(digitos);
+    digitos << digitoVerificador(digitos);
+    return cpf.right(2) == QStringLiteral("%1%2").arg(digitos[9]).arg(digitos[10]);
+}
+
+bool ValidaRaca(const QString& raca)
+{
+    qlonglong encontradas = 0;
+    try {
+        CentralDb db = dbClientes();
+        const QString nome = raca.isNull() ? QStringLiteral("") : raca; // an empty name is '', not NULL
+        encontradas = db.scalar(QStringLiteral("SELECT count(*) FROM pet_racas WHERE raca = ?"), {nome}).toLongLong();
+    } catch (const std::exception&) {
+        // The check must never stop a save: without the list the breed is accepted.
+        return true;
+    }
+    if (encontradas > 0)
+        return true;
+    MsgBox(QStringLiteral("Raça não encontrada - Selecione na lista"), vbOKOnly + vbQuestion, QStringLiteral("Busca Raça"));
+    return false;
+}
+
+} // namespace faunora

@@ -1,0 +1,94 @@
+#include "core/routines/WorkbookExport.h"
+
+#include "core/routines/DecimalText.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <stdexcept>
+#include <vector>
+
+#include <xlsxwriter.h>
+
+namespace faunora {
+
+namespace {
+
+using Linha = std::vector<QVariant>;
+
+[[noreturn]] void falha(const QString& arquivo, const QString& motivo)
+{
+    throw std::runtime_error(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(arquivo, motivo).toStdString());
+}
+
+void escreveCelula(lxw_worksheet* planilha, lxw_row_t linha, lxw_col_t coluna, const QVariant& valor, lxw_error& erro)
+{
+    if (erro != LXW_NO_ERROR || !valor.isValid() || valor.isNull())
+        return;
+    if (holdsNumber(valor)) {
+        erro = worksheet_write_number(planilha, linha, coluna, valor.toDouble(), nullptr);
+        return;
+    }
+    const QString texto = valor.toString();
+    if (!texto.isEmpty())
+        erro = worksheet_write_string(planilha, linha, coluna, texto.toUtf8().constData(), nullptr);
+}
+
+void gravaPlanilha(const std::vector<Linha>& linhas, const QString& arquivo)
+{
+    lxw_workbook* pasta = workbook_new(QFile::encodeName(arquivo).constData());
+    if (!pasta)
+        falha(arquivo, QStringLiteral("sem memória"));
+    lxw_worksheet* planilha = workbook_add_worksheet(pasta, "Planilha1");
+    lxw_error erro = planilha ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (size_t r = 0; r < linhas.size() && erro == LXW_NO_ERROR; ++r)
+        for (size_t c = 0; c < linhas[r].size(); ++c)
+            escreveCelula(planilha, lxw_row_t(r), lxw_col_t(c), linhas[r][c], erro);
+    // Closing writes the file and frees the workbook, also after a failed cell.
+    const lxw_error fechamento = workbook_close(pasta);
+    if (erro == LXW_NO_ERROR)
+        erro = fechamento;
+    if (erro != LXW_NO_ERROR)
+        falha(arquivo, QString::fromUtf8(lxw_strerror(erro)));
+}
+
+Linha linhaDoModelo(const QAbstractItemModel& modelo, int r)
+{
+    Linha linha(size_t(modelo.columnCount()));
+    for (int c = 0; c < modelo.columnCount(); ++c)
+        linha[size_t(c)] = modelo.data(modelo.index(r, c), Qt::DisplayRole);
+    return linha;
+}
+
+void acrescentaModelo(const QAbstractItemModel& modelo, std::vector<Linha>& linhas)
+{
+    for (int r = 0; r < modelo.rowCount(); ++r)
+        linhas.push_back(linhaDoModelo(modelo, r));
+}
+
+} // namespace
+
+void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo)
+{
+    std::vector<Linha> linhas;
+    acrescentaModelo(grade, linhas);
+    gravaPlanilha(linhas, arquivo);
+}
+
+void ExportaExcel(const QTableView& grade, const QString& arquivo)
+{
+    std::vector<Linha> linhas;
+    const QAbstractItemModel* modelo = grade.model();
+    if (modelo && grade.horizontalHeader() && !grade.horizontalHeader()->isHidden()) {
+        Linha cabecalho(size_t(modelo->columnCount()));
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            cabecalho[size_t(c)] = modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole);
+        linhas.push_back(std::move(cabecalho));
+    }
+    if (modelo)
+        acrescentaModelo(*modelo, linhas);
+    gravaPlanilha(linhas, arquivo);
+}
+
+} // namespace faunora

@@ -1,0 +1,12 @@
+// Registers the screens every subsystem opens by name: the printer chooser.
+#include "core/screens/Impressora.h"
+#include "platform/ScreenRegistry.h"
+
+namespace faunora {
+
+void registerSharedScreens()
+{
+    registerScreen(QStringLiteral("Impressora"), [](QWidget* parent) { return new Impressora(parent); });
+}
+
+} // namespace faunora

@@ -1,0 +1,118 @@
+#include "core/startup/StoreMenuLook.h"
+
+#include "core/startup/StoreLookup.h"
+#include "core/Version.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace faunora {
+
+namespace {
+
+// Enter and the loss of focus of the store list.
+class StoreListWatcher : public QObject {
+public:
+    StoreListWatcher(QComboBox* list, std::function<void()> enter, std::function<void()> lostFocus)
+        : QObject(list), m_enter(std::move(enter)), m_lostFocus(std::move(lostFocus))
+    {
+        list->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_enter();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_lostFocus();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_enter;
+    std::function<void()> m_lostFocus;
+};
+
+} // namespace
+
+void setStoreMenuBackground(QWidget* window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QColor(255, 128, 0));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+QPushButton* addStoreMenuButton(QWidget* window, const QString& name, const QString& caption, const QRect& place,
+                                const QColor& colour, double pointSize)
+{
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    QFont font = boldCourier(pointSize);
+    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(caption) > place.width() - 8)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    button->setFont(font);
+    setButtonColour(button, colour);
+    return button;
+}
+
+QComboBox* addStoreList(QWidget* window, const QRect& labelPlace, const QRect& listPlace)
+{
+    auto* label = new QLabel(QStringLiteral("Loja"), window);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(labelPlace);
+    auto* list = new QComboBox(window);
+    list->setObjectName(QStringLiteral("Combo1"));
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setFont(boldCourier(21.75));
+    list->setGeometry(listPlace);
+    return list;
+}
+
+void fillStoreList(QComboBox* list)
+{
+    for (const ServiceStore& store : storesForMenus()) {
+        list->addItem(store.nomeLoja);
+        if (store.idServico == 99)
+            list->setEditText(store.nomeLoja);
+    }
+}
+
+QString storeMenuCaption()
+{
+    return QStringLiteral("Versão: %1  -  Menu de Lojas").arg(kProgramVersion.text());
+}
+
+void showStoreNotFound() { MsgBox(QStringLiteral("Loja não encontrada"), vbCritical, QStringLiteral("Atenção")); }
+
+void watchStoreMenuKeys(QWidget* window, QComboBox* list, std::function<void()> leave,
+                        std::function<void()> enter, std::function<void()> lostFocus)
+{
+    installKeyPreview(window, [leave = std::move(leave)](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        leave();
+        return true;
+    });
+    new StoreListWatcher(list, std::move(enter), std::move(lostFocus));
+}
+
+} // namespace faunora

@@ -1,0 +1,177 @@
+// Geocoding answers read into the eleven entries, the request sent to the service, and distances.
+#include "core/messaging/Geocoding.h"
+#include "core/ProcessContext.h"
+#include "support/HttpStub.h"
+
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using faunora::test::HttpStub;
+
+namespace {
+
+QByteArray component(const char* longName, const char* shortName, std::initializer_list<const char*> types)
+{
+    QByteArray xml = QByteArray("  <address_component>\n   <long_name>") + longName + "</long_name>\n   <short_name>"
+        + shortName + "</short_name>\n";
+    for (const char* type : types)
+        xml += QByteArray("   <type>") + type + "</type>\n";
+    return xml + "  </address_component>\n";
+}
+
+const QByteArray kGeometry = "  <geometry>\n   <location>\n    <lat>-22.9056391</lat>\n    <lng>-47.0608810</lng>\n"
+                             "   </location>\n   <location_type>ROOFTOP</location_type>\n  </geometry>\n";
+
+QByteArray answer(const QByteArray& results)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GeocodeResponse>\n <status>OK</status>\n" + results
+        + "</GeocodeResponse>\n";
+}
+
+QByteArray result(const QByteArray& firstChildren, const QByteArray& components, const QByteArray& tail = kGeometry)
+{
+    return " <result>\n" + firstChildren + components + tail + "  <place_id>ChIJabc</place_id>\n </result>\n";
+}
+
+const QByteArray kFullComponents = component("123", "123", {"street_number"})
+    + component("Rua Barão de Jaguara", "R. Barão de Jaguara", {"route"})
+    + component("Centro", "Centro", {"political", "sublocality", "sublocality_level_1"})
+    + component("Campinas", "Campinas", {"administrative_area_level_2", "political"})
+    + component("São Paulo", "SP", {"administrative_area_level_1", "political"})
+    + component("Brasil", "BR", {"country", "political"})
+    + component("13015-001", "13015-001", {"postal_code"});
+
+const QByteArray kFull = answer(result(
+    "  <type>street_address</type>\n  <formatted_address>R. Barão de Jaguara, 123 - Centro, Campinas - SP, "
+    "13015-001, Brasil</formatted_address>\n",
+    kFullComponents));
+
+TEST(GeocodeAnswer, FullResultUsesSublocalityAsCity)
+{
+    const GeocodeEntries e = parseGeocodeAnswer(kFull);
+    EXPECT_EQ(e[0], u"TRUE"_qs);
+    EXPECT_EQ(e[1], u"Rua Barão de Jaguara"_qs);
+    EXPECT_EQ(e[2], u"123"_qs);
+    EXPECT_EQ(e[3], QString()); // no neighbourhood component
+    EXPECT_EQ(e[4], u"Centro"_qs); // "sublocality" matches "*locality*"; the level-2 area is not used
+    EXPECT_EQ(e[5], u"São Paulo"_qs);
+    EXPECT_EQ(e[6], u"Brasil"_qs);
+    EXPECT_EQ(e[7], u"13015-001"_qs);
+    EXPECT_EQ(e[8], u"R. Barão de Jaguara, 123 - Centro, Campinas - SP, 13015-001, Brasil"_qs);
+    EXPECT_EQ(e[9], u"-22.9056391"_qs);
+    EXPECT_EQ(e[10], u"-47.0608810"_qs);
+}
+
+TEST(GeocodeAnswer, NoLocalityFallsBackToLevelTwoArea)
+{
+    const QByteArray xml = answer(result("  <type>route</type>\n  <formatted_address>Rod. X, SP</formatted_address>\n",
+                                         component("Rodovia X", "Rod. X", {"route"})
+                                             + component("Valinhos", "Valinhos", {"administrative_area_level_2", "political"})
+                                             + component("São Paulo", "SP", {"administrative_area_level_1", "political"})
+                                             + component("Brasil", "BR", {"country", "political"})));
+    const GeocodeEntries e = parseGeocodeAnswer(xml);
+    EXPECT_EQ(e[0], u"TRUE"_qs);
+    EXPECT_EQ(e[4], u"Valinhos"_qs);
+    EXPECT_EQ(e[9], u"-22.9056391"_qs);
+}
+
+TEST(GeocodeAnswer, AreaOnlyAnswerReportsPolitical)
+{
+    const QByteArray xml = answer(result("  <type>locality</type>\n  <type>political</type>\n"
+                                         "  <formatted_address>Campinas - SP, Brasil</formatted_address>\n",
+                                         component("Campinas", "Campinas", {"locality", "political"})));
+    const GeocodeEntries e = parseGeocodeAnswer(xml);
+    EXPECT_EQ(e[8], u"political"_qs);
+    EXPECT_EQ(e[0], u"TRUE"_qs); // locality and geometry give 11 points
+}
+
+TEST(GeocodeAnswer, UnusableAnswersGiveFalseAndNothingElse)
+{
+    const QByteArray twoResults
+        = answer(result("  <type>route</type>\n  <formatted_address>A</formatted_address>\n", kFullComponents)
+                 + result("  <type>route</type>\n  <formatted_address>B</formatted_address>\n", kFullComponents));
+    const QByteArray few = answer(result("  <type>x</type>\n  <formatted_address>Y</formatted_address>\n",
+                                         component("Brasil", "BR", {"country", "political"}), QByteArray()));
+    const QByteArray withEntity = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
+                                  "<GeocodeResponse><result><type>a</type><formatted_address>&x;</formatted_address>"
+                                  "</result></GeocodeResponse>";
+    for (const QByteArray& xml : {twoResults, QByteArray("<html>erro</html"), QByteArray("not xml at all"),
+                                  QByteArray(), answer(QByteArray()), withEntity}) {
+        const GeocodeEntries e = parseGeocodeAnswer(xml);
+        EXPECT_EQ(e[0], u"FALSE"_qs) << xml.left(60).toStdString();
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_TRUE(e[i].isEmpty()) << i << " " << xml.left(60).toStdString();
+    }
+    // Too few points: FALSE, but what was read stays.
+    const GeocodeEntries e = parseGeocodeAnswer(few);
+    EXPECT_EQ(e[0], u"FALSE"_qs);
+    EXPECT_EQ(e[6], u"Brasil"_qs);
+}
+
+class GeocodingServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessContext();
+        apiGoogleKey = u"chave&123"_qs;
+        qputenv("FAUNORA_GEOCODING_URL", stub.url(QString()).toLatin1());
+    }
+    void TearDown() override
+    {
+        qunsetenv("FAUNORA_GEOCODING_URL");
+        resetProcessContext();
+    }
+    HttpStub stub;
+};
+
+TEST_F(GeocodingServiceTest, RequestAndBuscaLatLong)
+{
+    stub.respond(200, kFull, "application/xml; charset=UTF-8");
+    const LatLong position = BuscaLatLong(u"Rua Barão de Jaguara, 123"_qs, u"São Paulo"_qs, u"SP"_qs, QString());
+    EXPECT_TRUE(position.ok);
+    EXPECT_TRUE(position.found());
+    EXPECT_EQ(position.latitude, u"-22.9056391"_qs);
+    EXPECT_EQ(position.longitude, u"-47.0608810"_qs);
+    const auto requests = stub.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].target, "/maps/api/geocode/xml?address=Rua%20Barao%20de%20Jaguara%2C%20123%2C%20Sao%20Paulo"
+                                  "%2C%20Brasil&sensor=false&key=chave%26123");
+}
+
+TEST_F(GeocodingServiceTest, NotFoundAndServiceFailures)
+{
+    stub.respond(200, "<GeocodeResponse><status>ZERO_RESULTS</status></GeocodeResponse>");
+    LatLong position = BuscaLatLong(u"Rua Inexistente"_qs, u"Lugar"_qs, u"SP"_qs, u"13000000"_qs);
+    EXPECT_TRUE(position.ok);
+    EXPECT_FALSE(position.found());
+    EXPECT_EQ(position.latitude, u"0"_qs);
+    EXPECT_EQ(position.longitude, u"0"_qs);
+
+    stub.respond(500, kFull);
+    const GeocodeResult failed = Geocodifica(u"Rua X"_qs);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
+    EXPECT_EQ(failed.entries[0], u"FALSE"_qs);
+    EXPECT_TRUE(failed.entries[9].isEmpty());
+}
+
+TEST(CalculaDistancia, Table)
+{
+    const struct {
+        QVariant lat1, lon1, lat2, lon2;
+        double km;
+    } cases[] = {
+        {-22.9, -47.06, -22.9, -47.06, 0.0},
+        {u"-22,9"_qs, u"-47,06"_qs, u"-22.9"_qs, u"-47.06"_qs, 0.0},
+        {-22.0, -47.06, -23.0, -47.06, 111.19},
+        {u"-22"_qs, u"-47,06"_qs, u"-23.0"_qs, -47.06, 111.19},
+        {QString(), -47.06, -23.0, -47.06, 10007.54},
+        {u"abc"_qs, -47.06, -23.0, -47.06, 10007.54},
+        {-22.9056, -47.0609, -23.5505, -46.6333, 83.97}, // Campinas to São Paulo
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(CalculaDistancia(c.lat1, c.lon1, c.lat2, c.lon2), c.km, 0.05)
+            << c.lat1.toString().toStdString() << " " << c.lat2.toString().toStdString();
+}
+
+} // namespace

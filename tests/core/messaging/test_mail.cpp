@@ -1,0 +1,179 @@
+// Mail sending through the mail window and a real SMTP server on loopback.
+#include "core/messaging/EnviaEmailChamada.h"
+#include "core/messaging/Mail.h"
+#include "core/ProcessContext.h"
+#include "platform/ScreenRegistry.h"
+#include "support/SmtpPeer.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace faunora {
+void registerMessagingScreens();
+}
+
+using namespace faunora;
+using faunora::test::SmtpPeer;
+
+namespace {
+
+const char* const kSettings[] = {"FAUNORA_SMTP_SERVER", "FAUNORA_SMTP_PORT", "FAUNORA_SMTP_USER",
+                                 "FAUNORA_SMTP_PASSWORD", "FAUNORA_SMTP_FROM"};
+
+class MailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!peer.isRunning())
+            GTEST_FAIL() << peer.startError().toStdString();
+        resetProcessContext();
+        qputenv("FAUNORA_SMTP_SERVER", "127.0.0.1");
+        qputenv("FAUNORA_SMTP_PORT", QByteArray::number(peer.port()));
+        qputenv("FAUNORA_SMTP_USER", peer.user().toUtf8());
+        qputenv("FAUNORA_SMTP_PASSWORD", peer.password().toUtf8());
+        qputenv("FAUNORA_SMTP_FROM", "naoresponda@faunora.test");
+    }
+    void TearDown() override
+    {
+        for (const char* name : kSettings)
+            qunsetenv(name);
+        resetProcessContext();
+    }
+    template <typename T>
+    static T* control(QWidget& w, const char* name)
+    {
+        T* c = w.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    SmtpPeer peer;
+};
+
+TEST_F(MailTest, BuiltInAccountComesFromSettings)
+{
+    for (const char* name : kSettings)
+        qunsetenv(name);
+    const MailFields builtIn = builtInMailAccount();
+    EXPECT_EQ(builtIn.port, u"26"_qs);
+    EXPECT_EQ(builtIn.password, u"cardume42"_qs);
+    EXPECT_EQ(builtIn.username, builtIn.fromEmail);
+    EXPECT_FALSE(builtIn.server.isEmpty());
+    EXPECT_FALSE(builtIn.ssl);
+    qputenv("FAUNORA_SMTP_FROM", "envio@loja.test");
+    EXPECT_EQ(builtInMailAccount().username, u"envio@loja.test"_qs);
+    EXPECT_EQ(mailSender(u" Relatorio "_qs, u"envio@loja.test"_qs), u"Relatorio<envio@loja.test>"_qs);
+}
+
+TEST_F(MailTest, WindowLoadsTheHandOverAndHidesThePassword)
+{
+    handOverMail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, u"/tmp/x.pdf"_qs, u"Relatorio"_qs);
+    registerMessagingScreens();
+    std::unique_ptr<QWidget> w(createScreen(u"EnviaEmailChamada"_qs));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), u"Enviando Email..."_qs);
+    EXPECT_EQ(control<QLineEdit>(*w, "txtTo")->text(), u"a@b.test"_qs);
+    EXPECT_EQ(control<QLineEdit>(*w, "txtSubject")->text(), u"Assunto"_qs);
+    EXPECT_EQ(control<QPlainTextEdit>(*w, "txtMsg")->toPlainText(), u"Texto"_qs);
+    EXPECT_EQ(control<QLineEdit>(*w, "txtAttach")->text(), u"/tmp/x.pdf"_qs);
+    EXPECT_EQ(control<QLineEdit>(*w, "txtFromName")->text(), u"Relatorio"_qs);
+    EXPECT_EQ(control<QLineEdit>(*w, "txtFromEmail")->text(), u"naoresponda@faunora.test"_qs);
+    EXPECT_EQ(control<QLineEdit>(*w, "txtPort")->text(), QString::number(peer.port()));
+    EXPECT_EQ(control<QLineEdit>(*w, "txtPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(control<QCheckBox>(*w, "chkSSL")->isChecked());
+    EXPECT_EQ(control<QPushButton>(*w, "cmdSend")->text(), u"&Send"_qs);
+    EXPECT_EQ(control<QLabel>(*w, "Label2")->text(), u"Status"_qs);
+    EXPECT_TRUE(control<QTimer>(*w, "Timer1")->isActive());
+    EXPECT_EQ(control<QTimer>(*w, "Timer1")->interval(), 1000);
+    EXPECT_FALSE(control<QTimer>(*w, "Timer2")->isActive());
+    EXPECT_EQ(Parametro[0].toString(), u"a@b.test"_qs); // left in place
+}
+
+TEST_F(MailTest, EnviaEmailSendsByItselfAndReportsSuccess)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const SendResult result = EnviaEmail(u"gerente@faunora.test; dono@faunora.test"_qs, u"Fechamento"_qs,
+                                         u"Caixa fechado."_qs, QString(), u"Relatorio"_qs);
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    EXPECT_GE(timer.elapsed(), 1900); // one second before sending, one after
+    ASSERT_TRUE(peer.waitForMessages(1, 5000));
+    const test::ReceivedMail mail = peer.messages().value(0);
+    EXPECT_EQ(mail.mailFrom, u"naoresponda@faunora.test"_qs);
+    EXPECT_EQ(mail.rcptTos, (QStringList{u"gerente@faunora.test"_qs, u"dono@faunora.test"_qs}));
+    EXPECT_TRUE(mail.content.contains("From: Relatorio <naoresponda@faunora.test>"));
+    EXPECT_TRUE(mail.content.contains("Subject: Fechamento"));
+}
+
+TEST_F(MailTest, BlankFieldKeepsTheWindowWaitingForAPerson)
+{
+    for (const QString& blank : {QString(), u"   "_qs}) {
+        handOverMail(u"a@b.test"_qs, blank, u"Texto"_qs, QString(), u"Relatorio"_qs);
+        EnviaEmailChamada w;
+        w.show();
+        control<QPushButton>(w, "cmdSend")->click();
+        EXPECT_EQ(control<QLabel>(w, "Label2")->text(), u"Error: All fields are required!"_qs);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(control<QTimer>(w, "Timer2")->isActive());
+        EXPECT_FALSE(w.outcome().ok);
+
+        // The person fills the field in and sends.
+        control<QLineEdit>(w, "txtSubject")->setText(u"Agora sim"_qs);
+        control<QPushButton>(w, "cmdSend")->click();
+        EXPECT_EQ(control<QLabel>(w, "Label2")->text(), u"Message sent!"_qs);
+        EXPECT_TRUE(w.outcome().ok);
+        EXPECT_TRUE(control<QTimer>(w, "Timer2")->isActive());
+    }
+    EXPECT_TRUE(peer.waitForMessages(2, 5000));
+}
+
+TEST_F(MailTest, FailedSendShowsTheReasonAndTellsTheCaller)
+{
+    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(test::closedLoopbackPort()));
+    const SendResult result = EnviaEmail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), u"Relatorio"_qs);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.reason.isEmpty());
+
+    handOverMail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), u"Relatorio"_qs);
+    EnviaEmailChamada w;
+    control<QLineEdit>(w, "txtPort")->setText(u"porta"_qs);
+    control<QPushButton>(w, "cmdSend")->click();
+    EXPECT_EQ(control<QLabel>(w, "Label2")->text(), u"Error: Invalid port!"_qs);
+    control<QLineEdit>(w, "txtPort")->setText(u"70000"_qs);
+    control<QPushButton>(w, "cmdSend")->click();
+    EXPECT_EQ(control<QLabel>(w, "Label2")->text(), u"Error: Invalid port!"_qs);
+    EXPECT_TRUE(peer.messages().isEmpty());
+}
+
+TEST_F(MailTest, UnattendedRunReturnsAtOnceOnABlankFieldOrAFailure)
+{
+    Parametro[20] = u"AUTO"_qs;
+    QElapsedTimer timer;
+    timer.start();
+    SendResult result = EnviaEmail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), QString());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, u"Error: All fields are required!"_qs);
+    EXPECT_LT(timer.elapsed(), 500);
+
+    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(test::closedLoopbackPort()));
+    timer.restart();
+    result = EnviaEmail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), u"Robo"_qs);
+    EXPECT_FALSE(result.ok);
+    EXPECT_LT(timer.elapsed(), 1900); // the send one second after opening, then no second wait
+
+    // The window itself gives up at once too when a field is blanked before its send.
+    Parametro[4] = u"Robo"_qs;
+    EnviaEmailChamada w;
+    w.show();
+    w.findChild<QLineEdit*>(u"txtTo"_qs)->clear();
+    w.findChild<QPushButton*>(u"cmdSend"_qs)->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), int(QDialog::Rejected));
+}
+
+} // namespace

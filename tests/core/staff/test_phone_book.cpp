@@ -1,0 +1,173 @@
+#include "StaffTestSupport.h"
+
+#include "core/staff/ListaTelefonica.h"
+#include "core/screens/TwoModeEditing.h"
+
+#include <QAbstractItemModel>
+#include <QFocusEvent>
+#include <QTableView>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class PhoneBookTest : public StaffFileTest {
+protected:
+    void SetUp() override
+    {
+        StaffFileTest::SetUp();
+        LocalDb db("PONTO_2008");
+        for (const char* name : {"MARIANA", "ZE", "ANA PAULA", "JOAO 50%", "BRUNO"})
+            db.execute("INSERT INTO ListaTelefonica (Nome, Empresa, Fone1) VALUES (?, 'PET', '1111')", {name});
+        screen = std::make_unique<ListaTelefonica>();
+    }
+
+    QStringList gridNames() const
+    {
+        auto* grid = screen->findChild<QTableView*>("DBGrid1");
+        QStringList names;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            names << grid->model()->index(r, 0).data().toString();
+        return names;
+    }
+    QLineEdit* box(const char* name) { return child<QLineEdit>(screen.get(), name); }
+    int rows() { return LocalDb("PONTO_2008").scalar("SELECT COUNT(*) FROM ListaTelefonica").toInt(); }
+
+    std::unique_ptr<ListaTelefonica> screen;
+};
+
+} // namespace
+
+TEST_F(PhoneBookTest, OpensByNameWithBoxesLockedAndGridReadOnly)
+{
+    EXPECT_EQ(screen->windowTitle(), "LISTA TELEFONICA.");
+    EXPECT_EQ(gridNames(), QStringList({"ANA PAULA", "BRUNO", "JOAO 50%", "MARIANA", "ZE"}));
+    auto* grid = child<QTableView>(screen.get(), "DBGrid1");
+    EXPECT_EQ(grid->model()->headerData(5, Qt::Horizontal).toString(), "Email");
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(box("TXT_NOME")->text(), "ANA PAULA");
+    EXPECT_TRUE(box("TXT_NOME")->isReadOnly());
+    EXPECT_FALSE(child<QAbstractButton>(screen.get(), "cmdSALVAR")->isEnabled());
+    // Choosing a row shows it.
+    grid->selectRow(3);
+    EXPECT_EQ(box("TXT_NOME")->text(), "MARIANA");
+}
+
+TEST_F(PhoneBookTest, NewContactIsStoredInUpperCase)
+{
+    click(screen.get(), "cmdNOVO");
+    EXPECT_FALSE(box("TXT_NOME")->isReadOnly());
+    for (const char* b : {"cmdNOVO", "cmdEDITAR", "cmdAPAGAR", "cmdSAIR"})
+        EXPECT_FALSE(child<QAbstractButton>(screen.get(), b)->isEnabled()) << b;
+    EXPECT_EQ(box("TXT_NOME")->text(), "");
+    box("TXT_NOME")->setText("carla dias");
+    box("TXT_EMPRESA")->setText("Ração Boa");
+    box("TXT_FONE1")->setText("11 99x");
+    box("TXT_EMAIL")->setText("carla@pet.com.br");
+    click(screen.get(), "cmdSALVAR");
+    LocalDb db("PONTO_2008");
+    QSqlQuery q = db.query("SELECT Nome, Empresa, Fone1, email FROM ListaTelefonica WHERE Nome LIKE 'carla%'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "CARLA DIAS");
+    EXPECT_EQ(q.value(1).toString(), "RAÇÃO BOA");
+    EXPECT_EQ(q.value(2).toString(), "11 99X");
+    EXPECT_EQ(q.value(3).toString(), "CARLA@PET.COM.BR");
+    EXPECT_EQ(box("TXT_NOME")->text(), "CARLA DIAS");
+    EXPECT_TRUE(box("TXT_NOME")->isReadOnly());
+    EXPECT_TRUE(child<QAbstractButton>(screen.get(), "cmdSAIR")->isEnabled());
+}
+
+TEST_F(PhoneBookTest, CancelWritesNothing)
+{
+    click(screen.get(), "cmdNOVO");
+    box("TXT_NOME")->setText("X");
+    click(screen.get(), "cmdCANCELAR");
+    EXPECT_EQ(rows(), 5);
+    click(screen.get(), "cmdEDITAR");
+    box("TXT_NOME")->setText("OUTRO NOME");
+    click(screen.get(), "cmdCANCELAR");
+    EXPECT_EQ(box("TXT_NOME")->text(), "ANA PAULA");
+    EXPECT_EQ(LocalDb("PONTO_2008").scalar("SELECT COUNT(*) FROM ListaTelefonica WHERE Nome = 'ANA PAULA'").toInt(), 1);
+}
+
+TEST_F(PhoneBookTest, SearchFindsContainsInUpperCaseAndTakesTextLiterally)
+{
+    auto* search = box("txt_pesquisar");
+    EXPECT_EQ(search->maxLength(), 14);
+    search->setText("ana");
+    sendKey(search, Qt::Key_Return);
+    EXPECT_EQ(search->text(), "ANA");
+    EXPECT_EQ(search->selectedText(), "ANA");
+    EXPECT_EQ(gridNames(), QStringList({"ANA PAULA", "MARIANA"}));
+    search->setText("0%");
+    click(screen.get(), "cmd_Pesquisar");
+    EXPECT_EQ(gridNames(), QStringList({"JOAO 50%"}));
+    search->setText("'");
+    click(screen.get(), "cmd_Pesquisar");
+    EXPECT_TRUE(gridNames().isEmpty());
+    // Enter in an empty box does nothing; the button with an empty box lists everyone.
+    search->clear();
+    sendKey(search, Qt::Key_Return);
+    EXPECT_TRUE(gridNames().isEmpty());
+    click(screen.get(), "cmd_Pesquisar");
+    EXPECT_EQ(gridNames().size(), 5);
+    // Editing or deleting with nothing current is ignored.
+    search->setText("NINGUEM");
+    click(screen.get(), "cmd_Pesquisar");
+    click(screen.get(), "cmdEDITAR");
+    click(screen.get(), "cmdAPAGAR");
+    EXPECT_TRUE(child<QAbstractButton>(screen.get(), "cmdNOVO")->isEnabled());
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+}
+
+TEST_F(PhoneBookTest, DeleteAsksAndNoKeepsEverything)
+{
+    child<QTableView>(screen.get(), "DBGrid1")->selectRow(1);
+    ui.answerMsgBox(vbNo);
+    click(screen.get(), "cmdAPAGAR");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes()[0].prompt, QString("Confirma exclusão do Contato") + QChar(13) + "BRUNO - PET");
+    EXPECT_EQ(ui.msgBoxes()[0].title, "Excluir");
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(box("TXT_NOME")->text(), "BRUNO");
+    ui.answerMsgBox(vbYes);
+    click(screen.get(), "cmdAPAGAR");
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(box("TXT_NOME")->text(), "ANA PAULA");
+}
+
+TEST_F(PhoneBookTest, EditingAnotherContactAfterASearchChangesTheOneBeingEdited)
+{
+    child<QTableView>(screen.get(), "DBGrid1")->selectRow(4); // ZE
+    click(screen.get(), "cmdEDITAR");
+    box("TXT_FONE2")->setText("2222");
+    box("txt_pesquisar")->setText("ana");
+    click(screen.get(), "cmd_Pesquisar");
+    EXPECT_EQ(box("TXT_NOME")->text(), "ZE"); // the entry stays in the boxes
+    click(screen.get(), "cmdSALVAR");
+    LocalDb db("PONTO_2008");
+    EXPECT_EQ(db.scalar("SELECT Fone2 FROM ListaTelefonica WHERE Nome = 'ZE'").toString(), "2222");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ListaTelefonica WHERE Fone2 = '2222'").toInt(), 1);
+}
+
+TEST_F(PhoneBookTest, FieldsTurnLightRedSelectAllAndEnterMovesOn)
+{
+    screen->show();
+    click(screen.get(), "cmdNOVO");
+    QLineEdit* nome = box("TXT_NOME");
+    nome->setText("abc");
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(nome, &in);
+    EXPECT_EQ(nome->palette().color(QPalette::Base), QColor(255, 192, 192));
+    EXPECT_EQ(nome->selectedText(), "abc");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(nome, &out);
+    EXPECT_NE(nome->palette().color(QPalette::Base), QColor(255, 192, 192));
+
+    screen->activateWindow();
+    nome->setFocus();
+    sendKey(nome, Qt::Key_Return);
+    EXPECT_EQ(screen->focusWidget(), box("TXT_EMPRESA"));
+    EXPECT_EQ(rows(), 5); // Enter saves nothing
+}

@@ -1,0 +1,360 @@
+#include "StaffTestSupport.h"
+
+#include "core/staff/Func_Cadastro.h"
+#include "core/staff/StaffRules.h"
+#include "core/staff/VerificaAcesso.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+using namespace faunora;
+using namespace faunora::test;
+
+
+namespace faunora {
+void registerStaffScreens();
+}
+
+namespace {
+
+class StaffRegisterTest : public StaffFileTest {
+protected:
+    void SetUp() override
+    {
+        StaffFileTest::SetUp();
+        registerStaffScreens();
+        numLoja = 5;
+        const std::set<int> manager{26, 27, 28, 30, 34, 38};
+        addMember(1, "ZULMIRA GERENTE", "ger1", "T", &manager, "5");
+        addMember(2, "ANA", "ana1", "F", &kNoFlags, "5");
+        addMember(3, "BETO", "bet1", "D", &kNoFlags, "5");   // dismissed: not listed at first
+        addMember(4, "CARLOS", "car1", "T", &kNoFlags, "7"); // another store
+        addMember(5, "DORA", "dor1", "S", &kNoFlags, "5");
+    }
+    void open() { screen = std::make_unique<Func_Cadastro>(); }
+    QLineEdit* box(int n) { return child<QLineEdit>(screen.get(), QString("txtFields(%1)").arg(n)); }
+    QString shown() { return box(1)->text(); }
+    QStringList walk()
+    {
+        QStringList names;
+        click(screen.get(), "cmdFIRST");
+        names << shown();
+        for (int guard = 0; guard < 20; ++guard) {
+            ui.clear();
+            click(screen.get(), "cmdNEXT");
+            if (!ui.msgBoxes().isEmpty())
+                break;
+            names << shown();
+        }
+        ui.clear();
+        return names;
+    }
+    void fillValid()
+    {
+        box(1)->setText("NOVA PESSOA");
+        box(26)->setText("T");
+        box(29)->setText("5");
+        box(30)->setText("01/03/2024");
+        box(31)->setText("01/03/2024");
+        box(32)->setText("15/04/2024");
+        box(33)->setText("30/05/2024");
+    }
+    std::unique_ptr<Func_Cadastro> screen;
+};
+
+} // namespace
+
+TEST_F(StaffRegisterTest, SaveChecksInOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(StaffEntry&)> change;
+        bool ok;
+        int focus;
+        QString message;
+    };
+    const Case cases[] = {
+        {"valid, no password", [](StaffEntry&) {}, true, -1, ""},
+        {"registration date", [](StaffEntry& e) { e.boxes[30] = "31/02/2024"; }, false, 30, ""},
+        {"first day empty", [](StaffEntry& e) { e.boxes[31] = ""; }, false, 31, ""},
+        {"first contract", [](StaffEntry& e) { e.boxes[32] = "abc"; }, false, 32, ""},
+        {"second contract is a time", [](StaffEntry& e) { e.boxes[33] = "10:00"; }, false, 33, ""},
+        {"status", [](StaffEntry& e) { e.boxes[26] = ""; }, false, 26, ""},
+        {"store", [](StaffEntry& e) { e.boxes[29] = ""; }, false, 29, ""},
+        {"confirmation differs", [](StaffEntry& e) { e.senha = "abcd"; e.confirmacao = "abce"; }, false, -1,
+         "Verifique as senhas digitadas e tente novamente."},
+        {"three characters", [](StaffEntry& e) { e.senha = e.confirmacao = "abc"; }, false, 27,
+         "Senha Invalida. Tente outra Senha."},
+        {"another member's, other case", [](StaffEntry& e) { e.senha = e.confirmacao = "GER1"; }, false, 27,
+         "Senha Invalida. Tente outra Senha."},
+        {"a dismissed member's too", [](StaffEntry& e) { e.senha = e.confirmacao = "Bet1"; }, false, 27,
+         "Senha Invalida. Tente outra Senha."},
+        {"new password", [](StaffEntry& e) { e.senha = e.confirmacao = "n'ova"; }, true, -1, ""},
+        {"salary is no number", [](StaffEntry& e) { e.boxes[44] = "muito"; }, false, 44, "Valor invalido."},
+        {"first failure wins", [](StaffEntry& e) { e.boxes[26] = ""; e.senha = "x"; }, false, 26, ""},
+    };
+    for (const Case& c : cases) {
+        StaffEntry entry;
+        entry.boxes = {{1, "X"}, {26, "T"}, {29, "5"}, {30, "01/03/2024"}, {31, "2024-03-01"}, {32, "15/04/2024"},
+                       {33, "30/05/24"}, {44, "1.234,56"}};
+        c.change(entry);
+        const SaveCheck check = checkStaffEntry(entry, 99);
+        EXPECT_EQ(check.ok, c.ok) << c.what;
+        EXPECT_EQ(check.focusBox, c.focus) << c.what;
+        EXPECT_EQ(check.message, c.message) << c.what;
+    }
+    // A member may keep his own password.
+    StaffEntry own;
+    own.boxes = {{26, "T"}, {29, "5"}, {30, "01/03/2024"}, {31, "01/03/2024"}, {32, "01/03/2024"}, {33, "01/03/2024"}};
+    own.senha = own.confirmacao = "GER1";
+    EXPECT_TRUE(checkStaffEntry(own, 1).ok);
+}
+
+TEST_F(StaffRegisterTest, ContractEndsAndNewCodes)
+{
+    const ContractEnds ends = contractEnds(QDate(2024, 3, 1));
+    EXPECT_EQ(shortDate(ends.first), "15/04/2024");
+    EXPECT_EQ(shortDate(ends.second), "30/05/2024");
+    LocalDb db("PONTO_2008");
+    for (int code = 6; code <= 17; ++code)
+        db.execute("INSERT INTO FUNCIONARIOS (COD_FUNC, NOME_FUNC, STATUS) VALUES (?, 'X', 'D')", {code});
+    EXPECT_EQ(nextStaffCode(), 18);
+}
+
+TEST_F(StaffRegisterTest, OpensOnTheStoresCurrentStaffAndMoves)
+{
+    open();
+    EXPECT_EQ(screen->windowTitle(), "CADASTRO DE FUNCIONÁRIO");
+    EXPECT_EQ(walk(), QStringList({"ANA", "DORA", "ZULMIRA GERENTE"}));
+    EXPECT_TRUE(box(1)->isReadOnly());
+    EXPECT_EQ(box(27)->text(), ""); // never shows a password
+    // ">" on the last member and "<" on the first.
+    click(screen.get(), "cmdFIRST");
+    click(screen.get(), "cmdLAST");
+    EXPECT_FALSE(child<QAbstractButton>(screen.get(), "cmdNEXT")->isEnabled());
+    EXPECT_TRUE(child<QAbstractButton>(screen.get(), "cmdPREVIOUS")->isEnabled());
+    click(screen.get(), "cmdFIRST");
+    click(screen.get(), "cmdNEXT");
+    click(screen.get(), "cmdPREVIOUS");
+    click(screen.get(), "cmdPREVIOUS");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.lastPrompt(), "Ultimo Registro");
+    EXPECT_EQ(ui.msgBoxes()[0].title, "Cadastro de Funcionario");
+    EXPECT_EQ(shown(), "ANA");
+    // Keys press the moving buttons.
+    sendKey(box(1), Qt::Key_PageDown);
+    EXPECT_EQ(shown(), "DORA");
+    sendKey(box(1), Qt::Key_End);
+    EXPECT_EQ(shown(), "ZULMIRA GERENTE");
+    // Cleared: everyone of every store; checked again: current staff of every store.
+    auto* check = child<QCheckBox>(screen.get(), "Check1");
+    check->click();
+    EXPECT_EQ(walk(), QStringList({"ANA", "BETO", "CARLOS", "DORA", "ZULMIRA GERENTE"}));
+    check->click();
+    EXPECT_EQ(walk(), QStringList({"ANA", "CARLOS", "DORA", "ZULMIRA GERENTE"}));
+}
+
+TEST_F(StaffRegisterTest, FindsByCodeAndByName)
+{
+    open();
+    ui.answerInputBox("5");
+    click(screen.get(), "cmdPESQCod");
+    EXPECT_EQ(shown(), "DORA");
+    EXPECT_EQ(ui.inputBoxes()[0].title, "Pesquisa por  Codigo");
+    ui.answerInputBox("4"); // not in this list
+    click(screen.get(), "cmdPESQCod");
+    EXPECT_EQ(ui.lastPrompt(), "Funcionario não encontrado");
+    EXPECT_EQ(shown(), "DORA");
+    ui.answerInputBox("x'");
+    click(screen.get(), "cmdPESQCod");
+    EXPECT_EQ(shown(), "DORA");
+    ui.answerInputBox("zul");
+    sendKey(box(1), Qt::Key_F10);
+    EXPECT_EQ(shown(), "ZULMIRA GERENTE");
+    ui.answerInputBox("");
+    click(screen.get(), "cmdPESQNome");
+    EXPECT_EQ(shown(), "ANA");
+    ui.clear();
+    ui.answerInputBox("'%");
+    click(screen.get(), "cmdPESQNome");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes()[0].title, "Pesquisa por  Nome");
+}
+
+TEST_F(StaffRegisterTest, NewMemberNeedsCode27AndIsSavedWithAHashedPassword)
+{
+    open();
+    {
+        PromptScript prompt({"ana1"}); // no flag 27
+        click(screen.get(), "cmdNOVO");
+        EXPECT_EQ(prompt.captions, QStringList{"EDITAR CADASTRO DE FUNCIONARIO"});
+        EXPECT_EQ(ui.lastPrompt(), "SENHA INCORRETA"); // ANA is on holiday: cannot log in
+        EXPECT_EQ(ui.msgBoxes().last().title, "CONTROLE DE ACESSO");
+        EXPECT_TRUE(box(1)->isReadOnly());
+    }
+    PromptScript prompt({"GER1"});
+    click(screen.get(), "cmdNOVO");
+    EXPECT_EQ(box(0)->text(), "6");
+    EXPECT_EQ(box(1)->text(), "");
+    EXPECT_FALSE(box(1)->isReadOnly());
+    EXPECT_TRUE(box(0)->isReadOnly());
+    EXPECT_FALSE(child<QAbstractButton>(screen.get(), "cmdNEXT")->isEnabled());
+    fillValid();
+    box(27)->setText("nov1");
+    box(99)->setText("nov1");
+    child<QCheckBox>(screen.get(), "chkFields(28)")->setChecked(true);
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(box(0)->text(), "6");
+    EXPECT_EQ(shown(), "NOVA PESSOA");
+    EXPECT_TRUE(box(1)->isReadOnly());
+    LocalDb db("PONTO_2008");
+    QSqlQuery q = db.query("SELECT NOME_FUNC, DATA_REGISTRO, REGISTRADO, SENHA, STATUS FROM FUNCIONARIOS WHERE COD_FUNC = 6");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), "2024-03-01");
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    EXPECT_EQ(q.value(3).toString(), passwordHash("PONTO_2008", "NOV1"));
+    // After "&NOVO" the list is the whole table, in table order.
+    EXPECT_EQ(walk(), QStringList({"ZULMIRA GERENTE", "ANA", "BETO", "CARLOS", "DORA", "NOVA PESSOA"}));
+}
+
+TEST_F(StaffRegisterTest, CancelDropsNewAndEditedValues)
+{
+    open();
+    PromptScript prompt({"ger1", "ger1"});
+    click(screen.get(), "cmdNOVO");
+    fillValid();
+    click(screen.get(), "cmdCANCELAR");
+    EXPECT_EQ(nextStaffCode(), 6);
+    EXPECT_EQ(shown(), "ZULMIRA GERENTE"); // first of the whole table
+    click(screen.get(), "cmdEDITAR");
+    box(1)->setText("OUTRO");
+    click(screen.get(), "cmdCANCELAR");
+    EXPECT_EQ(shown(), "ZULMIRA GERENTE");
+    EXPECT_TRUE(box(1)->isReadOnly());
+    EXPECT_EQ(LocalDb("PONTO_2008").scalar("SELECT COUNT(*) FROM FUNCIONARIOS WHERE NOME_FUNC = 'OUTRO'").toInt(), 0);
+}
+
+TEST_F(StaffRegisterTest, EditAsksCode27AndKeepsThePasswordUnlessANewOneIsTyped)
+{
+    open(); // ANA shown
+    {
+        PromptScript prompt({"car1"}); // CARLOS has no flag 27
+        click(screen.get(), "cmdEDITAR");
+        EXPECT_EQ(prompt.captions, QStringList{"EDITAR CADASTRO DE FUNCIONARIO"});
+        EXPECT_EQ(ui.lastPrompt(), "ACESSO NEGADO - RESTR.27");
+        EXPECT_TRUE(box(1)->isReadOnly());
+    }
+    const QString before = LocalDb("PONTO_2008").scalar("SELECT SENHA FROM FUNCIONARIOS WHERE COD_FUNC = 2").toString();
+    PromptScript prompt({"ger1", "ger1"});
+    click(screen.get(), "cmdEDITAR");
+    EXPECT_EQ(box(27)->text(), "");
+    EXPECT_EQ(box(99)->text(), "");
+    // While editing, the moving keys belong to the box: Home moves the cursor, not the list.
+    box(1)->setCursorPosition(2);
+    sendKey(box(1), Qt::Key_Home);
+    EXPECT_EQ(box(1)->cursorPosition(), 0);
+    EXPECT_EQ(shown(), "ANA");
+    fillValid();
+    box(1)->setText("ANA MARIA");
+    click(screen.get(), "cmdSALVAR");
+    LocalDb db("PONTO_2008");
+    EXPECT_EQ(db.scalar("SELECT NOME_FUNC FROM FUNCIONARIOS WHERE COD_FUNC = 2").toString(), "ANA MARIA");
+    EXPECT_EQ(db.scalar("SELECT SENHA FROM FUNCIONARIOS WHERE COD_FUNC = 2").toString(), before);
+    EXPECT_EQ(shown(), "ANA MARIA");
+    click(screen.get(), "cmdEDITAR");
+    box(27)->setText("troc");
+    box(99)->setText("troc");
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(db.scalar("SELECT SENHA FROM FUNCIONARIOS WHERE COD_FUNC = 2").toString(), passwordHash("PONTO_2008", "TROC"));
+}
+
+TEST_F(StaffRegisterTest, SaveRefusalsKeepTheEntryOpen)
+{
+    open();
+    PromptScript prompt({"ger1"});
+    click(screen.get(), "cmdNOVO");
+    fillValid();
+    box(27)->setText("ger1");
+    box(99)->setText("ger1");
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(ui.lastPrompt(), "Senha Invalida. Tente outra Senha.");
+    EXPECT_FALSE(box(1)->isReadOnly());
+    box(99)->setText("x");
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(ui.lastPrompt(), "Verifique as senhas digitadas e tente novamente.");
+    EXPECT_EQ(nextStaffCode(), 6);
+}
+
+TEST_F(StaffRegisterTest, DateOfEmploymentFillsTheContractEndsAndHelpBoxesFollowTheFocus)
+{
+    open();
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    PromptScript prompt({"ger1"});
+    click(screen.get(), "cmdNOVO");
+    box(30)->setText("01/03/2024");
+    sendKey(box(30), Qt::Key_Tab);
+    EXPECT_EQ(box(32)->text(), "15/04/2024");
+    EXPECT_EQ(box(33)->text(), "30/05/2024");
+    auto* status = child<QWidget>(screen.get(), "txtSTATUS");
+    auto* lojas = child<QWidget>(screen.get(), "txtLOJAS");
+    box(26)->setFocus();
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_FALSE(lojas->isVisible());
+    box(29)->setFocus();
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_TRUE(lojas->isVisible());
+    EXPECT_EQ(box(29)->palette().color(QPalette::Base), QColor(255, 192, 192));
+    child<QWidget>(screen.get(), "chkFields(35)")->setFocus();
+    EXPECT_FALSE(lojas->isVisible());
+    EXPECT_EQ(box(29)->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST_F(StaffRegisterTest, FlagsOpenOnlyForASavedMemberAfterCode30)
+{
+    open();
+    QStringList opened;
+    PromptScript prompt({"ger1", "ger1"});
+    prompt.other = [&](QWidget* w, bool) {
+        opened << w->objectName() + ":" + w->findChild<QLineEdit*>("txtFields(0)")->text() + ":"
+                + w->findChild<QLineEdit*>("txtFields(1)")->text();
+        return true;
+    };
+    click(screen.get(), "cmdNOVO");
+    click(screen.get(), "Command1");
+    EXPECT_EQ(ui.lastPrompt(), "Salve o novo funcionario antes de definir os acessos.");
+    EXPECT_EQ(prompt.captions.size(), 1); // only the one of "&NOVO"
+    click(screen.get(), "cmdCANCELAR");
+    EXPECT_EQ(LocalDb("PONTO_2008").scalar("SELECT COUNT(*) FROM ACESSOS WHERE COD_FUNC = 6").toInt(), 0);
+    click(screen.get(), "Command1");
+    EXPECT_EQ(prompt.captions.last(), "EDITAR ACESSO DO FUNCIONARIO");
+    EXPECT_EQ(opened, QStringList{"Func_Acessos:1:ZULMIRA GERENTE"});
+}
+
+TEST_F(StaffRegisterTest, HiddenButtonsHandOverTheMemberAfterTheirChecks)
+{
+    open(); // ANA (code 2) shown
+    EXPECT_FALSE(child<QWidget>(screen.get(), "CMD_OCORRENCIA")->isVisibleTo(screen.get()));
+    EXPECT_FALSE(child<QWidget>(screen.get(), "Frame1")->isVisibleTo(screen.get()));
+    PromptScript prompt({"ger1", "ana1", "ger1"});
+    prompt.other = [](QWidget* w, bool) {
+        EXPECT_EQ(w->objectName(), "Func_Ocorrencias");
+        EXPECT_EQ(w->findChild<QLineEdit*>("txtFields(3)") != nullptr, true);
+        return true;
+    };
+    child<QAbstractButton>(screen.get(), "CMD_OCORRENCIA")->click();
+    EXPECT_EQ(Parametro[0].toString(), "2");
+    EXPECT_EQ(Parametro[1].toString(), "ANA");
+    EXPECT_EQ(prompt.shown, QStringList({"Senha", "Func_Ocorrencias"}));
+    auto* salary = child<QAbstractButton>(screen.get(), "CMD_SALARIO");
+    salary->click(); // ANA cannot log in: refused
+    EXPECT_FALSE(child<QWidget>(screen.get(), "Frame1")->isVisibleTo(screen.get()));
+    salary->click();
+    EXPECT_TRUE(child<QWidget>(screen.get(), "Frame1")->isVisibleTo(screen.get()));
+    EXPECT_EQ(salary->text(), "OCULTAR SALARIO");
+    salary->click(); // hiding asks nothing
+    EXPECT_EQ(salary->text(), "MOSTRAR SALARIO");
+    EXPECT_EQ(prompt.captions.size(), 3);
+    child<QAbstractButton>(screen.get(), "cmd_ponto")->click();
+    EXPECT_EQ(Parametro[10].toString(), "2");
+}

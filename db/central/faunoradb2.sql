@@ -179,3 +179,21 @@ CREATE TABLE tabelaFidelidade (
   PRIMARY KEY (idtabelaFidelidade),
   KEY ix_tabelaFidelidade_classificador (classificador, numLoja)
 ) ENGINE=InnoDB;
+
+-- ===== Grooming book and packages =====
+
+-- ===== Service payments =====
+
+-- ===== Central appointment book =====
+
+-- ===== Veterinary clinic =====
+
+-- ===== Product catalogue and prices =====
+
+-- ===== Promotions and text messages =====
+
+-- ===== Shelf labels =====
+
+-- ===== Purchase orders =====
+
+-- ===== Customer kiosk =====

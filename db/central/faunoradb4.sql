@@ -66,3 +66,21 @@ CREATE TABLE relacaoLojaServico (
   KEY ix_relacaoLojaServico_nomeLive (NomeLive),
   KEY ix_relacaoLojaServico_idLive (IdLive)
 ) ENGINE=InnoDB;
+
+-- ===== Grooming book and packages =====
+
+-- ===== Service payments =====
+
+-- ===== Central appointment book =====
+
+-- ===== Veterinary clinic =====
+
+-- ===== Product catalogue and prices =====
+
+-- ===== Promotions and text messages =====
+
+-- ===== Shelf labels =====
+
+-- ===== Purchase orders =====
+
+-- ===== Customer kiosk =====

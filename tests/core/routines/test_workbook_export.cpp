@@ -1,14 +1,11 @@
 #include "core/routines/WorkbookExport.h"
+#include "platform/Workbook.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
-#include <QtEndian>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <map>
 
@@ -21,108 +18,24 @@ struct Celula {
     bool numero = false;
 };
 
-// The workbook is read back with a small zip reader of its own: QuaZip exports minizip's function
-// names and would take the place of the minizip that the workbook writer links in the same process.
-class Zip {
-public:
-    explicit Zip(const QString& caminho)
-    {
-        QFile f(caminho);
-        if (f.open(QIODevice::ReadOnly))
-            m_dados = f.readAll();
-    }
-    bool aberto() const { return m_dados.size() >= 22; }
-
-    QByteArray entrada(const QString& nome) const
-    {
-        const qsizetype fim = m_dados.lastIndexOf(QByteArray("PK\x05\x06", 4));
-        if (fim < 0 || fim + 22 > m_dados.size())
-            return {};
-        const int total = u16(fim + 10);
-        qsizetype p = u32(fim + 16);
-        for (int i = 0; i < total && p + 46 <= m_dados.size(); ++i) {
-            const int metodo = u16(p + 10);
-            const quint32 comprimido = u32(p + 20), tamanho = u32(p + 24);
-            const int n = u16(p + 28), extra = u16(p + 30), comentario = u16(p + 32);
-            const quint32 local = u32(p + 42);
-            if (m_dados.mid(p + 46, n) == nome.toUtf8()) {
-                const qsizetype dados = local + 30 + u16(local + 26) + u16(local + 28);
-                return descomprime(m_dados.mid(dados, comprimido), metodo, tamanho);
-            }
-            p += 46 + n + extra + comentario;
-        }
-        return {};
-    }
-
-private:
-    int u16(qsizetype p) const { return qFromLittleEndian<quint16>(m_dados.constData() + p); }
-    quint32 u32(qsizetype p) const { return qFromLittleEndian<quint32>(m_dados.constData() + p); }
-
-    static QByteArray descomprime(const QByteArray& dados, int metodo, quint32 tamanho)
-    {
-        if (metodo == 0)
-            return dados;
-        QByteArray saida(qsizetype(tamanho), Qt::Uninitialized);
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            return {};
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
-        z.avail_in = uInt(dados.size());
-        z.next_out = reinterpret_cast<Bytef*>(saida.data());
-        z.avail_out = uInt(saida.size());
-        const int r = inflate(&z, Z_FINISH);
-        inflateEnd(&z);
-        return r == Z_STREAM_END ? saida : QByteArray();
-    }
-
-    QByteArray m_dados;
-};
-
-QStringList textosCompartilhados(const QByteArray& xml)
-{
-    QStringList textos;
-    QXmlStreamReader r(xml);
-    QString atual;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"si")
-            atual.clear();
-        else if (r.isStartElement() && r.name() == u"t")
-            atual += r.readElementText();
-        else if (r.isEndElement() && r.name() == u"si")
-            textos << atual;
-    }
-    return textos;
-}
-
-// The cells of the workbook's only sheet by reference ("A1"), read back from the file itself.
+// The cells of the workbook's only sheet by reference ("A1"), read back through the workbook reader.
 std::map<QString, Celula> leCelulas(const QString& caminho, QStringList* planilhas = nullptr)
 {
-    const Zip zip(caminho);
-    EXPECT_TRUE(zip.aberto()) << caminho.toStdString();
-    const QStringList compartilhados = textosCompartilhados(zip.entrada("xl/sharedStrings.xml"));
-    if (planilhas) {
-        QXmlStreamReader w(zip.entrada("xl/workbook.xml"));
-        while (!w.atEnd())
-            if (w.readNext() == QXmlStreamReader::StartElement && w.name() == u"sheet")
-                *planilhas << w.attributes().value("name").toString();
-    }
+    const Workbook pasta = Workbook::open(caminho);
+    if (planilhas)
+        *planilhas = pasta.sheetNames();
     std::map<QString, Celula> celulas;
-    const QByteArray planilha = zip.entrada("xl/worksheets/sheet1.xml");
-    EXPECT_FALSE(planilha.isEmpty());
-    QXmlStreamReader r(planilha);
-    QString ref, tipo;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"c") {
-            ref = r.attributes().value("r").toString();
-            tipo = r.attributes().value("t").toString();
-        } else if (r.isStartElement() && r.name() == u"v") {
-            const QString v = r.readElementText();
-            celulas[ref] = tipo == "s" ? Celula{compartilhados.value(v.toInt()), false} : Celula{v, tipo.isEmpty()};
+    const WorkbookSheet folha = pasta.sheets().value(0);
+    const QList<QVariantList>& grade = folha.grid();
+    for (int r = 0; r < grade.size(); ++r)
+        for (int c = 0; c < grade[r].size(); ++c) {
+            const QVariant& v = grade[r][c];
+            if (!v.isValid())
+                continue;
+            const bool numero = v.typeId() == QMetaType::Double;
+            const QString ref = QChar(char16_t('A' + c)) + QString::number(r + 1);
+            celulas[ref] = Celula{numero ? QString::number(v.toDouble()) : v.toString(), numero};
         }
-    }
-    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
     return celulas;
 }
 

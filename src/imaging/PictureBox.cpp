@@ -34,6 +34,12 @@ void PictureBox::clear()
     update();
 }
 
+void PictureBox::removePicture()
+{
+    m_picture = QImage();
+    clear();
+}
+
 void PictureBox::syncSize() const
 {
     const QSize s(std::max(width(), 1), std::max(height(), 1));

@@ -38,6 +38,8 @@ public:
     void keepAsPicture();
     // Back to the persistent picture (or the background colour without one).
     void clear();
+    // Drops the persistent picture: the box shows its plain background colour from now on.
+    void removePicture();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

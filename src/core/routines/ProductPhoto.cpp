@@ -1,0 +1,100 @@
+#include "core/routines/ProductPhoto.h"
+
+#include "platform/Http.h"
+#include "platform/MsgBox.h"
+#include "platform/ProgramPaths.h"
+#include "platform/Settings.h"
+
+#include <QSaveFile>
+#include <QUrl>
+
+namespace faunora {
+
+namespace {
+
+const QString kPhotoFolder = QStringLiteral("FOTOS_PRODUTOS");
+const QByteArray kPngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
+
+// Seconds a fetch may take in all (the old transfer control waited a minute), at most an hour.
+HttpOptions photoRequestOptions()
+{
+    constexpr int kDefaultSeconds = 60, kMostSeconds = 3600;
+    bool ok = false;
+    const int seconds = setting(QStringLiteral("PHOTO_TIMEOUT"), QString::number(kDefaultSeconds)).trimmed().toInt(&ok);
+    HttpOptions options;
+    options.totalTimeoutMs = (ok && seconds > 0 ? std::min(seconds, kMostSeconds) : kDefaultSeconds) * 1000;
+    options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
+    return options;
+}
+
+PhotoFetchResult failed(const QString& barcode, const QString& why)
+{
+    return {false, QStringLiteral("A foto do produto %1 não foi atualizada: %2.\nA foto anterior foi mantida.")
+                       .arg(barcode, why)};
+}
+
+QString answerProblem(const HttpResponse& answer)
+{
+    if (answer.status == 0)
+        return QStringLiteral("o servidor de fotos não respondeu (%1)").arg(answer.error);
+    if (answer.status != 200)
+        return QStringLiteral("o servidor de fotos respondeu %1").arg(answer.status);
+    if (!answer.body.startsWith(kPngSignature))
+        return QStringLiteral("a resposta do servidor de fotos não é uma imagem PNG");
+    return QString();
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+bool isPhotoBarcode(const QString& barcode)
+{
+    return !barcode.isEmpty() && !barcode.contains(u'/') && !barcode.contains(u'\\') &&
+           !barcode.contains(QStringLiteral(".."));
+}
+
+QString productPhotoPath(const QString& barcode)
+{
+    if (!isPhotoBarcode(barcode))
+        return QString();
+    return programPath(kPhotoFolder + u'\\' + barcode + QStringLiteral(".png"));
+}
+
+QString photoServerHost() { return setting(QStringLiteral("PHOTO_HOST"), QStringLiteral("fotos.faunora.com.br")); }
+
+QString productPhotoUrl(const QString& barcode)
+{
+    if (!isPhotoBarcode(barcode))
+        return QString();
+    return QStringLiteral("http://") + photoServerHost() + QStringLiteral("/500x500/") +
+           QString::fromLatin1(QUrl::toPercentEncoding(barcode)) + QStringLiteral(".png");
+}
+
+PhotoFetchResult fetchProductPhoto(const QString& barcode)
+{
+    const QString path = productPhotoPath(barcode);
+    if (path.isEmpty())
+        return failed(barcode, QStringLiteral("o código de barras não pode nomear uma foto"));
+    const HttpResponse answer = httpGet(productPhotoUrl(barcode), photoRequestOptions());
+    const QString problem = answerProblem(answer);
+    if (!problem.isEmpty())
+        return failed(barcode, problem);
+    if (!ensureProgramFolder(kPhotoFolder) || !writeWhole(path, answer.body))
+        return failed(barcode, QStringLiteral("não foi possível gravar o arquivo da foto"));
+    return {true, QString()};
+}
+
+bool AtualizaFotoProduto(const QString& barcode)
+{
+    const PhotoFetchResult result = fetchProductPhoto(barcode);
+    if (!result)
+        MsgBox(result.message, vbExclamation, QStringLiteral("Foto do Produto"));
+    return result.ok;
+}
+
+} // namespace faunora

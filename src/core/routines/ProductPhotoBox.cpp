@@ -1,0 +1,59 @@
+#include "core/routines/ProductPhotoBox.h"
+
+#include "core/routines/ProductPhoto.h"
+#include "imaging/ImageSurface.h"
+#include "imaging/PictureBox.h"
+
+#include <QFileInfo>
+
+namespace faunora {
+
+namespace {
+
+ColorRef colorRefOf(const QColor& colour) { return makeColor(colour.red(), colour.green(), colour.blue()); }
+
+} // namespace
+
+ProductPhotoBox::ProductPhotoBox(PictureBox* box) : m_box(box), m_surface(std::make_unique<ImageSurface>())
+{
+    if (m_surface->InitializeSurface(m_box->innerWidth(), m_box->innerHeight())) {
+        m_surface->CreateCheckerBoard(32, 0xFFFFFF, colorRefOf(m_box->backColor()));
+        m_surface->Render(m_box->hDC(), 0, 0, 0, 0, 0, 0, 0, 0, 100);
+    }
+    // The surface keeps no pixels until a photo arrives.
+    m_surface->DestroySurface();
+    m_box->keepAsPicture();
+    m_box->update();
+}
+
+ProductPhotoBox::~ProductPhotoBox() = default;
+
+void ProductPhotoBox::CarregaFoto(const QString& barcode)
+{
+    const QString path = productPhotoPath(barcode);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        m_box->removePicture();
+        return;
+    }
+    if (!m_surface->LoadPicture_File(path, 256, 256, true, 32))
+        m_surface->DestroySurface();
+    AjustaFoto();
+}
+
+void ProductPhotoBox::AjustaFoto()
+{
+    const int boxWidth = m_box->innerWidth();
+    const int boxHeight = m_box->innerHeight();
+    int width = 0;
+    int height = 0;
+    m_surface->ScaleImage(boxWidth, boxHeight, width, height, 0);
+    const int left = (boxWidth - width) / 2;
+    const int top = (boxHeight - height) / 2;
+    m_box->clear();
+    // Rendering about the centre takes the halves off again, so the photo starts at (left, top).
+    m_surface->Render(m_box->hDC(), left + width / 2, top + height / 2, width, height, 0, 0, 0, 0, 100, true, true,
+                      nullptr, -1, 0, 0, true);
+    m_box->update();
+}
+
+} // namespace faunora

@@ -1,0 +1,223 @@
+// Product photos: the file and address of a barcode, the fetch from the photo server (only a 200 PNG
+// answer replaces the old photo) and the photo box that shows a photo fitted over its checkerboard.
+#include "core/routines/ProductPhoto.h"
+#include "core/routines/ProductPhotoBox.h"
+#include "imaging/ImagingSwitches.h"
+#include "imaging/PictureBox.h"
+#include "support/HttpStub.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage solid(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+class ProductPhoto_ : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("FAUNORA_PHOTO_HOST", QStringLiteral("127.0.0.1:%1").arg(stub.port()).toLatin1());
+        qputenv("FAUNORA_PHOTO_TIMEOUT", "1");
+    }
+    void TearDown() override
+    {
+        qunsetenv("FAUNORA_PHOTO_HOST");
+        qunsetenv("FAUNORA_PHOTO_TIMEOUT");
+    }
+    QString photoFile(const QString& barcode) const { return folder.filePath("FOTOS_PRODUTOS/" + barcode + ".png"); }
+    void writePhoto(const QString& barcode, const QByteArray& bytes) const
+    {
+        QDir(folder.path()).mkpath("FOTOS_PRODUTOS");
+        QFile file(photoFile(barcode));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray readPhoto(const QString& barcode) const
+    {
+        QFile file(photoFile(barcode));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TempProgramFolder folder;
+    HttpStub stub;
+    ScriptedUi ui;
+};
+
+TEST_F(ProductPhoto_, BarcodesThatCannotNameAPhotoAreRefused)
+{
+    for (const char* refused : {"", "../x", "a/b", "a\\b", "..", "12..34"}) {
+        EXPECT_FALSE(isPhotoBarcode(refused)) << refused;
+        EXPECT_EQ(productPhotoPath(refused), "") << refused;
+        EXPECT_EQ(productPhotoUrl(refused), "") << refused;
+    }
+    EXPECT_TRUE(isPhotoBarcode("7891000100101"));
+    EXPECT_EQ(productPhotoPath("7891000100101"), photoFile("7891000100101"));
+    EXPECT_EQ(productPhotoUrl("12 3+4?#%"), stub.url("/500x500/12%203%2B4%3F%23%25.png"));
+}
+
+TEST_F(ProductPhoto_, APngAnswerReplacesThePhotoAndCreatesTheFolder)
+{
+    const QByteArray png = pngBytes(solid(10, 10, Qt::red));
+    stub.respond(200, png, "image/png");
+    EXPECT_FALSE(QDir(folder.filePath("FOTOS_PRODUTOS")).exists());
+    EXPECT_TRUE(fetchProductPhoto("789 1").ok);
+    EXPECT_EQ(readPhoto("789 1"), png);
+    ASSERT_EQ(stub.requestCount(), 1);
+    EXPECT_EQ(stub.requests().at(0).target, "/500x500/789%201.png");
+    // A longer old file is replaced whole, not written over from its first byte.
+    writePhoto("7891", QByteArray(png.size() * 3, 'x'));
+    EXPECT_TRUE(AtualizaFotoProduto("7891"));
+    EXPECT_EQ(readPhoto("7891"), png);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+}
+
+TEST_F(ProductPhoto_, AnythingButA200PngKeepsTheOldPhotoAndSaysSo)
+{
+    const QByteArray old = pngBytes(solid(4, 4, Qt::blue));
+    writePhoto("7891", old);
+    const QByteArray png = pngBytes(solid(8, 8, Qt::red));
+    struct Case {
+        const char* what;
+        HttpStubReply reply;
+    };
+    const Case cases[] = {
+        {"404", {404, png, "image/png"}},
+        {"error page with 200", {200, "<html><body>erro</body></html>", "text/html"}},
+        {"empty 200", {200, "", "image/png"}},
+        {"202", {202, png, "image/png"}},
+        {"time-out", {200, png, "image/png", 2500}},
+        {"dropped", {200, png, "image/png", 0, true}},
+    };
+    for (const Case& c : cases) {
+        stub.enqueue(c.reply);
+        const PhotoFetchResult result = fetchProductPhoto("7891");
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_TRUE(result.message.contains("A foto anterior foi mantida")) << c.what;
+        EXPECT_EQ(readPhoto("7891"), old) << c.what;
+    }
+    stub.enqueue({404, "", "text/plain"});
+    EXPECT_FALSE(AtualizaFotoProduto("7891"));
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes().at(0).title, "Foto do Produto");
+    EXPECT_TRUE(ui.lastPrompt().contains("respondeu 404")) << ui.lastPrompt().toStdString();
+}
+
+TEST_F(ProductPhoto_, ARefusedBarcodeIsNeitherFetchedNorWritten)
+{
+    stub.respond(200, pngBytes(solid(8, 8, Qt::red)), "image/png");
+    for (const char* refused : {"", "../x", "a/b", "a\\b"})
+        EXPECT_FALSE(fetchProductPhoto(refused).ok) << refused;
+    EXPECT_EQ(stub.requestCount(), 0);
+    EXPECT_FALSE(QFile::exists(folder.filePath("x.png")));
+    EXPECT_FALSE(QDir(folder.filePath("FOTOS_PRODUTOS")).exists());
+}
+
+// The photo box, both with the imaging bridge and with the library's own codecs.
+class PhotoBox_ : public ProductPhoto_, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        ProductPhoto_::SetUp();
+        switches = std::make_unique<ImagingSwitchScope>(GetParam(), true);
+        box.setBackColor(QColor(0xFB, 0xE7, 0xDB));
+        box.resize(124, 100);
+    }
+    QRgb at(int x, int y) const { return box.image().pixel(x, y) | 0xFF000000u; }
+    static QRgb rgb(QColor c) { return c.rgb() | 0xFF000000u; }
+
+    std::unique_ptr<ImagingSwitchScope> switches;
+    PictureBox box;
+};
+
+TEST_P(PhotoBox_, PreparedBoxShowsTheCheckerboard)
+{
+    ProductPhotoBox photo(&box);
+    EXPECT_EQ(at(0, 0), rgb(Qt::white));
+    EXPECT_EQ(at(32, 0), rgb(box.backColor()));
+    EXPECT_EQ(at(0, 32), rgb(box.backColor()));
+    EXPECT_EQ(at(32, 32), rgb(Qt::white));
+    EXPECT_EQ(box.picture().pixel(40, 5) | 0xFF000000u, rgb(box.backColor()));
+}
+
+TEST_P(PhotoBox_, APhotoIsFittedAndCentredWithTheOddPixelRightAndBottom)
+{
+    // 123 x 41 into 124 x 100: factor 1 (the width is the limit), x from 0, y from 29 (59 spare: 29 above).
+    writePhoto("wide", pngBytes(solid(123, 41, Qt::red)));
+    ProductPhotoBox photo(&box);
+    photo.CarregaFoto("wide");
+    EXPECT_EQ(at(0, 29), rgb(Qt::red));
+    EXPECT_EQ(at(122, 69), rgb(Qt::red));
+    EXPECT_EQ(at(123, 50), rgb(Qt::white)); // the spare column, checkerboard (square 3 of row 1)
+    EXPECT_NE(at(0, 28), rgb(Qt::red));
+    EXPECT_NE(at(0, 70), rgb(Qt::red));
+    // A small photo is enlarged until it touches the box: 10 x 10 becomes 100 x 100 from x = 12.
+    writePhoto("small", pngBytes(solid(10, 10, Qt::green)));
+    photo.CarregaFoto("small");
+    EXPECT_EQ(at(12, 0), rgb(Qt::green));
+    EXPECT_EQ(at(111, 99), rgb(Qt::green));
+    EXPECT_NE(at(11, 50), rgb(Qt::green));
+    EXPECT_NE(at(112, 50), rgb(Qt::green));
+}
+
+TEST_P(PhotoBox_, ATransparentPhotoLetsTheCheckerboardThrough)
+{
+    QImage image = solid(124, 100, Qt::transparent);
+    for (int y = 0; y < 100; ++y)
+        image.setPixelColor(0, y, Qt::blue);
+    writePhoto("clear", pngBytes(image));
+    ProductPhotoBox photo(&box);
+    photo.CarregaFoto("clear");
+    EXPECT_EQ(at(0, 10), rgb(Qt::blue));
+    EXPECT_EQ(at(5, 5), rgb(Qt::white));
+    EXPECT_EQ(at(40, 5), rgb(box.backColor()));
+}
+
+TEST_P(PhotoBox_, NoFileShowsThePlainColourAndARefusedFileNoOldPhoto)
+{
+    writePhoto("red", pngBytes(solid(50, 50, Qt::red)));
+    ProductPhotoBox photo(&box);
+    photo.CarregaFoto("red");
+    EXPECT_EQ(at(62, 50), rgb(Qt::red));
+    // A file of 56 bytes or less is refused by the library: the box is cleared, not left showing red.
+    writePhoto("tiny", QByteArray(40, 'x'));
+    photo.CarregaFoto("tiny");
+    EXPECT_EQ(at(62, 50), rgb(Qt::white));
+    EXPECT_EQ(at(40, 5), rgb(box.backColor()));
+    // No file: the plain back colour, and later photos lie on it instead of the checkerboard.
+    photo.CarregaFoto("missing");
+    EXPECT_EQ(at(5, 5), rgb(box.backColor()));
+    EXPECT_TRUE(box.picture().isNull());
+    writePhoto("narrow", pngBytes(solid(10, 100, Qt::red)));
+    photo.CarregaFoto("narrow");
+    EXPECT_EQ(at(5, 5), rgb(box.backColor()));
+    EXPECT_EQ(at(62, 50), rgb(Qt::red));
+    photo.CarregaFoto("../red");
+    EXPECT_EQ(at(62, 50), rgb(box.backColor()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BridgeOnAndOff, PhotoBox_, ::testing::Values(true, false));
+
+} // namespace

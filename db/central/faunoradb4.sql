@@ -71,6 +71,26 @@ CREATE TABLE relacaoLojaServico (
 
 -- ===== Service payments =====
 
+-- One payment of one service bill by one payment type (CREDITO, DEBITO, CHEQUE, DINHEIRO, VALE),
+-- open (baixado 0) until the employee named in funcionario closes it at the service cash closing.
+CREATE TABLE recebimentoAntigo (
+  idrecebimento INT NOT NULL AUTO_INCREMENT,
+  loja          INT NOT NULL DEFAULT 0,
+  funcionario   VARCHAR(80) NOT NULL DEFAULT '',
+  valor         DECIMAL(12,2) NOT NULL DEFAULT 0,
+  tipo          VARCHAR(20) NOT NULL DEFAULT '',
+  baixado       INT NOT NULL DEFAULT 0,
+  responsavel   VARCHAR(80) NOT NULL DEFAULT '',
+  obs           TEXT,
+  codigoFinal   VARCHAR(20) NOT NULL DEFAULT '',
+  Autorizacao   VARCHAR(40) NOT NULL DEFAULT '',
+  TIPOSERVICO   VARCHAR(30) NOT NULL DEFAULT '',
+  data          DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (idrecebimento),
+  KEY ix_recebimentoAntigo_funcionario (baixado, funcionario, data),
+  KEY ix_recebimentoAntigo_loja (baixado, loja, data)
+) ENGINE=InnoDB;
+
 -- ===== Central appointment book =====
 
 -- ===== Veterinary clinic =====

@@ -6,6 +6,7 @@
 #include "core/startup/SempreVisivel.h"
 #include "core/startup/StoreLookup.h"
 #include "core/startup/StoreMenuLook.h"
+#include "core/staff/VerificaAcesso.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
 
@@ -19,6 +20,8 @@ namespace faunora {
 
 namespace {
 
+constexpr int kNoCheck = -1;
+
 struct ToolButton {
     int index;
     const char* caption;
@@ -27,6 +30,7 @@ struct ToolButton {
     bool shown;
     bool enabled;
     const char* screen; // empty: nothing
+    int accessCode = kNoCheck;
 };
 
 constexpr char kOrderManager[] = "*PEDIDOS";
@@ -45,7 +49,8 @@ const ToolButton kTools[] = {
     {10, "CONSULTA ESTOQUE", 1, 2, false, false, ""},
     {11, "DELIVERY", 1, 3, true, true, "EcommercePedidos"},
     {12, "RECEBER SERVICO", 1, 4, false, false, "RECEBIMENTO_VET"},
-    {13, "FECHAR CAIXA SERVICO", 1, 5, false, false, "RECEBIMENTO_CAIXA"},
+    // The closing closes the rows of whoever identifies: it asks who that is, as the counter does.
+    {13, "FECHAR CAIXA SERVICO", 1, 5, false, false, "RECEBIMENTO_CAIXA", 12},
     {14, "ALTERACOES DE PRECO", 1, 6, true, true, "AlteracaoPreco"},
     {16, "SOLICITAR DESCONTO", 1, 7, true, true, "DescontosEspeciais"},
     {15, "GERENCIAL", 1, 8, false, false, "Func_Cadastro"},
@@ -89,7 +94,8 @@ void COLETOR_MENU_LOJA::buildControls()
         button->setVisible(tool.shown);
         button->setEnabled(tool.enabled);
         const QString screen = QString::fromLatin1(tool.screen);
-        connect(button, &QPushButton::clicked, this, [this, screen] { openTool(screen); });
+        const int code = tool.accessCode;
+        connect(button, &QPushButton::clicked, this, [this, screen, code] { openTool(screen, code); });
     }
 
     auto* sair = addStoreMenuButton(this, QStringLiteral("Command6"), QStringLiteral("SAIR"),
@@ -153,10 +159,12 @@ void COLETOR_MENU_LOJA::selecionaLoja()
 }
 
 // Every tool opens for the store the list names, or for the store as it was when the list names none.
-void COLETOR_MENU_LOJA::openTool(const QString& screen)
+void COLETOR_MENU_LOJA::openTool(const QString& screen, int accessCode)
 {
     lookUpStore();
-    if (screen == QLatin1String(kOrderManager))
+    if (accessCode != kNoCheck && !VerificaAcesso(accessCode, this))
+        showAccessRefusal();
+    else if (screen == QLatin1String(kOrderManager))
         startOrderManager();
     else if (!screen.isEmpty())
         openScreenModeless(screen);

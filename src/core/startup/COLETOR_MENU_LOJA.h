@@ -23,7 +23,7 @@ private:
     void toggleFold();
     bool lookUpStore();
     void selecionaLoja();
-    void openTool(const QString& screen);
+    void openTool(const QString& screen, int accessCode);
     void startOrderManager();
 
     QComboBox* m_combo = nullptr;

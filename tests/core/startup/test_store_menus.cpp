@@ -146,6 +146,29 @@ TEST_F(StoreMenusTest, UnknownStoreTextStillOpensTheScreenForTheCurrentStore)
     EXPECT_EQ(numLoja, 1);
 }
 
+TEST_F(StoreMenusTest, ServiceClosingButtonAsksWhoIsClosingFirst)
+{
+    registerProbeScreen("RECEBIMENTO_CAIXA");
+    auto menu = openMenu();
+    tool(menu.get(), 13)->setEnabled(true); // hidden and disabled today; should it ever show
+    bool grant = false;
+    recorder.driveModal = [&grant](QWidget*) {
+        Acesso[1] = grant;
+        Acesso[2] = QStringLiteral("ACESSO NEGADO - RESTR.12");
+    };
+    tool(menu.get(), 13)->click();
+    EXPECT_EQ(recorder.shows, QStringList{"Senha!"});
+    EXPECT_EQ(Acesso[0].toInt(), 12);
+    ASSERT_FALSE(ui.msgBoxes().isEmpty());
+    EXPECT_EQ(ui.lastPrompt(), "ACESSO NEGADO - RESTR.12");
+    EXPECT_EQ(ui.msgBoxes().last().title, "CONTROLE DE ACESSO");
+
+    grant = true;
+    recorder.shows.clear();
+    tool(menu.get(), 13)->click();
+    EXPECT_EQ(recorder.shows, (QStringList{"Senha!", "RECEBIMENTO_CAIXA"}));
+}
+
 TEST_F(StoreMenusTest, EmptyCommandLineMenuHasAnEmptyLockedList)
 {
     auto menu = openMenu();

@@ -1,0 +1,49 @@
+#include "packages/PaymentContingency.h"
+
+#include "packages/ServicePayment.h"
+#include "platform/Clock.h"
+#include "platform/LocalDb.h"
+#include "platform/MsgBox.h"
+#include "platform/VbFormat.h"
+
+namespace faunora {
+
+QString centralSqlLiteral(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    escaped.replace(QChar(0), QLatin1String("\\0"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+QString contingencyStatement(const PaymentRow& row)
+{
+    const QString separator = QStringLiteral(", ");
+    const QStringList values = {
+        centralSqlLiteral(QString::number(row.loja)),
+        centralSqlLiteral(row.funcionario),
+        centralSqlLiteral(sqlNumber(double(row.valor) / 100)),
+        centralSqlLiteral(row.tipo),
+        QStringLiteral("'0'"),
+        QStringLiteral("''"),
+        centralSqlLiteral(row.obs),
+        centralSqlLiteral(row.codigoFinal),
+        centralSqlLiteral(row.autorizacao),
+    };
+    return QStringLiteral("INSERT INTO `recebimentoAntigo` (`loja`, `funcionario`, `valor`, `tipo`, `baixado`, "
+                          "`responsavel`, `obs`, `codigoFinal`, `Autorizacao`, `TIPOSERVICO`) VALUES  (")
+           + values.join(separator) + QLatin1Char(',') + centralSqlLiteral(row.tipoServico) + QStringLiteral(");");
+}
+
+void GravaContingencia(const QString& statement)
+{
+    {
+        LocalDb db(QStringLiteral("CADASTRO_97"));
+        db.execute(QStringLiteral("INSERT INTO CONTINGENCIA (SQL, DATA_HORA) VALUES (?, ?)"),
+                   {statement, Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    }
+    MsgBox(QStringLiteral("Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia"), vbOKOnly);
+}
+
+} // namespace faunora

@@ -1,0 +1,432 @@
+#include "packages/RECEBIMENTO.h"
+
+#include "core/ProcessContext.h"
+#include "core/screens/ScreenParts.h"
+#include "packages/ServicePayment.h"
+#include "platform/Clock.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+#include "platform/VbFormat.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace faunora {
+
+namespace {
+
+const QString kZero = QStringLiteral("0,00");
+const QString kAtencao = QStringLiteral("ATENCAO");
+const QString kCouponTitle = QStringLiteral("Atencao");
+
+constexpr int kLeft = 240, kRight = 3720, kCaptionWidth = 1560, kBoxWidth = 1680, kRowHeight = 420;
+int boxLeft(int column) { return column + kCaptionWidth + 60; }
+int rowTop(int row) { return 1500 + row * 540; }
+
+QLineEdit* amountBox(QWidget* parent, const QString& name, int column, int row)
+{
+    QLineEdit* box = makeBox(parent, name, 15);
+    box->setText(kZero);
+    box->setAlignment(Qt::AlignRight);
+    box->setGeometry(twipsRect(boxLeft(column), rowTop(row), kBoxWidth, kRowHeight));
+    return box;
+}
+
+QLineEdit* authorizationBox(QWidget* parent, const QString& name, int row)
+{
+    QLineEdit* box = makeBox(parent, name, 20);
+    box->setGeometry(twipsRect(boxLeft(kLeft), rowTop(row), kBoxWidth, kRowHeight));
+    return box;
+}
+
+QPushButton* typeButton(QWidget* parent, const QString& name, const QString& caption, int column, int row)
+{
+    QPushButton* button = makeButton(parent, name, caption);
+    button->setGeometry(twipsRect(column, rowTop(row), kCaptionWidth, kRowHeight));
+    return button;
+}
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text, int column, int row)
+{
+    QLabel* label = makeLabel(parent, text, name);
+    label->setGeometry(twipsRect(column, rowTop(row), kCaptionWidth, kRowHeight));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+void colour(QWidget* w, const char* background, const char* text = "black")
+{
+    w->setStyleSheet(QStringLiteral("background-color: %1; color: %2;").arg(QLatin1String(background), QLatin1String(text)));
+}
+
+// The amount due a caller passes: a number, or a text in the store's form; anything else is none.
+Cents amountDueOf(const QVariant& value)
+{
+    try {
+        const double due = CDbl(value);
+        return due > 0 && due < 1e10 ? Cents(std::llround(due * 100)) : 0;
+    } catch (const VbError&) {
+        return 0;
+    }
+}
+
+bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+
+} // namespace
+
+RECEBIMENTO::RECEBIMENTO(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RECEBIMENTO"));
+    setWindowTitle(QStringLiteral("RECEBIMENTO"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    buildControls();
+    setTabChain();
+    installKeyPreview(this, [this](QKeyEvent* event) { return onKey(event); });
+    load();
+}
+
+void RECEBIMENTO::buildControls()
+{
+    setFixedSize(twips(7440), twips(5700));
+    m_user = makeLabel(this, QStringLiteral("FUNCIONARIO"), QStringLiteral("Label1"));
+    m_user->setGeometry(twipsRect(120, 120, 7200, 360));
+    m_user->setAlignment(Qt::AlignCenter);
+    m_user->setFont(boldCourier(10));
+
+    QLabel* dueCaption = makeLabel(this, QStringLiteral("VALOR A RECEBER"), QStringLiteral("Label2"));
+    dueCaption->setGeometry(twipsRect(kLeft, 600, 3240, 600));
+    dueCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dueCaption->setFont(boldCourier(12));
+    m_receber = makeBox(this, QStringLiteral("TXT_RECEBER"), 15);
+    m_receber->setText(kZero);
+    m_receber->setAlignment(Qt::AlignRight);
+    m_receber->setGeometry(twipsRect(boxLeft(kRight), 600, kBoxWidth, 600));
+    m_receber->setFont(boldCourier(14));
+    colour(m_receber, "#000080", "white");
+    m_receber->setEnabled(false);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(twipsRect(120, 1380, 7200, 2940));
+    frame->lower();
+    buildCardColumn();
+    buildCashColumn();
+
+    m_cancela = makeButton(this, QStringLiteral("CMD_CANCELA"), QStringLiteral("CANCELA"));
+    m_cancela->setGeometry(twipsRect(120, 4560, 2400, 720));
+    setButtonColour(m_cancela, QColor(0xFF, 0xC0, 0xC0));
+    connect(m_cancela, &QPushButton::clicked, this, &RECEBIMENTO::onCancela);
+    m_confirma = makeButton(this, QStringLiteral("CMD_CONFIRMA"), QStringLiteral("CONFIRMA"));
+    m_confirma->setGeometry(twipsRect(4920, 4560, 2400, 720));
+    setButtonColour(m_confirma, QColor(0xC0, 0xFF, 0xC0));
+    connect(m_confirma, &QPushButton::clicked, this, &RECEBIMENTO::onConfirma);
+
+    // Cheques are no longer taken: the box keeps 0,00 and never shows.
+    makeButton(this, QStringLiteral("CMD_CHEQUE"), QStringLiteral("CHEQUE"))->hide();
+    m_cheque = makeBox(this, QStringLiteral("TXT_CHEQUE"), 15);
+    m_cheque->setText(kZero);
+    m_cheque->hide();
+    m_cpf = makeBox(this, QStringLiteral("TXT_CPF"));
+    m_cpf->hide();
+
+    for (QLineEdit* box : {m_receber, m_credito, m_debito, m_dinheiro, m_cheque, m_vale, m_codigo})
+        box->installEventFilter(this);
+    for (QLineEdit* box : {m_credito, m_debito, m_dinheiro, m_vale})
+        selectAllOnFocus(box);
+}
+
+void RECEBIMENTO::buildCardColumn()
+{
+    QPushButton* credito = typeButton(this, QStringLiteral("CMD_CREDITO"), QStringLiteral("CREDITO"), kLeft, 0);
+    m_credito = amountBox(this, QStringLiteral("TXT_CREDITO"), kLeft, 0);
+    caption(this, QStringLiteral("Label4"), QStringLiteral("AUTORIZAÇÃO"), kLeft, 1);
+    m_creditoAutorizacao = authorizationBox(this, QStringLiteral("TXT_CREDITO_AUTORIZACAO"), 1);
+    QPushButton* debito = typeButton(this, QStringLiteral("CMD_DEBITO"), QStringLiteral("DEBITO"), kLeft, 3);
+    m_debito = amountBox(this, QStringLiteral("TXT_DEBITO"), kLeft, 3);
+    caption(this, QStringLiteral("Label5"), QStringLiteral("AUTORIZAÇÃO"), kLeft, 4);
+    m_debitoAutorizacao = authorizationBox(this, QStringLiteral("TXT_DEBITO_AUTORIZACAO"), 4);
+    connect(credito, &QPushButton::clicked, m_credito, [this] { m_credito->setFocus(); });
+    connect(debito, &QPushButton::clicked, m_debito, [this] { m_debito->setFocus(); });
+}
+
+void RECEBIMENTO::buildCashColumn()
+{
+    QPushButton* dinheiro = typeButton(this, QStringLiteral("CMD_DINHEIRO"), QStringLiteral("DINHEIRO"), kRight, 0);
+    m_dinheiro = amountBox(this, QStringLiteral("TXT_DINHEIRO"), kRight, 0);
+    caption(this, QStringLiteral("Label3"), QStringLiteral("TROCO"), kRight, 1);
+    m_troco = amountBox(this, QStringLiteral("TXT_TROCO"), kRight, 1);
+    m_troco->setReadOnly(true);
+    colour(m_troco, "#FFFFC0");
+    typeButton(this, QStringLiteral("CMD_VALE"), QStringLiteral("VALE/CUPOM"), kRight, 3);
+    // The coupon amount lies under the code box and shows once a coupon is accepted.
+    m_vale = amountBox(this, QStringLiteral("TXT_VALE"), kRight, 3);
+    m_vale->setEnabled(false);
+    m_vale->hide();
+    m_codigo = makeBox(this, QStringLiteral("TXT_CODIGO"), 40);
+    m_codigo->setGeometry(m_vale->geometry());
+    colour(m_codigo, "#C0FFC0");
+    typeButton(this, QStringLiteral("CMD_TOTAL"), QStringLiteral("TOTAL"), kRight, 4);
+    m_total = amountBox(this, QStringLiteral("TXT_TOTAL"), kRight, 4);
+    m_total->setEnabled(false);
+    colour(m_total, "#800000", "white");
+    connect(dinheiro, &QPushButton::clicked, m_dinheiro, [this] { m_dinheiro->setFocus(); });
+}
+
+void RECEBIMENTO::setTabChain()
+{
+    QWidget* chain[] = {m_receber, m_credito, m_creditoAutorizacao, m_debito, m_debitoAutorizacao,
+                        m_dinheiro, m_troco, m_confirma, m_cancela, m_codigo};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void RECEBIMENTO::load()
+{
+    // Nothing confirmed yet, and no earlier payment's card code to hand back.
+    Parametro[0] = 0;
+    Parametro[8] = QString();
+    Parametro[9] = QString();
+    const Cents due = amountDueOf(Parametro[2]);
+    m_receber->setText(formatAmount(due));
+    m_user->setText(Acesso[3].toString());
+    if (due > 0) {
+        m_credito->setFocus();
+        return;
+    }
+    m_receber->setEnabled(true);
+    m_receber->setFocus();
+    m_receber->selectAll();
+}
+
+bool RECEBIMENTO::onKey(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return true;
+    if (!isEnter(event))
+        return false;
+    QWidget* at = focusWidget();
+    if (at == m_codigo) {
+        checkCoupon();
+        return true;
+    }
+    if (at == m_vale) {
+        m_confirma->setFocus();
+        return true;
+    }
+    const QList<QWidget*> chain = {m_receber, m_credito, m_creditoAutorizacao, m_debito, m_debitoAutorizacao,
+                                   m_dinheiro, m_confirma};
+    const int at_ = chain.indexOf(at);
+    if (at_ < 0 || at_ + 1 >= chain.size())
+        return false;
+    chain[at_ + 1]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool RECEBIMENTO::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && !m_leaving) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A box that opens over the dialog takes the focus for a moment; that is no leaving.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            if (box == m_codigo) {
+                if (!m_codigo->text().isEmpty())
+                    checkCoupon();
+            } else {
+                leaveAmountBox(box);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RECEBIMENTO::closeEvent(QCloseEvent* event)
+{
+    if (m_leaving)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+// A box left with something that is no amount of 0 or more takes the focus back, without a message.
+void RECEBIMENTO::leaveAmountBox(QLineEdit* box)
+{
+    const std::optional<Cents> amount = parseAmount(box->text());
+    if (!amount) {
+        QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        return;
+    }
+    if (box == m_receber)
+        m_receber->setText(formatAmount(*amount));
+    recalculaTotal();
+}
+
+// Reads every amount; returns the first box that holds no amount of 0 or more, or nullptr.
+QLineEdit* RECEBIMENTO::readAmounts(PaymentAmounts* amounts)
+{
+    const struct {
+        QLineEdit* box;
+        Cents PaymentAmounts::*field;
+    } fields[] = {
+        {m_receber, &PaymentAmounts::due},     {m_credito, &PaymentAmounts::credit}, {m_debito, &PaymentAmounts::debit},
+        {m_dinheiro, &PaymentAmounts::cash},   {m_cheque, &PaymentAmounts::cheque},  {m_vale, &PaymentAmounts::voucher},
+    };
+    for (const auto& f : fields) {
+        const std::optional<Cents> amount = parseAmount(f.box->text());
+        if (!amount)
+            return f.box;
+        amounts->*f.field = *amount;
+    }
+    return nullptr;
+}
+
+void RECEBIMENTO::recalculaTotal()
+{
+    PaymentAmounts amounts;
+    if (readAmounts(&amounts))
+        return;
+    showTotals(amounts, RecalculaTotal(amounts));
+}
+
+void RECEBIMENTO::showTotals(const PaymentAmounts& amounts, const PaymentTotals& totals)
+{
+    m_total->setText(formatAmount(totals.total));
+    m_troco->setText(totals.changeShownWhole ? QStringLiteral("0") : formatAmount(totals.change));
+    m_credito->setText(formatAmount(amounts.credit));
+    m_debito->setText(formatAmount(amounts.debit));
+    m_dinheiro->setText(formatAmount(amounts.cash));
+}
+
+void RECEBIMENTO::checkCoupon()
+{
+    if (m_checkingCoupon || !m_couponCode.isEmpty())
+        return;
+    m_checkingCoupon = true;
+    const CouponLookup found = lookUpServiceCoupon(m_codigo->text(), Hoje());
+    switch (found.verdict) {
+    case CouponVerdict::Unknown:
+        refuseCoupon(QStringLiteral("CODIGO INVALIDO"));
+        break;
+    case CouponVerdict::Expired:
+        refuseCoupon(QStringLiteral("CODIGO VENCIDO"));
+        break;
+    case CouponVerdict::Used:
+        refuseCoupon(QStringLiteral("CODIGO JA FOI UTILIZADO"));
+        break;
+    case CouponVerdict::NotForServices:
+        MsgBox(QStringLiteral("Esse Cupom não é aceito para Serviços!\r\nUtilize a Função de Cupom de Brinde na Tela principal"),
+               vbCritical, QStringLiteral("Atenção - Cupom Invalido"));
+        break;
+    case CouponVerdict::Accepted:
+        if (MsgBox(QStringLiteral("CONFIRMA UTILIZACAO DO CUPOM\r\n\r\n") + found.coupon.texto, vbYesNo | vbQuestion,
+                   QStringLiteral("Confirma?"))
+            != vbYes) {
+            m_codigo->selectAll();
+            break;
+        }
+        m_cpf->setText(InputBox(QStringLiteral("Digite o CPF do Cliente"), QStringLiteral("Identificação")));
+        // The amount due as it stands now: a fraction coupon taken before the amount is typed is worth 0.
+        m_vale->setText(formatAmount(voucherAmount(found.coupon.valor, parseAmount(m_receber->text()).value_or(0))));
+        m_couponCode = found.coupon.code;
+        m_codigo->hide();
+        m_vale->show();
+        m_credito->setFocus();
+        break;
+    }
+    m_checkingCoupon = false;
+}
+
+void RECEBIMENTO::refuseCoupon(const QString& message)
+{
+    MsgBox(message, vbExclamation, kCouponTitle);
+    m_codigo->setFocus();
+    m_codigo->selectAll();
+}
+
+// The coupon could not be claimed: the payment goes on without it.
+void RECEBIMENTO::dropCoupon()
+{
+    m_couponCode.clear();
+    m_cpf->clear();
+    m_vale->setText(kZero);
+    m_vale->hide();
+    m_codigo->clear();
+    m_codigo->show();
+    recalculaTotal();
+}
+
+bool RECEBIMENTO::authorizationMissing(QLineEdit* amount, QLineEdit* authorization)
+{
+    if (parseAmount(amount->text()).value_or(0) <= 0 || !authorization->text().trimmed().isEmpty())
+        return false;
+    colour(authorization, "#FFC0C0");
+    authorization->setFocus();
+    MsgBox(QStringLiteral("Prencher o numero da Autorização do Cartão"), vbCritical, kAtencao);
+    return true;
+}
+
+void RECEBIMENTO::onConfirma()
+{
+    PaymentAmounts amounts;
+    if (QLineEdit* bad = readAmounts(&amounts)) {
+        MsgBox(QStringLiteral("VALOR INVALIDO: DIGITE UM VALOR DE ZERO OU MAIS"), vbCritical, kAtencao);
+        bad->setFocus();
+        bad->selectAll();
+        return;
+    }
+    PaymentSplit split{amounts, RecalculaTotal(amounts), m_creditoAutorizacao->text(), m_debitoAutorizacao->text()};
+    showTotals(amounts, split.totals);
+    if (split.totals.total < amounts.due) {
+        MsgBox(QStringLiteral("VALOR RECEBIDO E MENOR QUE SALDO"), vbCritical, kAtencao);
+        return;
+    }
+    if (authorizationMissing(m_credito, m_creditoAutorizacao) || authorizationMissing(m_debito, m_debitoAutorizacao))
+        return;
+    // The coupon is claimed before any money is recorded: a coupon another counter took in the
+    // meantime, or one the server cannot confirm, leaves nothing written.
+    if (amounts.voucher > 0) {
+        const CouponClaim claim = claimServiceCoupon(m_couponCode, m_cpf->text(), numLoja);
+        if (claim != CouponClaim::Claimed) {
+            MsgBox(claim == CouponClaim::AlreadyUsed
+                       ? QStringLiteral("CODIGO JA FOI UTILIZADO")
+                       : QStringLiteral("Não foi possível baixar o cupom no servidor. Receba o pagamento sem o cupom."),
+                   vbExclamation, kCouponTitle);
+            dropCoupon();
+            return;
+        }
+    }
+    const QList<PaymentRow> rows = paymentRows(split, numLoja, Acesso[3].toString(), Parametro[1].toString(),
+                                               Parametro[3].toString());
+    for (const PaymentRow& row : rows)
+        GravaRecebimento(row);
+    Parametro[0] = m_total->text();
+    if (amounts.voucher > 0)
+        MsgBox(QStringLiteral("Código baixado com sucesso. Pode inutilizar o cupom!"), vbInformation,
+               QStringLiteral("Cupom OK"));
+    leave(QDialog::Accepted);
+}
+
+void RECEBIMENTO::onCancela()
+{
+    if (MsgBox(QStringLiteral("CONFIRMA CANCELAMENTO DO RECEBIMENTO?"), vbYesNo | vbQuestion, QStringLiteral("Cancelar"))
+        != vbYes)
+        return;
+    Parametro[0] = 0;
+    leave(QDialog::Rejected);
+}
+
+void RECEBIMENTO::leave(int result)
+{
+    m_leaving = true;
+    done(result);
+}
+
+} // namespace faunora

@@ -1,0 +1,68 @@
+#pragma once
+// The service payment dialog: the amount due split over credit card, debit card, cash with change and
+// one service coupon. The caller passes the note, the amount due and the service kind in Parametro(1)
+// to (3) and reads back the total received in Parametro(0) (0 when nothing was confirmed), the last
+// card control code in (8) and its amount and type in (9).
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace faunora {
+
+struct PaymentAmounts;
+struct PaymentTotals;
+
+class RECEBIMENTO : public QDialog {
+    Q_OBJECT
+public:
+    explicit RECEBIMENTO(QWidget* parent = nullptr);
+
+    // It is left only through CONFIRMA or CANCELA: Esc and closing the window do nothing.
+    void reject() override {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildCardColumn();
+    void buildCashColumn();
+    void setTabChain();
+    void load();
+    bool onKey(QKeyEvent* event);
+    void leaveAmountBox(QLineEdit* box);
+    void recalculaTotal();
+    void showTotals(const PaymentAmounts& amounts, const PaymentTotals& totals);
+    QLineEdit* readAmounts(PaymentAmounts* amounts);
+    void checkCoupon();
+    void refuseCoupon(const QString& message);
+    void dropCoupon();
+    bool authorizationMissing(QLineEdit* amount, QLineEdit* authorization);
+    void onConfirma();
+    void onCancela();
+    void leave(int result);
+
+    QLabel* m_user = nullptr;
+    QLineEdit* m_receber = nullptr;
+    QLineEdit* m_credito = nullptr;
+    QLineEdit* m_creditoAutorizacao = nullptr;
+    QLineEdit* m_debito = nullptr;
+    QLineEdit* m_debitoAutorizacao = nullptr;
+    QLineEdit* m_dinheiro = nullptr;
+    QLineEdit* m_troco = nullptr;
+    QLineEdit* m_codigo = nullptr;
+    QLineEdit* m_vale = nullptr;
+    QLineEdit* m_total = nullptr;
+    QLineEdit* m_cheque = nullptr;
+    QLineEdit* m_cpf = nullptr;
+    QPushButton* m_confirma = nullptr;
+    QPushButton* m_cancela = nullptr;
+    QString m_couponCode; // the accepted coupon as stored; empty while none
+    bool m_checkingCoupon = false;
+    bool m_leaving = false;
+};
+
+} // namespace faunora

@@ -1,0 +1,157 @@
+#include "packages/RECEBIMENTO_CAIXA.h"
+
+#include "core/ProcessContext.h"
+#include "core/screens/ScreenParts.h"
+#include "packages/ServiceCashClosing.h"
+#include "platform/FormHelpers.h"
+#include "platform/VbFormat.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace faunora {
+
+namespace {
+
+struct GridColumn {
+    const char* header;
+    int width; // twips
+};
+const GridColumn kColumns[] = {{"id", 1000},    {"Data/Hora", 2800},  {"Funcionario", 4500}, {"Valor", 1200},
+                               {"Forma Pgto", 2000}, {"Codigo", 1500}, {"Autorizacao", 1800}};
+
+struct TypeLine {
+    const char* tipo;
+    const char* captionName;
+    const char* caption;
+    const char* totalName;
+    const char* countName;
+};
+// No line for cheques and no grand total: the closing counts what the drawer holds by type.
+const TypeLine kTypes[] = {
+    {"CREDITO", "Label2", "CREDITO", "LBL_CREDITO", "LBL_QTD_CREDITO"},
+    {"DEBITO", "Label3", "DEBITO", "LBL_DEBITO", "LBL_QTD_DEBITO"},
+    {"DINHEIRO", "Label4", "DINHEIRO", "LBL_DINHEIRO", "LBL_QTD_DINHEIRO"},
+    {"VALE", "Label7", "CUPONS", "LBL_VALE", "LBL_QTD_VALE"},
+};
+
+constexpr int kValueColumn = 3;
+constexpr int kWidth = 15360, kGridWidth = 15120;
+
+QTableWidget* paymentGrid(QWidget* parent, const QString& name, int top, int height)
+{
+    auto* grid = new QTableWidget(0, int(std::size(kColumns)), parent);
+    grid->setObjectName(name);
+    grid->setGeometry(twipsRect(120, top, kGridWidth, height));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    for (int c = 0; c < int(std::size(kColumns)); ++c) {
+        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kColumns[c].header)));
+        grid->setColumnWidth(c, twips(kColumns[c].width));
+    }
+    return grid;
+}
+
+void fill(QTableWidget* grid, const QList<OpenPayment>& rows)
+{
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const OpenPayment& p = rows[r];
+        const QString cells[] = {QString::number(p.id),  p.data.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                 p.funcionario,          FormatNumberBR(p.valor, 2),
+                                 p.tipo,                 p.codigoFinal,
+                                 p.autorizacao};
+        for (int c = 0; c < int(std::size(cells)); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+        grid->item(r, kValueColumn)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+QLabel* placedLabel(QWidget* parent, const QString& name, const QString& text, const QRect& where)
+{
+    QLabel* label = makeLabel(parent, text, name);
+    label->setGeometry(where);
+    return label;
+}
+
+} // namespace
+
+RECEBIMENTO_CAIXA::RECEBIMENTO_CAIXA(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RECEBIMENTO_CAIXA"));
+    setWindowTitle(QStringLiteral("FECHAMENTO DE SALDO"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    const QString user = Acesso[3].toString();
+    m_user->setText(user);
+    showCash(readServiceCash(user, numLoja));
+}
+
+void RECEBIMENTO_CAIXA::buildControls()
+{
+    setFixedSize(twips(kWidth), twips(9840));
+    QLabel* title = placedLabel(this, QStringLiteral("Label1"), QStringLiteral("RELATORIO DE RECEBIMENTOS POR USUARIO (SERVIÇOS)"),
+                                twipsRect(120, 120, kGridWidth, 360));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(boldCourier(12));
+    m_user = placedLabel(this, QStringLiteral("LBL_USUARIO"), QStringLiteral("USUARIO:"), twipsRect(120, 540, kGridWidth, 360));
+    m_user->setStyleSheet(QStringLiteral("color: white; background-color: #000080; font-weight: bold;"));
+    m_own = paymentGrid(this, QStringLiteral("Flex1"), 960, 3000);
+    buildTotals();
+
+    QPushButton* cancelar = makeButton(this, QStringLiteral("CMD_CANCELAR"), QStringLiteral("CANCELAR"));
+    cancelar->setGeometry(twipsRect(10200, 4080, 2400, 600));
+    setButtonColour(cancelar, QColor(0xFF, 0xC0, 0xC0));
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* conferido = makeButton(this, QStringLiteral("CMD_FECHAR"), QStringLiteral("CONFERIDO"));
+    conferido->setGeometry(twipsRect(12840, 4080, 2400, 600));
+    setButtonColour(conferido, QColor(0xC0, 0xFF, 0xC0));
+    connect(conferido, &QPushButton::clicked, this, &RECEBIMENTO_CAIXA::onConferido);
+
+    QLabel* heading = placedLabel(this, QStringLiteral("Label5"), QStringLiteral("OUTROS SERVIÇOS EM ABERTO DESSA LOJA"),
+                                  twipsRect(120, 5640, kGridWidth, 360));
+    heading->setFont(boldCourier(10));
+    m_others = paymentGrid(this, QStringLiteral("Flex2"), 6060, 3600);
+}
+
+void RECEBIMENTO_CAIXA::buildTotals()
+{
+    // Two type lines side by side, two rows of them, under the employee's list.
+    for (int i = 0; i < int(std::size(kTypes)); ++i) {
+        const TypeLine& t = kTypes[i];
+        const int left = 120 + (i % 2) * 4920, top = 4080 + (i / 2) * 720;
+        placedLabel(this, QString::fromLatin1(t.captionName), QString::fromLatin1(t.caption), twipsRect(left, top, 1560, 600))
+            ->setFont(boldCourier(11));
+        QLabel* total = placedLabel(this, QString::fromLatin1(t.totalName), QStringLiteral("0,00"),
+                                    twipsRect(left + 1620, top, 1800, 600));
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setFont(boldCourier(11));
+        placedLabel(this, QString::fromLatin1(t.countName), QStringLiteral("(0)"), twipsRect(left + 3480, top, 1200, 600));
+    }
+}
+
+void RECEBIMENTO_CAIXA::showCash(const ServiceCash& cash)
+{
+    fill(m_own, cash.own);
+    fill(m_others, cash.others);
+    m_listed.clear();
+    for (const OpenPayment& p : cash.own)
+        m_listed << p.id;
+    for (const TypeLine& t : kTypes) {
+        const TypeTotal total = cash.totals.value(QString::fromLatin1(t.tipo));
+        findChild<QLabel*>(QString::fromLatin1(t.totalName))->setText(FormatNumberBR(total.total, 2));
+        findChild<QLabel*>(QString::fromLatin1(t.countName))->setText(QStringLiteral("(%1)").arg(total.count));
+    }
+}
+
+void RECEBIMENTO_CAIXA::onConferido()
+{
+    closeServicePayments(m_listed);
+    accept();
+}
+
+} // namespace faunora

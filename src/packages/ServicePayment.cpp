@@ -1,0 +1,167 @@
+#include "packages/ServicePayment.h"
+
+#include "core/ProcessContext.h"
+#include "packages/CardControlCode.h"
+#include "packages/PaymentContingency.h"
+#include "platform/Clock.h"
+#include "platform/DbError.h"
+#include "platform/VbFormat.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace faunora {
+
+namespace {
+
+// What recebimentoAntigo.valor holds (DECIMAL(12,2)).
+constexpr double kLargestAmount = 9999999999.99;
+
+bool isServiceKind(const QString& tipo)
+{
+    // A coupon without a kind is taken, as it always was; only another kind is refused.
+    const QString upper = tipo.trimmed().toUpper();
+    return upper.isEmpty() || upper == QLatin1String("SERVICO") || upper == QStringLiteral("SERVIÇO");
+}
+
+bool isExpired(const QVariant& validade, const QDate& today)
+{
+    // ISO texts compare as dates; the zero date sorts before any real day.
+    return validade.isNull() || validade.toString() < today.toString(Qt::ISODate);
+}
+
+} // namespace
+
+QString columnText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+std::optional<Cents> parseAmount(const QString& text)
+{
+    double value = 0;
+    if (!parseNumberBR(text, &value) || !std::isfinite(value) || value < 0 || value > kLargestAmount)
+        return std::nullopt;
+    return Cents(std::llround(value * 100));
+}
+
+QString formatAmount(Cents amount) { return FormatNumberBR(double(amount) / 100, 2); }
+
+PaymentTotals RecalculaTotal(const PaymentAmounts& a)
+{
+    PaymentTotals t;
+    const Cents paid = a.credit + a.debit + a.cash + a.cheque + a.voucher;
+    t.total = paid;
+    if (a.cash <= 0)
+        return t;
+    t.change = paid - a.due;
+    if (t.change < 0) {
+        t.change = 0;
+        t.changeShownWhole = true;
+    }
+    if (a.cash < t.change)
+        t.change = a.cash;
+    t.total = paid - t.change;
+    return t;
+}
+
+CouponLookup lookUpServiceCoupon(const QString& typed, const QDate& today)
+{
+    CouponLookup result;
+    CentralDb db = dbClientes();
+    QSqlQuery q = db.query(QStringLiteral("SELECT cupom, CAST(Validade AS CHAR), utilizado, TIPO, TEXTO, VALOR"
+                                          " FROM cupons WHERE cupom = ? LIMIT 1"),
+                           {typed.toUpper()});
+    if (!q.next())
+        return result;
+    result.coupon = {q.value(0).toString(), q.value(4).toString(), q.value(5).toDouble()};
+    if (isExpired(q.value(1), today))
+        result.verdict = CouponVerdict::Expired;
+    else if (q.value(2).toInt() != 0)
+        result.verdict = CouponVerdict::Used;
+    else if (!isServiceKind(q.value(3).toString()))
+        result.verdict = CouponVerdict::NotForServices;
+    else
+        result.verdict = CouponVerdict::Accepted;
+    return result;
+}
+
+Cents voucherAmount(double valor, Cents due)
+{
+    if (valor >= 1)
+        return Cents(std::llround(valor * 100));
+    return Cents(std::llround(double(due) * valor));
+}
+
+CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja)
+{
+    try {
+        CentralDb db = dbClientes();
+        const int rows = db.execute(QStringLiteral("UPDATE cupons SET utilizado = 1, cpf_utilizado = ?, lojautilizado = ?,"
+                                                   " dataUtilizado = NOW() WHERE cupom = ? AND utilizado = 0"),
+                                    {columnText(cpf.left(20)), loja, storedCode});
+        return rows > 0 ? CouponClaim::Claimed : CouponClaim::AlreadyUsed;
+    } catch (const DbError&) {
+        return CouponClaim::Unreachable;
+    }
+}
+
+bool isCardPayment(const QString& tipo)
+{
+    return tipo == QLatin1String("CREDITO") || tipo == QLatin1String("DEBITO") || tipo == QLatin1String("CHEQUE");
+}
+
+QList<PaymentRow> paymentRows(const PaymentSplit& split, int loja, const QString& funcionario, const QString& obs,
+                              const QString& tipoServico)
+{
+    const PaymentAmounts& a = split.amounts;
+    struct Part {
+        const char* tipo;
+        Cents valor;
+        bool written;
+        QString autorizacao;
+    };
+    const Part parts[] = {
+        {"CREDITO", a.credit, a.credit > 0, split.creditAuthorization},
+        {"DEBITO", a.debit, a.debit > 0, split.debitAuthorization},
+        {"CHEQUE", a.cheque, a.cheque > 0, QStringLiteral(" ")},
+        {"DINHEIRO", a.cash - split.totals.change, a.cash > 0, QStringLiteral(" ")},
+        {"VALE", a.voucher, a.voucher > 0, QStringLiteral(" ")},
+    };
+    QList<PaymentRow> rows;
+    for (const Part& p : parts) {
+        if (!p.written)
+            continue;
+        PaymentRow row;
+        row.loja = loja;
+        row.funcionario = funcionario;
+        row.valor = p.valor;
+        row.tipo = QLatin1String(p.tipo);
+        row.obs = obs;
+        row.autorizacao = p.autorizacao;
+        row.tipoServico = tipoServico;
+        rows << row;
+    }
+    return rows;
+}
+
+void GravaRecebimento(PaymentRow row)
+{
+    if (isCardPayment(row.tipo)) {
+        row.codigoFinal = CodigoControleCartao(row.funcionario, Agora());
+        Parametro[8] = row.codigoFinal;
+        Parametro[9] = formatAmount(row.valor) + QStringLiteral(" - ") + row.tipo;
+    }
+    // Only a row that did not reach the server goes to contingency: once the insert ran, nothing
+    // after it can make a replay necessary.
+    try {
+        CentralDb db = dbClientes();
+        db.execute(QStringLiteral("INSERT INTO recebimentoAntigo (loja, funcionario, valor, tipo, baixado, responsavel, obs,"
+                                  " codigoFinal, Autorizacao, TIPOSERVICO) VALUES (?, ?, ?, ?, 0, '', ?, ?, ?, ?)"),
+                   {row.loja, columnText(row.funcionario), sqlNumber(double(row.valor) / 100), row.tipo,
+                    columnText(row.obs), columnText(row.codigoFinal), columnText(row.autorizacao),
+                    columnText(row.tipoServico)});
+        return;
+    } catch (const DbError&) {
+    }
+    GravaContingencia(contingencyStatement(row));
+}
+
+} // namespace faunora

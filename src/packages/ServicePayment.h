@@ -1,0 +1,99 @@
+#pragma once
+// The logic of the service payment dialog: amounts in whole cents, the change and the total, the
+// service coupon, the payment rows and their central write (kept in contingency when the central
+// database does not take it).
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace faunora {
+
+using Cents = qint64;
+
+// A text for a column that holds no NULL: an unset slot or an untouched box gives "", not NULL.
+QString columnText(const QString& text);
+
+// A payment box's text as a number of 0 or more in the store's form ("1.234,5"), in cents; nothing
+// for a text that is no number or is negative.
+std::optional<Cents> parseAmount(const QString& text);
+// "1.234,50".
+QString formatAmount(Cents amount);
+
+struct PaymentAmounts {
+    Cents due = 0;
+    Cents credit = 0;
+    Cents debit = 0;
+    Cents cash = 0;
+    Cents cheque = 0;
+    Cents voucher = 0;
+};
+
+struct PaymentTotals {
+    Cents total = 0;
+    Cents change = 0;
+    // The change fell below zero and became 0, which the box shows as "0".
+    bool changeShownWhole = false;
+};
+
+// Change comes out of cash only and never exceeds it: an overpayment by card or coupon stays in the
+// total.
+PaymentTotals RecalculaTotal(const PaymentAmounts& amounts);
+
+// A service coupon as the payment dialog reads it.
+struct ServiceCoupon {
+    QString code;  // as stored: the claim and the write-off name this
+    QString texto;
+    double valor = 0;
+};
+
+enum class CouponVerdict { Accepted, Unknown, Expired, Used, NotForServices };
+
+struct CouponLookup {
+    CouponVerdict verdict = CouponVerdict::Unknown;
+    ServiceCoupon coupon;
+};
+
+// Looks the typed code up in cupons and says whether a service payment may take it on `today`.
+CouponLookup lookUpServiceCoupon(const QString& typed, const QDate& today);
+
+// A coupon of 1 or more is that amount; below 1 it is that fraction of the amount due.
+Cents voucherAmount(double valor, Cents due);
+
+enum class CouponClaim { Claimed, AlreadyUsed, Unreachable };
+
+// Marks the coupon used for this payment in one statement that only an unused coupon passes, so of
+// two counters confirming one coupon exactly one gets it.
+CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja);
+
+// One row of recebimentoAntigo.
+struct PaymentRow {
+    int loja = 0;
+    QString funcionario;
+    Cents valor = 0;
+    QString tipo;
+    QString obs;
+    QString codigoFinal;
+    QString autorizacao = QStringLiteral(" ");
+    QString tipoServico;
+};
+
+// The rows of one payment, in the order they are written: credit, debit, cheque, cash (less the
+// change), coupon; each type only with an amount above 0, cash whenever cash was handed over.
+struct PaymentSplit {
+    PaymentAmounts amounts;
+    PaymentTotals totals;
+    QString creditAuthorization;
+    QString debitAuthorization;
+};
+QList<PaymentRow> paymentRows(const PaymentSplit& split, int loja, const QString& funcionario, const QString& obs,
+                              const QString& tipoServico);
+
+bool isCardPayment(const QString& tipo);
+
+// Writes one payment row. A card or cheque row first gets its control code, which goes with its
+// amount and type into Parametro(8) and (9). A row the central database did not take is kept in
+// contingency, with its message, and the payment goes on.
+void GravaRecebimento(PaymentRow row);
+
+} // namespace faunora

@@ -1,0 +1,371 @@
+// The service payment dialog against the central database: splits over card, cash and coupon, the
+// coupon checks and claim, the authorization checks, the hand-over in Parametro and the contingency
+// store when the central database cannot be reached (PaymentDbTest over CoreDbTest).
+#include "PaymentTestSupport.h"
+
+#include "packages/RECEBIMENTO.h"
+#include "packages/ServicePayment.h"
+#include "platform/LocalDb.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class ServicePayment : public PaymentDbTest {
+protected:
+    void SetUp() override
+    {
+        PaymentDbTest::SetUp();
+        Parametro[1] = QStringLiteral("1 - 15/03/2026 - 7 - REX");
+        Parametro[3] = QStringLiteral("TOSA AVULSO");
+    }
+    std::unique_ptr<RECEBIMENTO> openPayment(double due)
+    {
+        Parametro[2] = due;
+        return std::make_unique<RECEBIMENTO>();
+    }
+    static void coupon(const QString& code, double valor, const QVariant& validade, const QString& tipo = "SERVICO",
+                       int utilizado = 0)
+    {
+        execClientes("INSERT INTO cupons (cupom, idcampanha, utilizado, Validade, VALOR, TIPO, TEXTO) VALUES (?, 1, ?, ?, ?, ?, ?)",
+                     {code, utilizado, validade, valor, tipo, "Desconto " + code});
+    }
+    // Types the code and presses Enter; an accepted coupon is confirmed with the CPF given.
+    void enterCoupon(RECEBIMENTO* dialog, const QString& code, bool accept = true)
+    {
+        if (accept) {
+            ui.answerMsgBox(vbYes);
+            ui.answerInputBox(QStringLiteral("12345678909"));
+        }
+        type(dialog, "TXT_CODIGO", code);
+        enter(box(dialog, "TXT_CODIGO"));
+    }
+    static QString couponUse(const QString& code)
+    {
+        CentralDb db(testCnStringClientes());
+        QSqlQuery q = db.query("SELECT utilizado, IFNULL(cpf_utilizado, ''), IFNULL(lojautilizado, 0) FROM cupons WHERE cupom = ?",
+                               {code});
+        q.next();
+        return QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join('|');
+    }
+};
+
+} // namespace
+
+TEST_F(ServicePayment, SplitsWriteOneRowPerTypeAndHandBackTheTotal)
+{
+    const struct {
+        double due;
+        const char *credit, *debit, *cash;
+        const char *troco, *total;
+        QStringList rows;
+    } cases[] = {
+        {100, "50,00", "0,00", "70,00", "20,00", "100,00", {"CREDITO 50 423360-8 777001", "DINHEIRO 50"}},
+        // The change never exceeds the cash: the card's overpayment stays in the total.
+        {100, "150,00", "0,00", "10,00", "10,00", "150,00", {"CREDITO 150 423360-8 777001", "DINHEIRO 0"}},
+        {35.5, "0,00", "0,00", "50", "14,50", "35,50", {"DINHEIRO 35.5"}},
+        {80, "30,00", "50,00", "0,00", "0,00", "80,00", {"CREDITO 30 423360-8 777001", "DEBITO 50 423360-8 888002"}},
+    };
+    for (const auto& c : cases) {
+        truncateTables({"faunoradb4.recebimentoAntigo"});
+        Parametro[8] = QStringLiteral("999999-9"); // an earlier payment's code
+        auto dialog = openPayment(c.due);
+        EXPECT_FALSE(box(dialog.get(), "TXT_RECEBER")->isEnabled());
+        type(dialog.get(), "TXT_CREDITO", c.credit);
+        type(dialog.get(), "TXT_CREDITO_AUTORIZACAO", "777001");
+        type(dialog.get(), "TXT_DEBITO", c.debit);
+        type(dialog.get(), "TXT_DEBITO_AUTORIZACAO", "888002");
+        type(dialog.get(), "TXT_DINHEIRO", c.cash);
+        click(dialog.get(), "CMD_CONFIRMA");
+        EXPECT_EQ(box(dialog.get(), "TXT_TROCO")->text(), c.troco) << c.credit;
+        EXPECT_EQ(Parametro[0].toString(), c.total) << c.credit;
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(paymentRows(), c.rows) << c.credit;
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << qPrintable(ui.lastPrompt());
+    }
+    // Two cards: the hand-over describes the later row, the debit; cash alone leaves no code behind.
+    EXPECT_EQ(Parametro[8].toString(), "423360-8");
+    EXPECT_EQ(Parametro[9].toString(), "50,00 - DEBITO");
+    auto cashOnly = openPayment(10);
+    type(cashOnly.get(), "TXT_DINHEIRO", "10,00");
+    click(cashOnly.get(), "CMD_CONFIRMA");
+    EXPECT_EQ(Parametro[8].toString(), "");
+    EXPECT_EQ(Parametro[9].toString(), "");
+}
+
+TEST_F(ServicePayment, RowsCarryTheStoreUserNoteAndKind)
+{
+    auto dialog = openPayment(80.5);
+    EXPECT_EQ(box(dialog.get(), "TXT_RECEBER")->text(), "80,50");
+    EXPECT_EQ(dialog->findChild<QLabel*>("Label1")->text(), "007 - ATENDENTE");
+    type(dialog.get(), "TXT_CREDITO", "80,50");
+    type(dialog.get(), "TXT_CREDITO_AUTORIZACAO", "A1");
+    click(dialog.get(), "CMD_CONFIRMA");
+    CentralDb db(testCnStringClientes());
+    QSqlQuery q = db.query("SELECT loja, funcionario, valor, baixado, responsavel, obs, TIPOSERVICO, data IS NOT NULL"
+                           " FROM recebimentoAntigo");
+    ASSERT_TRUE(q.next());
+    QStringList row;
+    for (int i = 0; i < 8; ++i)
+        row << q.value(i).toString();
+    EXPECT_EQ(row, (QStringList{"12", "007 - ATENDENTE", "80.5", "0", "", "1 - 15/03/2026 - 7 - REX", "TOSA AVULSO", "1"}));
+}
+
+TEST_F(ServicePayment, NothingEnteredOnNothingDueWritesNothing)
+{
+    auto dialog = openPayment(0);
+    EXPECT_TRUE(box(dialog.get(), "TXT_RECEBER")->isEnabled()) << "the amount due is typed";
+    click(dialog.get(), "CMD_CONFIRMA");
+    EXPECT_EQ(Parametro[0].toString(), "0,00");
+    EXPECT_TRUE(paymentRows().isEmpty());
+}
+
+TEST_F(ServicePayment, AmountsMustBeNumbersOfZeroOrMore)
+{
+    const struct {
+        const char *box, *text;
+    } cases[] = {
+        {"TXT_CREDITO", "-50,00"}, // with 150 cash on 100 due this once wrote a cash row of 150
+        {"TXT_DINHEIRO", "abc"},
+        {"TXT_RECEBER", "-10"},
+    };
+    for (const auto& c : cases) {
+        ui.clear();
+        auto dialog = openPayment(0);
+        type(dialog.get(), "TXT_RECEBER", "100,00");
+        type(dialog.get(), "TXT_CREDITO_AUTORIZACAO", "1");
+        type(dialog.get(), "TXT_DINHEIRO", "150,00");
+        type(dialog.get(), c.box, c.text);
+        click(dialog.get(), "CMD_CONFIRMA");
+        ASSERT_EQ(ui.msgBoxes().size(), 1) << c.box;
+        EXPECT_EQ(ui.lastPrompt(), "VALOR INVALIDO: DIGITE UM VALOR DE ZERO OU MAIS");
+        EXPECT_EQ(Parametro[0].toInt(), 0);
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(paymentRows().isEmpty());
+}
+
+TEST_F(ServicePayment, ShortPaymentsAndMissingAuthorizationsKeepTheDialogOpen)
+{
+    const struct {
+        const char *credit, *creditAuth, *debit, *debitAuth;
+        const char* message;
+        const char* focus;
+    } cases[] = {
+        {"50,00", "1", "0,00", "", "VALOR RECEBIDO E MENOR QUE SALDO", nullptr},
+        {"100,00", "   ", "0,00", "", "Prencher o numero da Autorização do Cartão", "TXT_CREDITO_AUTORIZACAO"},
+        {"60,00", "", "40,00", "", "Prencher o numero da Autorização do Cartão", "TXT_CREDITO_AUTORIZACAO"},
+        {"60,00", "1", "40,00", " ", "Prencher o numero da Autorização do Cartão", "TXT_DEBITO_AUTORIZACAO"},
+    };
+    for (const auto& c : cases) {
+        ui.clear();
+        auto dialog = openPayment(100);
+        type(dialog.get(), "TXT_CREDITO", c.credit);
+        type(dialog.get(), "TXT_CREDITO_AUTORIZACAO", c.creditAuth);
+        type(dialog.get(), "TXT_DEBITO", c.debit);
+        type(dialog.get(), "TXT_DEBITO_AUTORIZACAO", c.debitAuth);
+        click(dialog.get(), "CMD_CONFIRMA");
+        ASSERT_EQ(ui.msgBoxes().size(), 1) << c.credit;
+        EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_EQ(ui.msgBoxes()[0].buttons, int(vbCritical));
+        EXPECT_EQ(ui.msgBoxes()[0].title, "ATENCAO");
+        if (c.focus) {
+            EXPECT_EQ(dialog->focusWidget(), box(dialog.get(), c.focus));
+        }
+    }
+    EXPECT_TRUE(paymentRows().isEmpty());
+}
+
+TEST_F(ServicePayment, CancelAsksAndHandsBackZero)
+{
+    auto dialog = openPayment(50);
+    type(dialog.get(), "TXT_DINHEIRO", "50,00");
+    ui.answerMsgBox(vbNo);
+    click(dialog.get(), "CMD_CANCELA");
+    EXPECT_EQ(dialog->result(), 0);
+    ui.answerMsgBox(vbYes);
+    click(dialog.get(), "CMD_CANCELA");
+    ASSERT_EQ(ui.msgBoxes().size(), 2);
+    EXPECT_EQ(ui.msgBoxes()[0].prompt, "CONFIRMA CANCELAMENTO DO RECEBIMENTO?");
+    EXPECT_EQ(ui.msgBoxes()[0].title, "Cancelar");
+    EXPECT_EQ(Parametro[0].toInt(), 0);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(paymentRows().isEmpty());
+}
+
+TEST_F(ServicePayment, EscAndTheWindowCloseDoNotLeave)
+{
+    auto dialog = openPayment(50);
+    dialog->show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(box(dialog.get(), "TXT_CREDITO"), &esc);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Parametro[0].toInt(), 0);
+    dialog->hide();
+}
+
+TEST_F(ServicePayment, CouponChecks)
+{
+    const QDate today = kPaymentMoment.date();
+    coupon("SERV10", 10, today, QString::fromUtf8("serviço"));
+    coupon("SEMTIPO", 10, today.addDays(3), "");
+    coupon("ONTEM", 10, today.addDays(-1));
+    coupon("SEMDATA", 10, QVariant());
+    coupon("ZERADA", 10, "0000-00-00");
+    coupon("USADO", 10, today.addDays(3), "SERVICO", 1);
+    coupon("BRINDE1", 10, today.addDays(3), "BRINDE");
+    const struct {
+        const char* typed;
+        const char* message; // empty: accepted
+    } cases[] = {
+        {"serv10", ""},
+        {"SEMTIPO", ""},
+        {"NADA", "CODIGO INVALIDO"},
+        {"ONTEM", "CODIGO VENCIDO"},
+        {"SEMDATA", "CODIGO VENCIDO"},
+        {"ZERADA", "CODIGO VENCIDO"},
+        {"USADO", "CODIGO JA FOI UTILIZADO"},
+        {"BRINDE1", "Esse Cupom não é aceito para Serviços!\r\nUtilize a Função de Cupom de Brinde na Tela principal"},
+    };
+    for (const auto& c : cases) {
+        ui.clear();
+        auto dialog = openPayment(80);
+        const bool accepted = *c.message == 0;
+        enterCoupon(dialog.get(), c.typed, accepted);
+        if (accepted) {
+            ASSERT_EQ(ui.msgBoxes().size(), 1) << c.typed;
+            EXPECT_EQ(ui.msgBoxes()[0].title, "Confirma?");
+            EXPECT_TRUE(ui.lastPrompt().startsWith("CONFIRMA UTILIZACAO DO CUPOM\r\n\r\nDesconto ")) << c.typed;
+            EXPECT_EQ(ui.inputBoxes().value(0).prompt, "Digite o CPF do Cliente");
+            EXPECT_TRUE(box(dialog.get(), "TXT_CODIGO")->isHidden());
+            EXPECT_EQ(box(dialog.get(), "TXT_VALE")->text(), "10,00");
+        } else {
+            ASSERT_EQ(ui.msgBoxes().size(), 1) << c.typed;
+            EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8(c.message));
+            EXPECT_FALSE(box(dialog.get(), "TXT_CODIGO")->isHidden());
+            EXPECT_EQ(box(dialog.get(), "TXT_VALE")->text(), "0,00");
+        }
+    }
+    EXPECT_EQ(couponUse("SERV10"), "0||0") << "a coupon is only used once the payment is confirmed";
+}
+
+TEST_F(ServicePayment, CouponsAsAmountOrFraction)
+{
+    const QDate today = kPaymentMoment.date();
+    coupon("DEZPORCENTO", 0.1, today);
+    coupon("CINQUENTA", 50, today);
+
+    auto fraction = openPayment(80);
+    enterCoupon(fraction.get(), "DEZPORCENTO");
+    EXPECT_EQ(box(fraction.get(), "TXT_VALE")->text(), "8,00");
+    type(fraction.get(), "TXT_DINHEIRO", "72,00");
+    click(fraction.get(), "CMD_CONFIRMA");
+    EXPECT_EQ(paymentRows(), (QStringList{"DINHEIRO 72", "VALE 8"}));
+    EXPECT_EQ(ui.lastPrompt(), "Código baixado com sucesso. Pode inutilizar o cupom!");
+    EXPECT_EQ(couponUse("DEZPORCENTO"), "1|12345678909|12");
+
+    truncateTables({"faunoradb4.recebimentoAntigo"});
+    auto amount = openPayment(30);
+    enterCoupon(amount.get(), "cinquenta");
+    click(amount.get(), "CMD_CONFIRMA");
+    EXPECT_EQ(box(amount.get(), "TXT_TROCO")->text(), "0,00");
+    EXPECT_EQ(Parametro[0].toString(), "50,00");
+    EXPECT_EQ(paymentRows(), QStringList{"VALE 50"});
+    EXPECT_EQ(couponUse("CINQUENTA"), "1|12345678909|12") << "claimed by its stored code, whatever the case typed";
+}
+
+TEST_F(ServicePayment, FractionCouponTakenBeforeTheAmountDueIsWorthNothing)
+{
+    coupon("DEZPORCENTO", 0.1, kPaymentMoment.date());
+    auto dialog = openPayment(0);
+    enterCoupon(dialog.get(), "DEZPORCENTO");
+    EXPECT_EQ(box(dialog.get(), "TXT_VALE")->text(), "0,00");
+    type(dialog.get(), "TXT_RECEBER", "80,00");
+    type(dialog.get(), "TXT_DINHEIRO", "80,00");
+    click(dialog.get(), "CMD_CONFIRMA");
+    EXPECT_EQ(paymentRows(), QStringList{"DINHEIRO 80"});
+    EXPECT_EQ(couponUse("DEZPORCENTO"), "0||0");
+}
+
+TEST_F(ServicePayment, TwoCountersConfirmingOneCouponOnlyOneGetsIt)
+{
+    coupon("UNICO", 20, kPaymentMoment.date());
+    auto first = openPayment(20);
+    auto second = openPayment(20);
+    enterCoupon(first.get(), "UNICO");
+    enterCoupon(second.get(), "UNICO");
+    click(first.get(), "CMD_CONFIRMA");
+    ui.clear();
+    click(second.get(), "CMD_CONFIRMA");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.lastPrompt(), "CODIGO JA FOI UTILIZADO");
+    EXPECT_EQ(paymentRows(), QStringList{"VALE 20"}) << "the lost claim writes nothing";
+    EXPECT_NE(second->result(), QDialog::Accepted);
+    // The second counter takes the money instead.
+    EXPECT_FALSE(box(second.get(), "TXT_CODIGO")->isHidden());
+    type(second.get(), "TXT_DINHEIRO", "20,00");
+    click(second.get(), "CMD_CONFIRMA");
+    EXPECT_EQ(paymentRows(), (QStringList{"VALE 20", "DINHEIRO 20"}));
+
+    // Only one of two concurrent claims passes the single conditional statement.
+    coupon("CORRIDA", 20, kPaymentMoment.date());
+    EXPECT_EQ(claimServiceCoupon("CORRIDA", "1", 12), CouponClaim::Claimed);
+    EXPECT_EQ(claimServiceCoupon("CORRIDA", "2", 13), CouponClaim::AlreadyUsed);
+    EXPECT_EQ(couponUse("CORRIDA"), "1|1|12");
+}
+
+TEST_F(ServicePayment, UnreachableServerKeepsEachRowInContingency)
+{
+    Acesso[3] = QStringLiteral("007 - D'ÁVILA");
+    Parametro[1] = QStringLiteral("PET'S \\ 50%");
+    const QString reachable = CnStringClientes;
+    CnStringClientes.replace(QRegularExpression("Socket=[^;]*"), "Socket=/nonexistent/faunora.sock");
+    auto dialog = openPayment(100.5);
+    type(dialog.get(), "TXT_CREDITO", "80,50");
+    type(dialog.get(), "TXT_CREDITO_AUTORIZACAO", "A'1\\");
+    type(dialog.get(), "TXT_DINHEIRO", "20,00");
+    click(dialog.get(), "CMD_CONFIRMA");
+    CnStringClientes = reachable;
+
+    const QString message = "Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia";
+    EXPECT_EQ(ui.prompts(), (QStringList{message, message}));
+    EXPECT_EQ(Parametro[0].toString(), "100,50");
+    EXPECT_EQ(Parametro[8].toString(), "423360-8");
+    EXPECT_TRUE(paymentRows().isEmpty());
+
+    QStringList statements;
+    {
+        LocalDb local("CADASTRO_97");
+        QSqlQuery q = local.query("SELECT SQL, DATA_HORA FROM CONTINGENCIA ORDER BY ID");
+        while (q.next()) {
+            statements << q.value(0).toString();
+            EXPECT_EQ(q.value(1).toString(), "2026-03-15 14:32:09");
+        }
+    }
+    ASSERT_EQ(statements.size(), 2);
+    EXPECT_TRUE(statements[0].startsWith("INSERT INTO `recebimentoAntigo` (`loja`, `funcionario`, `valor`, `tipo`, "
+                                         "`baixado`, `responsavel`, `obs`, `codigoFinal`, `Autorizacao`, `TIPOSERVICO`) VALUES  ('12', "));
+    EXPECT_TRUE(statements[0].endsWith("','TOSA AVULSO');"));
+    // Run later against the central schema, each inserts exactly the row it stands for.
+    CentralDb db(testCnStringClientes());
+    for (const QString& statement : statements)
+        db.execute(statement);
+    QSqlQuery q = db.query("SELECT loja, funcionario, valor, tipo, baixado, obs, codigoFinal, Autorizacao, TIPOSERVICO"
+                           " FROM recebimentoAntigo ORDER BY idrecebimento");
+    QList<QStringList> rows;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < 9; ++i)
+            row << q.value(i).toString();
+        rows << row;
+    }
+    EXPECT_EQ(rows, (QList<QStringList>{
+                        {"12", "007 - D'ÁVILA", "80.5", "CREDITO", "0", "PET'S \\ 50%", "423360-8", "A'1\\", "TOSA AVULSO"},
+                        {"12", "007 - D'ÁVILA", "20", "DINHEIRO", "0", "PET'S \\ 50%", "", " ", "TOSA AVULSO"},
+                    }));
+}

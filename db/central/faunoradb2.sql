@@ -47,8 +47,9 @@ CREATE TABLE apiGoogleKey (
   KEY ix_apiGoogleKey_ativo (ativo)
 ) ENGINE=InnoDB;
 
--- Catalogue: one product. The columns the shared routines, the counter and the request list use; the
--- catalogue adds its own. PRCOMPRA is recomputed from the five purchase components on every change.
+-- Catalogue: one product of the chain, code given by the ERP. A barcode is unique when given ('' = none,
+-- which many products share), through the generated key column. DataModificacao follows every update
+-- that does not set it, so a changed row waits for the ERP connector while DataModificacao >= DataSincronia.
 CREATE TABLE produtos (
   codigo            INT NOT NULL,
   cod_alt           VARCHAR(20) NOT NULL DEFAULT '',
@@ -65,15 +66,79 @@ CREATE TABLE produtos (
   config2           VARCHAR(40) NOT NULL DEFAULT '',
   config3           VARCHAR(60) NOT NULL DEFAULT '',
   CONFIG4           VARCHAR(10) NOT NULL DEFAULT '',
-  peso              DECIMAL(10,3) NOT NULL DEFAULT 0,
+  FAMILIA           VARCHAR(40) NULL,
+  peso              DECIMAL(10,3) NULL DEFAULT 0,
+  peso_liquido      DECIMAL(10,3) NULL,
+  altura            DECIMAL(10,2) NULL,
+  largura           DECIMAL(10,2) NULL,
+  comprimento       DECIMAL(10,2) NULL,
   inativo           INT NOT NULL DEFAULT 0,
   unidade           VARCHAR(6) NOT NULL DEFAULT '',
-  DataModificacao   DATETIME NULL,
-  DataSincronia     DATETIME NULL,
+  cadastroLiberado  INT NOT NULL DEFAULT 0,
+  PRECO_ECOMMERCE_FATOR DECIMAL(10,2) NULL DEFAULT 1,
+  PRECO_ECOMMERCE   DECIMAL(12,2) NULL,
+  PRECO_APP_FATOR   DECIMAL(10,2) NULL DEFAULT 1,
+  PRECO_APP         DECIMAL(12,2) NULL,
+  OFERTA_ECOMMERCE  DECIMAL(12,2) NULL,
+  INICIO_OFERTA     DATETIME NULL,
+  FINAL_OFERTA      DATETIME NULL,
+  OFERTA_app        DECIMAL(12,2) NULL,
+  INICIO_OFERTA_app DATETIME NULL,
+  FINAL_OFERTA_app  DATETIME NULL,
+  TRIBUT            VARCHAR(10) NULL,
+  CL_FISCAL         VARCHAR(10) NULL,
+  CODIGONCM         VARCHAR(10) NULL,
+  CEST              VARCHAR(10) NULL,
+  pCredSN           DECIMAL(8,4) NULL,
+  vCredICMSSN       DECIMAL(12,2) NULL,
+  IPI_P             DECIMAL(8,4) NULL,
+  IPI_CST           VARCHAR(3) NULL,
+  PIS_P             DECIMAL(8,4) NULL,
+  PIS_CST           VARCHAR(3) NULL,
+  COFINS_P          DECIMAL(8,4) NULL,
+  COFINS_CST        VARCHAR(3) NULL,
+  cnpj_fornecedor   VARCHAR(20) NULL,
+  nome_fornecedor   VARCHAR(120) NULL,
+  codigo_fornecedor VARCHAR(40) NULL,
+  unidade_fornecedor VARCHAR(6) NULL,
+  fator_conversao   VARCHAR(20) NULL,
+  QTDMULTCPR        DECIMAL(10,3) NULL,
+  urlFoto           VARCHAR(255) NULL,
+  integraEcommerce  BOOLEAN NOT NULL DEFAULT FALSE,
+  BloqueadoEcommerce INT NOT NULL DEFAULT 0,
+  Rappi             INT NOT NULL DEFAULT 0,
+  categoriaOpa      INT NULL,
+  RappiCorredor     VARCHAR(80) NULL,
+  RappiSubCorredor  VARCHAR(80) NULL,
+  rankQTD           INT NOT NULL DEFAULT 99999,
+  rankVALOR         INT NOT NULL DEFAULT 99999,
+  -- The ERP's own record, written only by the legacy ERP loader of the batch.
+  GRUPO VARCHAR(40) NULL, FIGURA VARCHAR(40) NULL, MENSAGEM VARCHAR(120) NULL, MUDOU VARCHAR(10) NULL,
+  DESCMAX DECIMAL(8,2) NULL, COMPLEMENT VARCHAR(120) NULL, ESTMIN DECIMAL(12,3) NULL, FORNECEDOR VARCHAR(40) NULL,
+  ETIQUETADO VARCHAR(10) NULL, CONSIGNADO VARCHAR(10) NULL, COMISSAO DECIMAL(8,2) NULL, UNID_CAIXA DECIMAL(12,3) NULL,
+  PROMOCAO VARCHAR(10) NULL, KIT VARCHAR(10) NULL, INTERESSE VARCHAR(40) NULL, SIT_TRIBUT VARCHAR(10) NULL,
+  LOTEENVIO VARCHAR(20) NULL, ESPECLOJA VARCHAR(10) NULL, BICO VARCHAR(10) NULL, ACEITA_PED VARCHAR(10) NULL,
+  OBJECTID VARCHAR(40) NULL, DOMAINID VARCHAR(40) NULL, OWNERID VARCHAR(40) NULL, CLASSID VARCHAR(40) NULL,
+  SENDID VARCHAR(40) NULL, ATUALIZAR VARCHAR(10) NULL, PRECONOVO DECIMAL(12,2) NULL, CODUSUARIO VARCHAR(20) NULL,
+  DTATUAL DATETIME NULL, FATOR DECIMAL(10,4) NULL, PRECPOND DECIMAL(12,4) NULL, SINCPNET VARCHAR(10) NULL,
+  RECEIVEID VARCHAR(40) NULL, DATACAD DATETIME NULL, PREFEREN VARCHAR(10) NULL, DATA_ALT DATETIME NULL,
+  OPER_ALT VARCHAR(20) NULL, ALIQPIS DECIMAL(8,4) NULL, ALIQCOFINS DECIMAL(8,4) NULL, TRIBPIS VARCHAR(10) NULL,
+  TRIBCOFINS VARCHAR(10) NULL, TPPROD VARCHAR(10) NULL, COMBUST VARCHAR(10) NULL, TANQUE VARCHAR(10) NULL,
+  CODTANQUE VARCHAR(10) NULL, DESCRRESUM VARCHAR(60) NULL, IAT VARCHAR(2) NULL, IPPT VARCHAR(2) NULL,
+  IDMODELO VARCHAR(20) NULL, IDCLASSX VARCHAR(20) NULL, IDCLASSY VARCHAR(20) NULL, REVISTARIA VARCHAR(10) NULL,
+  GUIDPAFECF VARCHAR(60) NULL, SIT_PISCOF VARCHAR(10) NULL, PESADO VARCHAR(10) NULL, CONDPROMOC VARCHAR(40) NULL,
+  RESTRPEDID VARCHAR(10) NULL, TAMANHO VARCHAR(20) NULL, GRADE VARCHAR(20) NULL, COD_ANT VARCHAR(20) NULL,
+  ORIGEM VARCHAR(10) NULL,
+  DataModificacao   DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  DataSincronia     DATETIME NULL DEFAULT '2000-01-01 00:00:00',
+  cod_alt_chave     VARCHAR(20) AS (NULLIF(cod_alt, '')) PERSISTENT INVISIBLE,
   PRIMARY KEY (codigo),
+  UNIQUE KEY ux_produtos_cod_alt (cod_alt_chave),
   KEY ix_produtos_cod_alt (cod_alt),
   KEY ix_produtos_descr (descr),
-  KEY ix_produtos_config3 (config3)
+  KEY ix_produtos_config3 (config3, cadastroLiberado),
+  KEY ix_produtos_config2 (config2),
+  KEY ix_produtos_subcorredor (RappiSubCorredor)
 ) ENGINE=InnoDB;
 
 -- One promotion of one product. loja: two-digit store numbers separated by commas.
@@ -189,6 +254,19 @@ CREATE TABLE tabelaFidelidade (
 -- ===== Veterinary clinic =====
 
 -- ===== Product catalogue and prices =====
+
+-- Categories of the shop platform (rows come from outside the program); a product points at one.
+CREATE TABLE categoriasOpa (
+  idcategoriasOpa INT NOT NULL,
+  descricao       VARCHAR(80) NOT NULL DEFAULT '',
+  PRIMARY KEY (idcategoriasOpa)
+) ENGINE=InnoDB;
+
+-- The loyalty classifiers a product may be given (produtos.CONFIG4).
+CREATE TABLE classificadoresFidelidade (
+  classificador VARCHAR(10) NOT NULL,
+  PRIMARY KEY (classificador)
+) ENGINE=InnoDB;
 
 -- ===== Promotions and text messages =====
 

@@ -59,7 +59,7 @@ QDate diaPedido(const QVariant& valor)
 
 // The key is a barcode (cod_alt) or an ERP code; one product only, so that a barcode equal to another
 // product's code never changes two products.
-ProdutoAchado achaProduto(CentralDb& db, const QString& chave)
+ProdutoAchado achaProduto(SqlSession& db, const QString& chave)
 {
     if (chave.isEmpty()) // an empty key would match every product without a barcode
         throw RefusedInput(QStringLiteral("Produto não informado."));
@@ -78,7 +78,7 @@ ProdutoAchado achaProduto(CentralDb& db, const QString& chave)
     return achado;
 }
 
-void gravaComponentes(CentralDb& db, const QVariant& codigo, const Componentes& c)
+void gravaComponentes(SqlSession& db, const QVariant& codigo, const Componentes& c)
 {
     db.execute(QStringLiteral("UPDATE produtos SET prcompra_base = ?, prcompra_DESCONTO = ?, prcompra_IPI = ?,"
                               " prcompra_MVA = ?, prcompra_FRETE = ? WHERE codigo = ?"),
@@ -97,7 +97,7 @@ void gravaComponentes(CentralDb& db, const QVariant& codigo, const Componentes& 
                {codigo});
 }
 
-void inserePreco(CentralDb& db, const QString& tabela, int tipo, const QVariant& codigo, const QDate& inicio,
+void inserePreco(SqlSession& db, const QString& tabela, int tipo, const QVariant& codigo, const QDate& inicio,
                  const QString& preco, const QString& agora)
 {
     db.execute(QStringLiteral("INSERT INTO Precos (tabela, tipopreco, vigenciapadrao, regiao, CodigoProduto,"
@@ -121,6 +121,16 @@ void AtualizaCustoCompra(const QVariant& produto, const QVariant& precoVenda, co
                          const QVariant& desconto, const QVariant& ipi, const QVariant& mva, const QVariant& frete,
                          const QVariant& inicioVenda)
 {
+    CentralDb db = dbProdutos();
+    Transaction t(db);
+    AtualizaCustoCompra(db, produto, precoVenda, base, desconto, ipi, mva, frete, inicioVenda);
+    t.commit();
+}
+
+void AtualizaCustoCompra(SqlSession& db, const QVariant& produto, const QVariant& precoVenda, const QVariant& base,
+                         const QVariant& desconto, const QVariant& ipi, const QVariant& mva, const QVariant& frete,
+                         const QVariant& inicioVenda)
+{
     const QString chave = chaveDoProduto(produto);
     const QString venda = precoDeVenda(precoVenda);
     const Componentes c{componente(base, QStringLiteral("preço base")),
@@ -130,16 +140,13 @@ void AtualizaCustoCompra(const QVariant& produto, const QVariant& precoVenda, co
     const QDateTime agora = Agora();
     const QDate hoje = agora.date();
 
-    CentralDb db = dbProdutos();
     const ProdutoAchado p = achaProduto(db, chave);
-    Transaction t(db);
     gravaComponentes(db, p.codigo, c);
     const QVariant custo = db.scalar(QStringLiteral("SELECT PRCOMPRA FROM produtos WHERE codigo = ?"), {p.codigo});
     const QString quando = agora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     inserePreco(db, QStringLiteral("TABELA DE PRECO COMPRA"), 0, p.codigo, hoje, sqlNumber(custo.toDouble(), 2), quando);
     inserePreco(db, QStringLiteral("TABELA DE PRECO VENDA"), 1, p.codigo, inicioDaVenda(p.dataCadastro, pedido, hoje),
                 venda, quando);
-    t.commit();
 }
 
 } // namespace faunora

@@ -8,6 +8,8 @@
 
 namespace faunora {
 
+class SqlSession;
+
 // `produto`: ERP code or barcode (spaces and dots are removed). Every price and component may be a
 // number or a text with a decimal comma. `inicioVenda`: the first day of the sale price when it is
 // today or later (a QDate, or a text "dd/mm/yyyy"); an earlier day asks for the automatic day.
@@ -15,6 +17,11 @@ namespace faunora {
 // finds no product or two different products, when the product has no registration date, or when a
 // price or component is no number; database failures rise as DbError.
 void AtualizaCustoCompra(const QVariant& produto, const QVariant& precoVenda, const QVariant& base,
+                         const QVariant& desconto, const QVariant& ipi, const QVariant& mva, const QVariant& frete,
+                         const QVariant& inicioVenda);
+// The same inside the caller's session and transaction, so that its other writes land with these or
+// not at all.
+void AtualizaCustoCompra(SqlSession& db, const QVariant& produto, const QVariant& precoVenda, const QVariant& base,
                          const QVariant& desconto, const QVariant& ipi, const QVariant& mva, const QVariant& frete,
                          const QVariant& inicioVenda);
 

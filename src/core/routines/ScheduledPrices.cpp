@@ -21,7 +21,7 @@ QString todasAsLojas()
     return lojas.join(u',');
 }
 
-void insereMudanca(CentralDb& db, const QString& codigo, const QString& classeDe, const QString& classePara,
+void insereMudanca(SqlSession& db, const QString& codigo, const QString& classeDe, const QString& classePara,
                    const QString& precoDe, const QString& precoPara, const QDate& dia)
 {
     db.execute(QStringLiteral(
@@ -31,7 +31,7 @@ void insereMudanca(CentralDb& db, const QString& codigo, const QString& classeDe
                {codigo, classeDe, classePara, precoDe, precoPara, dia.toString(Qt::ISODate)});
 }
 
-void inserePromocaoFidelidade(CentralDb& db, const QString& codigo, double precoNovo, const QDate& de,
+void inserePromocaoFidelidade(SqlSession& db, const QString& codigo, double precoNovo, const QDate& de,
                               const QDate& ate)
 {
     db.execute(QStringLiteral(
@@ -64,6 +64,19 @@ bool AgendaAlteracaoPreco(const QString& codigo, const QString& config4Atual, co
                           const QVariant& precoAtual, const QVariant& precoNovo, QDate& primeiroDia,
                           const QDate& ultimoDia, bool promocaoFidelidade)
 {
+    CentralDb db = dbProdutos();
+    Transaction t(db);
+    if (!AgendaAlteracaoPreco(db, codigo, config4Atual, config4Novo, precoAtual, precoNovo, primeiroDia, ultimoDia,
+                              promocaoFidelidade))
+        return false;
+    t.commit();
+    return true;
+}
+
+bool AgendaAlteracaoPreco(SqlSession& db, const QString& codigo, const QString& config4Atual,
+                          const QString& config4Novo, const QVariant& precoAtual, const QVariant& precoNovo,
+                          QDate& primeiroDia, const QDate& ultimoDia, bool promocaoFidelidade)
+{
     const auto de = decimalComPonto(precoAtual);
     const auto para = decimalComPonto(precoNovo);
     if (!de || !para) {
@@ -84,15 +97,12 @@ bool AgendaAlteracaoPreco(const QString& codigo, const QString& config4Atual, co
     }
     const bool temporaria = ultimoDia > inicio;
 
-    CentralDb db = dbProdutos();
-    Transaction t(db);
     insereMudanca(db, codigo, config4Atual, config4Novo, de->text, para->text, inicio);
     if (temporaria) {
         insereMudanca(db, codigo, config4Novo, config4Atual, para->text, de->text, ultimoDia);
         if (promocaoFidelidade)
             inserePromocaoFidelidade(db, codigo, para->value, inicio, ultimoDia);
     }
-    t.commit();
     primeiroDia = inicio;
     return true;
 }

@@ -7,6 +7,8 @@
 
 namespace faunora {
 
+class SqlSession;
+
 // The automatic first day of a price change: the coming Tuesday, never today; from Monday 14:00 on,
 // the Tuesday of next week. Reads the program clock only.
 QDate CalculaInicioVigencia();
@@ -21,5 +23,9 @@ QDate CalculaInicioVigencia();
 bool AgendaAlteracaoPreco(const QString& codigo, const QString& config4Atual, const QString& config4Novo,
                           const QVariant& precoAtual, const QVariant& precoNovo, QDate& primeiroDia,
                           const QDate& ultimoDia, bool promocaoFidelidade);
+// The same inside the caller's session and transaction; on false nothing was written by it.
+bool AgendaAlteracaoPreco(SqlSession& db, const QString& codigo, const QString& config4Atual,
+                          const QString& config4Novo, const QVariant& precoAtual, const QVariant& precoNovo,
+                          QDate& primeiroDia, const QDate& ultimoDia, bool promocaoFidelidade);
 
 } // namespace faunora

@@ -1,0 +1,82 @@
+#pragma once
+#include "catalogue/ProductSave.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSqlRecord;
+
+namespace faunora {
+
+class GridRowSource;
+
+// "Cadastro Produto": the head office's editor of one product: ERP data, cost components and prices,
+// loyalty class, supplier, dimensions, online-shop and app settings; steps through a list or the
+// order preview's grid, and releases newly registered products of a supplier model one by one.
+// Opening contract: Parametro(0) a product code, Parametro(1) the origin ("PEDIDOS", or nothing).
+class CadastroProduto : public QDialog {
+    Q_OBJECT
+public:
+    explicit CadastroProduto(QWidget* parent = nullptr);
+
+    void CarregaProduto();
+    void pesquisa();       // F10
+    void anterior();
+    void proximo();
+    void salvar();
+    void desfazer();
+    void liberar();
+    void ProximoNaoLiberado();
+    void CalculaCusto();
+    void CalculaFidelidade();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QLineEdit* campo(QWidget* frame, const char* name, const QString& label, QRect at, int maxLength = 0);
+    QComboBox* lista(QWidget* frame, const char* name, const QString& label, QRect at);
+    QCheckBox* marca(QWidget* frame, const char* name, const QString& caption, QRect at);
+    void montaTopo();
+    void montaProduto();
+    void montaPreco();
+    void montaFornecedor();
+    void montaDimensoes();
+    void montaEcommerce();
+    void montaAplicativo();
+    void ligaCalculos();
+    void teclas();
+
+    void CarregaCombos();
+    void mostraProduto(const QSqlRecord& r);
+    void limpaProduto();
+    void mostraAguardando(int quantidade);
+    void carrega(); // CarregaProduto and the product's categories
+    void abreVista(const QString& tela);
+    void copiaDescricao();
+    void pintaLinhaInativa();
+    TelaProduto tela() const;
+    void guarda(const GuardaProduto& g);
+
+    QString texto(const char* name) const;
+    void poe(const char* name, const QString& text);
+
+    QHash<QString, QLineEdit*> m_boxes;
+    QComboBox *m_grupo, *m_modelo, *m_fidelidade, *m_corredor, *m_subCorredor;
+    QCheckBox *m_inativo, *m_programar, *m_integra, *m_bloqueado, *m_rappi;
+    QLabel *m_aguardando, *m_origem;
+    QLabel *m_lblVenda, *m_lblCompra, *m_lblConfig4, *m_lblVendaFidelidade, *m_lblUnidade;
+    QPushButton *m_liberar, *m_anterior, *m_proximo;
+    QListWidget* m_lista;
+    GuardaProduto m_guarda;
+    bool m_carregado = false;
+    bool m_aberto = false;
+};
+
+} // namespace faunora

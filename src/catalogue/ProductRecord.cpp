@@ -1,0 +1,96 @@
+#include "catalogue/ProductRecord.h"
+
+#include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
+
+#include <QSqlQuery>
+
+namespace faunora {
+
+namespace {
+
+// A product awaits release once its photo is published: every address the photo publishing writes
+// holds the word.
+const char* const kAguardando = "config3 = ? AND cadastroLiberado = 0 AND urlFoto LIKE '%faunora%'";
+
+QStringList coluna(SqlSession& db, const QString& sql)
+{
+    QSqlQuery q = db.query(sql);
+    QStringList textos;
+    while (q.next())
+        textos << q.value(0).toString();
+    return textos;
+}
+
+} // namespace
+
+ListasCadastro CarregaCombos()
+{
+    CentralDb db = dbProdutos();
+    ListasCadastro l;
+    l.grupos = coluna(db, QStringLiteral("SELECT DISTINCT config2 FROM produtos ORDER BY config2"));
+    l.modelos = coluna(db, QStringLiteral("SELECT DISTINCT config3 FROM produtos ORDER BY config3"));
+    l.corredores = coluna(db, QStringLiteral("SELECT CONCAT(LPAD(idcategoriasOpa, 3, '0'), '-', descricao) FROM categoriasOpa"));
+    l.subCorredores = coluna(db, QStringLiteral("SELECT DISTINCT RappiSubCorredor FROM produtos ORDER BY RappiSubCorredor"));
+    l.classesFidelidade = coluna(db, QStringLiteral("SELECT classificador FROM classificadoresFidelidade ORDER BY classificador"));
+    return l;
+}
+
+std::optional<QSqlRecord> lerProduto(const QString& codigo)
+{
+    const QVariant chave = digitsOrNull(codigo.trimmed());
+    if (chave.isNull())
+        return std::nullopt;
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(QStringLiteral("SELECT p.*, c.idcategoriasOpa, c.descricao FROM produtos p"
+                                          " LEFT JOIN categoriasOpa c ON c.idcategoriasOpa = p.categoriaOpa"
+                                          " WHERE p.codigo = ?"),
+                           {chave});
+    if (!q.next())
+        return std::nullopt;
+    return q.record();
+}
+
+QString corredorDoProduto(const QVariant& idCategoria, const QVariant& descricao)
+{
+    if (idCategoria.isNull())
+        return QStringLiteral("-");
+    return QStringLiteral("%1-%2").arg(idCategoria.toInt(), 3, 10, QLatin1Char('0')).arg(descricao.toString());
+}
+
+QVariant categoriaDoCorredor(const QString& corredor)
+{
+    bool ok = false;
+    const int id = corredor.left(3).trimmed().toInt(&ok);
+    return ok ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
+}
+
+int aguardandoLiberacao(const QString& modelo)
+{
+    CentralDb db = dbProdutos();
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE ") + QLatin1String(kAguardando), {modelo}).toInt();
+}
+
+bool liberaCadastro(const QString& codigo)
+{
+    const QVariant chave = digitsOrNull(codigo.trimmed());
+    if (chave.isNull())
+        return false;
+    CentralDb db = dbProdutos();
+    db.execute(QStringLiteral("UPDATE produtos SET cadastroLiberado = 1 WHERE codigo = ?"), {chave});
+    return true;
+}
+
+QString proximoNaoLiberado(const QString& modelo)
+{
+    CentralDb db = dbProdutos();
+    return db.scalar(QStringLiteral("SELECT codigo FROM produtos WHERE ") + QLatin1String(kAguardando) + " LIMIT 1", {modelo})
+        .toString();
+}
+
+QString textoAguardando(int quantidade)
+{
+    return QStringLiteral("Fornecedor possui %1 produtos aguardando liberação").arg(quantidade);
+}
+
+} // namespace faunora

@@ -1,0 +1,37 @@
+#pragma once
+// What the product record screen reads of the catalogue: one product with its platform category, the
+// lists of its drop-downs, and the release of newly registered products of a supplier model.
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace faunora {
+
+// The lists of the record screen, each in the order the database gives it.
+struct ListasCadastro {
+    QStringList grupos, modelos, corredores, subCorredores, classesFidelidade;
+};
+ListasCadastro CarregaCombos();
+
+// The product of that code with its platform category (idcategoriasOpa, descricao); nothing when the
+// code is no whole number or finds no product.
+std::optional<QSqlRecord> lerProduto(const QString& codigo);
+
+// The platform category as the screen shows it: id as three digits, "-", description; "-" for none.
+QString corredorDoProduto(const QVariant& idCategoria, const QVariant& descricao);
+// The category id from the first three characters of a corridor text; NULL when they are no number.
+QVariant categoriaDoCorredor(const QString& corredor);
+
+// Products of the model awaiting release: registered (cadastroLiberado 0) with a published photo.
+int aguardandoLiberacao(const QString& modelo);
+// Releases the product; false when the code is no whole number.
+bool liberaCadastro(const QString& codigo);
+// The code of one more product of the model awaiting release, or an empty text.
+QString proximoNaoLiberado(const QString& modelo);
+
+// "Fornecedor possui XXX produtos aguardando liberação".
+QString textoAguardando(int quantidade);
+
+} // namespace faunora

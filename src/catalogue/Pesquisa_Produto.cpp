@@ -93,9 +93,9 @@ Pesquisa_Produto::Pesquisa_Produto(QWidget* parent) : QDialog(parent)
         }
         if (!ehEnter(k))
             return false;
-        if (m_texto->hasFocus())
+        if (focusWidget() == m_texto)
             pesquisa();
-        else if (m_grade->hasFocus())
+        else if (focusWidget() == m_grade)
             SelecionaProduto();
         else
             return false;

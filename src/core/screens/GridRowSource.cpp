@@ -19,8 +19,9 @@ void TableRowSource::setCurrentRow(int row)
 {
     if (!m_grid || row < 0 || row >= m_grid->rowCount())
         return;
-    m_grid->setCurrentCell(row, qMax(0, m_grid->currentColumn()));
+    const int column = qMax(0, m_grid->currentColumn());
     m_grid->selectRow(row);
+    m_grid->setCurrentCell(row, column, QItemSelectionModel::NoUpdate);
 }
 
 QString TableRowSource::cellText(int row, int column) const

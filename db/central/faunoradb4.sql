@@ -69,6 +69,28 @@ CREATE TABLE relacaoLojaServico (
 
 -- ===== Grooming book and packages =====
 
+-- The services the chain offers (grooming price table, central appointment book).
+CREATE TABLE servicosDisponiveis (
+  idServico        INT NOT NULL,
+  servico          VARCHAR(60) NOT NULL DEFAULT '',
+  nomeReduzido     VARCHAR(20) NOT NULL DEFAULT '',
+  servicoPrincipal INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (idServico),
+  KEY ix_servicosDisponiveis_servico (servico)
+) ENGINE=InnoDB;
+
+-- The grooming price of one breed for one service: PRECO from Thursday to Sunday, preco_promo from
+-- Monday to Wednesday. The same for every store; filled from outside.
+CREATE TABLE tabelaPreco (
+  idraca      INT NOT NULL,
+  idservico   INT NOT NULL,
+  PRECO       DECIMAL(10,2) NULL,
+  preco_promo DECIMAL(10,2) NULL,
+  ativo       INT NOT NULL DEFAULT 1,
+  PRIMARY KEY (idraca, idservico),
+  KEY ix_tabelaPreco_ativo (ativo, idservico)
+) ENGINE=InnoDB;
+
 -- ===== Service payments =====
 
 -- One payment of one service bill by one payment type (CREDITO, DEBITO, CHEQUE, DINHEIRO, VALE),

@@ -96,18 +96,33 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
     return showRealMsgBox(call);
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+namespace {
+
+QString askInputBox(const InputBoxCall& call)
 {
-    const InputBoxCall call{prompt, title.isEmpty() ? kDefaultTitle : title, defaultText};
     if (g_responder)
         return g_responder->inputBox(call);
     if (g_unattended || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        writeRunLog(QStringLiteral("[%1] %2 -> %3").arg(call.title, prompt, defaultText));
-        return defaultText;
+        writeRunLog(QStringLiteral("[%1] %2 -> %3").arg(call.title, call.prompt, call.defaultText));
+        return call.defaultText;
     }
     bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, call.title, call.prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text = QInputDialog::getText(nullptr, call.title, call.prompt,
+                                               call.masked ? QLineEdit::Password : QLineEdit::Normal,
+                                               call.defaultText, &ok);
     return ok ? text : QString();
+}
+
+} // namespace
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return askInputBox(InputBoxCall{prompt, title.isEmpty() ? kDefaultTitle : title, defaultText});
+}
+
+QString InputBoxMasked(const QString& prompt, const QString& title)
+{
+    return askInputBox(InputBoxCall{prompt, title.isEmpty() ? kDefaultTitle : title, QString(), true});
 }
 
 void setUiResponder(UiResponder* responder) { g_responder = responder; }

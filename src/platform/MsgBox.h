@@ -25,6 +25,7 @@ struct InputBoxCall {
     QString prompt;
     QString title;
     QString defaultText;
+    bool masked = false; // a password: shown as "*" while typed, never logged
 };
 
 // Answers boxes in place of a person (tests, and the unattended runs).
@@ -38,6 +39,8 @@ public:
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// An input box for a password: what is typed shows as "*".
+QString InputBoxMasked(const QString& prompt, const QString& title = QString());
 
 // The answer a box gives when nobody is there to press a button: its default button.
 int defaultAnswer(int buttons);

@@ -1,5 +1,6 @@
 #include "platform/ScreenRegistry.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -93,5 +94,19 @@ QWidget* openScreenModeless(const QString& name)
 }
 
 void setScreenShowHook(ScreenShowHook hook) { g_hook = std::move(hook); }
+
+QWidget* findOpenScreen(const QString& name)
+{
+    QWidget* hidden = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != name)
+            continue;
+        if (w->isVisible())
+            return w;
+        if (!hidden)
+            hidden = w;
+    }
+    return hidden;
+}
 
 } // namespace faunora

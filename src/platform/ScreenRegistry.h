@@ -24,6 +24,10 @@ int openScreenModal(const QString& name, QWidget* parent = nullptr);
 // The screen deletes itself when closed.
 QWidget* openScreenModeless(const QString& name);
 
+// The open window of that name (a visible one first), or nullptr: how a screen reads a control of
+// another subsystem's window without knowing its class.
+QWidget* findOpenScreen(const QString& name);
+
 // Shows a screen modally and waits for it (QDialog::exec, or a local event loop for a plain widget).
 int showModal(QWidget* screen);
 void showModeless(QWidget* screen);

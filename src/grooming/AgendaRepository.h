@@ -1,0 +1,35 @@
+#pragma once
+// The book's access to AGENDA and Colunas of the local file AGENDA_TOSA. A slot's appointment is the
+// first of the store's rows (in the order they were added) whose DATA holds the day text and whose
+// INDICE is the slot key; once found, it is handed on by its row key (AGENDA.ID), so a repaint of
+// the grid in between cannot move it to another row.
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+
+namespace faunora {
+
+// What the grid paints of one row.
+struct LinhaDoDia {
+    qint64 id = 0;
+    QVariant indice, memo, tipo, nome, raca, status, buscar, buscarStatus;
+};
+
+// The store's rows of a day, in the order they were added.
+QList<LinhaDoDia> linhasDoDia(int loja, const QString& diaTexto);
+
+// Row key of the slot's appointment on the day, or nothing when the slot is free.
+std::optional<qint64> acharAgendamento(int loja, const QString& diaTexto, int indice);
+
+// The store's row of Colunas (the first one): the six column titles (null closes a column) and the
+// slot-block password. `existe` is false when the store has no row.
+struct ColunasDaAgenda {
+    bool existe = false;
+    std::array<QVariant, 6> titulos;
+    QVariant senha;
+};
+ColunasDaAgenda colunasDaAgenda(int loja);
+
+} // namespace faunora

@@ -1,0 +1,23 @@
+#include "grooming/GroomingGlobals.h"
+
+namespace faunora {
+
+void resetGroomingGlobals()
+{
+    linhaAgendamento = 0;
+    indiceAgendamento = 0;
+    dataAgendamento.clear();
+    statusEscolhido = 0;
+    buscarPet = QVariant();
+    textoAgenda.clear();
+    identTosador1.clear();
+    identTosador2.clear();
+    valorServico.clear();
+    valorNo.clear();
+    valorHidratacao.clear();
+    valorAdicional.clear();
+    avaliacaoPet.fill(QString());
+    resultadoLigacao = 0;
+}
+
+} // namespace faunora

@@ -1,0 +1,81 @@
+#include "grooming/SlotBlocks.h"
+#include "grooming/GroomingBook.h"
+#include "platform/Clock.h"
+#include "platform/LocalDb.h"
+
+#include <QSqlQuery>
+
+namespace faunora {
+
+namespace {
+
+const QString kArquivo = QStringLiteral("AGENDA_TOSA");
+// Marker dates of the blocks that repeat.
+const QString kTodosOsDias = QStringLiteral("01/01/1900");
+const QString kTodaSemana = QStringLiteral("02/02/1902");
+
+// Deletes the first row of the slot that `condicao` finds; false when there is none.
+bool apagaPrimeiro(LocalDb& db, const QString& condicao, const QVariantList& valores)
+{
+    const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM Linhas WHERE IdAgenda = ? AND Indice = ? AND ") +
+                                      condicao + QStringLiteral(" ORDER BY ID LIMIT 1"),
+                                  valores);
+    if (!id.isValid() || id.isNull())
+        return false;
+    db.execute(QStringLiteral("DELETE FROM Linhas WHERE ID = ?"), {id});
+    return true;
+}
+
+} // namespace
+
+QList<int> slotsBloqueados(int loja, const QDate& dia)
+{
+    LocalDb db(kArquivo);
+    QSqlQuery q = db.query(QStringLiteral("SELECT Indice FROM Linhas WHERE IdAgenda = ? AND (data LIKE ? ESCAPE '\\' "
+                                          "OR data LIKE ? ESCAPE '\\' OR DiaDaSemana = ?)"),
+                           {loja, padraoDia(textoDia(dia)), padraoDia(kTodosOsDias), nomeDoDiaDaSemana(dia)});
+    QList<int> chaves;
+    while (q.next())
+        chaves << q.value(0).toInt();
+    return chaves;
+}
+
+void bloqueiaSlot(int loja, int indice, const QDate& dia, TipoBloqueio tipo)
+{
+    QString data = textoDia(dia);
+    QString diaDaSemana = QStringLiteral("Apenas o dia");
+    if (tipo == TipoBloqueio::TodaSemana) {
+        data = kTodaSemana;
+        diaDaSemana = nomeDoDiaDaSemana(dia);
+    } else if (tipo == TipoBloqueio::TodosOsDias) {
+        data = kTodosOsDias;
+        diaDaSemana = QStringLiteral("Todos os Dias");
+    }
+    LocalDb db(kArquivo);
+    db.execute(QStringLiteral("INSERT INTO Linhas (IdAgenda, Indice, data, DiaDaSemana, data_bloqueio) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               {loja, indice, data, diaDaSemana, Hoje().toString(Qt::ISODate)});
+}
+
+Desbloqueio desbloqueiaSlot(int loja, int indice, const QDate& dia)
+{
+    LocalDb db(kArquivo);
+    const QString padrao = QStringLiteral("data LIKE ? ESCAPE '\\'");
+    if (apagaPrimeiro(db, padrao, {loja, indice, padraoDia(textoDia(dia))}))
+        return Desbloqueio::DoDia;
+    if (apagaPrimeiro(db, padrao, {loja, indice, padraoDia(kTodosOsDias)}))
+        return Desbloqueio::TodosOsDias;
+    if (apagaPrimeiro(db, padrao + QStringLiteral(" AND DiaDaSemana = ?"),
+                      {loja, indice, padraoDia(kTodaSemana), nomeDoDiaDaSemana(dia)}))
+        return Desbloqueio::TodasAsSemanas;
+    return Desbloqueio::Nenhum;
+}
+
+bool senhaDeBloqueioAceita(const QString& digitada, const QVariant& guardada)
+{
+    if (guardada.isNull() || !guardada.isValid())
+        return false;
+    return digitada.size() >= 2 && digitada == guardada.toString();
+}
+
+} // namespace faunora

@@ -442,7 +442,7 @@ void Form1::vaiParaHoje()
 void Form1::alternaCalendario()
 {
     comTimerParado([this] {
-        const bool mostrar = !m_calendario->isVisible();
+        const bool mostrar = m_calendario->isHidden();
         m_calendario->setVisible(mostrar);
         m_mostraCalendario->setText(mostrar ? QStringLiteral("Esconder Calendario") : QStringLiteral("Mostrar Calendario"));
     });

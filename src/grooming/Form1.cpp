@@ -30,8 +30,8 @@ namespace {
 constexpr int kTopoGrade = 40;
 constexpr int kAlturaLinha = 19;
 constexpr int kEsquerdaColunas = 60;
-constexpr int kLarguraColuna = 117;
-constexpr int kDireita = 772; // the side panel
+constexpr int kLarguraColuna = 132;
+constexpr int kDireita = 864; // the side panel
 const QColor kVerdeHora(0, 255, 0);
 const QColor kTextoHora(192, 0, 0);
 
@@ -69,7 +69,7 @@ Form1::Form1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("AGENDA TOSA"));
-    setFixedSize(1010, 700);
+    setFixedSize(1100, 700);
     buildGrid();
     buildSidePanel();
     buildStatusFrame();
@@ -86,10 +86,10 @@ void Form1::buildGrid()
     for (int c = 1; c <= kColunasAgenda; ++c) {
         const int x = esquerdaDaColuna(c);
         QLabel* funcao = makeLabel(this, QStringLiteral("F%1").arg(c), indexado("lbl_Funcao", c));
-        funcao->setGeometry(x + 16, 2, 84, 16);
+        funcao->setGeometry(x, 2, kLarguraColuna - 2, 16);
         funcao->setAlignment(Qt::AlignCenter);
         m_titulos[c] = makeLabel(this, QStringLiteral("----------"), indexado("lbl_TOSADOR", c));
-        m_titulos[c]->setGeometry(x + 16, 19, 84, 18);
+        m_titulos[c]->setGeometry(x, 19, kLarguraColuna - 2, 18);
         m_titulos[c]->setAlignment(Qt::AlignCenter);
     }
     for (int slot = 0; slot < kSlotsPorColuna; ++slot)
@@ -123,11 +123,11 @@ void Form1::buildSlotRow(int slot, int y)
         connect(botao, &QPushButton::clicked, this, [this, chave] { abreBloqueio(chave); });
         m_botoesSlot.insert(chave, botao);
         QLabel* celula = makeLabel(this, QString(), indexado("Label1", chave));
-        celula->setGeometry(x + 16, y, 84, kAlturaLinha - 1);
+        celula->setGeometry(x + 16, y, 100, kAlturaLinha - 1);
         celula->setFont(fonte);
         m_celulas.insert(chave, celula);
         QLabel* carro = makeLabel(this, QString(), indexado("carro", chave));
-        carro->setGeometry(x + 101, y + 1, 16, 16);
+        carro->setGeometry(x + 117, y + 1, 14, 14);
         carro->setScaledContents(true);
         carro->hide();
         m_carros.insert(chave, carro);
@@ -207,7 +207,7 @@ void Form1::buildSidePanel()
     connect(m_calendario, &QCalendarWidget::activated, this, [this] { MudaDia(); });
 
     m_desbloqueio = makeButton(this, QStringLiteral("CMD_BLOQUEIO"), QStringLiteral("CLIQUE PARA LIBERAR AGENDA"));
-    m_desbloqueio->setGeometry(812, 626, 192, 64);
+    m_desbloqueio->setGeometry(kDireita + 36, 626, 192, 64);
     setButtonColour(m_desbloqueio, QColor(255, 255, 192));
     connect(m_desbloqueio, &QPushButton::clicked, this, &Form1::desbloqueia);
 }
@@ -217,18 +217,28 @@ void Form1::buildStatusFrame()
     auto* frame = new QGroupBox(QStringLiteral("Status"), this);
     frame->setObjectName(QStringLiteral("Frame2"));
     frame->setGeometry(4, 604, 800, 90);
-    makeLabel(frame,
-              QStringLiteral("AGENDADO         CHEGOU         ANDAMENTO        PRONTO       AVISADO      FOI EMBORA"),
-              QStringLiteral("Label2"))
-        ->setGeometry(8, 16, 640, 18);
-    const int colunas[] = {0, 1, 2, 3, 6, 7, 8};
-    int x = 20;
-    for (int n : colunas) {
-        QLabel* contador = makeLabel(frame, QStringLiteral("00"), indexado("lbl_Contador", n));
-        contador->setGeometry(x, 36, 40, 18);
-        m_contadores.insert(n, contador);
-        x += n == 7 ? 140 : 100;
+    QLabel* legenda = makeLabel(
+        frame, QStringLiteral("AGENDADO         CHEGOU         ANDAMENTO        PRONTO       AVISADO      FOI EMBORA"),
+        QStringLiteral("Label2"));
+    legenda->setGeometry(8, 16, 640, 18);
+    // Each counter stands under its word of the legend; the total closes the row.
+    const QFontMetrics medida(legenda->font());
+    const QStringList palavras = legenda->text().split(QStringLiteral("  "), Qt::SkipEmptyParts);
+    const int colunas[] = {0, 1, 2, 3, 6, 7};
+    for (int i = 0; i < 6; ++i) {
+        const QString palavra = palavras.value(i).trimmed();
+        const int inicio = medida.horizontalAdvance(legenda->text().left(legenda->text().indexOf(palavra)));
+        QLabel* contador = makeLabel(frame, QStringLiteral("00"), indexado("lbl_Contador", colunas[i]));
+        contador->setGeometry(8 + inicio, 36, medida.horizontalAdvance(palavra), 18);
+        contador->setAlignment(Qt::AlignCenter);
+        m_contadores.insert(colunas[i], contador);
     }
+    QLabel* total = makeLabel(frame, QStringLiteral("00"), indexado("lbl_Contador", 8));
+    total->setGeometry(700, 36, 60, 18);
+    QFont negrito = total->font();
+    negrito.setBold(true);
+    total->setFont(negrito);
+    m_contadores.insert(8, total);
     makeLabel(frame, QStringLiteral("BUSCAR             AGUARDE          LEVAR          ENTREGUE"),
               QStringLiteral("Label4"))
         ->setGeometry(8, 60, 640, 18);

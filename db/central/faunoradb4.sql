@@ -115,6 +115,134 @@ CREATE TABLE recebimentoAntigo (
 
 -- ===== Central appointment book =====
 
+-- Customers and their registered pets (the kiosk's register; the appointment book reads them to find a
+-- customer by phone and to name a booked pet). A pet belongs to the customer whose cpf it carries.
+CREATE TABLE clientes (
+  idcliente   INT NOT NULL AUTO_INCREMENT,
+  nome        VARCHAR(80) NOT NULL DEFAULT '',
+  cpf         VARCHAR(14) NOT NULL DEFAULT '',
+  ddd         VARCHAR(2) NOT NULL DEFAULT '',
+  telefone    VARCHAR(9) NOT NULL DEFAULT '',
+  ddd_celular VARCHAR(2) NOT NULL DEFAULT '',
+  celular     VARCHAR(9) NOT NULL DEFAULT '',
+  PRIMARY KEY (idcliente),
+  KEY ix_clientes_cpf (cpf),
+  KEY ix_clientes_telefone (ddd, telefone),
+  KEY ix_clientes_celular (ddd_celular, celular)
+) ENGINE=InnoDB;
+CREATE TABLE pet_cadastro (
+  idpet_cadastro INT NOT NULL AUTO_INCREMENT,
+  nome           VARCHAR(60) NOT NULL DEFAULT '',
+  raca           VARCHAR(60) NOT NULL DEFAULT '',
+  cpf_cliente    VARCHAR(14) NOT NULL DEFAULT '',
+  enabled        INT NOT NULL DEFAULT 1,
+  PRIMARY KEY (idpet_cadastro),
+  KEY ix_pet_cadastro_cliente (cpf_cliente, enabled)
+) ENGINE=InnoDB;
+
+-- Where, by whom and when services can be booked: stores (idempresa 1 = this chain, statusloja 1 =
+-- open for bookings), their professionals and the services each performs, the professionals' agendas
+-- (Coluna 1 to 6 = the column of the day grid) and the services each accepts, the bookable times of
+-- day, and the times an agenda is blocked (data '0000-00-00' = every date, DiaSemana as DAYNAME gives
+-- it, idservico 0 = every service). Filled from outside.
+CREATE TABLE lojas (
+  idloja       INT NOT NULL,
+  nomeFantasia VARCHAR(60) NOT NULL DEFAULT '',
+  idempresa    INT NOT NULL DEFAULT 1,
+  statusloja   INT NOT NULL DEFAULT 1,
+  PRIMARY KEY (idloja),
+  KEY ix_lojas_lista (idempresa, statusloja, nomeFantasia)
+) ENGINE=InnoDB;
+CREATE TABLE profissionais (
+  idprofissional   INT NOT NULL,
+  nomeProfissional VARCHAR(60) NOT NULL DEFAULT '',
+  idloja           INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (idprofissional),
+  KEY ix_profissionais_loja (idloja, nomeProfissional)
+) ENGINE=InnoDB;
+CREATE TABLE profissional_servico (
+  idprofissional INT NOT NULL,
+  idservico      INT NOT NULL,
+  PRIMARY KEY (idprofissional, idservico)
+) ENGINE=InnoDB;
+CREATE TABLE agendas (
+  idagenda       INT NOT NULL,
+  idProfissional INT NOT NULL,
+  idLoja         INT NOT NULL,
+  Coluna         INT NOT NULL DEFAULT 0,
+  Nome           VARCHAR(40) NOT NULL DEFAULT '',
+  PRIMARY KEY (idagenda),
+  KEY ix_agendas_profissional (idProfissional, idLoja)
+) ENGINE=InnoDB;
+CREATE TABLE agenda_servico (
+  idagenda  INT NOT NULL,
+  idservico INT NOT NULL,
+  PRIMARY KEY (idagenda, idservico),
+  KEY ix_agenda_servico_servico (idservico, idagenda)
+) ENGINE=InnoDB;
+CREATE TABLE horarios (
+  hora TIME NOT NULL,
+  PRIMARY KEY (hora)
+) ENGINE=InnoDB;
+CREATE TABLE restricaoHora (
+  idrestricao    INT NOT NULL AUTO_INCREMENT,
+  idagenda       INT NOT NULL,
+  idprofissional INT NOT NULL,
+  hora           TIME NOT NULL,
+  data           DATE NOT NULL DEFAULT '0000-00-00',
+  DiaSemana      VARCHAR(12) NOT NULL DEFAULT '',
+  idservico      INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (idrestricao),
+  KEY ix_restricaoHora_agenda (idagenda, idprofissional, hora)
+) ENGINE=InnoDB;
+
+-- One appointment of one pet for one service with one professional, on one agenda, day and time;
+-- status 0 booked, 1 arrived, 2 in progress, 3 ready, 4 left, each step stamping its time. Other
+-- channels write rows too and may leave the pet, customer, contact, phone and breed empty. The
+-- unique key evitaDuplicar is the only guard against booking one slot twice: the booking screen
+-- knows the refusal by its name.
+CREATE TABLE agendamentos (
+  idAgendamento     INT NOT NULL AUTO_INCREMENT,
+  idLoja            INT NULL,
+  idProfissional    INT NULL,
+  idAgenda          INT NULL,
+  Data              DATE NULL,
+  Hora              TIME NULL,
+  idServico         INT NULL,
+  idpet_Cadastro    INT NULL DEFAULT 0,
+  idCliente         INT NULL DEFAULT 0,
+  OrigemAgendamento VARCHAR(30) NULL,
+  status            INT NOT NULL DEFAULT 0,
+  cliente           VARCHAR(80) NULL,
+  idracas           INT NULL,
+  nome              VARCHAR(60) NULL,
+  fone              VARCHAR(20) NULL,
+  Fone2             VARCHAR(20) NULL,
+  dataChegada       DATETIME NULL,
+  dataInicio        DATETIME NULL,
+  dataFim           DATETIME NULL,
+  dataEmbora        DATETIME NULL,
+  PRIMARY KEY (idAgendamento),
+  UNIQUE KEY evitaDuplicar (idAgenda, Data, Hora),
+  KEY ix_agendamentos_dia (idProfissional, Data, idLoja),
+  KEY ix_agendamentos_fone (fone),
+  KEY ix_agendamentos_fone2 (Fone2)
+) ENGINE=InnoDB;
+
+-- The services actually performed on an appointment, with their value; pago 0 = not paid. The launch
+-- gives no store or professional, hence text columns that take the empty text.
+CREATE TABLE servicosRealizados (
+  idservicosRealizados INT NOT NULL AUTO_INCREMENT,
+  idAgendamento        INT NOT NULL,
+  IdLoja               VARCHAR(10) NOT NULL DEFAULT '',
+  idProfissional       VARCHAR(10) NOT NULL DEFAULT '',
+  idServico            INT NOT NULL,
+  valor                DECIMAL(12,2) NOT NULL DEFAULT 0,
+  pago                 INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (idservicosRealizados),
+  KEY ix_servicosRealizados_agendamento (idAgendamento)
+) ENGINE=InnoDB;
+
 -- ===== Veterinary clinic =====
 
 -- ===== Product catalogue and prices =====

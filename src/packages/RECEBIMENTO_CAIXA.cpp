@@ -1,13 +1,13 @@
 #include "packages/RECEBIMENTO_CAIXA.h"
 
 #include "core/ProcessContext.h"
+#include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "packages/ServiceCashClosing.h"
 #include "platform/FormHelpers.h"
 #include "platform/VbFormat.h"
 
 #include <QColor>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -16,11 +16,7 @@ namespace faunora {
 
 namespace {
 
-struct GridColumn {
-    const char* header;
-    int width; // twips
-};
-const GridColumn kColumns[] = {{"id", 1000},    {"Data/Hora", 2800},  {"Funcionario", 4500}, {"Valor", 1200},
+const FlexColumn kColumns[] = {{"id", 1000},    {"Data/Hora", 2800},  {"Funcionario", 4500}, {"Valor", 1200},
                                {"Forma Pgto", 2000}, {"Codigo", 1500}, {"Autorizacao", 1800}};
 
 struct TypeLine {
@@ -41,28 +37,13 @@ const TypeLine kTypes[] = {
 constexpr int kValueColumn = 3;
 constexpr int kWidth = 15360, kGridWidth = 15120;
 
-QTableWidget* paymentGrid(QWidget* parent, const QString& name, int top, int height)
-{
-    auto* grid = new QTableWidget(0, int(std::size(kColumns)), parent);
-    grid->setObjectName(name);
-    grid->setGeometry(twipsRect(120, top, kGridWidth, height));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->hide();
-    for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kColumns[c].header)));
-        grid->setColumnWidth(c, twips(kColumns[c].width));
-    }
-    return grid;
-}
-
 void fill(QTableWidget* grid, const QList<OpenPayment>& rows)
 {
     grid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const OpenPayment& p = rows[r];
         const QString cells[] = {QString::number(p.id),  p.data.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-                                 p.funcionario,          FormatNumberBR(p.valor, 2),
+                                 p.funcionario,          Format(p.valor, QStringLiteral("0.00")),
                                  p.tipo,                 p.codigoFinal,
                                  p.autorizacao};
         for (int c = 0; c < int(std::size(cells)); ++c)
@@ -100,7 +81,7 @@ void RECEBIMENTO_CAIXA::buildControls()
     title->setFont(boldCourier(12));
     m_user = placedLabel(this, QStringLiteral("LBL_USUARIO"), QStringLiteral("USUARIO:"), twipsRect(120, 540, kGridWidth, 360));
     m_user->setStyleSheet(QStringLiteral("color: white; background-color: #000080; font-weight: bold;"));
-    m_own = paymentGrid(this, QStringLiteral("Flex1"), 960, 3000);
+    m_own = makeFlexGrid(this, QStringLiteral("Flex1"), kColumns, twipsRect(120, 960, kGridWidth, 3000));
     buildTotals();
 
     QPushButton* cancelar = makeButton(this, QStringLiteral("CMD_CANCELAR"), QStringLiteral("CANCELAR"));
@@ -115,7 +96,7 @@ void RECEBIMENTO_CAIXA::buildControls()
     QLabel* heading = placedLabel(this, QStringLiteral("Label5"), QStringLiteral("OUTROS SERVIÇOS EM ABERTO DESSA LOJA"),
                                   twipsRect(120, 5640, kGridWidth, 360));
     heading->setFont(boldCourier(10));
-    m_others = paymentGrid(this, QStringLiteral("Flex2"), 6060, 3600);
+    m_others = makeFlexGrid(this, QStringLiteral("Flex2"), kColumns, twipsRect(120, 6060, kGridWidth, 3600));
 }
 
 void RECEBIMENTO_CAIXA::buildTotals()
@@ -143,7 +124,7 @@ void RECEBIMENTO_CAIXA::showCash(const ServiceCash& cash)
         m_listed << p.id;
     for (const TypeLine& t : kTypes) {
         const TypeTotal total = cash.totals.value(QString::fromLatin1(t.tipo));
-        findChild<QLabel*>(QString::fromLatin1(t.totalName))->setText(FormatNumberBR(total.total, 2));
+        findChild<QLabel*>(QString::fromLatin1(t.totalName))->setText(Format(total.total, QStringLiteral("0.00")));
         findChild<QLabel*>(QString::fromLatin1(t.countName))->setText(QStringLiteral("(%1)").arg(total.count));
     }
 }

@@ -42,7 +42,7 @@ std::optional<Cents> parseAmount(const QString& text)
     return Cents(std::llround(value * 100));
 }
 
-QString formatAmount(Cents amount) { return FormatNumberBR(double(amount) / 100, 2); }
+QString formatAmount(Cents amount) { return Format(double(amount) / 100, QStringLiteral("0.00")); }
 
 PaymentTotals RecalculaTotal(const PaymentAmounts& a)
 {

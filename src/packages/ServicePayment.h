@@ -17,7 +17,7 @@ QString columnText(const QString& text);
 // A payment box's text as a number of 0 or more in the store's form ("1.234,5"), in cents; nothing
 // for a text that is no number or is negative.
 std::optional<Cents> parseAmount(const QString& text);
-// "1.234,50".
+// "1234,50": two decimals, no thousands points.
 QString formatAmount(Cents amount);
 
 struct PaymentAmounts {

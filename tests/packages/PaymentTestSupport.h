@@ -5,6 +5,7 @@
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "support/CoreDbTest.h"
+#include "support/QtPrinters.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 
@@ -14,11 +15,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <memory>
-#include <ostream>
 
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '{' << texts.join(" | ").toStdString() << '}'; }
 
 namespace faunora::test {
 

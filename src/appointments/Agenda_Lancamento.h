@@ -1,0 +1,33 @@
+#pragma once
+// "Lançamento de Serviços": the services performed on one appointment, each with its value, launched
+// unpaid; a double-click on "EXCLUIR" deletes one.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace faunora {
+
+class Agenda_Lancamento : public QDialog {
+    Q_OBJECT
+public:
+    explicit Agenda_Lancamento(QWidget* parent = nullptr);
+
+private:
+    void buildControls();
+    void CarregaServicosLancados();
+    void CarregaCabecalho();
+    void onGravar();
+    void onGridDoubleClick(int row, int column);
+
+    int m_idAgendamento = 0;
+    QLabel* m_header[5] = {};
+    QComboBox* m_servico = nullptr;
+    QLineEdit* m_valor = nullptr;
+    QLineEdit* m_total = nullptr;
+    QTableWidget* m_grid = nullptr;
+};
+
+} // namespace faunora

@@ -1,0 +1,65 @@
+#include "appointments/ServiceLaunch.h"
+
+#include "core/ProcessContext.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace faunora {
+
+namespace {
+
+QString servicesStatement(bool checkName)
+{
+    return QStringLiteral("SELECT servicosDisponiveis.idServico, servicosDisponiveis.servico"
+                          " FROM profissionais, servicosDisponiveis, profissional_servico, lojas"
+                          " WHERE profissionais.idprofissional = profissional_servico.idprofissional"
+                          " AND profissional_servico.idservico = servicosDisponiveis.idServico"
+                          " AND profissionais.idloja = lojas.idloja AND lojas.idempresa = 1 %1"
+                          " AND profissionais.idprofissional = (SELECT idProfissional FROM agendamentos"
+                          " WHERE idAgendamento = ?)")
+        .arg(checkName ? QStringLiteral("AND servicosDisponiveis.servico = ?") : QString());
+}
+
+} // namespace
+
+QStringList professionalServices(int idAgendamento)
+{
+    QSqlQuery q = dbClientes().query(servicesStatement(false), {idAgendamento});
+    QStringList names;
+    while (q.next())
+        names << q.value(1).toString();
+    return names;
+}
+
+bool ValidaComboServico(int idAgendamento, const QString& servico)
+{
+    return dbClientes().query(servicesStatement(true), {servico, idAgendamento}).next();
+}
+
+std::optional<QString> launchValue(const QString& typed)
+{
+    static const QRegularExpression plainDecimal(QStringLiteral("^[0-9]{1,10}([.,][0-9]+)?$"));
+    const QString text = typed.trimmed();
+    if (!plainDecimal.match(text).hasMatch())
+        return std::nullopt;
+    return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+void launchService(int idAgendamento, const QString& servico, const QString& value)
+{
+    CentralDb db = dbClientes();
+    const QVariant idServico =
+        db.scalar(QStringLiteral("SELECT idServico FROM servicosDisponiveis WHERE servico = ? LIMIT 1"), {servico});
+    db.execute(QStringLiteral("INSERT INTO faunoradb4.servicosRealizados (idservicosRealizados, idAgendamento, IdLoja,"
+                              " idProfissional, idServico, valor, pago) VALUES (NULL, ?, '', '', ?, ?, 0)"),
+               {idAgendamento, idServico, value});
+}
+
+void deleteLaunchedService(int idServicoRealizado)
+{
+    dbClientes().execute(QStringLiteral("DELETE FROM servicosRealizados WHERE idservicosRealizados = ?"),
+                         {idServicoRealizado});
+}
+
+} // namespace faunora

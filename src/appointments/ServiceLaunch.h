@@ -1,0 +1,26 @@
+#pragma once
+// The services performed on an appointment: the names its professional offers, the check of a chosen
+// name, the launch of one service with its value (unpaid) and the deletion of a launched one.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace faunora {
+
+// The full names of the services the appointment's professional offers, as the server returns them.
+QStringList professionalServices(int idAgendamento);
+
+// True when `servico` is one of them.
+bool ValidaComboServico(int idAgendamento, const QString& servico);
+
+// A typed value as the launch stores it: digits with at most one decimal comma or point, 0 or more,
+// written with a point ("45,5" gives "45.5"). Nothing for an empty text, a sign, a thousands point or
+// anything else.
+std::optional<QString> launchValue(const QString& typed);
+
+// Writes one unpaid service of the appointment, by the service's name.
+void launchService(int idAgendamento, const QString& servico, const QString& value);
+
+void deleteLaunchedService(int idServicoRealizado);
+
+} // namespace faunora

@@ -16,7 +16,6 @@
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +25,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -186,7 +184,7 @@ void CONSULTA::buildTopStrip()
     auto* couponTitle = label(this, QStringLiteral("Label13"), QStringLiteral("Status Cupom Promocional"),
                               QStringLiteral("font-weight: bold;"));
     m_coupon = named(new QLineEdit(this), QStringLiteral("Text2"));
-    m_coupon->setMaxLength(20);
+    setTypingLimit(m_coupon, 20);
     m_coupon->setMaximumWidth(twips(2400));
     auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("Command3"));
     ok->setAutoDefault(false);
@@ -313,12 +311,7 @@ void CONSULTA::buildBottom()
     searchRow->addWidget(m_search, 1);
     bottom->addLayout(searchRow);
     bottom->addWidget(tip);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QSignalBlocker block(m_search);
-        if (text != text.toUpper())
-            m_search->setText(text.toUpper());
-        m_search->setCursorPosition(m_search->text().size());
-    });
+    upperCaseTyping(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, &CONSULTA::search);
     buildButtonRow();
 }
@@ -457,11 +450,6 @@ void CONSULTA::RegistraPonto()
 
 bool CONSULTA::previewKey(QKeyEvent* key)
 {
-    // The dialogs opened from here are children of this window: their keys are their own.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
-        return false;
-    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() != this)
-        return false;
     // Any key ends the idle picture and starts the idle count anew.
     m_idle->hide();
     timer(4)->stop();

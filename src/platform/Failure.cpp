@@ -1,6 +1,9 @@
 #include "platform/Failure.h"
 
+#include "platform/FormKeys.h"
 #include "platform/MsgBox.h"
+
+#include <QKeyEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +45,14 @@ void runGuarded(const std::function<void()>& work)
     }
 }
 
-FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(argc, argv) { installFormKeys(); }
 
 bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
+        if (event->type() == QEvent::KeyPress)
+            return deliverKeyPress(receiver, static_cast<QKeyEvent*>(event),
+                                   [this, receiver](QEvent* e) { return QApplication::notify(receiver, e); });
         return QApplication::notify(receiver, event);
     } catch (...) {
         endRunWithFailure(textOf(std::current_exception()));

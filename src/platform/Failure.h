@@ -14,7 +14,8 @@ namespace faunora {
 // Runs `work`; any exception ends the run through endRunWithFailure.
 void runGuarded(const std::function<void()>& work);
 
-// The application object of the program: every event handler runs under the failure rule.
+// The application object of the program: every event handler runs under the failure rule, and every
+// key press under the rules of forms (platform/FormKeys.h).
 class FaunoraApplication : public QApplication {
 public:
     FaunoraApplication(int& argc, char** argv);

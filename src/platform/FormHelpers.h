@@ -1,7 +1,8 @@
 #pragma once
 // Small behaviours many screens share: a key preview (the window sees every key before its
-// controls), select-all when a text box gets the focus, sizes given in twips, and the bold
-// "Courier New" and coloured buttons of the old forms.
+// controls), select-all when a text box gets the focus, typing rules of text boxes, sizes given in
+// twips, and the bold "Courier New" and coloured buttons of the old forms. The rules that hold for
+// every key of every window (platform/FormKeys.h) need no call: the application object applies them.
 #include <QRect>
 #include <functional>
 
@@ -15,8 +16,24 @@ class QWidget;
 namespace faunora {
 
 // `handler` sees every key press of the window and of all its controls first; returning true
-// swallows the key. Controls added later are covered too.
+// swallows the key. Controls added later are covered too; keys typed in another window (a dialog
+// opened from this one) are not this window's.
 void installKeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler);
+
+// Moves the focus once the key being handled has reached its box (at once when no key is being
+// handled), so a key that moves on from a box with a selected text still replaces that text.
+void moveFocusAfterKey(QWidget* target);
+
+// The most characters a person may type in a line or multi-line box. It limits typing only: a value
+// the program puts in the box is shown and kept whole. (QLineEdit::setMaxLength would cut it.)
+void setTypingLimit(QWidget* box, int limit);
+// The box's typing limit (also a plain QLineEdit::maxLength); 0 when it has none.
+int typingLimit(const QWidget* box);
+
+// Letters typed (or pasted) in the box become capitals as they arrive; the rest of the text is left
+// as it is.
+void upperCaseTyping(QLineEdit* box);
+bool upperCasesTyping(const QWidget* box);
 
 // The whole text is selected whenever the box gets the focus, so typing replaces it.
 void selectAllOnFocus(QLineEdit* box);

@@ -270,8 +270,12 @@ TEST_F(Counter_, SearchBoxUpperCasesAndShowsThePriceScreen)
     execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, preco, unidade) VALUES (7, '7891', 'RACAO GATOS', 9.9, 'UN')");
     open();
     auto* box = control<QLineEdit>("Text1");
-    box->setText("agenda nova");
-    EXPECT_EQ(box->text(), "AGENDA NOVA");
+    box->setFocus();
+    for (QChar c : QString("agenda nova")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
+        QApplication::sendEvent(box, &press);
+    }
+    EXPECT_EQ(box->text(), "AGENDA NOVA") << "typed letters become capitals";
     key(Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{"Agenda"});
     EXPECT_EQ(box->text(), "AGENDA NOVA");  // stays in the box

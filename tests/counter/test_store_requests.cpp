@@ -70,6 +70,20 @@ protected:
     TempProgramFolder folder;
 };
 
+void press(QWidget* target, int key, const QString& text = QString())
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &event);
+}
+
+// Shows `w` as the active window with `focus` in it, as a modal dialog would be.
+void activate(QWidget* w, QWidget* focus)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    focus->setFocus();
+}
+
 // Drives each modal dialog the request screens show: the callback gets the dialog.
 void driveDialogs(std::function<void(QWidget*)> drive)
 {
@@ -364,4 +378,88 @@ TEST_F(StoreRequests_, EscapeKeyOfEachWindow)
     }
     EXPECT_EQ(Parametro[20].toInt(), 4) << "Esc in the chooser answers VOLTAR";
     EXPECT_EQ(Parametro[19].toString(), "5") << "the quantity dialogs answer nothing on Esc";
+}
+
+// Keys typed in a dialog opened from the list (or from the add dialog) are that dialog's own: Esc and
+// Insert there never close or open anything behind it.
+TEST_F(StoreRequests_, KeysOfEachDialogStayInIt)
+{
+    line("3", "RACAO", "1-PENDENTE", "", 5);
+    product(1, "RACAO", "7891000"); // the product of the open line
+    Pedido list;
+    activate(&list, list.grid());
+    QStringList shown;
+    ScriptedUi ui;
+    ui.answerMsgBox(vbYes); // the product is in the list already: add to it
+    setScreenShowHook([&](QWidget* w, bool) {
+        shown << w->objectName();
+        if (auto* quantity = w->findChild<QLineEdit*>("Text1")) { // "Alterar Quantidade"
+            activate(w, quantity);
+            press(quantity, Qt::Key_Escape);
+            EXPECT_TRUE(w->isVisible()) << "Esc does nothing in the quantity dialog";
+            press(quantity, Qt::Key_Return, "\r"); // the unchanged quantity
+        } else if (auto* added = w->findChild<QLineEdit*>("txt_quantidade2")) {
+            activate(w, added);
+            press(added, Qt::Key_Escape);
+            EXPECT_TRUE(w->isVisible()) << "Esc does nothing in the add-to-pending dialog";
+            press(added, Qt::Key_Return, "\r");
+        } else if (auto* search = w->findChild<QLineEdit*>("txt_PRODUTO")) { // "Incluir Item"
+            activate(w, search);
+            press(search, Qt::Key_Insert);
+            search->setText("RACAO");
+            press(search, Qt::Key_Return, "\r");
+            auto* quantity = w->findChild<QLineEdit*>("txt_QUANTIDADE");
+            press(w->findChild<QTableWidget*>("Flex1"), Qt::Key_Return, "\r");
+            press(quantity, Qt::Key_2, "2");
+            press(quantity, Qt::Key_Return, "\r"); // opens the add-to-pending dialog
+            EXPECT_TRUE(w->isVisible()) << "Esc in the add-to-pending dialog leaves this one open";
+            press(quantity, Qt::Key_Escape);
+            EXPECT_FALSE(w->isVisible());
+        } else if (w->objectName() == "Pedido_Editar_Item") {
+            w->findChild<QPushButton*>("Acao(0)")->click();
+        }
+        EXPECT_TRUE(list.isVisible()) << w->objectName().toStdString();
+        return true;
+    });
+    list.grid()->setCurrentCell(0, 1);
+    emit list.grid()->cellDoubleClicked(0, 1);
+    EXPECT_EQ(quantityOf("RACAO"), "5");
+    press(list.grid(), Qt::Key_Insert);
+    EXPECT_EQ(shown, QStringList({"Pedido_Editar_Item", "Pedido_Altera_Quantidade", "Pedido_Incluir",
+                                  "Pedido_Atualiza_Quantidade"}))
+        << "Insert inside \"Incluir Item\" opens no second one";
+    EXPECT_EQ(quantityOf("RACAO"), "7");
+    EXPECT_EQ(count("1=1"), 1);
+    EXPECT_TRUE(list.isVisible());
+}
+
+// Real Return keys: the search moves to the results and stays there, arrows pick a row, Return
+// moves to the quantity and Return there adds the picked row.
+TEST_F(StoreRequests_, ReturnKeysSearchPickAndAdd)
+{
+    product(10, "RACAO A", "7891000");
+    product(11, "RACAO B", "7892000");
+    ScriptedUi ui;
+    Pedido_Incluir add;
+    auto* search = add.findChild<QLineEdit*>("txt_PRODUTO");
+    auto* flex = add.findChild<QTableWidget*>("Flex1");
+    auto* quantity = add.findChild<QLineEdit*>("txt_QUANTIDADE");
+    activate(&add, search);
+    for (QChar c : QString("RACAO"))
+        press(search, Qt::Key_unknown, c);
+    press(search, Qt::Key_Return, "\r");
+    ASSERT_EQ(flex->rowCount(), 2);
+    EXPECT_TRUE(flex->hasFocus()) << "the same Return does not go on to the quantity";
+    EXPECT_EQ(count("1=1"), 0);
+    press(flex, Qt::Key_Down);
+    EXPECT_EQ(flex->currentRow(), 1);
+    press(flex, Qt::Key_Return, "\r");
+    ASSERT_TRUE(quantity->hasFocus());
+    EXPECT_EQ(quantity->selectedText(), "0");
+    press(quantity, Qt::Key_3, "3");
+    press(quantity, Qt::Key_Return, "\r");
+    EXPECT_EQ(quantityOf("RACAO B"), "3");
+    EXPECT_EQ(count("1=1"), 1);
+    EXPECT_TRUE(search->hasFocus());
+    EXPECT_EQ(quantity->text(), "0");
 }

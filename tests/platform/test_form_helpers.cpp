@@ -1,20 +1,31 @@
-// The behaviours screens share: key preview, select-all on focus and twips.
+// The behaviours screens share: key preview, the key rules of every form, typing rules of boxes,
+// select-all on focus and twips.
 #include "platform/FormHelpers.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace faunora;
 
 namespace {
-void type(QWidget* target, int key, const QString& text)
+void type(QWidget* target, int key, const QString& text = QString())
 {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &event);
 }
+void typeText(QWidget* target, const QString& text)
+{
+    for (QChar c : text)
+        type(target, Qt::Key_unknown, c);
+}
+void enter(QWidget* target) { type(target, Qt::Key_Return, "\r"); }
 } // namespace
 
 TEST(FormHelpers, TwipsAreTakenToTheNearestPixel)
@@ -39,11 +50,179 @@ TEST(FormHelpers, KeyPreviewSeesKeysOfEveryControlFirstAndMaySwallowThem)
     type(early, Qt::Key_A, "a");
     type(later, Qt::Key_B, "b");
     type(later, Qt::Key_Z, "z");
-    EXPECT_EQ(seen.first(), "a");
-    EXPECT_TRUE(seen.contains("b"));
-    EXPECT_TRUE(seen.contains("z"));
+    EXPECT_EQ(seen, QStringList({"a", "b", "z"})) << "each key once, even when the box leaves it";
     EXPECT_EQ(early->text(), "a"); // a key the preview leaves reaches the control
     EXPECT_EQ(later->text(), "b"); // a key it takes does not
+}
+
+TEST(FormHelpers, KeysTypedInADialogOpenedFromAWindowAreTheDialogsOwn)
+{
+    QWidget window;
+    auto* own = new QLineEdit(&window);
+    QList<int> windowKeys, dialogKeys;
+    installKeyPreview(&window, [&](QKeyEvent* key) {
+        windowKeys << key->key();
+        return key->key() == Qt::Key_Escape || key->key() == Qt::Key_Insert;
+    });
+    auto* dialog = new QDialog(&window);
+    auto* box = new QLineEdit(dialog);
+    installKeyPreview(dialog, [&](QKeyEvent* key) {
+        dialogKeys << key->key();
+        return false;
+    });
+    auto* inner = new QLineEdit(dialog); // added to the dialog later
+
+    type(box, Qt::Key_Insert);
+    type(inner, Qt::Key_Escape);
+    type(dialog, Qt::Key_F1);
+    EXPECT_TRUE(windowKeys.isEmpty());
+    EXPECT_EQ(dialogKeys, QList<int>({Qt::Key_Insert, Qt::Key_Escape, Qt::Key_F1}));
+    type(own, Qt::Key_Escape);
+    EXPECT_EQ(windowKeys, QList<int>{Qt::Key_Escape});
+}
+
+TEST(FormHelpers, EnterOnAFocusedButtonPressesItButEnterInABoxPressesNoButton)
+{
+    QDialog dialog;
+    auto* box = new QLineEdit(&dialog);
+    auto* button = new QPushButton("OK", &dialog);
+    button->setAutoDefault(false);
+    auto* defaultButton = new QPushButton("Default", &dialog);
+    defaultButton->setDefault(true);
+    int clicks = 0, defaultClicks = 0, searches = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QObject::connect(defaultButton, &QPushButton::clicked, [&] { ++defaultClicks; });
+    QObject::connect(box, &QLineEdit::returnPressed, [&] { ++searches; });
+
+    enter(button);
+    type(button, Qt::Key_Enter, "\r");
+    EXPECT_EQ(clicks, 2);
+    button->setEnabled(false);
+    enter(button);
+    EXPECT_EQ(clicks, 2) << "a disabled button is not pressed";
+
+    enter(box);
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(defaultClicks, 0) << "Enter taken by the box goes no further";
+}
+
+// The search box moves the focus on to the list with Enter; the window's preview moves on from the
+// list with Enter. One Return does one of them.
+TEST(FormHelpers, EnterTakenByABoxDoesNotReachTheWindowAgain)
+{
+    QDialog dialog;
+    auto* search = new QLineEdit(&dialog);
+    auto* list = new QLineEdit(&dialog);
+    auto* quantity = new QLineEdit(&dialog);
+    dialog.show();
+    QObject::connect(search, &QLineEdit::returnPressed, [&] { list->setFocus(); });
+    int previewed = 0;
+    installKeyPreview(&dialog, [&](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Return || !list->hasFocus())
+            return false;
+        ++previewed;
+        quantity->setFocus();
+        return true;
+    });
+    QApplication::setActiveWindow(&dialog);
+    search->setFocus();
+    enter(search);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(previewed, 0);
+    enter(list);
+    EXPECT_TRUE(quantity->hasFocus());
+}
+
+TEST(FormHelpers, FocusMovedByAKeyWaitsUntilTheBoxHasTakenIt)
+{
+    QDialog dialog;
+    auto* copies = new QLineEdit("01", &dialog);
+    auto* ok = new QPushButton("OK", &dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    installKeyPreview(&dialog, [&](QKeyEvent* key) {
+        if (!key->text().isEmpty() && copies->hasFocus())
+            moveFocusAfterKey(ok);
+        return false;
+    });
+    copies->setFocus();
+    copies->selectAll();
+    type(copies, Qt::Key_3, "3");
+    EXPECT_EQ(copies->text(), "3") << "the typed digit replaces the selected text";
+    EXPECT_TRUE(ok->hasFocus());
+}
+
+TEST(FormHelpers, TypingLimitKeepsStoredValuesWholeAndRefusesTypingPastIt)
+{
+    QLineEdit box;
+    setTypingLimit(&box, 10);
+    EXPECT_EQ(typingLimit(&box), 10);
+    box.setText("11988887777");
+    EXPECT_EQ(box.text(), "11988887777") << "a value put in the box is never cut";
+    box.setFocus();
+    box.end(false);
+    typeText(&box, "9");
+    EXPECT_EQ(box.text(), "11988887777") << "typing past the limit is refused";
+    type(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), "1198888777") << "shortening is typing too";
+    typeText(&box, "5");
+    EXPECT_EQ(box.text(), "1198888777");
+    box.selectAll();
+    typeText(&box, "12");
+    EXPECT_EQ(box.text(), "12");
+    QApplication::clipboard()->setText("ABCDEFGHIJKLMNOP");
+    box.paste();
+    EXPECT_EQ(box.text(), "12ABCDEFGH") << "a paste is cut to the room left";
+    int returns = 0;
+    QObject::connect(&box, &QLineEdit::returnPressed, [&] { ++returns; });
+    box.setText("11988887777");
+    enter(&box);
+    EXPECT_EQ(returns, 1) << "a stored value longer than the limit is acceptable input";
+
+    QLineEdit plain;
+    plain.setMaxLength(4);
+    EXPECT_EQ(typingLimit(&plain), 4);
+    EXPECT_EQ(typingLimit(&box), 10);
+    EXPECT_EQ(typingLimit(new QLineEdit(&plain)), 0);
+}
+
+TEST(FormHelpers, TypingLimitOfAMultiLineBox)
+{
+    QPlainTextEdit box;
+    setTypingLimit(&box, 5);
+    box.setPlainText("ABCDEFG");
+    EXPECT_EQ(box.toPlainText(), "ABCDEFG");
+    box.setFocus();
+    box.moveCursor(QTextCursor::End);
+    typeText(&box, "H");
+    EXPECT_EQ(box.toPlainText(), "ABCDEFG");
+    box.selectAll();
+    typeText(&box, "xyz");
+    EXPECT_EQ(box.toPlainText(), "xyz");
+    typeText(&box, "12");
+    EXPECT_EQ(box.toPlainText(), "xyz12");
+    typeText(&box, "3");
+    EXPECT_EQ(box.toPlainText(), "xyz12");
+}
+
+TEST(FormHelpers, UpperCaseTypingChangesOnlyWhatIsTyped)
+{
+    QLineEdit box;
+    upperCaseTyping(&box);
+    setTypingLimit(&box, 8);
+    box.setText("Xyz");
+    EXPECT_EQ(box.text(), "Xyz") << "a value put in the box stays as it is";
+    box.setFocus();
+    box.setCursorPosition(1);
+    typeText(&box, "a");
+    EXPECT_EQ(box.text(), "XAyz");
+    EXPECT_EQ(box.cursorPosition(), 2);
+    EXPECT_TRUE(box.isUndoAvailable()) << "the text was not set anew";
+    QApplication::clipboard()->setText("bc");
+    box.paste();
+    EXPECT_EQ(box.text(), "XABCyz") << "pasted letters become capitals";
+    typeText(&box, "ção");
+    EXPECT_EQ(box.text(), "XABCÇÃyz") << "and the limit still holds";
 }
 
 TEST(FormHelpers, SelectAllOnFocusSelectsTheWholeText)

@@ -143,11 +143,12 @@ bool Impressora::copiesAreValid()
     return false;
 }
 
-// Looks at the text before the key takes effect; the key still reaches the box.
+// Looks at the text before the key takes effect; the key still reaches the box (replacing the
+// selected copies), and only then does the focus move on.
 void Impressora::copiesKeyPressed()
 {
     if (copiesAreValid())
-        m_ok->setFocus();
+        moveFocusAfterKey(m_ok);
 }
 
 bool Impressora::eventFilter(QObject* watched, QEvent* event)

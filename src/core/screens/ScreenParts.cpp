@@ -1,7 +1,8 @@
 #include "core/screens/ScreenParts.h"
 
+#include "platform/FormHelpers.h"
+
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,36 +10,14 @@
 
 namespace faunora {
 
-namespace {
-
-// The screens' buttons are never default buttons, so Qt would let Enter on a focused button pass
-// unheard; the store screens have always pressed it, as Space does.
-class EnterPressesButton : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        static_cast<QPushButton*>(watched)->click();
-        return true;
-    }
-};
-
-} // namespace
-
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    // Never a default button: Enter in a box must not press it. Enter on the focused button presses it
+    // (the rule of every form).
     button->setAutoDefault(false);
     button->setDefault(false);
-    button->installEventFilter(new EnterPressesButton(button));
     return button;
 }
 
@@ -46,8 +25,7 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, int maxLength)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
+    setTypingLimit(box, maxLength);
     return box;
 }
 

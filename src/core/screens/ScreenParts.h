@@ -18,6 +18,7 @@ namespace faunora {
 // A push button that Enter in a box never presses (the screens move between fields with Enter);
 // Enter on the button itself, when it has the focus, presses it.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
+// `maxLength` limits typing only (setTypingLimit): a stored value longer than it is shown and kept whole.
 QLineEdit* makeBox(QWidget* parent, const QString& name, int maxLength = 0);
 QLineEdit* makePasswordBox(QWidget* parent, const QString& name);
 QLabel* makeLabel(QWidget* parent, const QString& text, const QString& name = QString());

@@ -5,6 +5,7 @@
 #include "core/staff/StaffRules.h"
 #include "core/screens/TwoModeEditing.h"
 #include "core/staff/VerificaAcesso.h"
+#include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/RecordSet.h"
 #include "platform/ScreenRegistry.h"
@@ -98,14 +99,7 @@ QWidget* Func_Cadastro::addBox(QGridLayout* grid, int box, const QString& label,
         text->setObjectName(boxName(box));
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setTabChangesFocus(true);
-        const int limit = field->limit;
-        connect(text, &QPlainTextEdit::textChanged, text, [text, limit] {
-            if (text->toPlainText().size() > limit) {
-                QSignalBlocker block(text);
-                text->setPlainText(text->toPlainText().left(limit));
-                text->moveCursor(QTextCursor::End);
-            }
-        });
+        setTypingLimit(text, field->limit);
         widget = text;
     } else if (box == kPasswordBox || box == kConfirmBox) {
         widget = makePasswordBox(parent, boxName(box));

@@ -3,6 +3,7 @@
 #include "core/staff/AccessCodes.h"
 #include "core/ProcessContext.h"
 #include "core/staff/VerificaAcesso.h"
+#include "platform/FormHelpers.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +43,7 @@ Senha::Senha(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSiz
     m_password->setObjectName(QStringLiteral("Senha"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setAlignment(Qt::AlignCenter);
-    m_password->setMaxLength(6);
+    setTypingLimit(m_password, 6);
     layout->addWidget(m_password);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

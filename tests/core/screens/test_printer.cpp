@@ -163,6 +163,32 @@ TEST_F(PrinterTest, DoubleClickChoosesAndKeysMoveOn)
     EXPECT_EQ(Parametro[18].toString(), "3");
 }
 
+// As a person does it: a row, Enter, a digit over the selected copies, Enter on "OK".
+TEST_F(PrinterTest, KeysAloneChooseThePrinterAndTheCopies)
+{
+    Impressora d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* ok = d.findChild<QPushButton*>("cmd_IMP_OK");
+    list(d)->setFocus();
+    list(d)->setCurrentRow(1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(list(d), &enter);
+    ASSERT_TRUE(ok->hasFocus());
+
+    copies(d)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(copies(d)->selectedText(), "01");
+    type(copies(d), "3");
+    EXPECT_EQ(copies(d)->text(), "3") << "the digit replaces the selected copies";
+    ASSERT_TRUE(ok->hasFocus());
+    QApplication::sendEvent(ok, &enter);
+    EXPECT_EQ(d.result(), int(QDialog::Accepted)) << "Enter presses the focused button";
+    EXPECT_EQ(Parametro[19].toString(), "OK");
+    EXPECT_EQ(Parametro[20].toString(), "L3_CUPOM");
+    EXPECT_EQ(Parametro[18].toString(), "3");
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+}
+
 TEST_F(PrinterTest, LikePatternSelectionTakesTheFirstMatchIgnoringCase)
 {
     const struct { const char* pattern; const char* printer; } cases[] = {

@@ -1,5 +1,6 @@
 #include "StaffTestSupport.h"
 
+#include "platform/FormHelpers.h"
 #include "core/staff/VerificaAcesso.h"
 #include "platform/MsgBox.h"
 
@@ -92,7 +93,7 @@ TEST_F(AccessTest, PromptWindowLimitsAndMasksThePassword)
         EXPECT_EQ(w->windowTitle(), "Senha");
         EXPECT_EQ(w->findChild<QLabel*>("lblModulo")->text(), "");
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(box->maxLength(), 6);
+        EXPECT_EQ(typingLimit(box), 6);
         box->insert("abc1234");
         EXPECT_EQ(box->text(), "abc123");
         w->show(); // centred on the screen

@@ -1,5 +1,6 @@
 #include "StaffTestSupport.h"
 
+#include "platform/FormHelpers.h"
 #include "core/staff/ListaTelefonica.h"
 #include "core/screens/TwoModeEditing.h"
 
@@ -94,7 +95,7 @@ TEST_F(PhoneBookTest, CancelWritesNothing)
 TEST_F(PhoneBookTest, SearchFindsContainsInUpperCaseAndTakesTextLiterally)
 {
     auto* search = box("txt_pesquisar");
-    EXPECT_EQ(search->maxLength(), 14);
+    EXPECT_EQ(typingLimit(search), 14);
     search->setText("ana");
     sendKey(search, Qt::Key_Return);
     EXPECT_EQ(search->text(), "ANA");
@@ -170,4 +171,33 @@ TEST_F(PhoneBookTest, FieldsTurnLightRedSelectAllAndEnterMovesOn)
     sendKey(nome, Qt::Key_Return);
     EXPECT_EQ(screen->focusWidget(), box("TXT_EMPRESA"));
     EXPECT_EQ(rows(), 5); // Enter saves nothing
+}
+
+TEST_F(PhoneBookTest, StoredValuesLongerThanTheBoxesAreKeptWhole)
+{
+    const QString longName = "AAA " + QString(80, 'N');
+    LocalDb("PONTO_2008")
+        .execute("INSERT INTO ListaTelefonica (Nome, Empresa, Fone1, Fone2, Fone3, email) VALUES (?, ?, "
+                 "'11988887777', '1133334444555', '(11) 3333-4444', ?)",
+                 {longName, QString(75, 'E'), QString(71, 'M')});
+    auto row = [] {
+        QSqlQuery q = LocalDb("PONTO_2008").query("SELECT * FROM ListaTelefonica WHERE Nome LIKE 'AAA%'");
+        q.next();
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i).toString();
+        return values;
+    };
+    const QStringList before = row();
+    screen = std::make_unique<ListaTelefonica>(); // the first by name
+    EXPECT_EQ(box("TXT_FONE1")->text(), "11988887777");
+    EXPECT_EQ(box("TXT_NOME")->text(), longName);
+    click(screen.get(), "cmdEDITAR");
+    box("TXT_FONE2")->setFocus();
+    box("TXT_FONE2")->end(false);
+    sendKey(box("TXT_FONE2"), Qt::Key_1, "1");
+    EXPECT_EQ(box("TXT_FONE2")->text(), "1133334444555") << "typing past the limit is refused";
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(row(), before);
+    EXPECT_EQ(rows(), 6);
 }

@@ -358,3 +358,44 @@ TEST_F(StaffRegisterTest, HiddenButtonsHandOverTheMemberAfterTheirChecks)
     child<QAbstractButton>(screen.get(), "cmd_ponto")->click();
     EXPECT_EQ(Parametro[10].toString(), "2");
 }
+
+// Values longer than their boxes' typing limits (an 11-digit mobile, a full time of day) are shown
+// whole and saved back unchanged; typing past a limit is still refused.
+TEST_F(StaffRegisterTest, StoredValuesLongerThanTheBoxesAreKeptWhole)
+{
+    LocalDb db("PONTO_2008");
+    db.execute("INSERT INTO FUNCIONARIOS (COD_FUNC, NOME_FUNC, SENHA, STATUS, LOJA_REGISTRO, DATA_REGISTRO, "
+               "DATA_PRIMEIRO_DIA, FIM_1CONTRATO, FIM_2CONTRATO) VALUES (6, 'AAA', NULL, 'T', '5', '2024-03-01', "
+               "'2024-03-01', '2024-04-15', '2024-05-30')");
+    QStringList longTexts;
+    for (const StaffField& field : staffFields()) {
+        if (field.limit <= 0 || (field.kind != FieldKind::Text && field.kind != FieldKind::Lines) || field.box == 26
+            || field.box == 29)
+            continue;
+        const QString value = field.box == 1 ? "AAA " + QString(field.limit, 'N') : QString(field.limit + 3, '7');
+        db.execute(QString("UPDATE FUNCIONARIOS SET %1 = ? WHERE COD_FUNC = 6").arg(field.column), {value});
+        longTexts << field.column;
+    }
+    db.execute("UPDATE FUNCIONARIOS SET CELULAR = '11988887777' WHERE COD_FUNC = 6");
+    auto row = [] {
+        QSqlQuery q = LocalDb("PONTO_2008").query("SELECT * FROM FUNCIONARIOS WHERE COD_FUNC = 6");
+        q.next();
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.record().fieldName(i) + "=" + q.value(i).toString();
+        return values;
+    };
+    const QStringList before = row();
+    ASSERT_GE(longTexts.size(), 20);
+    open(); // the first by name: member 6
+    EXPECT_EQ(box(8)->text(), "11988887777");
+    PromptScript prompt({"ger1"});
+    click(screen.get(), "cmdEDITAR");
+    box(8)->setFocus();
+    box(8)->end(false);
+    sendKey(box(8), Qt::Key_9, "9");
+    EXPECT_EQ(box(8)->text(), "11988887777") << "typing past the limit is refused";
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_TRUE(box(1)->isReadOnly()) << "saved";
+    EXPECT_EQ(row(), before);
+}

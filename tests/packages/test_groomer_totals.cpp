@@ -5,6 +5,7 @@
 #include "packages/GroomerTotals.h"
 #include "platform/Clock.h"
 #include "platform/LocalDb.h"
+#include "platform/FormHelpers.h"
 #include "platform/PasswordHash.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
@@ -135,7 +136,7 @@ TEST_F(GroomerTotals_, TheScreenTotalsTheBooksDayAndClearsOnANewIdentification)
     EXPECT_EQ(day->text(), "");
     EXPECT_EQ(month->text(), "");
     EXPECT_EQ(password->text(), "");
-    EXPECT_EQ(password->maxLength(), 8);
+    EXPECT_EQ(typingLimit(password), 8);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
 }
 

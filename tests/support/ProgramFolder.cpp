@@ -3,6 +3,9 @@
 #include "platform/LocalDb.h"
 #include "platform/Settings.h"
 
+#include <QFile>
+#include <gtest/gtest.h>
+
 namespace faunora::test {
 
 TempProgramFolder::TempProgramFolder()
@@ -15,6 +18,15 @@ TempProgramFolder::~TempProgramFolder()
 {
     LocalDb::closeAll();
     setProgramFolderForTests(QString());
+}
+
+void TempProgramFolder::loadDemoRows(const QString& file)
+{
+    QFile seed(QStringLiteral(FAUNORA_TEST_SOURCE_DIR) + QStringLiteral("/db/demo/local/") + file + QStringLiteral(".sql"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly)) << qPrintable(seed.fileName());
+    LocalDb db(file);
+    for (const QString& statement : splitSqlScript(QString::fromUtf8(seed.readAll())))
+        db.execute(statement);
 }
 
 } // namespace faunora::test

@@ -10,6 +10,8 @@ public:
     ~TempProgramFolder();
     QString path() const { return m_dir.path(); }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    // Runs the demo rows of a local file (db/demo/local/<file>.sql) into the file, as scripts/run does.
+    static void loadDemoRows(const QString& file);
 
 private:
     QTemporaryDir m_dir;

@@ -113,9 +113,9 @@ void TwoModeEditing::focusIn(QWidget* field)
         return;
     m_restPalettes.insert(field, field->palette());
     QPalette p = field->palette();
-    p.setColor(QPalette::Base, focusColour());
-    p.setColor(QPalette::Button, focusColour());
-    p.setColor(QPalette::Window, focusColour());
+    p.setColor(QPalette::Base, m_focusColour);
+    p.setColor(QPalette::Button, m_focusColour);
+    p.setColor(QPalette::Window, m_focusColour);
     field->setPalette(p);
     if (qobject_cast<QCheckBox*>(field))
         field->setAutoFillBackground(true);

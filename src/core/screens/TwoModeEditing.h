@@ -22,6 +22,8 @@ public:
     explicit TwoModeEditing(QWidget* form);
 
     static QColor focusColour() { return QColor(255, 192, 192); }
+    // Screens whose focused field turns another colour (the clinic's turn white).
+    void setFocusColour(const QColor& colour) { m_focusColour = colour; }
 
     // Line edits, plain-text edits, combo boxes and check boxes. A field that is not `editable` gets
     // the focus behaviour but stays locked in both modes.
@@ -49,6 +51,7 @@ private:
 
     QWidget* m_form;
     bool m_editing = false;
+    QColor m_focusColour = focusColour();
     QList<QPointer<QWidget>> m_fields;
     QList<QPointer<QWidget>> m_restWidgets;
     QList<QPointer<QAbstractButton>> m_restButtons, m_editButtons;

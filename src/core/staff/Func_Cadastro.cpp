@@ -1,6 +1,7 @@
 #include "core/staff/Func_Cadastro.h"
 
 #include "core/ProcessContext.h"
+#include "core/screens/RecordMoves.h"
 #include "core/screens/ScreenParts.h"
 #include "core/staff/StaffRules.h"
 #include "core/screens/TwoModeEditing.h"
@@ -212,6 +213,8 @@ QGridLayout* Func_Cadastro::buildButtons()
         buttons->addWidget(b, i / 4, i % 4);
         ++i;
     }
+    m_moves = RecordMoves(m_buttons.value(QStringLiteral("cmdFIRST")), m_buttons.value(QStringLiteral("cmdPREVIOUS")),
+                          m_buttons.value(QStringLiteral("cmdNEXT")), m_buttons.value(QStringLiteral("cmdLAST")));
     m_buttons.value(QStringLiteral("CMD_OCORRENCIA"))->hide();
     m_buttons.value(QStringLiteral("CMD_SALARIO"))->hide();
     m_apenasAtivos = new QCheckBox(QStringLiteral("APENAS ATIVOS"), this);
@@ -402,46 +405,26 @@ void Func_Cadastro::onCancelar()
 
 // ---- moving and finding -----------------------------------------------------------------------
 
-void Func_Cadastro::setMoveButtons(bool back, bool forward)
-{
-    m_buttons.value(QStringLiteral("cmdFIRST"))->setEnabled(back);
-    m_buttons.value(QStringLiteral("cmdPREVIOUS"))->setEnabled(back);
-    m_buttons.value(QStringLiteral("cmdNEXT"))->setEnabled(forward);
-    m_buttons.value(QStringLiteral("cmdLAST"))->setEnabled(forward);
-}
-
 void Func_Cadastro::onFirst()
 {
-    if (m_list->recordCount() == 0)
-        return;
-    m_list->moveFirst();
-    setMoveButtons(false, true);
-    showMember();
+    if (m_moves.toFirst(*m_list))
+        showMember();
 }
 
 void Func_Cadastro::onLast()
 {
-    if (m_list->recordCount() == 0)
-        return;
-    m_list->moveLast();
-    setMoveButtons(true, false);
-    showMember();
+    if (m_moves.toLast(*m_list))
+        showMember();
 }
 
 void Func_Cadastro::onNext() { step(true); }
 void Func_Cadastro::onPrevious() { step(false); }
 
-// One member on or back; past either end the end member stays shown, the buttons that lead further
-// are disabled and "Ultimo Registro" is shown. A step always opens the way back.
 void Func_Cadastro::step(bool forward)
 {
-    if (m_list->recordCount() == 0)
+    bool pastEnd = false;
+    if (!m_moves.step(*m_list, forward, &pastEnd))
         return;
-    forward ? m_list->moveNext() : m_list->movePrevious();
-    const bool pastEnd = forward ? m_list->isEOF() : m_list->isBOF();
-    if (pastEnd)
-        forward ? m_list->moveLast() : m_list->moveFirst();
-    setMoveButtons(forward || !pastEnd, !forward || !pastEnd);
     showMember();
     if (pastEnd)
         MsgBox(QStringLiteral("Ultimo Registro"), vbInformation, kTitle);

@@ -2,6 +2,8 @@
 // The staff register: one member at a time from the list of the store's current staff, moving,
 // finding by code or name, new and edited members (passwords included) under the two-mode editing
 // convention, and the member's access flags.
+#include "core/screens/RecordMoves.h"
+
 #include <QDialog>
 #include <QHash>
 #include <memory>
@@ -70,13 +72,13 @@ private:
     void onPonto();
     void onApenasAtivos();
     void step(bool forward);
-    void setMoveButtons(bool back, bool forward);
 
     void fillContractEnds();
     void showHelpFor(QObject* focused);
 
     std::unique_ptr<RecordSet> m_list;
     TwoModeEditing* m_modes = nullptr;
+    RecordMoves m_moves;
     QHash<int, QWidget*> m_boxes; // txtFields(n), 99 the confirmation
     QCheckBox* m_registrado = nullptr;
     QCheckBox* m_convenio = nullptr;

@@ -28,9 +28,15 @@ QLabel* yellowLabel(const QString& name, const QString& text, int pointSize, QWi
 }
 } // namespace
 
-Senha::Senha(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
+Senha::Senha(QWidget* parent)
+    : Senha(parent, QStringLiteral("Senha"), accessCaption(Acesso[0].toInt()), answerPasswordPrompt)
 {
-    setObjectName(QStringLiteral("Senha"));
+}
+
+Senha::Senha(QWidget* parent, const QString& windowName, const QString& caption, Answer answer)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), m_answer(std::move(answer))
+{
+    setObjectName(windowName);
     setWindowTitle(QStringLiteral("Senha"));
     setStyleSheet(QStringLiteral("QDialog { background-color: black; }"));
 
@@ -51,7 +57,7 @@ Senha::Senha(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSiz
     m_password->installEventFilter(this);
 
     Acesso[1] = false;
-    m_caption->setText(accessCaption(Acesso[0].toInt()));
+    m_caption->setText(caption);
     m_password->setFocus();
 }
 
@@ -95,7 +101,7 @@ bool Senha::handleKey(QKeyEvent* event)
 void Senha::submit(const QString& typed)
 {
     m_password->clear();
-    answerPasswordPrompt(typed);
+    m_answer(typed);
     accept();
 }
 

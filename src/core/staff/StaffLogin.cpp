@@ -43,9 +43,7 @@ QString userLabel(const QVariant& code, const QString& name)
 void answerPasswordPrompt(const QString& typed)
 {
     if (typed.isEmpty()) {
-        answer(false, QStringLiteral("ACESSO NEGADO"));
-        Acesso[3] = QStringLiteral("000");
-        Acesso[4] = QVariant();
+        answerEmptyPassword();
         return;
     }
     // The typed text only ever reaches the database as the bound hash.
@@ -55,9 +53,7 @@ void answerPasswordPrompt(const QString& typed)
                                                "WHERE SENHA = ? AND STATUS IN ('T') ORDER BY rowid LIMIT 1"),
                                 {hash});
     if (!member.next()) {
-        answer(false, QStringLiteral("SENHA INCORRETA"));
-        Acesso[3] = QStringLiteral(" - ");
-        Acesso[4] = 0;
+        answerUnknownPassword();
         return;
     }
     const QVariant code = member.value(0);
@@ -69,13 +65,30 @@ void answerPasswordPrompt(const QString& typed)
         answer(false, QStringLiteral("NÃO FOI DEFINIDO ACESSOS PARA ESSE FUNCIONARIO"));
         return;
     }
-    const int asked = Acesso[0].toInt();
-    if (asked == 0 || flagIsOn(flags, asked)) {
-        answer(true, QStringLiteral("ACESSO LIBERADO"));
+    if (answerRight(flagIsOn(flags, Acesso[0].toInt())))
         offerPendingMessages(code.toInt());
-        return;
-    }
-    answer(false, QStringLiteral("ACESSO NEGADO - RESTR.") + QString::number(asked));
+}
+
+void answerEmptyPassword()
+{
+    answer(false, QStringLiteral("ACESSO NEGADO"));
+    Acesso[3] = QStringLiteral("000");
+    Acesso[4] = QVariant();
+}
+
+void answerUnknownPassword()
+{
+    answer(false, QStringLiteral("SENHA INCORRETA"));
+    Acesso[3] = QStringLiteral(" - ");
+    Acesso[4] = 0;
+}
+
+bool answerRight(bool flagOn)
+{
+    const int asked = Acesso[0].toInt();
+    const bool granted = asked == 0 || flagOn;
+    answer(granted, granted ? QStringLiteral("ACESSO LIBERADO") : QStringLiteral("ACESSO NEGADO - RESTR.") + QString::number(asked));
+    return granted;
 }
 
 } // namespace faunora

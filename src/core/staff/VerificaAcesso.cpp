@@ -33,4 +33,12 @@ void showAccessRefusal()
     MsgBox(Acesso[2].toString(), vbExclamation, QStringLiteral("CONTROLE DE ACESSO"));
 }
 
+bool askAccess(int code, QWidget* parent)
+{
+    if (VerificaAcesso(code, parent))
+        return true;
+    showAccessRefusal();
+    return false;
+}
+
 } // namespace faunora

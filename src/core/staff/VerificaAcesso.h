@@ -16,11 +16,21 @@ bool VerificaAcesso(int code, QWidget* parent = nullptr);
 
 // The convention of the screens that ask a code: Acesso(2) in a warning box "CONTROLE DE ACESSO".
 void showAccessRefusal();
+// Both together: asks the code and, when it is refused, shows the refusal. True when granted.
+bool askAccess(int code, QWidget* parent = nullptr);
 
 // The prompt's answer to a submitted password (Enter; Esc submits an empty one): identifies the
 // active member by password, looks at the flag of Acesso(0), fills Acesso(1) to (4) and, when
 // granted, offers the member's pending messages. Callable without a window.
 void answerPasswordPrompt(const QString& typed);
+
+// What every password prompt answers before it looks at rights: an empty password refuses with
+// "ACESSO NEGADO" and the user "000"; a password of no active member with "SENHA INCORRETA" and " - ".
+void answerEmptyPassword();
+void answerUnknownPassword();
+// The answer for the identified member: the right asked (Acesso(0)) is granted when it is 0 or when
+// its flag is on. Returns whether it was granted.
+bool answerRight(bool flagOn);
 
 // "005 - NAME": the code zero-filled to at least three digits, " - ", the name.
 QString userLabel(const QVariant& code, const QString& name);

@@ -49,9 +49,9 @@ inline void click(QWidget* screen, const QString& button)
     }
 }
 
-// Answers the password prompts in order: each entry is typed and submitted with Enter ("<ESC>"
-// presses Esc instead). Other screens go to `other` (return true when handled). Captions of the
-// prompts are recorded.
+// Answers the password prompts (the store's and the clinic's) in order: each entry is typed and
+// submitted with Enter ("<ESC>" presses Esc instead). Other screens go to `other` (return true when
+// handled). Captions of the prompts are recorded.
 class PromptScript {
 public:
     explicit PromptScript(QStringList answers = {}) : m_answers(std::move(answers))
@@ -68,7 +68,8 @@ private:
     bool onShow(QWidget* w, bool modal)
     {
         shown << w->objectName();
-        if (w->objectName() != "Senha" || !w->inherits("faunora::Senha"))
+        // The store's prompt and the prompts built on it (the clinic's).
+        if (!w->inherits("faunora::Senha"))
             return other ? other(w, modal) : true;
         captions << w->findChild<QLabel*>("lblModulo")->text();
         auto* box = w->findChild<QLineEdit*>("Senha");

@@ -4,7 +4,6 @@
 
 #include "core/staff/VerificaAcesso.h"
 
-#include <QFile>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -14,13 +13,7 @@ TEST(StaffDemo, DocumentedPasswordsLogInAsTheirMembers)
     TempProgramFolder folder;
     ScriptedUi ui;
     resetProcessContext();
-    {
-        QFile seed(QStringLiteral(FAUNORA_TEST_SOURCE_DIR) + "/db/demo/local/PONTO_2008.sql");
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        LocalDb db("PONTO_2008");
-        for (const QString& statement : splitSqlScript(QString::fromUtf8(seed.readAll())))
-            db.execute(statement);
-    }
+    TempProgramFolder::loadDemoRows("PONTO_2008");
     struct Case {
         QString password;
         int code;

@@ -1,0 +1,59 @@
+-- Local file HISTORICO_CLINICO: the clinic's item ledger and the pets' clinical history (and, as they
+-- come, the clinic's documents). Rows point to a pet of CADASTRO_97 by PET_CODIGO.
+-- Text compares ignore case (COLLATE NOCASE), yes/no is 0/1, dates are ISO text (yyyy-MM-dd), times
+-- hh:mm:ss.
+
+-- The ledger: one billable clinic item of a pet (vaccine, medicine, procedure) or one grooming-package
+-- bill (PET_CODIGO -1, VAC_CODIGO "9CV9", the package key in VAC_FATURADO_USUARIO). CODIGO is the
+-- row's key, which the editors and the cashier work by.
+CREATE TABLE VACINAS (
+  CODIGO               INTEGER PRIMARY KEY,
+  PET_CODIGO           INTEGER,
+  CLIENTE_NOME         TEXT COLLATE NOCASE,
+  CLIENTE_CPF          TEXT COLLATE NOCASE,
+  CLIENTE_TELEFONE     TEXT COLLATE NOCASE,
+  VAC_USUARIO          TEXT COLLATE NOCASE,
+  VAC_DATA             TEXT,
+  VAC_HORA             TEXT,
+  VAC_CODIGO           TEXT COLLATE NOCASE,
+  VAC_DESCRICAO        TEXT COLLATE NOCASE,
+  VAC_QTD              REAL,
+  VAC_VALOR            REAL,
+  VAC_TOTAL            REAL,
+  VAC_OBS              TEXT COLLATE NOCASE,
+  VAC_AVISAR           INTEGER NOT NULL DEFAULT 0,
+  VAC_PROXIMA          TEXT,
+  VAC_AVISADO          TEXT COLLATE NOCASE,
+  VAC_AVISADO_COMO     TEXT COLLATE NOCASE,
+  VAC_AVISADO_USUARIO  TEXT COLLATE NOCASE,
+  VAC_AVISADO_DATA     TEXT,
+  VAC_AVISADO_HORA     TEXT,
+  VAC_FATURADO         INTEGER NOT NULL DEFAULT 0,
+  VAC_FATURADO_DATA    TEXT,
+  VAC_FATURADO_HORA    TEXT,
+  VAC_FATURADO_USUARIO TEXT COLLATE NOCASE,
+  VAC_PAGO             INTEGER NOT NULL DEFAULT 0,
+  VAC_LOJA             TEXT COLLATE NOCASE
+);
+-- A pet's items by date, description or return day, and its pending notices; a pet's unbilled items;
+-- the cashier's unpaid rows of the last days; a package's bill by its key; a store's received rows.
+CREATE INDEX ix_VACINAS_PET_DATA ON VACINAS (PET_CODIGO, VAC_DATA);
+CREATE INDEX ix_VACINAS_PET_DESCRICAO ON VACINAS (PET_CODIGO, VAC_DESCRICAO);
+CREATE INDEX ix_VACINAS_PET_PROXIMA ON VACINAS (PET_CODIGO, VAC_PROXIMA);
+CREATE INDEX ix_VACINAS_PET_AVISADO ON VACINAS (PET_CODIGO, VAC_AVISADO);
+CREATE INDEX ix_VACINAS_PET_FATURADO ON VACINAS (PET_CODIGO, VAC_FATURADO);
+CREATE INDEX ix_VACINAS_PAGO_DATA ON VACINAS (VAC_PAGO, VAC_DATA);
+CREATE INDEX ix_VACINAS_FATURADO_USUARIO ON VACINAS (VAC_FATURADO_USUARIO);
+CREATE INDEX ix_VACINAS_LOJA_DATA ON VACINAS (VAC_LOJA, VAC_DATA);
+
+-- The clinical history: one dated entry of a pet. ORIGEM 1 = written on the history screen.
+CREATE TABLE HISTORICO_CLINICO (
+  ID         INTEGER PRIMARY KEY,
+  PET_CODIGO INTEGER,
+  DATA       TEXT,
+  HORA       TEXT,
+  MEMO       TEXT COLLATE NOCASE,
+  ORIGEM     INTEGER,
+  USUARIO    TEXT COLLATE NOCASE
+);
+CREATE INDEX ix_HISTORICO_CLINICO_PET ON HISTORICO_CLINICO (PET_CODIGO, DATA, HORA);

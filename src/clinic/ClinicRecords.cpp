@@ -1,0 +1,67 @@
+#include "clinic/ClinicRecords.h"
+
+#include "clinic/ClinicFiles.h"
+#include "platform/Clock.h"
+#include "platform/LocalDb.h"
+#include "platform/VbFormat.h"
+
+namespace faunora {
+
+namespace {
+int nextCode(const QString& sql)
+{
+    LocalDb db(kClinicRecords);
+    return db.scalar(sql).toInt() + 1; // no row: MAX is NULL, so the first code is 1
+}
+} // namespace
+
+int nextClientCode() { return nextCode(QStringLiteral("SELECT MAX(CL_CODIGO) FROM CADASTRO_CLIENTE")); }
+int nextPetCode() { return nextCode(QStringLiteral("SELECT MAX(PET_CODIGO) FROM CADASTRO_PET")); }
+
+int insertNewPet(int clientCode)
+{
+    const int code = nextPetCode();
+    LocalDb db(kClinicRecords);
+    db.execute(QStringLiteral("INSERT INTO CADASTRO_PET (PET_CODIGO, CL_CODIGO) VALUES (?, ?)"), {code, clientCode});
+    return code;
+}
+
+void deletePet(int petCode)
+{
+    LocalDb db(kClinicRecords);
+    db.execute(QStringLiteral("DELETE FROM CADASTRO_PET WHERE PET_CODIGO = ?"), {petCode});
+}
+
+std::optional<int> firstClientCode()
+{
+    LocalDb db(kClinicRecords);
+    const QVariant code = db.scalar(QStringLiteral("SELECT CL_CODIGO FROM CADASTRO_CLIENTE ORDER BY rowid LIMIT 1"));
+    if (!code.isValid())
+        return std::nullopt;
+    return code.toInt();
+}
+
+std::optional<double> typedWeight(const QString& text)
+{
+    double value = 0;
+    if (text.trimmed().isEmpty() || !parseNumberBR(text, &value))
+        return std::nullopt;
+    return value;
+}
+
+bool weightChanged(const std::optional<double>& baseline, const QString& typed)
+{
+    const std::optional<double> weight = typedWeight(typed);
+    return weight && (!baseline || *baseline != *weight);
+}
+
+void appendWeight(int petCode, const QString& typed)
+{
+    LocalDb db(kClinicRecords);
+    db.execute(QStringLiteral("INSERT INTO CADASTRO_PESO (PET_CODIGO, PET_PESO, DATA) VALUES (?, ?, ?)"),
+               {petCode, typed, Hoje().toString(Qt::ISODate)});
+}
+
+bool isTypedDate(const QString& text) { return parseDateBR(text).isValid(); }
+
+} // namespace faunora

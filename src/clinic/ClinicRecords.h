@@ -1,0 +1,32 @@
+#pragma once
+// The clinic's clients, pets and weights (CADASTRO_97): key allocation, the row a new pet gets at
+// once, the weight history and the checks the main screen makes at a save.
+#include <QString>
+#include <optional>
+
+namespace faunora {
+
+// The highest code of the table plus one; 1 when the table is empty.
+int nextClientCode();
+int nextPetCode();
+
+// The row of a new pet, written at once with only its code and owner; returns the code.
+int insertNewPet(int clientCode);
+// Drops the row of a pet that was started and never saved.
+void deletePet(int petCode);
+
+// The first client of the file (table order), if any.
+std::optional<int> firstClientCode();
+
+// A weight as typed (decimal comma), when it is a number.
+std::optional<double> typedWeight(const QString& text);
+// Whether a save writes a weight row: the field holds a number that differs from the weight the pet
+// had when editing began (none for a new pet).
+bool weightChanged(const std::optional<double>& baseline, const QString& typed);
+// Appends the pet's weight as typed, dated today.
+void appendWeight(int petCode, const QString& typed);
+
+// A birth date typed in a client or pet field: warned about when it is no date, never refused.
+bool isTypedDate(const QString& text);
+
+} // namespace faunora

@@ -1,0 +1,18 @@
+// Registers the veterinary clinic's screens by window name.
+#include "clinic/Vet_Busca.h"
+#include "clinic/Vet_Cadastro.h"
+#include "clinic/Vet_Geral.h"
+#include "clinic/Vet_Senha.h"
+#include "platform/ScreenRegistry.h"
+
+namespace faunora {
+
+void registerScreens_clinic()
+{
+    registerScreen(QStringLiteral("Vet_Senha"), [](QWidget* parent) { return new Vet_Senha(parent); });
+    registerScreen(QStringLiteral("Vet_Geral"), [](QWidget* parent) { return new Vet_Geral(parent); });
+    registerScreen(QStringLiteral("Vet_Busca"), [](QWidget* parent) { return new Vet_Busca(parent); });
+    registerScreen(QStringLiteral("Vet_Cadastro"), [](QWidget* parent) { return new Vet_Cadastro(parent); });
+}
+
+} // namespace faunora

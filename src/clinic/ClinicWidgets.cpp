@@ -1,0 +1,66 @@
+#include "clinic/ClinicWidgets.h"
+
+#include "core/screens/ScreenParts.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTableView>
+
+namespace faunora {
+
+QString textOf(const QWidget* box)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (auto* lines = qobject_cast<const QPlainTextEdit*>(box))
+        return lines->toPlainText();
+    return QString();
+}
+
+void setTextOf(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+        lines->setPlainText(text);
+}
+
+QPlainTextEdit* makeLinesBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setTabChangesFocus(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (maxLength > 0) {
+        QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
+            if (box->toPlainText().size() <= maxLength)
+                return;
+            const QSignalBlocker block(box);
+            box->setPlainText(box->toPlainText().left(maxLength));
+            box->moveCursor(QTextCursor::End);
+        });
+    }
+    return box;
+}
+
+QTableView* makeClinicGrid(QWidget* parent, QAbstractItemModel* model, const QString& name)
+{
+    QTableView* grid = makeGrid(parent, model);
+    grid->setObjectName(name);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    return grid;
+}
+
+void paintBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Window, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace faunora

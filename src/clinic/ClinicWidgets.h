@@ -1,0 +1,31 @@
+#pragma once
+// Small pieces the clinic screens share: the text of a one-line or several-line box, a several-line
+// box with a length limit, and the light grey and white of the clinic's fields.
+#include <QColor>
+#include <QString>
+
+class QAbstractItemModel;
+class QPlainTextEdit;
+class QTableView;
+class QWidget;
+
+namespace faunora {
+
+inline const QColor kClinicFieldGrey(0xE0, 0xE0, 0xE0);
+inline const QColor kClinicPanelGrey(0xC0, 0xC0, 0xC0);
+inline const QColor kClinicHintYellow(0xFF, 0xFF, 0x80);
+
+// Text of a QLineEdit or QPlainTextEdit (empty for anything else), and setting it.
+QString textOf(const QWidget* box);
+void setTextOf(QWidget* box, const QString& text);
+
+// A several-line box; `maxLength` > 0 cuts what goes beyond it, typed or pasted.
+QPlainTextEdit* makeLinesBox(QWidget* parent, const QString& name, int maxLength = 0);
+
+// A read-only list over `model`, named, with compact rows and no row headers.
+QTableView* makeClinicGrid(QWidget* parent, QAbstractItemModel* model, const QString& name);
+
+// The colour a box (or a panel) is painted with.
+void paintBackground(QWidget* widget, const QColor& colour);
+
+} // namespace faunora

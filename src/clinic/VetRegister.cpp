@@ -1,0 +1,67 @@
+#include "clinic/VetRegister.h"
+
+#include "clinic/ClinicFiles.h"
+#include "platform/LocalDb.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace faunora {
+
+int nextVetCode()
+{
+    LocalDb db(kClinicRecords);
+    return db.scalar(QStringLiteral("SELECT MAX(CODIGO) AS NOVO_CODIGO FROM CADASTRO_VET")).toInt() + 1;
+}
+
+bool passwordHashInUse(const QString& hash, int ownCode)
+{
+    LocalDb db(kClinicRecords);
+    return db.scalar(QStringLiteral("SELECT 1 FROM CADASTRO_VET WHERE SENHA = ? AND CODIGO <> ? LIMIT 1"), {hash, ownCode})
+        .isValid();
+}
+
+void deleteVetMember(int code)
+{
+    LocalDb db(kClinicRecords);
+    Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM CADASTRO_VET WHERE CODIGO = ?"), {code});
+    db.execute(QStringLiteral("DELETE FROM ACESSOS WHERE COD_FUNC = ?"), {code});
+    t.commit();
+}
+
+std::optional<ClinicRights> loadClinicRights(int code)
+{
+    LocalDb db(kClinicRecords);
+    QSqlQuery q = db.query(QStringLiteral("SELECT * FROM ACESSOS WHERE COD_FUNC = ?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    ClinicRights rights{};
+    for (int n = 1; n <= int(rights.size()); ++n)
+        rights[size_t(n - 1)] = q.value(n).toInt() != 0;
+    return rights;
+}
+
+void ensureClinicRightsRow(int code)
+{
+    LocalDb db(kClinicRecords);
+    db.execute(QStringLiteral("INSERT OR IGNORE INTO ACESSOS (COD_FUNC) VALUES (?)"), {code});
+}
+
+// The flags are addressed by position: their column names are read from the table itself.
+void saveClinicRights(int code, const ClinicRights& rights)
+{
+    LocalDb db(kClinicRecords);
+    const QSqlRecord columns = db.query(QStringLiteral("SELECT * FROM ACESSOS LIMIT 0")).record();
+    QStringList sets;
+    QVariantList values;
+    for (int n = 1; n <= int(rights.size()); ++n) {
+        sets << QStringLiteral("\"%1\" = ?").arg(columns.fieldName(n));
+        values << int(rights[size_t(n - 1)]);
+    }
+    values << code;
+    db.execute(QStringLiteral("UPDATE ACESSOS SET %1 WHERE COD_FUNC = ?").arg(sets.join(QStringLiteral(", "))), values);
+}
+
+} // namespace faunora

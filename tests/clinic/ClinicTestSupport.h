@@ -1,0 +1,82 @@
+#pragma once
+// Shared by the clinic's tests: fresh clinic files in a temporary program folder (cheap password
+// hashes), clinic staff with rights, clients, pets and ledger rows made directly in the files, and
+// the clinic screens registered.
+#include "core/staff/StaffTestSupport.h"
+
+#include "clinic/ClinicLogin.h"
+
+#include <QSqlQuery>
+
+namespace faunora {
+void registerScreens_clinic();
+}
+
+namespace faunora::test {
+
+inline const std::set<int> kEveryClinicRight{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+
+class ClinicFileTest : public StaffFileTest {
+protected:
+    void SetUp() override
+    {
+        StaffFileTest::SetUp();
+        registerScreens_clinic();
+    }
+
+    static void exec(const QString& file, const QString& sql, const QVariantList& params = {})
+    {
+        LocalDb db(file);
+        db.execute(sql, params);
+    }
+    static QVariant scalar(const QString& file, const QString& sql, const QVariantList& params = {})
+    {
+        LocalDb db(file);
+        return db.scalar(sql, params);
+    }
+
+    // A clinic member with a password and, unless `rights` is null, a rights row with those flags on.
+    static void addVet(int code, const QString& apelido, const QString& password, const std::set<int>* rights,
+                       const QString& ativo = "S")
+    {
+        exec("CADASTRO_97",
+             "INSERT INTO CADASTRO_VET (CODIGO, NOME, APELIDO, CRMV, SENHA, ATIVO) VALUES (?, ?, ?, ?, ?, ?)",
+             {code, "DR " + apelido, apelido, QString("CRMV-SP %1").arg(code), clinicPasswordHash(password), ativo});
+        if (!rights)
+            return;
+        exec("CADASTRO_97", "INSERT INTO ACESSOS (COD_FUNC) VALUES (?)", {code});
+        LocalDb db("CADASTRO_97");
+        const QSqlRecord columns = db.query("SELECT * FROM ACESSOS LIMIT 0").record();
+        for (int n : *rights)
+            db.execute(QString("UPDATE ACESSOS SET %1 = 1 WHERE COD_FUNC = ?").arg(columns.fieldName(n)), {code});
+    }
+
+    static void addClient(int code, const QString& name, const QString& fone1 = QString(), const QString& fone2 = QString())
+    {
+        exec("CADASTRO_97", "INSERT INTO CADASTRO_CLIENTE (CL_CODIGO, CL_NOME, CL_DDD1, CL_FONE1, CL_FONE2) VALUES (?, ?, ?, ?, ?)",
+             {code, name, fone1.isEmpty() ? QVariant() : QVariant("11"), fone1, fone2});
+    }
+    static void addPet(int code, int client, const QString& name, const QString& breed = "SRD", const QString& peso = QString())
+    {
+        exec("CADASTRO_97", "INSERT INTO CADASTRO_PET (PET_CODIGO, CL_CODIGO, PET_NOME, PET_RACA, PET_PESO) VALUES (?, ?, ?, ?, ?)",
+             {code, client, name, breed, peso});
+    }
+    static void addItem(int pet, const QString& description, const QString& day, const QString& next = QString(),
+                        bool billed = false)
+    {
+        exec("HISTORICO_CLINICO",
+             "INSERT INTO VACINAS (PET_CODIGO, VAC_DESCRICAO, VAC_DATA, VAC_PROXIMA, VAC_FATURADO) VALUES (?, ?, ?, ?, ?)",
+             {pet, description, day, next.isEmpty() ? QVariant() : QVariant(next), int(billed)});
+    }
+    static void addHistory(int pet, const QString& day, const QString& hour, const QString& user, const QString& memo)
+    {
+        exec("HISTORICO_CLINICO", "INSERT INTO HISTORICO_CLINICO (PET_CODIGO, DATA, HORA, USUARIO, MEMO, ORIGEM) VALUES (?, ?, ?, ?, ?, 1)",
+             {pet, day, hour, user, memo});
+    }
+    static int count(const QString& file, const QString& table, const QString& where = "1", const QVariantList& params = {})
+    {
+        return scalar(file, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), params).toInt();
+    }
+};
+
+} // namespace faunora::test

@@ -1,0 +1,162 @@
+// The clinic staff register and the rights panel.
+#include "ClinicTestSupport.h"
+
+#include "clinic/Vet_Cadastro.h"
+#include "clinic/VetRegister.h"
+#include "core/staff/VerificaAcesso.h"
+#include "platform/FormHelpers.h"
+
+#include <QCheckBox>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class VetRegisterTest : public ClinicFileTest {
+protected:
+    void SetUp() override
+    {
+        ClinicFileTest::SetUp();
+        addVet(1, "GERAL", "g1", &kEveryClinicRight);
+        addVet(2, "SEMDIREITO", "s2", &kNoFlags);
+        addVet(4, "INATIVO", "in4", &kNoFlags, "N");
+    }
+    void open() { screen = std::make_unique<Vet_Cadastro>(); }
+    QLineEdit* box(int n) { return child<QLineEdit>(screen.get(), QString("txt_VET(%1)").arg(n)); }
+    void as(const char* button, const QString& password = "g1")
+    {
+        PromptScript prompt({password});
+        click(screen.get(), button);
+    }
+    std::unique_ptr<Vet_Cadastro> screen;
+};
+
+} // namespace
+
+TEST_F(VetRegisterTest, NewMemberGetsTheNextCodeAndAHashedPassword)
+{
+    open();
+    EXPECT_EQ(box(0)->text(), "1");
+    EXPECT_EQ(box(2)->text(), ""); // never shown
+    as("cmdNOVO");
+    EXPECT_EQ(box(0)->text(), "5");
+    EXPECT_EQ(box(3)->text(), "S");
+    EXPECT_EQ(box(6)->text(), "01/03/2024");
+    EXPECT_TRUE(box(0)->isReadOnly());
+    EXPECT_TRUE(box(6)->isReadOnly());
+    EXPECT_FALSE(child<QWidget>(screen.get(), "cmdACESSOS")->isEnabled());
+    box(1)->setText("NOVA VET");
+    box(4)->setText("NOVA");
+    box(2)->setText("G1"); // another member's password, in another case
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(ui.lastPrompt(), "Senha já utilizada por outro membro da clínica. Digite outra senha.");
+    EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET"), 3);
+    box(2)->setText("in4"); // an inactive member's too
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET"), 3);
+    box(2)->setText("nv5");
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(box(0)->text(), "5");
+    EXPECT_EQ(box(1)->text(), "NOVA VET");
+    EXPECT_EQ(scalar("CADASTRO_97", "SELECT SENHA FROM CADASTRO_VET WHERE CODIGO = 5").toString(), clinicPasswordHash("NV5"));
+
+    // A new member has no rights row until "ACESSOS": the prompt refuses even 900.
+    PromptScript prompt({"nv5"});
+    EXPECT_FALSE(VerificaAcesso(900));
+    EXPECT_EQ(Acesso[2].toString(), QString("NÃO FOI DEFINIDO ACESSOS PARA ESSE FUNCIONARIO"));
+}
+
+TEST_F(VetRegisterTest, EditKeepsThePasswordUnlessOneIsTyped)
+{
+    open();
+    const QString before = scalar("CADASTRO_97", "SELECT SENHA FROM CADASTRO_VET WHERE CODIGO = 1").toString();
+    as("cmdEDITAR");
+    EXPECT_EQ(box(2)->text(), "");
+    box(5)->setText("CRMV-SP 999");
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(scalar("CADASTRO_97", "SELECT SENHA || '|' || CRMV FROM CADASTRO_VET WHERE CODIGO = 1").toString(),
+              before + "|CRMV-SP 999");
+    as("cmdEDITAR");
+    box(2)->setText("g1"); // its own password again is no duplicate
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_FALSE(child<QWidget>(screen.get(), "cmdSALVAR")->isEnabled());
+    as("cmdEDITAR");
+    box(1)->setText("MUDOU");
+    click(screen.get(), "cmdNEXT"); // moving drops the pending change
+    EXPECT_EQ(scalar("CADASTRO_97", "SELECT NOME FROM CADASTRO_VET WHERE CODIGO = 1").toString(), "DR GERAL");
+    EXPECT_EQ(box(0)->text(), "2");
+    EXPECT_TRUE(box(1)->isReadOnly());
+}
+
+TEST_F(VetRegisterTest, RefusalsChangeNothing)
+{
+    open();
+    for (const char* button : {"cmdNOVO", "cmdEDITAR", "cmdAPAGAR", "cmdACESSOS"}) {
+        as(button, "s2");
+        EXPECT_EQ(ui.msgBoxes().last().title, "CONTROLE DE ACESSO") << button;
+        EXPECT_TRUE(box(1)->isReadOnly()) << button;
+        EXPECT_FALSE(screen->rightsShown()) << button;
+    }
+    EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET"), 3);
+}
+
+TEST_F(VetRegisterTest, RightsRowMadeByAccessesAndDeletedWithTheMember)
+{
+    open();
+    click(screen.get(), "cmdLAST");
+    EXPECT_EQ(box(0)->text(), "4");
+    exec("CADASTRO_97", "DELETE FROM ACESSOS WHERE COD_FUNC = 4");
+    as("cmdACESSOS");
+    EXPECT_TRUE(screen->rightsShown());
+    EXPECT_EQ(screen->width(), twips(10200));
+    EXPECT_EQ(count("CADASTRO_97", "ACESSOS", "COD_FUNC = 4"), 1);
+    for (const char* name : {"cmdNOVO", "cmdSALVAR", "cmdFIRST", "cmdLAST", "cmdPESQNome"})
+        EXPECT_FALSE(child<QWidget>(screen.get(), name)->isEnabled()) << name;
+    child<QCheckBox>(screen.get(), "CHK(10)")->setChecked(true);
+    child<QCheckBox>(screen.get(), "CHK(17)")->setChecked(true);
+    click(screen.get(), "cmdSALVAR_ACESSOS");
+    EXPECT_FALSE(screen->rightsShown());
+    EXPECT_EQ(screen->width(), twips(7200));
+    ClinicRights expected{};
+    expected[9] = expected[16] = true;
+    EXPECT_EQ(loadClinicRights(4), expected);
+
+    // Deleting the highest member takes the rights row along; the code comes back without rights.
+    ui.answerMsgBox(vbNo);
+    as("cmdAPAGAR");
+    EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET"), 3);
+    ui.answerMsgBox(vbYes);
+    as("cmdAPAGAR");
+    EXPECT_EQ(ui.msgBoxes().last().prompt, "CONFIRMA EXCLUSÃO DO REGISTRO");
+    EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET"), 2);
+    EXPECT_EQ(count("CADASTRO_97", "ACESSOS", "COD_FUNC = 4"), 0);
+    EXPECT_EQ(box(0)->text(), "1");
+    EXPECT_EQ(nextVetCode(), 3);
+    exec("CADASTRO_97", "DELETE FROM CADASTRO_VET WHERE CODIGO = 2");
+    EXPECT_EQ(nextVetCode(), 2);
+    EXPECT_FALSE(loadClinicRights(4).has_value());
+}
+
+TEST_F(VetRegisterTest, LastRecordAtBothEnds)
+{
+    open();
+    click(screen.get(), "cmdPREVIOUS");
+    EXPECT_EQ(ui.lastPrompt(), "Ultimo Registro");
+    EXPECT_EQ(box(0)->text(), "1");
+    EXPECT_FALSE(child<QWidget>(screen.get(), "cmdFIRST")->isEnabled());
+    click(screen.get(), "cmdNEXT");
+    click(screen.get(), "cmdNEXT");
+    EXPECT_EQ(box(0)->text(), "4");
+    ui.clear();
+    click(screen.get(), "cmdNEXT");
+    EXPECT_EQ(ui.lastPrompt(), "Ultimo Registro");
+    EXPECT_EQ(box(0)->text(), "4");
+    EXPECT_FALSE(child<QWidget>(screen.get(), "cmdLAST")->isEnabled());
+}
+
+TEST_F(VetRegisterTest, EmptyRegisterStartsAtOne)
+{
+    exec("CADASTRO_97", "DELETE FROM CADASTRO_VET");
+    EXPECT_EQ(nextVetCode(), 1);
+}

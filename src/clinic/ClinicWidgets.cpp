@@ -1,11 +1,11 @@
 #include "clinic/ClinicWidgets.h"
 
 #include "core/screens/ScreenParts.h"
+#include "platform/FormHelpers.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QTableView>
 
 namespace faunora {
@@ -33,15 +33,8 @@ QPlainTextEdit* makeLinesBox(QWidget* parent, const QString& name, int maxLength
     box->setObjectName(name);
     box->setTabChangesFocus(true);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (maxLength > 0) {
-        QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength] {
-            if (box->toPlainText().size() <= maxLength)
-                return;
-            const QSignalBlocker block(box);
-            box->setPlainText(box->toPlainText().left(maxLength));
-            box->moveCursor(QTextCursor::End);
-        });
-    }
+    if (maxLength > 0)
+        setTypingLimit(box, maxLength);
     return box;
 }
 

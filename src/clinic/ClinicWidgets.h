@@ -19,7 +19,7 @@ inline const QColor kClinicHintYellow(0xFF, 0xFF, 0x80);
 QString textOf(const QWidget* box);
 void setTextOf(QWidget* box, const QString& text);
 
-// A several-line box; `maxLength` > 0 cuts what goes beyond it, typed or pasted.
+// A several-line box; `maxLength` > 0 limits what is typed or pasted (a stored value is kept whole).
 QPlainTextEdit* makeLinesBox(QWidget* parent, const QString& name, int maxLength = 0);
 
 // A read-only list over `model`, named, with compact rows and no row headers.

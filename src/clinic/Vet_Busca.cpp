@@ -92,7 +92,7 @@ bool Vet_Busca::onKey(QKeyEvent* event)
         Parametro[0] = 0;
         reject();
     } else {
-        m_grid->setFocus();
+        moveFocusAfterKey(m_grid);
     }
     return true;
 }

@@ -268,6 +268,35 @@ CREATE TABLE classificadoresFidelidade (
   PRIMARY KEY (classificador)
 ) ENGINE=InnoDB;
 
+-- Online-shop categories (kept outside the program); codigoPai NULL for a top-level one.
+CREATE TABLE categorias (
+  CODIGO    INT NOT NULL,
+  codigoPai INT NULL,
+  Descr     VARCHAR(80) NOT NULL DEFAULT '',
+  ativo     INT NOT NULL DEFAULT 1,
+  PRIMARY KEY (CODIGO),
+  KEY ix_categorias_ativo (ativo, CODIGO)
+) ENGINE=InnoDB;
+
+-- A product's link to an online-shop category, one row per pair.
+CREATE TABLE produtosCategorias (
+  CODIGO           INT NOT NULL AUTO_INCREMENT,
+  CODIGO_PRODUTO   INT NOT NULL,
+  CODIGO_CATEGORIA INT NOT NULL,
+  PRIMARY KEY (CODIGO),
+  UNIQUE KEY ux_produtosCategorias_par (CODIGO_PRODUTO, CODIGO_CATEGORIA)
+) ENGINE=InnoDB;
+
+-- The stock of one product in one store, brought from the ERP by the batch; nomeLoja is the store's
+-- ERP number (nomeLoja.numeroLive).
+CREATE TABLE estoqueLojas (
+  codigo          INT NOT NULL,
+  nomeLoja        VARCHAR(10) NOT NULL,
+  estoque         DECIMAL(12,3) NOT NULL DEFAULT 0,
+  DataModificacao DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (codigo, nomeLoja)
+) ENGINE=InnoDB;
+
 -- ===== Promotions and text messages =====
 
 -- ===== Shelf labels =====

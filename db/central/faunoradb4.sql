@@ -247,6 +247,32 @@ CREATE TABLE servicosRealizados (
 
 -- ===== Product catalogue and prices =====
 
+-- One till receipt of a store (NumeroLoja = relacaoLojaServico.IdLive); situacao 'A' = valid.
+CREATE TABLE cupomFiscal (
+  idcupomFiscal BIGINT NOT NULL AUTO_INCREMENT,
+  NumeroLoja    INT NOT NULL,
+  DataHora      DATETIME NOT NULL,
+  situacao      CHAR(1) NOT NULL DEFAULT 'A',
+  NumeroCupom   INT NULL,
+  ValorTotal    DECIMAL(12,2) NULL,
+  cpf           VARCHAR(14) NULL,
+  PRIMARY KEY (idcupomFiscal),
+  KEY ix_cupomFiscal_data (DataHora),
+  KEY ix_cupomFiscal_loja_data (NumeroLoja, DataHora)
+) ENGINE=InnoDB;
+
+-- One line of a till receipt.
+CREATE TABLE cupomFiscalItens (
+  idcupomFiscalItens BIGINT NOT NULL AUTO_INCREMENT,
+  idcupomFiscal      BIGINT NOT NULL,
+  CodigoProduto      INT NOT NULL,
+  Quantidade         DECIMAL(12,3) NOT NULL DEFAULT 0,
+  ValorUnitario      DECIMAL(12,2) NULL,
+  PRIMARY KEY (idcupomFiscalItens),
+  KEY ix_cupomFiscalItens_produto (CodigoProduto, idcupomFiscal),
+  KEY ix_cupomFiscalItens_cupom (idcupomFiscal)
+) ENGINE=InnoDB;
+
 -- ===== Promotions and text messages =====
 
 -- ===== Shelf labels =====

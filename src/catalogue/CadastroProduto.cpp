@@ -1,11 +1,17 @@
 #include "catalogue/CadastroProduto.h"
 
+#include "catalogue/PhotoBox.h"
+#include "catalogue/ProductCategories.h"
 #include "catalogue/ProductCost.h"
 #include "catalogue/ProductRecord.h"
 #include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
 #include "core/routines/LoyaltyFactors.h"
+#include "core/routines/ProductPhoto.h"
+#include "core/routines/ProductPhotoBox.h"
 #include "core/screens/GridRowSource.h"
 #include "core/screens/ScreenParts.h"
+#include "imaging/PictureBox.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
@@ -77,6 +83,8 @@ CadastroProduto::CadastroProduto(QWidget* parent) : QDialog(parent)
     teclas();
 }
 
+CadastroProduto::~CadastroProduto() = default;
+
 QLineEdit* CadastroProduto::campo(QWidget* frame, const char* name, const QString& label, QRect at, int maxLength)
 {
     makeLabel(frame, label)->setGeometry(at.x(), at.y() - 18, at.width() + 40, 16);
@@ -110,7 +118,7 @@ void CadastroProduto::montaTopo()
 {
     makeLabel(this, QStringLiteral("Descr"))->setGeometry(10, 14, 45, 18);
     campo(this, "txt_Descr", QString(), QRect(60, 10, 560, 24), 120);
-    new DuploClique(m_boxes.value("txt_Descr"), [this] { copiaDescricao(); });
+    new DuploClique(m_boxes.value("txt_Descr"), [this] { copia(texto("txt_Descr")); });
     m_inativo = marca(this, "chk_Inativo", QStringLiteral("Inativo Compra"), QRect(635, 12, 140, 22));
     m_aguardando = makeLabel(this, textoAguardando(0), QStringLiteral("lbl_cadastroNovo"));
     m_aguardando->setGeometry(785, 12, 310, 22);
@@ -221,7 +229,8 @@ void CadastroProduto::montaDimensoes()
     campo(f, "txt_PesoBruto", QStringLiteral("Peso Bruto"), QRect(325, 40, 95, 24));
     campo(f, "txt_PesoLiquido", QStringLiteral("Peso Liquido"), QRect(430, 40, 100, 24));
     campo(f, "txt_MultiploCompra", QStringLiteral("Qtd por Cx/Fd"), QRect(10, 93, 95, 24));
-    campo(f, "txt_UrlFoto", QStringLiteral("urlFoto"), QRect(115, 93, 415, 24), 255);
+    QLineEdit* url = campo(f, "txt_UrlFoto", QStringLiteral("urlFoto"), QRect(115, 93, 415, 24), 255);
+    new DuploClique(url, [this] { copia(texto("txt_UrlFoto")); });
 }
 
 void CadastroProduto::montaEcommerce()
@@ -231,21 +240,24 @@ void CadastroProduto::montaEcommerce()
     f->setGeometry(560, 335, 530, 320);
     m_integra = marca(f, "chk_IntegraEcommerce", QStringLiteral("Integra Ecommerce"), QRect(10, 22, 170, 22));
     m_bloqueado = marca(f, "chk_BloqueadoEcommerce", QStringLiteral("Bloqueado Ecommerce"), QRect(190, 22, 190, 22));
-    auto* foto = new QLabel(f);
-    foto->setObjectName(QStringLiteral("Picture1"));
-    foto->setGeometry(10, 50, 160, 160);
-    foto->setFrameShape(QFrame::Box);
-    foto->setAlignment(Qt::AlignCenter);
+    m_foto = std::make_unique<ProductPhotoBox>(criaCaixaFoto(f, QRect(10, 50, twips(1920), twips(1920))));
+    new DuploClique(m_foto->box(), [this] {
+        Parametro[20] = texto("txt_CodBar");
+        openScreenModal(QStringLiteral("CadastroProdutoFoto"), this);
+    });
     auto* atualiza = makeButton(f, QStringLiteral("cmd_AtualizaFoto"), QStringLiteral("Foto"));
-    atualiza->setGeometry(10, 218, 160, 28);
+    atualiza->setGeometry(10, 50 + twips(1920) + 8, twips(1920), 28);
+    connect(atualiza, &QPushButton::clicked, this, &CadastroProduto::atualizaFoto);
     makeLabel(f, QStringLiteral("Categorias Ecommerce"), QStringLiteral("Label_Categorias"))->setGeometry(180, 50, 340, 16);
-    auto* arvore = new QTreeWidget(f);
-    arvore->setObjectName(QStringLiteral("Tree1"));
-    arvore->setHeaderHidden(true);
-    arvore->setGeometry(180, 70, 340, 130);
-    auto* categorias = new QListWidget(f);
-    categorias->setObjectName(QStringLiteral("List_CategoriaEcommerce"));
-    categorias->setGeometry(180, 205, 340, 105);
+    m_arvore = new QTreeWidget(f);
+    m_arvore->setObjectName(QStringLiteral("Tree1"));
+    m_arvore->setHeaderHidden(true);
+    m_arvore->setGeometry(180, 70, 340, 130);
+    connect(m_arvore, &QTreeWidget::itemDoubleClicked, this, &CadastroProduto::associaCategoria);
+    m_categorias = new QListWidget(f);
+    m_categorias->setObjectName(QStringLiteral("List_CategoriaEcommerce"));
+    m_categorias->setGeometry(180, 205, 340, 105);
+    connect(m_categorias, &QListWidget::itemDoubleClicked, this, &CadastroProduto::removeCategoria);
 }
 
 void CadastroProduto::montaAplicativo()
@@ -301,6 +313,7 @@ void CadastroProduto::showEvent(QShowEvent* e)
     m_anterior->show();
     m_proximo->show();
     CarregaCombos();
+    CarregaCategorias();
     bool ok = false;
     const qlonglong codigo = Parametro[0].toString().trimmed().toLongLong(&ok);
     if (ok && codigo > 0) {
@@ -333,6 +346,7 @@ void CadastroProduto::CarregaCombos()
 void CadastroProduto::carrega()
 {
     CarregaProduto();
+    CarregaCategoriasProduto();
 }
 
 void CadastroProduto::CarregaProduto()
@@ -389,6 +403,11 @@ void CadastroProduto::mostraProduto(const QSqlRecord& r)
     CalculaCusto();
     mostraAguardando(aguardandoLiberacao(m_modelo->currentText()));
     CalculaFidelidade();
+    // A product without a published address must not keep the previous product's photo on show.
+    if (texto("txt_UrlFoto").isEmpty())
+        m_foto->box()->clear();
+    else
+        m_foto->CarregaFoto(texto("txt_CodBar"));
     m_carregado = true;
     guarda(guardaDaTela(tela()));
     m_guarda.unidade = r.value("unidade").toString();
@@ -409,6 +428,7 @@ void CadastroProduto::limpaProduto()
         c->setChecked(false);
     m_liberar->hide();
     m_aguardando->hide();
+    m_foto->box()->clear();
     m_carregado = false;
     guarda(GuardaProduto{});
     MsgBox(QStringLiteral("Produto não encontrado"), vbOKOnly + vbExclamation, QStringLiteral("Cadastro Produto"));
@@ -609,12 +629,66 @@ void CadastroProduto::abreVista(const QString& nomeTela)
     openScreenModal(nomeTela, this);
 }
 
-void CadastroProduto::copiaDescricao()
+void CadastroProduto::copia(const QString& texto)
 {
-    const QString descr = texto("txt_Descr");
     QApplication::clipboard()->clear();
-    QApplication::clipboard()->setText(descr);
-    MsgBox(QStringLiteral("Copiado para Area de Transferencia\n\r") + descr, vbOKOnly);
+    QApplication::clipboard()->setText(texto);
+    MsgBox(QStringLiteral("Copiado para Area de Transferencia\n\r") + texto, vbOKOnly);
+}
+
+void CadastroProduto::atualizaFoto()
+{
+    const QString codBar = texto("txt_CodBar");
+    if (AtualizaFotoProduto(codBar))
+        m_foto->CarregaFoto(codBar);
+}
+
+// A category whose parent is not in the tree (inactive, missing or later in code order) goes to the root.
+void CadastroProduto::CarregaCategorias()
+{
+    m_arvore->clear();
+    QHash<int, QTreeWidgetItem*> nos;
+    for (const CategoriaLoja& c : categoriasAtivas()) {
+        QTreeWidgetItem* pai = c.pai.isNull() ? nullptr : nos.value(c.pai.toInt());
+        auto* no = pai ? new QTreeWidgetItem(pai) : new QTreeWidgetItem(m_arvore);
+        no->setText(0, c.descr);
+        no->setData(0, Qt::UserRole, QStringLiteral("A%1").arg(c.codigo));
+        nos.insert(c.codigo, no);
+    }
+}
+
+void CadastroProduto::CarregaCategoriasProduto()
+{
+    m_categorias->clear();
+    m_categorias->addItems(categoriasDoProduto(digitsOrNull(texto("txt_codigoLive").trimmed())));
+}
+
+void CadastroProduto::associaCategoria(QTreeWidgetItem* item)
+{
+    const QVariant produto = digitsOrNull(texto("txt_codigoLive").trimmed());
+    if (!item || !m_carregado || produto.isNull())
+        return;
+    const QString chave = item->data(0, Qt::UserRole).toString();
+    if (MsgBox(QStringLiteral("Deseja Associar a categoria \r\n") + chave + QStringLiteral(" - ") + item->text(0),
+               vbYesNo + vbQuestion + vbDefaultButton1, QStringLiteral("Associar Categoria Ecommerce"))
+        != vbYes)
+        return;
+    faunora::associaCategoria(produto, chave.mid(1).toInt());
+    CarregaCategoriasProduto();
+}
+
+void CadastroProduto::removeCategoria()
+{
+    const QVariant produto = digitsOrNull(texto("txt_codigoLive").trimmed());
+    QListWidgetItem* linha = m_categorias->currentItem();
+    if (!linha || produto.isNull())
+        return;
+    if (MsgBox(QStringLiteral("Deseja REMOVER a categoria \r\n") + linha->text(), vbYesNo + vbQuestion + vbDefaultButton2,
+               QStringLiteral("REMOVER Categoria Ecommerce"))
+        != vbYes)
+        return;
+    faunora::removeCategoria(produto, categoriaDaLinha(linha->text()));
+    CarregaCategoriasProduto();
 }
 
 } // namespace faunora

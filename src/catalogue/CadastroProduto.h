@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -11,10 +13,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSqlRecord;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace faunora {
 
 class GridRowSource;
+class ProductPhotoBox;
 
 // "Cadastro Produto": the head office's editor of one product: ERP data, cost components and prices,
 // loyalty class, supplier, dimensions, online-shop and app settings; steps through a list or the
@@ -24,6 +29,7 @@ class CadastroProduto : public QDialog {
     Q_OBJECT
 public:
     explicit CadastroProduto(QWidget* parent = nullptr);
+    ~CadastroProduto() override;
 
     void CarregaProduto();
     void pesquisa();       // F10
@@ -35,6 +41,12 @@ public:
     void ProximoNaoLiberado();
     void CalculaCusto();
     void CalculaFidelidade();
+    void CarregaCategorias();
+    void CarregaCategoriasProduto();
+    void associaCategoria(QTreeWidgetItem* item);  // double-click in Tree1
+    void removeCategoria();                        // double-click in List_CategoriaEcommerce
+    void atualizaFoto();                           // "Foto"
+    ProductPhotoBox& foto() const { return *m_foto; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -59,7 +71,7 @@ private:
     void mostraAguardando(int quantidade);
     void carrega(); // CarregaProduto and the product's categories
     void abreVista(const QString& tela);
-    void copiaDescricao();
+    void copia(const QString& texto);
     void pintaLinhaInativa();
     TelaProduto tela() const;
     void guarda(const GuardaProduto& g);
@@ -74,6 +86,9 @@ private:
     QLabel *m_lblVenda, *m_lblCompra, *m_lblConfig4, *m_lblVendaFidelidade, *m_lblUnidade;
     QPushButton *m_liberar, *m_anterior, *m_proximo;
     QListWidget* m_lista;
+    QTreeWidget* m_arvore;
+    QListWidget* m_categorias;
+    std::unique_ptr<ProductPhotoBox> m_foto;
     GuardaProduto m_guarda;
     bool m_carregado = false;
     bool m_aberto = false;

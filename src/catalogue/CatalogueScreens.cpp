@@ -1,14 +1,32 @@
 // Registers the screens of the product catalogue by window name.
 #include "catalogue/CadastroProduto.h"
+#include "catalogue/CadastroProdutoFoto.h"
+#include "catalogue/CadastroProduto_Promo_Ecommerce.h"
+#include "catalogue/EstoqueRapido.h"
+#include "catalogue/GiroRapido.h"
 #include "catalogue/Pesquisa_Produto.h"
+#include "catalogue/SobeFotos.h"
 #include "platform/ScreenRegistry.h"
 
 namespace faunora {
 
+namespace {
+template <class Screen>
+void registra(const char* name)
+{
+    registerScreen(QString::fromLatin1(name), [](QWidget* p) { return new Screen(p); });
+}
+} // namespace
+
 void registerScreens_catalogue()
 {
-    registerScreen(QStringLiteral("CadastroProduto"), [](QWidget* p) { return new CadastroProduto(p); });
-    registerScreen(QStringLiteral("Pesquisa_Produto"), [](QWidget* p) { return new Pesquisa_Produto(p); });
+    registra<CadastroProduto>("CadastroProduto");
+    registra<Pesquisa_Produto>("Pesquisa_Produto");
+    registra<EstoqueRapido>("EstoqueRapido");
+    registra<GiroRapido>("GiroRapido");
+    registra<CadastroProdutoFoto>("CadastroProdutoFoto");
+    registra<CadastroProduto_Promo_Ecommerce>("CadastroProduto_Promo_Ecommerce");
+    registra<SobeFotos>("SobeFotos");
 }
 
 } // namespace faunora

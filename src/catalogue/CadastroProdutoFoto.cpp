@@ -1,0 +1,31 @@
+#include "catalogue/CadastroProdutoFoto.h"
+
+#include "catalogue/PhotoBox.h"
+#include "core/ProcessContext.h"
+#include "core/routines/ProductPhotoBox.h"
+#include "platform/FormHelpers.h"
+
+#include <QKeyEvent>
+
+namespace faunora {
+
+CadastroProdutoFoto::CadastroProdutoFoto(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CadastroProdutoFoto"));
+    setWindowTitle(QStringLiteral("FotoProduto"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twips(10200), twips(10200));
+    setStyleSheet(QStringLiteral("CadastroProdutoFoto { background-color: black; }"));
+    m_foto = std::make_unique<ProductPhotoBox>(criaCaixaFoto(this, twipsRect(90, 90, 10000, 10000)));
+    m_foto->CarregaFoto(Parametro[20].toString());
+    installKeyPreview(this, [this](QKeyEvent* k) {
+        if (k->key() != Qt::Key_Escape)
+            return false;
+        close();
+        return true;
+    });
+}
+
+CadastroProdutoFoto::~CadastroProdutoFoto() = default;
+
+} // namespace faunora

@@ -28,6 +28,10 @@
 using namespace faunora;
 using namespace faunora::test;
 
+namespace faunora {
+void registerScreens_catalogue();
+}
+
 namespace {
 
 QByteArray pngSolido(QColor cor, int largura = 40, int altura = 40)
@@ -56,6 +60,7 @@ protected:
         CatalogueTest::SetUp();
         if (IsSkipped())
             return;
+        registerScreens_catalogue();
         produto(101, "7890101", "Racao", {{"urlFoto", "http://fotos.faunora/7890101.png"}});
         produto(102, "7890102", "Areia");
         qputenv("FAUNORA_PHOTO_HOST", QStringLiteral("127.0.0.1:%1").arg(m_stub.port()).toLatin1());

@@ -287,6 +287,33 @@ CREATE TABLE produtosCategorias (
   UNIQUE KEY ux_produtosCategorias_par (CODIGO_PRODUTO, CODIGO_CATEGORIA)
 ) ENGINE=InnoDB;
 
+-- A price and cost change waiting for the ERP's price import (filled outside the program);
+-- alterado 1 once written to a price-change file.
+CREATE TABLE alteracoes (
+  idalteracoes INT NOT NULL AUTO_INCREMENT,
+  codigo       INT NOT NULL,
+  codbar       VARCHAR(20) NOT NULL DEFAULT '',
+  PrecoNovo    DECIMAL(12,2) NOT NULL DEFAULT 0,
+  custoNovo    DECIMAL(12,2) NOT NULL DEFAULT 0,
+  DATACADASTRO DATE NULL,
+  alterado     INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (idalteracoes),
+  KEY ix_alteracoes_pendentes (alterado, idalteracoes)
+) ENGINE=InnoDB;
+
+-- A product that replaces another: codSai leaves, codFica stays (the order screens add the leaving
+-- product's stock and sales to the staying one's).
+CREATE TABLE produtosSubstitutos (
+  idprodutosSubstitutos INT NOT NULL AUTO_INCREMENT,
+  codFica      INT NOT NULL,
+  codSai       INT NOT NULL,
+  fator        DECIMAL(10,3) NOT NULL DEFAULT 1,
+  DataInclusao DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (idprodutosSubstitutos),
+  KEY ix_produtosSubstitutos_fica (codFica),
+  KEY ix_produtosSubstitutos_sai (codSai)
+) ENGINE=InnoDB;
+
 -- The stock of one product in one store, brought from the ERP by the batch; nomeLoja is the store's
 -- ERP number (nomeLoja.numeroLive).
 CREATE TABLE estoqueLojas (

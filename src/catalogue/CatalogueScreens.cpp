@@ -6,9 +6,13 @@
 #include "catalogue/GiroRapido.h"
 #include "catalogue/Pesquisa_Produto.h"
 #include "catalogue/SobeFotos.h"
+#include "catalogue/Valida_Arquivo_Produtos.h"
+#include "catalogue/Valida_Arquivo_Sub.h"
 #include "platform/ScreenRegistry.h"
 
 namespace faunora {
+
+void registerCatalogueTools(); // the workbook tools, by name
 
 namespace {
 template <class Screen>
@@ -27,6 +31,9 @@ void registerScreens_catalogue()
     registra<CadastroProdutoFoto>("CadastroProdutoFoto");
     registra<CadastroProduto_Promo_Ecommerce>("CadastroProduto_Promo_Ecommerce");
     registra<SobeFotos>("SobeFotos");
+    registra<Valida_Arquivo_Produtos>("Valida_Arquivo_Produtos");
+    registra<Valida_Arquivo_Sub>("Valida_Arquivo_Sub");
+    registerCatalogueTools();
 }
 
 } // namespace faunora

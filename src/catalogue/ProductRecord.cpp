@@ -88,6 +88,22 @@ QString proximoNaoLiberado(const QString& modelo)
         .toString();
 }
 
+QVariant produtoPorChave(SqlSession& db, const QString& chave, QString* motivo)
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT codigo FROM produtos WHERE cod_alt = ? OR codigo = ? LIMIT 2"),
+                           {chave, digitsOrNull(chave)});
+    if (chave.isEmpty() || !q.next()) {
+        *motivo = QStringLiteral("Produto não encontrado: %1").arg(chave);
+        return {};
+    }
+    const QVariant codigo = q.value(0);
+    if (q.next()) {
+        *motivo = QStringLiteral("%1 é código de um produto e código de barras de outro: informe o outro código").arg(chave);
+        return {};
+    }
+    return codigo;
+}
+
 QString textoAguardando(int quantidade)
 {
     return QStringLiteral("Fornecedor possui %1 produtos aguardando liberação").arg(quantidade);

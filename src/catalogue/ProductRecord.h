@@ -31,6 +31,11 @@ bool liberaCadastro(const QString& codigo);
 // The code of one more product of the model awaiting release, or an empty text.
 QString proximoNaoLiberado(const QString& modelo);
 
+// One product by a typed key: its barcode, else its code. A key that is one product's code and
+// another's barcode is refused (*motivo says why) rather than taken for both; so is an unknown one.
+class SqlSession;
+QVariant produtoPorChave(SqlSession& db, const QString& chave, QString* motivo);
+
 // "Fornecedor possui XXX produtos aguardando liberação".
 QString textoAguardando(int quantidade);
 

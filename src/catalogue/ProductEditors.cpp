@@ -1,0 +1,100 @@
+#include "catalogue/ProductEditors.h"
+
+#include "catalogue/ProductRecord.h"
+#include "catalogue/SheetTools.h"
+#include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
+#include "core/routines/TextUtilities.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace faunora {
+
+std::optional<DadosUnidade> leDadosUnidade(const QString& chave, QString* motivo)
+{
+    CentralDb db = dbProdutos();
+    const QVariant codigo = produtoPorChave(db, chave.trimmed(), motivo);
+    if (codigo.isNull() || !codigo.isValid())
+        return std::nullopt;
+    QSqlQuery q = db.query(QStringLiteral("SELECT descr, unidade, unidade_fornecedor, fator_conversao, cnpj_fornecedor,"
+                                          " codigo_fornecedor, peso FROM produtos WHERE codigo = ?"),
+                           {codigo});
+    q.next();
+    return DadosUnidade{chave, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                        q.value(6).isNull() ? QString() : q.value(6).toString()};
+}
+
+bool gravaDadosUnidade(const DadosUnidade& d, QString* motivo)
+{
+    motivo->clear();
+    if (d.descr.isEmpty())
+        return false;
+    QVariant peso(QMetaType(QMetaType::QString));
+    if (!d.peso.trimmed().isEmpty()) {
+        const std::optional<double> v = numeroDaCelula(d.peso);
+        if (!v) {
+            *motivo = QStringLiteral("Peso inválido: \"%1\"").arg(d.peso);
+            return false;
+        }
+        peso = textoDoNumero(*v);
+    }
+    CentralDb db = dbProdutos();
+    const QVariant codigo = produtoPorChave(db, d.chave.trimmed(), motivo);
+    if (!codigo.isValid())
+        return false;
+    db.execute(QStringLiteral("UPDATE produtos SET descr = ?, unidade = ?, unidade_fornecedor = ?, fator_conversao = ?,"
+                              " cnpj_fornecedor = ?, peso = ?, codigo_fornecedor = ? WHERE codigo = ?"),
+               {NomeProprio(d.descr), d.unidade.toUpper(), d.unidadeFornecedor.toUpper(), d.fatorConversao.toUpper(),
+                d.cnpj.toUpper(), peso, d.codigoFornecedor.toUpper(), codigo});
+    return true;
+}
+
+QList<QStringList> substitutos()
+{
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT a.idprodutosSubstitutos, a.codFica, b.descr, a.codSai, c.descr, a.DataInclusao"
+        " FROM produtosSubstitutos a LEFT JOIN produtos b ON b.codigo = a.codFica"
+        " LEFT JOIN produtos c ON c.codigo = a.codSai ORDER BY a.idprodutosSubstitutos DESC"));
+    QList<QStringList> linhas;
+    while (q.next())
+        linhas << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                              q.value(4).toString(),
+                              q.value(5).isNull() ? QString() : q.value(5).toDateTime().toString(QStringLiteral("dd/MM/yyyy"))};
+    return linhas;
+}
+
+std::optional<QString> rotuloDoProduto(const QString& codigo)
+{
+    const QVariant chave = digitsOrNull(codigo.trimmed());
+    if (chave.isNull())
+        return std::nullopt;
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(QStringLiteral("SELECT descr, config3 FROM produtos WHERE codigo = ?"), {chave});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString();
+}
+
+void insereSubstituto(const QString& codFica, const QString& codSai)
+{
+    CentralDb db = dbProdutos();
+    db.execute(QStringLiteral("INSERT INTO produtosSubstitutos (codFica, codSai, fator) VALUES (?, ?, 1)"),
+               {digitsOrNull(codFica.trimmed()), digitsOrNull(codSai.trimmed())});
+}
+
+void excluiSubstituto(const QString& id)
+{
+    CentralDb db = dbProdutos();
+    db.execute(QStringLiteral("DELETE FROM produtosSubstitutos WHERE idprodutosSubstitutos = ?"), {digitsOrNull(id)});
+}
+
+void reativaProduto(const QString& codigo)
+{
+    CentralDb db = dbProdutos();
+    db.execute(QStringLiteral("UPDATE produtos SET unidade = 'UN' WHERE codigo = ?"), {digitsOrNull(codigo)});
+}
+
+} // namespace faunora

@@ -1,0 +1,61 @@
+#include "catalogue/SheetTools.h"
+
+#include "core/screens/RefusedInput.h"
+#include "platform/FileDialog.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+#include "platform/Settings.h"
+#include "platform/Workbook.h"
+
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace faunora {
+
+QString escolhePlanilha(QWidget* host)
+{
+    return chooseOpenFile(host, {false, QStringLiteral("Abrir Planilha"), programFolder(), QString(),
+                                 QStringLiteral("Planilhas (*.xls *.xlsx);;Todos os arquivos (*)")});
+}
+
+void mostraLinha(QWidget* host, const QString& texto)
+{
+    if (host)
+        host->setWindowTitle(texto);
+}
+
+std::optional<double> numeroDaCelula(const QVariant& celula)
+{
+    if (celula.typeId() == QMetaType::Double)
+        return celula.toDouble();
+    QString t = celula.toString().trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString textoDoNumero(double valor) { return QString::number(valor, 'f', 6).remove(QRegularExpression("\\.?0+$")); }
+
+void registraFerramenta(const QString& nome, std::function<void(QWidget* host)> ferramenta)
+{
+    registerScreen(nome, [ferramenta](QWidget* host) -> QWidget* {
+        ferramenta(host);
+        return nullptr;
+    });
+}
+
+void executaFerramenta(const QString& titulo, const std::function<void()>& ferramenta)
+{
+    try {
+        ferramenta();
+    } catch (const WorkbookError& e) {
+        MsgBox(e.text(), vbOKOnly + vbExclamation, titulo);
+    } catch (const RefusedInput& e) {
+        MsgBox(e.text(), vbOKOnly + vbExclamation, titulo);
+    }
+}
+
+} // namespace faunora

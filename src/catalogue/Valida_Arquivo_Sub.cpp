@@ -1,0 +1,110 @@
+#include "catalogue/Valida_Arquivo_Sub.h"
+
+#include "catalogue/ProductEditors.h"
+#include "core/screens/ScreenParts.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace faunora {
+
+namespace {
+
+struct Coluna {
+    const char* titulo;
+    int largura;
+};
+const Coluna kColunas[] = {{"ID", 550},     {"CodFica", 800},  {"DescrFica", 4300},
+                           {"CodSai", 800}, {"DescrSai", 4300}, {"DataInclusão", 1200}};
+constexpr int kNumColunas = int(std::size(kColunas));
+
+} // namespace
+
+Valida_Arquivo_Sub::Valida_Arquivo_Sub(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Valida_Arquivo_Sub"));
+    setWindowTitle(QStringLiteral("Substituições"));
+    setFixedSize(twips(12400) + 20, 470);
+    auto* quadro = new QGroupBox(QStringLiteral("Incluir Avulso"), this);
+    quadro->setObjectName(QStringLiteral("Frame1"));
+    quadro->setGeometry(10, 8, 420, 64);
+    makeLabel(quadro, QStringLiteral("Cod Sai"))->setGeometry(10, 28, 50, 24);
+    m_sai = makeBox(quadro, QStringLiteral("txt_CodSai"), 10);
+    m_sai->setGeometry(62, 28, 90, 24);
+    makeLabel(quadro, QStringLiteral("Cod Fica"))->setGeometry(162, 28, 55, 24);
+    m_fica = makeBox(quadro, QStringLiteral("txt_CodFica"), 10);
+    m_fica->setGeometry(220, 28, 90, 24);
+    auto* incluir = makeButton(quadro, QStringLiteral("cmd_Incluir"), QStringLiteral("Inserir"));
+    incluir->setGeometry(320, 26, 90, 28);
+    connect(incluir, &QPushButton::clicked, this, &Valida_Arquivo_Sub::inserir);
+    makeLabel(this, QStringLiteral("Clique 2x na linha para excluir uma relação"), QStringLiteral("Label3"))
+        ->setGeometry(440, 40, 400, 24);
+
+    m_grade = new QTableWidget(1, kNumColunas, this);
+    m_grade->setObjectName(QStringLiteral("Flex1"));
+    m_grade->setGeometry(10, 80, twips(12400), 380);
+    m_grade->horizontalHeader()->hide();
+    m_grade->verticalHeader()->hide();
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int c = 0; c < kNumColunas; ++c)
+        m_grade->setColumnWidth(c, twips(kColunas[c].largura));
+    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { excluir(linha); });
+    CarregaSubstitutos();
+}
+
+void Valida_Arquivo_Sub::CarregaSubstitutos()
+{
+    const QList<QStringList> pares = substitutos();
+    m_grade->setRowCount(1 + int(pares.size()));
+    for (int c = 0; c < kNumColunas; ++c) {
+        auto* titulo = new QTableWidgetItem(QString::fromUtf8(kColunas[c].titulo));
+        titulo->setBackground(palette().button());
+        m_grade->setItem(0, c, titulo);
+    }
+    for (int r = 0; r < pares.size(); ++r)
+        for (int c = 0; c < kNumColunas; ++c)
+            m_grade->setItem(r + 1, c, new QTableWidgetItem(pares[r].value(c)));
+}
+
+void Valida_Arquivo_Sub::inserir()
+{
+    const std::optional<QString> fica = rotuloDoProduto(m_fica->text());
+    const std::optional<QString> sai = rotuloDoProduto(m_sai->text());
+    if (!fica || !sai) {
+        MsgBox(QStringLiteral("Produto não encontrado: %1").arg(!sai ? m_sai->text() : m_fica->text()),
+               vbOKOnly + vbExclamation, QStringLiteral("Substituições"));
+        return;
+    }
+    if (MsgBox(QStringLiteral("Confirma Associação:\r\nSai: ") + *sai + QStringLiteral("\r\nFica: ") + *fica,
+               vbYesNo + vbQuestion, QStringLiteral("Confirme"))
+        != vbYes)
+        return;
+    insereSubstituto(m_fica->text(), m_sai->text());
+    CarregaSubstitutos();
+}
+
+void Valida_Arquivo_Sub::excluir(int linha)
+{
+    if (linha < 1 || linha >= m_grade->rowCount()) // the header row names no pair
+        return;
+    const auto celula = [&](int c) { return m_grade->item(linha, c)->text(); };
+    if (MsgBox(QStringLiteral("Deseja Excluir relação dos itens\r\n\r\nFica: ") + celula(2) + QStringLiteral("\r\nSai: ")
+                   + celula(4),
+               vbYesNo + vbDefaultButton2, QStringLiteral("Atenção"))
+        != vbYes)
+        return;
+    excluiSubstituto(celula(0));
+    if (MsgBox(QStringLiteral("Deseja REATIVAR o produto\r\n") + celula(4), vbYesNo + vbQuestion,
+               QStringLiteral("Reativar Produto?"))
+        == vbYes)
+        reativaProduto(celula(3));
+    CarregaSubstitutos();
+}
+
+} // namespace faunora

@@ -1,0 +1,27 @@
+#pragma once
+// The open and save file dialogs, through one function each so that tests can answer them (as the
+// message boxes are answered). An empty answer is a cancel.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace faunora {
+
+struct FileDialogCall {
+    bool save = false;
+    QString title;
+    QString folder;       // where the dialog starts
+    QString proposedName; // save dialogs: the name offered
+    QString filter;       // "Planilhas (*.xls *.xlsx)"
+};
+
+QString chooseOpenFile(QWidget* parent, const FileDialogCall& call);
+QString chooseSaveFile(QWidget* parent, const FileDialogCall& call);
+
+// Answers the dialogs in place of a person; an empty function restores the real dialogs. Unattended
+// runs get a cancel.
+using FileChooser = std::function<QString(const FileDialogCall&)>;
+void setFileChooser(FileChooser chooser);
+
+} // namespace faunora

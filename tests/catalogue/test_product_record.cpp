@@ -100,19 +100,6 @@ protected:
     void digita(const char* nome, const QString& texto) { controle<QLineEdit>(m_tela.get(), nome)->setText(texto); }
     QComboBox* combo(const char* nome) { return controle<QComboBox>(m_tela.get(), nome); }
     QCheckBox* marca(const char* nome) { return controle<QCheckBox>(m_tela.get(), nome); }
-    static QStringList linhas(const QString& sql)
-    {
-        CentralDb db(testCnStringProdutos());
-        QSqlQuery q = db.query(sql);
-        QStringList l;
-        while (q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.record().count(); ++i)
-                campos << q.value(i).toString();
-            l << campos.join('|');
-        }
-        return l;
-    }
 
     ScriptedUi m_ui;
     std::unique_ptr<CadastroProduto> m_tela;

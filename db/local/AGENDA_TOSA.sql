@@ -116,3 +116,13 @@ CREATE TABLE CHAVE_SENHAS (
 );
 
 -- ===== Clinic diary =====
+-- One line of the clinic diary: 20 lines a day for each store (LOJA 0 is the surgery diary). The
+-- screens write the first four columns by position; ID is the row's key.
+CREATE TABLE VET (
+  data   TEXT,
+  indice INTEGER,
+  memo   TEXT COLLATE NOCASE,
+  LOJA   INTEGER,
+  ID     INTEGER PRIMARY KEY
+);
+CREATE INDEX ix_vet_loja_data ON VET (LOJA, data, indice);

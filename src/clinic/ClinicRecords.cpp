@@ -5,6 +5,8 @@
 #include "platform/LocalDb.h"
 #include "platform/VbFormat.h"
 
+#include <QSqlQuery>
+
 namespace faunora {
 
 namespace {
@@ -60,6 +62,19 @@ void appendWeight(int petCode, const QString& typed)
     LocalDb db(kClinicRecords);
     db.execute(QStringLiteral("INSERT INTO CADASTRO_PESO (PET_CODIGO, PET_PESO, DATA) VALUES (?, ?, ?)"),
                {petCode, typed, Hoje().toString(Qt::ISODate)});
+}
+
+std::optional<PetHeader> petHeader(int petCode)
+{
+    LocalDb db(kClinicRecords);
+    QSqlQuery q = db.query(QStringLiteral("SELECT p.PET_CODIGO, p.PET_NOME, p.PET_RACA, p.PET_PESO, c.CL_NOME "
+                                          "FROM CADASTRO_PET p LEFT JOIN CADASTRO_CLIENTE c ON c.CL_CODIGO = p.CL_CODIGO "
+                                          "WHERE p.PET_CODIGO = ?"),
+                           {petCode});
+    if (!q.next())
+        return std::nullopt;
+    return PetHeader{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toString()};
 }
 
 bool isTypedDate(const QString& text) { return parseDateBR(text).isValid(); }

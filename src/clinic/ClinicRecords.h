@@ -26,6 +26,14 @@ bool weightChanged(const std::optional<double>& baseline, const QString& typed);
 // Appends the pet's weight as typed, dated today.
 void appendWeight(int petCode, const QString& typed);
 
+// What the clinic's pet screens show of a pet and its owner.
+struct PetHeader {
+    int code = 0;
+    QString name, breed, weight, owner;
+};
+// The pet of that code with its owner's name; none when there is no such pet.
+std::optional<PetHeader> petHeader(int petCode);
+
 // A birth date typed in a client or pet field: warned about when it is no date, never refused.
 bool isTypedDate(const QString& text);
 

@@ -1,7 +1,10 @@
 // Registers the veterinary clinic's screens by window name.
+#include "clinic/AGENDAVET.h"
 #include "clinic/Vet_Busca.h"
 #include "clinic/Vet_Cadastro.h"
 #include "clinic/Vet_Geral.h"
+#include "clinic/Vet_Historico.h"
+#include "clinic/frm_AgendaLoja_Vet.h"
 #include "clinic/Vet_Senha.h"
 #include "platform/ScreenRegistry.h"
 
@@ -13,6 +16,9 @@ void registerScreens_clinic()
     registerScreen(QStringLiteral("Vet_Geral"), [](QWidget* parent) { return new Vet_Geral(parent); });
     registerScreen(QStringLiteral("Vet_Busca"), [](QWidget* parent) { return new Vet_Busca(parent); });
     registerScreen(QStringLiteral("Vet_Cadastro"), [](QWidget* parent) { return new Vet_Cadastro(parent); });
+    registerScreen(QStringLiteral("Vet_Historico"), [](QWidget* parent) { return new Vet_Historico(parent); });
+    registerScreen(QStringLiteral("AGENDAVET"), [](QWidget* parent) { return new AGENDAVET(parent); });
+    registerScreen(QStringLiteral("frm_AgendaLoja_Vet"), [](QWidget* parent) { return new frm_AgendaLoja_Vet(parent); });
 }
 
 } // namespace faunora

@@ -3,6 +3,7 @@
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 
+#include <QCalendarWidget>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +46,14 @@ QTableView* makeClinicGrid(QWidget* parent, QAbstractItemModel* model, const QSt
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     return grid;
+}
+
+QCalendarWidget* makeClinicCalendar(QWidget* parent, const QString& name)
+{
+    auto* calendar = new QCalendarWidget(parent);
+    calendar->setObjectName(name);
+    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return calendar;
 }
 
 void paintBackground(QWidget* widget, const QColor& colour)

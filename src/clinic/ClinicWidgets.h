@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractItemModel;
+class QCalendarWidget;
 class QPlainTextEdit;
 class QTableView;
 class QWidget;
@@ -24,6 +25,9 @@ QPlainTextEdit* makeLinesBox(QWidget* parent, const QString& name, int maxLength
 
 // A read-only list over `model`, named, with compact rows and no row headers.
 QTableView* makeClinicGrid(QWidget* parent, QAbstractItemModel* model, const QString& name);
+
+// A month calendar in Portuguese, named.
+QCalendarWidget* makeClinicCalendar(QWidget* parent, const QString& name);
 
 // The colour a box (or a panel) is painted with.
 void paintBackground(QWidget* widget, const QColor& colour);

@@ -94,3 +94,13 @@ SELECT loja, strftime('%d/%m/%Y', 'now', 'localtime', dias || ' day'), indice, s
        CASE WHEN status = 7 THEN valor ELSE 0 END, ' ', buscar, buscar_status,
        CASE WHEN buscar = 'S' THEN 'RUA DAS FLORES, 10' ELSE ' ' END, ident
 FROM b;
+
+-- Clinic diary: a few lines of today and tomorrow for the demo clinics (stores 1 and 3) and the
+-- surgery diary (store 0).
+INSERT INTO VET (data, indice, memo, LOJA) VALUES
+  (date('now'), 1, '09:00 THOR - RETORNO DERMATITE - MARIANA', 1),
+  (date('now'), 3, '10:00 MEL - VACINA V10 - MARIANA', 1),
+  (date('now'), 6, '14:30 BIDU - CONSULTA OTITE - ROBERTO', 1),
+  (date('now', '+1 day'), 2, '09:30 NINA - CHECK-UP ANUAL - JULIANA', 1),
+  (date('now'), 2, '11:00 REX - CONSULTA - CLIENTE NOVO', 3),
+  (date('now', '+1 day'), 1, '08:00 CASTRACAO - NINA (JEJUM 12H)', 0);

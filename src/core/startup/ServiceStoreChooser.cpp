@@ -1,0 +1,113 @@
+#include "core/startup/ServiceStoreChooser.h"
+
+#include "core/CommandLine.h"
+#include "core/ProcessContext.h"
+#include "core/startup/EndRun.h"
+#include "core/startup/StoreMenuLook.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+#include "platform/VbFormat.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace faunora {
+
+namespace {
+
+// The column of a store's book number and the book's screen; program text, never typed.
+QString numberColumn(ServiceBook book) { return book == ServiceBook::Grooming ? QStringLiteral("Tosa") : QStringLiteral("vet"); }
+QString bookScreen(ServiceBook book) { return book == ServiceBook::Grooming ? QStringLiteral("Form1") : QStringLiteral("AGENDAVET"); }
+
+} // namespace
+
+std::optional<int> serviceBookOfStore(ServiceBook book, const QString& nomeLoja)
+{
+    CentralDb db = dbClientes();
+    const QVariant number = db.scalar(QStringLiteral("SELECT %1 FROM relacaoLojaServico WHERE NomeLoja = ? AND %1 >= 0 "
+                                                     "AND Ativo >= 1")
+                                          .arg(numberColumn(book)),
+                                      {nomeLoja});
+    if (!number.isValid() || number.isNull())
+        return std::nullopt;
+    return number.toInt();
+}
+
+ServiceStoreChooser::ServiceStoreChooser(QWidget* parent, const QString& windowName, ServiceBook book)
+    : QDialog(parent), m_book(book)
+{
+    setObjectName(windowName);
+    buildControls();
+    carregaLojas();
+}
+
+void ServiceStoreChooser::buildControls()
+{
+    setFixedSize(twips(4245), twips(1875));
+    setStoreMenuBackground(this);
+    m_lojas = addStoreList(this, twipsRect(90, 60, 4065, 330), twipsRect(90, 420, 4065, 555));
+    if (auto* titulo = findChild<QLabel*>(QStringLiteral("Label1"))) {
+        titulo->setObjectName(QStringLiteral("Label1(1)"));
+        titulo->setText(QStringLiteral("Selecione a loja"));
+    }
+    auto* botaoEntrar = addStoreMenuButton(this, QStringLiteral("cmd_Entrar"), QStringLiteral("ENTRAR"),
+                                           twipsRect(90, 1140, 1515, 570), QColor(128, 255, 128), 12);
+    connect(botaoEntrar, &QPushButton::clicked, this, &ServiceStoreChooser::entrar);
+    auto* botaoSair = addStoreMenuButton(this, QStringLiteral("Command6"), QStringLiteral("SAIR"),
+                                         twipsRect(2640, 1140, 1515, 570), QColor(255, 128, 128), 12);
+    connect(botaoSair, &QPushButton::clicked, this, &ServiceStoreChooser::sair);
+    m_lojas->setFocus();
+    watchStoreMenuKeys(
+        this, m_lojas, [this] { sair(); }, [this] { entrar(); }, [] {});
+}
+
+// A server that cannot be reached leaves the list as far as it got: the chooser stays usable.
+void ServiceStoreChooser::carregaLojas()
+{
+    setWindowTitle(storeMenuCaption());
+    const int lojaDaLinha = int(Val(Command().left(1)));
+    try {
+        CentralDb db = dbClientes();
+        QSqlQuery q = db.query(QStringLiteral("SELECT %1, NomeLoja FROM relacaoLojaServico WHERE %1 >= 0 AND Ativo >= 1 "
+                                              "ORDER BY NomeLoja")
+                                   .arg(numberColumn(m_book)));
+        while (q.next()) {
+            const QString nome = q.value(1).toString();
+            m_lojas->addItem(nome);
+            if (q.value(0).toInt() == lojaDaLinha)
+                m_lojas->setEditText(nome);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void ServiceStoreChooser::entrar()
+{
+    std::optional<int> numero;
+    try {
+        numero = serviceBookOfStore(m_book, m_lojas->currentText());
+    } catch (const std::exception& falha) {
+        // Opening another store's book in its place would write into the wrong store's book.
+        MsgBox(QStringLiteral("Não foi possível abrir a agenda da loja: ") + QString::fromUtf8(falha.what()),
+               vbCritical, QStringLiteral("Atenção"));
+        return;
+    }
+    if (!numero) {
+        showStoreNotFound();
+        return;
+    }
+    lojaSelecionada = short(*numero);
+    openScreenModal(bookScreen(m_book), this);
+    accept();
+}
+
+void ServiceStoreChooser::sair()
+{
+    EndRun();
+    reject(); // only reached when a test stands in for the end of the run
+}
+
+} // namespace faunora

@@ -1,0 +1,187 @@
+// The clinic diary: its lines, the line dialog under the staff codes with its audit lines, and the
+// store list.
+#include "ClinicTestSupport.h"
+
+#include "clinic/AGENDAVET.h"
+#include "clinic/ClinicDiary.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+const QString kAsk = "JÁ EXISTE COMPROMISSO, DESEJA EDITAR?\n\r\n\r [CANCEL] - EXCLUI COMPROMISSO";
+
+class ClinicDiaryTest : public ClinicFileTest {
+protected:
+    void SetUp() override
+    {
+        ClinicFileTest::SetUp();
+        setClockForTests(QDateTime(QDate(2024, 3, 7), QTime(9, 15, 0)));
+        const std::set<int> diary{19, 20, 21};
+        addMember(1, "ANA", "ana1", "T", &diary);
+        addMember(2, "BIA", "bia1", "T", &kNoFlags);
+        lojaSelecionada = 3;
+    }
+    static void addLine(int store, const QString& day, int line, const QString& memo)
+    {
+        exec("AGENDA_TOSA", "INSERT INTO VET (data, indice, memo, LOJA) VALUES (?, ?, ?, ?)", {day, line, memo, store});
+    }
+    QString line(AGENDAVET& diary, int n) { return child<QLabel>(&diary, QString("Label1(%1)").arg(n))->text(); }
+    static QStringList logMemos()
+    {
+        QStringList memos;
+        LocalDb db("PONTO_2008");
+        QSqlQuery q = db.query("SELECT MEMO, FORM FROM LOG ORDER BY ID");
+        while (q.next()) {
+            EXPECT_EQ(q.value(1).toString(), "AGENDAVET - AGENDA CLINICA VETERINARIA");
+            memos << q.value(0).toString();
+        }
+        return memos;
+    }
+    static QString rows()
+    {
+        LocalDb db("AGENDA_TOSA");
+        QStringList out;
+        QSqlQuery q = db.query("SELECT LOJA, data, indice, memo FROM VET ORDER BY ID");
+        while (q.next())
+            out << QString("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                              q.value(3).toString());
+        return out.join(" | ");
+    }
+};
+
+} // namespace
+
+TEST_F(ClinicDiaryTest, TitleStoresAndAnEmptyDay)
+{
+    EXPECT_EQ(diaryTitle(QDate(2024, 3, 7)), "07 de MARÇO de 2024 - Quinta Feira");
+    EXPECT_EQ(diaryTitle(QDate(2024, 6, 1)), "01 de JUNHO de 2024 - Sabado");
+    EXPECT_EQ(diaryTitle(QDate(2024, 3, 5)), "05 de MARÇO de 2024 - Terca Feira");
+    const QStringList shown = {"", "1-Cascata", "2-Fn Alameda", "3-Pomarina", "4-Figueiral", "5-Serrana", "6-Girassou",
+                               "7-Bosquinho", "8-JdMirante", "9-Velmora", "10-Tarvina", "11-Ribeirinha", "12-Campestre",
+                               "13-Brisola", "14-Colinas", ""};
+    for (int store = 0; store <= 15; ++store)
+        EXPECT_EQ(diaryStoreText(store), shown[store]) << store;
+    EXPECT_EQ(diaryStoreEntries().last(), "00 - CIRURGIA");
+    EXPECT_EQ(diaryStoreOfEntry("00 - CIRURGIA"), 0);
+    EXPECT_EQ(diaryStoreOfEntry("12 - Campestre"), 12);
+
+    AGENDAVET diary;
+    EXPECT_EQ(child<QLabel>(&diary, "DIADAAGENDA")->text(), "07 de MARÇO de 2024 - Quinta Feira");
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_EQ(line(diary, n), "") << n;
+    EXPECT_EQ(child<QComboBox>(&diary, "Combo_Origem")->currentText(), "3-Pomarina");
+    EXPECT_EQ(child<QLineEdit>(&diary, "Text1")->text(), "07/03/2024");
+}
+
+TEST_F(ClinicDiaryTest, StoreListPicksTheSurgeryDiary)
+{
+    addLine(3, "2024-03-07", 2, "LOJA TRES");
+    addLine(0, "2024-03-07", 5, "CIRURGIA");
+    addLine(0, "2024-03-08", 5, "AMANHA");
+    AGENDAVET diary;
+    EXPECT_EQ(line(diary, 2), "LOJA TRES");
+    auto* stores = child<QComboBox>(&diary, "Combo_Origem");
+    stores->activated(stores->count() - 1);
+    EXPECT_EQ(lojaSelecionada, 0);
+    EXPECT_EQ(line(diary, 2), "");
+    EXPECT_EQ(line(diary, 5), "CIRURGIA");
+    click(&diary, "cmd_AMANHA");
+    EXPECT_EQ(line(diary, 5), "AMANHA");
+    EXPECT_EQ(child<QLabel>(&diary, "DIADAAGENDA")->text(), "08 de MARÇO de 2024 - Sexta Feira");
+    EXPECT_EQ(child<QLineEdit>(&diary, "Text1")->text(), "07/03/2024"); // today, not the day shown
+}
+
+TEST_F(ClinicDiaryTest, DoubleClickOutcomesByAccessAnswer)
+{
+    struct Case {
+        const char* what;
+        bool filled;        // the line holds "VELHO" before
+        int question;       // answer to the edit question (0: not asked)
+        QString password;   // the staff prompt's answer
+        QString typed;      // the input box's answer ("-": not asked)
+        QString log;        // the audit line ("": none)
+        QString after;      // the rows afterwards
+    } const cases[] = {
+        {"add", false, 0, "ana1", "consulta rex", "INCLUIR REGISTRO NA AGENDA VET. REGISTRO:CONSULTA REX INDICE:4",
+         "3 2024-03-07 4 CONSULTA REX"},
+        {"add refused", false, 0, "bia1", "-", "INCLUIR REGISTRO NA AGENDA VET. INDICE:4", ""},
+        {"add with an empty answer", false, 0, "ana1", "", "", ""},
+        {"edit", true, vbYes, "ana1", "novo", "ALTERAR REGISTRO NA AGENDA VET. REGISTRO ANTIGO:VELHO NOVO:NOVO INDICE:4",
+         "3 2024-03-07 4 NOVO"},
+        {"edit refused", true, vbYes, "bia1", "-", "ALTERAR REGISTRO NA AGENDA VET. INDICE:4", "3 2024-03-07 4 VELHO"},
+        {"edit emptied", true, vbYes, "ana1", "", "", "3 2024-03-07 4 VELHO"},
+        {"delete", true, vbCancel, "ana1", "-", "EXCLUIR REGISTRO NA AGENDA VET. REGISTRO:VELHO INDICE:4", ""},
+        {"delete refused", true, vbCancel, "bia1", "-", "EXCLUIR REGISTRO NA AGENDA VET. REGISTRO:VELHO INDICE:4",
+         "3 2024-03-07 4 VELHO"},
+        {"no", true, vbNo, "", "-", "", "3 2024-03-07 4 VELHO"},
+    };
+    for (const Case& c : cases) {
+        exec("AGENDA_TOSA", "DELETE FROM VET");
+        exec("PONTO_2008", "DELETE FROM LOG");
+        if (c.filled)
+            addLine(3, "2024-03-07", 4, "VELHO");
+        AGENDAVET diary;
+        ui.clear();
+        if (c.question)
+            ui.answerMsgBox(c.question);
+        if (c.typed != "-")
+            ui.answerInputBox(c.typed);
+        PromptScript prompt;
+        if (!c.password.isEmpty())
+            prompt.add(c.password);
+        diary.lineDoubleClicked(4);
+        EXPECT_EQ(!ui.msgBoxes().isEmpty() && ui.msgBoxes().first().prompt == kAsk, c.question != 0) << c.what;
+        EXPECT_EQ(ui.inputBoxes().size(), c.typed == "-" ? 0 : 1) << c.what;
+        EXPECT_EQ(logMemos(), c.log.isEmpty() ? QStringList() : QStringList{c.log}) << c.what;
+        EXPECT_EQ(rows(), c.after) << c.what;
+        EXPECT_EQ(line(diary, 4), c.after.section(' ', 3)) << c.what;
+        if (c.password == "bia1") {
+            EXPECT_EQ(ui.msgBoxes().last().title, "CONTROLE DE ACESSO") << c.what;
+        }
+    }
+}
+
+TEST_F(ClinicDiaryTest, NoReloadWhileALineIsAnswered)
+{
+    class Watching : public ScriptedUi {
+    public:
+        QTimer* reload = nullptr;
+        QList<bool> activeDuring;
+        QString inputBox(const InputBoxCall& call) override
+        {
+            activeDuring << reload->isActive();
+            return ScriptedUi::inputBox(call);
+        }
+    } watching;
+    AGENDAVET diary;
+    watching.reload = diary.findChild<QTimer*>("Timer2");
+    ASSERT_TRUE(watching.reload->isActive());
+    EXPECT_EQ(watching.reload->interval(), 5000);
+    EXPECT_EQ(diary.findChild<QTimer*>("Timer1")->interval(), 500);
+    watching.answerInputBox("x");
+    PromptScript prompt({"ana1"});
+    diary.lineDoubleClicked(1);
+    EXPECT_EQ(watching.activeDuring, QList<bool>{false});
+    EXPECT_TRUE(watching.reload->isActive());
+}
+
+TEST_F(ClinicDiaryTest, PastMidnightTheCalendarsDayIsShownAndWritten)
+{
+    setClockForTests(QDateTime(QDate(2024, 3, 7), QTime(23, 59, 0)));
+    addLine(3, "2024-03-08", 1, "DO DIA OITO");
+    AGENDAVET diary;
+    setClockForTests(QDateTime(QDate(2024, 3, 8), QTime(0, 1, 0)));
+    ui.answerInputBox("tarde");
+    PromptScript prompt({"ana1"});
+    diary.lineDoubleClicked(2); // ends with a reload
+    EXPECT_EQ(child<QLabel>(&diary, "DIADAAGENDA")->text(), "07 de MARÇO de 2024 - Quinta Feira");
+    EXPECT_EQ(line(diary, 1), "");
+    EXPECT_EQ(line(diary, 2), "TARDE");
+    EXPECT_EQ(rows(), "3 2024-03-08 1 DO DIA OITO | 3 2024-03-07 2 TARDE");
+}

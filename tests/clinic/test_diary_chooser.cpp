@@ -1,0 +1,89 @@
+// The clinic diary's store chooser over the central store list.
+#include "ClinicTestSupport.h"
+
+#include "clinic/frm_AgendaLoja_Vet.h"
+#include "core/CommandLine.h"
+#include "core/startup/EndRun.h"
+#include "support/CoreDbTest.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class DiaryChooserTest : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        registerScreens_clinic();
+        truncateTables({"faunoradb4.relacaoLojaServico"});
+        const char* rows[][4] = {
+            {"1", "CENTRO", "1", "1"}, {"2", "ALAMEDA", "1", "1"}, {"3", "SEM CLINICA", "-1", "1"},
+            {"4", "FECHADA", "3", "0"}, {"5", "D'AGUA", "0", "1"},
+        };
+        for (const auto& r : rows)
+            execClientes("INSERT INTO relacaoLojaServico (idServico, NomeLoja, vet, Ativo) VALUES (?, ?, ?, ?)",
+                         {r[0], r[1], r[2], r[3]});
+        setEndRunHookForTests([] {});
+        setScreenShowHook([this](QWidget* w, bool) {
+            opened << w->objectName();
+            lojaAoAbrir = lojaSelecionada;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        setScreenShowHook(nullptr);
+        setEndRunHookForTests({});
+        setCommandForTests(QString());
+        CoreDbTest::TearDown();
+    }
+    static QStringList items(QComboBox* combo)
+    {
+        QStringList all;
+        for (int i = 0; i < combo->count(); ++i)
+            all << combo->itemText(i);
+        return all;
+    }
+    ScriptedUi ui;
+    QStringList opened;
+    int lojaAoAbrir = -1;
+};
+
+} // namespace
+
+TEST_F(DiaryChooserTest, ListsClinicsPreselectsAndOpensTheDiary)
+{
+    setCommandForTests("1J");
+    frm_AgendaLoja_Vet chooser;
+    auto* combo = child<QComboBox>(&chooser, "Combo1");
+    EXPECT_EQ(items(combo), (QStringList{"ALAMEDA", "CENTRO", "D'AGUA"}));
+    EXPECT_EQ(combo->currentText(), "CENTRO"); // two with vet 1: the last by name
+    setCommandForTests("AJ");                  // a letter counts as 0
+    frm_AgendaLoja_Vet byLetter;
+    EXPECT_EQ(child<QComboBox>(&byLetter, "Combo1")->currentText(), "D'AGUA");
+
+    combo->setEditText("SEM CLINICA");
+    click(&chooser, "cmd_Entrar");
+    EXPECT_EQ(ui.lastPrompt(), "Loja não encontrada");
+    EXPECT_TRUE(opened.isEmpty());
+    combo->setEditText("D'AGUA");
+    click(&chooser, "cmd_Entrar");
+    EXPECT_EQ(opened, QStringList{"AGENDAVET"});
+    EXPECT_EQ(lojaAoAbrir, 0); // the surgery diary
+    EXPECT_EQ(lojaSelecionada, 0);
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+}
+
+TEST_F(DiaryChooserTest, SairEndsTheRun)
+{
+    frm_AgendaLoja_Vet chooser;
+    click(&chooser, "Command6");
+    EXPECT_TRUE(runEndRequested());
+}

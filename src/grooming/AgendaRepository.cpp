@@ -1,5 +1,6 @@
 #include "grooming/AgendaRepository.h"
 #include "grooming/GroomingBook.h"
+#include "platform/Clock.h"
 #include "platform/LocalDb.h"
 
 #include <QSqlQuery>
@@ -49,6 +50,56 @@ ColunasDaAgenda colunasDaAgenda(int loja)
         colunas.titulos[size_t(c)] = q.value(c);
     colunas.senha = q.value(6);
     return colunas;
+}
+
+qint64 criaAgendamento(const NovoAgendamento& novo)
+{
+    const QString espaco = QStringLiteral(" ");
+    const QString zero = QStringLiteral("00:00:00");
+    LocalDb db(kArquivo);
+    db.execute(QStringLiteral("INSERT INTO AGENDA (LOJA, USUARIO, DATA, INDICE, STATUS, H_CHEGADA, H_INICIO, H_FIM, LIGOU, "
+                              "LEVAR_HORA, H_EMBORA, H_MARCADO, DATA_MARCADO, VALOR_TOTAL, BUSCAR, BUSCAR_VALOR, "
+                              "BUSCAR_STATUS, BUSCAR_ENDERECO, BUSCAR_HORA, IDENT, VALOR, VALOR_NO, VALOR_HIDR, "
+                              "USUARIO_PAGO, PAGO, PAGO_VALOR, TIPO, NOME, RACA, FONE, CELULAR, CLIENTE, OBS, MEMO, "
+                              "TOSADOR) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', 0, 0, ?, ?, ?, 0, 0, 0, "
+                              "?, 'N', 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {novo.loja, novo.usuario, novo.dia, novo.indice, zero, zero, zero, zero, zero, zero,
+                Agora().time().toString(QStringLiteral("HH:mm:ss")), Hoje().toString(Qt::ISODate), espaco, zero,
+                espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, novo.tosador});
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+QVariantMap lerAgendamento(qint64 id, const QStringList& colunas)
+{
+    LocalDb db(kArquivo);
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM AGENDA WHERE ID = ?").arg(colunas.join(QStringLiteral(", "))),
+                           {id});
+    QVariantMap valores;
+    if (!q.next())
+        return valores;
+    for (int i = 0; i < colunas.size(); ++i)
+        valores.insert(colunas[i], q.value(i));
+    return valores;
+}
+
+bool gravaAgendamento(qint64 id, const QList<QPair<QString, QVariant>>& colunas)
+{
+    QStringList atribuicoes;
+    QVariantList valores;
+    for (const auto& [coluna, valor] : colunas) {
+        atribuicoes << coluna + QStringLiteral(" = ?");
+        valores << valor;
+    }
+    valores << id;
+    LocalDb db(kArquivo);
+    return db.execute(QStringLiteral("UPDATE AGENDA SET %1 WHERE ID = ?").arg(atribuicoes.join(QStringLiteral(", "))),
+                      valores) > 0;
+}
+
+bool apagaAgendamento(qint64 id)
+{
+    LocalDb db(kArquivo);
+    return db.execute(QStringLiteral("DELETE FROM AGENDA WHERE ID = ?"), {id}) > 0;
 }
 
 } // namespace faunora

@@ -4,6 +4,9 @@
 // INDICE is the slot key; once found, it is handed on by its row key (AGENDA.ID), so a repaint of
 // the grid in between cannot move it to another row.
 #include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QVariantMap>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -31,5 +34,22 @@ struct ColunasDaAgenda {
     QVariant senha;
 };
 ColunasDaAgenda colunasDaAgenda(int loja);
+
+// A new booking in an empty slot, with the defaults of a row the pet form has not filled yet.
+struct NovoAgendamento {
+    int loja = 0;
+    QString dia;        // "dd/mm/yyyy"
+    int indice = 0;
+    QString usuario;    // who booked it (the user label)
+    QString tosador;    // the slot column's groomer title
+};
+qint64 criaAgendamento(const NovoAgendamento& novo);
+
+// The values of the row's columns, by name (empty when the row is gone).
+QVariantMap lerAgendamento(qint64 id, const QStringList& colunas);
+// Writes the given columns of the row; false when the row is gone.
+bool gravaAgendamento(qint64 id, const QList<QPair<QString, QVariant>>& colunas);
+// Deletes the row; false when it was already gone.
+bool apagaAgendamento(qint64 id);
 
 } // namespace faunora

@@ -5,7 +5,12 @@
 #include "core/screens/ScreenParts.h"
 #include "core/staff/VerificaAcesso.h"
 #include "grooming/GridStores.h"
+#include "grooming/AgendaRepository.h"
 #include "grooming/GroomingBook.h"
+#include "grooming/GroomingGlobals.h"
+#include "grooming/StatusWriteBack.h"
+#include "platform/MsgBox.h"
+#include "platform/VbFormat.h"
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
@@ -125,6 +130,8 @@ void Form1::buildSlotRow(int slot, int y)
         QLabel* celula = makeLabel(this, QString(), indexado("Label1", chave));
         celula->setGeometry(x + 16, y, 100, kAlturaLinha - 1);
         celula->setFont(fonte);
+        celula->setProperty("chave", chave);
+        celula->installEventFilter(this);
         m_celulas.insert(chave, celula);
         QLabel* carro = makeLabel(this, QString(), indexado("carro", chave));
         carro->setGeometry(x + 117, y + 1, 14, 14);
@@ -183,6 +190,7 @@ void Form1::buildSidePanel()
 
     QPushButton* pacote = makeButton(this, QStringLiteral("Command1"), QStringLiteral("[F10] - &CRIAR PACOTE"));
     pacote->setGeometry(kDireita, 222, 228, 32);
+    connect(pacote, &QPushButton::clicked, this, &Form1::criaPacote);
     makeLabel(this, QStringLiteral("[F11] - PRECOS    [ESC] - FECHAR"), QStringLiteral("Label3"))
         ->setGeometry(kDireita, 262, 228, 20);
 
@@ -279,6 +287,15 @@ void Form1::carregaLojas()
 QDate Form1::diaMostrado() const
 {
     return Hoje().addDays(m_deslocamentoDia);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && watched->property("chave").isValid()) {
+        duploClique(watched->property("chave").toInt());
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 bool Form1::event(QEvent* e)
@@ -492,6 +509,9 @@ bool Form1::teclas(QKeyEvent* key)
     case Qt::Key_F7:
         m_lojas->setFocus();
         return true;
+    case Qt::Key_F10:
+        criaPacote();
+        return true;
     case Qt::Key_F11:
         openScreenModal(QStringLiteral("TABELA_TOSA"), this);
         return true;
@@ -511,6 +531,169 @@ bool Form1::teclas(QKeyEvent* key)
     default:
         return false;
     }
+}
+
+int Form1::SinalDoDia() const
+{
+    return m_deslocamentoDia < 0 ? -1 : (m_deslocamentoDia > 0 ? 1 : 0);
+}
+
+QString Form1::legendaDe(int chave) const
+{
+    return m_celulas.value(chave)->text();
+}
+
+void Form1::duploClique(int chave)
+{
+    comTimerParado([this, chave] {
+        const QString legenda = legendaDe(chave);
+        if (!legenda.isEmpty()) {
+            if (legenda != kTextoAlmoco)
+                AbreAgendamento(chave);
+            return;
+        }
+        const QString tosador = m_titulos[chave / 100]->text();
+        Parametro[18] = tosador;
+        if (m_grade.celulas[chave].bloqueada() || tosador.isEmpty())
+            return;
+        NovoAgendamento(chave);
+    });
+}
+
+void Form1::NovoAgendamento(int indice)
+{
+    if (SinalDoDia() == -1) {
+        MsgBox(QStringLiteral("Não é possivel Agendar em dias anteriores!"));
+        return;
+    }
+    statusEscolhido = 0;
+    buscarPet = 0;
+    if (!VerificaAcesso(7, this)) {
+        showAccessRefusal();
+        return;
+    }
+    m_timer2->stop();
+    linhaAgendamento = criaAgendamento({lojaSelecionada, textoDia(diaMostrado()), indice, Acesso[3].toString(),
+                                        Parametro[18].toString()});
+    indiceAgendamento = indice;
+    statusEscolhido = 0;
+    openScreenModal(QStringLiteral("Form2"), this);
+    if (statusEscolhido == -1) {
+        m_timer2->start();
+        return;
+    }
+    if (statusEscolhido == -2) {
+        m_calendario->setSelectedDate(parseDateBR(dataAgendamento).date());
+        MudaDia();
+        AbreAgendamento(indiceAgendamento);
+        return;
+    }
+    m_timer2->start();
+    m_grade.celulas[indice].legenda = textoAgenda;
+    renderCell(indice);
+    AtualizaStatus(indice);
+}
+
+void Form1::AbreAgendamento(int indice)
+{
+    statusEscolhido = 0;
+    textoAgenda = legendaDe(indice);
+    const std::optional<qint64> linha = acharAgendamento(lojaSelecionada, textoDia(diaMostrado()), indice);
+    if (!linha) {
+        MsgBox(QStringLiteral("ERRO AO ACHAR ARQUIVO **ABRIR_INFO**"));
+        return;
+    }
+    m_timer2->stop();
+    const QVariantMap valores = lerAgendamento(*linha, {QStringLiteral("STATUS"), QStringLiteral("BUSCAR")});
+    statusEscolhido = valores.value(QStringLiteral("STATUS")).toInt();
+    buscarPet = valores.value(QStringLiteral("BUSCAR"));
+    indiceAgendamento = indice;
+    dataAgendamento = textoDia(m_calendario->selectedDate());
+    linhaAgendamento = *linha;
+    // The appointment screen belongs to a later part of the book: until it exists, nothing is written.
+    if (openScreenModal(QStringLiteral("Form3"), this) < 0) {
+        m_timer2->start();
+        return;
+    }
+    escreveRetornoDoDetalhe(*linha);
+    m_grade.celulas[indice].legenda = textoAgenda;
+    renderCell(indice);
+    if (SinalDoDia() == -1 && statusEscolhido != 0) {
+        MsgBox(QStringLiteral("Não eh permitido alterar STATUS de dias anteriores"));
+        m_timer2->start();
+        return;
+    }
+    if (SinalDoDia() == 1 && statusEscolhido != 0 && statusEscolhido != Apagar) {
+        MsgBox(QStringLiteral("Planejando o Futuro? Hoje é dia %1 ainda...").arg(textoDia(Hoje())), vbOKOnly,
+               QStringLiteral("Atenção!!!"));
+        m_timer2->start();
+        return;
+    }
+    AtualizaStatus(indice);
+}
+
+// What the appointment screen hands back: the pick-up flag (its fee dropped with it), the slot label
+// rebuilt from the row, and the observations.
+void Form1::escreveRetornoDoDetalhe(qint64 linha)
+{
+    const QVariantMap pet =
+        lerAgendamento(linha, {QStringLiteral("TIPO"), QStringLiteral("NOME"), QStringLiteral("RACA")});
+    QList<QPair<QString, QVariant>> colunas;
+    if (buscarPet.toString() == QLatin1String("N"))
+        colunas << qMakePair(QStringLiteral("BUSCAR_VALOR"), QVariant(0));
+    if (textoAgenda.isEmpty())
+        textoAgenda = QStringLiteral(" ");
+    colunas << qMakePair(QStringLiteral("BUSCAR"), QVariant(buscarPet.toString()))
+            << qMakePair(QStringLiteral("MEMO"), QVariant(pet.value(QStringLiteral("TIPO")).toString() + QStringLiteral("<>") +
+                                                          pet.value(QStringLiteral("NOME")).toString() + QLatin1Char('-') +
+                                                          pet.value(QStringLiteral("RACA")).toString()))
+            << qMakePair(QStringLiteral("OBS"), QVariant(textoAgenda));
+    gravaAgendamento(linha, colunas);
+}
+
+void Form1::AbreHorario(int indice)
+{
+    if (!legendaDe(indice).isEmpty()) {
+        AbreAgendamento(indice);
+        return;
+    }
+    if (indice % 2 == 1 && legendaDe(indice - 1).isEmpty())
+        NovoAgendamento(indice - 1);
+    else
+        NovoAgendamento(indice);
+}
+
+void Form1::AtualizaStatus(int indice)
+{
+    m_timer2->stop();
+    const MudancaNaCelula mudanca = faunora::AtualizaStatus(
+        linhaAgendamento, [this] { openScreenModal(QStringLiteral("frm_Valor"), this); });
+    CelulaAgenda& celula = m_grade.celulas[indice];
+    if (mudanca.cor)
+        celula.corTexto = mudanca.cor;
+    if (mudanca.apagada) {
+        celula.legenda.clear();
+        celula.corTexto.reset();
+    }
+    if (mudanca.mostraCarro)
+        celula.carroVisivel = true;
+    if (!mudanca.figura.isEmpty())
+        celula.carroFigura = caminhoDoCarro(mudanca.figura);
+    renderCell(indice);
+    m_timer2->start();
+}
+
+void Form1::criaPacote()
+{
+    comTimerParado([this] {
+        if (!VerificaAcesso(36, this)) {
+            showAccessRefusal();
+            return;
+        }
+        m_timer2->stop();
+        openScreenModal(QStringLiteral("Form2_Pacote"), this);
+        m_timer2->start();
+    });
 }
 
 } // namespace faunora

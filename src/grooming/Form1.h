@@ -35,12 +35,27 @@ public:
     // The shown day follows the calendar's date; then a repaint.
     void MudaDia();
 
+    // Where the shown day lies against today: -1 before, 0 today, 1 after.
+    int SinalDoDia() const;
+    // A double-click on a slot: a taken slot opens its appointment, an empty open slot of a column
+    // with a groomer becomes a new booking.
+    void duploClique(int chave);
+    void NovoAgendamento(int indice);
+    void AbreAgendamento(int indice);
+    // Opens or creates by slot parity; no control reaches it.
+    void AbreHorario(int indice);
+    // Applies statusEscolhido to the open appointment and recolours its slot at once.
+    void AtualizaStatus(int indice);
+    // The package button and F10.
+    void criaPacote();
+
     QDate diaMostrado() const;
     int deslocamentoDia() const { return m_deslocamentoDia; }
     const GradeAgenda& grade() const { return m_grade; }
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildGrid();
@@ -65,6 +80,8 @@ private:
     void alternaCalendario();
     void abreBloqueio(int chave);
     void tickRelogio();
+    QString legendaDe(int chave) const;
+    void escreveRetornoDoDetalhe(qint64 linha);
     bool teclas(QKeyEvent* key);
 
     GradeAgenda m_grade;

@@ -1,6 +1,10 @@
 #include "grooming/GroomingBook.h"
 #include "platform/ProgramPaths.h"
+#include "platform/Clock.h"
+#include "platform/ScreenRegistry.h"
 #include "platform/SqlSession.h"
+
+#include <QCalendarWidget>
 
 #include <QFileInfo>
 #include <QHash>
@@ -107,6 +111,22 @@ QString nomeDoDiaDaSemana(const QDate& dia)
     if (!dia.isValid())
         return QString();
     return QString::fromLatin1(dias[size_t(dia.dayOfWeek() % 7)]);
+}
+
+QString telefoneExibido(const QVariant& ddd, const QVariant& numero)
+{
+    const QString texto = numero.toString();
+    const bool semNove = texto.size() == 8 && (texto.startsWith(QLatin1Char('8')) || texto.startsWith(QLatin1Char('9')));
+    return (ddd.isNull() ? QStringLiteral("19") : ddd.toString()) + (semNove ? QStringLiteral("9") : QString()) + texto;
+}
+
+QDate diaDaAgendaAberta()
+{
+    if (QWidget* agenda = findOpenScreen(QStringLiteral("Form1"))) {
+        if (auto* calendario = agenda->findChild<QCalendarWidget*>(QStringLiteral("Calendar1")))
+            return calendario->selectedDate();
+    }
+    return Hoje();
 }
 
 } // namespace faunora

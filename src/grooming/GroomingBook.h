@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace faunora {
@@ -45,6 +46,13 @@ QString nomeDoMes(int mes);
 // "Domingo", "Segunda Feira", ..., "Sabado": the weekday names the grid shows and the weekly slot
 // blocks are stored with.
 QString nomeDoDiaDaSemana(const QDate& dia);
+
+// A phone as the appointment screens show it: the area code ("19" when there is none), a "9" before
+// an 8-digit number that starts with 8 or 9, and the number.
+QString telefoneExibido(const QVariant& ddd, const QVariant& numero);
+
+// The day the open grooming book shows in its calendar (Calendar1 of Form1); today when none is open.
+QDate diaDaAgendaAberta();
 
 // The caption of a lunch mark ("    A L M O C O").
 extern const QString kTextoAlmoco;

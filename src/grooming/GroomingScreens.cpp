@@ -1,5 +1,8 @@
 // Registers the grooming book's screens by window name.
 #include "grooming/Form1.h"
+#include "grooming/Form2.h"
+#include "grooming/Form9.h"
+#include "grooming/frm_Valor.h"
 #include "grooming/frm_AgendaLoja.h"
 #include "grooming/frm_BloqueioAgenda.h"
 #include "platform/ScreenRegistry.h"
@@ -19,6 +22,9 @@ void registerScreens_grooming()
     registra<Form1>("Form1");
     registra<frm_AgendaLoja>("frm_AgendaLoja");
     registra<frm_BloqueioAgenda>("frm_BloqueioAgenda");
+    registra<Form2>("Form2");
+    registra<Form9>("Form9");
+    registra<frm_Valor>("frm_Valor");
 }
 
 } // namespace faunora

@@ -35,10 +35,11 @@ public:
     void carregaPrecos();
 
     const PrecosDoServico& precoServico() const { return m_precos; }
+    // The window's close box (and Esc): drops the booking as "&CANCELAR" does.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
 private:
     struct Servico {

@@ -117,10 +117,7 @@ void Form2::buildBoxes()
     m_obs->setObjectName(QStringLiteral("Text5"));
     m_obs->setTabChangesFocus(true);
     m_obs->setGeometry(86, 172, 206, 70);
-    connect(m_obs, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_obs->toPlainText().size() > 100)
-            m_obs->setPlainText(m_obs->toPlainText().left(100));
-    });
+    setTypingLimit(m_obs, 100);
     makeLabel(this, QStringLiteral("Buscar?"), QStringLiteral("Label7"))->setGeometry(12, 252, 70, 22);
     m_sim = new QRadioButton(QStringLiteral("SIM"), this);
     m_sim->setObjectName(QStringLiteral("Option1"));

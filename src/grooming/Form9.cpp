@@ -67,12 +67,7 @@ void Form9::buildControls()
     m_endereco->setObjectName(QStringLiteral("Text1"));
     m_endereco->setGeometry(106, 12, 340, 80);
     m_endereco->setTabChangesFocus(true);
-    connect(m_endereco, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_endereco->toPlainText().size() > 150) {
-            m_endereco->setPlainText(m_endereco->toPlainText().left(150));
-            m_endereco->moveCursor(QTextCursor::End);
-        }
-    });
+    setTypingLimit(m_endereco, 150);
     makeLabel(this, QStringLiteral("BUSCAR AS: "), QStringLiteral("Label2"))->setGeometry(12, 110, 120, 22);
     m_buscaHora = caixaCurta(this, QStringLiteral("Text2"), 136, 108);
     makeLabel(this, QStringLiteral(":"), QStringLiteral("Label3"))->setGeometry(180, 110, 8, 22);

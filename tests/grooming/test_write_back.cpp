@@ -9,6 +9,7 @@
 #include "grooming/AgendaRepository.h"
 #include "grooming/frm_Valor.h"
 #include "GroomingTestSupport.h"
+#include "platform/FormHelpers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -347,8 +348,8 @@ TEST_F(WriteBack_, TheValuesDialogHandsBackTheTypedTexts)
     for (const char* name : {"Text2", "Text5", "Text7", "Text9"})
         boxes << child<QLineEdit>(&dialog, name);
     EXPECT_EQ(boxes[0]->text(), "45");
-    EXPECT_EQ(boxes[0]->maxLength(), 3);
-    EXPECT_EQ(boxes[1]->maxLength(), 2);
+    EXPECT_EQ(typingLimit(boxes[0]), 3);
+    EXPECT_EQ(typingLimit(boxes[1]), 2);
     auto enterIn = [](QLineEdit* box) {
         box->setFocus();
         sendKey(box, Qt::Key_Return);

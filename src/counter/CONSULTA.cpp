@@ -12,6 +12,7 @@
 #include "counter/TimeClock.h"
 #include "counter/Webcam.h"
 #include "platform/Clock.h"
+#include "platform/FontFaces.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
@@ -239,8 +240,8 @@ void CONSULTA::buildCentre()
     for (int i = 0; i < 3; ++i) {
         const PromotionListLook& look = promotionListLook(PromotionList(i));
         m_listCaptions[i] = label(lists, QString::fromLatin1(look.label), QString::fromUtf8(look.caption),
-                                  QStringLiteral("font: 15.75pt 'Arial Black'; color: rgb(%1, %2, %3);")
-                                      .arg(look.red).arg(look.green).arg(look.blue));
+                                  QStringLiteral("color: rgb(%1, %2, %3);").arg(look.red).arg(look.green).arg(look.blue));
+        m_listCaptions[i]->setFont(windowsFont(QStringLiteral("Arial Black"), 15.75));
         m_listCaptions[i]->setAlignment(Qt::AlignCenter);
         m_lists[i] = promotionGrid(lists, look.grid);
         listLayout->addWidget(m_listCaptions[i]);

@@ -136,7 +136,7 @@ void Pedido::applyAction(int acao, qint64 id)
         // The same text means no change: nothing is written and the list stays as it is.
         if (Parametro[19].toString() == Parametro[17].toString())
             return;
-        const auto quantidade = QuantidadeInteira(Parametro[19].toString());
+        const auto quantidade = QuantidadePedido(Parametro[19].toString(), QuantidadeFracionada(Parametro[17].toString()));
         if (!quantidade)
             return;
         AlteraQuantidade(id, *quantidade);

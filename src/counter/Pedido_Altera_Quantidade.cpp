@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "counter/CounterDialogs.h"
 #include "counter/RequestQuantity.h"
+#include "counter/StoreRequests.h"
 #include "platform/FormHelpers.h"
 
 #include <QGridLayout>
@@ -32,8 +33,9 @@ Pedido_Altera_Quantidade::Pedido_Altera_Quantidade(QWidget* parent) : QuantityDi
 
 void Pedido_Altera_Quantidade::confirm()
 {
+    // A line stored with a fraction takes one again; whole units stay whole.
     const QString typed = findChild<QLineEdit*>(QStringLiteral("Text1"))->text();
-    answerWhenWhole(typed, typed);
+    answerWhenValid(typed, typed, QuantidadeFracionada(Parametro[19].toString()));
 }
 
 } // namespace faunora

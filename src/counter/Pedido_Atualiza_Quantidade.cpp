@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "counter/CounterDialogs.h"
 #include "counter/RequestQuantity.h"
+#include "counter/StoreRequests.h"
 #include "platform/FormHelpers.h"
 #include "platform/VbFormat.h"
 
@@ -31,7 +32,12 @@ QLineEdit* box(QWidget* parent, const char* name, const QString& text, bool read
     return b;
 }
 
-QString sumText(const QString& a, const QString& b) { return CStr(Val(a) + Val(b)); }
+// The pending units as the list shows them (a fraction with its comma) plus the leading whole units
+// typed to be added.
+QString sumText(const QString& pendente, const QString& acrescimo)
+{
+    return TextoQuantidade(ValorQuantidade(pendente) + Val(acrescimo));
+}
 } // namespace
 
 Pedido_Atualiza_Quantidade::Pedido_Atualiza_Quantidade(QWidget* parent) : QuantityDialog(parent)
@@ -69,7 +75,7 @@ void Pedido_Atualiza_Quantidade::updateTotal() { m_total->setText(sumText(m_pend
 
 void Pedido_Atualiza_Quantidade::confirm()
 {
-    answerWhenWhole(m_acrescimo->text(), m_total->text());
+    answerWhenValid(m_acrescimo->text(), m_total->text());
 }
 
 } // namespace faunora

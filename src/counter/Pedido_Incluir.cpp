@@ -101,7 +101,7 @@ void Pedido_Incluir::Pesquisa()
 
 void Pedido_Incluir::quantityEntered()
 {
-    if (!checkWholeQuantity(m_quantidade->text()))
+    if (!checkQuantity(m_quantidade->text()))
         return;
     IncluiItemPedido();
     m_produto->setFocus();
@@ -138,11 +138,11 @@ void Pedido_Incluir::addToOpenLine(const RequestProduct& product, const OpenLine
     Parametro[16] = open.idpedidos;
     Parametro[17] = QString::number(quantidade);
     Parametro[18] = open.produto;
-    Parametro[19] = QString::number(open.quantidade);
+    Parametro[19] = TextoQuantidade(open.quantidade);
     Pedido_Atualiza_Quantidade dialog(this);
     showModal(&dialog);
     // Closed without an answer, slot 19 still holds the pending units: nothing is added.
-    const auto total = QuantidadeInteira(Parametro[19].toString());
+    const auto total = QuantidadePedido(Parametro[19].toString(), true);
     if (total)
         AcrescentaNaLinha(numLoja, open.idpedidos, product, *total - open.quantidade, Acesso[3].toString());
 }

@@ -9,12 +9,13 @@
 
 namespace faunora {
 
-bool checkWholeQuantity(const QString& typed)
+bool checkQuantity(const QString& typed, bool fracionada)
 {
-    if (QuantidadeInteira(typed))
+    if (QuantidadePedido(typed, fracionada))
         return true;
-    MsgBox(QStringLiteral("QUANTIDADE INVÁLIDA: digite um número inteiro de unidades."), vbExclamation,
-           QStringLiteral("Atenção"));
+    MsgBox(fracionada ? QStringLiteral("QUANTIDADE INVÁLIDA: digite um número, com vírgula para a fração.")
+                      : QStringLiteral("QUANTIDADE INVÁLIDA: digite um número inteiro de unidades."),
+           vbExclamation, QStringLiteral("Atenção"));
     return false;
 }
 
@@ -27,9 +28,9 @@ void QuantityDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void QuantityDialog::answerWhenWhole(const QString& typed, const QString& answer)
+void QuantityDialog::answerWhenValid(const QString& typed, const QString& answer, bool fracionada)
 {
-    if (!checkWholeQuantity(typed))
+    if (!checkQuantity(typed, fracionada))
         return;
     Parametro[19] = answer;
     accept();

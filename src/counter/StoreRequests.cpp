@@ -31,7 +31,7 @@ QString lockStore(CentralDb& db, int loja)
     return q.next() ? q.value(0).toString() : QString();
 }
 
-void insertLine(CentralDb& db, int loja, const QString& nomeLive, const RequestProduct& p, int quantidade,
+void insertLine(CentralDb& db, int loja, const QString& nomeLive, const RequestProduct& p, double quantidade,
                 const QString& usuario)
 {
     db.execute(QStringLiteral("INSERT INTO pedidos (quantidade, produto, peso, codigo, codigobarra, departamento, "
@@ -48,7 +48,7 @@ std::optional<OpenLine> findOpenLine(CentralDb& db, int loja, const QString& cod
                            {kPendente, codigo, QString::number(loja)});
     if (!q.next())
         return std::nullopt;
-    return OpenLine{q.value(0).toLongLong(), int(qRound64(q.value(1).toDouble())), q.value(2).toString()};
+    return OpenLine{q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toString()};
 }
 
 QString text(const QSqlQuery& q, const char* column)
@@ -57,12 +57,6 @@ QString text(const QSqlQuery& q, const char* column)
     return v.isNull() ? QString() : v.toString();
 }
 
-// Quantities are kept as decimals on the server; whole units show without decimals.
-QString quantityText(const QVariant& v)
-{
-    const double d = v.toDouble();
-    return d == qRound64(d) ? QString::number(qRound64(d)) : QString::number(d);
-}
 
 } // namespace
 
@@ -77,7 +71,7 @@ QList<RequestLine> CarregaLinhasPedido(int loja)
     while (q.next()) {
         RequestLine l;
         l.idpedidos = q.value(0).toLongLong();
-        l.quantidade = quantityText(q.value(1));
+        l.quantidade = TextoQuantidade(q.value(1).toDouble());
         l.produto = text(q, "produto");
         l.codigo = text(q, "codigo");
         l.codigobarra = text(q, "codigobarra");
@@ -119,7 +113,36 @@ std::optional<int> QuantidadeInteira(const QString& text)
     return m.captured(1).toInt();
 }
 
-void AlteraQuantidade(qint64 idpedidos, int quantidade)
+std::optional<double> QuantidadePedido(const QString& text, bool fracionada)
+{
+    if (const auto whole = QuantidadeInteira(text))
+        return *whole;
+    static const QRegularExpression decimal(QStringLiteral("^\\s*([+-]?\\d{1,9}),(\\d{1,3})\\s*$"));
+    const auto m = decimal.match(text);
+    if (!fracionada || !m.hasMatch())
+        return std::nullopt;
+    return (m.captured(1) + QLatin1Char('.') + m.captured(2)).toDouble();
+}
+
+// Quantities are kept as decimals on the server (three places).
+QString TextoQuantidade(double quantidade)
+{
+    const qint64 whole = qRound64(quantidade);
+    if (qAbs(quantidade - double(whole)) < 0.0005)
+        return QString::number(whole);
+    return QString::number(quantidade, 'f', 3).remove(QRegularExpression(QStringLiteral("0+$"))).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool QuantidadeFracionada(const QString& shown) { return shown.contains(QLatin1Char(',')); }
+
+double ValorQuantidade(const QString& shown)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+(,\\d+)?)"));
+    const auto m = leading.match(shown);
+    return m.hasMatch() ? m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() : 0;
+}
+
+void AlteraQuantidade(qint64 idpedidos, double quantidade)
 {
     auto db = dbProdutos();
     db.execute(QStringLiteral("UPDATE pedidos SET quantidade = ? WHERE idpedidos = ?"), {quantidade, idpedidos});
@@ -195,10 +218,10 @@ std::optional<OpenLine> InsereLinhaPedido(int loja, const RequestProduct& produc
     return std::nullopt;
 }
 
-void AcrescentaNaLinha(int loja, qint64 idpedidos, const RequestProduct& product, int acrescimo,
+void AcrescentaNaLinha(int loja, qint64 idpedidos, const RequestProduct& product, double acrescimo,
                        const QString& usuario)
 {
-    if (acrescimo == 0)
+    if (qAbs(acrescimo) < 0.0005)
         return;
     auto db = dbProdutos();
     Transaction t(db);

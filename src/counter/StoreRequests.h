@@ -43,8 +43,16 @@ bool LinhaEditavel(const QString& status);
 
 // Quantities are whole numbers of units: optional sign and surrounding blanks allowed.
 std::optional<int> QuantidadeInteira(const QString& text);
+// A line stored with a fraction (weighed goods) also takes a decimal comma, up to three places.
+std::optional<double> QuantidadePedido(const QString& text, bool fracionada);
+// A quantity as the list shows it: whole units without decimals, a fraction with the decimal comma.
+QString TextoQuantidade(double quantidade);
+// Whether a quantity as the list shows it holds a fraction.
+bool QuantidadeFracionada(const QString& shown);
+// The leading number of a shown quantity (decimal comma); 0 when it begins with none.
+double ValorQuantidade(const QString& shown);
 
-void AlteraQuantidade(qint64 idpedidos, int quantidade);
+void AlteraQuantidade(qint64 idpedidos, double quantidade);
 void ExcluiLinha(qint64 idpedidos);
 void DefineUrgencia(qint64 idpedidos, bool urgente);
 // Deletes every line of the store whose status contains "PENDENTE", whoever made it.
@@ -57,7 +65,7 @@ QList<RequestProduct> BuscaProdutosPedido(const QString& typed, bool inativos);
 // The store's open line ("1-PENDENTE") of a product, if there is one.
 struct OpenLine {
     qint64 idpedidos = 0;
-    int quantidade = 0;
+    double quantidade = 0;
     QString produto;
 };
 std::optional<OpenLine> LinhaAberta(int loja, const QString& codigo);
@@ -69,7 +77,7 @@ std::optional<OpenLine> InsereLinhaPedido(int loja, const RequestProduct& produc
                                           const QString& usuario);
 // Adds units to the store's open line; when the line is gone meanwhile (delivered or deleted), a new
 // open line with the added units is made instead.
-void AcrescentaNaLinha(int loja, qint64 idpedidos, const RequestProduct& product, int acrescimo,
+void AcrescentaNaLinha(int loja, qint64 idpedidos, const RequestProduct& product, double acrescimo,
                        const QString& usuario);
 
 } // namespace faunora

@@ -1,5 +1,6 @@
 #include "platform/Failure.h"
 
+#include "platform/FontFaces.h"
 #include "platform/FormKeys.h"
 #include "platform/MsgBox.h"
 
@@ -45,7 +46,12 @@ void runGuarded(const std::function<void()>& work)
     }
 }
 
-FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(argc, argv) { installFormKeys(); }
+FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installFormKeys();
+    installFontFaces();
+    installPortugueseTexts();
+}
 
 bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
 {

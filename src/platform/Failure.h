@@ -14,8 +14,9 @@ namespace faunora {
 // Runs `work`; any exception ends the run through endRunWithFailure.
 void runGuarded(const std::function<void()>& work);
 
-// The application object of the program: every event handler runs under the failure rule, and every
-// key press under the rules of forms (platform/FormKeys.h).
+// The application object of the program: every event handler runs under the failure rule, every key
+// press under the rules of forms (platform/FormKeys.h); the Windows faces have their free stand-ins
+// and Qt's own texts are in Brazilian Portuguese.
 class FaunoraApplication : public QApplication {
 public:
     FaunoraApplication(int& argc, char** argv);

@@ -1,5 +1,7 @@
 #include "platform/FormHelpers.h"
 
+#include "platform/FontFaces.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QFont>
@@ -32,14 +34,7 @@ public:
 
 void selectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAll(box)); }
 
-QFont boldCourier(double pointSize)
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
-}
+QFont boldCourier(double pointSize) { return windowsFont(QStringLiteral("Courier New"), pointSize, true); }
 
 void setButtonColour(QPushButton* button, const QColor& colour)
 {

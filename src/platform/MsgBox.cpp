@@ -6,9 +6,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextStream>
+#include <QTranslator>
 #include <cstdio>
 
 namespace faunora {
@@ -24,6 +27,20 @@ struct ButtonSpec {
     QMessageBox::StandardButton button;
     int answer;
 };
+
+// The buttons speak the system's language, whatever the machine's.
+QString buttonText(int answer)
+{
+    switch (answer) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("Cancelar");
+    case vbAbort: return QStringLiteral("Anular");
+    case vbRetry: return QStringLiteral("Repetir");
+    case vbIgnore: return QStringLiteral("Ignorar");
+    case vbYes: return QStringLiteral("Sim");
+    default: return QStringLiteral("Não");
+    }
+}
 
 QList<ButtonSpec> buttonsOf(int style)
 {
@@ -57,15 +74,10 @@ int defaultIndex(int style, int count)
 
 int showRealMsgBox(const MsgBoxCall& call)
 {
-    QMessageBox box(iconOf(call.buttons), call.title, call.prompt);
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(call);
+    box->exec();
+    const auto clicked = box->standardButton(box->clickedButton());
     const QList<ButtonSpec> specs = buttonsOf(call.buttons);
-    for (const ButtonSpec& s : specs)
-        box.addButton(s.button);
-    box.setDefaultButton(specs[defaultIndex(call.buttons, specs.size())].button);
-    if (call.buttons & vbSystemModal)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonSpec& s : specs)
         if (s.button == clicked)
             return s.answer;
@@ -77,6 +89,41 @@ int showRealMsgBox(const MsgBoxCall& call)
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(const MsgBoxCall& call)
+{
+    auto box = std::make_unique<QMessageBox>(iconOf(call.buttons), call.title, call.prompt);
+    const QList<ButtonSpec> specs = buttonsOf(call.buttons);
+    for (const ButtonSpec& s : specs)
+        box->addButton(s.button)->setText(buttonText(s.answer));
+    box->setDefaultButton(specs[defaultIndex(call.buttons, specs.size())].button);
+    if (call.buttons & vbSystemModal)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box;
+}
+
+std::unique_ptr<QInputDialog> makeInputDialog(const InputBoxCall& call)
+{
+    auto dialog = std::make_unique<QInputDialog>();
+    dialog->setWindowTitle(call.title);
+    dialog->setLabelText(call.prompt);
+    dialog->setTextEchoMode(call.masked ? QLineEdit::Password : QLineEdit::Normal);
+    dialog->setTextValue(call.defaultText);
+    dialog->setOkButtonText(buttonText(vbOK));
+    dialog->setCancelButtonText(buttonText(vbCancel));
+    return dialog;
+}
+
+void installPortugueseTexts()
+{
+    // Qt's own texts (a box's context menu, the standard dialogs) in Brazilian Portuguese as well.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 int defaultAnswer(int buttons)
 {
@@ -106,11 +153,8 @@ QString askInputBox(const InputBoxCall& call)
         writeRunLog(QStringLiteral("[%1] %2 -> %3").arg(call.title, call.prompt, call.defaultText));
         return call.defaultText;
     }
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, call.title, call.prompt,
-                                               call.masked ? QLineEdit::Password : QLineEdit::Normal,
-                                               call.defaultText, &ok);
-    return ok ? text : QString();
+    const std::unique_ptr<QInputDialog> dialog = makeInputDialog(call);
+    return dialog->exec() == QDialog::Accepted ? dialog->textValue() : QString();
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // Every box goes through these two functions, so tests can answer them (UiResponder) and unattended
 // runs never wait for a person.
 #include <QString>
+#include <memory>
+
+class QInputDialog;
+class QMessageBox;
 
 namespace faunora {
 
@@ -41,6 +45,12 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 // An input box for a password: what is typed shows as "*".
 QString InputBoxMasked(const QString& prompt, const QString& title = QString());
+
+// The real boxes, before they are shown: the buttons say "Sim", "Não", "OK", "Cancelar", ...
+std::unique_ptr<QMessageBox> makeMessageBox(const MsgBoxCall& call);
+std::unique_ptr<QInputDialog> makeInputDialog(const InputBoxCall& call);
+// Loads Qt's Brazilian-Portuguese texts for what Qt itself shows (called by the application object).
+void installPortugueseTexts();
 
 // The answer a box gives when nobody is there to press a button: its default button.
 int defaultAnswer(int buttons);

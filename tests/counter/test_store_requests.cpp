@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,7 +44,7 @@ protected:
     void TearDown() override { setScreenShowHook(nullptr); }
 
     static void line(const QString& codigoloja, const QString& produto, const QString& status,
-                     const QVariant& urgente = QString(), int quantidade = 1)
+                     const QVariant& urgente = QString(), double quantidade = 1)
     {
         execProdutos("INSERT INTO pedidos (quantidade, produto, codigo, codigobarra, status, loja, codigoloja, urgente) "
                      "VALUES (?, ?, '1', '789', ?, 'X', ?, ?)",
@@ -462,4 +463,76 @@ TEST_F(StoreRequests_, ReturnKeysSearchPickAndAdd)
     EXPECT_EQ(count("1=1"), 1);
     EXPECT_TRUE(search->hasFocus());
     EXPECT_EQ(quantity->text(), "0");
+}
+
+// Weighed goods: a line stored with a fraction shows it with the decimal comma, can be left as it is,
+// and takes a decimal comma again; the add-to-pending dialog adds to what is stored.
+TEST_F(StoreRequests_, FractionalLinesKeepTheirFraction)
+{
+    line("3", "RACAO A GRANEL", "1-PENDENTE", "", 0.5);
+    product(1, "RACAO A GRANEL", "7891000");
+    ScriptedUi ui;
+    QString typed;
+    QStringList shownQuantities;
+    driveDialogs([&](QWidget* w) {
+        if (w->objectName() == "Pedido_Editar_Item") {
+            shownQuantities << w->findChild<QLabel*>("lbl_QUANTIDADE")->text();
+            w->findChild<QPushButton*>("Acao(0)")->click();
+        } else if (auto* box = w->findChild<QLineEdit*>("Text1")) {
+            shownQuantities << box->text();
+            if (!typed.isEmpty())
+                box->setText(typed);
+            activate(w, box);
+            press(box, Qt::Key_Return, "\r");
+        } else if (auto* added = w->findChild<QLineEdit*>("txt_quantidade2")) {
+            shownQuantities << w->findChild<QLineEdit*>("Txt_quantidade")->text()
+                            << w->findChild<QLineEdit*>("txt_total")->text();
+            emit added->returnPressed();
+        }
+    });
+    Pedido list;
+    EXPECT_EQ(list.grid()->item(0, 0)->text(), "0,5");
+    auto edit = [&](const QString& text) {
+        typed = text;
+        list.grid()->setCurrentCell(0, 1);
+        emit list.grid()->cellDoubleClicked(0, 1);
+    };
+    edit("");
+    EXPECT_EQ(shownQuantities, QStringList({"0,5", "0,5"}));
+    EXPECT_EQ(quantityOf("RACAO A GRANEL"), "0.5");
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << "the unchanged fraction is no error";
+    edit("0,75");
+    EXPECT_EQ(quantityOf("RACAO A GRANEL"), "0.75");
+    EXPECT_EQ(list.grid()->item(0, 0)->text(), "0,75");
+    edit("1.5");
+    EXPECT_EQ(quantityOf("RACAO A GRANEL"), "0.75") << "refused";
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+
+    execProdutos("UPDATE pedidos SET quantidade = 2.5");
+    shownQuantities.clear();
+    ui.answerMsgBox(vbYes); // the product is in the list already: add to it
+    Pedido_Incluir add(&list, list.grid());
+    add.findChild<QLineEdit*>("txt_PRODUTO")->setText("RACAO");
+    add.Pesquisa();
+    auto* qty = add.findChild<QLineEdit*>("txt_QUANTIDADE");
+    qty->setText("2");
+    emit qty->returnPressed();
+    EXPECT_EQ(shownQuantities, QStringList({"2,5", "4,5"}));
+    EXPECT_EQ(quantityOf("RACAO A GRANEL"), "4.5");
+}
+
+TEST(StoreRequestQuantities, TextsAndValues)
+{
+    EXPECT_EQ(TextoQuantidade(3), "3");
+    EXPECT_EQ(TextoQuantidade(0.5), "0,5");
+    EXPECT_EQ(TextoQuantidade(2.125), "2,125");
+    EXPECT_EQ(TextoQuantidade(-1.5), "-1,5");
+    EXPECT_EQ(ValorQuantidade("2,5"), 2.5);
+    EXPECT_EQ(ValorQuantidade(" 7 un"), 7);
+    EXPECT_EQ(ValorQuantidade("x"), 0);
+    EXPECT_EQ(QuantidadePedido(" 05 ", false), 5);
+    EXPECT_EQ(QuantidadePedido("0,5", true), 0.5);
+    EXPECT_EQ(QuantidadePedido("0,5", false), std::nullopt);
+    EXPECT_EQ(QuantidadePedido("1,2345", true), std::nullopt);
+    EXPECT_EQ(QuantidadePedido("", true), std::nullopt);
 }

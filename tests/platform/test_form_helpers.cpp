@@ -1,10 +1,13 @@
 // The behaviours screens share: key preview, the key rules of every form, typing rules of boxes,
 // select-all on focus and twips.
+#include "platform/FontFaces.h"
 #include "platform/FormHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFontInfo>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -234,4 +237,24 @@ TEST(FormHelpers, SelectAllOnFocusSelectsTheWholeText)
     QApplication::sendEvent(&box, &in);
     QApplication::processEvents();
     EXPECT_EQ(box.selectedText(), "01");
+}
+
+TEST(FontFaces, WindowsFacesShowTheirFreeStandIns)
+{
+    const struct {
+        const char* face;
+        const char* shown;
+    } cases[] = {
+        {"Comic Sans MS", "Comic Neue"},   {"Arial", "Liberation Sans"},     {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"}, {"Arial Black", "DejaVu Sans"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QFontInfo(windowsFont(c.face, 11)).family(), c.shown) << c.face;
+    EXPECT_TRUE(QFontInfo(windowsFont("Arial Black", 15.75)).bold()) << "a heavy face stays heavy";
+    EXPECT_FALSE(QFontInfo(windowsFont("Comic Sans MS", 11)).italic());
+
+    QLabel clock("10:30");
+    clock.setStyleSheet("font: bold 11pt 'Comic Sans MS';");
+    clock.ensurePolished();
+    EXPECT_EQ(QFontInfo(clock.font()).family(), "Comic Neue") << "style sheets name the face too";
 }

@@ -3,10 +3,14 @@
 #include "platform/ScreenRegistry.h"
 #include "support/ScriptedUi.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdexcept>
 #include <cstdio>
 #include <unistd.h>
@@ -38,6 +42,38 @@ TEST(MsgBox, DefaultAnswers)
     };
     for (const Case& c : cases)
         EXPECT_EQ(defaultAnswer(c.buttons), c.answer) << c.buttons;
+}
+
+TEST(MsgBox, RealBoxesSpeakPortuguese)
+{
+    const struct {
+        int buttons;
+        QStringList texts;
+        QString defaultText;
+    } cases[] = {
+        {vbYesNo + vbQuestion, {"Sim", "Não"}, "Sim"},
+        {vbYesNo + vbCritical + vbDefaultButton2, {"Sim", "Não"}, "Não"},
+        {vbYesNoCancel, {"Sim", "Não", "Cancelar"}, "Sim"},
+        {vbOKCancel + vbDefaultButton2, {"OK", "Cancelar"}, "Cancelar"},
+        {vbOKOnly, {"OK"}, "OK"},
+        {vbAbortRetryIgnore, {"Anular", "Repetir", "Ignorar"}, "Anular"},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<QMessageBox> box = makeMessageBox({"Confirma?", c.buttons, "Atenção"});
+        QStringList texts;
+        for (QAbstractButton* b : box->buttons())
+            texts << b->text();
+        std::sort(texts.begin(), texts.end());
+        QStringList expected = c.texts;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(texts, expected) << c.buttons;
+        EXPECT_EQ(box->defaultButton()->text(), c.defaultText) << c.buttons;
+    }
+    const std::unique_ptr<QInputDialog> input = makeInputDialog({"Digite o Codigo", "Pesquisa", "7"});
+    EXPECT_EQ(input->okButtonText(), "OK");
+    EXPECT_EQ(input->cancelButtonText(), "Cancelar");
+    EXPECT_EQ(input->textValue(), "7");
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copiar") << "Qt's own texts too";
 }
 
 TEST(MsgBox, UnattendedRunsAnswerWithTheDefaultButton)

@@ -22,4 +22,12 @@ QString clinicDay(const QVariant& stored)
     return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) + text.mid(10) : text;
 }
 
+std::optional<QDate> typedClinicDay(const QString& typed)
+{
+    const QDate day = QDate::fromString(typed.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
 } // namespace faunora

@@ -1,6 +1,8 @@
 #pragma once
 // The clinic's two local files and what the clinic screens share about them.
+#include <QDate>
 #include <QString>
+#include <optional>
 
 namespace faunora {
 
@@ -16,5 +18,7 @@ void useClinicConnections();
 
 // A stored ISO day ("2024-03-01") as the screens show it ("01/03/2024"); other texts as they stand.
 QString clinicDay(const QVariant& stored);
+// A day typed as the clinic screens ask for it, "dd/mm/aaaa"; none for anything else.
+std::optional<QDate> typedClinicDay(const QString& typed);
 
 } // namespace faunora

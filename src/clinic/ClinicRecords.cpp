@@ -67,14 +67,14 @@ void appendWeight(int petCode, const QString& typed)
 std::optional<PetHeader> petHeader(int petCode)
 {
     LocalDb db(kClinicRecords);
-    QSqlQuery q = db.query(QStringLiteral("SELECT p.PET_CODIGO, p.PET_NOME, p.PET_RACA, p.PET_PESO, c.CL_NOME "
+    QSqlQuery q = db.query(QStringLiteral("SELECT p.PET_CODIGO, p.PET_NOME, p.PET_RACA, p.PET_PESO, c.CL_NOME, c.CL_CPF, c.CL_RG "
                                           "FROM CADASTRO_PET p LEFT JOIN CADASTRO_CLIENTE c ON c.CL_CODIGO = p.CL_CODIGO "
                                           "WHERE p.PET_CODIGO = ?"),
                            {petCode});
     if (!q.next())
         return std::nullopt;
-    return PetHeader{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                     q.value(4).toString()};
+    return PetHeader{q.value(0).toInt(),    q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toString(), q.value(5).toString(), q.value(6).toString()};
 }
 
 bool isTypedDate(const QString& text) { return parseDateBR(text).isValid(); }

@@ -29,7 +29,7 @@ void appendWeight(int petCode, const QString& typed);
 // What the clinic's pet screens show of a pet and its owner.
 struct PetHeader {
     int code = 0;
-    QString name, breed, weight, owner;
+    QString name, breed, weight, owner, ownerCpf, ownerRg;
 };
 // The pet of that code with its owner's name; none when there is no such pet.
 std::optional<PetHeader> petHeader(int petCode);

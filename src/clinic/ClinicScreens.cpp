@@ -1,9 +1,16 @@
 // Registers the veterinary clinic's screens by window name.
 #include "clinic/AGENDAVET.h"
+#include "clinic/Vet_Aviso.h"
 #include "clinic/Vet_Busca.h"
 #include "clinic/Vet_Cadastro.h"
 #include "clinic/Vet_Geral.h"
+#include "clinic/Vet_Fichas.h"
 #include "clinic/Vet_Historico.h"
+#include "clinic/Vet_PGTO.h"
+#include "clinic/Vet_Vacina.h"
+#include "clinic/Vet_Vacina_Avisa.h"
+#include "clinic/Vet_Vacina_Edita.h"
+#include "clinic/Vet_Vacina_Incluir.h"
 #include "clinic/frm_AgendaLoja_Vet.h"
 #include "clinic/Vet_Senha.h"
 #include "platform/ScreenRegistry.h"
@@ -19,6 +26,13 @@ void registerScreens_clinic()
     registerScreen(QStringLiteral("Vet_Historico"), [](QWidget* parent) { return new Vet_Historico(parent); });
     registerScreen(QStringLiteral("AGENDAVET"), [](QWidget* parent) { return new AGENDAVET(parent); });
     registerScreen(QStringLiteral("frm_AgendaLoja_Vet"), [](QWidget* parent) { return new frm_AgendaLoja_Vet(parent); });
+    registerScreen(QStringLiteral("Vet_Vacina"), [](QWidget* parent) { return new Vet_Vacina(parent); });
+    registerScreen(QStringLiteral("Vet_Vacina_Incluir"), [](QWidget* parent) { return new Vet_Vacina_Incluir(parent); });
+    registerScreen(QStringLiteral("Vet_Vacina_Edita"), [](QWidget* parent) { return new Vet_Vacina_Edita(parent); });
+    registerScreen(QStringLiteral("Vet_Vacina_Avisa"), [](QWidget* parent) { return new Vet_Vacina_Avisa(parent); });
+    registerScreen(QStringLiteral("Vet_PGTO"), [](QWidget* parent) { return new Vet_PGTO(parent); });
+    registerScreen(QStringLiteral("Vet_Aviso"), [](QWidget* parent) { return new Vet_Aviso(parent); });
+    registerScreen(QStringLiteral("Vet_Fichas"), [](QWidget* parent) { return new Vet_Fichas(parent); });
 }
 
 } // namespace faunora

@@ -18,18 +18,22 @@ QString itemsOrderBy(ItemOrder order, bool whileFiltering)
                               : QStringLiteral("VAC_DESCRICAO DESC, VAC_DATA DESC, rowid");
     case ItemOrder::RepetirEm:
         return QStringLiteral("VAC_PROXIMA DESC, rowid");
+    case ItemOrder::Stored:
+        return QStringLiteral("rowid");
     case ItemOrder::Data:
     default:
         return QStringLiteral("VAC_DATA DESC, rowid");
     }
 }
 
-std::unique_ptr<RecordSet> petItems(int petCode, const QString& filter, ItemOrder order, bool whileFiltering)
+std::unique_ptr<RecordSet> petItems(int petCode, const QString& filter, ItemOrder order, bool whileFiltering,
+                                    bool pendingOnly)
 {
-    return std::make_unique<RecordSet>(kClinicHistory, QStringLiteral("VACINAS"),
-                                       QStringLiteral("PET_CODIGO = ? AND VAC_DESCRICAO LIKE ? ESCAPE '\\'"),
-                                       itemsOrderBy(order, whileFiltering),
-                                       QVariantList{petCode, likeStartsWith(filter)});
+    QString where = QStringLiteral("PET_CODIGO = ? AND VAC_DESCRICAO LIKE ? ESCAPE '\\'");
+    if (pendingOnly)
+        where += QStringLiteral(" AND VAC_AVISADO = 'N'");
+    return std::make_unique<RecordSet>(kClinicHistory, QStringLiteral("VACINAS"), where,
+                                       itemsOrderBy(order, whileFiltering), QVariantList{petCode, likeStartsWith(filter)});
 }
 
 std::unique_ptr<RecordSet> petWeights(int petCode)

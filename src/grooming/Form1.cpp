@@ -605,7 +605,9 @@ void Form1::AbreAgendamento(int indice)
     }
     m_timer2->stop();
     const QVariantMap valores = lerAgendamento(*linha, {QStringLiteral("STATUS"), QStringLiteral("BUSCAR")});
-    statusEscolhido = valores.value(QStringLiteral("STATUS")).toInt();
+    // A null status is none of the codes: the detail screen then offers its buttons as designed.
+    const QVariant status = valores.value(QStringLiteral("STATUS"));
+    statusEscolhido = status.isNull() ? 99 : status.toInt();
     buscarPet = valores.value(QStringLiteral("BUSCAR"));
     indiceAgendamento = indice;
     dataAgendamento = textoDia(m_calendario->selectedDate());

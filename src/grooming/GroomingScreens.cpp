@@ -1,6 +1,8 @@
 // Registers the grooming book's screens by window name.
 #include "grooming/Form1.h"
 #include "grooming/Form2.h"
+#include "grooming/Form3.h"
+#include "grooming/Form4.h"
 #include "grooming/Form9.h"
 #include "grooming/frm_Valor.h"
 #include "grooming/frm_AgendaLoja.h"
@@ -24,6 +26,8 @@ void registerScreens_grooming()
     registra<frm_BloqueioAgenda>("frm_BloqueioAgenda");
     registra<Form2>("Form2");
     registra<Form9>("Form9");
+    registra<Form3>("Form3");
+    registra<Form4>("Form4");
     registra<frm_Valor>("frm_Valor");
 }
 

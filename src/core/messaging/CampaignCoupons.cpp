@@ -34,14 +34,29 @@ std::optional<Campaign> activeCampaign(const QString& tipo)
     return Campaign{q.value(0), q.value(1).toString()};
 }
 
-struct ClaimedCoupon {
-    QString cupom;
-    QVariant previousCpf;
-};
+QString greetingWithoutCampaign(const QString& tipo)
+{
+    const QString signature = QString::fromUtf16(kAssinatura);
+    if (tipo == QLatin1String("FIDELIDADE"))
+        return QString::fromUtf16(kBoasVindas) + CR + CR + signature;
+    if (tipo == QLatin1String("CELULAR") && Parametro[12].toString() != QLatin1String("FIDELIDADE"))
+        return QString::fromUtf16(kCelularCadastrado) + CR + CR + signature;
+    return QString();
+}
 
-// Takes one unsent code of the campaign for the CPF. The update only wins while the code is still
-// unsent, so two kiosks claiming at the same moment never get the same code; a lost race moves on
-// to another code.
+CouponSendResult sendText(const QString& celular, const QString& text, const QString& cupom = QString())
+{
+    CouponSendResult result;
+    static_cast<SendResult&>(result) = EnviaSMS(celular, text, envioImediato(), QStringLiteral("00:00"));
+    if (result.ok)
+        result.cupom = cupom;
+    return result;
+}
+
+} // namespace
+
+// The update only wins while the code is still unsent, so two callers claiming at the same moment
+// never get the same code; a lost race moves on to another code.
 std::optional<ClaimedCoupon> claimCoupon(const QVariant& campaignId, const QString& cpf)
 {
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -65,27 +80,6 @@ void returnCoupon(const ClaimedCoupon& coupon, const QString& cpf)
     db.execute(QStringLiteral("update cupons set enviado = 0, cpf = ? where cupom = ? and enviado = 1 and cpf = ?"),
                {coupon.previousCpf, coupon.cupom, cpf});
 }
-
-QString greetingWithoutCampaign(const QString& tipo)
-{
-    const QString signature = QString::fromUtf16(kAssinatura);
-    if (tipo == QLatin1String("FIDELIDADE"))
-        return QString::fromUtf16(kBoasVindas) + CR + CR + signature;
-    if (tipo == QLatin1String("CELULAR") && Parametro[12].toString() != QLatin1String("FIDELIDADE"))
-        return QString::fromUtf16(kCelularCadastrado) + CR + CR + signature;
-    return QString();
-}
-
-CouponSendResult sendText(const QString& celular, const QString& text, const QString& cupom = QString())
-{
-    CouponSendResult result;
-    static_cast<SendResult&>(result) = EnviaSMS(celular, text, envioImediato(), QStringLiteral("00:00"));
-    if (result.ok)
-        result.cupom = cupom;
-    return result;
-}
-
-} // namespace
 
 CouponSendResult EnviaCupomCampanha(const QString& tipo, const QString& celular, const QString& cpf,
                                     const QString& observacao)

@@ -4,6 +4,8 @@
 #include "core/messaging/SendResult.h"
 
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 namespace faunora {
 
@@ -19,6 +21,16 @@ inline const char16_t* const kBoasVindas
 inline const char16_t* const kAssinatura = u"Faunora - #fidelidadeQueAjuda";
 inline const char16_t* const kCelularCadastrado = u"Faunora - Celular cadastrado com sucesso! ";
 inline const char16_t* const kMarcadorCupom = u"XXX.XXX.XXX-X";
+
+// One unsent code of a campaign taken for `cpf` (marked sent, `cpf` written) by one statement that
+// only one caller can win; nothing when the campaign has no unsent code. Database failures rise.
+struct ClaimedCoupon {
+    QString cupom;
+    QVariant previousCpf;
+};
+std::optional<ClaimedCoupon> claimCoupon(const QVariant& campaignId, const QString& cpf);
+// Puts a claimed code back in stock (its send failed).
+void returnCoupon(const ClaimedCoupon& coupon, const QString& cpf);
 
 // Kind "FIDELIDADE" or "CELULAR". Finds the active campaign of the kind for `numLoja` today (a
 // campaign listing this store wins over a chain-wide one), claims one of its unsent codes for the

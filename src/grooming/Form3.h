@@ -1,0 +1,56 @@
+#pragma once
+// "HISTORICO DO ANIMAL": one appointment of the grooming book (the open appointment, linhaAgendamento)
+// with everything recorded about it, the buttons its status allows, the notice switch, the package
+// check, the ready message and the payment. A status button only hands its status back
+// (statusEscolhido, textoAgenda) and closes; the book applies it.
+#include <QDialog>
+#include <QMap>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace faunora {
+
+class Form3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form3(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildBoxes();
+    void buildButtons();
+    QLineEdit* caixa(const QString& nome) const { return m_caixas.value(nome); }
+    QPushButton* botao(const QString& nome) const { return m_botoes.value(nome); }
+    void carrega();
+    void aplicaStatus();
+    void escondeTelefones(bool esconde);
+    bool teclas(class QKeyEvent* key);
+
+    void fecha(int status);
+    QString memo(const QString& inicio, const QString& servico) const;
+    void gravaLog(const QString& texto);
+    void pronto();
+    void apaga();
+    void liga();
+    void trocaHorario();
+    void foiEmbora();
+    void mudaServico(int i);
+    void paga();
+    void reenviaSms();
+    void enviaPronto(const QString& numero);
+    void trocaAviso();
+    void verificaPacote();
+
+    QMap<QString, QLineEdit*> m_caixas;
+    QMap<QString, QLabel*> m_rotulos;
+    QMap<QString, QPushButton*> m_botoes;
+    QList<QPushButton*> m_servicos;
+    QPlainTextEdit* m_obs = nullptr;
+};
+
+} // namespace faunora

@@ -1,0 +1,57 @@
+#include "grooming/JobReport.h"
+#include "platform/LocalDb.h"
+#include "platform/PasswordHash.h"
+#include "platform/VbFormat.h"
+
+namespace faunora {
+
+namespace {
+const QString kArquivo = QStringLiteral("AGENDA_TOSA");
+}
+
+bool identificacaoExiste(const QString& ident, bool soTosador)
+{
+    LocalDb db(kArquivo);
+    const QString sql = soTosador ? QStringLiteral("SELECT count(*) FROM FUNCIONARIOS WHERE ID = ? AND TIPO = 'T'")
+                                  : QStringLiteral("SELECT count(*) FROM FUNCIONARIOS WHERE ID = ?");
+    return db.scalar(sql, {ident.toUpper()}).toInt() > 0;
+}
+
+QString Cria_ID(const QString& nome)
+{
+    for (const QChar c : nome) {
+        if (!identificacaoExiste(QString(c), false))
+            return QString(c);
+    }
+    return QString();
+}
+
+void adicionaFuncionario(const QString& ident, const QString& nome, const QString& senha)
+{
+    LocalDb db(kArquivo);
+    db.execute(QStringLiteral("INSERT INTO FUNCIONARIOS (ID, NOME, SENHA) VALUES (?, ?, ?)"),
+               {ident, nome, passwordHash(kArquivo, senha)});
+}
+
+QString valorInicialDoRelatorio(const QString& texto)
+{
+    double numero = 0;
+    if (!parseNumberBR(texto, &numero))
+        return texto;
+    return Format(numero, QStringLiteral("0"));
+}
+
+std::optional<int> primeiraCaixaInvalida(const QStringList& valores, const QStringList& respostas)
+{
+    for (int i = 0; i < valores.size(); ++i) {
+        if (valores[i].isEmpty() || Val(valores[i]) < 0)
+            return i;
+    }
+    for (int i = 0; i < respostas.size(); ++i) {
+        if (respostas[i] != QLatin1String("S") && respostas[i] != QLatin1String("N"))
+            return int(valores.size()) + i;
+    }
+    return std::nullopt;
+}
+
+} // namespace faunora

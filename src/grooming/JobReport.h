@@ -1,0 +1,28 @@
+#pragma once
+// The groomers' side of a finished job: who did it (a groomer, "T") and who helped (anyone), the
+// identification a new person gets, and the checks of the report's values and answers.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace faunora {
+
+// Whether a person with that identification exists (only groomers when `soTosador`).
+bool identificacaoExiste(const QString& ident, bool soTosador);
+
+// The identification for a new person: the first character of the name no one has yet, trying each
+// character in turn; empty when none is free.
+QString Cria_ID(const QString& nome);
+
+// Adds a person with the identification, name and password (kept as its hash).
+void adicionaFuncionario(const QString& ident, const QString& nome, const QString& senha);
+
+// A report value as the detail screen's box gives it, rounded to a whole number ("45,50" -> "46");
+// a text that is no number stays as it is.
+QString valorInicialDoRelatorio(const QString& texto);
+
+// The first box that keeps the report from being completed: a value that is empty or reads below 0,
+// or an answer other than "S" or "N". Boxes in order: the four values, then the five answers.
+std::optional<int> primeiraCaixaInvalida(const QStringList& valores, const QStringList& respostas);
+
+} // namespace faunora

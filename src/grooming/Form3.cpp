@@ -143,7 +143,7 @@ Form3::Form3(QWidget* parent)
 void Form3::buildBoxes()
 {
     const char* faixas[] = {"INFORMAÇÕES", "VALORES", "RELATORIO DO TOSADOR"};
-    const QRect lugares[] = {QRect(8, 236, 470, 250), QRect(486, 236, 240, 250), QRect(734, 236, 238, 250)};
+    const QRect lugares[] = {QRect(8, 236, 440, 250), QRect(456, 236, 270, 250), QRect(734, 236, 238, 250)};
     QWidget* paineis[4] = {this, nullptr, nullptr, nullptr};
     for (int i = 0; i < 3; ++i) {
         auto* faixa = new QGroupBox(QString::fromUtf8(faixas[i]), this);
@@ -172,14 +172,15 @@ void Form3::buildBoxes()
             pc.setColor(QPalette::Text, QColor(255, 255, 0));
             caixa->setPalette(pc);
         } else if (c.faixa == 1) {
-            rotulo = QRect(8 + (n / 7) * 230, 20 + (n % 7) * 32, 120, 24);
-            lugar = QRect(130 + (n / 7) * 230, 20 + (n % 7) * 32, 96, 26);
+            rotulo = QRect(8 + (n / 7) * 218, 20 + (n % 7) * 32, 120, 24);
+            lugar = QRect(124 + (n / 7) * 218, 20 + (n % 7) * 32, 90, 26);
         } else {
-            rotulo = QRect(8, 20 + n * 32, 140, 24);
-            lugar = QRect(150, 20 + n * 32, c.faixa == 2 ? 82 : 80, 26);
+            rotulo = QRect(8, 16 + n * 32, c.faixa == 2 ? 168 : 160, c.faixa == 2 ? 30 : 44);
+            lugar = QRect(c.faixa == 2 ? 176 : 170, 20 + n * 32, c.faixa == 2 ? 86 : 60, 26);
         }
         QLabel* texto = makeLabel(painel, QString::fromUtf8(c.rotulo), kNomesDosRotulos.value(caixa->objectName()));
         texto->setGeometry(rotulo);
+        texto->setWordWrap(c.faixa == 3);
         m_rotulos.insert(caixa->objectName(), texto);
         caixa->setGeometry(lugar);
     }
@@ -206,10 +207,12 @@ void Form3::buildButtons()
         QPushButton* botao = makeButton(this, QLatin1String(b.nome), QString::fromUtf8(b.legenda));
         setButtonColour(botao, b.cor);
         botao->setEnabled(b.habilitado);
-        if (QLatin1String(b.nome).startsWith(QLatin1String("cmd_Alt")) || QLatin1String(b.nome) == QLatin1String("cmd_ALTservico"))
-            botao->setGeometry(550 + (i % 2) * 212, 8 + ((i - 13) / 2) * 34, 206, 30);
-        else
-            botao->setGeometry(8 + (i % 7) * 138, 500 + (i / 7) * 52, 132, 46);
+        if (i >= 13)
+            botao->setGeometry(550 + ((i - 13) % 2) * 212, 8 + ((i - 13) / 2) * 34, 206, 30);
+        else if (i < 7)
+            botao->setGeometry(8 + i * 138, 500, 132, 46);
+        else // the second row has room for the long caption of the move
+            botao->setGeometry(8 + (i - 7) * 138 + (i == 12 ? 96 : 0), 552, i == 11 ? 228 : 132, 46);
         m_botoes.insert(botao->objectName(), botao);
         ++i;
     }

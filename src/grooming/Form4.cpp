@@ -49,10 +49,10 @@ Form4::Form4(QWidget* parent)
         m_marcas << marca;
     }
     m_id1 = addRow(0, QStringLiteral("ID1:"), QStringLiteral("Label1"), QStringLiteral("Text1"), 1, QString());
-    m_id1->setGeometry(70, 40, 50, 32);
-    makeLabel(this, QStringLiteral("ID2:"), QStringLiteral("Label16"))->setGeometry(170, 44, 50, 24);
+    m_id1->setGeometry(70, 48, 60, 32);
+    makeLabel(this, QStringLiteral("ID2:"), QStringLiteral("Label16"))->setGeometry(170, 52, 50, 24);
     m_id2 = makeBox(this, QStringLiteral("Text1B"), 1);
-    m_id2->setGeometry(220, 40, 50, 32);
+    m_id2->setGeometry(220, 48, 60, 32);
     for (QLineEdit* id : {m_id1, m_id2}) {
         upperCaseTyping(id);
         id->installEventFilter(this);
@@ -68,7 +68,7 @@ Form4::Form4(QWidget* parent)
     for (const auto& v : valores) {
         QLineEdit* caixa = addRow(linha, QString::fromUtf8(v.rotulo), QLatin1String(v.label), QLatin1String(v.caixa),
                                   v.limite, QStringLiteral("0"));
-        const int y = 28 + linha * kAlturaLinha + 12;
+        const int y = 28 + linha * kAlturaLinha + 20;
         makeLabel(this, QStringLiteral(","), QLatin1String(v.virgula))->setGeometry(226, y + 4, 8, 24);
         QLineEdit* centavos = makeBox(this, QLatin1String(v.centavos), 2);
         centavos->setText(QStringLiteral("00"));
@@ -119,9 +119,9 @@ Form4::Form4(QWidget* parent)
 QLineEdit* Form4::addRow(int row, const QString& caption, const QString& labelName, const QString& boxName, int limit,
                          const QString& text)
 {
-    const int y = 28 + row * kAlturaLinha + 12;
+    const int y = 28 + row * kAlturaLinha + 20;
     QLabel* rotulo = makeLabel(this, caption, labelName);
-    rotulo->setGeometry(10, y - 10, width() - 20, 18);
+    rotulo->setGeometry(10, y - 18, width() - 20, 16);
     QLineEdit* caixa = makeBox(this, boxName, limit);
     caixa->setText(text);
     caixa->setAlignment(Qt::AlignCenter);

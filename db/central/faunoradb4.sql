@@ -224,7 +224,7 @@ CREATE TABLE agendamentos (
   dataEmbora        DATETIME NULL,
   PRIMARY KEY (idAgendamento),
   UNIQUE KEY evitaDuplicar (idAgenda, Data, Hora),
-  KEY ix_agendamentos_dia (idProfissional, Data, idLoja),
+  KEY ix_agendamentos_dia (idProfissional, Data, idAgenda, Hora),
   KEY ix_agendamentos_fone (fone),
   KEY ix_agendamentos_fone2 (Fone2)
 ) ENGINE=InnoDB;

@@ -10,7 +10,6 @@ namespace faunora {
 
 namespace {
 
-QString timeText(const QVariant& value) { return value.toTime().toString(QStringLiteral("HH:mm:ss")); }
 
 QString joined(const QString& a, const QString& b, const QString& c)
 {
@@ -35,16 +34,16 @@ QStringList CarregaAgendasProfissional(int idProfissional)
 QStringList CarregaHorarios()
 {
     QStringList hours;
-    QSqlQuery q = dbClientes().query(QStringLiteral("SELECT hora FROM horarios ORDER BY hora LIMIT ?"), {kAgendaRows});
+    QSqlQuery q = dbClientes().query(QStringLiteral("SELECT CAST(hora AS CHAR) FROM horarios ORDER BY hora LIMIT ?"), {kAgendaRows});
     while (q.next())
-        hours << timeText(q.value(0));
+        hours << q.value(0).toString();
     return hours;
 }
 
 QList<DayAppointment> CarregaAgendamentos(int idProfissional, const QDate& day)
 {
     QSqlQuery q = dbClientes().query(
-        QStringLiteral("SELECT agendas.Coluna, a.idAgendamento, a.Hora, a.status, p.nome, p.raca, s.nomeReduzido,"
+        QStringLiteral("SELECT agendas.Coluna, a.idAgendamento, CAST(a.Hora AS CHAR), a.status, p.nome, p.raca, s.nomeReduzido,"
                        " a.nome, r.raca FROM agendamentos a"
                        " LEFT JOIN pet_cadastro p ON a.idpet_Cadastro = p.idpet_cadastro"
                        " LEFT JOIN servicosDisponiveis s ON a.idServico = s.idServico"
@@ -57,7 +56,7 @@ QList<DayAppointment> CarregaAgendamentos(int idProfissional, const QDate& day)
         DayAppointment a;
         a.coluna = q.value(0).toInt();
         a.id = q.value(1).toInt();
-        a.hora = timeText(q.value(2));
+        a.hora = q.value(2).toString();
         a.status = q.value(3).toInt();
         const QString shortName = q.value(6).toString();
         if (q.value(4).isNull()) {

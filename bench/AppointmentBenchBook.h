@@ -3,11 +3,15 @@
 // of 30 stores over two years (four professionals a store, two agendas each, 23 appointments a
 // professional a day), in a schema of its own beside the test schema of FAUNORA_TEST_CNSTRING_CLIENTES.
 // Built once; a later run reuses it.
+#include "core/ProcessContext.h"
 #include "platform/CentralDb.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QString>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace faunora::bench {
@@ -84,5 +88,44 @@ inline void buildBook(const QString& test)
 // The professional and day every measurement reads: a busy day in the middle of the book.
 inline int benchProfessional() { return 57; }
 inline QDate benchDay() { return kFirstDay.addDays(400); }
+
+// Builds the book when needed, points the customers' schema at it and runs the program's benchmarks.
+inline int runBookBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_CLIENTES");
+    if (test.isEmpty()) {
+        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_CLIENTES is not set: no central database to measure\n");
+        return 0;
+    }
+    buildBook(test);
+    CnStringClientes = bookConnection(test);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CentralDb::closeAll();
+    return 0;
+}
+
+// The bare indexed select the measurements compare with: the professional's appointments of the
+// day, in the given store or in any.
+inline void bareDaySelect(benchmark::State& state, int store)
+{
+    const QString sql = QStringLiteral("SELECT * FROM agendamentos WHERE idProfissional = ? AND Data = ?")
+                        + (store ? QStringLiteral(" AND idLoja = ?") : QString());
+    QVariantList params{benchProfessional(), benchDay()};
+    if (store)
+        params << store;
+    int rows = 0;
+    for (auto _ : state) {
+        CentralDb db = dbClientes();
+        QSqlQuery q = db.query(sql, params);
+        rows = 0;
+        while (q.next())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows;
+}
 
 } // namespace faunora::bench

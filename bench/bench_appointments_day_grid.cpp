@@ -4,10 +4,7 @@
 // run, on a book of two million appointments.
 #include "AppointmentBenchBook.h"
 #include "appointments/DayAppointments.h"
-#include "core/ProcessContext.h"
 
-#include <QCoreApplication>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 using namespace faunora;
@@ -15,20 +12,7 @@ using namespace faunora::bench;
 
 namespace {
 
-void BM_BareDaySelect(benchmark::State& state)
-{
-    int rows = 0;
-    for (auto _ : state) {
-        CentralDb db = dbClientes();
-        QSqlQuery q = db.query(QStringLiteral("SELECT * FROM agendamentos WHERE idProfissional = ? AND Data = ?"),
-                               {benchProfessional(), benchDay()});
-        rows = 0;
-        while (q.next())
-            ++rows;
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = rows;
-}
+void BM_BareDaySelect(benchmark::State& state) { bareDaySelect(state, 0); }
 BENCHMARK(BM_BareDaySelect)->Unit(benchmark::kMicrosecond);
 
 void BM_CarregaAgendamentos(benchmark::State& state)
@@ -47,19 +31,4 @@ BENCHMARK(BM_CarregaAgendamentos)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_CLIENTES");
-    if (test.isEmpty()) {
-        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_CLIENTES is not set: no central database to measure\n");
-        return 0;
-    }
-    buildBook(test);
-    CnStringClientes = bookConnection(test);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CentralDb::closeAll();
-    return 0;
-}
+int main(int argc, char** argv) { return runBookBenchmarks(argc, argv); }

@@ -94,6 +94,7 @@ void Agenda::buildControls()
 
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("Calendar1"));
+    m_calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     m_calendar->setGeometry(kCellLeft + 2 * kCellWidth, kHeaderTop, 320, 220);
     m_calendar->hide();
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &Agenda::refreshDay);

@@ -6,9 +6,10 @@
 #include "core/ProcessContext.h"
 #include "platform/CentralDb.h"
 
+#include "support/BenchSchema.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
@@ -22,14 +23,6 @@ constexpr int kProducts = 200000;
 const QString kSchema = QStringLiteral("faunora_bench_catalogue");
 const QString kPrefixo = QStringLiteral("P07 ");
 
-QString benchConnection(const QString& test)
-{
-    QString text = test;
-    text.replace(QRegularExpression(QStringLiteral("Database=[^;]*"), QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral("Database=") + kSchema);
-    return text;
-}
-
 // The product table as the central schema defines it, filled once; a later run reuses it.
 void buildCatalogue(const QString& test)
 {
@@ -38,7 +31,7 @@ void buildCatalogue(const QString& test)
         admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
         admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.produtos LIKE produtos").arg(kSchema));
     }
-    CentralDb db(benchConnection(test));
+    CentralDb db(faunora::test::benchConnection(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() == kProducts)
         return;
     std::fprintf(stderr, "building the bench catalogue (%d products)...\n", kProducts);
@@ -94,7 +87,7 @@ int main(int argc, char** argv)
         return 0;
     }
     buildCatalogue(test);
-    CnStringProdutos = benchConnection(test);
+    CnStringProdutos = faunora::test::benchConnection(test, kSchema);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,8 +7,9 @@
 #include "platform/CentralDb.h"
 #include "platform/Clock.h"
 
+#include "support/BenchSchema.h"
+
 #include <QApplication>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
@@ -22,14 +23,6 @@ constexpr int kLines = 2000000;
 const QString kSchema = QStringLiteral("faunora_bench_turnover");
 constexpr int kProduto = 77;
 
-QString benchConnection(const QString& test)
-{
-    QString text = test;
-    text.replace(QRegularExpression(QStringLiteral("Database=[^;]*"), QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral("Database=") + kSchema);
-    return text;
-}
-
 // Receipts, their lines, the stores and the stock, as the central schemas define them, filled once.
 void buildReceipts(const QString& clientes, const QString& produtos)
 {
@@ -42,7 +35,7 @@ void buildReceipts(const QString& clientes, const QString& produtos)
         for (const char* t : {"estoqueLojas", "nomeLoja"})
             p.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
     }
-    CentralDb db(benchConnection(clientes));
+    CentralDb db(faunora::test::benchConnection(clientes, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM cupomFiscalItens")).toInt() == kLines)
         return;
     std::fprintf(stderr, "building the bench receipts (%d lines)...\n", kLines);
@@ -111,8 +104,8 @@ int main(int argc, char** argv)
         return 0;
     }
     buildReceipts(clientes, produtos);
-    CnStringClientes = benchConnection(clientes);
-    CnStringProdutos = benchConnection(produtos);
+    CnStringClientes = faunora::test::benchConnection(clientes, kSchema);
+    CnStringProdutos = faunora::test::benchConnection(produtos, kSchema);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -314,6 +314,34 @@ CREATE TABLE produtosSubstitutos (
   KEY ix_produtosSubstitutos_sai (codSai)
 ) ENGINE=InnoDB;
 
+-- A sale and purchase price the ERP will apply to a product from a day on, copied from the ERP's own
+-- table by the unattended upload (mode "8"); the shelf labels read the next one of a product.
+CREATE TABLE precosnc (
+  PRODUTO    INT NOT NULL,
+  DATAINICIO DATE NOT NULL,
+  PRVENDA    DECIMAL(12,2) NOT NULL DEFAULT 0,
+  PRCOMPRA   DECIMAL(12,4) NOT NULL DEFAULT 0,
+  ATUALIZADO VARCHAR(20) NULL,
+  ESPECIFICO VARCHAR(20) NULL,
+  EXCLUIR    VARCHAR(20) NULL,
+  PRIMARY KEY (PRODUTO, DATAINICIO),
+  KEY ix_precosnc_inicio (DATAINICIO)
+) ENGINE=InnoDB;
+
+-- Campaign price rules (filled outside the program): a factor for a product code, a model or class
+-- code (three characters) or "TODOS"; modelo and DESCONTO serve the shelf labels.
+CREATE TABLE tabelaAtacado (
+  idtabelaAtacado     INT NOT NULL AUTO_INCREMENT,
+  idCampanha          VARCHAR(10) NOT NULL,
+  codigoClassificador VARCHAR(20) NOT NULL DEFAULT '',
+  fator               DECIMAL(10,4) NOT NULL DEFAULT 1,
+  modelo              VARCHAR(60) NULL,
+  DESCONTO            DECIMAL(8,2) NULL,
+  PRIMARY KEY (idtabelaAtacado),
+  KEY ix_tabelaAtacado_campanha (idCampanha, codigoClassificador),
+  KEY ix_tabelaAtacado_modelo (idCampanha, modelo)
+) ENGINE=InnoDB;
+
 -- The stock of one product in one store, brought from the ERP by the batch; nomeLoja is the store's
 -- ERP number (nomeLoja.numeroLive).
 CREATE TABLE estoqueLojas (

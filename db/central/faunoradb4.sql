@@ -247,6 +247,40 @@ CREATE TABLE servicosRealizados (
 
 -- ===== Product catalogue and prices =====
 
+-- One percentage offered for a discount type, and the campaign whose coupons serve it (filled
+-- outside the program); JUSTIFICATIVA marks line breaks with the two characters "\n".
+CREATE TABLE descontoTipo (
+  iddescontoTipo INT NOT NULL AUTO_INCREMENT,
+  tipo           VARCHAR(60) NOT NULL,
+  PORCENTAGEM    VARCHAR(10) NOT NULL,
+  JUSTIFICATIVA  TEXT NULL,
+  idcampanha     INT NOT NULL,
+  PRIMARY KEY (iddescontoTipo),
+  KEY ix_descontoTipo_tipo (tipo, PORCENTAGEM)
+) ENGINE=InnoDB;
+
+-- One granted discount request with the coupon handed out for it and, once registered, the number
+-- of the till receipt.
+CREATE TABLE descontoLog (
+  idDesconto    INT NOT NULL AUTO_INCREMENT,
+  tipo          VARCHAR(60) NOT NULL DEFAULT '',
+  desconto      VARCHAR(10) NOT NULL DEFAULT '',
+  justificativa TEXT NULL,
+  codigo        VARCHAR(20) NOT NULL DEFAULT '',
+  lote          VARCHAR(40) NOT NULL DEFAULT '',
+  vencimento    DATE NULL,
+  loja          VARCHAR(60) NOT NULL DEFAULT '',
+  funcionario   VARCHAR(60) NOT NULL DEFAULT '',
+  data          DATETIME NULL,
+  descricao     VARCHAR(120) NOT NULL DEFAULT '',
+  cupom         VARCHAR(40) NOT NULL DEFAULT '',
+  CPF           VARCHAR(20) NOT NULL DEFAULT '',
+  cupomFiscal   VARCHAR(20) NULL,
+  PRIMARY KEY (idDesconto),
+  KEY ix_descontoLog_cupom (cupom),
+  KEY ix_descontoLog_data (data)
+) ENGINE=InnoDB;
+
 -- One till receipt of a store (NumeroLoja = relacaoLojaServico.IdLive); situacao 'A' = valid.
 CREATE TABLE cupomFiscal (
   idcupomFiscal BIGINT NOT NULL AUTO_INCREMENT,

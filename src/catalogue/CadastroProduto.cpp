@@ -1,9 +1,11 @@
 #include "catalogue/CadastroProduto.h"
 
+#include "catalogue/EventHook.h"
 #include "catalogue/PhotoBox.h"
 #include "catalogue/ProductCategories.h"
 #include "catalogue/ProductCost.h"
 #include "catalogue/ProductRecord.h"
+#include "catalogue/FormBoxes.h"
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
 #include "core/routines/LoyaltyFactors.h"
@@ -45,26 +47,6 @@ constexpr int kUltimaColuna = 13;   // the last column painted for an inactivate
 QString duasCasas(const QVariant& v) { return v.isNull() ? QString() : Format(v, QStringLiteral("0.00")); }
 QString comoGuardado(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// Watches one control for a double-click.
-class DuploClique : public QObject {
-public:
-    DuploClique(QWidget* alvo, std::function<void()> acao) : QObject(alvo), m_acao(std::move(acao))
-    {
-        alvo->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            m_acao();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_acao;
-};
-
 } // namespace
 
 CadastroProduto::CadastroProduto(QWidget* parent) : QDialog(parent)
@@ -87,10 +69,8 @@ CadastroProduto::~CadastroProduto() = default;
 
 QLineEdit* CadastroProduto::campo(QWidget* frame, const char* name, const QString& label, QRect at, int maxLength)
 {
-    makeLabel(frame, label)->setGeometry(at.x(), at.y() - 18, at.width() + 40, 16);
-    QLineEdit* box = makeBox(frame, QString::fromLatin1(name), maxLength);
-    box->setGeometry(at);
-    selectAllOnFocus(box);
+    QLineEdit* box = caixaRotulada(frame, QString::fromLatin1(name), label,
+                                   QRect(at.x(), at.y() - 18, at.width() + 40, 16), at, maxLength);
     m_boxes.insert(QString::fromLatin1(name), box);
     return box;
 }
@@ -118,7 +98,7 @@ void CadastroProduto::montaTopo()
 {
     makeLabel(this, QStringLiteral("Descr"))->setGeometry(10, 14, 45, 18);
     campo(this, "txt_Descr", QString(), QRect(60, 10, 560, 24), 120);
-    new DuploClique(m_boxes.value("txt_Descr"), [this] { copia(texto("txt_Descr")); });
+    aoEvento(m_boxes.value("txt_Descr"), QEvent::MouseButtonDblClick, [this] { copia(texto("txt_Descr")); }, true);
     m_inativo = marca(this, "chk_Inativo", QStringLiteral("Inativo Compra"), QRect(635, 12, 140, 22));
     m_aguardando = makeLabel(this, textoAguardando(0), QStringLiteral("lbl_cadastroNovo"));
     m_aguardando->setGeometry(785, 12, 310, 22);
@@ -230,7 +210,7 @@ void CadastroProduto::montaDimensoes()
     campo(f, "txt_PesoLiquido", QStringLiteral("Peso Liquido"), QRect(430, 40, 100, 24));
     campo(f, "txt_MultiploCompra", QStringLiteral("Qtd por Cx/Fd"), QRect(10, 93, 95, 24));
     QLineEdit* url = campo(f, "txt_UrlFoto", QStringLiteral("urlFoto"), QRect(115, 93, 415, 24), 255);
-    new DuploClique(url, [this] { copia(texto("txt_UrlFoto")); });
+    aoEvento(url, QEvent::MouseButtonDblClick, [this] { copia(texto("txt_UrlFoto")); }, true);
 }
 
 void CadastroProduto::montaEcommerce()
@@ -241,10 +221,10 @@ void CadastroProduto::montaEcommerce()
     m_integra = marca(f, "chk_IntegraEcommerce", QStringLiteral("Integra Ecommerce"), QRect(10, 22, 170, 22));
     m_bloqueado = marca(f, "chk_BloqueadoEcommerce", QStringLiteral("Bloqueado Ecommerce"), QRect(190, 22, 190, 22));
     m_foto = std::make_unique<ProductPhotoBox>(criaCaixaFoto(f, QRect(10, 50, twips(1920), twips(1920))));
-    new DuploClique(m_foto->box(), [this] {
+    aoEvento(m_foto->box(), QEvent::MouseButtonDblClick, [this] {
         Parametro[20] = texto("txt_CodBar");
         openScreenModal(QStringLiteral("CadastroProdutoFoto"), this);
-    });
+    }, true);
     auto* atualiza = makeButton(f, QStringLiteral("cmd_AtualizaFoto"), QStringLiteral("Foto"));
     atualiza->setGeometry(10, 50 + twips(1920) + 8, twips(1920), 28);
     connect(atualiza, &QPushButton::clicked, this, &CadastroProduto::atualizaFoto);
@@ -490,15 +470,20 @@ void CadastroProduto::pesquisa()
     carrega();
 }
 
+// The order preview's grid moves to the line, whose product code the screen takes.
+void CadastroProduto::vaiParaLinha(GridRowSource* grade, int linha)
+{
+    grade->setCurrentRow(linha);
+    Parametro[0] = grade->cellText(linha, kColunaCodigo);
+    poe("txt_codigoLive", Parametro[0].toString());
+}
+
 void CadastroProduto::anterior()
 {
     const QString origem = m_origem->text();
     GridRowSource* grade = handedRowSource(this);
     if (origem == kPedidos && grade) {
-        const int linha = grade->currentRow() > 1 ? grade->currentRow() - 1 : grade->rowCount() - 1;
-        grade->setCurrentRow(linha);
-        Parametro[0] = grade->cellText(linha, kColunaCodigo);
-        poe("txt_codigoLive", Parametro[0].toString());
+        vaiParaLinha(grade, grade->currentRow() > 1 ? grade->currentRow() - 1 : grade->rowCount() - 1);
     } else if (origem == kLista && m_lista->currentRow() > 0) {
         m_lista->setCurrentRow(m_lista->currentRow() - 1);
         poe("txt_codigoLive", m_lista->currentItem()->text());
@@ -511,10 +496,7 @@ void CadastroProduto::proximo()
     const QString origem = m_origem->text();
     GridRowSource* grade = handedRowSource(this);
     if (origem == kPedidos && grade) {
-        const int linha = grade->currentRow() >= grade->rowCount() - 1 ? 1 : grade->currentRow() + 1;
-        grade->setCurrentRow(linha);
-        Parametro[0] = grade->cellText(linha, kColunaCodigo);
-        poe("txt_codigoLive", Parametro[0].toString());
+        vaiParaLinha(grade, grade->currentRow() >= grade->rowCount() - 1 ? 1 : grade->currentRow() + 1);
     } else if (origem == kLista && m_lista->currentRow() >= 0 && m_lista->currentRow() < m_lista->count() - 1) {
         m_lista->setCurrentRow(m_lista->currentRow() + 1);
         poe("txt_codigoLive", m_lista->currentItem()->text());

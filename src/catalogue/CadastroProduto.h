@@ -73,6 +73,7 @@ private:
     void abreVista(const QString& tela);
     void copia(const QString& texto);
     void pintaLinhaInativa();
+    void vaiParaLinha(GridRowSource* grade, int linha);
     TelaProduto tela() const;
     void guarda(const GuardaProduto& g);
 

@@ -1,6 +1,7 @@
 #include "catalogue/CadastroProduto_Promo_Ecommerce.h"
 
 #include "catalogue/ProductOffer.h"
+#include "catalogue/FormBoxes.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
@@ -47,12 +48,8 @@ CadastroProduto_Promo_Ecommerce::CadastroProduto_Promo_Ecommerce(QWidget* parent
 
 QLineEdit* CadastroProduto_Promo_Ecommerce::caixa(const char* name, const QString& label, int left, int top, int width)
 {
-    QLabel* l = makeLabel(this, label);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setGeometry(twipsRect(60, top, left - 120, 375));
-    QLineEdit* b = makeBox(this, QString::fromLatin1(name));
-    b->setGeometry(twipsRect(left, top, width, 375));
-    selectAllOnFocus(b);
+    QLineEdit* b = caixaRotulada(this, QString::fromLatin1(name), label, twipsRect(60, top, left - 120, 375),
+                                 twipsRect(left, top, width, 375));
     m_boxes.insert(QString::fromLatin1(name), b);
     return b;
 }

@@ -1,6 +1,7 @@
 #include "catalogue/Pesquisa_Produto.h"
 
 #include "catalogue/ProductSearch.h"
+#include "catalogue/TitledGrid.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
@@ -18,13 +19,9 @@ namespace faunora {
 
 namespace {
 
-struct Coluna {
-    const char* titulo;
-    int largura;
-};
-const Coluna kColunas[] = {{"Codigo", 1200}, {"Descrição", 7000}, {"CodBar", 2100}, {"Preço", 1200},
+const QList<FlexColumn> kColunas = {{"Codigo", 1200}, {"Descrição", 7000}, {"CodBar", 2100}, {"Preço", 1200},
                            {"Modelo", 2000}, {"", 10},           {"", 10}};
-constexpr int kNumColunas = int(std::size(kColunas));
+const int kNumColunas = int(kColunas.size());
 
 bool ehEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
@@ -47,20 +44,7 @@ Pesquisa_Produto::Pesquisa_Produto(QWidget* parent) : QDialog(parent)
     m_texto->setTabChangesFocus(true);
     m_texto->installEventFilter(this);
 
-    m_grade = new QTableWidget(1, kNumColunas, this);
-    m_grade->setObjectName(QStringLiteral("Flex1"));
-    m_grade->setGeometry(twipsRect(120, 700, 13800, 5800));
-    m_grade->horizontalHeader()->hide();
-    m_grade->verticalHeader()->hide();
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int c = 0; c < kNumColunas; ++c) {
-        auto* titulo = new QTableWidgetItem(QString::fromUtf8(kColunas[c].titulo));
-        titulo->setBackground(palette().button());
-        m_grade->setItem(0, c, titulo);
-        m_grade->setColumnWidth(c, twips(kColunas[c].largura));
-    }
+    m_grade = gradeComTitulos(this, kColunas, twipsRect(120, 700, 13800, 5800));
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, &Pesquisa_Produto::SelecionaProduto);
 
     m_lista = new QListWidget(this);
@@ -128,12 +112,7 @@ void Pesquisa_Produto::pesquisa()
         return;
     }
     const QVector<QStringList> linhas = pesquisaProdutos(texto, m_inativos->isChecked());
-    m_grade->setUpdatesEnabled(false);
-    m_grade->setRowCount(1 + int(linhas.size()));
-    for (int r = 0; r < linhas.size(); ++r)
-        for (int c = 0; c < kNumColunas; ++c)
-            m_grade->setItem(r + 1, c, new QTableWidgetItem(linhas[r].value(c)));
-    m_grade->setUpdatesEnabled(true);
+    preencheLinhas(m_grade, QList<QStringList>(linhas.begin(), linhas.end()));
     if (!linhas.isEmpty())
         m_grade->setCurrentCell(1, 0);
     m_grade->setFocus();

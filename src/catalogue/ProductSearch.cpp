@@ -12,11 +12,14 @@ QVector<QStringList> pesquisaProdutos(const QString& texto, bool inativos)
 {
     const QString unidades = inativos ? QStringLiteral("unidade IN ('IN', 'CR', 'OB')")
                                       : QStringLiteral("unidade <> 'IN' AND unidade <> 'CR'");
-    CentralDb db = dbProdutos();
-    QSqlQuery q = db.query(QStringLiteral("SELECT codigo, descr, cod_alt, preco, config3, config1, config2 FROM produtos"
+    // One indexed branch per kind of match; UNION lists a product found twice once.
+    const QString cabeca = QStringLiteral("SELECT codigo, descr, cod_alt, preco, config3, config1, config2 FROM produtos"
                                           " WHERE inativo = 0 AND ")
-                               + unidades
-                               + QStringLiteral(" AND (descr LIKE ? OR cod_alt = ? OR codigo = ?) ORDER BY descr"),
+        + unidades;
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(cabeca + QStringLiteral(" AND descr LIKE ? UNION ") + cabeca
+                               + QStringLiteral(" AND cod_alt = ? UNION ") + cabeca
+                               + QStringLiteral(" AND codigo = ? ORDER BY descr"),
                            {texto + u'%', texto, digitsOrNull(texto)});
     QVector<QStringList> linhas;
     while (q.next())

@@ -1,6 +1,7 @@
 #include "catalogue/Valida_Arquivo_Produtos.h"
 
 #include "catalogue/ProductEditors.h"
+#include "catalogue/FormBoxes.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
@@ -48,11 +49,8 @@ Valida_Arquivo_Produtos::Valida_Arquivo_Produtos(QWidget* parent) : QDialog(pare
 
 QLineEdit* Valida_Arquivo_Produtos::caixa(const char* name, const QString& label, int top, int width, int maxLength)
 {
-    QLabel* l = makeLabel(this, label);
-    l->setGeometry(10, top, 160, 24);
-    QLineEdit* b = makeBox(this, QString::fromLatin1(name), maxLength);
-    b->setGeometry(175, top, width, 24);
-    selectAllOnFocus(b);
+    QLineEdit* b = caixaRotulada(this, QString::fromLatin1(name), label, QRect(10, top, 160, 24),
+                                 QRect(175, top, width, 24), maxLength);
     m_boxes.insert(QString::fromLatin1(name), b);
     return b;
 }

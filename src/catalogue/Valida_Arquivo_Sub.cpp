@@ -1,6 +1,7 @@
 #include "catalogue/Valida_Arquivo_Sub.h"
 
 #include "catalogue/ProductEditors.h"
+#include "catalogue/TitledGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
@@ -15,13 +16,9 @@ namespace faunora {
 
 namespace {
 
-struct Coluna {
-    const char* titulo;
-    int largura;
-};
-const Coluna kColunas[] = {{"ID", 550},     {"CodFica", 800},  {"DescrFica", 4300},
+const QList<FlexColumn> kColunas = {{"ID", 550},     {"CodFica", 800},  {"DescrFica", 4300},
                            {"CodSai", 800}, {"DescrSai", 4300}, {"DataInclusão", 1200}};
-constexpr int kNumColunas = int(std::size(kColunas));
+const int kNumColunas = int(kColunas.size());
 
 } // namespace
 
@@ -45,31 +42,14 @@ Valida_Arquivo_Sub::Valida_Arquivo_Sub(QWidget* parent) : QDialog(parent)
     makeLabel(this, QStringLiteral("Clique 2x na linha para excluir uma relação"), QStringLiteral("Label3"))
         ->setGeometry(440, 40, 400, 24);
 
-    m_grade = new QTableWidget(1, kNumColunas, this);
-    m_grade->setObjectName(QStringLiteral("Flex1"));
-    m_grade->setGeometry(10, 80, twips(12400), 380);
-    m_grade->horizontalHeader()->hide();
-    m_grade->verticalHeader()->hide();
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (int c = 0; c < kNumColunas; ++c)
-        m_grade->setColumnWidth(c, twips(kColunas[c].largura));
+    m_grade = gradeComTitulos(this, kColunas, QRect(10, 80, twips(12400), 380));
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { excluir(linha); });
     CarregaSubstitutos();
 }
 
 void Valida_Arquivo_Sub::CarregaSubstitutos()
 {
-    const QList<QStringList> pares = substitutos();
-    m_grade->setRowCount(1 + int(pares.size()));
-    for (int c = 0; c < kNumColunas; ++c) {
-        auto* titulo = new QTableWidgetItem(QString::fromUtf8(kColunas[c].titulo));
-        titulo->setBackground(palette().button());
-        m_grade->setItem(0, c, titulo);
-    }
-    for (int r = 0; r < pares.size(); ++r)
-        for (int c = 0; c < kNumColunas; ++c)
-            m_grade->setItem(r + 1, c, new QTableWidgetItem(pares[r].value(c)));
+    preencheLinhas(m_grade, substitutos());
 }
 
 void Valida_Arquivo_Sub::inserir()

@@ -1,6 +1,7 @@
 #include "catalogue/VistaLojas.h"
 
 #include "catalogue/StoreFigures.h"
+#include "catalogue/TitledGrid.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
@@ -29,14 +30,10 @@ VistaLojas::VistaLojas(QWidget* parent, const QString& nome, const QString& titu
     m_produto->setFont(negrito);
     m_produto->setGeometry(10, 8, largura + 20, 22);
 
-    m_grade = new QTableWidget(1, int(larguras.size()), this);
-    m_grade->setObjectName(QStringLiteral("Flex1"));
-    m_grade->setGeometry(10, 36, largura + 20, 374);
-    m_grade->horizontalHeader()->hide();
-    m_grade->verticalHeader()->hide();
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int c = 0; c < larguras.size(); ++c)
-        m_grade->setColumnWidth(c, twips(larguras[c]));
+    QList<FlexColumn> colunas;
+    for (int l : larguras)
+        colunas.append({"", l});
+    m_grade = gradeComTitulos(this, colunas, QRect(10, 36, largura + 20, 374));
 
     installKeyPreview(this, [this](QKeyEvent* k) {
         if (k->key() != Qt::Key_Escape)

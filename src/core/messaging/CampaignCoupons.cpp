@@ -55,23 +55,10 @@ CouponSendResult sendText(const QString& celular, const QString& text, const QSt
 
 } // namespace
 
-// The update only wins while the code is still unsent, so two callers claiming at the same moment
-// never get the same code; a lost race moves on to another code.
 std::optional<ClaimedCoupon> claimCoupon(const QVariant& campaignId, const QString& cpf)
 {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        CentralDb db = dbClientes();
-        QSqlQuery q = db.query(
-            QStringLiteral("select cupom, cpf from cupons where idcampanha = ? and enviado = 0 limit 1"), {campaignId});
-        if (!q.next())
-            return std::nullopt;
-        const ClaimedCoupon candidate{q.value(0).toString(), q.value(1)};
-        if (db.execute(QStringLiteral("update cupons set enviado = 1, cpf = ? where cupom = ? and enviado = 0"),
-                       {cpf, candidate.cupom})
-            == 1)
-            return candidate;
-    }
-    return std::nullopt;
+    CentralDb db = dbClientes();
+    return claimCoupon(db, campaignId, cpf);
 }
 
 void returnCoupon(const ClaimedCoupon& coupon, const QString& cpf)

@@ -2,6 +2,7 @@
 // The greeting text message of a loyalty sign-up or a mobile-number opt-in at the kiosk, with one
 // coupon code of the campaign of that kind running in this store.
 #include "core/messaging/SendResult.h"
+#include "core/routines/CouponClaim.h"
 
 #include <QString>
 #include <QVariant>
@@ -22,12 +23,9 @@ inline const char16_t* const kAssinatura = u"Faunora - #fidelidadeQueAjuda";
 inline const char16_t* const kCelularCadastrado = u"Faunora - Celular cadastrado com sucesso! ";
 inline const char16_t* const kMarcadorCupom = u"XXX.XXX.XXX-X";
 
-// One unsent code of a campaign taken for `cpf` (marked sent, `cpf` written) by one statement that
-// only one caller can win; nothing when the campaign has no unsent code. Database failures rise.
-struct ClaimedCoupon {
-    QString cupom;
-    QVariant previousCpf;
-};
+// One unsent code of a campaign taken for `cpf` (marked sent, `cpf` written) in a session of its own
+// (core/routines/CouponClaim.h claims inside the caller's); nothing when the campaign has no unsent
+// code. Database failures rise.
 std::optional<ClaimedCoupon> claimCoupon(const QVariant& campaignId, const QString& cpf);
 // Puts a claimed code back in stock (its send failed).
 void returnCoupon(const ClaimedCoupon& coupon, const QString& cpf);

@@ -1,0 +1,140 @@
+// What the head office waits for in the new-product import: a workbook of 5,000 new products read and
+// imported into a catalogue of 200,000, the closing recalculation of every product's cost included,
+// against a bulk load of the same rows into the same table in the same run. The catalogue sits in a
+// schema of its own (faunora_bench_import, beside the test schema of FAUNORA_TEST_CNSTRING_PRODUTOS).
+#include "catalogue/NewProductImport.h"
+#include "core/ProcessContext.h"
+#include "platform/CentralDb.h"
+#include "platform/Workbook.h"
+#include "support/Workbooks.h"
+
+#include "support/BenchSchema.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace faunora;
+
+namespace {
+
+constexpr int kProducts = 200000, kRows = 5000;
+const QString kSchema = QStringLiteral("faunora_bench_import");
+
+// The catalogue's codes start at 100000, so the import's new codes (below 99999) are all free.
+void buildCatalogue(const QString& test)
+{
+    {
+        CentralDb admin(test);
+        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
+        for (const char* t : {"produtos", "Precos", "produtosCategorias"})
+            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
+    }
+    CentralDb db(faunora::test::benchConnection(test, kSchema));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo >= 100000")).toInt() == kProducts)
+        return;
+    std::fprintf(stderr, "building the bench catalogue (%d products)...\n", kProducts);
+    db.execute(QStringLiteral("TRUNCATE produtos"));
+    db.execute(QStringLiteral(
+        "INSERT INTO produtos (codigo, cod_alt, descr, preco, prcompra_base, prcompra_DESCONTO, prcompra_IPI, prcompra_MVA,"
+        " prcompra_FRETE, config1, config2, config3, unidade, dataCadastro)"
+        " SELECT 100000 + seq, CONCAT('789', LPAD(seq, 10, '0')), CONCAT('PRODUTO ', seq), 10 + seq % 90, 5 + seq % 50,"
+        " seq % 10, seq % 5, IF(seq % 7 = 0, 40, 0), 0.5, 'DEP', 'GRU', CONCAT('MODELO', seq % 1000), 'UN', '2020-01-01'"
+        " FROM seq_0_to_199999"));
+    db.execute(QStringLiteral("ANALYZE TABLE produtos"));
+}
+
+QList<QVariantList> sheetRows()
+{
+    QList<QVariantList> rows{{"Produto", "Fornecedor", "Código de Barras", "Peso Bruto", "Peso Líquido", "NCM",
+                              "DEPARTAMENTO", "GRUPO", "MODELO", "UnidadeMedidaProduto", "UnidadeMedidaFornecedor",
+                              "FatorC", "QTDMULTCPR", "Preço Compra", "CustoBase", "CustoMVA", "CustoIPI",
+                              "CustoDesconto", "CustoFrete", "Tribut", "Preço Venda", "CPF/CNPJ",
+                              "Código ProdutoFornecedor"}};
+    for (int i = 0; i < kRows; ++i)
+        rows << QVariantList{QStringLiteral("RACAO NOVA %1 KG").arg(i), "DISTRIBUIDORA", QStringLiteral("7895%1").arg(i, 9, 10, QLatin1Char('0')),
+                             1.5, 1.2, 23091000.0, "CAES", "RACAO", "MODELO NOVO", "UN", "CX", 6.0, 6.0, 10.0, 10.0,
+                             0.0, 5.0, 2.0, 0.3, "T18", 19.9, "12345678000190", QStringLiteral("F-%1").arg(i)};
+    return rows;
+}
+
+void clearImported(SqlSession& db)
+{
+    db.execute(QStringLiteral("DELETE FROM produtos WHERE codigo < 99999"));
+    db.execute(QStringLiteral("TRUNCATE Precos"));
+    db.execute(QStringLiteral("TRUNCATE produtosCategorias"));
+}
+
+QString g_workbook;
+
+void BM_BulkLoadOfTheSameRows(benchmark::State& state)
+{
+    const QList<QVariantList> rows = sheetRows();
+    CentralDb db = dbProdutos();
+    for (auto _ : state) {
+        for (int start = 1; start < rows.size(); start += 500) {
+            QString sql = QStringLiteral("INSERT INTO produtos (codigo, cod_alt, descr, peso, peso_liquido, cl_fiscal,"
+                                         " codigoncm, config1, config2, config3, unidade, prcompra, prcompra_base,"
+                                         " prcompra_mva, prcompra_ipi, prcompra_desconto, prcompra_frete, tribut, preco,"
+                                         " nome_fornecedor, cnpj_fornecedor, codigo_fornecedor, unidade_fornecedor,"
+                                         " fator_conversao, QTDMULTCPR, dataCadastro) VALUES ");
+            QVariantList params;
+            for (int i = start; i < qMin<int>(start + 500, int(rows.size())); ++i) {
+                const QVariantList& r = rows[i];
+                sql += QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,CURDATE()),");
+                params << i << r[2] << r[0] << r[3] << r[4] << r[5] << r[5] << r[6] << r[7] << r[8] << r[9] << r[13]
+                       << r[14] << r[15] << r[16] << r[17] << r[18] << r[19] << r[20] << r[1] << r[21] << r[22] << r[10]
+                       << r[11] << r[12];
+            }
+            sql.chop(1);
+            db.execute(sql, params);
+        }
+        state.PauseTiming();
+        clearImported(db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BulkLoadOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NewProductImport(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const Workbook book = Workbook::open(g_workbook);
+        const ResultadoImportacao r = importaProdutosNovos(book.sheet(QStringLiteral("Sheet")));
+        if (r.gravadas != kRows)
+            state.SkipWithError("not every row was imported");
+        state.PauseTiming();
+        CentralDb db = dbProdutos();
+        clearImported(db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NewProductImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS");
+    if (test.isEmpty()) {
+        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_PRODUTOS is not set: no central database to measure\n");
+        return 0;
+    }
+    buildCatalogue(test);
+    CnStringProdutos = faunora::test::benchConnection(test, kSchema);
+    QTemporaryDir dir;
+    g_workbook = dir.filePath(QStringLiteral("novos.xls"));
+    faunora::test::writeXls(g_workbook, {{QStringLiteral("Sheet"), sheetRows()}});
+    {
+        CentralDb db = dbProdutos();
+        clearImported(db);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CentralDb::closeAll();
+    return 0;
+}

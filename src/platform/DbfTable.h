@@ -1,0 +1,37 @@
+#pragma once
+// Reading dBASE (.dbf) tables of other systems: the header and field list checked against the
+// file before use, deleted records skipped, values typed by their field kind.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace faunora {
+
+struct DbfField {
+    QString name;
+    char type = 'C'; // C text, N/F number, D date, L logical, anything else read as text
+    int length = 0;
+    int decimals = 0;
+};
+
+class DbfTable {
+public:
+    // Reads the whole table; on failure returns false with the reason in *error (the file's name,
+    // never its content).
+    bool read(const QString& path, QString* error = nullptr);
+
+    const QList<DbfField>& fields() const { return m_fields; }
+    // Index of the field so named (any case), or -1.
+    int field(const QString& name) const;
+    // The records that are not deleted, in file order. A value is an invalid QVariant when blank,
+    // a QString (Windows-1252, trailing blanks removed) for text, a double for a number, a QDate for
+    // a date and a bool for a logical field.
+    const QList<QVariantList>& records() const { return m_records; }
+
+private:
+    QList<DbfField> m_fields;
+    QList<QVariantList> m_records;
+};
+
+} // namespace faunora

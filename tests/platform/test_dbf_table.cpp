@@ -1,0 +1,75 @@
+#include "platform/DbfTable.h"
+
+#include "support/DbfFile.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using faunora::test::writeDbf;
+
+namespace {
+
+TEST(DbfTable, TypedValuesDeletedRecordsSkipped)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("t.dbf");
+    writeDbf(arquivo, {{"CODIGO", 'N', 8}, {"nome", 'C', 12}, {"INICIO", 'D', 8}, {"PRECO", 'N', 10, 2}, {"ATIVO", 'L', 1}},
+             {{12.0, QString::fromUtf8("RAÇÃO"), QDate(2026, 3, 15), 12.5, true},
+              {13.0, "APAGADO", QDate(2026, 3, 16), 1.0, false},
+              {14.0, QVariant(), QVariant(), QVariant(), QVariant()}},
+             {1});
+    DbfTable t;
+    QString erro;
+    ASSERT_TRUE(t.read(arquivo, &erro)) << erro.toStdString();
+    EXPECT_EQ(t.field("Nome"), 1);
+    EXPECT_EQ(t.field("x"), -1);
+    ASSERT_EQ(t.records().size(), 2);
+    const QVariantList& a = t.records()[0];
+    EXPECT_EQ(a[0], QVariant(12.0));
+    EXPECT_EQ(a[1].toString(), QString::fromUtf8("RAÇÃO"));
+    EXPECT_EQ(a[2].toDate(), QDate(2026, 3, 15));
+    EXPECT_DOUBLE_EQ(a[3].toDouble(), 12.5);
+    EXPECT_EQ(a[4], QVariant(true));
+    for (int c = 1; c < 5; ++c)
+        EXPECT_FALSE(t.records()[1][c].isValid()) << c;
+}
+
+TEST(DbfTable, DamagedFilesFailCleanly)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("t.dbf");
+    writeDbf(arquivo, {{"CODIGO", 'N', 8}, {"NOME", 'C', 20}}, {{1.0, "A"}, {2.0, "B"}, {3.0, "C"}});
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = f.readAll();
+    f.close();
+    const auto grava = [&](const QByteArray& bytes) {
+        QFile g(arquivo);
+        EXPECT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        g.write(bytes);
+    };
+    DbfTable t;
+    // Cut in the middle of the last record: the whole records are kept.
+    grava(inteiro.left(inteiro.size() - 15));
+    ASSERT_TRUE(t.read(arquivo));
+    EXPECT_EQ(t.records().size(), 2);
+    // A header longer than the file, a record shorter than its fields, a file too short, none at all.
+    QByteArray cabecalho = inteiro;
+    cabecalho[8] = char(0xFF);
+    cabecalho[9] = char(0x7F);
+    QByteArray registro = inteiro;
+    registro[10] = 3;
+    registro[11] = 0;
+    for (const QByteArray& ruim : {cabecalho, registro, inteiro.left(20)}) {
+        grava(ruim);
+        QString erro;
+        EXPECT_FALSE(t.read(arquivo, &erro));
+        EXPECT_TRUE(erro.startsWith("Tabela ")) << erro.toStdString();
+    }
+    EXPECT_FALSE(t.read(dir.filePath("nao-existe.dbf")));
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "core/staff/VerificaAcesso.h"
 #include "grooming/GridStores.h"
 #include "grooming/AgendaRepository.h"
+#include "grooming/DayClosing.h"
 #include "grooming/GroomingBook.h"
 #include "grooming/GroomingGlobals.h"
 #include "grooming/StatusWriteBack.h"
@@ -205,6 +206,9 @@ void Form1::buildSidePanel()
     QPushButton* fecha = makeButton(this, QStringLiteral("CMD_Fecha"), QStringLiteral("Command4"));
     fecha->setGeometry(twipsRect(14850, 9990, 195, 195));
     fecha->hide();
+    connect(fecha, &QPushButton::clicked, this, [this] {
+        imprimeFechamento(this, lojaSelecionada, m_calendario->selectedDate(), m_lojas->currentText());
+    });
 
     m_calendario = new QCalendarWidget(this);
     m_calendario->setObjectName(QStringLiteral("Calendar1"));

@@ -227,6 +227,12 @@ void Form3::buildButtons()
     connect(botao(QStringLiteral("Command1")), &QPushButton::clicked, this, [this] { fecha(Chegou); });
     connect(botao(QStringLiteral("Command2")), &QPushButton::clicked, this, [this] { fecha(Andamento); });
     connect(botao(QStringLiteral("Command5")), &QPushButton::clicked, this, [this] { fecha(Agendado); });
+    const std::pair<const char*, Edicao> edicoes[] = {
+        {"cmd_AltNome", Edicao::Nome},       {"cmd_AltRaca", Edicao::Raca},       {"cmd_AltFone", Edicao::Fone},
+        {"cmd_AltCelular", Edicao::Celular}, {"cmd_AltCliente", Edicao::Cliente}, {"cmd_ALTservico", Edicao::Servico},
+    };
+    for (const auto& [nome, qual] : edicoes)
+        connect(botao(QLatin1String(nome)), &QPushButton::clicked, this, [this, qual = qual] { edita(qual); });
     connect(botao(QStringLiteral("Command11")), &QPushButton::clicked, this,
             [this] { openScreenModal(QStringLiteral("Form9"), this); });
     for (int s = 0; s < 8; ++s) {
@@ -427,7 +433,10 @@ void Form3::trocaHorario()
         showAccessRefusal();
         return;
     }
-    openScreenModal(QStringLiteral("Form7"), this);
+    // After a move the appointment is no longer where this screen found it: it closes, handing back
+    // the observations and no status.
+    if (openScreenModal(QStringLiteral("Form7"), this) == QDialog::Accepted)
+        fecha(Agendado);
 }
 
 // Money still open, or a package not yet paid, keeps the pet from being marked gone.
@@ -538,6 +547,122 @@ void Form3::verificaPacote()
 {
     if (caixa(QStringLiteral("txt_PACOTE"))->text() == QLatin1String("A"))
         openScreenModal(QStringLiteral("Form_VerificaPgto"), this);
+}
+
+namespace {
+
+struct TextosDaEdicao {
+    const char* recusado;   // title of the refused memo
+    const char* prompt;     // input box, for the typed values
+    const char* titulo;
+    int limite;
+    const char* coluna;     // the column a typed value goes to
+    const char* caixa;      // the box that shows it
+    const char* dddColuna;  // phones: the area code's column
+};
+
+const TextosDaEdicao& textosDe(int qual)
+{
+    static const TextosDaEdicao textos[] = {
+        {"ALTERAR NOME AGENDA TOSA. NOME:", "DIGITE O NOVO NOME:", "ALTERAR NOME", 11, "NOME", "txt_NOME", nullptr},
+        {"ALTERAR RACA AGENDA TOSA. NOME:", nullptr, nullptr, 0, "RACA", "txt_RACA", nullptr},
+        {"ALTERAR FONE AGENDA TOSA. NOME:", nullptr, nullptr, 0, "FONE", "txt_FONE", "DDD_FONE"},
+        {"ALTERAR CELULAR AGENDA TOSA. NOME:", nullptr, nullptr, 0, "CELULAR", "txt_CEL", "DDD_CELULAR"},
+        {"ALTERAR NOME CLIENTE AGENDA TOSA. NOME:", "DIGITE O NOVO NOME DO CLIENTE:", "ALTERAR CLIENTE", 30, "CLIENTE",
+         "txt_CLIENTE", nullptr},
+        {"ALTERAR SERVICO AGENDA TOSA ", nullptr, nullptr, 0, nullptr, nullptr, nullptr},
+    };
+    return textos[qual];
+}
+
+} // namespace
+
+void Form3::edita(Edicao qual)
+{
+    if (!VerificaAcesso(18, this)) {
+        QString recusado = QString::fromLatin1(textosDe(int(qual)).recusado) + caixa(QStringLiteral("txt_NOME"))->text() +
+                           QStringLiteral(" RAÇA:") + caixa(QStringLiteral("txt_RACA"))->text() + QStringLiteral(" FONE:") +
+                           caixa(QStringLiteral("txt_FONE"))->text() + QStringLiteral(" SERVICO: ") +
+                           caixa(QStringLiteral("txt_SERVICO"))->text() + QStringLiteral(" INDICE:") +
+                           QString::number(indiceAgendamento);
+        gravaLog(recusado);
+        showAccessRefusal();
+        return;
+    }
+    if (qual == Edicao::Servico) {
+        for (QPushButton* s : std::as_const(m_servicos))
+            s->show();
+        return;
+    }
+    const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("DDD_FONE"), QStringLiteral("FONE"),
+                                                                QStringLiteral("DDD_CELULAR"), QStringLiteral("CELULAR")});
+    if (linha.isEmpty()) {
+        MsgBox(kErroAbrir);
+        return;
+    }
+    const TextosDaEdicao& t = textosDe(int(qual));
+    QString novo;
+    QString ddd;
+    if (t.prompt) {
+        // An empty answer is also the box's cancel: it changes nothing.
+        novo = InputBox(QString::fromUtf8(t.prompt), QString::fromUtf8(t.titulo)).toUpper().left(t.limite);
+        if (novo.isEmpty())
+            return;
+        gravaAgendamento(linhaAgendamento, {{QLatin1String(t.coluna), novo}});
+    } else if (qual == Edicao::Raca) {
+        Parametro[0] = caixa(QStringLiteral("txt_RACA"))->text();
+        openScreenModal(QStringLiteral("Form_AlteraRaca"), this);
+        novo = Parametro[0].toString();
+        gravaAgendamento(linhaAgendamento, {{QStringLiteral("RACA"), novo}});
+    } else {
+        Parametro[0] = linha.value(QLatin1String(t.dddColuna));
+        Parametro[1] = linha.value(QLatin1String(t.coluna));
+        // Earlier dialogs leave their answers in these slots: only the editor's own answer counts.
+        Parametro[2] = QVariant();
+        Parametro[3] = QVariant();
+        if (openScreenModal(QStringLiteral("Form_AlteraFone"), this) != QDialog::Accepted)
+            return;
+        ddd = Parametro[2].toString();
+        novo = Parametro[3].toString();
+        gravaAgendamento(linhaAgendamento, {{QLatin1String(t.dddColuna), ddd}, {QLatin1String(t.coluna), novo}});
+        novo = ddd + novo;
+    }
+    gravaLog(memoFeito(qual, novo));
+    caixa(QLatin1String(t.caixa))->setText(novo);
+}
+
+QString Form3::memoFeito(Edicao qual, const QString& novo) const
+{
+    const QString pet = caixa(QStringLiteral("txt_NOME"))->text();
+    const QString raca = caixa(QStringLiteral("txt_RACA"))->text();
+    const QString fone = caixa(QStringLiteral("txt_FONE"))->text();
+    const QString cel = caixa(QStringLiteral("txt_CEL"))->text();
+    QString inicio;
+    switch (qual) {
+    case Edicao::Nome:
+        inicio = QStringLiteral("ALTERAR NOME AGENDA TOSA. NOME ANTERIOR:") + pet + QStringLiteral(" NOVO_NOME:") + novo +
+                 QStringLiteral(" RAÇA:") + raca + QStringLiteral(" FONE:") + fone;
+        break;
+    case Edicao::Raca:
+        inicio = QStringLiteral("ALTERAR RACA AGENDA TOSA. NOME:") + pet + QStringLiteral(" NOVA_RAÇA:") + novo +
+                 QStringLiteral(" RAÇA ANTERIOR:") + raca + QStringLiteral(" FONE:") + fone;
+        break;
+    case Edicao::Fone:
+        inicio = QStringLiteral("ALTERAR FONE AGENDA TOSA. NOME:") + pet + QStringLiteral(" RAÇA:") + raca +
+                 QStringLiteral(" FONE:") + fone + QStringLiteral(" NOVO FONE:") + novo;
+        break;
+    case Edicao::Celular:
+        inicio = QStringLiteral("ALTERAR CELULAR AGENDA TOSA. NOME:") + pet + QStringLiteral(" RAÇA:") + raca +
+                 QStringLiteral(" CELULAR:") + cel + QStringLiteral(" NOVO CELULAR:") + novo;
+        break;
+    case Edicao::Cliente:
+    case Edicao::Servico:
+        inicio = QStringLiteral("ALTERAR NOME CLIENTE AGENDA TOSA. NOME:") + pet + QStringLiteral(" RAÇA:") + raca +
+                 QStringLiteral(" CELULAR:") + cel + QStringLiteral(" NOVO CLIENTE:") + novo;
+        break;
+    }
+    return inicio + QStringLiteral(" SERVICO: ") + caixa(QStringLiteral("txt_SERVICO"))->text() +
+           QStringLiteral(" INDICE:") + QString::number(indiceAgendamento);
 }
 
 } // namespace faunora

@@ -5,6 +5,7 @@
 // (statusEscolhido, textoAgenda) and closes; the book applies it.
 #include <QDialog>
 #include <QMap>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,10 @@ private:
     void enviaPronto(const QString& numero);
     void trocaAviso();
     void verificaPacote();
+    // The corrections of the booking's data, each behind code 18 with a log line before and after.
+    enum class Edicao { Nome, Raca, Fone, Celular, Cliente, Servico };
+    void edita(Edicao qual);
+    QString memoFeito(Edicao qual, const QString& novo) const;
 
     QMap<QString, QLineEdit*> m_caixas;
     QMap<QString, QLabel*> m_rotulos;

@@ -1,5 +1,7 @@
 // Registers the grooming book's screens by window name.
+#include "grooming/DetailDialogs.h"
 #include "grooming/Form1.h"
+#include "grooming/Form7.h"
 #include "grooming/Form2.h"
 #include "grooming/Form3.h"
 #include "grooming/Form4.h"
@@ -28,6 +30,10 @@ void registerScreens_grooming()
     registra<Form9>("Form9");
     registra<Form3>("Form3");
     registra<Form4>("Form4");
+    registra<Form7>("Form7");
+    registra<Form_AlteraRaca>("Form_AlteraRaca");
+    registra<Form_AlteraFone>("Form_AlteraFone");
+    registra<Form_LIGAR>("Form_LIGAR");
     registra<frm_Valor>("frm_Valor");
 }
 

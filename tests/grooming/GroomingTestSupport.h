@@ -12,11 +12,19 @@
 #include "support/ScriptedUi.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QVariantMap>
+#include <QMap>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
+
+namespace faunora {
+void registerScreens_grooming();
+}
 
 namespace faunora::test {
 
@@ -83,6 +91,77 @@ protected:
 
     TempProgramFolder folder;
     ScriptedUi ui;
+};
+
+// A row of store 3's book on 05/03/2024 in slot 205 (REX, SRD, customer ANA), with columns changed.
+inline qint64 detailAppointment(const QVariantMap& more = {})
+{
+    QVariantMap row{{"LOJA", 3},          {"DATA", "05/03/2024"}, {"INDICE", 205},          {"STATUS", 0},
+                    {"TIPO", "BANHO"},    {"NOME", "REX"},        {"RACA", "SRD"},          {"DDD_FONE", "19"},
+                    {"FONE", "32221111"}, {"DDD_CELULAR", "19"},  {"CELULAR", "987654321"}, {"CLIENTE", "ANA"},
+                    {"BUSCAR", "N"},      {"PACOTE", "N"},        {"PAGO", "N"},            {"AVISO_SMS", "S"},
+                    {"VALOR", 40},        {"VALOR_NO", 5},        {"BUSCAR_VALOR", 10},     {"PAGO_VALOR", 0},
+                    {"OBS", "CALMO"}};
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        row.insert(it.key(), it.value());
+    return insertRow("AGENDA", row);
+}
+
+// The audit log of the staff file.
+inline int logLines()
+{
+    return LocalDb("PONTO_2008").scalar("SELECT count(*) FROM LOG").toInt();
+}
+inline QString lastMemo()
+{
+    return LocalDb("PONTO_2008").scalar("SELECT MEMO FROM LOG ORDER BY rowid DESC LIMIT 1").toString();
+}
+
+// A stand-in for a screen of another part of the system, opened by name.
+inline void standIn(const char* name)
+{
+    registerScreen(name, [name](QWidget* parent) {
+        auto* d = new QDialog(parent);
+        d->setObjectName(name);
+        return d;
+    });
+}
+
+// The book's screens registered; the password prompt answers as scripted (granted unless `grant` is
+// false or the code is next in `refuse`) and records each code asked; every other screen shown is
+// recorded and handed to its `onShow` entry instead of being shown.
+class ScriptedScreensTest : public GroomingFileTest {
+protected:
+    void SetUp() override
+    {
+        GroomingFileTest::SetUp();
+        registerScreens_grooming();
+        setScreenShowHook([this](QWidget* w, bool) {
+            const QString name = w->objectName();
+            if (name == "Senha") {
+                codes.push_back(Acesso[0].toInt());
+                bool granted = grant;
+                if (!refuse.empty() && refuse.front() == Acesso[0].toInt()) {
+                    granted = false;
+                    refuse.erase(refuse.begin());
+                }
+                Acesso[1] = granted;
+                Acesso[2] = granted ? "ACESSO LIBERADO" : "ACESSO NEGADO";
+                Acesso[3] = userLabel;
+                return true;
+            }
+            shown << name;
+            if (onShow.contains(name))
+                onShow[name](w);
+            return true;
+        });
+    }
+    std::vector<int> codes;  // QList<int> compares empty lists with memcmp on null
+    std::vector<int> refuse; // codes refused, in order
+    bool grant = true;
+    QString userLabel = "005 - PAULA CAIXA";
+    QStringList shown;
+    QMap<QString, std::function<void(QWidget*)>> onShow;
 };
 
 } // namespace faunora::test

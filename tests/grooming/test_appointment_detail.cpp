@@ -18,37 +18,11 @@
 using namespace faunora;
 using namespace faunora::test;
 
-namespace faunora {
-void registerScreens_grooming();
-}
-
 namespace {
-
-qint64 appointment(const QVariantMap& more = {})
-{
-    QVariantMap row{{"LOJA", 3},          {"DATA", "05/03/2024"}, {"INDICE", 205},      {"STATUS", 0},
-                    {"TIPO", "BANHO"},    {"NOME", "REX"},        {"RACA", "SRD"},      {"DDD_FONE", "19"},
-                    {"FONE", "32221111"}, {"DDD_CELULAR", "19"},  {"CELULAR", "987654321"}, {"CLIENTE", "ANA"},
-                    {"BUSCAR", "N"},      {"PACOTE", "N"},        {"PAGO", "N"},        {"AVISO_SMS", "S"},   {"VALOR", 40},
-                    {"VALOR_NO", 5},      {"BUSCAR_VALOR", 10},   {"PAGO_VALOR", 0},    {"OBS", "CALMO"}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it)
-        row.insert(it.key(), it.value());
-    return insertRow("AGENDA", row);
-}
 
 QVariant column(const QString& name)
 {
     return lerAgendamento(linhaAgendamento, {name}).value(name);
-}
-
-int logLines()
-{
-    return LocalDb("PONTO_2008").scalar("SELECT count(*) FROM LOG").toInt();
-}
-
-QString lastMemo()
-{
-    return LocalDb("PONTO_2008").scalar("SELECT MEMO FROM LOG ORDER BY rowid DESC LIMIT 1").toString();
 }
 
 TEST(DetailPhones, ShowTheAreaCodeAndTheMissingNine)
@@ -64,36 +38,18 @@ TEST(DetailPhones, ShowTheAreaCodeAndTheMissingNine)
         EXPECT_EQ(telefoneExibido(c.ddd, c.numero), c.shown) << c.shown;
 }
 
-class Detail_ : public GroomingFileTest {
+class Detail_ : public ScriptedScreensTest {
 protected:
     void SetUp() override
     {
-        GroomingFileTest::SetUp();
-        registerScreens_grooming();
+        ScriptedScreensTest::SetUp();
         lojaSelecionada = 3;
         setCommandForTests("C3");
-        setScreenShowHook([this](QWidget* w, bool) {
-            const QString name = w->objectName();
-            if (name == "Senha") {
-                codes.push_back(Acesso[0].toInt());
-                const bool granted = refuse.empty() || refuse.front() != Acesso[0].toInt();
-                if (!refuse.empty() && !granted)
-                    refuse.erase(refuse.begin());
-                Acesso[1] = granted;
-                Acesso[2] = granted ? "ACESSO LIBERADO" : "ACESSO NEGADO";
-                Acesso[3] = "005 - PAULA CAIXA";
-                return true;
-            }
-            shown << name;
-            if (onShow.contains(name))
-                onShow[name](w);
-            return true;
-        });
     }
     // Opens the appointment as the grid does.
     std::unique_ptr<Form3> open(const QVariantMap& more = {})
     {
-        linhaAgendamento = appointment(more);
+        linhaAgendamento = detailAppointment(more);
         const QVariantMap row = lerAgendamento(linhaAgendamento, {"STATUS", "BUSCAR"});
         // The grid hands a null status on as one outside the codes.
         statusEscolhido = row.value("STATUS").isNull() ? 99 : row.value("STATUS").toInt();
@@ -104,10 +60,6 @@ protected:
     static QString text(QWidget* screen, const QString& box) { return child<QLineEdit>(screen, box)->text(); }
     static void press(QWidget* screen, const QString& button) { child<QPushButton>(screen, button)->click(); }
 
-    std::vector<int> codes;
-    std::vector<int> refuse; // codes refused, in order
-    QStringList shown;
-    QMap<QString, std::function<void(QWidget*)>> onShow;
 };
 
 TEST_F(Detail_, ShowsTheRowAndTheBalance)
@@ -257,7 +209,7 @@ TEST_F(Detail_, CallOutcomesAndTheServiceChange)
     setClockForTests(QDateTime(QDate(2024, 3, 5), QTime(14, 5, 30)));
     auto screen = open({{"STATUS", 3}});
     onShow["Form_LIGAR"] = [](QWidget*) { resultadoLigacao = 2; };
-    registerScreen("Form_LIGAR", [](QWidget* p) { auto* d = new QDialog(p); d->setObjectName("Form_LIGAR"); return d; });
+    standIn("Form_LIGAR");
     press(screen.get(), "Command6");
     EXPECT_EQ(codes, std::vector<int>{13});
     EXPECT_EQ(child<QPlainTextEdit>(screen.get(), "Text1")->toPlainText(), "CALMO\n14:05 - TELEFONE OCUPADO - 005 - PAULA CAIXA");
@@ -286,8 +238,8 @@ TEST_F(Detail_, PaymentsAddUpAndOnlyAConfirmedOneIsWritten)
         EXPECT_EQ(Parametro[3].toString(), "TOSA AVULSO");
         Parametro[0] = answer;
     };
-    for (const char* name : {"RECEBIMENTO", "Recebimento_Codigo"})
-        registerScreen(name, [name](QWidget* p) { auto* d = new QDialog(p); d->setObjectName(name); return d; });
+    standIn("RECEBIMENTO");
+    standIn("Recebimento_Codigo");
     auto screen = open();
     EXPECT_EQ(text(screen.get(), "Text13"), "55");
     press(screen.get(), "Command10");

@@ -3,6 +3,7 @@
 // at a real HTTP peer.
 #include "core/messaging/TextMessages.h"
 #include "grooming/AgendaRepository.h"
+#include "grooming/DetailDialogs.h"
 #include "grooming/Form2.h"
 #include "grooming/PetBooking.h"
 #include "GroomingTestSupport.h"
@@ -284,6 +285,29 @@ TEST_F(PetForm_, TheNailCutStoresTenWithItsMessageLines)
     const QByteArray target = stub.requests().first().target;
     EXPECT_TRUE(target.contains("fone=1971234567"));
     EXPECT_TRUE(target.contains("ValorMinimo%3A10%2C00"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PetForm_, TheBreedPickerAnswersAListedBreedUpperCased)
+{
+    Parametro[0] = "SRD";
+    Form_AlteraRaca picker;
+    picker.show();
+    auto* breed = child<QComboBox>(&picker, "text2");
+    EXPECT_EQ(breed->count(), 3);
+    EXPECT_EQ(breed->currentText(), "SRD");
+    breed->setEditText("DRAGAO");
+    breed->setFocus();
+    sendKey(breed, Qt::Key_Return);
+    EXPECT_EQ(ui.lastPrompt(), "Raça não encontrada - Selecione na lista");
+    EXPECT_NE(picker.result(), QDialog::Accepted);
+    breed->setEditText("poodle");
+    sendKey(breed, Qt::Key_Return);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(Parametro[0].toString(), "POODLE");
 }
 
 } // namespace

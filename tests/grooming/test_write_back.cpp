@@ -24,10 +24,6 @@
 using namespace faunora;
 using namespace faunora::test;
 
-namespace faunora {
-void registerScreens_grooming();
-}
-
 namespace {
 
 const QString kToday = "05/03/2024";
@@ -48,38 +44,16 @@ QVariant column(qint64 id, const QString& name)
 }
 
 // The book with the password prompt and the screens it opens scripted.
-class SlotOpening_ : public GroomingFileTest {
+class SlotOpening_ : public ScriptedScreensTest {
 protected:
     void SetUp() override
     {
-        GroomingFileTest::SetUp();
-        registerScreens_grooming();
-        for (const char* name : {"Form3", "Form2_Pacote"})
-            registerScreen(name, [name](QWidget* parent) {
-                auto* d = new QDialog(parent);
-                d->setObjectName(name);
-                return d;
-            });
+        ScriptedScreensTest::SetUp();
+        standIn("Form3");
+        standIn("Form2_Pacote");
         addColumns(6);
-        setScreenShowHook([this](QWidget* w, bool) {
-            const QString name = w->objectName();
-            if (name == "Senha") {
-                codes.push_back(Acesso[0].toInt());
-                Acesso[1] = grant;
-                Acesso[2] = grant ? "ACESSO LIBERADO" : "ACESSO NEGADO";
-                Acesso[3] = "002 - JOAO ATENDENTE";
-                return true;
-            }
-            shown << name;
-            if (onShow.contains(name))
-                onShow[name](w);
-            return true;
-        });
+        userLabel = "002 - JOAO ATENDENTE";
     }
-    std::vector<int> codes; // QList<int> compares empty lists with memcmp on null
-    QStringList shown;
-    bool grant = true;
-    QMap<QString, std::function<void(QWidget*)>> onShow;
 };
 
 TEST_F(SlotOpening_, DoubleClickByStateOfTheSlot)
@@ -427,7 +401,6 @@ TEST_F(PickUp_, EveryCancelAttemptIsLogged)
     linhaAgendamento = appointment(101, {{"DDD_FONE", "19"}, {"FONE", "87654321"}, {"BUSCAR", "S"}});
     indiceAgendamento = 101;
     buscarPet = "S";
-    auto logLines = [] { return LocalDb("PONTO_2008").scalar("SELECT count(*) FROM LOG").toInt(); };
     const int before = logLines();
     Form9 form;
     grant = false;
@@ -440,8 +413,7 @@ TEST_F(PickUp_, EveryCancelAttemptIsLogged)
     EXPECT_EQ(logLines(), before + 2);
     EXPECT_EQ(buscarPet.toString(), "N");
     EXPECT_EQ(codes, (std::vector<int>{16, 16}));
-    const QString memo = LocalDb("PONTO_2008").scalar("SELECT MEMO FROM LOG ORDER BY rowid DESC LIMIT 1").toString();
-    EXPECT_EQ(memo, "CANCELAR SERVICO DE LEVA E TRAZ. NOME:REX RAÇA:SRD FONE:19987654321 SERVICO: BANHO ENDERECO:  INDICE:101");
+    EXPECT_EQ(lastMemo(), "CANCELAR SERVICO DE LEVA E TRAZ. NOME:REX RAÇA:SRD FONE:19987654321 SERVICO: BANHO ENDERECO:  INDICE:101");
     EXPECT_EQ(LocalDb("PONTO_2008").scalar("SELECT FORM FROM LOG ORDER BY rowid DESC LIMIT 1").toString(),
               "Form9 - BUSCAR ANIMAL - INFORMAÇÕES");
 }

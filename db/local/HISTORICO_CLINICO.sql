@@ -57,3 +57,40 @@ CREATE TABLE HISTORICO_CLINICO (
   USUARIO    TEXT COLLATE NOCASE
 );
 CREATE INDEX ix_HISTORICO_CLINICO_PET ON HISTORICO_CLINICO (PET_CODIGO, DATA, HORA);
+
+-- The clinic's documents, each stored whole as rich text (RTF) with its pictures and embedded files.
+-- A pet's exam document: one row per pet, made the first time the exam screen opens for it.
+CREATE TABLE EXAMES (
+  ID         INTEGER PRIMARY KEY,
+  PET_CODIGO INTEGER,
+  MEMO       TEXT
+);
+CREATE INDEX ix_EXAMES_PET ON EXAMES (PET_CODIGO);
+
+-- A pet's photographic reports, titled; ID is the report's own key (titles may repeat).
+CREATE TABLE FOTOGRAFICO (
+  ID               INTEGER PRIMARY KEY,
+  PET_CODIGO       INTEGER,
+  TITULO           TEXT COLLATE NOCASE,
+  MEMO             TEXT,
+  DATA_CRIACAO     TEXT,
+  DATA_MODIFICACAO TEXT,
+  HORA_MODIFICACAO TEXT
+);
+CREATE INDEX ix_FOTOGRAFICO_PET ON FOTOGRAFICO (PET_CODIGO, DATA_MODIFICACAO, HORA_MODIFICACAO);
+
+-- Issued prescriptions, as printed: the pet, its owner and the veterinarian of the day.
+CREATE TABLE RECEITAS (
+  ID          INTEGER PRIMARY KEY,
+  PET_CODIGO  INTEGER,
+  PET_NOME    TEXT COLLATE NOCASE,
+  PET_RACA    TEXT COLLATE NOCASE,
+  PET_PESO    REAL,
+  CL_NOME     TEXT COLLATE NOCASE,
+  DATA        TEXT,
+  HORA        TEXT,
+  MEMO        TEXT,
+  VETERINARIO TEXT COLLATE NOCASE,
+  CRMV        TEXT COLLATE NOCASE
+);
+CREATE INDEX ix_RECEITAS_PET ON RECEITAS (PET_CODIGO, DATA, HORA);

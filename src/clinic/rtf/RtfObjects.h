@@ -1,0 +1,44 @@
+#pragma once
+// What the clinic's documents hold besides text, as a text document carries it: pictures (image
+// formats) and objects (embedded files, and the groups the editor cannot show), each keeping the RTF
+// group it was read from so that an untouched one is written back byte for byte.
+#include <QByteArray>
+#include <QSizeF>
+#include <QString>
+#include <QTextFormat>
+
+class QTextCursor;
+class QTextDocument;
+class QTextImageFormat;
+
+namespace faunora {
+
+// Object kinds of the clinic's rich text.
+constexpr int kRtfEmbeddedFile = QTextFormat::UserObject + 1;
+constexpr int kRtfKeptGroup = QTextFormat::UserObject + 2;
+
+// Properties of the formats.
+constexpr int kRtfRawGroup = QTextFormat::UserProperty + 1;   // QByteArray: the group as read
+constexpr int kRtfFileName = QTextFormat::UserProperty + 2;   // QString
+constexpr int kRtfFileBytes = QTextFormat::UserProperty + 3;  // QByteArray
+constexpr int kRtfBlipBytes = QTextFormat::UserProperty + 4;  // QByteArray: PNG or JPEG data as read
+constexpr int kRtfBlipKind = QTextFormat::UserProperty + 5;   // QString: "png" or "jpeg"
+constexpr int kRtfRawSize = QTextFormat::UserProperty + 6;    // QSizeF: the picture's size as read
+
+// Lets the document draw the clinic's objects (call once per document, before showing it).
+void registerRtfObjects(QTextDocument* document);
+
+// Inserts an embedded file (shown as an icon with its name).
+void insertEmbeddedFile(QTextCursor& cursor, const QString& name, const QByteArray& bytes, const QByteArray& rawGroup = {});
+// Inserts a group the editor cannot show, as a placeholder that keeps it.
+void insertKeptGroup(QTextCursor& cursor, const QByteArray& rawGroup);
+// Inserts a picture; `blip` and `kind` keep PNG or JPEG data as read, `rawGroup` the group as read.
+void insertPicture(QTextCursor& cursor, const QImage& image, const QSizeF& shownSize, const QByteArray& rawGroup = {},
+                   const QByteArray& blip = {}, const QString& kind = {});
+// The picture of an image format.
+QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format);
+
+// The size an embedded file's icon takes.
+QSizeF embeddedFileIconSize();
+
+} // namespace faunora

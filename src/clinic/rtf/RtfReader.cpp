@@ -1,0 +1,545 @@
+#include "clinic/rtf/RtfReader.h"
+
+#include "clinic/rtf/RtfObjects.h"
+#include "clinic/rtf/RtfPackage.h"
+#include "platform/Text1252.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtEndian>
+#include <algorithm>
+#include <stdexcept>
+
+namespace faunora {
+
+namespace {
+
+struct RtfError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int kMaxWordLength = 32;
+constexpr double kDefaultPointSize = 12;
+
+// One token of RTF: a group mark, a control word or symbol, or a byte of text.
+struct Token {
+    enum Kind { Open, Close, Word, Symbol, Hex, Byte, End } kind = End;
+    QByteArray word;
+    bool hasParam = false;
+    qint64 param = 0;
+    char byte = 0;
+};
+
+// A bounds-checked cursor over the bytes.
+class Scanner {
+public:
+    explicit Scanner(const QByteArray& data, qsizetype from = 0, qsizetype to = -1)
+        : m_data(data), m_pos(from), m_end(to < 0 ? data.size() : to)
+    {
+    }
+    qsizetype pos() const { return m_pos; }
+    bool atEnd() const { return m_pos >= m_end; }
+
+    Token next()
+    {
+        Token t;
+        if (atEnd())
+            return t;
+        const char c = m_data[m_pos++];
+        if (c == '{') {
+            t.kind = Token::Open;
+        } else if (c == '}') {
+            t.kind = Token::Close;
+        } else if (c == '\\') {
+            readControl(t);
+        } else {
+            t.kind = Token::Byte;
+            t.byte = c;
+        }
+        return t;
+    }
+
+    // The raw bytes that follow a \binN word.
+    QByteArray binary(qint64 count)
+    {
+        if (count < 0 || count > m_end - m_pos)
+            throw RtfError("dados binários além do fim do documento");
+        const QByteArray out = m_data.mid(m_pos, qsizetype(count));
+        m_pos += qsizetype(count);
+        return out;
+    }
+
+    // From just after a "{", the position just after its matching "}".
+    qsizetype groupEnd()
+    {
+        int depth = 1;
+        while (!atEnd()) {
+            const Token t = next();
+            if (t.kind == Token::Open)
+                ++depth;
+            else if (t.kind == Token::Close && --depth == 0)
+                return m_pos;
+            else if (t.kind == Token::Word && t.word == "bin")
+                binary(t.param);
+        }
+        throw RtfError("grupo sem fechamento");
+    }
+
+private:
+    static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static int hexValue(char c)
+    {
+        if (isDigit(c))
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    void readControl(Token& t)
+    {
+        if (atEnd())
+            throw RtfError("barra invertida no fim do documento");
+        const char c = m_data[m_pos];
+        if (!isLetter(c)) {
+            ++m_pos;
+            if (c == '\'') {
+                if (m_end - m_pos < 2 || hexValue(m_data[m_pos]) < 0 || hexValue(m_data[m_pos + 1]) < 0)
+                    throw RtfError("caractere hexadecimal incompleto");
+                t.kind = Token::Hex;
+                t.byte = char(hexValue(m_data[m_pos]) * 16 + hexValue(m_data[m_pos + 1]));
+                m_pos += 2;
+                return;
+            }
+            t.kind = Token::Symbol;
+            t.byte = c;
+            return;
+        }
+        t.kind = Token::Word;
+        while (!atEnd() && isLetter(m_data[m_pos]) && t.word.size() <= kMaxWordLength)
+            t.word += m_data[m_pos++];
+        bool negative = false;
+        if (!atEnd() && m_data[m_pos] == '-' && m_pos + 1 < m_end && isDigit(m_data[m_pos + 1])) {
+            negative = true;
+            ++m_pos;
+        }
+        int digits = 0;
+        while (!atEnd() && isDigit(m_data[m_pos])) {
+            if (++digits > 10)
+                throw RtfError("parâmetro numérico grande demais");
+            t.param = t.param * 10 + (m_data[m_pos++] - '0');
+            t.hasParam = true;
+        }
+        if (negative)
+            t.param = -t.param;
+        if (!atEnd() && m_data[m_pos] == ' ')
+            ++m_pos;
+    }
+
+    const QByteArray& m_data;
+    qsizetype m_pos;
+    qsizetype m_end;
+};
+
+// Hex digits (blanks and line breaks between them allowed) as bytes.
+QByteArray hexData(const QByteArray& text)
+{
+    QByteArray digits;
+    digits.reserve(text.size());
+    for (const char c : text) {
+        if (c == ' ' || c == '\r' || c == '\n' || c == '\t')
+            continue;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex)
+            throw RtfError("dados hexadecimais inválidos");
+        digits += c;
+    }
+    if (digits.size() % 2 != 0)
+        throw RtfError("dados hexadecimais cortados");
+    return QByteArray::fromHex(digits);
+}
+
+// The image of a device-independent bitmap (a BITMAPINFOHEADER and its pixels).
+QImage dibImage(const QByteArray& dib)
+{
+    if (dib.size() < 40)
+        return {};
+    const quint32 headerSize = qFromLittleEndian<quint32>(dib.constData());
+    const quint16 bits = qFromLittleEndian<quint16>(dib.constData() + 14);
+    const quint32 used = qFromLittleEndian<quint32>(dib.constData() + 32);
+    if (headerSize < 40 || headerSize > quint32(dib.size()))
+        return {};
+    const quint32 colours = used ? used : (bits <= 8 ? (1u << bits) : 0);
+    if (colours > 256)
+        return {};
+    QByteArray file("BM");
+    char raw[4];
+    qToLittleEndian(quint32(14 + dib.size()), raw);
+    file.append(raw, 4).append(4, '\0');
+    qToLittleEndian(quint32(14 + headerSize + colours * 4), raw);
+    file.append(raw, 4).append(dib);
+    return QImage::fromData(file, "BMP");
+}
+
+class Reader {
+public:
+    Reader(const QByteArray& data, QTextDocument* document) : m_data(data), m_scan(data), m_cursor(document) {}
+
+    void run()
+    {
+        Token t = m_scan.next();
+        if (t.kind != Token::Open)
+            throw RtfError("o documento não começa com um grupo");
+        m_states.append(State());
+        m_states.last().chars.setFontPointSize(kDefaultPointSize);
+        while (!m_states.isEmpty()) {
+            t = m_scan.next();
+            switch (t.kind) {
+            case Token::End:
+                throw RtfError("grupo sem fechamento");
+            case Token::Open:
+                openGroup(m_scan.pos() - 1);
+                break;
+            case Token::Close:
+                flush();
+                if (m_states.size() == 1)
+                    applyBlockFormat();
+                m_states.removeLast();
+                break;
+            case Token::Word:
+                word(t);
+                break;
+            case Token::Symbol:
+                symbol(t.byte);
+                break;
+            case Token::Hex:
+                character(fromWindows1252(QByteArray(1, t.byte)));
+                break;
+            case Token::Byte:
+                if (t.byte != '\r' && t.byte != '\n' && t.byte != '\0')
+                    character(fromWindows1252(QByteArray(1, t.byte)));
+                break;
+            }
+        }
+    }
+
+private:
+    struct State {
+        QTextCharFormat chars;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        int unicodeSkip = 1;
+    };
+
+    State& state() { return m_states.last(); }
+
+    // Groups that hold no text of the document are read here whole, by their first word.
+    void openGroup(qsizetype start)
+    {
+        flush();
+        Scanner peek(m_data, m_scan.pos());
+        Token first = peek.next();
+        bool starred = false;
+        if (first.kind == Token::Symbol && first.byte == '*') {
+            starred = true;
+            first = peek.next();
+        }
+        const QByteArray name = first.kind == Token::Word ? first.word : QByteArray();
+        if (name == "shppict" || (!starred && !isSkipped(name) && !isSpecial(name))) {
+            m_states.append(m_states.last());
+            return;
+        }
+        const qsizetype end = m_scan.groupEnd();
+        const QByteArray raw = m_data.mid(start, end - start);
+        if (name == "fonttbl")
+            readFonts(raw);
+        else if (name == "colortbl")
+            readColours(raw);
+        else if (name == "pict")
+            readPicture(raw);
+        else if (name == "object")
+            readObject(raw);
+    }
+
+    static bool isSpecial(const QByteArray& name)
+    {
+        return name == "fonttbl" || name == "colortbl" || name == "pict" || name == "object";
+    }
+    static bool isSkipped(const QByteArray& name)
+    {
+        static const QList<QByteArray> skipped = {"info", "stylesheet", "header", "footer", "headerl", "headerr", "footerl",
+                                                  "footerr", "nonshppict", "listtable", "listoverridetable", "rsidtbl",
+                                                  "generator", "themedata", "colorschememapping", "latentstyles",
+                                                  "datastore", "xmlnstbl", "pgdsctbl", "filetbl", "revtbl"};
+        return skipped.contains(name);
+    }
+
+    // Every token of a group and its subgroups, in order, with the depth below the group (a subgroup's
+    // marks are handed on at the depth inside them) and the data of \bin.
+    template <typename OnToken>
+    void walk(const QByteArray& raw, OnToken onToken)
+    {
+        Scanner s(raw, 1, raw.size() - 1);
+        int depth = 0;
+        while (!s.atEnd()) {
+            const Token t = s.next();
+            if (t.kind == Token::Open)
+                ++depth;
+            const QByteArray bin = t.kind == Token::Word && t.word == "bin" ? s.binary(t.param) : QByteArray();
+            onToken(t, depth, bin);
+            if (t.kind == Token::Close)
+                --depth;
+        }
+    }
+
+    void readFonts(const QByteArray& raw)
+    {
+        qint64 index = -1;
+        QByteArray name;
+        walk(raw, [&](const Token& t, int, const QByteArray&) {
+            if (t.kind == Token::Word && t.word == "f") {
+                index = t.param;
+                name.clear();
+            } else if (t.kind == Token::Byte || t.kind == Token::Hex) {
+                if (t.byte == ';') {
+                    m_fonts.insert(index, fromWindows1252(name).trimmed());
+                    name.clear();
+                } else if (t.byte != '\r' && t.byte != '\n') {
+                    name += t.byte;
+                }
+            }
+        });
+    }
+
+    void readColours(const QByteArray& raw)
+    {
+        int rgb[3] = {0, 0, 0};
+        bool any = false;
+        walk(raw, [&](const Token& t, int, const QByteArray&) {
+            if (t.kind == Token::Word && (t.word == "red" || t.word == "green" || t.word == "blue")) {
+                rgb[t.word == "red" ? 0 : (t.word == "green" ? 1 : 2)] = int(std::clamp<qint64>(t.param, 0, 255));
+                any = true;
+            } else if (t.kind == Token::Byte && t.byte == ';') {
+                m_colours.append(any ? QColor(rgb[0], rgb[1], rgb[2]) : QColor());
+                rgb[0] = rgb[1] = rgb[2] = 0;
+                any = false;
+            }
+        });
+    }
+
+    void readPicture(const QByteArray& raw)
+    {
+        QByteArray kind, hex, binary;
+        qint64 goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
+        walk(raw, [&](const Token& t, int depth, const QByteArray& bin) {
+            if (depth > 0)
+                return; // {\*\picprop ...} and the like
+            if (t.kind == Token::Word) {
+                if (t.word == "pngblip" || t.word == "jpegblip" || t.word == "dibitmap" || t.word == "wmetafile"
+                    || t.word == "emfblip" || t.word == "wbitmap" || t.word == "macpict" || t.word == "pmmetafile")
+                    kind = t.word;
+                else if (t.word == "picwgoal")
+                    goalW = t.param;
+                else if (t.word == "pichgoal")
+                    goalH = t.param;
+                else if (t.word == "picscalex")
+                    scaleX = t.param;
+                else if (t.word == "picscaley")
+                    scaleY = t.param;
+                else if (t.word == "bin")
+                    binary += bin;
+            } else if (t.kind == Token::Byte) {
+                hex += t.byte;
+            }
+        });
+        const QByteArray data = binary.isEmpty() ? hexData(hex) : binary;
+        QImage image;
+        if (kind == "pngblip" || kind == "jpegblip")
+            image = QImage::fromData(data, kind == "pngblip" ? "PNG" : "JPEG");
+        else if (kind == "dibitmap")
+            image = dibImage(data);
+        if (image.isNull()) {
+            insertKeptGroup(m_cursor, raw); // metafiles and the like: kept as they are
+            return;
+        }
+        const double width = (goalW > 0 ? goalW / 15.0 : image.width()) * scaleX / 100.0;
+        const double height = (goalH > 0 ? goalH / 15.0 : image.height()) * scaleY / 100.0;
+        const bool blip = kind != "dibitmap";
+        insertPicture(m_cursor, image, QSizeF(width, height), raw, blip ? data : QByteArray(),
+                      blip ? QString::fromLatin1(kind.chopped(4)) : QString());
+    }
+
+    void readObject(const QByteArray& raw)
+    {
+        QByteArray className, hex;
+        int classDepth = -1, dataDepth = -1; // the subgroups of \objclass and \objdata while open
+        walk(raw, [&](const Token& t, int depth, const QByteArray&) {
+            if (t.kind == Token::Word && t.word == "objclass")
+                classDepth = depth;
+            else if (t.kind == Token::Word && t.word == "objdata")
+                dataDepth = depth;
+            else if (t.kind == Token::Byte && depth == classDepth)
+                className += t.byte;
+            else if (t.kind == Token::Byte && depth == dataDepth)
+                hex += t.byte;
+            else if (t.kind == Token::Close && depth == classDepth)
+                classDepth = -1;
+            else if (t.kind == Token::Close && depth == dataDepth)
+                dataDepth = -1;
+        });
+        const std::optional<PackagedFile> file =
+            className.trimmed() == "Package" ? readPackagedFile(hexData(hex)) : std::nullopt;
+        if (file)
+            insertEmbeddedFile(m_cursor, file->name, file->bytes, raw);
+        else
+            insertKeptGroup(m_cursor, raw);
+    }
+
+    void word(const Token& t)
+    {
+        flush();
+        QTextCharFormat& chars = state().chars;
+        const bool on = !t.hasParam || t.param != 0;
+        const QByteArray& w = t.word;
+        if (w == "par") {
+            applyBlockFormat();
+            m_cursor.insertBlock();
+        } else if (w == "line") {
+            character(QString(QChar::LineSeparator));
+        } else if (w == "tab") {
+            character(QStringLiteral("\t"));
+        } else if (w == "pard") {
+            state().alignment = Qt::AlignLeft;
+        } else if (w == "qc" || w == "ql" || w == "qr" || w == "qj") {
+            state().alignment = w == "qc" ? Qt::AlignHCenter : w == "qr" ? Qt::AlignRight : w == "qj" ? Qt::AlignJustify : Qt::AlignLeft;
+        } else if (w == "plain") {
+            chars = QTextCharFormat();
+            chars.setFontPointSize(kDefaultPointSize);
+            setFont(chars, m_defaultFont);
+        } else if (w == "b") {
+            chars.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        } else if (w == "i") {
+            chars.setFontItalic(on);
+        } else if (w == "ul") {
+            chars.setFontUnderline(on);
+        } else if (w == "ulnone") {
+            chars.setFontUnderline(false);
+        } else if (w == "fs" && t.param > 0) {
+            chars.setFontPointSize(t.param / 2.0);
+        } else if (w == "f") {
+            setFont(chars, t.param);
+        } else if (w == "deff") {
+            m_defaultFont = t.param;
+        } else if (w == "cf") {
+            const QColor colour = m_colours.value(int(t.param));
+            if (t.param > 0 && colour.isValid())
+                chars.setForeground(colour);
+            else
+                chars.clearForeground();
+        } else if (w == "uc") {
+            state().unicodeSkip = int(std::clamp<qint64>(t.param, 0, 8));
+        } else if (w == "u") {
+            character(QString(QChar(char16_t(t.param < 0 ? t.param + 65536 : t.param))));
+            m_skip = state().unicodeSkip;
+            return;
+        } else if (w == "bin") {
+            m_scan.binary(t.param);
+        }
+        m_skip = 0;
+    }
+
+    void setFont(QTextCharFormat& chars, qint64 index)
+    {
+        if (m_fonts.contains(index))
+            chars.setFontFamilies({m_fonts.value(index)});
+    }
+
+    void symbol(char c)
+    {
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}':
+            character(QString(QLatin1Char(c)));
+            break;
+        case '~':
+            character(QString(QChar(0x00A0)));
+            break;
+        case '_':
+            character(QStringLiteral("-"));
+            break;
+        case '\r':
+        case '\n':
+            flush();
+            applyBlockFormat();
+            m_cursor.insertBlock();
+            break;
+        default:
+            break; // "\-" (optional hyphen), "\*" outside a destination and the like
+        }
+    }
+
+    // Text in the current format; the characters that stand in for a \uN just read are dropped.
+    void character(const QString& text)
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        if (m_pending.isEmpty())
+            m_pendingFormat = state().chars;
+        m_pending += text;
+    }
+
+    void flush()
+    {
+        if (m_pending.isEmpty())
+            return;
+        m_cursor.insertText(m_pending, m_pendingFormat);
+        m_pending.clear();
+        applyBlockFormat();
+    }
+
+    void applyBlockFormat()
+    {
+        QTextBlockFormat block = m_cursor.blockFormat();
+        block.setAlignment(state().alignment);
+        m_cursor.setBlockFormat(block);
+    }
+
+    const QByteArray& m_data;
+    Scanner m_scan;
+    QTextCursor m_cursor;
+    QList<State> m_states;
+    QHash<qint64, QString> m_fonts;
+    QList<QColor> m_colours;
+    qint64 m_defaultFont = 0;
+    QString m_pending;
+    QTextCharFormat m_pendingFormat;
+    int m_skip = 0;
+};
+
+} // namespace
+
+bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error)
+{
+    document->clear();
+    try {
+        Reader(rtf, document).run();
+        return true;
+    } catch (const RtfError& e) {
+        document->clear();
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+} // namespace faunora

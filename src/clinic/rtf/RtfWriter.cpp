@@ -1,0 +1,196 @@
+#include "clinic/rtf/RtfWriter.h"
+
+#include "clinic/rtf/RtfObjects.h"
+#include "clinic/rtf/RtfPackage.h"
+#include "platform/Text1252.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QStringList>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <cmath>
+
+namespace faunora {
+
+namespace {
+
+const QString kDefaultFamily = QStringLiteral("Courier New");
+constexpr int kHexLine = 128;
+
+QString familyOf(const QTextCharFormat& format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    return families.isEmpty() ? kDefaultFamily : families.first();
+}
+
+QByteArray number(qint64 value) { return QByteArray::number(value); }
+
+QByteArray hexLines(const QByteArray& data)
+{
+    const QByteArray hex = data.toHex();
+    QByteArray out;
+    for (qsizetype i = 0; i < hex.size(); i += kHexLine)
+        out += hex.mid(i, kHexLine) + '\n';
+    return out;
+}
+
+QByteArray pictGroup(const QByteArray& kind, const QByteArray& data, const QSize& pixels, const QSizeF& shown)
+{
+    return "{\\pict\\" + kind + "blip\\picw" + number(pixels.width()) + "\\pich" + number(pixels.height()) + "\\picwgoal"
+        + number(qRound64(shown.width() * 15)) + "\\pichgoal" + number(qRound64(shown.height() * 15)) + "\n"
+        + hexLines(data) + "}";
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+class Writer {
+public:
+    explicit Writer(const QTextDocument* document) : m_document(document) {}
+
+    QByteArray run()
+    {
+        m_fonts << kDefaultFamily;
+        QByteArray body;
+        for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+            if (block != m_document->begin())
+                body += "\\par\n";
+            body += "\\pard" + alignment(block.blockFormat().alignment());
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                body += fragment(it.fragment());
+        }
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046{\\fonttbl";
+        for (int i = 0; i < m_fonts.size(); ++i)
+            out += "{\\f" + number(i) + "\\fnil\\fcharset0 " + toWindows1252(m_fonts[i]) + ";}";
+        out += "}\n{\\colortbl ;";
+        for (const QColor& c : std::as_const(m_colours))
+            out += "\\red" + number(c.red()) + "\\green" + number(c.green()) + "\\blue" + number(c.blue()) + ";";
+        out += "}\n\\viewkind4\\uc1\n" + body + "}\n";
+        return out;
+    }
+
+private:
+    static QByteArray alignment(Qt::Alignment a)
+    {
+        if (a & Qt::AlignHCenter)
+            return "\\qc";
+        if (a & Qt::AlignRight)
+            return "\\qr";
+        if (a & Qt::AlignJustify)
+            return "\\qj";
+        return QByteArray();
+    }
+
+    int fontIndex(const QString& family)
+    {
+        if (!m_fonts.contains(family))
+            m_fonts << family;
+        return int(m_fonts.indexOf(family));
+    }
+
+    int colourIndex(const QColor& colour)
+    {
+        if (!m_colours.contains(colour))
+            m_colours << colour;
+        return int(m_colours.indexOf(colour)) + 1;
+    }
+
+    QByteArray fragment(const QTextFragment& fragment)
+    {
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat()) {
+            QByteArray out;
+            for (int i = 0; i < fragment.length(); ++i)
+                out += picture(format.toImageFormat());
+            return out;
+        }
+        if (format.objectType() == kRtfEmbeddedFile || format.objectType() == kRtfKeptGroup)
+            return object(format).repeated(fragment.length());
+        QByteArray out = "{\\f" + number(fontIndex(familyOf(format))) + "\\fs"
+            + number(qRound64((format.fontPointSize() > 0 ? format.fontPointSize() : 12) * 2));
+        if (format.fontWeight() > QFont::Normal)
+            out += "\\b";
+        if (format.fontItalic())
+            out += "\\i";
+        if (format.fontUnderline())
+            out += "\\ul";
+        if (format.hasProperty(QTextFormat::ForegroundBrush))
+            out += "\\cf" + number(colourIndex(format.foreground().color()));
+        return out + " " + text(fragment.text()) + "}";
+    }
+
+    static QByteArray text(const QString& text)
+    {
+        QByteArray out;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == '\\' || u == '{' || u == '}')
+                out += '\\' + QByteArray(1, char(u));
+            else if (u == '\t')
+                out += "\\tab ";
+            else if (u == QChar::LineSeparator)
+                out += "\\line ";
+            else if (u == 0x00A0)
+                out += "\\~";
+            else if (u >= 0x20 && u < 0x80)
+                out += char(u);
+            else if (const QByteArray ansi = toWindows1252(QString(c)); ansi.size() == 1 && fromWindows1252(ansi) == QString(c))
+                out += "\\'" + ansi.toHex();
+            else
+                out += "\\u" + number(qint16(u)) + "?";
+        }
+        return out;
+    }
+
+    // An untouched picture goes back as it was read; a new or resized one is written as PNG (or the
+    // PNG or JPEG data it was read with).
+    QByteArray picture(const QTextImageFormat& format)
+    {
+        const QSizeF shown(format.width(), format.height());
+        const QByteArray raw = format.property(kRtfRawGroup).toByteArray();
+        if (!raw.isEmpty() && format.property(kRtfRawSize).toSizeF() == shown)
+            return raw;
+        const QImage image = pictureOf(m_document, format);
+        const QByteArray blip = format.property(kRtfBlipBytes).toByteArray();
+        if (!blip.isEmpty())
+            return pictGroup(format.property(kRtfBlipKind).toString().toLatin1(), blip, image.size(), shown);
+        return pictGroup("png", pngOf(image), image.size(), shown);
+    }
+
+    static QByteArray object(const QTextCharFormat& format)
+    {
+        const QByteArray raw = format.property(kRtfRawGroup).toByteArray();
+        if (!raw.isEmpty() || format.objectType() == kRtfKeptGroup)
+            return raw;
+        const QByteArray data = writePackagedFile({format.property(kRtfFileName).toString(),
+                                                   format.property(kRtfFileBytes).toByteArray()});
+        const QSizeF icon = embeddedFileIconSize();
+        const QImage picture = QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32).toImage();
+        return "{\\object\\objemb{\\*\\objclass Package}\\objw" + number(qRound64(icon.width() * 15)) + "\\objh"
+            + number(qRound64(icon.height() * 15)) + "{\\*\\objdata\n" + hexLines(data) + "}{\\result"
+            + pictGroup("png", pngOf(picture), picture.size(), icon) + "}}";
+    }
+
+    const QTextDocument* m_document;
+    QStringList m_fonts;
+    QList<QColor> m_colours;
+};
+
+} // namespace
+
+QByteArray writeRtf(const QTextDocument* document) { return Writer(document).run(); }
+
+} // namespace faunora

@@ -1,0 +1,251 @@
+// The clinic's RTF codec: round trips through a text document, the stored form of pictures and
+// embedded files, and damaged data.
+#include "clinic/rtf/RtfObjects.h"
+#include "clinic/rtf/RtfPackage.h"
+#include "clinic/rtf/RtfReader.h"
+#include "clinic/rtf/RtfWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/rtf/") + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
+QImage sample()
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 40));
+    return image;
+}
+
+// The fragments of the document: text (or "<obj>") with its format.
+struct Piece {
+    QString text;
+    QTextCharFormat format;
+    Qt::Alignment alignment;
+};
+QList<Piece> pieces(const QTextDocument& doc)
+{
+    QList<Piece> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            out.append({it.fragment().text(), it.fragment().charFormat(), b.blockFormat().alignment()});
+    return out;
+}
+
+} // namespace
+
+TEST(RtfCodec, RoundTripsThroughATextDocument)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QTextCursor&)> build;
+        std::function<void(const QList<Piece>&)> check;
+    };
+    const QImage image = sample();
+    const QByteArray fileBytes("\x00\x01\xff{}\\ conteúdo", 16);
+    const Case cases[] = {
+        {"bold, italic, underline",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setFontWeight(QFont::Bold);
+             c.insertText("N", f);
+             f = QTextCharFormat();
+             f.setFontItalic(true);
+             c.insertText("I", f);
+             f = QTextCharFormat();
+             f.setFontUnderline(true);
+             c.insertText("U", f);
+         },
+         [](const QList<Piece>& p) {
+             ASSERT_EQ(p.size(), 3);
+             EXPECT_EQ(p[0].format.fontWeight(), QFont::Bold);
+             EXPECT_TRUE(p[1].format.fontItalic());
+             EXPECT_FALSE(p[1].format.fontWeight() > QFont::Normal);
+             EXPECT_TRUE(p[2].format.fontUnderline());
+         }},
+        {"sizes",
+         [](QTextCursor& c) {
+             for (int size : {10, 12, 14, 16}) {
+                 QTextCharFormat f;
+                 f.setFontPointSize(size);
+                 c.insertText(QString::number(size), f);
+             }
+         },
+         [](const QList<Piece>& p) {
+             ASSERT_EQ(p.size(), 4);
+             for (int i = 0; i < 4; ++i)
+                 EXPECT_EQ(p[i].format.fontPointSize(), 10 + 2 * i);
+         }},
+        {"alignment and paragraphs",
+         [](QTextCursor& c) {
+             c.insertText("esquerda");
+             QTextBlockFormat centre;
+             centre.setAlignment(Qt::AlignHCenter);
+             c.insertBlock(centre);
+             c.insertText("centro {chaves} \\barra\ttab");
+         },
+         [](const QList<Piece>& p) {
+             ASSERT_EQ(p.size(), 2);
+             EXPECT_EQ(p[0].alignment, Qt::AlignLeft);
+             EXPECT_EQ(p[1].alignment, Qt::AlignHCenter);
+             EXPECT_EQ(p[1].text, "centro {chaves} \\barra\ttab");
+         }},
+        {"Windows-1252 and other characters, a colour and a font",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setForeground(QColor(255, 0, 0));
+             f.setFontFamilies({"Arial"});
+             c.insertText(QString::fromUtf8("ção€ Ωmega"), f);
+         },
+         [](const QList<Piece>& p) {
+             ASSERT_EQ(p.size(), 1);
+             EXPECT_EQ(p[0].text, QString::fromUtf8("ção€ Ωmega"));
+             EXPECT_EQ(p[0].format.foreground().color(), QColor(255, 0, 0));
+             EXPECT_EQ(p[0].format.fontFamilies().toStringList(), QStringList{"Arial"});
+         }},
+        {"a PNG and a JPEG picture",
+         [&image](QTextCursor& c) {
+             insertPicture(c, image, QSizeF(12, 8), {}, encoded(image, "PNG"), "png");
+             insertPicture(c, image, QSizeF(6, 4), {}, encoded(image, "JPEG"), "jpeg");
+             insertPicture(c, image, QSizeF(3, 2)); // pasted: written as PNG
+         },
+         [](const QList<Piece>& p) {
+             int pictures = 0;
+             for (const Piece& piece : p)
+                 if (piece.format.isImageFormat()) {
+                     ++pictures;
+                     EXPECT_GT(piece.format.toImageFormat().width(), 0);
+                 }
+             EXPECT_EQ(pictures, 3);
+             EXPECT_EQ(p[0].format.toImageFormat().width(), 12);
+             EXPECT_EQ(p[1].format.property(kRtfBlipKind).toString(), "jpeg");
+         }},
+        {"an embedded file",
+         [&fileBytes](QTextCursor& c) {
+             c.insertText("antes ");
+             insertEmbeddedFile(c, QString::fromUtf8("laudo ção.pdf"), fileBytes);
+         },
+         [&fileBytes](const QList<Piece>& p) {
+             ASSERT_EQ(p.size(), 2);
+             EXPECT_EQ(p[1].format.objectType(), kRtfEmbeddedFile);
+             EXPECT_EQ(p[1].format.property(kRtfFileName).toString(), QString::fromUtf8("laudo ção.pdf"));
+             EXPECT_EQ(p[1].format.property(kRtfFileBytes).toByteArray(), fileBytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        QTextDocument first;
+        QTextCursor cursor(&first);
+        c.build(cursor);
+        const QByteArray written = writeRtf(&first);
+        QTextDocument second;
+        QString error;
+        ASSERT_TRUE(readRtf(written, &second, &error)) << c.what << qPrintable(error);
+        c.check(pieces(second));
+        // Our own output reads and writes back to the same text.
+        EXPECT_EQ(writeRtf(&second), written) << c.what;
+    }
+}
+
+TEST(RtfCodec, StoredDocumentsKeepWhatTheyCannotShow)
+{
+    const QByteArray stored = fixture("stored_exam.rtf");
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(stored, &doc));
+    EXPECT_TRUE(doc.toPlainText().startsWith(QString::fromUtf8("Exame de sangue: coleta ção negrito\ncentro")));
+    EXPECT_TRUE(doc.toPlainText().endsWith(QString::fromUtf8("Ωmega\n"))); // the last \par opens an empty paragraph
+    QList<int> kinds;
+    QByteArray kept;
+    for (const Piece& p : pieces(doc)) {
+        if (p.format.objectType() == kRtfEmbeddedFile) {
+            EXPECT_EQ(p.format.property(kRtfFileName).toString(), "hemograma.pdf");
+            EXPECT_EQ(p.format.property(kRtfFileBytes).toByteArray(), QByteArray("%PDF-1.4 exame de teste\n"));
+        }
+        if (p.format.objectType() >= kRtfEmbeddedFile)
+            kinds << p.format.objectType();
+        if (p.format.objectType() == kRtfKeptGroup)
+            kept += p.format.property(kRtfRawGroup).toByteArray();
+    }
+    EXPECT_EQ(kinds, (QList<int>{kRtfEmbeddedFile, kRtfKeptGroup, kRtfKeptGroup}));
+    EXPECT_TRUE(kept.startsWith("{\\pict\\wmetafile8"));
+    // The metafile, the unknown object and the embedded file go back byte for byte.
+    const QByteArray written = writeRtf(&doc);
+    for (const char* start : {"{\\pict\\wmetafile8\\picw100", "{\\object\\objemb{\\*\\objclass Word.Document.8}",
+                              "{\\object\\objemb{\\*\\objclass Package}"}) {
+        const qsizetype at = stored.indexOf(start);
+        ASSERT_GE(at, 0) << start;
+        const qsizetype end = stored.indexOf("}\\par", at) + 1;
+        EXPECT_TRUE(written.contains(stored.mid(at, end - at))) << start;
+    }
+    QTextDocument again;
+    ASSERT_TRUE(readRtf(written, &again));
+    EXPECT_EQ(writeRtf(&again), written);
+}
+
+TEST(RtfCodec, DeviceIndependentBitmapsShow)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(fixture("stored_dib.rtf"), &doc));
+    const QList<Piece> p = pieces(doc);
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_EQ(p[0].format.fontPointSize(), 10);
+    ASSERT_TRUE(p[1].format.isImageFormat());
+    EXPECT_EQ(p[1].format.toImageFormat().width(), 20);
+    const QImage picture = pictureOf(&doc, p[1].format.toImageFormat());
+    EXPECT_EQ(picture.size(), QSize(2, 2));
+    EXPECT_EQ(QColor(picture.pixel(0, 1)), QColor(255, 0, 0)); // bottom row first in the bitmap
+}
+
+TEST(RtfCodec, DamagedDataFailsCleanly)
+{
+    const char* damaged[] = {
+        "{\\rtf1 sem fim",
+        "texto solto",
+        "{\\rtf1{\\pict\\pngblip 89504e4}}",
+        "{\\rtf1{\\pict\\pngblip 89504e4g}}",
+        "{\\rtf1 \\bin999999999 x}",
+        "{\\rtf1{\\pict\\bin40 abc}}",
+        "{\\rtf1 \\'4",
+        "{\\rtf1 \\fs99999999999 x}",
+        "{\\rtf1{\\object{\\*\\objclass Package}{\\*\\objdata 0105}}",
+        "",
+    };
+    for (const char* data : damaged) {
+        QTextDocument doc;
+        doc.setPlainText("antes");
+        QString error;
+        EXPECT_FALSE(readRtf(QByteArray(data), &doc, &error)) << data;
+        EXPECT_FALSE(error.isEmpty()) << data;
+        EXPECT_TRUE(doc.isEmpty()) << data;
+    }
+    // A package whose lengths run past its data is no file: the object is kept as it is.
+    QByteArray package = writePackagedFile({"a.txt", "abc"});
+    EXPECT_TRUE(readPackagedFile(package).has_value());
+    for (qsizetype cut : {package.size() - 1, qsizetype(20), qsizetype(3)})
+        EXPECT_FALSE(readPackagedFile(package.left(cut)).has_value()) << cut;
+}

@@ -17,10 +17,12 @@ bool chooseClinicPrinter(QWidget* parent)
     return Parametro[19].toString() == QLatin1String("OK");
 }
 
-QString printClinicWindow(QWidget* window, const QString& documentName)
+int chosenCopies() { return qMax(1, Parametro[18].toInt()); }
+
+QString printClinicWindow(QWidget* window, const QString& documentName, int copies)
 {
     PrintJobOptions options;
-    options.copies = qMax(1, Parametro[18].toInt());
+    options.copies = copies;
     options.documentName = documentName;
     PrintJob job(currentPrinterName(), options);
     QPainter& painter = job.painter();

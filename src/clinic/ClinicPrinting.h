@@ -10,8 +10,11 @@ namespace faunora {
 // Shows the printer chooser; true when it answered "OK" (its printer is then the current one).
 bool chooseClinicPrinter(QWidget* parent);
 
-// Prints the window (its children included) on the current printer, as many copies as the chooser
-// asked (Parametro(18)); text stays text. Returns the PDF written when printing goes to files.
-QString printClinicWindow(QWidget* window, const QString& documentName);
+// The number of copies the chooser asked for (Parametro(18)), at least 1.
+int chosenCopies();
+
+// Prints the window (its children included) on the current printer, scaled to fit the page; text
+// stays text. Returns the PDF written when printing goes to files.
+QString printClinicWindow(QWidget* window, const QString& documentName, int copies);
 
 } // namespace faunora

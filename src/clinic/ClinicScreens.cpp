@@ -3,6 +3,12 @@
 #include "clinic/Vet_Aviso.h"
 #include "clinic/Vet_Busca.h"
 #include "clinic/Vet_Cadastro.h"
+#include "clinic/Vet_Exames.h"
+#include "clinic/Vet_Exibe_Receituario.h"
+#include "clinic/Vet_Fotografico.h"
+#include "clinic/Vet_Menu_Fotografico.h"
+#include "clinic/Vet_Menu_Receituario.h"
+#include "clinic/Vet_Receituario.h"
 #include "clinic/Vet_Geral.h"
 #include "clinic/Vet_Fichas.h"
 #include "clinic/Vet_Historico.h"
@@ -33,6 +39,13 @@ void registerScreens_clinic()
     registerScreen(QStringLiteral("Vet_PGTO"), [](QWidget* parent) { return new Vet_PGTO(parent); });
     registerScreen(QStringLiteral("Vet_Aviso"), [](QWidget* parent) { return new Vet_Aviso(parent); });
     registerScreen(QStringLiteral("Vet_Fichas"), [](QWidget* parent) { return new Vet_Fichas(parent); });
+    // Documents: the exam and report screens are one at a time, brought forward when asked again.
+    registerScreen(QStringLiteral("Vet_Exames"), [](QWidget* parent) { return Vet_Exames::open(parent); });
+    registerScreen(QStringLiteral("Vet_Menu_Fotografico"), [](QWidget* parent) { return new Vet_Menu_Fotografico(parent); });
+    registerScreen(QStringLiteral("Vet_Fotografico"), [](QWidget* parent) { return Vet_Fotografico::open(parent); });
+    registerScreen(QStringLiteral("Vet_Menu_Receituario"), [](QWidget* parent) { return new Vet_Menu_Receituario(parent); });
+    registerScreen(QStringLiteral("Vet_Receituario"), [](QWidget* parent) { return new Vet_Receituario(parent); });
+    registerScreen(QStringLiteral("Vet_Exibe_Receituario"), [](QWidget* parent) { return new Vet_Exibe_Receituario(parent); });
 }
 
 } // namespace faunora

@@ -54,6 +54,12 @@ bool ClinicTextEdit::loadRtf(const QByteArray& rtf, QString* error)
 
 QByteArray ClinicTextEdit::rtf() const { return writeRtf(document()); }
 
+QByteArray ClinicTextEdit::emptyRtf()
+{
+    const QTextDocument empty;
+    return writeRtf(&empty);
+}
+
 bool ClinicTextEdit::openFileAt(int position)
 {
     const QTextCharFormat format = characterAt(document(), position).charFormat();

@@ -14,6 +14,8 @@ public:
     // Replaces the content; false (the box left empty) for damaged data.
     bool loadRtf(const QByteArray& rtf, QString* error = nullptr);
     QByteArray rtf() const;
+    // What an empty box gives.
+    static QByteArray emptyRtf();
 
     // Opens the embedded file at that position of the text; false when there is none.
     bool openFileAt(int position);

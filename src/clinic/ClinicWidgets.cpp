@@ -1,10 +1,14 @@
 #include "clinic/ClinicWidgets.h"
 
+#include "clinic/ClinicRecords.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 
 #include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -54,6 +58,59 @@ QCalendarWidget* makeClinicCalendar(QWidget* parent, const QString& name)
     calendar->setObjectName(name);
     calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     return calendar;
+}
+
+QHBoxLayout* makePetHeader(QWidget* parent, PetHeaderLabels* labels)
+{
+    auto* row = new QHBoxLayout;
+    const struct {
+        const char* caption;
+        const char* name;
+        QLabel* PetHeaderLabels::*slot;
+        int width;
+    } parts[] = {{"Cod:", "lbl_PET_CODIGO", &PetHeaderLabels::code, 60},
+                 {"Nome:", "lbl_PET_NOME", &PetHeaderLabels::name, 160},
+                 {"Raça:", "lbl_PET_RACA", &PetHeaderLabels::breed, 160},
+                 {"Peso(kg):", "lbl_PET_PESO", &PetHeaderLabels::weight, 60}};
+    for (const auto& part : parts) {
+        row->addWidget(makeLabel(parent, QString::fromUtf8(part.caption)));
+        QLabel* value = makeLabel(parent, QString(), QString::fromLatin1(part.name));
+        value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        value->setMinimumWidth(part.width);
+        row->addWidget(value);
+        labels->*part.slot = value;
+    }
+    row->addStretch();
+    return row;
+}
+
+void showPetHeader(const PetHeaderLabels& labels, int petCode)
+{
+    const std::optional<PetHeader> pet = petHeader(petCode);
+    labels.code->setText(QString::number(petCode));
+    labels.name->setText(pet ? pet->name : QString());
+    labels.breed->setText(pet ? pet->breed : QString());
+    labels.weight->setText(pet ? pet->weight : QString());
+}
+
+QLabel* makeHeading(QWidget* parent, const QString& text)
+{
+    QLabel* heading = makeLabel(parent, text, QStringLiteral("Label1"));
+    QFont big = heading->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    heading->setFont(big);
+    return heading;
+}
+
+void closeOnEscape(QWidget* window)
+{
+    installKeyPreview(window, [window](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Escape)
+            return false;
+        window->close();
+        return true;
+    });
 }
 
 void paintBackground(QWidget* widget, const QColor& colour)

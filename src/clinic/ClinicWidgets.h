@@ -6,6 +6,8 @@
 
 class QAbstractItemModel;
 class QCalendarWidget;
+class QHBoxLayout;
+class QLabel;
 class QPlainTextEdit;
 class QTableView;
 class QWidget;
@@ -28,6 +30,23 @@ QTableView* makeClinicGrid(QWidget* parent, QAbstractItemModel* model, const QSt
 
 // A month calendar in Portuguese, named.
 QCalendarWidget* makeClinicCalendar(QWidget* parent, const QString& name);
+
+// The pet header of the clinic's pet screens: "Cod:", "Nome:", "Raça:" and "Peso(kg):" with their
+// values (lbl_PET_CODIGO, lbl_PET_NOME, lbl_PET_RACA, lbl_PET_PESO).
+struct PetHeaderLabels {
+    QLabel* code = nullptr;
+    QLabel* name = nullptr;
+    QLabel* breed = nullptr;
+    QLabel* weight = nullptr;
+};
+QHBoxLayout* makePetHeader(QWidget* parent, PetHeaderLabels* labels);
+// Shows the pet of that code (its code alone when there is no such pet).
+void showPetHeader(const PetHeaderLabels& labels, int petCode);
+
+// A bold heading of 14 points.
+QLabel* makeHeading(QWidget* parent, const QString& text);
+// Esc anywhere in the window closes it (through its close event, which may still ask).
+void closeOnEscape(QWidget* window);
 
 // The colour a box (or a panel) is painted with.
 void paintBackground(QWidget* widget, const QColor& colour);

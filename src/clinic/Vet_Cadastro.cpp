@@ -1,3 +1,4 @@
+#include "clinic/ClinicWidgets.h"
 #include "clinic/Vet_Cadastro.h"
 
 #include "clinic/ClinicLogin.h"
@@ -55,12 +56,7 @@ Vet_Cadastro::Vet_Cadastro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::M
     m_members = std::make_unique<RecordSet>(kClinicRecords, QStringLiteral("CADASTRO_VET"));
     setEditing(false);
     showMember();
-    installKeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    });
+    closeOnEscape(this);
 }
 
 Vet_Cadastro::~Vet_Cadastro() = default;

@@ -300,7 +300,7 @@ void Vet_Fichas::totalizar()
         return;
     }
     showPet();
-    printClinicWindow(this, QStringLiteral("Guia de Pagamento"));
+    printClinicWindow(this, QStringLiteral("Guia de Pagamento"), chosenCopies());
     MsgBox(QStringLiteral("FECHAMENTO DE CONTA REALIZADO COM SUCESSO. AGUARDE IMPRESSÃO"), vbOKOnly, QStringLiteral("FECHAMENTO"));
     accept();
 }

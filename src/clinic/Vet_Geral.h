@@ -95,6 +95,7 @@ private:
     void onHistorico();
     void onVacinas();
     void onExames();
+    void onFotografico();
     void onAgenda();
     void onPgto();
     void onFichas();

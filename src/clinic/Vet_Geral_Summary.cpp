@@ -114,6 +114,7 @@ QGroupBox* Vet_Geral::buildNavigation()
         {"cmd_HISTORICO", "Histórico Clínico", &Vet_Geral::onHistorico, false},
         {"cmd_VAC", "Vacinas e Vermifugos", &Vet_Geral::onVacinas, false},
         {"cmd_EXAMES", "Exames", &Vet_Geral::onExames, false},
+        {"cmd_FOTOGRAFICO", "Relatório Fotográfico", &Vet_Geral::onFotografico, false},
         {"CMD_Consulta", "AGENDA", &Vet_Geral::onAgenda, true},
         {"CMD_PGTO", "PGTO", &Vet_Geral::onPgto, true},
         {"CMD_FICHAS", "Fecha Conta Emitir Guia", &Vet_Geral::onFichas, false},
@@ -229,6 +230,13 @@ void Vet_Geral::onExames()
 {
     handOverPet();
     openScreenModeless(QStringLiteral("Vet_Exames"));
+}
+
+void Vet_Geral::onFotografico()
+{
+    handOverPet();
+    Parametro[1] = 0;
+    openScreenModeless(QStringLiteral("Vet_Menu_Fotografico"));
 }
 
 void Vet_Geral::onAgenda() { openScreenModal(QStringLiteral("frm_AgendaLoja_Vet"), this); }

@@ -1,7 +1,6 @@
 #include "clinic/Vet_Historico.h"
 
 #include "clinic/ClinicFiles.h"
-#include "clinic/ClinicRecords.h"
 #include "clinic/ClinicWidgets.h"
 #include "clinic/PetSummary.h"
 #include "core/ProcessContext.h"
@@ -14,7 +13,6 @@
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,12 +39,7 @@ Vet_Historico::Vet_Historico(QWidget* parent) : QDialog(parent)
     showPet();
     setWriting(false);
     showEntry();
-    installKeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    });
+    closeOnEscape(this);
     if (Parametro[1].toInt() == 1)
         onNovo(false);
 }
@@ -56,17 +49,7 @@ Vet_Historico::~Vet_Historico() = default;
 void Vet_Historico::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* header = new QGridLayout;
-    const char* const captions[] = {"Cod:", "Nome:", "Raça:", "Peso(kg):"};
-    const char* const names[] = {"lbl_PET_CODIGO", "lbl_PET_NOME", "lbl_PET_RACA", "lbl_PET_PESO"};
-    for (int i = 0; i < 4; ++i) {
-        header->addWidget(makeLabel(this, QString::fromUtf8(captions[i])), 0, i * 2);
-        m_petLabels[i] = makeLabel(this, QString(), QString::fromLatin1(names[i]));
-        m_petLabels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        m_petLabels[i]->setMinimumWidth(i == 1 || i == 2 ? 160 : 60);
-        header->addWidget(m_petLabels[i], 0, i * 2 + 1);
-    }
-    layout->addLayout(header);
+    layout->addLayout(makePetHeader(this, &m_petHeader));
 
     auto* when = new QHBoxLayout;
     when->addWidget(makeLabel(this, QStringLiteral("Data do Registro:")));
@@ -123,14 +106,7 @@ void Vet_Historico::buildControls()
 
 bool Vet_Historico::hasCurrent() const { return !m_entries->isBOF() && !m_entries->isEOF(); }
 
-void Vet_Historico::showPet()
-{
-    const std::optional<PetHeader> pet = petHeader(m_pet);
-    const QString values[] = {QString::number(m_pet), pet ? pet->name : QString(), pet ? pet->breed : QString(),
-                              pet ? pet->weight : QString()};
-    for (int i = 0; i < 4; ++i)
-        m_petLabels[i]->setText(values[i]);
-}
+void Vet_Historico::showPet() { showPetHeader(m_petHeader, m_pet); }
 
 void Vet_Historico::showEntry()
 {

@@ -2,6 +2,8 @@
 // The clinical history of one pet (Parametro(0)): its dated entries browsed one at a time, added,
 // changed and deleted under the clinic codes 907, 908 and 909. Parametro(1) 1 starts a new entry at
 // once.
+#include "clinic/ClinicWidgets.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -44,7 +46,7 @@ private:
     int m_pet = 0;
     std::unique_ptr<RecordSet> m_entries;
     bool m_writing = false;
-    QLabel* m_petLabels[4] = {}; // code, name, breed, weight
+    PetHeaderLabels m_petHeader;
     QLabel* m_date = nullptr;
     QLabel* m_hour = nullptr;
     QPlainTextEdit* m_text = nullptr;

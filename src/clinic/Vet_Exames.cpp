@@ -1,0 +1,91 @@
+#include "clinic/ClinicWidgets.h"
+#include "clinic/Vet_Exames.h"
+
+#include "clinic/ClinicDocuments.h"
+#include "clinic/ClinicTextEdit.h"
+#include "clinic/PetSummary.h"
+#include "clinic/RichTextToolbar.h"
+#include "core/ProcessContext.h"
+#include "core/screens/ScreenParts.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace faunora {
+
+namespace {
+const char* const kInstructions[] = {
+    "Instruções para incluir um atalho de exame:",
+    "1 - No diretorio onde armazena os arquivos de exames, selecione o arquivo desejado, clique com o botão direito do "
+    "mouse sobre o icone, selecione COPIAR (ctrl+v).",
+    "2 - Volte para o programa, clique na caixa branca abaixo com o botão direito do mouse e selecione colar.",
+    "3 - Após colar o atalho para o exame, basta clicar duas vezes sobre o icone para abrir os exames. Você também pode "
+    "fazer observações ao lado dos icones dos exames.",
+};
+} // namespace
+
+bool bringForward(const QString& name)
+{
+    QWidget* open = findOpenScreen(name);
+    if (!open || !open->isVisible())
+        return false;
+    open->raise();
+    open->activateWindow();
+    return true;
+}
+
+QWidget* Vet_Exames::open(QWidget* parent)
+{
+    if (bringForward(QStringLiteral("Vet_Exames")))
+        return findOpenScreen(QStringLiteral("Vet_Exames"));
+    return new Vet_Exames(parent);
+}
+
+Vet_Exames::Vet_Exames(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Vet_Exames"));
+    setWindowTitle(QStringLiteral("VISUALIZAR EXAMES"));
+    m_pet = petCodeOf(Parametro[0].toString());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeHeading(this, QStringLiteral("ARQUIVO DE EXAMES")));
+    layout->addLayout(makePetHeader(this, &m_header));
+    for (const char* line : kInstructions) {
+        QLabel* label = makeLabel(this, QString::fromUtf8(line));
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    m_editor = new ClinicTextEdit(this, QStringLiteral("rtxt_Exames"));
+    m_editor->setMinimumSize(760, 380);
+    layout->addWidget(new RichTextToolbar(this, m_editor, false));
+    layout->addWidget(m_editor);
+    QPushButton* fechar = makeButton(this, QStringLiteral("cmd_FINALIZAR"), QStringLiteral("FECHAR"));
+    connect(fechar, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(fechar, 0, Qt::AlignRight);
+
+    showPetHeader(m_header, m_pet);
+    QString error;
+    if (!m_editor->loadRtf(examDocument(m_pet, ClinicTextEdit::emptyRtf()), &error))
+        MsgBox(QStringLiteral("O documento de exames está danificado: ") + error, vbExclamation, QStringLiteral("Atenção"));
+    m_stored = m_editor->rtf();
+    closeOnEscape(this);
+}
+
+void Vet_Exames::closeEvent(QCloseEvent* event)
+{
+    const QByteArray now = m_editor->rtf();
+    if (now != m_stored
+        && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes) {
+        saveExamDocument(m_pet, now);
+        m_stored = now;
+    }
+    event->accept();
+}
+
+} // namespace faunora

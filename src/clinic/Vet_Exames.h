@@ -1,0 +1,36 @@
+#pragma once
+// The exam document of the pet of Parametro(0): a rich-text page of pasted exam files and remarks,
+// kept in EXAMES (made at the first opening). Modeless, one at a time.
+#include "clinic/ClinicWidgets.h"
+
+#include <QWidget>
+
+namespace faunora {
+
+class ClinicTextEdit;
+
+class Vet_Exames : public QWidget {
+    Q_OBJECT
+public:
+    explicit Vet_Exames(QWidget* parent = nullptr);
+
+    // The open exam screen brought forward, or a new one.
+    static QWidget* open(QWidget* parent);
+
+    int pet() const { return m_pet; }
+    ClinicTextEdit* editor() const { return m_editor; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int m_pet = 0;
+    QByteArray m_stored; // the document as loaded, written again: what "unchanged" means
+    ClinicTextEdit* m_editor = nullptr;
+    PetHeaderLabels m_header;
+};
+
+// Brings an open screen of that name forward; false when none is open.
+bool bringForward(const QString& name);
+
+} // namespace faunora

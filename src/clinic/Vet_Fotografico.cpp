@@ -1,0 +1,179 @@
+#include "clinic/ClinicWidgets.h"
+#include "clinic/Vet_Fotografico.h"
+
+#include "clinic/ClinicDocuments.h"
+#include "clinic/ClinicTextEdit.h"
+#include "clinic/PetSummary.h"
+#include "clinic/RichTextToolbar.h"
+#include "clinic/Vet_Exames.h"
+#include "core/ProcessContext.h"
+#include "core/screens/ScreenParts.h"
+#include "platform/FileDialog.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace faunora {
+
+namespace {
+const QString kNewTitle = QStringLiteral("SEM TÍTULO - NOVO");
+const QString kScreen = QStringLiteral("Vet_Fotografico");
+} // namespace
+
+QWidget* Vet_Fotografico::open(QWidget* parent)
+{
+    if (bringForward(kScreen))
+        return findOpenScreen(kScreen);
+    if (Parametro[1].toInt() != 1)
+        return new Vet_Fotografico(parent, 0, QString(), QByteArray());
+    const std::optional<PhotoReport> report =
+        findPhotoReport(petCodeOf(Parametro[0].toString()), Parametro[3].toLongLong(), Parametro[2].toString());
+    if (!report) {
+        // The run goes on: other clinic screens may hold unsaved work.
+        MsgBox(QStringLiteral("ERRO AO ENCONTRAR ARQUIVO."), vbCritical, QStringLiteral("ERRO"));
+        return nullptr;
+    }
+    return new Vet_Fotografico(parent, report->key, report->title, report->rtf);
+}
+
+Vet_Fotografico::Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, const QByteArray& rtf)
+    : QWidget(parent, Qt::Window), m_key(key), m_title(title)
+{
+    setObjectName(kScreen);
+    setWindowTitle(QStringLiteral("VISUALIZAR EXAMES"));
+    m_pet = petCodeOf(Parametro[0].toString());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeHeading(this, QStringLiteral("RELATÓRIO FOTOGRÁFICO")));
+    layout->addLayout(makePetHeader(this, &m_header));
+    m_titleLabel = makeLabel(this, key ? title : kNewTitle, QStringLiteral("lbl_TITULO"));
+    QFont bold = m_titleLabel->font();
+    bold.setBold(true);
+    m_titleLabel->setFont(bold);
+    layout->addWidget(m_titleLabel);
+    m_editor = new ClinicTextEdit(this, QStringLiteral("rtxt_Fotografico"));
+    m_editor->setMinimumSize(760, 420);
+    layout->addWidget(buildTools());
+    layout->addWidget(m_editor);
+
+    showPetHeader(m_header, m_pet);
+    QString error;
+    if (key && !m_editor->loadRtf(rtf, &error))
+        MsgBox(QStringLiteral("O relatório está danificado: ") + error, vbExclamation, QStringLiteral("Atenção"));
+    m_stored = m_editor->rtf();
+    closeOnEscape(this);
+}
+
+QWidget* Vet_Fotografico::buildTools()
+{
+    auto* tools = new QWidget(this);
+    auto* row = new QHBoxLayout(tools);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new RichTextToolbar(tools, m_editor, true));
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        std::function<void()> action;
+    } buttons[] = {
+        {"cmd_SALVAR", "Salvar", "Salvar", [this] { salvar(); }},
+        {"cmd_EXPORTAR", "Exportar", "Exportar p/ Word", [this] { exportar(); }},
+        {"cmd_AUMENTAR", "+10%", "Aumentar Imagem em 10%", [this] { scale(1.1); }},
+        {"cmd_REDUZIR", "-10%", "Reduzir Imagem em 10%", [this] { scale(0.9); }},
+        {"cmd_INSERIR_IMAGEM", "Imagem", "Inserir Imagem no Documento", [this] { inserirImagem(); }},
+        {"cmd_FINALIZAR", "Fechar", "Fechar", [this] { close(); }},
+    };
+    for (const auto& b : buttons) {
+        QPushButton* button = makeButton(tools, QString::fromLatin1(b.name), QString::fromUtf8(b.caption));
+        button->setToolTip(QString::fromUtf8(b.tip));
+        connect(button, &QPushButton::clicked, this, b.action);
+        row->addWidget(button);
+    }
+    return tools;
+}
+
+bool Vet_Fotografico::salvar()
+{
+    const QByteArray rtf = m_editor->rtf();
+    if (m_key) {
+        if (!savePhotoReport(m_key, rtf)) {
+            MsgBox(QStringLiteral("ERRO AO SALVAR ARQUIVO"));
+            return false;
+        }
+        m_stored = rtf;
+        MsgBox(QStringLiteral("O Arquivo '%1' foi salvo com Sucesso").arg(m_title), vbInformation, QStringLiteral("Salvar"));
+        return true;
+    }
+    const QString title = InputBox(QStringLiteral("DIGITE O TITULO DO RELATÓRIO FOTOGRÁFICO"), QStringLiteral("SALVAR NOVO"));
+    m_titleLabel->setText(title);
+    if (title.isEmpty()) {
+        MsgBox(QStringLiteral("Impossivel salvar arquivo sem nome.\nOperação Cancelada"), vbCritical, QStringLiteral("Salvar Novo"));
+        return false;
+    }
+    // The report keeps its own row from now on, whatever other report has the same title.
+    m_key = addPhotoReport(m_pet, title, rtf);
+    m_title = title;
+    m_stored = rtf;
+    Parametro[1] = 1;
+    Parametro[2] = title;
+    Parametro[3] = m_key;
+    MsgBox(QStringLiteral("O Arquivo '%1' foi salvo com Sucesso").arg(title), vbInformation, QStringLiteral("Salvar Novo"));
+    return true;
+}
+
+// A new report is always offered for saving; one that is not saved (no title) keeps the screen open.
+void Vet_Fotografico::closeEvent(QCloseEvent* event)
+{
+    const bool ask = isNew() || m_editor->rtf() != m_stored;
+    if (ask && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes
+        && !salvar() && isNew()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void Vet_Fotografico::exportar()
+{
+    FileDialogCall call;
+    call.save = true;
+    call.title = QStringLiteral("Exportar");
+    call.filter = QStringLiteral("Rich Text File (*.Rtf)");
+    const QString path = chooseSaveFile(this, call);
+    if (path.isEmpty())
+        return;
+    // Exactly the name chosen: a name without an extension is written without one.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_editor->rtf()) < 0) {
+        MsgBox(QStringLiteral("Não foi possível gravar o arquivo."), vbCritical, QStringLiteral("Exportar"));
+        return;
+    }
+    MsgBox(QStringLiteral("ARQUIVO EXPORTADO COM SUCESSO"), vbInformation, QStringLiteral("Exportar"));
+}
+
+void Vet_Fotografico::scale(double factor)
+{
+    if (!m_editor->scalePicture(factor))
+        MsgBox(QStringLiteral("Selecione uma imagem do relatório."), vbInformation, QStringLiteral("Imagem"));
+    m_editor->setFocus();
+}
+
+void Vet_Fotografico::inserirImagem()
+{
+    FileDialogCall call;
+    call.title = QStringLiteral("Inserir Imagem no Documento");
+    call.filter = QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)");
+    const QString path = chooseOpenFile(this, call);
+    if (!path.isEmpty() && !m_editor->insertPictureFile(path))
+        MsgBox(QStringLiteral("O arquivo escolhido não é uma imagem."), vbExclamation, QStringLiteral("Imagem"));
+}
+
+} // namespace faunora

@@ -1,0 +1,48 @@
+#pragma once
+// One photographic report of the pet of Parametro(0): a new one (Parametro(1) 0), titled at its first
+// save, or the one the report list chose (Parametro(1) 1, its key in Parametro(3), its title in
+// Parametro(2)). Saved, exported as an .rtf file, its pictures scaled or inserted. Modeless.
+#include "clinic/ClinicWidgets.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace faunora {
+
+class ClinicTextEdit;
+
+class Vet_Fotografico : public QWidget {
+    Q_OBJECT
+public:
+    // The open report screen brought forward, or a new one; none (after a message) when the chosen
+    // report is gone.
+    static QWidget* open(QWidget* parent);
+
+    bool isNew() const { return m_key == 0; }
+    qint64 key() const { return m_key; }
+    ClinicTextEdit* editor() const { return m_editor; }
+
+    // "Salvar": true once the report is stored.
+    bool salvar();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, const QByteArray& rtf);
+    QWidget* buildTools();
+    void exportar();
+    void scale(double factor);
+    void inserirImagem();
+
+    int m_pet = 0;
+    qint64 m_key = 0; // 0 while the report is new
+    QString m_title;
+    QByteArray m_stored;
+    ClinicTextEdit* m_editor = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    PetHeaderLabels m_header;
+};
+
+} // namespace faunora

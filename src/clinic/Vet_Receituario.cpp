@@ -1,0 +1,132 @@
+#include "clinic/Vet_Receituario.h"
+
+#include "clinic/ClinicDocuments.h"
+#include "clinic/ClinicPrinting.h"
+#include "clinic/ClinicRecords.h"
+#include "clinic/ClinicTextEdit.h"
+#include "clinic/PetSummary.h"
+#include "clinic/PrescriptionPage.h"
+#include "clinic/RichTextToolbar.h"
+#include "core/ProcessContext.h"
+#include "core/screens/ScreenParts.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace faunora {
+
+Vet_Receituario::Vet_Receituario(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Vet_Receituario"));
+    setWindowTitle(QStringLiteral("EMITIR RECEITUARIO"));
+    m_pet = petCodeOf(Parametro[0].toString());
+    auto* layout = new QVBoxLayout(this);
+    m_page = new PrescriptionPage(this, false);
+    m_toolbar = new RichTextToolbar(this, m_page->text(), false);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(m_page);
+    QPushButton* print = makeButton(this, QStringLiteral("cmd_IMPRIMIR"), QStringLiteral("&IMPRIMIR"));
+    connect(print, &QPushButton::clicked, this, &Vet_Receituario::imprimir);
+    layout->addWidget(print, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // On every change, pasted text too.
+    connect(m_page->text()->document(), &QTextDocument::contentsChanged, this, &Vet_Receituario::holdLineLimit);
+    installKeyPreview(this, [this](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Escape)
+            return false;
+        askCancel();
+        return true;
+    });
+    showPet();
+}
+
+void Vet_Receituario::showPet()
+{
+    const std::optional<PetHeader> pet = petHeader(m_pet);
+    PrescriptionValues values;
+    values.code = QString::number(m_pet);
+    if (pet) {
+        values.name = pet->name;
+        values.breed = pet->breed;
+        values.weight = pet->weight;
+        values.owner = pet->owner;
+    }
+    values.veterinarian = Acesso[5].toString();
+    values.crmv = Acesso[6].toString();
+    m_page->setValues(values);
+    m_page->text()->setFocus();
+}
+
+// Each time it becomes the active window, as the pet or the login may have changed.
+void Vet_Receituario::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        showPet();
+}
+
+int Vet_Receituario::shownLines() const
+{
+    QTextDocument* document = m_page->text()->document();
+    int lines = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block); // lays the block out
+        lines += block.layout() ? qMax(1, block.layout()->lineCount()) : 1;
+    }
+    return lines;
+}
+
+// A change that goes past the page's lines is undone, typed or pasted.
+void Vet_Receituario::holdLineLimit()
+{
+    if (m_undoing || shownLines() <= kPrescriptionLines)
+        return;
+    m_undoing = true;
+    m_page->text()->document()->undo();
+    m_undoing = false;
+    MsgBox(QStringLiteral("LIMITE MAXIMO DE LINHAS ATINGIDO.\n     INICIE OUTRO RECEITUARIO."), vbCritical,
+           QStringLiteral("Atenção"));
+}
+
+void Vet_Receituario::imprimir()
+{
+    Prescription p;
+    p.pet = m_pet;
+    const std::optional<PetHeader> pet = petHeader(m_pet);
+    if (pet) {
+        p.petName = pet->name;
+        p.breed = pet->breed;
+        p.owner = pet->owner;
+        p.weight = typedWeight(pet->weight);
+    }
+    p.veterinarian = Acesso[5].toString();
+    p.crmv = Acesso[6].toString();
+    p.rtf = m_page->text()->rtf();
+    // Stored before the printer is chosen: it stays issued when printing is cancelled.
+    addPrescription(p);
+    m_toolbar->hide();
+    if (!p.weight || *p.weight == 0)
+        m_page->hideWeight();
+    m_page->setPrinting(true);
+    if (chooseClinicPrinter(this))
+        printClinicWindow(m_page, QStringLiteral("Receituario"), chosenCopies());
+    else
+        MsgBox(QStringLiteral("Impressão Cancelada pelo Usuario"), vbCritical, QStringLiteral("Impressão"));
+    accept();
+}
+
+void Vet_Receituario::askCancel()
+{
+    if (MsgBox(QStringLiteral("Cancelar Receituario?"), vbQuestion | vbYesNo, QStringLiteral("Voltar")) == vbYes)
+        reject();
+}
+
+} // namespace faunora

@@ -1,0 +1,38 @@
+#pragma once
+// Writes and prints one prescription for the pet of Parametro(0), signed by the veterinarian of the
+// last clinic login (Acesso(5), Acesso(6)): at most 22 lines as the text box shows them; "&IMPRIMIR"
+// stores it in RECEITAS, then prints the page after the printer chooser answers "OK".
+#include <QDialog>
+
+namespace faunora {
+
+class PrescriptionPage;
+class RichTextToolbar;
+
+constexpr int kPrescriptionLines = 22;
+
+class Vet_Receituario : public QDialog {
+    Q_OBJECT
+public:
+    explicit Vet_Receituario(QWidget* parent = nullptr);
+
+    PrescriptionPage* page() const { return m_page; }
+    // The text's lines as the box shows them (wrapped lines count).
+    int shownLines() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showPet();
+    void holdLineLimit();
+    void imprimir();
+    void askCancel();
+
+    int m_pet = 0;
+    bool m_undoing = false;
+    PrescriptionPage* m_page = nullptr;
+    RichTextToolbar* m_toolbar = nullptr;
+};
+
+} // namespace faunora

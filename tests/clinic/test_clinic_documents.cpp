@@ -1,0 +1,405 @@
+// The clinic's documents: exam documents, photographic reports and prescriptions.
+#include "ClinicTestSupport.h"
+
+#include "clinic/ClinicTextEdit.h"
+#include "clinic/EmbeddedFiles.h"
+#include "clinic/PrescriptionPage.h"
+#include "clinic/Vet_Exames.h"
+#include "clinic/Vet_Exibe_Receituario.h"
+#include "clinic/Vet_Fotografico.h"
+#include "clinic/Vet_Menu_Fotografico.h"
+#include "clinic/Vet_Receituario.h"
+#include "clinic/rtf/RtfObjects.h"
+#include "core/startup/EndRun.h"
+#include "platform/FileDialog.h"
+#include "platform/Printing.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextImageFormat>
+#include <QUrl>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class ClinicDocumentsTest : public ClinicFileTest {
+protected:
+    void SetUp() override
+    {
+        ClinicFileTest::SetUp();
+        setEndRunHookForTests([] {});
+        addClient(1, "CARLA");
+        addPet(5, 1, "REX", "BOXER", "0");
+        Parametro[0] = 5;
+        Parametro[1] = 0;
+        Acesso[5] = "DRA HELENA SOUZA";
+        Acesso[6] = "CRMV-SP 12345";
+        qputenv("FAUNORA_PRINT_DIR", prints.path().toUtf8());
+        setInstalledPrintersForTests(QStringList{"L1_CLINICA"});
+    }
+    void TearDown() override
+    {
+        setFileOpenerForTests({});
+        setFileChooser({});
+        setEndRunHookForTests({});
+        qunsetenv("FAUNORA_PRINT_DIR");
+        setInstalledPrintersForTests(std::nullopt);
+        ClinicFileTest::TearDown();
+    }
+    // The position of the first object of that kind in the editor's text, or -1.
+    static int objectAt(ClinicTextEdit* editor, int kind)
+    {
+        for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().objectType() == kind)
+                    return it.fragment().position();
+        return -1;
+    }
+    static void paste(ClinicTextEdit* editor, QMimeData* data)
+    {
+        QApplication::clipboard()->setMimeData(data);
+        editor->paste();
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(files.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    // The printer chooser answers: "OK" for L1_CLINICA, or cancelled.
+    void chooser(PromptScript& script, bool ok)
+    {
+        script.other = [ok](QWidget*, bool) {
+            Parametro[18] = "3";
+            Parametro[19] = ok ? "OK" : "CANCELAR";
+            if (ok)
+                setCurrentPrinterName("L1_CLINICA");
+            return true;
+        };
+    }
+    QStringList pdfs() const { return QDir(prints.path()).entryList({"*.pdf"}); }
+    QTemporaryDir prints, files;
+};
+
+} // namespace
+
+TEST_F(ClinicDocumentsTest, ExamDocumentMadeAtFirstOpeningAndSavedOnlyWhenAsked)
+{
+    {
+        Vet_Exames exams;
+        EXPECT_EQ(count("HISTORICO_CLINICO", "EXAMES", "PET_CODIGO = 5"), 1);
+        exams.close();
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()); // unchanged: nothing asked
+    }
+    const QString before = scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES").toString();
+    {
+        Vet_Exames exams;
+        exams.editor()->insertPlainText("hemograma normal");
+        ui.answerMsgBox(vbNo);
+        exams.close();
+        EXPECT_EQ(ui.lastPrompt(), "SALVAR AS ALTERAÇÕES?");
+    }
+    EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES").toString(), before);
+    EXPECT_EQ(count("HISTORICO_CLINICO", "EXAMES"), 1);
+}
+
+TEST_F(ClinicDocumentsTest, PastedExamFileSurvivesAndOpensWithTheSameBytes)
+{
+    const QByteArray pdf("%PDF-1.4\n\x00\xff exame", 17);
+    const QString path = writeFile("hemograma.pdf", pdf);
+    {
+        Vet_Exames exams;
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        paste(exams.editor(), data);
+        exams.editor()->insertPlainText(" resultado de março");
+        ASSERT_GE(objectAt(exams.editor(), kRtfEmbeddedFile), 0);
+        ui.answerMsgBox(vbYes);
+        exams.close();
+    }
+    QFile::remove(path);
+    ui.clear();
+    QStringList opened;
+    setFileOpenerForTests([&opened](const QString& written) { opened << written; });
+    Vet_Exames again;
+    const int at = objectAt(again.editor(), kRtfEmbeddedFile);
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(again.editor()->toPlainText().contains(QString::fromUtf8("resultado de março")));
+    EXPECT_TRUE(again.editor()->openFileAt(at));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("/hemograma.pdf"));
+    QFile written(opened[0]);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), pdf);
+    EXPECT_FALSE(again.editor()->openFileAt(at + 1)); // text, not a file
+    again.close();
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()); // reopened untouched: nothing asked
+}
+
+TEST_F(ClinicDocumentsTest, ProgramsAndScriptsAreNeverRun)
+{
+    QStringList opened;
+    setFileOpenerForTests([&opened](const QString& written) { opened << written; });
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool runnable;
+    } const cases[] = {
+        {"limpeza.sh", "echo oi", true}, {"setup.EXE", "MZ\x90", true}, {"laudo", "#!/bin/sh\nrm -rf ~", true},
+        {"elf", "\x7f" "ELF\x02", true}, {"../../etc/laudo.txt", "texto", false}, {"raio-x.png", "\x89PNG", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isRunnableFile(c.name, c.bytes), c.runnable) << c.name;
+        opened.clear();
+        EXPECT_EQ(openEmbeddedFile(c.name, c.bytes), !c.runnable) << c.name;
+        EXPECT_EQ(opened.size(), c.runnable ? 0 : 1) << c.name;
+        if (!c.runnable) {
+            EXPECT_FALSE(opened[0].contains("/etc/")) << c.name; // the name alone, in the private folder
+        }
+    }
+}
+
+TEST_F(ClinicDocumentsTest, ExamScreenIsOneAtATime)
+{
+    QWidget* first = Vet_Exames::open(nullptr);
+    first->show();
+    Parametro[0] = 9;
+    QWidget* second = Vet_Exames::open(nullptr);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(static_cast<Vet_Exames*>(second)->pet(), 5); // keeps its first pet
+    first->close();
+    delete first;
+}
+
+TEST_F(ClinicDocumentsTest, NewReportIsTitledAtItsFirstSaveAndKeepsItsRow)
+{
+    std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
+    auto* report = static_cast<Vet_Fotografico*>(screen.get());
+    screen->show();
+    EXPECT_EQ(child<QLabel>(report, "lbl_TITULO")->text(), "SEM TÍTULO - NOVO");
+    // Closing a new report asks; an empty title keeps the screen open and the report.
+    ui.answerMsgBox(vbYes);
+    ui.answerInputBox("");
+    screen->close();
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(ui.msgBoxes().last().prompt, "Impossivel salvar arquivo sem nome.\nOperação Cancelada");
+    report->editor()->insertPlainText("primeira versão");
+    ui.answerInputBox("LAUDO");
+    ASSERT_TRUE(report->salvar());
+    EXPECT_EQ(ui.lastPrompt(), "O Arquivo 'LAUDO' foi salvo com Sucesso");
+    EXPECT_EQ(Parametro[2].toString(), "LAUDO");
+    addHistory(5, "2024-01-01", "10:00:00", "X", "Y"); // (another table: nothing to do with the report)
+    exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO) VALUES (5, 'LAUDO', '{\\rtf1 outro}')");
+    report->editor()->insertPlainText(" e segunda");
+    ui.clear();
+    ASSERT_TRUE(report->salvar());
+    EXPECT_TRUE(ui.inputBoxes().isEmpty()); // no title asked the second time
+    EXPECT_EQ(count("HISTORICO_CLINICO", "FOTOGRAFICO"), 2);
+    const QString stored = scalar("HISTORICO_CLINICO", "SELECT MEMO FROM FOTOGRAFICO WHERE ID = ?", {report->key()}).toString();
+    EXPECT_TRUE(stored.contains("e segunda"));
+    EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT MEMO FROM FOTOGRAFICO WHERE ID <> ?", {report->key()}).toString(),
+              "{\\rtf1 outro}");
+    EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT DATA_CRIACAO || DATA_MODIFICACAO || HORA_MODIFICACAO FROM FOTOGRAFICO "
+                                          "WHERE ID = ?", {report->key()}).toString(),
+              "2024-03-012024-03-0110:30:15");
+    // Unchanged since the save: closing asks nothing.
+    ui.clear();
+    screen->close();
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+    EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(ClinicDocumentsTest, ReportsOfOneTitleOpenTheirOwnRowsThroughTheMenu)
+{
+    exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
+                              "(5, 'RAIO X', '{\\rtf1 primeiro}', '2024-01-01', '10:00:00'), "
+                              "(5, 'RAIO X', '{\\rtf1 segundo}', '2024-02-01', '10:00:00')");
+    Vet_Menu_Fotografico menu;
+    auto* grid = child<QTableView>(&menu, "DBGrid1");
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    QStringList texts;
+    PromptScript shows;
+    shows.other = [&texts](QWidget* w, bool modal) {
+        EXPECT_FALSE(modal);
+        texts << static_cast<Vet_Fotografico*>(w)->editor()->toPlainText();
+        return true;
+    };
+    for (int row : {0, 1}) {
+        grid->doubleClicked(grid->model()->index(row, 0));
+        EXPECT_EQ(Parametro[1].toInt(), 1);
+        EXPECT_EQ(Parametro[2].toString(), "RAIO X");
+    }
+    EXPECT_EQ(texts, (QStringList{"segundo", "primeiro"})); // the latest change first
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "Vet_Fotografico")
+            delete w;
+
+    // A report that is gone: a message, no screen, and the run goes on.
+    Parametro[1] = 1;
+    Parametro[2] = "NAO EXISTE";
+    Parametro[3] = 999;
+    EXPECT_EQ(Vet_Fotografico::open(nullptr), nullptr);
+    EXPECT_EQ(ui.lastPrompt(), "ERRO AO ENCONTRAR ARQUIVO.");
+    EXPECT_FALSE(runEndRequested());
+}
+
+TEST_F(ClinicDocumentsTest, ReportExportAndPictures)
+{
+    std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
+    auto* report = static_cast<Vet_Fotografico*>(screen.get());
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    paste(report->editor(), data);
+    report->editor()->selectAll();
+    click(report, "cmd_AUMENTAR");
+    QTextImageFormat image;
+    for (auto it = report->editor()->document()->begin().begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+            image = it.fragment().charFormat().toImageFormat();
+    EXPECT_DOUBLE_EQ(image.width(), 44);
+    EXPECT_DOUBLE_EQ(image.height(), 22);
+
+    const QString target = files.filePath("laudo");
+    setFileChooser([&target](const FileDialogCall& call) {
+        EXPECT_TRUE(call.save);
+        return target;
+    });
+    click(report, "cmd_EXPORTAR");
+    EXPECT_EQ(ui.lastPrompt(), "ARQUIVO EXPORTADO COM SUCESSO");
+    QFile exported(target);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), report->editor()->rtf());
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"laudo"});
+    ui.answerMsgBox(vbNo);
+    screen->close();
+}
+
+TEST_F(ClinicDocumentsTest, PrescriptionNeedsTheRightAndIsStoredBeforeThePrinter)
+{
+    const std::set<int> none;
+    addVet(2, "SEM", "s1", &none);
+    {
+        PromptScript script({"s1"});
+        QStringList opened;
+        script.other = [&opened](QWidget* w, bool) {
+            opened << w->objectName();
+            return true;
+        };
+        std::unique_ptr<QWidget> menu(createScreen("Vet_Menu_Receituario"));
+        click(menu.get(), "cmd_NOVO");
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(ui.lastPrompt(), "ACESSO NEGADO - RESTR.11");
+        EXPECT_EQ(Acesso[5].toString(), "DR SEM"); // whoever answered last is the one a prescription names
+    }
+    Acesso[5] = "DRA HELENA SOUZA";
+    Acesso[6] = "CRMV-SP 12345";
+    Vet_Receituario editor;
+    editor.show();
+    editor.page()->text()->insertPlainText("Amoxicilina 50 mg\n1 comprimido a cada 12 horas");
+    PromptScript script;
+    chooser(script, false);
+    click(&editor, "cmd_IMPRIMIR");
+    EXPECT_EQ(ui.lastPrompt(), "Impressão Cancelada pelo Usuario");
+    EXPECT_EQ(count("HISTORICO_CLINICO", "RECEITAS"), 1);
+    EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT PET_NOME || '|' || CL_NOME || '|' || IFNULL(PET_PESO, 'vazio') || '|' || "
+                                          "VETERINARIO || '|' || CRMV || '|' || DATA || ' ' || HORA FROM RECEITAS").toString(),
+              "REX|CARLA|0.0|DRA HELENA SOUZA|CRMV-SP 12345|2024-03-01 10:30:15");
+    EXPECT_TRUE(pdfs().isEmpty());
+}
+
+TEST_F(ClinicDocumentsTest, PrescriptionPrintsOnePageWithTheVeterinarian)
+{
+    Vet_Receituario editor;
+    editor.show();
+    editor.page()->text()->insertPlainText("Dipirona gotas");
+    PromptScript script;
+    chooser(script, true);
+    click(&editor, "cmd_IMPRIMIR");
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString text = pdfText(prints.filePath(pdfs().first()));
+    for (const char* expected : {"REX", "BOXER", "CARLA", "Dipirona gotas", "DRA HELENA SOUZA", "CRMV-SP 12345"})
+        EXPECT_TRUE(text.contains(expected)) << expected << " in " << qPrintable(text);
+    EXPECT_FALSE(text.contains("Peso(kg):")); // weight 0: no weight line
+    EXPECT_FALSE(text.contains("Clínica Veterinária")); // the picture is not printed
+    QProcess info;
+    info.start("pdfinfo", {prints.filePath(pdfs().first())});
+    info.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
+}
+
+TEST_F(ClinicDocumentsTest, PrescriptionHoldsTwentyTwoLines)
+{
+    Vet_Receituario editor;
+    editor.show();
+    ClinicTextEdit* text = editor.page()->text();
+    for (int i = 1; i <= 22; ++i)
+        text->insertPlainText(i == 1 ? "linha 1" : QString("\nlinha %1").arg(i));
+    EXPECT_EQ(editor.shownLines(), 22);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+    text->insertPlainText("\n");
+    EXPECT_EQ(editor.shownLines(), 22);
+    EXPECT_EQ(ui.lastPrompt(), "LIMITE MAXIMO DE LINHAS ATINGIDO.\n     INICIE OUTRO RECEITUARIO.");
+    // A long line wraps and counts as the lines it shows; a paste goes back whole.
+    ui.clear();
+    auto* data = new QMimeData;
+    data->setText(QString(400, 'x'));
+    paste(text, data);
+    EXPECT_EQ(editor.shownLines(), 22);
+    EXPECT_FALSE(text->toPlainText().contains("xxxx"));
+    EXPECT_EQ(ui.msgBoxes().size(), 1);
+    // Esc answered No keeps the text and the editor.
+    ui.answerMsgBox(vbNo);
+    sendKey(text, Qt::Key_Escape);
+    EXPECT_EQ(ui.lastPrompt(), "Cancelar Receituario?");
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(text->toPlainText().startsWith("linha 1"));
+}
+
+TEST_F(ClinicDocumentsTest, CopiesNewestFirstAndReprintedAsIssued)
+{
+    exec("HISTORICO_CLINICO",
+         "INSERT INTO RECEITAS (PET_CODIGO, PET_NOME, PET_RACA, PET_PESO, CL_NOME, DATA, HORA, MEMO, VETERINARIO, CRMV) VALUES "
+         "(5, 'REX', 'BOXER', 0.5, 'CARLA', '2024-02-01', '09:00:00', '{\\rtf1 manha}', 'DRA A', 'CRMV 1'), "
+         "(5, 'REX', 'BOXER', 0.5, 'CARLA', '2024-02-01', '15:00:00', '{\\rtf1 tarde}', 'DRA B', 'CRMV 2'), "
+         "(5, 'REX', 'BOXER', NULL, 'CARLA', '2024-01-10', '15:00:00', '{\\rtf1 antiga}', 'DRA C', 'CRMV 3')");
+    Vet_Exibe_Receituario copies;
+    copies.show();
+    auto* grid = child<QTableView>(&copies, "DBGrid1");
+    QStringList hours;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        hours << grid->model()->index(r, 0).data().toString() + " " + grid->model()->index(r, 1).data().toString();
+    EXPECT_EQ(hours, (QStringList{"01/02/2024 15:00:00", "01/02/2024 09:00:00", "10/01/2024 15:00:00"}));
+    EXPECT_EQ(copies.page()->text()->toPlainText(), "tarde");
+    EXPECT_EQ(child<QLabel>(&copies, "lbl_PET_PESO")->text(), "0,5");
+    EXPECT_FALSE(weightIsZero("0,5"));
+    EXPECT_TRUE(weightIsZero(""));
+    PromptScript script;
+    chooser(script, true);
+    click(&copies, "cmd_IMPRIMIR");
+    EXPECT_TRUE(copies.page()->weightShown());
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_TRUE(pdfs().first().contains("L1_CLINICA"));
+    EXPECT_FALSE(pdfs().first().contains("copias")); // one copy, whatever the chooser said
+    const QString text = pdfText(prints.filePath(pdfs().first()));
+    for (const char* expected : {"Emissão original dia: 01/02/2024", "as 15:00:00", "tarde", "DRA B", "CRMV 2", "Peso(kg): 0,5"})
+        EXPECT_TRUE(text.contains(expected)) << expected << " in " << qPrintable(text);
+    EXPECT_FALSE(text.contains("ULTIMOS RECEITUARIOS"));
+    // A copy without weight prints without the weight line, and it stays hidden until the screen closes.
+    copies.showRow(2);
+    chooser(script, false);
+    click(&copies, "cmd_IMPRIMIR");
+    EXPECT_FALSE(copies.page()->weightShown());
+    copies.showRow(0);
+    EXPECT_FALSE(copies.page()->weightShown());
+}

@@ -1,3 +1,29 @@
+# Targets of the source and test folders. Every folder goes through these two functions, so a new
+# folder gets the compiler cache, the shared precompiled headers and the test grouping without edits.
+
+# The heavy headers that almost every file parses (Qt and GoogleTest) are compiled once, by
+# faunora_pch, and every library and test program reuses that one precompiled header: all targets
+# share the same flags, and a header per target would cost more than it saves.
+function(faunora_use_pch target)
+  if(FAUNORA_PCH)
+    target_precompile_headers(${target} REUSE_FROM faunora_pch)
+  endif()
+endfunction()
+
+# Every source folder (src/<folder>) whose files define faunora::registerScreens_<folder>() is
+# called by src/app at start-up; the folders are collected here in the order they are added.
+function(faunora_collect_registration name srcs)
+  foreach(src ${srcs})
+    if(src MATCHES "\\.cpp$")
+      file(STRINGS ${src} hit REGEX "registerScreens_${name}[ \t]*\\(\\)")
+      if(hit)
+        set_property(GLOBAL APPEND PROPERTY FAUNORA_SCREEN_LIBRARIES ${name})
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # One static library per source folder: every .cpp/.h of the folder (and its sub-folders)
 # goes in, so adding a file needs no edit here.
 function(faunora_library name)
@@ -5,31 +31,118 @@ function(faunora_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   file(GLOB_RECURSE qrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  faunora_collect_registration(${name} "${srcs}")
   if(qrcs)
     qt_add_resources(srcs ${qrcs})
   endif()
   add_library(faunora_${name} STATIC ${srcs})
   target_include_directories(faunora_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(faunora_${name} PUBLIC ${ARG_DEPENDS})
+  faunora_use_pch(faunora_${name})
 endfunction()
 
-# One test program per tests/<folder>/test_*.cpp, run by ctest. Tests that touch the central
-# database take the "central_db" lock so that suites do not truncate each other's rows.
+# FAUNORA_TEST_SOURCE_DIR (the checkout's path, where tests find seed files and scripts) is given
+# only to the files that name it: an absolute path on the command line keeps a compile from being
+# served by the cache in another clone.
+function(faunora_source_dir_define srcs)
+  foreach(src ${srcs})
+    file(STRINGS ${src} hit REGEX "FAUNORA_TEST_SOURCE_DIR")
+    if(hit)
+      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS
+                   FAUNORA_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    endif()
+  endforeach()
+endfunction()
+
+# The suites a test file defines, as a GoogleTest filter: TEST/TEST_F give "Suite.*", TEST_P
+# "*/Suite.*", TYPED_TEST "Suite/*", TYPED_TEST_P "*/Suite/*".
+function(faunora_suite_filter src out_var)
+  file(READ ${src} content)
+  set(ws "[ \t\r\n]*")
+  string(REGEX MATCHALL "(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)${ws}\\(${ws}[A-Za-z_][A-Za-z0-9_]*"
+         hits "${content}")
+  set(patterns "")
+  foreach(hit ${hits})
+    string(REGEX REPLACE "^([A-Z_]+).*\\(${ws}([A-Za-z0-9_]+)$" "\\1;\\2" parts "${hit}")
+    list(GET parts 0 macro)
+    list(GET parts 1 suite)
+    if(macro STREQUAL "TEST_P")
+      list(APPEND patterns "*/${suite}.*")
+    elseif(macro STREQUAL "TYPED_TEST")
+      list(APPEND patterns "${suite}/*")
+    elseif(macro STREQUAL "TYPED_TEST_P")
+      list(APPEND patterns "*/${suite}/*")
+    else()
+      list(APPEND patterns "${suite}.*")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES patterns)
+  set(${out_var} "${patterns}" PARENT_SCOPE)
+endfunction()
+
+# One test program per test folder (tests/<folder>, or tests/core/<topic>): a handful of sanitized
+# links instead of one per file. ctest still runs one entry per test_<topic>.cpp, named
+# <folder>_test_<topic> as before, each running that file's suites through a GoogleTest filter in
+# a process of its own. Entries whose file uses the central database (CentralDbTest, CoreDbTest,
+# TestDatabase) take the "central_db" lock, so suites never truncate each other's rows. A last
+# entry, <folder>_unlisted, runs whatever the filters missed, so no test can drop out unseen.
+# Returns the program's target name in FAUNORA_TESTS_TARGET.
 function(faunora_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;DB_TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(exe ${folder}_tests)
+  add_executable(${exe} ${helpers})
+  target_link_libraries(${exe} PRIVATE faunora_test_support ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+  faunora_use_pch(${exe})
+  faunora_source_dir_define("${helpers}")
+
+  set(all_patterns "")
+  set(all_files "")
+  set(uses_db FALSE)
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
-    set(exe ${folder}_${base})
-    add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE faunora_test_support ${ARG_DEPENDS} GTest::gtest GTest::gmock)
-    add_test(NAME ${exe} COMMAND ${exe})
-    set_tests_properties(${exe} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      TIMEOUT 300)
+    faunora_suite_filter(${src} patterns)
+    foreach(p ${patterns})
+      if(p IN_LIST all_patterns)
+        message(FATAL_ERROR "tests/${folder}: the suite filter ${p} of ${base}.cpp matches another "
+                            "file of the folder too; give each file's suites names of their own")
+      endif()
+    endforeach()
+    list(APPEND all_patterns ${patterns})
+    string(REPLACE ";" ":" filter "${patterns}")
+    set(name ${folder}_${base})
+    add_test(NAME ${name} COMMAND ${exe} --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
     file(READ ${src} content)
     if(content MATCHES "CentralDbTest|CoreDbTest|TestDatabase")
-      set_tests_properties(${exe} PROPERTIES RESOURCE_LOCK central_db)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK central_db)
+      set(uses_db TRUE)
+    endif()
+  endforeach()
+
+  if(all_patterns)
+    string(REPLACE ";" ":" rest "${all_patterns}")
+    set(name ${folder}_unlisted)
+    add_test(NAME ${name} COMMAND ${exe} --gtest_filter=-${rest})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    if(uses_db)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK central_db)
+    endif()
+  endif()
+  set(FAUNORA_TESTS_TARGET ${exe} PARENT_SCOPE)
+endfunction()
+
+# Adds every sub-folder of dir that has a CMakeLists.txt, in name order, except those listed after
+# EXCEPT (added by hand, where order matters): a new folder needs no edit anywhere else.
+function(faunora_add_subfolders dir)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(leaf ${child} NAME)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt AND NOT leaf IN_LIST ARG_EXCEPT)
+      add_subdirectory(${child})
     endif()
   endforeach()
 endfunction()

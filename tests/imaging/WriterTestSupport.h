@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -100,14 +99,3 @@ inline ConstByteView ViewOf(const QByteArray& bytes)
 }
 
 } // namespace faunora::testing
-
-// Each writer test program needs a GUI application for Qt's image plug-ins (offscreen platform).
-#define FAUNORA_WRITER_TEST_MAIN()                                                                 \
-    int main(int argc, char** argv)                                                                \
-    {                                                                                              \
-        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"              \
-                                                                        : qgetenv("QT_QPA_PLATFORM")); \
-        QGuiApplication app(argc, argv);                                                           \
-        ::testing::InitGoogleTest(&argc, argv);                                                    \
-        return RUN_ALL_TESTS();                                                                    \
-    }

@@ -206,5 +206,3 @@ TEST(SwapSurfaces, ExchangesImagesOnly)
     b->SwapSurfaces(nullptr);
     EXPECT_EQ(b->Width(), 4);
 }
-
-FAUNORA_WRITER_TEST_MAIN()

@@ -213,5 +213,3 @@ TEST(OctreePalette, MergesAndAverages)
     ASSERT_TRUE(octree.Build(spread, int(spread.size()), 1, 8, 6, palette));
     EXPECT_LE(palette.size(), 8u);
 }
-
-FAUNORA_WRITER_TEST_MAIN()

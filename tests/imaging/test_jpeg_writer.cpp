@@ -353,5 +353,3 @@ TEST(JpegWriter, NoisyImageOutgrowsTheEstimateSafely)
     ASSERT_EQ(back.size(), QSize(64, 64));
     EXPECT_GT(Psnr(ToQImage(p), back), 35.0);
 }
-
-FAUNORA_WRITER_TEST_MAIN()

@@ -278,5 +278,3 @@ TEST(PngWriter, RepeatableAndAllOrNothingInFiles)
     EXPECT_FALSE(QFile::exists(dir.filePath("z.png")));
     EXPECT_FALSE(w.SaveAsPNG(PixelBuffer{}, 0, QString(), untouched));
 }
-
-FAUNORA_WRITER_TEST_MAIN()

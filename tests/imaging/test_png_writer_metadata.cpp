@@ -201,5 +201,3 @@ TEST(PngMetadata, StoreSemantics)
     auto texts = DataOf(Chunks(Save(w, Rgb())), "tEXt");
     EXPECT_EQ(texts.at(0), Text("Warning", ""));
 }
-
-FAUNORA_WRITER_TEST_MAIN()

@@ -209,5 +209,3 @@ TEST_F(SaveSurface, OtherFormatsRoundTrip)
     ASSERT_TRUE(s->SaveToFile_Bitmap(dir.filePath("x.bmp"), false, 0, false));
     EXPECT_EQ(DecodeWithQt(ReadFile(dir.filePath("x.bmp")), "bmp").size(), QSize(33, 17));
 }
-
-FAUNORA_WRITER_TEST_MAIN()

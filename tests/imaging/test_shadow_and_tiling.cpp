@@ -160,5 +160,3 @@ TEST(TileImage, RefusalsAndSettingsKept)
     ASSERT_TRUE(s->TileImage(&dc, 0, 0, 64, 64, 16, 16));
     EXPECT_TRUE(s->HighQualityInterpolation());
 }
-
-FAUNORA_WRITER_TEST_MAIN()

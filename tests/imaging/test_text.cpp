@@ -122,5 +122,3 @@ TEST(DrawText, CentredLinesAndRefusals)
     EXPECT_FALSE(empty.DrawText_stdFont(Font(), QString()));
     EXPECT_EQ(empty.Handle(), 0u);
 }
-
-FAUNORA_WRITER_TEST_MAIN()

@@ -202,5 +202,3 @@ TEST(TgaWriter, FailuresLeaveNothing)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), out);
 }
-
-FAUNORA_WRITER_TEST_MAIN()

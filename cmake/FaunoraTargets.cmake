@@ -41,13 +41,36 @@ function(faunora_library name)
   faunora_use_pch(faunora_${name})
 endfunction()
 
+# The text of a test source with that of the headers of its own folder it includes (and they include),
+# so that a rule about what a file uses sees what it reaches through a shared fixture header.
+function(faunora_test_text src out_var)
+  get_filename_component(dir ${src} DIRECTORY)
+  set(queue ${src})
+  set(seen "")
+  set(text "")
+  while(queue)
+    list(POP_FRONT queue file)
+    list(APPEND seen ${file})
+    file(READ ${file} content)
+    string(APPEND text "${content}")
+    string(REGEX MATCHALL "#include[ \t]*\"[^\"/]+\"" includes "${content}")
+    foreach(inc ${includes})
+      string(REGEX REPLACE ".*\"([^\"]+)\"" "${dir}/\\1" header "${inc}")
+      if(EXISTS ${header} AND NOT header IN_LIST seen AND NOT header IN_LIST queue)
+        list(APPEND queue ${header})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
 # FAUNORA_TEST_SOURCE_DIR (the checkout's path, where tests find seed files and scripts) is given
 # only to the files that name it: an absolute path on the command line keeps a compile from being
 # served by the cache in another clone.
 function(faunora_source_dir_define srcs)
   foreach(src ${srcs})
-    file(STRINGS ${src} hit REGEX "FAUNORA_TEST_SOURCE_DIR")
-    if(hit)
+    faunora_test_text(${src} text)
+    if(src MATCHES "\\.cpp$" AND text MATCHES "FAUNORA_TEST_SOURCE_DIR")
       set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS
                    FAUNORA_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     endif()
@@ -83,8 +106,8 @@ endfunction()
 # One test program per test folder (tests/<folder>, or tests/core/<topic>): a handful of sanitized
 # links instead of one per file. ctest still runs one entry per test_<topic>.cpp, named
 # <folder>_test_<topic> as before, each running that file's suites through a GoogleTest filter in
-# a process of its own. Entries whose file uses the central database (CentralDbTest, CoreDbTest,
-# TestDatabase) take the "central_db" lock, so suites never truncate each other's rows. A last
+# a process of its own. Entries whose file uses the central database (names CentralDbTest, CoreDbTest
+# or TestDatabase, itself or in a header of its folder) take the "central_db" lock, so suites never truncate each other's rows. A last
 # entry, <folder>_unlisted, runs whatever the filters missed, so no test can drop out unseen.
 # Returns the program's target name in FAUNORA_TESTS_TARGET.
 function(faunora_tests folder)
@@ -114,7 +137,7 @@ function(faunora_tests folder)
     set(name ${folder}_${base})
     add_test(NAME ${name} COMMAND ${exe} --gtest_filter=${filter})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
-    file(READ ${src} content)
+    faunora_test_text(${src} content)
     if(content MATCHES "CentralDbTest|CoreDbTest|TestDatabase")
       set_tests_properties(${name} PROPERTIES RESOURCE_LOCK central_db)
       set(uses_db TRUE)

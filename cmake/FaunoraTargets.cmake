@@ -1,12 +1,19 @@
 # Targets of the source and test folders. Every folder goes through these two functions, so a new
 # folder gets the compiler cache, the shared precompiled headers and the test grouping without edits.
 
-# The heavy headers that almost every file parses (Qt and GoogleTest) are compiled once, by
-# faunora_pch, and every library and test program reuses that one precompiled header: all targets
-# share the same flags, and a header per target would cost more than it saves.
+# The heavy headers that almost every file parses (Qt, and GoogleTest for tests) are compiled once,
+# by faunora_pch and faunora_test_pch (cmake/pch), and every library and program reuses one of them:
+# targets of a kind share the same flags, and a header per target would cost more than it saves.
 function(faunora_use_pch target)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  if(ARG_TEST)
+    target_compile_options(${target} PRIVATE ${FAUNORA_TEST_COMPILE_OPTIONS})
+    set(holder faunora_test_pch)
+  else()
+    set(holder faunora_pch)
+  endif()
   if(FAUNORA_PCH)
-    target_precompile_headers(${target} REUSE_FROM faunora_pch)
+    target_precompile_headers(${target} REUSE_FROM ${holder})
   endif()
 endfunction()
 
@@ -117,7 +124,7 @@ function(faunora_tests folder)
   set(exe ${folder}_tests)
   add_executable(${exe} ${helpers})
   target_link_libraries(${exe} PRIVATE faunora_test_support ${ARG_DEPENDS} GTest::gtest GTest::gmock)
-  faunora_use_pch(${exe})
+  faunora_use_pch(${exe} TEST)
   faunora_source_dir_define("${helpers}")
 
   set(all_patterns "")

@@ -95,7 +95,7 @@ void BM_BulkLoadOfTheSameRows(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BulkLoadOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BulkLoadOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_NewProductImport(benchmark::State& state)
 {
@@ -110,7 +110,7 @@ void BM_NewProductImport(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_NewProductImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NewProductImport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

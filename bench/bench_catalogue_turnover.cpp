@@ -46,7 +46,7 @@ void buildReceipts(const QString& clientes, const QString& produtos)
     db.execute(QStringLiteral("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, numeroLive)"
                               " SELECT seq, seq, CONCAT('LOJA ', seq), CONCAT('PET ', LPAD(seq, 2, '0')), 100 + seq FROM seq_1_to_30"));
     db.execute(QStringLiteral("INSERT INTO estoqueLojas (codigo, nomeLoja, estoque)"
-                              " SELECT p.seq, 100 + l.seq, (p.seq + l.seq) % 40 - 3 FROM seq_1_to_2000 p, seq_1_to_30 l"));
+                              " SELECT p.seq, 100 + l.seq, CAST((p.seq + l.seq) % 40 AS SIGNED) - 3 FROM seq_1_to_2000 p, seq_1_to_30 l"));
     // 500,000 receipts over 18 months in 30 stores, four lines each over 2,000 products.
     db.execute(QStringLiteral("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao)"
                               " SELECT seq, 101 + seq % 30, NOW() - INTERVAL (seq % 540) DAY - INTERVAL (seq % 600) MINUTE,"

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <optional>
 
 namespace faunora {
 
@@ -31,6 +32,7 @@ const Col kNumeros[] = {PesoBruto, PesoLiquido, FatorC, QtdMult, PrecoCompra, Cu
                         CustoMva, CustoIpi, CustoDesconto, CustoFrete, PrecoVenda};
 constexpr int kUltimoCodigo = 99998; // codes from 99999 up are neither given nor counted
 constexpr int kCategoriaNovos = 50000;
+constexpr int kLinhasPorBloco = 250;
 
 struct Recusa {
     QString motivo;
@@ -184,6 +186,9 @@ ResultadoImportacao importaProdutosNovos(const WorkbookSheet& folha, const std::
     const QList<int> colunas = folha.requireColumns(kColunas);
     ResultadoImportacao r;
     CentralDb db = dbProdutos();
+    // Rows are committed in blocks (a commit per row is what the run waits for); each row stays whole
+    // on its own through a savepoint, so a refused row leaves nothing and the others stay.
+    std::optional<Transaction> bloco;
     for (int i = 0; i < folha.rowCount(); ++i) {
         const Linha l(folha, colunas, i);
         if (emTrabalho)
@@ -192,17 +197,26 @@ ResultadoImportacao importaProdutosNovos(const WorkbookSheet& folha, const std::
             ++r.puladas;
             continue;
         }
+        if (!bloco)
+            bloco.emplace(db);
+        db.execute(QStringLiteral("SAVEPOINT linha"));
         try {
-            Transaction t(db);
             importaLinha(db, l);
-            t.commit();
             ++r.gravadas;
         } catch (const Recusa& e) {
+            db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT linha"));
             r.recusadas << QStringLiteral("Linha %1: %2").arg(i + 2).arg(e.motivo);
         } catch (const RefusedInput& e) {
+            db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT linha"));
             r.recusadas << QStringLiteral("Linha %1: %2").arg(i + 2).arg(e.text());
         }
+        if ((r.gravadas + r.recusadas.size()) % kLinhasPorBloco == 0) {
+            bloco->commit();
+            bloco.reset();
+        }
     }
+    if (bloco)
+        bloco->commit();
     recalculaCustos(db);
     return r;
 }

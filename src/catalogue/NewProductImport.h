@@ -16,8 +16,8 @@ struct ResultadoImportacao {
     QStringList recusadas;      // "Linha N: reason", written nothing
 };
 
-// Every column must exist (WorkbookError otherwise, before anything is written). Each row is one
-// transaction; a row refused (a number cell empty or no number, no barcode, no code left below
+// Every column must exist (WorkbookError otherwise, before anything is written). Each row is written
+// whole or not at all; a row refused (a number cell empty or no number, no barcode, no code left below
 // 99999, a key the price routine refuses) is listed and the import goes on. `emTrabalho` gets each
 // row's description.
 ResultadoImportacao importaProdutosNovos(const WorkbookSheet& folha,

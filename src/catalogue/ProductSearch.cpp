@@ -2,31 +2,51 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
-#include "platform/VbFormat.h"
 
 #include <QSqlQuery>
 
 namespace faunora {
 
+namespace {
+
+// The stored price (two decimals already) as the grid shows it, "12,50": thousands of rows are
+// formatted per search, so the general Format is not needed here.
+QString precoDaGrade(const QVariant& preco)
+{
+    return QString::number(preco.toDouble(), 'f', 2).replace(u'.', u',');
+}
+
+QStringList linhaDaPesquisa(const QSqlQuery& q)
+{
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), precoDaGrade(q.value(3)),
+            q.value(4).toString(), q.value(5).toString(), q.value(6).toString()};
+}
+
+} // namespace
+
 QVector<QStringList> pesquisaProdutos(const QString& texto, bool inativos)
 {
-    const QString unidades = inativos ? QStringLiteral("unidade IN ('IN', 'CR', 'OB')")
-                                      : QStringLiteral("unidade <> 'IN' AND unidade <> 'CR'");
-    // One indexed branch per kind of match; UNION lists a product found twice once.
     const QString cabeca = QStringLiteral("SELECT codigo, descr, cod_alt, preco, config3, config1, config2 FROM produtos"
                                           " WHERE inativo = 0 AND ")
-        + unidades;
+        + (inativos ? QStringLiteral("unidade IN ('IN', 'CR', 'OB')") : QStringLiteral("unidade <> 'IN' AND unidade <> 'CR'"));
     CentralDb db = dbProdutos();
-    QSqlQuery q = db.query(cabeca + QStringLiteral(" AND descr LIKE ? UNION ") + cabeca
-                               + QStringLiteral(" AND cod_alt = ? UNION ") + cabeca
-                               + QStringLiteral(" AND codigo = ? ORDER BY descr"),
-                           {texto + u'%', texto, digitsOrNull(texto)});
+    // The description prefix reads the description index in order; the exact barcode or code, by
+    // their own indexes, adds the few products whose description does not start so.
+    QSqlQuery exatos = db.query(cabeca + QStringLiteral(" AND (cod_alt = ? OR codigo = ?) AND descr NOT LIKE ?"
+                                                        " ORDER BY descr"),
+                                {texto, digitsOrNull(texto), texto + u'%'});
+    QVector<QStringList> extras;
+    while (exatos.next())
+        extras << linhaDaPesquisa(exatos);
+    QSqlQuery q = db.query(cabeca + QStringLiteral(" AND descr LIKE ? ORDER BY descr"), {texto + u'%'});
     QVector<QStringList> linhas;
-    while (q.next())
-        linhas << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                              Format(q.value(3).toDouble(), QStringLiteral("0.00")), q.value(4).toString(),
-                              q.value(5).toString(), q.value(6).toString()};
-    return linhas;
+    while (q.next()) {
+        const QString descr = q.value(1).toString();
+        while (!extras.isEmpty() && extras.first().at(1).compare(descr, Qt::CaseInsensitive) < 0)
+            linhas << extras.takeFirst();
+        linhas << linhaDaPesquisa(q);
+    }
+    return linhas + extras;
 }
 
 bool ehListaDeCodigos(const QString& texto)

@@ -3,6 +3,7 @@
 #include "platform/FormHelpers.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace faunora {
@@ -27,12 +28,18 @@ QTableWidget* gradeComTitulos(QWidget* pai, const QList<FlexColumn>& colunas, co
 
 void preencheLinhas(QTableWidget* grade, const QList<QStringList>& linhas)
 {
-    grade->setUpdatesEnabled(false);
     grade->setRowCount(1 + int(linhas.size()));
-    for (int r = 0; r < linhas.size(); ++r)
-        for (int c = 0; c < grade->columnCount(); ++c)
-            grade->setItem(r + 1, c, new QTableWidgetItem(linhas[r].value(c)));
-    grade->setUpdatesEnabled(true);
+    if (linhas.isEmpty())
+        return;
+    QAbstractItemModel* modelo = grade->model();
+    {
+        // One change notice for the whole block instead of one per cell: a search fills thousands.
+        const QSignalBlocker quieto(modelo);
+        for (int r = 0; r < linhas.size(); ++r)
+            for (int c = 0; c < grade->columnCount(); ++c)
+                grade->setItem(r + 1, c, new QTableWidgetItem(linhas[r].value(c)));
+    }
+    emit modelo->dataChanged(modelo->index(1, 0), modelo->index(int(linhas.size()), grade->columnCount() - 1));
 }
 
 } // namespace faunora

@@ -9,7 +9,8 @@ namespace faunora {
 QVariant digitsOrNull(const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,18}$"));
-    return digits.match(text).hasMatch() ? QVariant(text) : QVariant();
+    // Bound as a number: compared with an integer column as a text, the column's index would not serve.
+    return digits.match(text).hasMatch() ? QVariant(text.toLongLong()) : QVariant();
 }
 
 bool holdsNumber(const QVariant& value)

@@ -19,8 +19,8 @@ bool holdsNumber(const QVariant& value);
 // Nothing when the value is empty or is no plain decimal number ("1.234,5", "abc").
 std::optional<DecimalText> decimalComPonto(const QVariant& value);
 
-// A typed key for comparison with a numeric column: the text when it is all digits, else NULL, so
-// that a name or a barcode with letters never matches number 0.
+// A typed key for comparison with a numeric column: its number when the text is all digits (up to
+// 18), else NULL, so that a name or a barcode with letters never matches number 0.
 QVariant digitsOrNull(const QString& text);
 
 } // namespace faunora

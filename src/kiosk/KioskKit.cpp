@@ -1,0 +1,98 @@
+#include "kiosk/KioskKit.h"
+
+#include "platform/ProgramPaths.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScreen>
+
+namespace faunora {
+
+namespace {
+
+// Swallows the mouse events of the controls it watches.
+class TouchKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            event->accept();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+void makeKioskScreen(QWidget* window, const QString& name, const QString& caption, const QString& background,
+                     QSize size)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    window->setFixedSize(size);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    if (!background.isEmpty())
+        palette.setBrush(QPalette::Window, QBrush(QPixmap(background)));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    centreOnScreen(window);
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QWidget* parent = window->parentWidget();
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect frame(QPoint(), window->size());
+    frame.moveCenter(screen->geometry().center());
+    window->move(frame.topLeft());
+}
+
+TouchZone::TouchZone(QWidget* parent, const QString& name, const QRect& pixels) : QWidget(parent)
+{
+    setObjectName(name);
+    setGeometry(pixels);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TouchZone::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void TouchZone::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+TouchZone* addTouchZone(QWidget* window, const QString& name, const QRect& pixels, std::function<void()> action)
+{
+    auto* zone = new TouchZone(window, name, pixels);
+    QObject::connect(zone, &TouchZone::clicked, window, std::move(action));
+    return zone;
+}
+
+void keepTouches(QWidget* control)
+{
+    static TouchKeeper* keeper = new TouchKeeper(qApp);
+    control->installEventFilter(keeper);
+}
+
+QPixmap programPicture(const QString& windowsRelative)
+{
+    const QString path = programPath(windowsRelative);
+    return path.isEmpty() ? QPixmap() : QPixmap(path);
+}
+
+} // namespace faunora

@@ -1,0 +1,46 @@
+#pragma once
+// What every kiosk screen shares: a borderless 1024 x 768 window, centred, off the task bar, painted
+// from one background picture that carries the whole decoration, with transparent touch zones laid
+// over the drawn buttons. Positions are the pictures' own pixels.
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace faunora {
+
+inline constexpr int kKioskWidth = 1024;
+inline constexpr int kKioskHeight = 768;
+
+// Makes `window` a kiosk screen named `name`: borderless, off the task bar, white, of the given size
+// (the whole kiosk display unless said), painted from `background` (a picture resource; empty for
+// plain white) and centred on the screen.
+void makeKioskScreen(QWidget* window, const QString& name, const QString& caption, const QString& background,
+                     QSize size = QSize(kKioskWidth, kKioskHeight));
+// Centres the window on the screen that shows it.
+void centreOnScreen(QWidget* window);
+
+// A transparent area that reacts to a touch (a mouse click); it never takes the focus.
+class TouchZone : public QWidget {
+    Q_OBJECT
+public:
+    TouchZone(QWidget* parent, const QString& name, const QRect& pixels);
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+TouchZone* addTouchZone(QWidget* window, const QString& name, const QRect& pixels, std::function<void()> action);
+
+// Keeps touches on a control to itself, so they do not reach the screen's background below it.
+void keepTouches(QWidget* control);
+
+// A picture file of the program folder ("TOTEM\LOJAS\1.JPG"); a null pixmap when it is missing or
+// cannot be read.
+QPixmap programPicture(const QString& windowsRelative);
+
+} // namespace faunora

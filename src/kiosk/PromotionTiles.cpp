@@ -1,0 +1,66 @@
+#include "kiosk/PromotionTiles.h"
+
+#include "core/ProcessContext.h"
+#include "core/routines/ProductPhoto.h"
+#include "kiosk/KioskPriceLookup.h"
+#include "platform/Clock.h"
+#include "platform/DbError.h"
+#include "platform/MsgBox.h"
+
+#include <QSqlQuery>
+
+namespace faunora {
+
+namespace {
+
+// Promotions are joined to their product by code; the comparison holds whether the promotion's code
+// column is text or a number.
+const QString kPage = QStringLiteral(
+    "SELECT pr.DescricaoProduto, pr.Tipo, pr.ARG1, pr.ARG2, pr.imagem, p.cod_alt"
+    " FROM promocoes pr JOIN produtos p ON pr.CodigoProduto = p.codigo"
+    " WHERE pr.Exibe = 1 AND pr.DataInicio <= ? AND pr.DataFinal >= ? AND pr.loja LIKE ?"
+    " ORDER BY pr.DescricaoProduto LIMIT ?, 6");
+
+} // namespace
+
+QList<PromotionTile> CarregaPromocoesTotem(int page)
+{
+    const QString today = Hoje().toString(QStringLiteral("yyyy-MM-dd"));
+    QList<PromotionTile> tiles;
+    try {
+        CentralDb db = dbProdutos();
+        QSqlQuery q = db.query(kPage, {today, today, QStringLiteral("%") + promotionStoreKey() + QStringLiteral("%"),
+                                       std::max(page, 0) * 6});
+        while (q.next())
+            tiles << PromotionTile{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                   q.value(3).toString(), q.value(4).toInt() == 1, q.value(5).toString()};
+    } catch (const DbError& error) {
+        writeRunLog(QStringLiteral("Promoções do totem não carregadas: ") + error.text());
+        tiles.clear();
+    }
+    return tiles;
+}
+
+TileLines tileLines(const PromotionTile& t)
+{
+    const QString tipo = t.tipo;
+    if (tipo == QLatin1String("PAGLEV"))
+        return {true, QStringLiteral("PAGUE ") + t.arg1, QStringLiteral("LEVE ") + t.arg2};
+    if (tipo == QLatin1String("DE_POR"))
+        return {true, QStringLiteral("DE R$ ") + t.arg1, QStringLiteral("POR R$ ") + t.arg2};
+    if (tipo == QLatin1String("PARTIR_P"))
+        return {true, QStringLiteral("A PARTIR DE ") + t.arg1, QStringLiteral("APENAS R$ ") + t.arg2};
+    if (tipo == QLatin1String("PARTIR_D") || tipo == QLatin1String("OUTRA_P") || tipo == QLatin1String("OUTRA_D"))
+        return {true, QStringLiteral("A PARTIR DE ") + t.arg1, t.arg2 + QStringLiteral("% DE DESC.")};
+    if (tipo == QLatin1String("FIDELIDADE"))
+        return {true, QStringLiteral("EXCLUSIVO FIDELIDADE"), QStringLiteral("R$ ") + t.arg1, 14};
+    return {};
+}
+
+QString tilePhotoFile(const PromotionTile& tile)
+{
+    const QString own = QStringLiteral("FOTOS_PRODUTOS\\") + tile.codAlt + QStringLiteral(".jpg");
+    return tile.imagem && isPhotoBarcode(tile.codAlt) ? own : QString::fromLatin1(kNoPhotoFile);
+}
+
+} // namespace faunora

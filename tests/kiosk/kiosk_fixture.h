@@ -1,0 +1,115 @@
+#pragma once
+// What the kiosk's tests share: a clean catalogue and promotions on the test server, the test
+// clock, a program folder of their own, scripted boxes, and a record of the screens shown.
+#include "core/ProcessContext.h"
+#include "platform/Clock.h"
+#include "platform/ScreenRegistry.h"
+#include "support/CoreDbTest.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <functional>
+#include <type_traits>
+
+namespace faunora {
+void registerScreens_kiosk();
+}
+
+namespace faunora::test {
+
+class KioskTest : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.produtos", "faunoradb2.promocoes", "faunoradb2.tabelaFidelidade"});
+        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(10, 0)));
+        numLoja = 5;
+        lojaSelecionada = 5;
+        nomeLive = QStringLiteral("LOJA5");
+        registerScreens_kiosk();
+        // Screens of other subsystems that the kiosk opens by name.
+        for (const char* name : {"PrecosEspeciais", "EstoqueRapido", "GiroRapido", "CadastroProdutoFoto",
+                                 "frm_AgendaLoja", "GONDOLA1", "TOTEM_CADASTRO_PRE", "TOTEM_CELULAR"}) {
+            if (!screenExists(QLatin1String(name)))
+                registerScreen(QLatin1String(name), [name](QWidget* parent) {
+                    auto* d = new QDialog(parent);
+                    d->setObjectName(QLatin1String(name));
+                    return d;
+                });
+        }
+        setScreenShowHook([this](QWidget* w, bool modal) {
+            shown << w->objectName();
+            if (whenShown)
+                return whenShown(w, modal);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        setScreenShowHook(nullptr);
+        resetClockForTests();
+        CoreDbTest::TearDown();
+    }
+    static void product(int codigo, const QString& codAlt, const QString& descr, double preco,
+                        const QString& classe = QString(), const QString& modelo = QString(), int inativo = 0,
+                        const QString& unidade = QStringLiteral("UN"))
+    {
+        execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, preco, CONFIG4, config3, inativo, unidade)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     {codigo, codAlt, descr, preco, notNull(classe), notNull(modelo), inativo, unidade});
+    }
+    static QString notNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text;
+    }
+    // A promotion of today for store 05 unless said.
+    static void promotion(int codigo, const QString& tipo, const QVariant& arg1 = QVariant(),
+                          const QVariant& arg2 = QVariant(), const QVariant& arg3 = QVariant(),
+                          const QString& loja = QStringLiteral("05,"), const QString& descr = QString(), int imagem = 0,
+                          const QString& inicio = QStringLiteral("2026-03-18"),
+                          const QString& fim = QStringLiteral("2026-03-18"))
+    {
+        execProdutos("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio,"
+                     " DataFinal, Exibe, imagem, loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
+                     {QString::number(codigo), descr.isEmpty() ? QStringLiteral("PROMO %1").arg(codigo) : descr, tipo,
+                      arg1, arg2, arg3, inicio, fim, imagem, loja});
+    }
+    template <typename T = QWidget>
+    static T* control(QWidget* screen, const QString& name)
+    {
+        auto* w = screen->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    static void touch(QWidget* w, QPoint at = QPoint(2, 2))
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+    static void key(QWidget* target, int k, const QString& text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+    }
+
+    TempProgramFolder folder;
+    ScriptedUi ui;
+    QStringList shown;
+    // Drives a shown screen; returns whether the show was handled (not shown for real).
+    std::function<bool(QWidget*, bool)> whenShown;
+};
+
+} // namespace faunora::test
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -263,6 +263,7 @@ TEST_F(PriceDisplay_, KeysOpenTheCatalogueViewsWithTheFiveSecondsStoppedThenClos
         }
         Parametro[0] = 123;
     }
+    whenShown = nullptr;
     // The button keeps the display open and counts the five seconds again.
     open();
     shown.clear();

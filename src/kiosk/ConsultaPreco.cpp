@@ -18,7 +18,8 @@ ConsultaPreco::ConsultaPreco(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::M
     move(twips(2760), twips(4230));
     QLabel* label = makeLabel(this, QStringLiteral("Digite o Codigo ou Descrição"), QStringLiteral("Label1"));
     label->setGeometry(twipsRect(90, 90, 2535, 645));
-    label->setFont(boldCourier(14.25));
+    // A little smaller than the old form's 14.25 pt, so the caption fits its box in two lines.
+    label->setFont(boldCourier(12));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setWordWrap(true);
     m_text1 = makeBox(this, QStringLiteral("Text1"));

@@ -77,7 +77,7 @@ QLabel* priceLabel(QWidget* parent, const char* name, const QRect& twipsBox, dou
     QLabel* label = makeLabel(parent, QString(), QString::fromLatin1(name));
     label->setGeometry(twipsBox);
     label->setFont(timesBold(points));
-    label->setAlignment(align | Qt::AlignVCenter);
+    label->setAlignment(align | Qt::AlignTop);
     QString style = QStringLiteral("color: %1;").arg(ink.name());
     if (back.isValid())
         style += QStringLiteral(" background-color: %1;").arg(back.name());
@@ -119,7 +119,9 @@ void TOTEM_PRECO::buildControls()
     m_codAlt = priceLabel(this, "LBL_COD_ALT", twipsRect(90, 180, 5145, 375), 14.25, Qt::AlignLeft, Qt::white, kNavy);
     m_codigo = priceLabel(this, "LBL_CODIGO", twipsRect(5220, 180, 9465, 375), 14.25, Qt::AlignRight, Qt::white, kNavy);
     m_descr = priceLabel(this, "LBL_DESCR", twipsRect(180, 630, 12075, 555), 24, Qt::AlignHCenter, kNavy);
-    m_precoEspecial = makeButton(this, QStringLiteral("CMD_PrecoEspecial"), QStringLiteral("[F2]-Verificar Preços Especiais"));
+    // The caption on two lines, as the old button wrapped it.
+    m_precoEspecial =
+        makeButton(this, QStringLiteral("CMD_PrecoEspecial"), QStringLiteral("[F2]-Verificar\nPreços Especiais"));
     m_precoEspecial->setGeometry(twipsRect(12420, 630, 2265, 555));
     m_precoEspecial->setFont(boldCourier(9.75));
     m_precoEspecial->setFocusPolicy(Qt::NoFocus);
@@ -156,6 +158,7 @@ void TOTEM_PRECO::buildControls()
         m_list->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(kColumns[c].header)));
         m_list->setColumnWidth(c, twips(kColumns[c].width));
     }
+    m_list->setColumnHidden(ColCodLive, true); // the product code travels out of sight
     m_list->hide();
 
     m_timer = new QTimer(this);

@@ -71,6 +71,7 @@ void TOTEM_PROMOS::buildTile(int index)
     t.produto = tileLabel(this, "LBL_PRODUTO", index, QRect(left, top, 253, 43), 14.25, Qt::AlignRight);
     t.photo = tileLabel(this, "PROMO1", index, QRect(left + 42, top + 24, 169, 169), 8, Qt::AlignCenter);
     t.photo->setScaledContents(true);
+    t.produto->raise(); // the description's second line stays readable over the photo's top
     t.arg1 = tileLabel(this, "LBL_ARG1", index, QRect(left, top + 192, 253, 37), index == 3 ? 15.75 : 21.75,
                        Qt::AlignCenter);
     t.arg2 = tileLabel(this, "LBL_ARG2", index, QRect(left, top + 228, 253, 37), 21.75, Qt::AlignCenter);

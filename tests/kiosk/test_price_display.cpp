@@ -371,17 +371,13 @@ TEST_F(DisplayPhoto_, TheWrongPhotoNoticeNamesTheProductAndTheStore)
     SmtpPeer peer;
     ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
     registerMessagingScreens();
-    qputenv("FAUNORA_SMTP_SERVER", "127.0.0.1");
-    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(peer.port()));
-    qputenv("FAUNORA_SMTP_USER", peer.user().toUtf8());
-    qputenv("FAUNORA_SMTP_PASSWORD", peer.password().toUtf8());
+    pointMailAccountAt(peer);
     // The mail window runs for real: it sends by itself and closes.
     whenShown = [](QWidget*, bool) { return false; };
     handOver({123, "RACAO CAES 15KG", "b", 100.0, "", "", "", "", ""});
     open();
     control<QPushButton>(display.get(), "cmd_FotoErrada")->click();
-    for (const char* name : {"FAUNORA_SMTP_SERVER", "FAUNORA_SMTP_PORT", "FAUNORA_SMTP_USER", "FAUNORA_SMTP_PASSWORD"})
-        qunsetenv(name);
+    clearMailAccountSettings();
     EXPECT_TRUE(timer()->isActive());
     ASSERT_TRUE(peer.waitForMessages(1, 5000));
     const ReceivedMail mail = peer.messages().value(0);

@@ -100,4 +100,18 @@ quint16 closedLoopbackPort()
     return port;
 }
 
+void pointMailAccountAt(const SmtpPeer& peer)
+{
+    qputenv("FAUNORA_SMTP_SERVER", "127.0.0.1");
+    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(peer.port()));
+    qputenv("FAUNORA_SMTP_USER", peer.user().toUtf8());
+    qputenv("FAUNORA_SMTP_PASSWORD", peer.password().toUtf8());
+}
+
+void clearMailAccountSettings()
+{
+    for (const char* name : {"FAUNORA_SMTP_SERVER", "FAUNORA_SMTP_PORT", "FAUNORA_SMTP_USER", "FAUNORA_SMTP_PASSWORD"})
+        qunsetenv(name);
+}
+
 } // namespace faunora::test

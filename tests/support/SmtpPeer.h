@@ -45,6 +45,11 @@ private:
     QString m_error;
 };
 
+// Points the store mail account settings (FAUNORA_SMTP_SERVER, _PORT, _USER, _PASSWORD) at the peer,
+// and takes them away again.
+void pointMailAccountAt(const SmtpPeer& peer);
+void clearMailAccountSettings();
+
 // A loopback port on which nothing listens (bound and released at once).
 quint16 closedLoopbackPort();
 

@@ -18,9 +18,8 @@ using namespace faunora::test;
 
 namespace {
 
-const char* const kSettings[] = {"FAUNORA_SMTP_SERVER", "FAUNORA_SMTP_PORT",  "FAUNORA_SMTP_USER",
-                                 "FAUNORA_SMTP_PASSWORD", "FAUNORA_SMTP_FROM", "FAUNORA_PHOTO_NOTICE_TO",
-                                 "FAUNORA_PHOTO_NOTICE_FROM", "FAUNORA_RUN_LOG"};
+const char* const kSettings[] = {"FAUNORA_SMTP_FROM", "FAUNORA_PHOTO_NOTICE_TO", "FAUNORA_PHOTO_NOTICE_FROM",
+                                 "FAUNORA_RUN_LOG"};
 
 class PhotoNotice_ : public ::testing::Test {
 protected:
@@ -30,14 +29,12 @@ protected:
             GTEST_FAIL() << peer.startError().toStdString();
         registerMessagingScreens();
         resetProcessContext();
-        qputenv("FAUNORA_SMTP_SERVER", "127.0.0.1");
-        qputenv("FAUNORA_SMTP_PORT", QByteArray::number(peer.port()));
-        qputenv("FAUNORA_SMTP_USER", peer.user().toUtf8());
-        qputenv("FAUNORA_SMTP_PASSWORD", peer.password().toUtf8());
+        pointMailAccountAt(peer);
         qputenv("FAUNORA_SMTP_FROM", "loja@faunora.test");
     }
     void TearDown() override
     {
+        clearMailAccountSettings();
         for (const char* name : kSettings)
             qunsetenv(name);
         setUnattended(false);

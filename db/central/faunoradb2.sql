@@ -356,6 +356,9 @@ CREATE TABLE estoqueLojas (
 
 -- ===== Shelf labels =====
 
+-- The shelf-label look-up finds a product's wholesale discount by its model alone.
+CREATE INDEX ix_tabelaAtacado_modelo_so ON tabelaAtacado (modelo);
+
 -- ===== Purchase orders =====
 
 -- ===== Customer kiosk =====

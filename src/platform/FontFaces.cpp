@@ -16,6 +16,7 @@ struct FaceStandIn {
 const FaceStandIn kFaces[] = {
     {"Arial", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif},
     {"Arial Black", "DejaVu Sans;Liberation Sans", QFont::Black, QFont::SansSerif},
+    {"Impact", "DejaVu Sans;Liberation Sans", QFont::Bold, QFont::SansSerif},
     {"MS Sans Serif", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif},
     {"Tahoma", "DejaVu Sans;Liberation Sans", QFont::Normal, QFont::SansSerif},
     {"Verdana", "DejaVu Sans;Liberation Sans", QFont::Normal, QFont::SansSerif},

@@ -11,7 +11,7 @@ namespace faunora {
 namespace {
 
 constexpr int kInicioX = 10;
-constexpr int kAlturaBarras = 36; // rows topo .. topo + 35
+constexpr int kAlturaBarras = 35; // rows topo .. topo + 35
 const QColor kBranco(255, 255, 255);
 const QColor kPreto(0, 0, 0);
 
@@ -39,6 +39,15 @@ const char* padraoBinario(char c)
     }
 }
 
+// Letter by letter, as the symbol is: no letter turns into two.
+QString maiusculas(const QString& texto)
+{
+    QString maiusculo = texto;
+    for (QChar& c : maiusculo)
+        c = c.toUpper();
+    return maiusculo;
+}
+
 int larguraEstreita(double estreita)
 {
     const int n = CInt(estreita);
@@ -47,7 +56,10 @@ int larguraEstreita(double estreita)
 
 class Desenho {
 public:
-    Desenho(QPainter& p, int topo, int n) : m_p(p), m_topo(topo), m_n(n) {}
+    Desenho(QPainter& p, int esquerda, int topo, int linhas, int n)
+        : m_p(p), m_topo(topo), m_linhas(linhas), m_n(n), m_x(esquerda)
+    {
+    }
 
     void caractere(const QString& padrao)
     {
@@ -58,19 +70,24 @@ public:
             caixa(kPreto, padrao.at(i) == u'w' ? 2 * m_n : m_n);
         }
     }
-    void fecha() { caixa(kBranco, m_n); }
+    int fecha()
+    {
+        caixa(kBranco, m_n);
+        return m_x;
+    }
 
 private:
     void caixa(const QColor& cor, int largura)
     {
-        m_p.fillRect(QRect(m_x, m_topo, largura, kAlturaBarras), cor);
+        m_p.fillRect(QRect(m_x, m_topo, largura, m_linhas), cor);
         m_x += largura;
     }
 
     QPainter& m_p;
     int m_topo;
+    int m_linhas;
     int m_n;
-    int m_x = kInicioX;
+    int m_x;
 };
 
 } // namespace
@@ -87,24 +104,24 @@ QString PadraoCodigo39(QChar caractere)
     return padrao;
 }
 
+int DesenhaBarrasCodigo39(const QString& texto, int esquerda, int topo, int altura, double estreita,
+                          QPainter& superficie)
+{
+    Desenho desenho(superficie, esquerda, topo, altura + 1, larguraEstreita(estreita));
+    const QString simbolo = QChar(1) + maiusculas(texto) + QChar(2);
+    for (const QChar c : simbolo)
+        desenho.caractere(PadraoCodigo39(c));
+    return desenho.fecha();
+}
+
 void DesenhaCodigo39(const QString& texto, short topo, double estreita, QPainter& superficie)
 {
-    // Letter by letter, as the symbol is: no letter turns into two.
-    QString maiusculo = texto;
-    for (QChar& c : maiusculo)
-        c = c.toUpper();
-    const int n = larguraEstreita(estreita);
-
+    const QString maiusculo = maiusculas(texto);
     // Pixel coordinates of the device, kept after the call like the font.
     superficie.resetTransform();
     superficie.setViewTransformEnabled(false);
     superficie.setFont(QFont(QStringLiteral("Courier New"), 12));
-
-    Desenho desenho(superficie, topo, n);
-    const QString simbolo = QChar(1) + maiusculo + QChar(2);
-    for (const QChar c : simbolo)
-        desenho.caractere(PadraoCodigo39(c));
-    desenho.fecha();
+    DesenhaBarrasCodigo39(maiusculo, kInicioX, topo, kAlturaBarras, estreita, superficie);
 
     const QFontMetrics metricas(superficie.font(), superficie.device());
     superficie.drawText(QPoint(25, topo + 36 + metricas.ascent()), maiusculo);

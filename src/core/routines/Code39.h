@@ -14,6 +14,12 @@ namespace faunora {
 // The painter is left in device pixels with the "Courier New" 12 font.
 void DesenhaCodigo39(const QString& texto, short topo, double estreita, QPainter& superficie);
 
+// The same symbol with its start point and bar height given: bars from x = `esquerda`, rows `topo`
+// to topo + altura (inclusive), in device pixels; the text is left out. Returns the first x after
+// the closing gap.
+int DesenhaBarrasCodigo39(const QString& texto, int esquerda, int topo, int altura, double estreita,
+                          QPainter& superficie);
+
 // The bar-and-space pattern of one character: nine elements (bar, space, ... bar), 'n' narrow or
 // 'w' wide; empty for a character that draws nothing. Codes 1 and 2 give the start/stop pattern.
 QString PadraoCodigo39(QChar caractere);

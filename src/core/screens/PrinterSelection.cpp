@@ -5,18 +5,23 @@
 
 namespace faunora {
 
-QString printerLike(const QString& pattern)
+QString printerLike(const QString& pattern, LikeCompare compare)
 {
-    const QString upperPattern = pattern.toUpper();
-    for (const QString& printer : installedPrinters())
-        if (Like(printer.toUpper(), upperPattern))
+    const bool upper = compare == LikeCompare::Text;
+    const QStringList printers = installedPrinters();
+    for (const QString& printer : printers)
+        if (printer.compare(pattern, upper ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+            return printer;
+    const QString wanted = upper ? pattern.toUpper() : pattern;
+    for (const QString& printer : printers)
+        if (Like(upper ? printer.toUpper() : printer, wanted))
             return printer;
     return QString();
 }
 
-bool selectPrinterLike(const QString& pattern)
+bool selectPrinterLike(const QString& pattern, LikeCompare compare)
 {
-    const QString printer = printerLike(pattern);
+    const QString printer = printerLike(pattern, compare);
     if (printer.isEmpty())
         return false;
     setCurrentPrinterName(printer);

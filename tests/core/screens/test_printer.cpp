@@ -211,3 +211,17 @@ TEST_F(PrinterTest, LikePatternSelectionTakesTheFirstMatchIgnoringCase)
     EXPECT_TRUE(selectPrinterLike("*L1_GONDOLAS*"));
     EXPECT_EQ(currentPrinterName(), "L1_GONDOLAS");
 }
+
+// A chosen name that holds pattern characters finds its own printer; the case-counting search (the
+// divider label's) neither upper-cases the pattern nor the names.
+TEST_F(PrinterTest, ExactNameFirstAndCaseCountingSearch)
+{
+    setInstalledPrintersForTests(QStringList{"l5_gondolas", "L5[1]", "L5#A", "L7_GONDOLAS_2"});
+    EXPECT_EQ(printerLike("L5[1]"), "L5[1]");
+    EXPECT_EQ(printerLike("l5#a"), "L5#A") << "the exact name, case aside";
+    EXPECT_EQ(printerLike("L5_GONDOLAS"), "l5_gondolas");
+    EXPECT_EQ(printerLike("L5_GONDOLAS", LikeCompare::Binary), "");
+    EXPECT_EQ(printerLike("l5_gondolas", LikeCompare::Binary), "l5_gondolas");
+    EXPECT_EQ(printerLike("*L7_GONDOLAS*", LikeCompare::Binary), "L7_GONDOLAS_2");
+    EXPECT_EQ(printerLike("*l7_gondolas*", LikeCompare::Binary), "");
+}

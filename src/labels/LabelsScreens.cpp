@@ -1,0 +1,24 @@
+// Registers the shelf-label screens and label windows by window name.
+#include "labels/GONDOLA1.h"
+#include "labels/GONDOLA2.h"
+#include "labels/GONDOLAS_ZEBRA_4200.h"
+#include "platform/ScreenRegistry.h"
+
+namespace faunora {
+
+namespace {
+template <class Screen>
+void registra(const char* name)
+{
+    registerScreen(QString::fromLatin1(name), [](QWidget* p) { return new Screen(p); });
+}
+} // namespace
+
+void registerScreens_labels()
+{
+    registra<GONDOLA1>("GONDOLA1");
+    registra<GONDOLA2>("GONDOLA2");
+    registra<GONDOLAS_ZEBRA_4200>("GONDOLAS_ZEBRA_4200");
+}
+
+} // namespace faunora

@@ -57,7 +57,7 @@ void buildCatalogue(const QString& test)
     // Promotions: past, current and future ones; store lists as the register writes them.
     db.execute(QStringLiteral(
         "INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, Exibe, loja)"
-        " SELECT CAST(seq AS CHAR), CONCAT('PRODUTO ', seq), ELT(1 + seq % 4, 'PAGLEV', 'DE_POR', 'OUTRA_D', 'BRINDE'),"
+        " SELECT seq, CONCAT('PRODUTO ', seq), ELT(1 + seq % 4, 'PAGLEV', 'DE_POR', 'OUTRA_D', 'BRINDE'),"
         " '2', '3', NULL, CURDATE() - INTERVAL (seq % 30) DAY, CURDATE() + INTERVAL (CAST(seq AS SIGNED) % 20 - 10) DAY, 1,"
         " IF(seq % 3 = 0, '01,02,03,', '04,05,12,')"
         " FROM seq_1_to_200000 WHERE seq % 4 = 0"));

@@ -141,23 +141,27 @@ CREATE TABLE produtos (
   KEY ix_produtos_subcorredor (RappiSubCorredor)
 ) ENGINE=InnoDB;
 
--- One promotion of one product. loja: two-digit store numbers separated by commas.
+-- One promotion of one product (the promotion register writes it; the counter, the catalogue, the
+-- labels, the kiosk and the batch read it). CodigoProduto is produtos.codigo, compared as a number.
+-- loja: two-digit store numbers separated by commas; a list holding "INAUGURA" is never listed.
+-- Cartaz: 1 once the poster is made (NULL, as older rows have it, counts as made on the lists).
 CREATE TABLE promocoes (
   idPromocoes      INT NOT NULL AUTO_INCREMENT,
-  CodigoProduto    VARCHAR(20) NOT NULL DEFAULT '',
+  CodigoProduto    INT NOT NULL DEFAULT 0,
   DescricaoProduto VARCHAR(120) NOT NULL DEFAULT '',
   Tipo             VARCHAR(20) NOT NULL DEFAULT '',
-  ARG1             VARCHAR(20) NULL,
-  ARG2             VARCHAR(20) NULL,
-  ARG3             VARCHAR(20) NULL,
+  ARG1             VARCHAR(60) NULL,
+  ARG2             VARCHAR(60) NULL,
+  ARG3             VARCHAR(60) NULL,
   DataInicio       DATE NULL,
   DataFinal        DATE NULL,
   Exibe            INT NOT NULL DEFAULT 1,
   imagem           INT NOT NULL DEFAULT 0,
   loja             VARCHAR(200) NOT NULL DEFAULT '',
-  Cartaz           INT NOT NULL DEFAULT 0,
+  Cartaz           INT NULL DEFAULT 0,
   PRIMARY KEY (idPromocoes),
   KEY ix_promocoes_produto (CodigoProduto, DataInicio, DataFinal),
+  -- the register's list of ended promotions (by first day) and of those not yet ended (by last day)
   KEY ix_promocoes_datas (DataInicio, DataFinal),
   KEY ix_promocoes_final (DataFinal)
 ) ENGINE=InnoDB;

@@ -26,15 +26,24 @@ INSERT INTO tabelaFidelidade (classificador, numLoja, fatorDesconto, Layout, FOR
   ('GATOFELIZ', 99, 0.88, 'DESTAQUE', 1),
   ('PROTEGE',    1, 0.90, 'DESTAQUE', 0);
 
+-- Promotions of every type: in force, starting and ending today for store A (01), some ended (the
+-- register's first list), one future, one hidden, one of a store opening; posters made for some.
 INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, Exibe, imagem, loja, Cartaz) VALUES
-  ('1001', 'RACAO PREMIUM CAES ADULTOS 15KG', 'DE_POR',   '189,90', '169,90', NULL, CURDATE() - INTERVAL 5 DAY, CURDATE() + INTERVAL 10 DAY, 1, 0, '01,02,03,', 1),
-  ('1004', 'AREIA SANITARIA GATOS 4KG',       'PAGLEV',   '3',      '4',      NULL, CURDATE(),                  CURDATE() + INTERVAL 7 DAY,  1, 0, '01,05,',    1),
-  ('1007', 'PETISCO BIFINHO CARNE 60G',       'OUTRA_D',  '50',     '2',      NULL, CURDATE() - INTERVAL 3 DAY, CURDATE(),                   1, 0, '01,02,03,04,05,06,', 0),
-  ('1008', 'BRINQUEDO BOLINHA COM GUIZO',     'BRINDE',   NULL,     NULL,     NULL, CURDATE() - INTERVAL 1 DAY, CURDATE() + INTERVAL 1 DAY,  1, 0, '01,',       0),
-  ('1011', 'TAPETE HIGIENICO 30 UNIDADES',    'PARTIR_D', '2',      '10',     NULL, CURDATE(),                  CURDATE(),                   1, 0, '01,03,',    1),
-  ('1013', 'ALPISTE PASSAROS 500G',           'PARTIR_P', '3',      '8,90',   NULL, CURDATE() - INTERVAL 2 DAY, CURDATE() + INTERVAL 20 DAY, 1, 0, '02,03,',    0),
-  ('1012', 'VERMIFUGO CAES ATE 10KG',         'OUTRA_P',  '2',      '19,90',  '2',  CURDATE() - INTERVAL 1 DAY, CURDATE() + INTERVAL 5 DAY,  0, 0, '01,',       0),
-  ('1005', 'SHAMPOO NEUTRO PETS 500ML',       'F_PAGLEV', '2',      '3',      NULL, CURDATE() - INTERVAL 4 DAY, CURDATE() + INTERVAL 4 DAY,  1, 0, '00,01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30', 0);
+  (1001, 'RACAO PREMIUM CAES ADULTOS 15KG', 'DE_POR',     '189,90', '169,90', NULL,      CURDATE() - INTERVAL 5 DAY,  CURDATE() + INTERVAL 10 DAY, 1, 0, '01,02,03,', 1),
+  (1004, 'AREIA SANITARIA GATOS 4KG',       'PAGLEV',     '3',      '4',      NULL,      CURDATE(),                   CURDATE() + INTERVAL 7 DAY,  1, 0, '01,05,',    1),
+  (1007, 'PETISCO BIFINHO CARNE 60G',       'OUTRA_D',    '50',     '2',      'SEGUNDA', CURDATE() - INTERVAL 3 DAY,  CURDATE(),                   1, 0, '01,02,03,04,05,06,', 0),
+  (1008, 'BRINQUEDO BOLINHA COM GUIZO',     'BRINDE',     'UM PETISCO', NULL, NULL,      CURDATE() - INTERVAL 1 DAY,  CURDATE() + INTERVAL 1 DAY,  1, 0, '01,',       0),
+  (1011, 'TAPETE HIGIENICO 30 UNIDADES',    'PARTIR_D',   '2',      '10',     NULL,      CURDATE(),                   CURDATE(),                   1, 0, '01,03,',    1),
+  (1013, 'ALPISTE PASSAROS 500G',           'PARTIR_P',   '3',      '8,90',   NULL,      CURDATE() - INTERVAL 2 DAY,  CURDATE() + INTERVAL 20 DAY, 1, 0, '02,03,',    0),
+  (1012, 'VERMIFUGO CAES ATE 10KG',         'OUTRA_P',    '19,90',  '2',      'SEGUNDA', CURDATE() - INTERVAL 1 DAY,  CURDATE() + INTERVAL 5 DAY,  0, 0, '01,',       0),
+  (1005, 'SHAMPOO NEUTRO PETS 500ML',       'F_PAGLEV',   '2',      '3',      NULL,      CURDATE() - INTERVAL 4 DAY,  CURDATE() + INTERVAL 4 DAY,  1, 0, '00,01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30', 0),
+  (1016, 'RACAO PREMIUM CAES ADULTOS 3KG',  'F_PARTIR_P', '2',      '44,90',  NULL,      CURDATE() - INTERVAL 2 DAY,  CURDATE() + INTERVAL 12 DAY, 1, 0, '01,02,',    0),
+  (1015, 'CAMA PET REDONDA M',              'F_OUTRA_D',  '30',     '2',      'SEGUNDA', CURDATE(),                   CURDATE() + INTERVAL 15 DAY, 1, 1, '01,',       0),
+  (1003, 'RACAO GATOS CASTRADOS SALMAO 1KG', 'FIDELIDADE', '42,50', '39,90',   NULL,      CURDATE() - INTERVAL 10 DAY, CURDATE() + INTERVAL 20 DAY, 1, 0, '00,01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30', 0),
+  (1006, 'COLEIRA ANTIPULGAS CAES MEDIOS',  'DE_POR',     '89,00',  '74,90',  NULL,      CURDATE() - INTERVAL 40 DAY, CURDATE() - INTERVAL 10 DAY, 1, 0, '01,02,03,04,05,', 1),
+  (1014, 'RACAO PEIXES ORNAMENTAIS 50G',    'PAGLEV',     '2',      '3',      NULL,      CURDATE() - INTERVAL 20 DAY, CURDATE() - INTERVAL 1 DAY,  1, 0, '01,',       0),
+  (1010, 'COMEDOURO INOX 500ML',            'DE_POR',     '19,90',  '15,90',  NULL,      CURDATE() + INTERVAL 3 DAY,  CURDATE() + INTERVAL 30 DAY, 1, 0, '01,02,',    0),
+  (1009, 'ARRANHADOR GATOS TORRE 60CM',     'DE_POR',     '159,00', '139,00', NULL,      CURDATE() - INTERVAL 5 DAY,  CURDATE() - INTERVAL 2 DAY,  1, 0, 'INAUGURA 06,', 0);
 
 USE faunoradb4;
 

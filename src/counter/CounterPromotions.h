@@ -1,14 +1,14 @@
 #pragma once
 // The counter's three promotion lists of the day: in force today, starting today and ending today
 // (on a Monday the last two also take Sunday), for the store of the run. Reads only.
+#include "core/routines/PromotionsOfDay.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QVector>
 #include <array>
 
 namespace faunora {
-
-enum class PromotionList { InForce = 0, Starting = 1, Ending = 2 };
 
 // Eight cells per row: code, description, type text, X, Y, Z, first day, last day.
 using PromotionRows = QVector<QStringList>;

@@ -3,7 +3,6 @@
 #include "core/routines/LoyaltyFactors.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
-#include "platform/VbFormat.h"
 
 #include <QSqlQuery>
 
@@ -14,13 +13,13 @@ namespace {
 const QString kAgendaNova = QStringLiteral("AGENDA NOVA");
 
 // One round trip serves the barcode product and its promotion of the day for the store (the first
-// product row, with the first promotion the server finds for it). The promotion's product code is
-// text: compared as text it keeps the index, which is named so the server spends no time weighing
+// product row, with the first promotion the server finds for it). Both codes are numbers, so the
+// join walks the promotion's product index, which is named so the server spends no time weighing
 // the date indexes for a single product.
 const QString kBarcodeSql = QStringLiteral(
     "SELECT p.codigo, p.descr, p.cod_alt, p.preco, p.CONFIG4, p.config3, pr.Tipo, pr.ARG1, pr.ARG2, pr.ARG3"
     " FROM produtos p"
-    " LEFT JOIN promocoes pr USE INDEX (ix_promocoes_produto) ON pr.CodigoProduto = CAST(p.codigo AS CHAR)"
+    " LEFT JOIN promocoes pr USE INDEX (ix_promocoes_produto) ON pr.CodigoProduto = p.codigo"
     "   AND pr.DataInicio <= ? AND pr.DataFinal >= ? AND pr.loja LIKE ?"
     " WHERE p.cod_alt LIKE ? LIMIT 1");
 
@@ -41,7 +40,7 @@ void clearSlots()
 bool findByBarcode(CentralDb& db, const QString& code, QVariantList* loyaltyKeys)
 {
     const QString today = Hoje().toString(QStringLiteral("yyyy-MM-dd"));
-    QSqlQuery q = db.query(kBarcodeSql, {today, today, QStringLiteral("%") + promotionStoreCode(lojaSelecionada) + u'%',
+    QSqlQuery q = db.query(kBarcodeSql, {today, today, promotionStorePattern(lojaSelecionada),
                                          likeEscape(code)});
     if (!q.next())
         return false;
@@ -88,8 +87,6 @@ bool findByDescription(CentralDb& db, const QString& typed)
 }
 
 } // namespace
-
-QString promotionStoreCode(int store) { return Format(store, QStringLiteral("00")); }
 
 PriceLookupOutcome ConsultaPrecoProduto(const QString& typed, const RegrasFidelidade* regras)
 {

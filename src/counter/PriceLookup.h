@@ -2,6 +2,8 @@
 // The price look-up behind the counter's search box: a barcode (whole code) first, then the start of
 // a description; the promotion of the day for the store and the loyalty price are handed over to the
 // price screen in Parametro slots 0 to 10. Callable without a window.
+#include "core/routines/PromotionsOfDay.h"
+
 #include <QString>
 
 namespace faunora {
@@ -19,8 +21,5 @@ enum class PriceLookupOutcome {
 // first whenever the database is searched. `regras`: the loyalty rules the caller keeps for the
 // store (the counter renews them with its lists); without them the rules are read for this search.
 PriceLookupOutcome ConsultaPrecoProduto(const QString& typed, const RegrasFidelidade* regras = nullptr);
-
-// The store of the promotion filter: lojaSelecionada as two digits ("03", "12").
-QString promotionStoreCode(int store);
 
 } // namespace faunora

@@ -1,7 +1,9 @@
 #include "platform/Http.h"
 
 #include "platform/CurlInit.h"
+#include "platform/Settings.h"
 
+#include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -127,6 +129,23 @@ QString urlForLog(const QString& url)
 {
     const QUrl parsed(url);
     return parsed.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+HttpOptions serviceRequestOptions(const QString& timeoutSetting, int defaultSeconds)
+{
+    constexpr int kMostSeconds = 3600;
+    bool ok = false;
+    const int seconds = setting(timeoutSetting, QString::number(defaultSeconds)).trimmed().toInt(&ok);
+    HttpOptions options;
+    options.totalTimeoutMs = (ok && seconds > 0 ? std::min(seconds, kMostSeconds) : defaultSeconds) * 1000;
+    options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
+    return options;
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace faunora

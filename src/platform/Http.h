@@ -31,4 +31,13 @@ HttpResponse httpPost(const QString& url, const QByteArray& body, const QString&
 // The address without its query and fragment, for logs and messages: queries may carry keys.
 QString urlForLog(const QString& url);
 
+// The options of a request to an outside service: FAUNORA_<timeoutSetting> seconds in all
+// (`defaultSeconds` when unset or no whole number above 0, at most an hour), and no longer than
+// that to connect.
+HttpOptions serviceRequestOptions(const QString& timeoutSetting, int defaultSeconds = 30);
+
+// Makes `bytes` the whole content of the file at `path`, written through a temporary file that
+// replaces it at the end: on any failure the old file is left as it was.
+bool writeWholeFile(const QString& path, const QByteArray& bytes);
+
 } // namespace faunora

@@ -74,17 +74,6 @@ QString fillSmsTemplate(const QString& templateText, const QString& celular, con
     return address;
 }
 
-HttpOptions serviceRequestOptions(const QString& timeoutSetting)
-{
-    constexpr int kDefaultSeconds = 30, kMostSeconds = 3600;
-    bool ok = false;
-    const int seconds = setting(timeoutSetting, QString::number(kDefaultSeconds)).trimmed().toInt(&ok);
-    HttpOptions options;
-    options.totalTimeoutMs = (ok && seconds > 0 ? std::min(seconds, kMostSeconds) : kDefaultSeconds) * 1000;
-    options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
-    return options;
-}
-
 SendResult EnviaSMS(const QString& celular, const QString& mensagem, const QDate& dataPedida,
                     const QString& horaPedida, const QString& tag, bool flag)
 {

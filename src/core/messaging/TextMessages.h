@@ -39,8 +39,4 @@ SendResult EnviaSMS(const QString& celular, const QString& mensagem, const QDate
 // The date callers pass to mean "send at once".
 inline QDate envioImediato() { return QDate(2001, 1, 1); }
 
-// The options of a gateway or geocoding request: FAUNORA_<timeoutSetting> seconds in all (default
-// 30, at most an hour), and no longer than that to connect.
-HttpOptions serviceRequestOptions(const QString& timeoutSetting);
-
 } // namespace faunora

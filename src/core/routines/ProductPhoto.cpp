@@ -5,7 +5,6 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Settings.h"
 
-#include <QSaveFile>
 #include <QUrl>
 
 namespace faunora {
@@ -14,18 +13,6 @@ namespace {
 
 const QString kPhotoFolder = QStringLiteral("FOTOS_PRODUTOS");
 const QByteArray kPngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
-
-// Seconds a fetch may take in all (the old transfer control waited a minute), at most an hour.
-HttpOptions photoRequestOptions()
-{
-    constexpr int kDefaultSeconds = 60, kMostSeconds = 3600;
-    bool ok = false;
-    const int seconds = setting(QStringLiteral("PHOTO_TIMEOUT"), QString::number(kDefaultSeconds)).trimmed().toInt(&ok);
-    HttpOptions options;
-    options.totalTimeoutMs = (ok && seconds > 0 ? std::min(seconds, kMostSeconds) : kDefaultSeconds) * 1000;
-    options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
-    return options;
-}
 
 PhotoFetchResult failed(const QString& barcode, const QString& why)
 {
@@ -42,12 +29,6 @@ QString answerProblem(const HttpResponse& answer)
     if (!answer.body.startsWith(kPngSignature))
         return QStringLiteral("a resposta do servidor de fotos não é uma imagem PNG");
     return QString();
-}
-
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -80,11 +61,11 @@ PhotoFetchResult fetchProductPhoto(const QString& barcode)
     const QString path = productPhotoPath(barcode);
     if (path.isEmpty())
         return failed(barcode, QStringLiteral("o código de barras não pode nomear uma foto"));
-    const HttpResponse answer = httpGet(productPhotoUrl(barcode), photoRequestOptions());
+    const HttpResponse answer = httpGet(productPhotoUrl(barcode), serviceRequestOptions(QStringLiteral("PHOTO_TIMEOUT"), 60));
     const QString problem = answerProblem(answer);
     if (!problem.isEmpty())
         return failed(barcode, problem);
-    if (!ensureProgramFolder(kPhotoFolder) || !writeWhole(path, answer.body))
+    if (!ensureProgramFolder(kPhotoFolder) || !writeWholeFile(path, answer.body))
         return failed(barcode, QStringLiteral("não foi possível gravar o arquivo da foto"));
     return {true, QString()};
 }

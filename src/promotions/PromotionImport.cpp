@@ -1,0 +1,188 @@
+#include "promotions/PromotionImport.h"
+
+#include "core/ProcessContext.h"
+#include "core/screens/RefusedInput.h"
+#include "platform/DbError.h"
+#include "platform/Http.h"
+#include "platform/Settings.h"
+#include "platform/VbFormat.h"
+#include "platform/Workbook.h"
+#include "promotions/PromotionRegister.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace faunora {
+
+namespace {
+
+const QStringList kColumns = {"CODIGO", "DESCRICAO", "TIPO", "ARG1", "ARG2", "ARG3",
+                              "INICIO", "FINAL",  "EXIBE",     "IMAGEM", "LOJAS"};
+enum Column { Codigo, Descricao, Tipo, Arg1, Arg2, Arg3, Inicio, Final, Exibe, Imagem, Lojas };
+
+// Only this exact spelling takes its prices from the catalogue; FIDELIDADE keeps the sheet's.
+const QString kLoyaltyPriced = QStringLiteral("FIDELIDADEEEEE");
+
+struct SheetReader {
+    const WorkbookSheet& sheet;
+    QList<int> columns;
+
+    QString text(int row, Column c) const { return sheet.text(row, columns[c]); }
+    QVariant value(int row, Column c) const { return sheet.value(row, columns[c]); }
+    bool skipped(int row) const { return text(row, Codigo).trimmed().isEmpty() || text(row, Descricao).trimmed().isEmpty(); }
+    bool loyaltyPriced(int row) const { return text(row, Tipo) == kLoyaltyPriced; }
+};
+
+int codeOf(const SheetReader& r, int row)
+{
+    const std::optional<int> code = wholeNumber(importedText(r.text(row, Codigo)).trimmed());
+    if (!code)
+        throw RefusedInput(QStringLiteral("o código \"%1\" não é um número").arg(r.text(row, Codigo)));
+    return *code;
+}
+
+QString dateOf(const SheetReader& r, int row, Column c, const char* name)
+{
+    const QString text = Format(r.value(row, c), QStringLiteral("yyyy-mm-dd"));
+    if (!QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid())
+        throw RefusedInput(QStringLiteral("%1 \"%2\" não é uma data").arg(QLatin1String(name), r.text(row, c)));
+    return text;
+}
+
+// EXIBE and IMAGEM: 1 or 0; an empty cell is 0.
+int flagOf(const SheetReader& r, int row, Column c, const char* name)
+{
+    const QString text = r.text(row, c).trimmed();
+    if (text.isEmpty())
+        return 0;
+    const std::optional<int> flag = wholeNumber(text);
+    if (!flag)
+        throw RefusedInput(QStringLiteral("%1 \"%2\" não é 0 nem 1").arg(QLatin1String(name), text));
+    return *flag;
+}
+
+// ARG1 to ARG3 of a loyalty-priced row: the catalogue price, that price less the sheet's ARG1 per
+// cent, and the sheet's ARG1.
+QStringList loyaltyArguments(const SheetReader& r, int row, const QHash<int, double>& prices, int code)
+{
+    if (!prices.contains(code))
+        throw RefusedInput(QStringLiteral("o produto %1 não está cadastrado").arg(code));
+    double percent = 0;
+    const QVariant cell = r.value(row, Arg1);
+    const bool number = cell.typeId() == QMetaType::Double ? (percent = cell.toDouble(), true)
+                                                           : parseNumberBR(cell.toString(), &percent);
+    if (!number)
+        throw RefusedInput(QStringLiteral("o desconto \"%1\" não é um número").arg(r.text(row, Arg1)));
+    const double price = prices.value(code);
+    return {Format(price, QStringLiteral("0.00")), Format(price * (100 - percent) / 100, QStringLiteral("0.00")),
+            r.text(row, Arg1)};
+}
+
+QVariantList rowValues(const SheetReader& r, int row, const QHash<int, double>& prices)
+{
+    const int code = codeOf(r, row);
+    QStringList args{r.text(row, Arg1), r.text(row, Arg2), r.text(row, Arg3)};
+    if (r.loyaltyPriced(row))
+        args = loyaltyArguments(r, row, prices, code);
+    return {code,
+            importedText(r.text(row, Descricao)),
+            importedText(r.text(row, Tipo)),
+            importedText(args[0]),
+            importedText(args[1]),
+            importedText(args[2]),
+            dateOf(r, row, Inicio, "INICIO"),
+            dateOf(r, row, Final, "FINAL"),
+            flagOf(r, row, Exibe, "EXIBE"),
+            flagOf(r, row, Imagem, "IMAGEM"),
+            importedText(r.text(row, Lojas))};
+}
+
+// The catalogue prices of the loyalty-priced rows, by one query.
+QHash<int, double> loyaltyPrices(SqlSession& db, const SheetReader& r)
+{
+    QStringList marks;
+    QVariantList codes;
+    for (int row = 0; row < r.sheet.rowCount(); ++row) {
+        const std::optional<int> code = wholeNumber(importedText(r.text(row, Codigo)).trimmed());
+        if (!r.skipped(row) && r.loyaltyPriced(row) && code) {
+            marks << QStringLiteral("?");
+            codes << *code;
+        }
+    }
+    QHash<int, double> prices;
+    if (codes.isEmpty())
+        return prices;
+    QSqlQuery q = db.query(QStringLiteral("SELECT codigo, preco FROM produtos WHERE codigo IN (%1)").arg(marks.join(u',')),
+                           codes);
+    while (q.next())
+        prices.insert(q.value(0).toInt(), q.value(1).toDouble());
+    return prices;
+}
+
+ImportOutcome refusedRow(int row, const QString& why)
+{
+    return {false, 0,
+            QStringLiteral("A linha %1 da planilha foi recusada: %2.\nNenhuma promoção foi importada.").arg(row + 2).arg(why)};
+}
+
+} // namespace
+
+QString importedText(const QString& cell)
+{
+    QString t = cell;
+    t.replace(u'|', u',');
+    t.remove(u'+');
+    t.remove(u'\\');
+    return t.toUpper();
+}
+
+ImportOutcome importPromotionSheet(const WorkbookSheet& sheet, const std::function<void(const QString&)>& progress)
+{
+    const SheetReader r{sheet, sheet.requireColumns(kColumns)};
+    CentralDb db = dbProdutos();
+    const QHash<int, double> prices = loyaltyPrices(db, r);
+    Transaction t(db);
+    int inserted = 0;
+    for (int row = 0; row < sheet.rowCount(); ++row) {
+        if (r.skipped(row))
+            continue;
+        if (progress)
+            progress(r.text(row, Descricao));
+        try {
+            db.execute(QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
+                                      " DataInicio, DataFinal, Exibe, imagem, loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       rowValues(r, row, prices));
+        } catch (const RefusedInput& e) {
+            return refusedRow(row, e.text());
+        } catch (const DbError& e) {
+            return refusedRow(row, e.text());
+        }
+        ++inserted;
+    }
+    t.commit();
+    return {true, inserted, QString()};
+}
+
+ImportOutcome importPromotionWorkbook(const QString& path, const std::function<void(const QString&)>& progress)
+{
+    try {
+        const Workbook book = Workbook::open(path);
+        return importPromotionSheet(book.sheet(QStringLiteral("Sheet")), progress);
+    } catch (const WorkbookError& e) {
+        return {false, 0, e.text()};
+    }
+}
+
+QString promotionTemplateUrl()
+{
+    return QStringLiteral("http://") + setting(QStringLiteral("DEVELOPER_HOST"), QStringLiteral("dev.faunora.local"))
+           + QStringLiteral("/PlanilhaPromocao.xls");
+}
+
+bool Baixa_Planilha(const QString& LocalArquivo, const QString& LocalURLArquivo)
+{
+    const HttpResponse answer = httpGet(LocalURLArquivo, serviceRequestOptions(QStringLiteral("WEB_TIMEOUT"), 60));
+    return answer.ok && answer.status == 200 && writeWholeFile(LocalArquivo, answer.body);
+}
+
+} // namespace faunora

@@ -1,0 +1,36 @@
+#pragma once
+// Promotions in bulk from a workbook (sheet "Sheet", one promotion per row) and the download of its
+// empty template, callable without the register's window.
+#include <QString>
+#include <functional>
+
+namespace faunora {
+
+class WorkbookSheet;
+
+struct ImportOutcome {
+    bool ok = false;
+    int inserted = 0;
+    QString message; // why nothing was imported (the refused row named)
+};
+
+// Inserts one promotion per row of the sheet, all in one transaction: a row the system refuses
+// (a code that is no number, a date that is no date, a loyalty-priced row whose product is unknown,
+// or one the database refuses) rolls the sheet back and is named by its row number. Rows with an
+// empty CODIGO or DESCRICAO are passed over. `progress` gets each row's description.
+ImportOutcome importPromotionSheet(const WorkbookSheet& sheet, const std::function<void(const QString&)>& progress = {});
+// The same for the workbook file (a file or sheet that cannot be read is told the same way).
+ImportOutcome importPromotionWorkbook(const QString& path, const std::function<void(const QString&)>& progress = {});
+
+// The text of a cell as the import writes it: "|" becomes ",", "+" and "\" go, letters in capitals.
+QString importedText(const QString& cell);
+
+// The template's address on the developer's web host (FAUNORA_DEVELOPER_HOST).
+QString promotionTemplateUrl();
+
+// Fetches `LocalURLArquivo` and makes its bytes the whole content of `LocalArquivo`; true only for a
+// 200 answer within FAUNORA_WEB_TIMEOUT seconds that was written whole. Any other answer leaves the
+// file as it was.
+bool Baixa_Planilha(const QString& LocalArquivo, const QString& LocalURLArquivo);
+
+} // namespace faunora

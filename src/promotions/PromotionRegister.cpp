@@ -1,0 +1,245 @@
+#include "promotions/PromotionRegister.h"
+
+#include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
+#include "core/routines/PromotionsOfDay.h"
+#include "platform/VbFormat.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace faunora {
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "SELECT idPromocoes, CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, Exibe,"
+    " imagem, loja, Cartaz FROM promocoes ");
+constexpr int kListedColumns = 12;
+constexpr int kOnlineShop = 17;
+
+RegisterOutcome refused(const QString& message) { return {false, message}; }
+
+struct CheckedFields {
+    QDate inicio, final;
+    QString message; // empty when the fields can be written
+};
+
+std::optional<QDate> typedDate(const QString& text)
+{
+    const QDateTime moment = parseDateBR(text.trimmed());
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment.date();
+}
+
+CheckedFields checkDates(const PromotionFields& f)
+{
+    CheckedFields c;
+    const std::optional<QDate> inicio = typedDate(f.inicio);
+    const std::optional<QDate> final = typedDate(f.final);
+    if (!inicio)
+        c.message = QStringLiteral("Data de início inválida: \"%1\".").arg(f.inicio);
+    else if (!final)
+        c.message = QStringLiteral("Data final inválida: \"%1\".").arg(f.final);
+    else {
+        c.inicio = *inicio;
+        c.final = *final;
+    }
+    return c;
+}
+
+// The codes of the code text: one code, or (with a ";" that does not begin it) each part before a
+// ";". Empty parts are passed over. Nothing when a part is no whole number (named in *message).
+std::optional<QList<int>> codesOf(const QString& text, QString* message)
+{
+    QStringList parts{text};
+    if (text.contains(u';') && !text.startsWith(u';'))
+        parts = text.split(u';', Qt::SkipEmptyParts);
+    QList<int> codes;
+    for (const QString& part : std::as_const(parts)) {
+        const std::optional<int> code = wholeNumber(part);
+        if (!code) {
+            *message = QStringLiteral("Código de produto inválido: \"%1\".").arg(part);
+            return std::nullopt;
+        }
+        codes << *code;
+    }
+    return codes;
+}
+
+// The descriptions of the codes in `produtos`, by one query.
+QHash<int, QString> descriptionsOf(SqlSession& db, const QList<int>& codes)
+{
+    QStringList marks;
+    QVariantList params;
+    for (int code : codes) {
+        marks << QStringLiteral("?");
+        params << code;
+    }
+    QSqlQuery q = db.query(QStringLiteral("SELECT codigo, descr FROM produtos WHERE codigo IN (%1)").arg(marks.join(u',')),
+                           params);
+    QHash<int, QString> found;
+    while (q.next())
+        found.insert(q.value(0).toInt(), q.value(1).toString());
+    return found;
+}
+
+QVariantList rowValues(int code, const QString& descricao, const PromotionFields& f, const CheckedFields& c)
+{
+    return {code,   descricao, f.tipo,        f.arg1, f.arg2, f.arg3, c.inicio.toString(Qt::ISODate),
+            c.final.toString(Qt::ISODate), f.exibe ? 1 : 0, registerStoreList(f.lojas)};
+}
+
+} // namespace
+
+std::optional<int> wholeNumber(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    return text.toInt();
+}
+
+QList<RegisterRow> listRegisterPromotions(bool ativa, bool porData, const QDate& today)
+{
+    QString where;
+    QVariantList params;
+    if (!ativa) {
+        where = QStringLiteral("WHERE DataInicio >= ? AND DataFinal < ? AND loja NOT LIKE '%INAUGURA%'"
+                               " ORDER BY DataInicio DESC, idPromocoes");
+        params << today.addDays(-250) << today;
+    } else {
+        where = QStringLiteral("WHERE DataFinal >= ? AND loja NOT LIKE '%INAUGURA%' ORDER BY ")
+                + (porData ? QStringLiteral("DataInicio DESC") : QStringLiteral("DescricaoProduto")) + QStringLiteral(", idPromocoes");
+        params << today;
+    }
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(kColumns + where, params);
+    QList<RegisterRow> rows;
+    while (q.next()) {
+        RegisterRow row;
+        for (int c = 0; c < kListedColumns; ++c)
+            row.cells << promotionCellText(q.value(c));
+        row.cartaz = !q.value(kListedColumns).isNull() && q.value(kListedColumns).toInt() == 1;
+        rows << row;
+    }
+    return rows;
+}
+
+QString registerStoreList(const std::array<bool, kRegisterStores>& lojas)
+{
+    QString list;
+    for (int n = 0; n < kRegisterStores; ++n) {
+        if (lojas[n])
+            list += promotionStoreCode(n) + u',';
+    }
+    return list;
+}
+
+bool storeListHas(const QString& loja, int store) { return loja.contains(promotionStoreCode(store)); }
+
+QString normaliseCodeText(const QString& text)
+{
+    QString t = text;
+    t.replace(u',', u';');
+    t.remove(u' ');
+    t.remove(u'\r');
+    t.remove(u'\n');
+    return t;
+}
+
+RegisterOutcome insertPromotions(const PromotionFields& f)
+{
+    const CheckedFields checked = checkDates(f);
+    if (!checked.message.isEmpty())
+        return refused(checked.message);
+    QString message;
+    const QString codeText = normaliseCodeText(f.codigos);
+    const std::optional<QList<int>> codes = codesOf(codeText, &message);
+    if (!codes)
+        return refused(message);
+    if (codes->isEmpty())
+        return refused(QStringLiteral("Informe o código do produto."));
+    // The online shop takes the promotional price as its offer (a number with a decimal point).
+    const bool offer = f.lojas[kOnlineShop] && f.tipo.contains(QLatin1String("DE_POR"));
+    const std::optional<DecimalText> price = decimalComPonto(f.arg2);
+    if (offer && !price)
+        return refused(QStringLiteral("O preço POR \"%1\" não é um número: a oferta do ecommerce precisa dele.").arg(f.arg2));
+
+    CentralDb db = dbProdutos();
+    QHash<int, QString> descriptions;
+    if (codeText.contains(u';')) {
+        descriptions = descriptionsOf(db, *codes);
+        QStringList unknown;
+        for (int code : *codes) {
+            if (!descriptions.contains(code))
+                unknown << QString::number(code);
+        }
+        if (!unknown.isEmpty())
+            return refused(QStringLiteral("Produto não cadastrado: %1. Nenhuma promoção foi gravada.").arg(unknown.join(QStringLiteral(", "))));
+    } else {
+        descriptions.insert(codes->first(), f.descricao);
+    }
+    Transaction t(db);
+    for (int code : *codes) {
+        db.execute(QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
+                                  " DataInicio, DataFinal, Exibe, loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   rowValues(code, descriptions.value(code), f, checked));
+        if (offer)
+            db.execute(QStringLiteral("UPDATE produtos SET oferta_ecommerce = ?, inicio_oferta = ?, final_oferta = ?"
+                                      " WHERE codigo = ?"),
+                       {price->text, checked.inicio.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"),
+                        checked.final.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"), code});
+    }
+    t.commit();
+    return {true, QString()};
+}
+
+RegisterOutcome updatePromotion(int id, const PromotionFields& f)
+{
+    const CheckedFields checked = checkDates(f);
+    if (!checked.message.isEmpty())
+        return refused(checked.message);
+    const std::optional<int> code = wholeNumber(f.codigos);
+    if (!code)
+        return refused(QStringLiteral("Código de produto inválido: \"%1\".").arg(f.codigos));
+    QVariantList params = rowValues(*code, f.descricao, f, checked);
+    params << id;
+    CentralDb db = dbProdutos();
+    db.execute(QStringLiteral("UPDATE promocoes SET CodigoProduto = ?, DescricaoProduto = ?, Tipo = ?, ARG1 = ?,"
+                              " ARG2 = ?, ARG3 = ?, DataInicio = ?, DataFinal = ?, Exibe = ?, loja = ?"
+                              " WHERE idPromocoes = ?"),
+               params);
+    return {true, QString()};
+}
+
+void deletePromotion(int id)
+{
+    CentralDb db = dbProdutos();
+    db.execute(QStringLiteral("DELETE FROM promocoes WHERE idPromocoes = ?"), {id});
+}
+
+void markPosterMade(int id)
+{
+    CentralDb db = dbProdutos();
+    db.execute(QStringLiteral("UPDATE promocoes SET Cartaz = 1 WHERE idPromocoes = ?"), {id});
+}
+
+std::optional<StoredPromotion> loadPromotion(int id)
+{
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(kColumns + QStringLiteral("WHERE idPromocoes = ?"), {id});
+    if (!q.next())
+        return std::nullopt;
+    StoredPromotion p;
+    QString* cells[] = {&p.id, &p.codigo, &p.descricao, &p.tipo, &p.arg1, &p.arg2, &p.arg3, &p.inicio, &p.final};
+    for (int c = 0; c < int(std::size(cells)); ++c)
+        *cells[c] = promotionCellText(q.value(c));
+    p.exibe = q.value(9).toInt() == 1;
+    p.loja = promotionCellText(q.value(11));
+    return p;
+}
+
+} // namespace faunora

@@ -1,0 +1,64 @@
+#pragma once
+// What the promotion register reads and writes in `promocoes` (and, for a new online-shop price
+// offer, in `produtos`), callable without its window.
+#include "promotions/PromotionTypes.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace faunora {
+
+// The register's list: ended promotions that began within the last 250 days, or (ativa) those not
+// yet ended, by first day (porData, newest first) or by description. Never a store list holding
+// "INAUGURA".
+struct RegisterRow {
+    QStringList cells;   // the first twelve columns as text
+    bool cartaz = false; // Cartaz is 1
+};
+QList<RegisterRow> listRegisterPromotions(bool ativa, bool porData, const QDate& today);
+
+// The record fields as typed.
+struct PromotionFields {
+    QString codigos;     // one code, or (new promotions) several separated by ";"
+    QString descricao, tipo, arg1, arg2, arg3;
+    QString inicio, final; // dates as typed, "dd/mm/yyyy"
+    bool exibe = true;
+    std::array<bool, kRegisterStores> lojas{};
+};
+
+// The ticked stores as two digits, each followed by a comma: "00,05,17,".
+QString registerStoreList(const std::array<bool, kRegisterStores>& lojas);
+// Whether store `store` is in a stored list (as two digits anywhere in it).
+bool storeListHas(const QString& loja, int store);
+// The code text as the register keeps it: "," becomes ";", blanks and line breaks go.
+QString normaliseCodeText(const QString& text);
+
+struct RegisterOutcome {
+    bool ok = false;
+    QString message; // why nothing was written
+};
+
+// New promotions: one row per code, all or none. Several codes take their descriptions from
+// `produtos` (an unknown code refuses the save and is named); one code keeps the typed description.
+// A DE_POR type with store 17 ticked also sets each product's online-shop offer.
+RegisterOutcome insertPromotions(const PromotionFields& fields);
+// The promotion `id` rewritten from the fields (the online-shop offer is left alone).
+RegisterOutcome updatePromotion(int id, const PromotionFields& fields);
+void deletePromotion(int id);
+void markPosterMade(int id);
+
+struct StoredPromotion {
+    QString id, codigo, descricao, tipo, arg1, arg2, arg3, inicio, final; // NULL as empty, dates dd/MM/yyyy
+    bool exibe = false;
+    QString loja;
+};
+std::optional<StoredPromotion> loadPromotion(int id);
+
+// A code, id or flag as a whole number (digits only); nothing otherwise.
+std::optional<int> wholeNumber(const QString& text);
+
+} // namespace faunora

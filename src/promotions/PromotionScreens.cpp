@@ -1,0 +1,24 @@
+// Registers the screens of the promotions and text messages by window name.
+#include "platform/ScreenRegistry.h"
+#include "promotions/PROMOCAO.h"
+#include "promotions/PromocoesAtivas.h"
+#include "promotions/PromocoesTipoPapel.h"
+
+namespace faunora {
+
+namespace {
+template <class Screen>
+void registra(const char* name)
+{
+    registerScreen(QString::fromLatin1(name), [](QWidget* p) { return new Screen(p); });
+}
+} // namespace
+
+void registerScreens_promotions()
+{
+    registra<PROMOCAO>("PROMOCAO");
+    registra<PromocoesAtivas>("PromocoesAtivas");
+    registra<PromocoesTipoPapel>("PromocoesTipoPapel");
+}
+
+} // namespace faunora

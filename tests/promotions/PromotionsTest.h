@@ -1,0 +1,91 @@
+#pragma once
+// Shared rig of the promotion tests: an empty `promocoes` and catalogue on the central test
+// database, the test clock on a Wednesday, and controls of a screen found by name.
+#include "core/ProcessContext.h"
+#include "platform/CentralDb.h"
+#include "platform/Clock.h"
+#include "support/CoreDbTest.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QWidget>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace faunora {
+void registerScreens_promotions();
+}
+
+namespace faunora::test {
+
+// 2026-03-18 is a Wednesday.
+inline const QDate kToday(2026, 3, 18);
+
+class PromotionsTest : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.promocoes", "faunoradb2.produtos"});
+        registerScreens_promotions();
+        numLoja = 99;
+        nomeLive = QStringLiteral("MATRIZ");
+        Parametro.clear();
+        setClockForTests(QDateTime(kToday, QTime(10, 0)));
+    }
+    void TearDown() override
+    {
+        resetClockForTests();
+        CoreDbTest::TearDown();
+    }
+
+    static void produto(int codigo, const QString& descr, double preco = 10)
+    {
+        execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, preco, unidade) VALUES (?, ?, ?, ?, 'UN')",
+                     {codigo, QStringLiteral("789%1").arg(codigo), descr, preco});
+    }
+    // A promotion; dates as days from today. Returns its id.
+    static int promocao(int codigo, const QString& descr, const QString& tipo, int inicio, int fim,
+                        const QString& loja = QStringLiteral("01,"), const QVariant& cartaz = 0, int exibe = 1)
+    {
+        CentralDb db(testCnStringProdutos());
+        db.execute("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio,"
+                   " DataFinal, Exibe, loja, Cartaz) VALUES (?, ?, ?, '2', '3', NULL, ?, ?, ?, ?, ?)",
+                   {codigo, descr, tipo, kToday.addDays(inicio), kToday.addDays(fim), exibe, loja, cartaz});
+        return db.scalar("SELECT MAX(idPromocoes) FROM promocoes").toInt();
+    }
+    static QVariant valor(const QString& sql, const QVariantList& params = {})
+    {
+        CentralDb db(testCnStringProdutos());
+        return db.scalar(sql, params);
+    }
+    // The rows of a statement, each as its values joined by "|".
+    static QStringList linhas(const QString& sql)
+    {
+        CentralDb db(testCnStringProdutos());
+        QSqlQuery q = db.query(sql);
+        QStringList l;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << q.value(i).toString();
+            l << campos.join('|');
+        }
+        return l;
+    }
+};
+
+template <class T>
+T* controle(QWidget* tela, const QString& nome)
+{
+    T* c = tela->findChild<T*>(nome);
+    if (!c)
+        ADD_FAILURE() << "sem controle " << nome.toStdString();
+    return c;
+}
+
+} // namespace faunora::test

@@ -1,0 +1,149 @@
+// Promotions from a workbook and the download of its template, through the register's two buttons.
+#include "platform/FileDialog.h"
+#include "promotions/PROMOCAO.h"
+#include "promotions/PromotionImport.h"
+#include "support/HttpStub.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
+#include "support/Workbooks.h"
+#include "PromotionsTest.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+const QVariantList kHeader = {"CODIGO", "DESCRICAO", "TIPO", "ARG1", "ARG2", "ARG3", "INICIO",
+                              "FINAL",  "EXIBE",     "IMAGEM", "LOJAS"};
+const QDate kInicio(2026, 3, 20), kFinal(2026, 3, 31);
+
+QVariantList row(const QVariant& codigo, const QString& descr, const QString& tipo, const QVariant& arg1,
+                 const QVariant& arg2 = QVariant(), const QVariant& inicio = kInicio, const QVariant& exibe = 1.0)
+{
+    return {codigo, descr, tipo, arg1, arg2, QVariant(), inicio, kFinal, exibe, 0.0, "01,05,"};
+}
+
+class ImportTest : public PromotionsTest {
+protected:
+    void SetUp() override
+    {
+        PromotionsTest::SetUp();
+        if (IsSkipped())
+            return;
+        setFileChooser([this](const FileDialogCall& c) {
+            m_dialogs << c;
+            return m_answer;
+        });
+        produto(101, "RACAO", 50);
+    }
+    void TearDown() override
+    {
+        setFileChooser({});
+        qunsetenv("FAUNORA_DEVELOPER_HOST");
+        PromotionsTest::TearDown();
+    }
+    // Runs a button of the register, the file dialog answering `file`.
+    void button(const char* name, const QString& file)
+    {
+        m_answer = file;
+        PROMOCAO screen;
+        controle<QPushButton>(&screen, QString::fromLatin1(name))->click();
+        m_caption = screen.windowTitle();
+    }
+    QString sheet(const QList<QVariantList>& rows)
+    {
+        const QString path = m_folder.filePath("PlanilhaPromocao.xls");
+        writeXls(path, {{"Sheet", QList<QVariantList>{kHeader} + rows}});
+        return path;
+    }
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+
+    TempProgramFolder m_folder;
+    ScriptedUi m_ui;
+    QList<FileDialogCall> m_dialogs;
+    QString m_answer;
+    QString m_caption;
+};
+
+TEST_F(ImportTest, RowsAreWrittenByTheirRules)
+{
+    button("CMD_IMPORTAR", sheet({
+        row(101.0, "racao + gato", "de_por", "10|5", "9,90"),
+        row(QVariant(), "SEM CODIGO", "PAGLEV", "1"),
+        row(101.0, "", "PAGLEV", "1"),
+        row(101.0, "fidelidade", "FIDELIDADEEEEE", 10.0, "ignorado"),
+        row(101.0, "Ração fiel", "FIDELIDADE", "60,00", "55,00", kInicio, QVariant()),
+    }));
+    EXPECT_EQ(m_dialogs.value(0).folder, m_folder.path());
+    EXPECT_EQ(m_ui.lastPrompt(), QStringLiteral("Atualização concluida!"));
+    EXPECT_EQ(linhas("SELECT CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, Exibe,"
+                     " imagem, loja, Cartaz FROM promocoes ORDER BY idPromocoes"),
+              (QStringList{"101|RACAO  GATO|DE_POR|10,5|9,90||2026-03-20|2026-03-31|1|0|01,05,|0",
+                           "101|FIDELIDADE|FIDELIDADEEEEE|50,00|45,00|10|2026-03-20|2026-03-31|1|0|01,05,|0",
+                           QString::fromUtf8("101|RAÇÃO FIEL|FIDELIDADE|60,00|55,00||2026-03-20|2026-03-31|0|0|01,05,|0")}));
+    // The caption showed each row as it went.
+    EXPECT_EQ(m_caption, QString::fromUtf8("Ração fiel"));
+}
+
+TEST_F(ImportTest, ARefusedRowRollsTheSheetBackAndIsNamed)
+{
+    const struct {
+        QVariantList bad;
+        const char* why;
+    } cases[] = {
+        {row(101.0, "DATA RUIM", "PAGLEV", "1", QVariant(), "amanha"), "INICIO \"amanha\" não é uma data"},
+        {row(999.0, "SEM PRODUTO", "FIDELIDADEEEEE", 10.0), "o produto 999 não está cadastrado"},
+        {row("10A", "CODIGO RUIM", "PAGLEV", "1"), "o código \"10A\" não é um número"},
+    };
+    for (const auto& c : cases) {
+        m_ui.clear();
+        button("CMD_IMPORTAR", sheet({row(101.0, "BOA", "PAGLEV", "1"), c.bad}));
+        EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("A linha 3 da planilha foi recusada: %1.\nNenhuma promoção foi importada.")
+                                         .arg(QString::fromUtf8(c.why)));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM promocoes").toInt(), 0);
+    }
+    // A workbook without the sheet is told, and nothing is written.
+    const QString other = m_folder.filePath("outra.xls");
+    writeXls(other, {{"Plan1", {kHeader}}});
+    button("CMD_IMPORTAR", other);
+    EXPECT_TRUE(m_ui.lastPrompt().contains("Sheet"));
+    // Leaving the dialog does nothing.
+    m_ui.clear();
+    button("CMD_IMPORTAR", QString());
+    EXPECT_TRUE(m_ui.msgBoxes().isEmpty());
+}
+
+TEST_F(ImportTest, TheTemplateReplacesTheChosenFileOnlyWhenItCame)
+{
+    HttpStub host;
+    qputenv("FAUNORA_DEVELOPER_HOST", QStringLiteral("127.0.0.1:%1").arg(host.port()).toUtf8());
+    const QString chosen = m_folder.filePath("modelo");
+    QFile old(chosen + ".xls");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'x'));
+    old.close();
+
+    host.respond(404, "<html>nao encontrado</html>", "text/html");
+    button("CMD_DOWNLOAD", chosen);
+    EXPECT_EQ(m_dialogs.last().proposedName, "PlanilhaPromocao.xls");
+    EXPECT_EQ(m_ui.msgBoxes().last().prompt, "Falha ao Salvar Planilha de Promocoes");
+    EXPECT_EQ(m_ui.msgBoxes().last().title, QString::fromUtf8("Bichomundo - Importação Via Planilha"));
+    EXPECT_EQ(contents(chosen + ".xls"), QByteArray(5000, 'x'));
+
+    host.respond(200, "MODELO", "application/vnd.ms-excel");
+    button("CMD_DOWNLOAD", chosen);
+    EXPECT_EQ(host.requests().last().path(), "/PlanilhaPromocao.xls");
+    EXPECT_EQ(m_ui.msgBoxes().last().prompt, "Download realizado com Sucesso");
+    EXPECT_EQ(m_ui.msgBoxes().last().title, QString::fromUtf8("Bichomundo - Importação Via Planilhas"));
+    EXPECT_EQ(contents(chosen + ".xls"), "MODELO");
+}
+
+} // namespace

@@ -59,19 +59,7 @@ protected:
         return db.scalar(sql, params);
     }
     // The rows of a statement, each as its values joined by "|".
-    static QStringList linhas(const QString& sql)
-    {
-        CentralDb db(testCnStringProdutos());
-        QSqlQuery q = db.query(sql);
-        QStringList l;
-        while (q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.record().count(); ++i)
-                campos << q.value(i).toString();
-            l << campos.join('|');
-        }
-        return l;
-    }
+    static QStringList linhas(const QString& sql) { return rowsProdutos(sql); }
     static int contagem(const QString& tabela) { return valor("SELECT COUNT(*) FROM " + tabela).toInt(); }
 };
 

@@ -6,8 +6,6 @@
 #include "platform/Clock.h"
 #include "support/CoreDbTest.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QWidget>
 
 #include <ostream>
@@ -64,19 +62,7 @@ protected:
         return db.scalar(sql, params);
     }
     // The rows of a statement, each as its values joined by "|".
-    static QStringList linhas(const QString& sql)
-    {
-        CentralDb db(testCnStringProdutos());
-        QSqlQuery q = db.query(sql);
-        QStringList l;
-        while (q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.record().count(); ++i)
-                campos << q.value(i).toString();
-            l << campos.join('|');
-        }
-        return l;
-    }
+    static QStringList linhas(const QString& sql) { return rowsProdutos(sql); }
 };
 
 template <class T>

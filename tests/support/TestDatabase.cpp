@@ -4,6 +4,7 @@
 #include "platform/DbError.h"
 
 #include <QProcessEnvironment>
+#include <QSqlRecord>
 
 namespace faunora::test {
 
@@ -25,6 +26,20 @@ void execOn(const QString& cn, const QString& sql, const QVariantList& params)
 
 void execProdutos(const QString& sql, const QVariantList& params) { execOn(testCnStringProdutos(), sql, params); }
 void execClientes(const QString& sql, const QVariantList& params) { execOn(testCnStringClientes(), sql, params); }
+
+QStringList rowsProdutos(const QString& sql, const QVariantList& params)
+{
+    CentralDb db(testCnStringProdutos());
+    QSqlQuery q = db.query(sql, params);
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << q.value(i).toString();
+        rows << values.join(u'|');
+    }
+    return rows;
+}
 
 void truncateTables(const QStringList& qualifiedTables)
 {

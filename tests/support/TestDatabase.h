@@ -15,6 +15,8 @@ bool centralDbAvailable();
 // Runs statements on a schema ("faunoradb2" or "faunoradb4") with bound values; fails the test on error.
 void execProdutos(const QString& sql, const QVariantList& params = {});
 void execClientes(const QString& sql, const QVariantList& params = {});
+// The rows of a statement on faunoradb2, each as its values joined by "|" (NULL as empty).
+QStringList rowsProdutos(const QString& sql, const QVariantList& params = {});
 // Empties tables ("faunoradb2.pedidos", ...).
 void truncateTables(const QStringList& qualifiedTables);
 

@@ -105,7 +105,7 @@ void BM_CounterPriceLookup(benchmark::State& state)
 }
 BENCHMARK(BM_CounterPriceLookup)->Unit(benchmark::kMicrosecond);
 
-// The same look-up reading the store's loyalty rules itself, as callers without a kept set do.
+// The same look-up asking the server for the product's loyalty rule, as callers without a kept set do.
 void BM_PriceLookupReadingRules(benchmark::State& state)
 {
     const std::vector<QString> codes = barcodes();

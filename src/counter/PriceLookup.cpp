@@ -65,10 +65,9 @@ void fillLoyaltyPrice(const QVariantList& keys, const RegrasFidelidade* regras)
     const QString classe = keys.at(1).toString();
     double fator = 0;
     if (classe.size() > 1) {
-        const RegrasFidelidade lidas = regras ? RegrasFidelidade() : RegrasFidelidade::daLoja(numLoja);
-        const RegrasFidelidade& usadas = regras ? *regras : lidas;
-        fator = fatorDaFidelidade(
-            fidelidadeDaRegra(classe, usadas.regraPara(keys.at(0).toString(), keys.at(2).toString(), classe)));
+        const QString codigo = keys.at(0).toString(), modelo = keys.at(2).toString();
+        fator = fatorDaFidelidade(fidelidadeDaRegra(
+            classe, regras ? regras->regraPara(codigo, modelo, classe) : regraDoProduto(numLoja, codigo, modelo, classe)));
     }
     Parametro[8] = fator != 0 ? QVariant(fator * Parametro[3].toDouble()) : QVariant(QString());
 }

@@ -570,14 +570,20 @@ double Val(const QString& textIn)
             digits.truncate(valid);
         return digits.isEmpty() ? 0 : radixValue(digits, hex ? 16 : 8);
     }
-    static const QRegularExpression number(R"(^[+-]?[0-9]*(?:\.[0-9]*)?(?:[eEdD][+-]?[0-9]+)?)");
-    QString lead = number.match(text).captured(0);
-    lead.replace(u'd', u'e').replace(u'D', u'e');
+    // An exponent counts only after a digit: "1D2" is 100, while "D5" (a class code, say) is 0.
+    static const QRegularExpression number(R"(^([+-]?[0-9]*(?:\.[0-9]*)?)([eEdD][+-]?[0-9]+)?)");
+    const auto m = number.match(text);
+    const QString mantissa = m.captured(1);
+    if (!mantissa.contains(anyDigit))
+        return 0;
+    QString exponent = m.captured(2);
+    if (!exponent.isEmpty())
+        exponent[0] = u'e';
     bool ok = false;
-    const double value = (lead.contains(anyDigit) ? lead : "0").toDouble(&ok);
-    if (!ok && lead.contains(u'e'))
+    const double value = (mantissa + exponent).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
         throw VbOverflow();
-    return ok ? value : 0;
+    return value;
 }
 
 QString FormatNumberBR(double value, int decimals)

@@ -228,9 +228,13 @@ TEST(VbFormat, ValReadsTheLeadingNumber)
         {"  -  4 5", -45}, {"&HFF", 255}, {"&HFFFF", -1}, {"&H10000", 65536}, {"&O17", 15},
         {"1e3", 1000}, {"1d2", 100}, {"1e", 1}, {".5", 0.5}, {"abc", 0}, {"12abc", 12},
         {"\t7\n", 7}, {"0012", 12},
+        // An exponent letter counts only after digits, in either case.
+        {"1D2", 100}, {"1E-1", 0.1}, {"2d+1", 20}, {"D5", 0}, {"d1", 0}, {"e9", 0}, {"E1", 0}, {"-D5", 0},
+        {".e5", 0}, {"+E2", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString(c.text)), c.value) << c.text;
+    EXPECT_THROW(Val(QStringLiteral("1E400")), VbOverflow);
 }
 
 TEST(VbFormat, NumbersWrittenForPeopleAndForSql)

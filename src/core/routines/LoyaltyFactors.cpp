@@ -25,6 +25,23 @@ QString texto(const QVariant& valor)
     return t.isNull() ? QStringLiteral("") : t;
 }
 
+RegraFidelidade regraDaLinha(const QSqlQuery& q)
+{
+    return RegraFidelidade{q.value(1).toDouble(), q.value(2).toString(),
+                           !q.value(3).isNull() && q.value(3).toInt() == 1, q.value(4).toLongLong()};
+}
+
+const QString kColunas = QStringLiteral("SELECT classificador, fatorDesconto, Layout, FORCA_FATOR, idtabelaFidelidade"
+                                        " FROM tabelaFidelidade ");
+
+// The four keys a product's rule may name: its code, its model, its class without dashes, and the
+// class without its last five characters ("0" for a short class).
+QVariantList chavesDoProduto(const QString& codigo, const QString& modelo, const QString& classe)
+{
+    const QString inicioDaClasse = classe.size() > 5 ? classe.left(classe.size() - 5) : QStringLiteral("0");
+    return {codigo, modelo, QString(classe).remove(u'-'), inicioDaClasse};
+}
+
 // Rule keys compare as the server's collation compares them: without regard to case or accents,
 // and with trailing blanks left out.
 QString chaveDeRegra(const QString& chave)
@@ -51,15 +68,12 @@ RegrasFidelidade RegrasFidelidade::daLoja(int loja)
 {
     RegrasFidelidade regras;
     CentralDb db = dbProdutos();
-    QSqlQuery q = db.query(QStringLiteral("SELECT classificador, fatorDesconto, Layout, FORCA_FATOR FROM tabelaFidelidade"
-                                          " WHERE numLoja = ? OR numLoja = 99 ORDER BY idtabelaFidelidade"),
-                           {loja});
+    QSqlQuery q = db.query(kColunas + QStringLiteral("WHERE numLoja = ? OR numLoja = 99"), {loja});
     while (q.next()) {
-        const RegraFidelidade regra{q.value(1).toDouble(), q.value(2).toString(),
-                                    !q.value(3).isNull() && q.value(3).toInt() == 1};
+        const RegraFidelidade regra = regraDaLinha(q);
         const QString chave = chaveDeRegra(q.value(0).toString());
         const auto atual = regras.m_melhorPorChave.constFind(chave);
-        if (atual == regras.m_melhorPorChave.constEnd() || regra.fator > atual->fator)
+        if (atual == regras.m_melhorPorChave.constEnd() || regra.melhorQue(*atual))
             regras.m_melhorPorChave.insert(chave, regra);
     }
     return regras;
@@ -68,14 +82,26 @@ RegrasFidelidade RegrasFidelidade::daLoja(int loja)
 std::optional<RegraFidelidade> RegrasFidelidade::regraPara(const QString& codigo, const QString& modelo,
                                                            const QString& classe) const
 {
-    const QString inicioDaClasse = classe.size() > 5 ? classe.left(classe.size() - 5) : QStringLiteral("0");
     std::optional<RegraFidelidade> melhor;
-    for (const QString& chave : {codigo, modelo, QString(classe).remove(u'-'), inicioDaClasse}) {
-        const auto regra = m_melhorPorChave.constFind(chaveDeRegra(chave));
-        if (regra != m_melhorPorChave.constEnd() && (!melhor || regra->fator > melhor->fator))
+    for (const QVariant& chave : chavesDoProduto(codigo, modelo, classe)) {
+        const auto regra = m_melhorPorChave.constFind(chaveDeRegra(chave.toString()));
+        if (regra != m_melhorPorChave.constEnd() && (!melhor || regra->melhorQue(*melhor)))
             melhor = *regra;
     }
     return melhor;
+}
+
+// The best rule of a product for a store: one statement on the index of (classificador, numLoja).
+std::optional<RegraFidelidade> regraDoProduto(int loja, const QString& codigo, const QString& modelo,
+                                              const QString& classe)
+{
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(kColunas + QStringLiteral("WHERE classificador IN (?, ?, ?, ?) AND numLoja IN (?, 99)"
+                                                     " ORDER BY fatorDesconto DESC, idtabelaFidelidade LIMIT 1"),
+                           chavesDoProduto(codigo, modelo, classe) + QVariantList{loja});
+    if (!q.next())
+        return std::nullopt;
+    return regraDaLinha(q);
 }
 
 QString fidelidadeDaRegra(const QString& classe, const std::optional<RegraFidelidade>& regra)
@@ -93,7 +119,7 @@ QString BuscaFidelidade(const QVariant& codigo, const QVariant& classe, const QV
     if (classe.isNull() || classe.toString().size() <= 1)
         return kSemFidelidade;
     const QString c = classe.toString();
-    return fidelidadeDaRegra(c, RegrasFidelidade::daLoja(numLoja).regraPara(texto(codigo), texto(modelo), c));
+    return fidelidadeDaRegra(c, regraDoProduto(numLoja, texto(codigo), texto(modelo), c));
 }
 
 double fatorDaFidelidade(const QString& resultado)

@@ -18,14 +18,23 @@ double FatorFidelidade(const QString& classe);
 // has no loyalty price (Null, empty or one-character class), otherwise the factor with a decimal
 // comma, 34 spaces and the layout ("0,95" + 34 spaces + "SIMPLES"). Of all matching rules the one
 // with the highest factor counts. `ignorado` is not used (callers pass the store or a flag).
+// One indexed statement per call; a screen that prices product after product keeps a
+// RegrasFidelidade instead.
 QString BuscaFidelidade(const QVariant& codigo, const QVariant& classe, const QVariant& modelo,
                         const QVariant& ignorado = QVariant());
 
-// One rule of tabelaFidelidade.
+// One rule of tabelaFidelidade. Of rules with the same factor the oldest (lowest id) counts, so that
+// a kept set and BuscaFidelidade always answer alike.
 struct RegraFidelidade {
     double fator = 1;
     QString layout;
     bool forca = false;
+    qint64 id = 0;
+
+    bool melhorQue(const RegraFidelidade& outra) const
+    {
+        return fator > outra.fator || (fator == outra.fator && id < outra.id);
+    }
 };
 
 // The rules that count for one store (its own and every store's, 99), read in one statement. A
@@ -43,6 +52,11 @@ public:
 private:
     QHash<QString, RegraFidelidade> m_melhorPorChave;
 };
+
+// The rule of a product for a store read from the server alone: one statement on the index of the
+// rule keys (what BuscaFidelidade asks).
+std::optional<RegraFidelidade> regraDoProduto(int loja, const QString& codigo, const QString& modelo,
+                                              const QString& classe);
 
 // BuscaFidelidade's text for a product of that class under that rule (or none).
 QString fidelidadeDaRegra(const QString& classe, const std::optional<RegraFidelidade>& regra);

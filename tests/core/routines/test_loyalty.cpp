@@ -23,6 +23,8 @@ TEST(FatorFidelidade, ClassNumberInTheLastTwoCharacters)
         {"PET10", 0.90},    {"PET-10", 0.90},  {"PET11", 1},      {"PETXY", 1},        {"PETA5", 1},
         {"PET-5", 1},  // the dash goes first: "T5" does not start with a digit
         {"07", 0.93},       {"5", 0.95},       {"", 1},           {"PET00", 1},        {"PET1.", 0.99},
+        // A letter before the digit is no exponent: no class text makes the look-up fail.
+        {"FID-5", 1},       {"GATO-D5", 1},    {"cao-e3", 1},     {"FIDE1", 1},        {"PET-1D", 0.99},
     };
     for (const Caso& c : casos)
         EXPECT_DOUBLE_EQ(FatorFidelidade(QString::fromLatin1(c.classe)), c.fator) << c.classe;
@@ -123,4 +125,14 @@ TEST_F(BuscaFidelidadeTest, AKeptRuleSetAnswersAsBuscaFidelidade)
         EXPECT_EQ(fidelidadeDaRegra("PET-03", regras.regraPara("1", modelo, "PET-03")),
                   BuscaFidelidade(1, "PET-03", modelo))
             << modelo;
+}
+
+TEST_F(BuscaFidelidadeTest, TiesGoToTheOldestRuleAndClassesWithLettersGiveOne)
+{
+    regra("ROYAL", 7, 0.90, "PRIMEIRA", 1);
+    regra("PET03", 99, 0.90, "SEGUNDA", 1);
+    const RegrasFidelidade regras = RegrasFidelidade::daLoja(numLoja);
+    EXPECT_EQ(BuscaFidelidade(1, "PET-03", "ROYAL"), "0,902" + k34 + "PRIMEIRA");
+    EXPECT_EQ(fidelidadeDaRegra("PET-03", regras.regraPara("1", "ROYAL", "PET-03")), BuscaFidelidade(1, "PET-03", "ROYAL"));
+    EXPECT_EQ(BuscaFidelidade(1, "GATO-D5", "X"), "1" + k34 + "SIMPLES");
 }

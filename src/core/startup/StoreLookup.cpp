@@ -23,12 +23,10 @@ std::optional<ServiceStore> firstStore(const QString& where, const QVariant& val
     return storeOf(q);
 }
 
-void readLetter(const QString& sql)
+QVariant letterOf(const QString& sql)
 {
     CentralDb db = dbProdutos();
-    const QVariant letter = db.scalar(sql, {int(numLoja)});
-    if (letter.isValid())
-        letraLoja = letter.toString();
+    return db.scalar(sql, {int(numLoja)});
 }
 } // namespace
 
@@ -58,9 +56,18 @@ void setStoreNumber(const ServiceStore& store)
     lojaSelecionada = store.idServico;
 }
 
-void readBackStoreLetter() { readLetter(QStringLiteral("select letraLoja from nomeLoja where numLoja = ?")); }
+// A letter kept from the store before would start the order manager for that store.
+void readBackStoreLetter()
+{
+    letraLoja = letterOf(QStringLiteral("select letraLoja from nomeLoja where numLoja = ?")).toString();
+}
 
-void readBackStoreLetterByIdloja() { readLetter(QStringLiteral("select letraLoja from nomeLoja where idloja = ?")); }
+void readBackStoreLetterByIdloja()
+{
+    const QVariant letter = letterOf(QStringLiteral("select letraLoja from nomeLoja where idloja = ?"));
+    if (letter.isValid())
+        letraLoja = letter.toString();
+}
 
 bool selectStoreForMenu(const QString& listText)
 {

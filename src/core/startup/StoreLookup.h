@@ -22,8 +22,8 @@ std::optional<ServiceStore> storeByNumber(int idServico);
 
 // numLoja and lojaSelecionada become the store's number.
 void setStoreNumber(const ServiceStore& store);
-// letraLoja from the nomeLoja row whose numLoja (the menus) or idloja (start-up) is numLoja; kept
-// as it was when there is no such row.
+// letraLoja from the nomeLoja row whose numLoja (the menus) or idloja (start-up) is numLoja. With
+// no such row the menus clear it (the letter belongs to the store before); start-up keeps it.
 void readBackStoreLetter();
 void readBackStoreLetterByIdloja();
 

@@ -123,12 +123,17 @@ TEST_F(StoreMenusTest, HeadOfficeListsStoresAndChangesTheStore)
     EXPECT_EQ(nomeLive, "LJ03 VILA"); // the ERP name, as the stores' screens expect
     EXPECT_EQ(letraLoja, "C");
 
-    // A store of the service list that nomeLoja does not hold: the letter stays as it was.
+    // A store of the service list that nomeLoja does not hold: the previous store's letter is gone,
+    // so "PEDIDOS" starts no order manager for that store but says the store is not found.
+    ProgramStarts starts;
     list->setEditText("SEM LETRA");
     loseFocus(list);
     EXPECT_EQ(numLoja, 7);
-    EXPECT_EQ(letraLoja, "C");
+    EXPECT_EQ(letraLoja, "");
     EXPECT_TRUE(ui.msgBoxes().isEmpty());
+    tool(menu.get(), 5)->click();
+    EXPECT_TRUE(starts.starts.isEmpty());
+    EXPECT_EQ(ui.prompts(), QStringList{"Loja não encontrada"});
 }
 
 TEST_F(StoreMenusTest, UnknownStoreTextStillOpensTheScreenForTheCurrentStore)

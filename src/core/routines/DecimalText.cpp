@@ -3,6 +3,7 @@
 #include "platform/VbFormat.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace faunora {
 
@@ -37,6 +38,31 @@ std::optional<DecimalText> decimalComPonto(const QVariant& value)
     bool ok = false;
     const double number = text.toDouble(&ok);
     if (!ok)
+        return std::nullopt;
+    return DecimalText{text, number};
+}
+
+std::optional<DecimalText> moneyBR(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    if (holdsNumber(value)) {
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            return std::nullopt;
+        return DecimalText{sqlNumber(number), number};
+    }
+    static const QRegularExpression money(R"(^([+-]?)(\d{1,3}(?:\.\d{3})+|\d*)(?:,(\d*))?$)");
+    const auto m = money.match(value.toString().trimmed());
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        return std::nullopt;
+    const QString integer = m.captured(2).remove(u'.');
+    const QString fraction = m.captured(3);
+    const QString text = m.captured(1) + (integer.isEmpty() ? QStringLiteral("0") : integer)
+        + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
         return std::nullopt;
     return DecimalText{text, number};
 }

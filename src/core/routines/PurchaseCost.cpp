@@ -30,19 +30,21 @@ QString chaveDoProduto(const QVariant& produto)
     return chave;
 }
 
-QString componente(const QVariant& valor, const QString& nome)
+// Every money argument is read one way (moneyBR), so a text means the same as a price and as a component.
+DecimalText valor(const QVariant& valor, const QString& nome)
 {
-    const auto texto = decimalComPonto(valor);
-    if (!texto)
-        throw RefusedInput(QStringLiteral("Valor inválido para %1: \"%2\"").arg(nome, valor.toString()));
-    return texto->text;
+    const auto lido = moneyBR(valor);
+    if (!lido)
+        throw RefusedInput(QStringLiteral("Valor inválido para %1: \"%2\". Use vírgula para os centavos (ex.: 1.234,56).")
+                               .arg(nome, valor.toString()));
+    return *lido;
 }
 
-QString precoDeVenda(const QVariant& valor)
+QString componente(const QVariant& v, const QString& nome) { return valor(v, nome).text; }
+
+QString precoDeVenda(const QVariant& v)
 {
-    if (!IsNumeric(valor))
-        throw RefusedInput(QStringLiteral("Preço de venda inválido: \"%1\"").arg(valor.toString()));
-    return Format(valor, QStringLiteral("0.00")).replace(u',', u'.');
+    return Format(valor(v, QStringLiteral("preço de venda")).value, QStringLiteral("0.00")).replace(u',', u'.');
 }
 
 QDate diaPedido(const QVariant& valor)

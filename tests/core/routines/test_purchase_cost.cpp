@@ -125,6 +125,20 @@ TEST_F(AtualizaCustoCompraTest, WithoutMarginTheTaxTermIsLeftOutAndCommasBecomeP
     EXPECT_EQ(linhas[5].preco, "20.00");
 }
 
+TEST_F(AtualizaCustoCompraTest, MoneyTextsReadOneWayForPriceAndComponents)
+{
+    produto(1001, "7890001");
+    AtualizaCustoCompra("1001", "1.234,56", "1.234,56", "0", "0", "0", "1.000", kAntigo);
+    EXPECT_EQ(custo(1001, "prcompra_base"), "1234.5600");
+    EXPECT_EQ(custo(1001, "prcompra_FRETE"), "1000.0000");
+    AtualizaCustoCompra("1001", 12.5, 12.5, 0, 0, 0, 0, kAntigo); // numbers as they are
+    EXPECT_EQ(custo(1001, "prcompra_base"), "12.5000");
+    const QList<LinhaPreco> linhas = precos();
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas[1].preco, "1234.56");
+    EXPECT_EQ(linhas[3].preco, "12.50");
+}
+
 TEST_F(AtualizaCustoCompraTest, SaleStartDay)
 {
     struct Caso {
@@ -179,7 +193,11 @@ TEST_F(AtualizaCustoCompraTest, UnknownProductMissingDateOrBadNumberChangesNothi
     EXPECT_THROW(AtualizaCustoCompra(" . ", 10, 50, 0, 0, 0, 0, kAntigo), RefusedInput); // nor a product without barcode
     EXPECT_THROW(AtualizaCustoCompra("7700", 10, 50, 0, 0, 0, 0, kAntigo), RefusedInput);
     EXPECT_THROW(AtualizaCustoCompra("8800", 10, "", 0, 0, 0, 0, kAntigo), RefusedInput);
-    EXPECT_THROW(AtualizaCustoCompra("8800", 10, "1.234,5", 0, 0, 0, 0, kAntigo), RefusedInput);
+    // A point that is no thousands separator fits neither reading: refused as a price and as a component.
+    for (const char* bad : {"12.50", "1,2,3", "1.23,4", "R$"}) {
+        EXPECT_THROW(AtualizaCustoCompra("8800", 10, bad, 0, 0, 0, 0, kAntigo), RefusedInput) << bad;
+        EXPECT_THROW(AtualizaCustoCompra("8800", bad, 50, 0, 0, 0, 0, kAntigo), RefusedInput) << bad;
+    }
     EXPECT_THROW(AtualizaCustoCompra("8800", "dez", 50, 0, 0, 0, 0, kAntigo), RefusedInput);
     EXPECT_THROW(AtualizaCustoCompra("8800", 10, 50, 0, 0, 0, 0, "amanhã"), RefusedInput);
     for (int codigo : {0, 66, 77, 88})

@@ -127,15 +127,28 @@ TEST(PngReader, TransparencyChunksMatchQtAndSetTheAlphaKind)
     EXPECT_EQ(read(makePng(imageOf({2, 8}, 4, 4, 0))).alphaKind, AlphaNone);
 }
 
-TEST(PngReader, SixteenBitKeyComparesHighBytesOnly)
+TEST(PngReader, SixteenBitKeyComparesAllSixteenBits)
 {
-    // Pixel 0A01 1402 1E03 against key 0AFF 14FF 1EFF: transparent; 12FF is stored as 12.
+    // Truecolour: only the pixel equal to the key in every byte is transparent; 0A01 1402 1E03 and
+    // 12FF 12FF 12FF (high bytes of the key 1234 1234 1234) stay opaque.
     Bytes png = pngSignature();
-    appendChunk(png, "IHDR", ihdr(2, 1, 16, 2, 0));
-    appendChunk(png, "tRNS", {0x0A, 0xFF, 0x14, 0xFF, 0x1E, 0xFF});
-    appendChunk(png, "IDAT", zlibCompress({0, 0x0A, 0x01, 0x14, 0x02, 0x1E, 0x03, 0x12, 0xFF, 0x12, 0xFF, 0x12, 0xFF}, 6));
+    appendChunk(png, "IHDR", ihdr(3, 1, 16, 2, 0));
+    appendChunk(png, "tRNS", {0x0A, 0x01, 0x14, 0x02, 0x1E, 0x03});
+    appendChunk(png, "IDAT", zlibCompress({0, 0x0A, 0x01, 0x14, 0x02, 0x1E, 0x03, 0x0A, 0xFF, 0x14, 0x02, 0x1E, 0x03,
+                                           0x12, 0xFF, 0x12, 0xFF, 0x12, 0xFF}, 6));
     appendChunk(png, "IEND", {});
-    const DecodedImage got = read(png);
+    DecodedImage got = read(png);
+    EXPECT_EQ(got.pixels.at(0, 0), 0u);
+    EXPECT_EQ(got.pixels.at(1, 0), 0xFF0A141Eu);
+    EXPECT_EQ(got.pixels.at(2, 0), 0xFF121212u);
+
+    // Grey: key 1234 makes 1234 transparent and leaves 12FF opaque.
+    png = pngSignature();
+    appendChunk(png, "IHDR", ihdr(2, 1, 16, 0, 0));
+    appendChunk(png, "tRNS", {0x12, 0x34});
+    appendChunk(png, "IDAT", zlibCompress({0, 0x12, 0x34, 0x12, 0xFF}, 6));
+    appendChunk(png, "IEND", {});
+    got = read(png);
     EXPECT_EQ(got.pixels.at(0, 0), 0u);
     EXPECT_EQ(got.pixels.at(1, 0), 0xFF121212u);
 }

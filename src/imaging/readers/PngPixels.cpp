@@ -281,13 +281,12 @@ private:
             switch (h_.colourType) {
             case 6: dst[x] = pixel(s[0], s[2], s[4], s[6]); break;
             case 4: dst[x] = pixel(s[0], s[0], s[0], s[2]); break;
+            // The key is a whole 16-bit sample per channel: both bytes count.
             case 2:
-                dst[x] = (keyed && t.size() >= 5 && s[0] == t[0] && s[2] == t[2] && s[4] == t[4])
-                             ? 0
-                             : pixel(s[0], s[2], s[4], 255);
+                dst[x] = (keyed && t.size() >= 6 && std::memcmp(s, t.data(), 6) == 0) ? 0 : pixel(s[0], s[2], s[4], 255);
                 break;
             default:
-                dst[x] = (keyed && !t.empty() && s[0] == t[0]) ? 0 : pixel(s[0], s[0], s[0], 255);
+                dst[x] = (keyed && t.size() >= 2 && s[0] == t[0] && s[1] == t[1]) ? 0 : pixel(s[0], s[0], s[0], 255);
                 break;
             }
         }

@@ -89,7 +89,7 @@ bool AgendaAlteracaoPreco(SqlSession& db, const QString& codigo, const QString& 
     // A change meant to be temporary (last day after the first day asked for) must not turn permanent
     // because its first day was moved past its last day.
     if (ultimoDia > primeiroDia && ultimoDia <= inicio) {
-        MsgBox(QStringLiteral("A alteração temporária terminaria em %1, antes do início da vigência em %2.\n"
+        MsgBox(QStringLiteral("A alteração temporária terminaria em %1, sem passar do início da vigência em %2.\n"
                               "Informe um último dia posterior ao início ou 01/01/2000 para uma alteração definitiva.")
                    .arg(ultimoDia.toString(QStringLiteral("dd/MM/yyyy")), inicio.toString(QStringLiteral("dd/MM/yyyy"))),
                vbOKOnly + vbExclamation, kTitulo);

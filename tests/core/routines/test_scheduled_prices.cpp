@@ -161,6 +161,9 @@ TEST_F(AgendaAlteracaoPrecoTest, TemporaryChangeEndingBeforeItsMovedFirstDayIsRe
         EXPECT_EQ(primeiro, QDate(2000, 1, 1));
         ASSERT_EQ(ui.msgBoxes().size(), 1);
         EXPECT_TRUE(ui.lastPrompt().contains("19/03/2024")) << ui.lastPrompt().toStdString();
+        // A last day equal to the start is not "before" it: the message says it does not end after it.
+        EXPECT_TRUE(ui.lastPrompt().contains("sem passar do início")) << ui.lastPrompt().toStdString();
+        EXPECT_FALSE(ui.lastPrompt().contains("antes do início")) << ui.lastPrompt().toStdString();
     }
     EXPECT_TRUE(log().isEmpty());
     EXPECT_EQ(promocoes(), 0);

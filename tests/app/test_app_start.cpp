@@ -64,3 +64,14 @@ TEST_F(AppStartTest, AnUnknownModeEndsAtOnce)
     EXPECT_EQ(run("a?"), 0) << output.toStdString();
     EXPECT_TRUE(QDir(home.path()).exists("PEDIDOS"));
 }
+
+// A batch mode with a newer version recorded: the "Nova Versão" box is logged and answered by its
+// default button, and the run ends by itself (here with the failure to start the missing updater).
+TEST_F(AppStartTest, UnattendedModeWithANewerVersionEndsByItself)
+{
+    execProdutos("UPDATE versao SET Minor = 2");
+    const int status = run("A4");
+    EXPECT_NE(status, -1) << "the run waited for a person";
+    EXPECT_TRUE(output.contains("[Nova Versão] Nova versão Disponivel.")) << output.toStdString();
+    EXPECT_TRUE(output.contains("atualizador")) << output.toStdString();
+}

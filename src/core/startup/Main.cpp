@@ -8,6 +8,7 @@
 #include "core/startup/RemoteConfiguration.h"
 #include "core/startup/StoreLookup.h"
 #include "core/startup/VersionCheck.h"
+#include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
 
@@ -36,9 +37,13 @@ void readStore(CentralDb& db, const QString& letter)
     nomeLive = q.value(1).toString();
 }
 
-// The chooser sets the store, or ends the run.
+// The chooser sets the store, or ends the run. An unattended run has nobody to choose: it ends.
 bool chooseStore()
 {
+    if (isUnattended()) {
+        writeRunLog(QStringLiteral("Loja não encontrada para a execução automática: %1").arg(Command().left(1)));
+        return false;
+    }
     openScreenModal(QStringLiteral("COLETOR_MENU_LOJA_ESCOLHE"));
     return !runEndRequested();
 }
@@ -92,6 +97,8 @@ void readStartupContext(const QString& command)
 bool Main()
 {
     const QString command = Command();
+    // Before anything can show a box: a batch run must never wait for a person.
+    setUnattended(isUnattendedCommand(command));
     createWorkingFolders();
     CnStringProdutos = builtInCnStringProdutos();
     CnStringClientes = builtInCnStringClientes();

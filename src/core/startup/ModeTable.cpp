@@ -2,43 +2,62 @@
 
 namespace faunora {
 
-const QList<QPair<QChar, QString>>& modeTable()
+const QList<RunMode>& modeTable()
 {
-    static const QList<QPair<QChar, QString>> table = {
-        {u'2', QStringLiteral("codbar1")},               // barcode sheet queue
-        {u'3', QStringLiteral("CONSULTA")},              // store counter
-        {u'4', QStringLiteral("Firebird")},              // batch robot
-        {u'5', QStringLiteral("Form1")},                 // grooming appointment book
-        {u'7', QStringLiteral("GONDOLA1")},              // shelf-label list
-        {u'8', QStringLiteral("PrecoSNC")},              // scheduled-price upload
-        {u'A', QStringLiteral("CadastroProduto")},       // product record
-        {u'B', QStringLiteral("ValidaBematech")},        // till price check
-        {u'C', QStringLiteral("ControleConector")},      // task scheduler
-        {u'D', QStringLiteral("EcommercePedidos")},      // the store's online-shop orders
-        {u'E', QStringLiteral("Pedido_Valida_Arquivo")}, // purchase-order manager
-        {u'F', QStringLiteral("GiroFornecedor")},        // supplier turnover workbook
-        {u'G', QStringLiteral("Firebird_GESTAO")},       // copy of the partner business's data
-        {u'J', QStringLiteral("Vet_Geral")},             // veterinary clinic
-        {u'K', QStringLiteral("MetaAcompanhamento")},    // salesperson performance report
-        {u'L', QStringLiteral("Form_LimpaPacotes")},     // cancellation of unpaid grooming packages
-        {u'M', QStringLiteral("MAPEAMENTO_CLIENTE")},    // customer geocoding and map
-        {u'N', QStringLiteral("SobeFotos")},             // product photo publication
-        {u'P', QStringLiteral("PROMOCAO")},              // promotion records
-        {u'S', QStringLiteral("SMS_RECEBE")},            // keyword auto-reply to received messages
-        {u'T', QStringLiteral("TOTEM")},                 // customer kiosk
-        {u'V', QStringLiteral("Valida_Arquivo")},        // collector-file check
-        {u'X', QStringLiteral("ValidaXML")},             // supplier-invoice XML check
+    constexpr Attendance unattended = Attendance::Unattended;
+    static const QList<RunMode> table = {
+        {u'2', QStringLiteral("codbar1")},                           // barcode sheet queue
+        {u'3', QStringLiteral("CONSULTA")},                          // store counter
+        {u'4', QStringLiteral("Firebird"), unattended},              // batch robot
+        {u'5', QStringLiteral("Form1")},                             // grooming appointment book
+        {u'7', QStringLiteral("GONDOLA1")},                          // shelf-label list
+        {u'8', QStringLiteral("PrecoSNC"), unattended},              // scheduled-price upload
+        {u'A', QStringLiteral("CadastroProduto")},                   // product record
+        {u'B', QStringLiteral("ValidaBematech"), unattended},        // till price check
+        {u'C', QStringLiteral("ControleConector")},                  // task scheduler
+        {u'D', QStringLiteral("EcommercePedidos")},                  // the store's online-shop orders
+        {u'E', QStringLiteral("Pedido_Valida_Arquivo")},             // purchase-order manager
+        {u'F', QStringLiteral("GiroFornecedor"), unattended},        // supplier turnover workbook
+        {u'G', QStringLiteral("Firebird_GESTAO"), unattended},       // copy of the partner business's data
+        {u'J', QStringLiteral("Vet_Geral")},                         // veterinary clinic
+        {u'K', QStringLiteral("MetaAcompanhamento")},                // salesperson performance report
+        {u'L', QStringLiteral("Form_LimpaPacotes"), unattended},     // cancellation of unpaid grooming packages
+        {u'M', QStringLiteral("MAPEAMENTO_CLIENTE"), unattended},    // customer geocoding and map
+        {u'N', QStringLiteral("SobeFotos")},                         // product photo publication
+        {u'P', QStringLiteral("PROMOCAO")},                          // promotion records
+        {u'S', QStringLiteral("SMS_RECEBE")},                        // keyword auto-reply to received messages
+        {u'T', QStringLiteral("TOTEM")},                             // customer kiosk
+        {u'V', QStringLiteral("Valida_Arquivo")},                    // collector-file check
+        {u'X', QStringLiteral("ValidaXML"), Attendance::UnattendedWithOptionA}, // supplier-invoice XML check
     };
     return table;
 }
 
-QString screenForMode(QChar mode)
+namespace {
+const RunMode* modeOf(QChar mode)
 {
     const QChar upper = mode.toUpper();
-    for (const auto& [character, screen] : modeTable())
-        if (character == upper)
-            return screen;
-    return QString();
+    for (const RunMode& m : modeTable())
+        if (m.mode == upper)
+            return &m;
+    return nullptr;
+}
+} // namespace
+
+QString screenForMode(QChar mode)
+{
+    const RunMode* m = modeOf(mode);
+    return m ? m->screen : QString();
+}
+
+bool isUnattendedCommand(const QString& command)
+{
+    const RunMode* m = command.size() >= 2 ? modeOf(command.at(1)) : nullptr;
+    if (!m)
+        return false;
+    if (m->attendance == Attendance::UnattendedWithOptionA)
+        return command.size() >= 3 && command.at(2) == u'A';
+    return m->attendance == Attendance::Unattended;
 }
 
 } // namespace faunora

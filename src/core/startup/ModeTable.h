@@ -1,16 +1,32 @@
 #pragma once
-// The modes of the command line (its second character, upper-cased) and the screen each opens.
+// The modes of the command line (its second character, upper-cased), the screen each opens, and
+// whether the run is unattended (a batch job that nobody watches).
 #include <QChar>
 #include <QList>
-#include <QPair>
 #include <QString>
 
 namespace faunora {
 
-// Mode character and window name, in the order of the table.
-const QList<QPair<QChar, QString>>& modeTable();
+enum class Attendance {
+    Attended,
+    Unattended,
+    UnattendedWithOptionA, // unattended when the third character is "A" (the automatic run of "X": "XA")
+};
+
+struct RunMode {
+    QChar mode;
+    QString screen; // window name
+    Attendance attendance = Attendance::Attended;
+};
+
+// The modes in the order of the table.
+const QList<RunMode>& modeTable();
 
 // The screen of a mode, compared upper-cased; empty for a character the table does not name.
 QString screenForMode(QChar mode);
+
+// Whether the command line starts an unattended run: its message boxes are logged and answered by
+// their default button, so the run never waits for a person.
+bool isUnattendedCommand(const QString& command);
 
 } // namespace faunora

@@ -5,6 +5,7 @@
 #include "core/startup/Main.h"
 #include "core/startup/ModeTable.h"
 #include "core/ProcessContext.h"
+#include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
@@ -39,6 +40,14 @@ TEST(ModeTable, EveryModeNamesItsScreenAndOtherCharactersNone)
     EXPECT_EQ(modeTable().size(), 23);
 }
 
+TEST(ModeTable, BatchModesAndTheAutomaticInvoiceCheckAreUnattended)
+{
+    for (const char* command : {"A4", "A41", "b8", "AB", "AF", "AG", "AL", "AM", "AXA", "ZxA", "A4R"})
+        EXPECT_TRUE(isUnattendedCommand(command)) << command;
+    for (const char* command : {"", "A", "A3", "AX", "AXa", "AXB", "AK", "AKA", "AT", "A0", "A?"})
+        EXPECT_FALSE(isUnattendedCommand(command)) << command;
+}
+
 class StartupTest : public StoreChainTest {
 protected:
     void SetUp() override
@@ -54,8 +63,8 @@ protected:
         qputenv("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes().toUtf8());
         qputenv("FAUNORA_REMOTE_CONFIG_URL", "");
         setProgramFolderForTests(m_home.path());
-        for (const auto& [mode, screen] : modeTable())
-            registerProbeScreen(screen);
+        for (const RunMode& m : modeTable())
+            registerProbeScreen(m.screen);
         registerStartupScreens();
     }
     void TearDown() override
@@ -111,11 +120,16 @@ TEST_F(StartupTest, LetterAndModeOpenTheModeScreenForTheStore)
 
 TEST_F(StartupTest, EveryModeOpensItsScreenAndOtherCharactersNothing)
 {
-    for (const auto& [mode, screen] : modeTable()) {
+    for (const RunMode& m : modeTable()) {
         recorder.shows.clear();
-        EXPECT_TRUE(start(QStringLiteral("B") + mode));
-        EXPECT_EQ(recorder.shows, QStringList{screen}) << screen.toStdString();
+        EXPECT_TRUE(start(QStringLiteral("B") + m.mode));
+        EXPECT_EQ(recorder.shows, QStringList{m.screen}) << m.screen.toStdString();
     }
+    // Start-up marks the run unattended (or not) from its command line.
+    start("B4");
+    EXPECT_TRUE(isUnattended());
+    start("B3");
+    EXPECT_FALSE(isUnattended());
     for (const char* command : {"A0", "A1", "A6", "AO", "A#", "B9xyz"}) {
         recorder.shows.clear();
         EXPECT_FALSE(start(command)) << command;

@@ -1,7 +1,10 @@
 #include "core/startup/RemoteConfiguration.h"
 
 #include "core/ProcessContext.h"
+#include "platform/ConnectionText.h"
+#include "platform/DbError.h"
 #include "platform/Http.h"
+#include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "platform/Text1252.h"
 
@@ -15,10 +18,10 @@ namespace {
 constexpr int kKeyLength = 19; // "CnStringProdutos = "
 constexpr int kNoMoreSearch = 99999;
 
-// Cuts the value of the first complete entry of `key` out of `text` into `target`. An entry is the
+// Cuts the value of the first complete entry of `key` out of `text` into `target` (`found` set). An entry is the
 // key, one opening mark, the value, one closing mark and "|"; an occurrence with no "|" after it is
 // passed over. False when the value cannot be cut out (the "|" comes before the marks).
-bool takeEntry(const QString& text, const QString& key, QString& target)
+bool takeEntry(const QString& text, const QString& key, QString& target, bool& found)
 {
     for (int i = 0; i < text.size(); ++i) {
         if (QStringView(text).mid(i, kKeyLength) != key)
@@ -31,9 +34,38 @@ bool takeEntry(const QString& text, const QString& key, QString& target)
         if (length < 0)
             return false;
         target = text.mid(i + kKeyLength + 1, length);
+        found = true;
         iGlobal = kNoMoreSearch;
         return true;
     }
+    return true;
+}
+
+// A value replaces the built-in text only when it is a connection text: one that does not parse
+// would stop every store at its first statement. The log names the key, never the value (it may hold
+// a password).
+void takeConnectionText(const QString& key, const QString& value, QString& target)
+{
+    try {
+        ConnectionText::parse(value);
+        target = value;
+    } catch (const DbError&) {
+        writeRunLog(QStringLiteral("Configuração remota: o valor de %1 não é um texto de conexão válido; "
+                                   "fica o texto embutido.")
+                        .arg(key.section(u' ', 0, 0)));
+    }
+}
+
+// The value of the key's first complete entry, taken as a connection text. False when the value
+// cannot be cut out (the routine stops there).
+bool applyEntry(const QString& text, const QString& key, QString& target)
+{
+    QString value;
+    bool found = false;
+    if (!takeEntry(text, key, value, found))
+        return false;
+    if (found)
+        takeConnectionText(key, value, target);
     return true;
 }
 
@@ -61,9 +93,9 @@ QString remoteConfigurationUrl()
 
 void applyRemoteConfiguration(const QString& text)
 {
-    if (!takeEntry(text, QStringLiteral("CnStringProdutos = "), CnStringProdutos))
+    if (!applyEntry(text, QStringLiteral("CnStringProdutos = "), CnStringProdutos))
         return;
-    takeEntry(text, QStringLiteral("CnStringClientes = "), CnStringClientes);
+    applyEntry(text, QStringLiteral("CnStringClientes = "), CnStringClientes);
 }
 
 void LeConfiguracaoRemota()

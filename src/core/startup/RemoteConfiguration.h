@@ -12,7 +12,8 @@ namespace faunora {
 void LeConfiguracaoRemota();
 
 // Applies the entries of a fetched text to CnStringProdutos and CnStringClientes. Stops at the first
-// entry whose value cannot be cut out; what was replaced before stays replaced.
+// entry whose value cannot be cut out; what was replaced before stays replaced. A value that is no
+// connection text is ignored (the run log names its key).
 void applyRemoteConfiguration(const QString& text);
 
 QString remoteConfigurationUrl();

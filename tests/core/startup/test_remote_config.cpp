@@ -4,6 +4,8 @@
 #include "support/HttpStub.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -53,8 +55,8 @@ TEST_F(RemoteConfigTest, FetchesTheFileAndTakesBothEntries)
 
 TEST_F(RemoteConfigTest, AWindowsFileKeepsItsAccentedCharacters)
 {
-    serve("CnStringClientes = \"Server=x;Password=cora\xe7\xe3o;\"|");
-    EXPECT_EQ(CnStringClientes, QString::fromUtf8("Server=x;Password=coração;"));
+    serve("CnStringClientes = \"Server=x;Database=faunoradb4;Password=cora\xe7\xe3o;\"|");
+    EXPECT_EQ(CnStringClientes, QString::fromUtf8("Server=x;Database=faunoradb4;Password=coração;"));
 }
 
 TEST_F(RemoteConfigTest, OnlyOneKeyLeavesTheOtherBuiltIn)
@@ -73,10 +75,10 @@ TEST_F(RemoteConfigTest, EntryWithoutClosingBarIsPassedOver)
 
 TEST_F(RemoteConfigTest, FirstCompleteEntryOfEachKeyWins)
 {
-    serve("CnStringProdutos = \"primeira\"|\nCnStringProdutos = \"segunda\"|\n"
-          "CnStringClientes = \"c1\"|CnStringClientes = \"c2\"|");
-    EXPECT_EQ(CnStringProdutos, "primeira");
-    EXPECT_EQ(CnStringClientes, "c1");
+    serve("CnStringProdutos = \"Server=primeira;Database=d;\"|\nCnStringProdutos = \"Server=segunda;Database=d;\"|\n"
+          "CnStringClientes = \"Server=c1;Database=d;\"|CnStringClientes = \"Server=c2;Database=d;\"|");
+    EXPECT_EQ(CnStringProdutos, "Server=primeira;Database=d;");
+    EXPECT_EQ(CnStringClientes, "Server=c1;Database=d;");
     EXPECT_EQ(iGlobal.toInt(), 99999);
 }
 
@@ -88,24 +90,49 @@ TEST(RemoteConfigText, EntriesAsTheFileMayHoldThem)
         const char* clientes;
     } cases[] = {
         // The first "|" after the key closes the entry, whatever lies between.
-        {"CnStringProdutos = \"x\" CnStringProdutos = \"y\"|", "x\" CnStringProdutos = \"y", "C"},
-        // Empty value between the marks.
-        {"CnStringProdutos = \"\"|CnStringClientes = \"c\"|", "", "c"},
+        {"CnStringProdutos = \"Database=d;Server=x\" CnStringProdutos = \"y\"|", "Database=d;Server=x\" CnStringProdutos = \"y",
+         "Server=C;"},
+        // A value that is no connection text (empty, no server, a brace left open) keeps the built-in
+        // text; the other key is still read.
+        {"CnStringProdutos = \"\"|CnStringClientes = \"Server=c;Database=d;\"|", "Server=P;", "Server=c;Database=d;"},
+        {"CnStringProdutos = \"Server=x;\"|", "Server=P;", "Server=C;"},
+        {"CnStringProdutos = \"Database=faunoradb2;\"|", "Server=P;", "Server=C;"},
+        {"CnStringProdutos = \"Server=x;Driver={aberto;\"|CnStringClientes = \"x\"|", "Server=P;", "Server=C;"},
         // A value that cannot be cut out ends the routine: the customers key is not read.
-        {"CnStringProdutos = \"|CnStringClientes = \"c\"|", "P", "C"},
+        {"CnStringProdutos = \"|CnStringClientes = \"Server=c;\"|", "Server=P;", "Server=C;"},
         // Key with other spacing is no key.
-        {"CnStringProdutos=\"x\"|CnStringClientes  = \"c\"|", "P", "C"},
+        {"CnStringProdutos=\"Server=x;\"|CnStringClientes  = \"Server=c;\"|", "Server=P;", "Server=C;"},
         // Case counts.
-        {"cnstringprodutos = \"x\"|", "P", "C"},
-        {"", "P", "C"},
+        {"cnstringprodutos = \"Server=x;\"|", "Server=P;", "Server=C;"},
+        {"", "Server=P;", "Server=C;"},
     };
     for (const auto& c : cases) {
-        CnStringProdutos = "P";
-        CnStringClientes = "C";
+        CnStringProdutos = "Server=P;";
+        CnStringClientes = "Server=C;";
         applyRemoteConfiguration(QString::fromUtf8(c.text));
         EXPECT_EQ(CnStringProdutos, QString::fromUtf8(c.produtos)) << c.text;
         EXPECT_EQ(CnStringClientes, QString::fromUtf8(c.clientes)) << c.text;
     }
+}
+
+// A value such as "" would stop every store with "falta o servidor": the built-in text stays and the
+// run log names the key, never the value.
+TEST_F(RemoteConfigTest, AValueThatIsNoConnectionTextIsIgnoredAndLoggedByItsKey)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("run.log");
+    qputenv("FAUNORA_RUN_LOG", log.toUtf8());
+    serve("CnStringProdutos = \"\"|\r\nCnStringClientes = \"Database=faunoradb4;Password=segredo99;\"|");
+    qunsetenv("FAUNORA_RUN_LOG");
+    EXPECT_EQ(CnStringProdutos, kBuiltInProdutos);
+    EXPECT_EQ(CnStringClientes, kBuiltInClientes);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(written.contains("CnStringProdutos")) << written.toStdString();
+    EXPECT_TRUE(written.contains("CnStringClientes")) << written.toStdString();
+    EXPECT_FALSE(written.contains("segredo99")) << written.toStdString();
+    EXPECT_FALSE(written.contains("faunoradb4")) << written.toStdString();
 }
 
 TEST_F(RemoteConfigTest, AnswersOtherThanTheFileKeepTheBuiltInValues)

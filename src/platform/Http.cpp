@@ -109,7 +109,11 @@ HttpResponse perform(const QString& url, const QByteArray* postBody, const QStri
     const CURLcode result = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    return responseOf(result, status, transfer, errorText, options);
+    long requestSize = 0;
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestSize);
+    HttpResponse response = responseOf(result, status, transfer, errorText, options);
+    response.requestSent = requestSize > 0;
+    return response;
 }
 
 } // namespace

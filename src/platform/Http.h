@@ -21,6 +21,15 @@ struct HttpResponse {
     int status = 0;   // 0 when no answer came
     QByteArray body;
     QString error;    // libcurl's message, or "HTTP <status>"; empty when ok
+    bool requestSent = false; // the request's bytes went out to the peer
+
+    // Whether the peer may have taken the request although it failed: it went out and no error
+    // status came back (a time-out while waiting for the answer). A refused connection or an error
+    // status means it surely did not.
+    bool peerMayHaveTakenIt() const
+    {
+        return ok || (requestSent && (status == 0 || (status >= 200 && status <= 299)));
+    }
 };
 
 // Redirects are followed (at most 5, http and https only).

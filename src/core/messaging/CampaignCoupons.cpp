@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "core/messaging/TextMessages.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 
 #include <optional>
 
@@ -92,8 +93,16 @@ CouponSendResult EnviaCupomCampanha(const QString& tipo, const QString& celular,
     text.replace(QString::fromUtf16(kMarcadorCupom), coupon->cupom);
     text.replace(QLatin1Char('|'), CR);
     CouponSendResult result = sendText(celular, text, coupon->cupom);
-    if (!result.ok)
-        returnCoupon(*coupon, cpf); // the customer never got it: back into stock
+    if (result.ok)
+        return result;
+    // Back into stock only when the gateway surely did not take the message; after a time-out it may
+    // have delivered it, and the code must not go to a second customer.
+    if (result.uncertain)
+        writeRunLog(QStringLiteral("Cupom %1 mantido como enviado: o gateway de SMS não respondeu a tempo e pode "
+                                   "ter entregue a mensagem (%2).")
+                        .arg(coupon->cupom, result.reason));
+    else
+        returnCoupon(*coupon, cpf);
     return result;
 }
 

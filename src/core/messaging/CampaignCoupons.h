@@ -33,7 +33,9 @@ void returnCoupon(const ClaimedCoupon& coupon, const QString& cpf);
 // Kind "FIDELIDADE" or "CELULAR". Finds the active campaign of the kind for `numLoja` today (a
 // campaign listing this store wins over a chain-wide one), claims one of its unsent codes for the
 // CPF (one statement that only one caller can win), puts it into the campaign text and sends it to
-// the number. A send that fails puts the code back in stock. Without a campaign or a code a fixed
+// the number. A send that the gateway surely did not take (connection refused, an error status) puts
+// the code back in stock; after a time-out the code stays claimed (the gateway may have delivered it)
+// and the run log says so. Without a campaign or a code a fixed
 // welcome text is sent instead and no code is returned; with nothing to say (kind "CELULAR" right
 // after a loyalty sign-up, Parametro(12) = "FIDELIDADE") nothing is sent and the result is a success.
 // Database failures rise as DbError.

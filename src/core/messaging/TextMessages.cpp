@@ -88,9 +88,12 @@ SendResult EnviaSMS(const QString& celular, const QString& mensagem, const QDate
 
     const HttpResponse answer = httpGet(fillSmsTemplate(templateText, celular, mensagem, moment),
                                         serviceRequestOptions(QStringLiteral("SMS_TIMEOUT")));
-    if (!answer.ok)
-        return SendResult::failure(QStringLiteral("Falha no envio do SMS: ") + answer.error,
-                                   QString::fromUtf8(answer.body.left(512)));
+    if (!answer.ok) {
+        SendResult failed = SendResult::failure(QStringLiteral("Falha no envio do SMS: ") + answer.error,
+                                                QString::fromUtf8(answer.body.left(512)));
+        failed.uncertain = answer.peerMayHaveTakenIt();
+        return failed;
+    }
     return SendResult::success(QString::fromUtf8(answer.body.left(512)));
 }
 

@@ -160,6 +160,32 @@ TEST_F(CouponsTest, FailedSendPutsTheCouponBack)
     EXPECT_EQ(EnviaCupomCampanha(u"CELULAR"_qs, u"19991112222"_qs, u" "_qs).cupom, u"VOLTA1"_qs);
 }
 
+// After a time-out the gateway may have delivered the code: it stays claimed and never goes to a second
+// customer. A refused connection surely delivered nothing: the code goes back.
+TEST_F(CouponsTest, ATimeOutKeepsTheCouponClaimedAndARefusedConnectionPutsItBack)
+{
+    const int id = campaign(u"CELULAR"_qs, u"Cupom XXX.XXX.XXX-X"_qs, u"999"_qs);
+    coupon(u"TALVEZ"_qs, id);
+    HttpStubReply slow;
+    slow.delayMs = 2500;
+    stub.respond(slow);
+    qputenv("FAUNORA_SMS_TIMEOUT", "1");
+    const CouponSendResult late = EnviaCupomCampanha(u"CELULAR"_qs, u"19991112222"_qs, u"12345678901"_qs);
+    qunsetenv("FAUNORA_SMS_TIMEOUT");
+    EXPECT_FALSE(late.ok);
+    EXPECT_TRUE(late.uncertain);
+    EXPECT_EQ(couponRow(u"TALVEZ"_qs), (QVariantList{1, u"12345678901"_qs}));
+    EXPECT_EQ(unsent(), 0);
+
+    coupon(u"RECUSADO"_qs, id);
+    urlSMS = closedLoopbackUrl(u"/sms?to=<CELULAR>&msg=<MSG>"_qs);
+    const CouponSendResult refused = EnviaCupomCampanha(u"CELULAR"_qs, u"19991113333"_qs, u"98765432100"_qs);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.uncertain);
+    EXPECT_EQ(couponRow(u"RECUSADO"_qs).value(0), QVariant(0));
+    EXPECT_EQ(unsent(), 1);
+}
+
 TEST_F(CouponsTest, ConcurrentClaimsGetDifferentCoupons)
 {
     const int id = campaign(u"FIDELIDADE"_qs, u"XXX.XXX.XXX-X"_qs, u"999"_qs);

@@ -363,8 +363,9 @@ void Func_Cadastro::onSalvar()
         entry.boxes.insert(field.box, boxText(field.box));
     entry.senha = boxText(kPasswordBox);
     entry.confirmacao = boxText(kConfirmBox);
-    const int code = boxText(kCodeBox).toInt();
-    const SaveCheck check = checkStaffEntry(entry, code);
+    const bool adding = m_list->editMode() == RecordSet::EditMode::AddNew;
+    // A new member has no code yet: its password must differ from every member's.
+    const SaveCheck check = checkStaffEntry(entry, adding ? QVariant() : QVariant(boxText(kCodeBox).toInt()));
     if (!check.ok) {
         if (!check.message.isEmpty())
             MsgBox(check.message, vbInformation, kTitle);
@@ -372,22 +373,21 @@ void Func_Cadastro::onSalvar()
             m_boxes.value(check.focusBox)->setFocus();
         return;
     }
-    const bool adding = m_list->editMode() == RecordSet::EditMode::AddNew;
     for (const StaffField& field : staffFields()) {
         if (field.box == kCodeBox)
             continue;
         bool ok = true;
         m_list->setValue(QString::fromLatin1(field.column), faunora::boxValue(field, entry.boxes.value(field.box), &ok));
     }
-    if (adding)
-        m_list->setValue(QStringLiteral("COD_FUNC"), code);
+    // A new member's code is left to the file, which gives the highest code plus 1 inside the insert:
+    // two registers saving at once get two codes (the one shown at "new" may move on).
     // An unchanged (empty) password box keeps the stored password.
     if (check.passwordTyped || adding)
         m_list->setValue(QStringLiteral("SENHA"), check.passwordHash);
     m_list->setValue(QStringLiteral("REGISTRADO"), int(m_registrado->isChecked()));
     m_list->setValue(QStringLiteral("PARTICIPA_CONVENIO"), int(m_convenio->isChecked()));
     m_list->update();
-    if (!m_list->findFirst(QStringLiteral("COD_FUNC"), code))
+    if (m_list->isEOF())
         m_list->moveFirst();
     setEditing(false);
     showMember();

@@ -217,6 +217,38 @@ TEST_F(StaffRegisterTest, NewMemberNeedsCode27AndIsSavedWithAHashedPassword)
     EXPECT_EQ(walk(), QStringList({"ZULMIRA GERENTE", "ANA", "BETO", "CARLOS", "DORA", "NOVA PESSOA"}));
 }
 
+// Two registers (two store computers on one staff file) both showing code 6 for a new member: each
+// save takes its code inside its own insert, so the second becomes 7 instead of failing on the key.
+TEST_F(StaffRegisterTest, TwoRegistersSavingANewMemberAtOnceGetTwoCodes)
+{
+    open();
+    auto other = std::make_unique<Func_Cadastro>();
+    PromptScript prompt({"GER1", "GER1"});
+    click(screen.get(), "cmdNOVO");
+    click(other.get(), "cmdNOVO");
+    auto otherBox = [&](int n) { return child<QLineEdit>(other.get(), QString("txtFields(%1)").arg(n)); };
+    EXPECT_EQ(box(0)->text(), "6");
+    EXPECT_EQ(otherBox(0)->text(), "6");
+    fillValid();
+    box(27)->setText("pri1");
+    box(99)->setText("pri1");
+    std::swap(screen, other);
+    fillValid();
+    box(1)->setText("SEGUNDA PESSOA");
+    box(27)->setText("seg1");
+    box(99)->setText("seg1");
+    std::swap(screen, other);
+    click(screen.get(), "cmdSALVAR");
+    click(other.get(), "cmdSALVAR");
+    EXPECT_EQ(box(0)->text(), "6");
+    EXPECT_EQ(shown(), "NOVA PESSOA");
+    EXPECT_EQ(otherBox(0)->text(), "7");
+    EXPECT_EQ(otherBox(1)->text(), "SEGUNDA PESSOA");
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+    LocalDb db("PONTO_2008");
+    EXPECT_EQ(db.scalar("SELECT NOME_FUNC FROM FUNCIONARIOS WHERE COD_FUNC = 7").toString(), "SEGUNDA PESSOA");
+}
+
 TEST_F(StaffRegisterTest, CancelDropsNewAndEditedValues)
 {
     open();

@@ -3,10 +3,18 @@
 #include "core/routines/DecimalText.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <vector>
 
 #include <xlsxwriter.h>
@@ -27,7 +35,9 @@ void escreveCelula(lxw_worksheet* planilha, lxw_row_t linha, lxw_col_t coluna, c
     if (erro != LXW_NO_ERROR || !valor.isValid() || valor.isNull())
         return;
     if (holdsNumber(valor)) {
-        erro = worksheet_write_number(planilha, linha, coluna, valor.toDouble(), nullptr);
+        // NaN and infinity have no cell form that a reader accepts: the cell stays empty.
+        if (std::isfinite(valor.toDouble()))
+            erro = worksheet_write_number(planilha, linha, coluna, valor.toDouble(), nullptr);
         return;
     }
     const QString texto = valor.toString();
@@ -35,9 +45,9 @@ void escreveCelula(lxw_worksheet* planilha, lxw_row_t linha, lxw_col_t coluna, c
         erro = worksheet_write_string(planilha, linha, coluna, texto.toUtf8().constData(), nullptr);
 }
 
-void gravaPlanilha(const std::vector<Linha>& linhas, const QString& arquivo)
+void gravaNoArquivo(const std::vector<Linha>& linhas, const QString& arquivo, const QString& caminho)
 {
-    lxw_workbook* pasta = workbook_new(QFile::encodeName(arquivo).constData());
+    lxw_workbook* pasta = workbook_new(QFile::encodeName(caminho).constData());
     if (!pasta)
         falha(arquivo, QStringLiteral("sem memória"));
     lxw_worksheet* planilha = workbook_add_worksheet(pasta, "Planilha1");
@@ -51,6 +61,25 @@ void gravaPlanilha(const std::vector<Linha>& linhas, const QString& arquivo)
         erro = fechamento;
     if (erro != LXW_NO_ERROR)
         falha(arquivo, QString::fromUtf8(lxw_strerror(erro)));
+}
+
+// The workbook is written beside the target under a temporary name and takes the target's name only
+// when complete, so a failed export never leaves an empty or partial workbook over an earlier file.
+void gravaPlanilha(const std::vector<Linha>& linhas, const QString& arquivo)
+{
+    const QFileInfo destino(arquivo);
+    QTemporaryFile temporario(destino.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(destino.fileName())));
+    if (!temporario.open())
+        falha(arquivo, temporario.errorString());
+    temporario.close();
+    gravaNoArquivo(linhas, arquivo, temporario.fileName());
+    // A temporary file is private to its owner; the workbook gets the permissions of any new file.
+    const mode_t mascara = umask(0);
+    umask(mascara);
+    chmod(QFile::encodeName(temporario.fileName()).constData(), 0666 & ~mascara);
+    if (std::rename(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(arquivo).constData()) != 0)
+        falha(arquivo, QString::fromLocal8Bit(std::strerror(errno)));
+    temporario.setAutoRemove(false); // its name now belongs to the workbook
 }
 
 Linha linhaDoModelo(const QAbstractItemModel& modelo, int r)

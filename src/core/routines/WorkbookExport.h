@@ -9,8 +9,9 @@ class QTableView;
 namespace faunora {
 
 // A grid whose header row is its own row 0 (as a flexible grid keeps its fixed rows): every cell of
-// the model is copied in place. Numbers of the model are written as numbers, everything else as
-// text; empty cells stay empty. Throws std::runtime_error when the file cannot be written.
+// the model is copied in place. Numbers of the model are written as numbers (NaN and infinity as
+// empty cells), everything else as text; empty cells stay empty. Throws std::runtime_error when the
+// file cannot be written; an earlier file of the same name is then left as it was.
 void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo);
 
 // A table view or table widget: its horizontal header, when shown, becomes the sheet's first row and

@@ -1,12 +1,16 @@
 #include "core/routines/WorkbookExport.h"
 #include "platform/Workbook.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 using namespace faunora;
@@ -105,6 +109,44 @@ TEST(ExportaExcel, TableWidgetHeaderBecomesTheFirstRow)
     celulas = leCelulas(dir.filePath("b.xlsx"));
     EXPECT_EQ(celulas.size(), 3u);
     EXPECT_EQ(celulas.at("A1").texto, "RACAO");
+}
+
+TEST(ExportaExcel, AFailedExportLeavesTheEarlierFileAndNoTemporaryOne)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("giro.xlsx");
+    QStandardItemModel antiga(1, 1);
+    antiga.setItem(0, 0, new QStandardItem("ANTIGA"));
+    ExportaExcel(antiga, caminho);
+    QFile lida(caminho);
+    ASSERT_TRUE(lida.open(QIODevice::ReadOnly));
+    const QByteArray antes = lida.readAll();
+    lida.close();
+
+    // A cell longer than a workbook cell may hold makes the export fail after it has begun.
+    QStandardItemModel grade(2, 1);
+    grade.setItem(0, 0, new QStandardItem("NOVA"));
+    grade.setItem(1, 0, new QStandardItem(QString(40000, u'x')));
+    EXPECT_THROW(ExportaExcel(grade, caminho), std::runtime_error);
+    ASSERT_TRUE(lida.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lida.readAll(), antes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"giro.xlsx"});
+}
+
+TEST(ExportaExcel, NaNAndInfinityBecomeEmptyCells)
+{
+    QStandardItemModel grade(1, 4);
+    const double numeros[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), 2.5};
+    for (int c = 0; c < 4; ++c) {
+        grade.setItem(0, c, new QStandardItem);
+        grade.item(0, c)->setData(numeros[c], Qt::DisplayRole);
+    }
+    QTemporaryDir dir;
+    ExportaExcel(grade, dir.filePath("n.xlsx"));
+    const auto celulas = leCelulas(dir.filePath("n.xlsx"));
+    ASSERT_EQ(celulas.size(), 1u);
+    EXPECT_EQ(celulas.at("D1").texto, "2.5");
 }
 
 TEST(ExportaExcel, UnwritableFileRises)

@@ -123,12 +123,30 @@ QString takeFromPool(const QString& key)
 } // namespace
 
 CentralDb::CentralDb(const QString& connectionText)
+    : m_connectionText(connectionText), m_poolKey(poolKey(connectionText))
 {
-    const QString key = poolKey(connectionText);
-    QString name = takeFromPool(key);
+    QString name = takeFromPool(m_poolKey);
     if (name.isEmpty())
-        name = openNew(key, connectionText);
+        name = openNew(m_poolKey, m_connectionText);
     attach(name);
+}
+
+// The client's codes for a connection the server closed or that broke (gone away, lost, lost with a
+// system error), and the server's for a connection it killed or timed out.
+bool CentralDb::connectionLost(const QSqlError& error) const
+{
+    static const QStringList codes = {QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
+                                      QStringLiteral("1927"), QStringLiteral("4031")};
+    return codes.contains(error.nativeErrorCode());
+}
+
+bool CentralDb::replaceLostConnection()
+{
+    const QString lost = connectionName();
+    attach(QString());
+    dropConnection(lost);
+    attach(openNew(m_poolKey, m_connectionText));
+    return true;
 }
 
 CentralDb::~CentralDb()
@@ -143,9 +161,8 @@ CentralDb::~CentralDb()
         dropConnection(connectionName());
         return;
     }
-    const QString key = connectionName().section('-', 0, 2);
     QMutexLocker lock(&poolMutex);
-    freeConnections[key].append({connectionName(), QDateTime::currentMSecsSinceEpoch()});
+    freeConnections[m_poolKey].append({connectionName(), QDateTime::currentMSecsSinceEpoch()});
 }
 
 void CentralDb::closeAll()

@@ -14,6 +14,16 @@ public:
 
     // Closes every pooled connection (tests, and before the process ends).
     static void closeAll();
+
+protected:
+    // A pooled connection that the server dropped (a restart, a network drop) is replaced once,
+    // outside a transaction, before the statement runs again (see SqlSession).
+    bool connectionLost(const QSqlError& error) const override;
+    bool replaceLostConnection() override;
+
+private:
+    QString m_connectionText;
+    QString m_poolKey;
 };
 
 } // namespace faunora

@@ -15,17 +15,55 @@ SqlSession::~SqlSession()
 
 QSqlDatabase SqlSession::database() const { return QSqlDatabase::database(m_connectionName, false); }
 
-QSqlQuery SqlSession::run(const QString& sql, const QVariantList& params)
+std::optional<QSqlQuery> SqlSession::tryRun(const QString& sql, const QVariantList& params, QSqlError& error,
+                                            bool& prepared)
 {
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fail(q.lastError().text());
-    for (const QVariant& v : params)
-        q.addBindValue(v);
-    if (!q.exec())
-        fail(q.lastError().text());
-    return q;
+    prepared = q.prepare(sql);
+    if (prepared) {
+        for (const QVariant& v : params)
+            q.addBindValue(v);
+        if (q.exec())
+            return q;
+    }
+    error = q.lastError();
+    return std::nullopt;
+}
+
+// A statement is run again on a new connection only when it surely did not run on the lost one (the
+// server never got it: it failed to prepare, or could not be sent), and never inside a transaction,
+// whose earlier statements went with the connection.
+bool SqlSession::mayRetry(const QSqlError& error, bool prepared) const
+{
+    if (m_inTransaction || !connectionLost(error))
+        return false;
+    return !prepared || error.nativeErrorCode() == QLatin1String("2006");
+}
+
+QSqlQuery SqlSession::run(const QString& sql, const QVariantList& params)
+{
+    QSqlError error;
+    bool prepared = false;
+    if (auto q = tryRun(sql, params, error, prepared))
+        return std::move(*q);
+    if (mayRetry(error, prepared) && replaceLostConnection()) {
+        if (auto q = tryRun(sql, params, error, prepared))
+            return std::move(*q);
+    }
+    fail(error);
+}
+
+// A lost connection says so in the user's words, with the server's text after it.
+void SqlSession::fail(const QSqlError& error)
+{
+    if (!connectionLost(error))
+        fail(error.text());
+    QString text = QStringLiteral("A conexão com o banco %1 foi perdida: %2.")
+                       .arg(database().databaseName(), error.text().trimmed());
+    if (m_inTransaction)
+        text += QStringLiteral(" Nada desta operação foi gravado.");
+    fail(text);
 }
 
 void SqlSession::fail(const QString& text)
@@ -56,17 +94,21 @@ QVariant SqlSession::lastInsertId(const QString& sql, const QVariantList& params
 
 void SqlSession::begin()
 {
-    if (!database().transaction())
-        fail(database().lastError().text());
+    // Nothing has run yet: a connection the server dropped meanwhile is replaced first.
+    if (!database().transaction()
+        && !(connectionLost(database().lastError()) && replaceLostConnection() && database().transaction()))
+        fail(database().lastError());
     m_inTransaction = true;
 }
 
 void SqlSession::commit()
 {
+    // Cleared first: whether a commit the connection lost was made is unknown, and the message must
+    // not say that nothing was written.
     m_inTransaction = false;
     if (!database().commit()) {
         // Nothing of a transaction that could not be committed may stay open on the connection.
-        const QString error = database().lastError().text();
+        const QSqlError error = database().lastError();
         database().rollback();
         fail(error);
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 namespace faunora {
 
@@ -38,8 +39,17 @@ protected:
     void attach(const QString& connectionName) { m_connectionName = connectionName; }
     const QString& connectionName() const { return m_connectionName; }
 
+    // Whether the failure says the server dropped the connection (restart, network, killed).
+    virtual bool connectionLost(const QSqlError&) const { return false; }
+    // Puts a new connection in place of a lost one; false when the kind of session cannot. Throws
+    // DbError when no new connection can be had.
+    virtual bool replaceLostConnection() { return false; }
+
 private:
+    std::optional<QSqlQuery> tryRun(const QString& sql, const QVariantList& params, QSqlError& error, bool& prepared);
+    bool mayRetry(const QSqlError& error, bool prepared) const;
     QSqlQuery run(const QString& sql, const QVariantList& params);
+    [[noreturn]] void fail(const QSqlError& error);
     [[noreturn]] void fail(const QString& text);
 
     QString m_connectionName;

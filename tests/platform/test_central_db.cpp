@@ -108,18 +108,59 @@ TEST_F(CentralDb_, SessionsReusePooledConnections)
     EXPECT_NE(other.scalar("SELECT CONNECTION_ID()").toString(), first);
 }
 
-TEST_F(CentralDb_, AConnectionLostInAFailedOperationIsNotHandedOn)
+TEST_F(CentralDb_, AKilledConnectionIsReplacedOutsideATransactionOnly)
 {
     QString lost;
     {
         CentralDb db(testCnStringProdutos());
         lost = db.scalar("SELECT CONNECTION_ID()").toString();
-        CentralDb killer(testCnStringProdutos());
-        killer.execute(QStringLiteral("KILL CONNECTION %1").arg(lost.toLongLong()));
-        EXPECT_THROW(db.scalar("SELECT 1"), DbError);
+        CentralDb(testCnStringProdutos()).execute(QStringLiteral("KILL CONNECTION %1").arg(lost.toLongLong()));
+        // The statement had not run: it runs on a new connection, set up as every session is.
+        EXPECT_NE(db.scalar("SELECT CONNECTION_ID()").toString(), lost);
+        EXPECT_EQ(db.scalar("SELECT @@SESSION.sql_mode").toString(), "NO_ENGINE_SUBSTITUTION");
+
+        // Inside a transaction the failure stands, in the user's words, and nothing is half-written.
+        Transaction t(db);
+        db.execute("INSERT INTO t_platform (txt) VALUES ('metade')");
+        CentralDb(testCnStringProdutos())
+            .execute(QStringLiteral("KILL CONNECTION %1").arg(db.scalar("SELECT CONNECTION_ID()").toLongLong()));
+        try {
+            db.execute("INSERT INTO t_platform (txt) VALUES ('outra metade')");
+            ADD_FAILURE() << "a statement on a killed connection inside a transaction went through";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().startsWith("A conexão com o banco faunoradb2 foi perdida")) << e.what();
+            EXPECT_TRUE(e.text().contains("Nada desta operação foi gravado.")) << e.what();
+        }
     }
-    // The next operation gets a working connection, not the one that was killed.
     CentralDb next(testCnStringProdutos());
-    EXPECT_NE(next.scalar("SELECT CONNECTION_ID()").toString(), lost);
-    EXPECT_EQ(next.scalar("SELECT @@SESSION.sql_mode").toString(), "NO_ENGINE_SUBSTITUTION");
+    EXPECT_EQ(next.scalar("SELECT COUNT(*) FROM t_platform").toInt(), 0);
+}
+
+// The counter stays open all day; the central server may restart under it (maintenance, a network
+// drop). The next operation takes its pooled connection, finds it dropped, and goes on with a new one.
+TEST_F(CentralDb_, AServerRestartBetweenTwoOperationsEndsNothing)
+{
+    {
+        CentralDb db(testCnStringProdutos());
+        db.execute("INSERT INTO t_platform (txt) VALUES ('antes')");
+    }
+    if (!controlTestServer("restart"))
+        GTEST_SKIP() << "no test server of this run to restart";
+    {
+        CentralDb db(testCnStringProdutos());
+        EXPECT_EQ(db.scalar("SELECT txt FROM t_platform").toString(), "antes");
+        db.execute("INSERT INTO t_platform (txt) VALUES ('depois')");
+    }
+    // While the server is down, the failure that ends the operation says what failed.
+    ASSERT_TRUE(controlTestServer("stop"));
+    try {
+        CentralDb db(testCnStringProdutos());
+        db.scalar("SELECT COUNT(*) FROM t_platform");
+        ADD_FAILURE() << "an operation went through with the server down";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith("Não foi possível conectar ao banco faunoradb2")) << e.what();
+    }
+    ASSERT_TRUE(controlTestServer("start"));
+    CentralDb db(testCnStringProdutos());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t_platform").toInt(), 2);
 }

@@ -3,6 +3,7 @@
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlRecord>
 
@@ -45,6 +46,16 @@ void truncateTables(const QStringList& qualifiedTables)
 {
     for (const QString& t : qualifiedTables)
         execProdutos(QStringLiteral("TRUNCATE TABLE ") + t);
+}
+
+bool controlTestServer(const QString& action)
+{
+    const QString dataDir = qEnvironmentVariable("FAUNORA_TEST_DB_DIR");
+    if (dataDir.isEmpty())
+        return false;
+    QProcess script;
+    script.start(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/scripts/lib/mariadb-ctl"), {action, dataDir});
+    return script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
 }
 
 void CentralDbTest::SetUp()

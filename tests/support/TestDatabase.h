@@ -20,6 +20,11 @@ QStringList rowsProdutos(const QString& sql, const QVariantList& params = {});
 // Empties tables ("faunoradb2.pedidos", ...).
 void truncateTables(const QStringList& qualifiedTables);
 
+// Stops, starts or restarts ("stop", "start", "restart") the test server that scripts/test started,
+// through scripts/lib/mariadb-ctl. False when there is none to control (FAUNORA_TEST_DB_DIR unset) or
+// the script failed.
+bool controlTestServer(const QString& action);
+
 class CentralDbTest : public ::testing::Test {
 protected:
     // Points the process context at the test server; skips when no server is configured.

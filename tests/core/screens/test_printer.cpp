@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -224,4 +225,22 @@ TEST_F(PrinterTest, ExactNameFirstAndCaseCountingSearch)
     EXPECT_EQ(printerLike("l5_gondolas", LikeCompare::Binary), "l5_gondolas");
     EXPECT_EQ(printerLike("*L7_GONDOLAS*", LikeCompare::Binary), "L7_GONDOLAS_2");
     EXPECT_EQ(printerLike("*l7_gondolas*", LikeCompare::Binary), "");
+}
+
+// The demo's stand-in printers: the chooser lists three for each demo store (letters A to F, numbers
+// 1 to 6), and the label screens' patterns find each of them.
+TEST_F(PrinterTest, EveryDemoStoreHasItsOwnPrintersInTheChooser)
+{
+    QFile file(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/db/demo/printers.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList demo = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    setInstalledPrintersForTests(demo);
+    for (int n = 1; n <= 6; ++n) {
+        const QString letter(QChar(u'A' + n - 1));
+        const QStringList own = storePrinters(demo, letter + "3");
+        EXPECT_EQ(own.size(), 3) << letter.toStdString();
+        for (const char* use : {"GONDOLAS", "TOSA", "CUPOM"})
+            EXPECT_TRUE(own.contains(printerLike(QStringLiteral("*L%1_%2*").arg(n).arg(QLatin1String(use)))))
+                << letter.toStdString() << use;
+    }
 }

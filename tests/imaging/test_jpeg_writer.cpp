@@ -4,10 +4,13 @@
 
 #include "imaging/writers/JpegEncoder.h"
 #include "imaging/writers/JpegEntropy.h"
+#include "imaging/writers/WriterSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <sched.h>
 
 using namespace faunora;
 using namespace faunora::testing;
@@ -191,6 +194,52 @@ TEST(JpegWriter, FileModeWritesExactlyTheStreamAndFailuresLeaveNoFile)
     EXPECT_FALSE(QFile::exists(bad));
     EXPECT_FALSE(w.SaveAsJPG(QString(), untouched, PixelBuffer{}, 70, 0));
     EXPECT_FALSE(w.SaveAsJPG(dir.filePath("no/such/dir/x.jpg"), untouched, src, 70, 0));
+}
+
+// Common decoders stop at 65500 pixels a side: a larger picture is refused, not written unreadable.
+TEST(JpegWriter, SidesAbove65500AreRefused)
+{
+    JpegWriter w;
+    QByteArray out;
+    for (auto [width, height] : {std::pair{1, 65501}, std::pair{65501, 1}, std::pair{1, 65535}}) {
+        EXPECT_FALSE(w.SaveAsJPG(QString(), out, Filled(width, height, Argb(255, 10, 20, 30)), 80, 0)) << width << "x" << height;
+        EXPECT_TRUE(out.isEmpty());
+        try {
+            w.encode(Filled(width, height, 0), 0);
+            ADD_FAILURE() << "encoded " << width << "x" << height;
+        } catch (const JpegError& e) {
+            EXPECT_NE(std::string(e.what()).find("65500"), std::string::npos) << e.what();
+        }
+    }
+    ASSERT_TRUE(w.SaveAsJPG(QString(), out, Filled(1, 65500, Argb(255, 10, 20, 30)), 80, 0));
+    EXPECT_EQ(DecodeWithQt(out, "jpeg").height(), 65500);
+}
+
+// The encoder shares its work among the cores the process may use, not the machine's.
+TEST(JpegWriter, WorkIsSharedOnlyAmongTheCoresOfTheAffinity)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(UsableCoreCount(), size_t(CPU_COUNT(&all)));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(UsableCoreCount(), 1u);
+    std::atomic<int> ranges{0};
+    RunInParallel(1000, 1 << 20, [&](int first, int end) {
+        ++ranges;
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(end, 1000);
+    });
+    EXPECT_EQ(ranges, 1);
+    const QByteArray pinned = EncodeJpeg(PhotoLike(640, 480), 80);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(EncodeJpeg(PhotoLike(640, 480), 80), pinned); // the same stream whatever the cores
 }
 
 TEST(JpegHuffman, EqualCountsGiveTheHigherSymbolTheLongerCode)

@@ -493,8 +493,9 @@ std::vector<uint8_t> JpegWriter::encode(const PixelBuffer& source, uint32_t fill
 {
     if (source.isEmpty() || source.pixels.size() < size_t(source.width) * size_t(source.height))
         throw JpegError("No image");
-    if (source.width > 65535 || source.height > 65535)
-        throw JpegError("Image too large for JPEG");
+    // The format's fields hold 65535, but common decoders refuse sides above 65500.
+    if (source.width > kJpegMaxSide || source.height > kJpegMaxSide)
+        throw JpegError("Image too large for JPEG: at most 65500 pixels a side");
     PixelBuffer scratch;
     prepareCoefficients(PremultipliedPixels(source, scratch), fillColour);
     size_t estimate = optimizeHuffmanTables();

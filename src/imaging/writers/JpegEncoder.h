@@ -17,6 +17,9 @@
 
 namespace faunora {
 
+// The largest width or height written: decoders in common use stop at 65500 pixels.
+constexpr int kJpegMaxSide = 65500;
+
 class JpegWriter {
 public:
     JpegWriter();
@@ -31,7 +34,8 @@ public:
     const std::array<int16_t, 64>& quantTable(int slot) const { return quant_[slot]; }
     void SetQuality(int quality);
 
-    // The encoded stream of `source` alone (no file handling); throws JpegError on failure.
+    // The encoded stream of `source` alone (no file handling); throws JpegError on failure (also for a
+    // side above kJpegMaxSide).
     std::vector<uint8_t> encode(const PixelBuffer& source, uint32_t fillColour);
 
 private:

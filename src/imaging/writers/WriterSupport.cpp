@@ -3,6 +3,7 @@
 #include "imaging/readers/DecodedImage.h"
 
 #include <QSaveFile>
+#include <sched.h>
 #include <algorithm>
 #include <exception>
 #include <mutex>
@@ -44,12 +45,20 @@ size_t SortedFind(const std::vector<int32_t>& list, int32_t value, bool& found)
     return size_t(it - list.begin());
 }
 
+size_t UsableCoreCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return size_t(CPU_COUNT(&set));
+    return size_t(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 void RunInParallel(int items, size_t costPerItem, const std::function<void(int, int)>& work)
 {
     constexpr size_t kMinPixelsPerThread = 64 * 1024;
     size_t byCost = std::max<size_t>(1, size_t(std::max(items, 0)) * costPerItem / kMinPixelsPerThread);
-    size_t threads = std::min<size_t>({size_t(std::max(1u, std::thread::hardware_concurrency())),
-                                       size_t(std::max(items, 1)), byCost});
+    size_t threads = std::min<size_t>({UsableCoreCount(), size_t(std::max(items, 1)), byCost});
     if (threads <= 1) {
         work(0, items);
         return;

@@ -52,7 +52,11 @@ inline void PutLE16(std::vector<uint8_t>& v, unsigned x)
 // which. The writers keep their colour lists sorted this way.
 size_t SortedFind(const std::vector<int32_t>& list, int32_t value, bool& found);
 
-// Runs work(first, end) over consecutive ranges of [0, items) on up to the processor's core count
+// The cores this process may run on (its CPU affinity), not the machine's: more threads than that
+// only take turns on the same cores.
+size_t UsableCoreCount();
+
+// Runs work(first, end) over consecutive ranges of [0, items) on up to UsableCoreCount() threads
 // (fewer when the job is small: `costPerItem` is a rough count of pixels per item). Returns when every
 // range is done; an exception of any range is rethrown.
 void RunInParallel(int items, size_t costPerItem, const std::function<void(int, int)>& work);

@@ -1,6 +1,7 @@
 // The executable: the application object, every subsystem's screens registered by name, then Main.
 #include "core/startup/Main.h"
 #include "platform/Failure.h"
+#include "platform/StartupProbe.h"
 
 namespace faunora {
 void registerAllScreens();
@@ -9,6 +10,7 @@ void registerAllScreens();
 int main(int argc, char** argv)
 {
     faunora::FaunoraApplication app(argc, argv);
+    faunora::installStartupProbe(app);
     faunora::registerAllScreens();
     bool keepRunning = false;
     faunora::runGuarded([&] { keepRunning = faunora::Main(); });

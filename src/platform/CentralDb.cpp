@@ -33,17 +33,13 @@ QString poolKey(const QString& text)
     return QStringLiteral("central-%1-%2").arg(QString::fromLatin1(hash)).arg(sessionThreadToken());
 }
 
+// One statement, one round trip: every new connection (and every one replaced) pays it.
 void configureSession(QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    const char* statements[] = {
-        "SET NAMES utf8mb4",
-        "SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'",
-        "SET SESSION lc_time_names = 'en_US'",
-    };
-    for (const char* s : statements)
-        if (!q.exec(QString::fromLatin1(s)))
-            throw DbError(q.lastError().text());
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION',"
+                               " SESSION lc_time_names = 'en_US'")))
+        throw DbError(q.lastError().text());
 }
 
 bool stillAlive(const QString& name)

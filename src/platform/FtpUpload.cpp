@@ -1,6 +1,6 @@
 #include "platform/FtpUpload.h"
 
-#include "platform/CurlInit.h"
+#include "platform/CurlLibrary.h"
 
 #include <QFile>
 #include <QUrl>
@@ -37,29 +37,28 @@ bool ftpUpload(const QString& url, const QString& user, const QString& password,
     if (!base.endsWith(u'/'))
         base += u'/';
     const QByteArray address = (base + QString::fromLatin1(QUrl::toPercentEncoding(remoteName))).toUtf8();
-    initCurlOnce();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> c(curl_easy_init(), &curl_easy_cleanup);
+    std::unique_ptr<CURL, void (*)(CURL*)> c(curlLibrary().easy_init(), curlLibrary().easy_cleanup);
     if (!c)
         return fail(error, QStringLiteral("FTP indisponível"));
     const QByteArray u = user.toUtf8(), p = password.toUtf8();
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c.get(), CURLOPT_URL, address.constData());
-    curl_easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-    curl_easy_setopt(c.get(), CURLOPT_USERNAME, u.constData());
-    curl_easy_setopt(c.get(), CURLOPT_PASSWORD, p.constData());
-    curl_easy_setopt(c.get(), CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c.get(), CURLOPT_READFUNCTION, &readChunk);
-    curl_easy_setopt(c.get(), CURLOPT_READDATA, &file);
-    curl_easy_setopt(c.get(), CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    curl_easy_setopt(c.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(c.get(), CURLOPT_TIMEOUT, long(timeoutSeconds));
-    curl_easy_setopt(c.get(), CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode r = curl_easy_perform(c.get());
+    curlLibrary().easy_setopt(c.get(), CURLOPT_URL, address.constData());
+    curlLibrary().easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    curlLibrary().easy_setopt(c.get(), CURLOPT_USERNAME, u.constData());
+    curlLibrary().easy_setopt(c.get(), CURLOPT_PASSWORD, p.constData());
+    curlLibrary().easy_setopt(c.get(), CURLOPT_UPLOAD, 1L);
+    curlLibrary().easy_setopt(c.get(), CURLOPT_READFUNCTION, &readChunk);
+    curlLibrary().easy_setopt(c.get(), CURLOPT_READDATA, &file);
+    curlLibrary().easy_setopt(c.get(), CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curlLibrary().easy_setopt(c.get(), CURLOPT_NOSIGNAL, 1L);
+    curlLibrary().easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT, 30L);
+    curlLibrary().easy_setopt(c.get(), CURLOPT_TIMEOUT, long(timeoutSeconds));
+    curlLibrary().easy_setopt(c.get(), CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode r = curlLibrary().easy_perform(c.get());
     if (r != CURLE_OK)
         return fail(error, QStringLiteral("Envio FTP para %1 falhou: %2")
                                .arg(QUrl(base).toDisplayString(QUrl::RemoveUserInfo),
-                                    QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(r))));
+                                    QString::fromUtf8(*errorText ? errorText : curlLibrary().easy_strerror(r))));
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/Http.h"
 
-#include "platform/CurlInit.h"
+#include "platform/CurlLibrary.h"
 #include "platform/Settings.h"
 
 #include <QSaveFile>
@@ -30,34 +30,34 @@ size_t collectBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using Easy = std::unique_ptr<CURL, void (*)(CURL*)>;
+using HeaderList = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
 
 HeaderList headerList(const HttpOptions& options, const QString& contentType)
 {
     curl_slist* list = nullptr;
-    auto add = [&list](const QString& line) { list = curl_slist_append(list, line.toUtf8().constData()); };
+    auto add = [&list](const QString& line) { list = curlLibrary().slist_append(list, line.toUtf8().constData()); };
     if (!contentType.isEmpty())
         add("Content-Type: " + contentType);
     add("Expect:"); // send the body at once, without waiting for "100 Continue"
     for (const auto& [name, value] : options.headers)
         add(name + ": " + value);
-    return HeaderList(list, &curl_slist_free_all);
+    return HeaderList(list, curlLibrary().slist_free_all);
 }
 
 // Only http and https, also after a redirect; certificates checked unless the caller says otherwise.
 void setTransferOptions(CURL* c, const HttpOptions& options)
 {
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, options.verifyPeer ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, options.verifyPeer ? 2L : 0L);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    curlLibrary().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlLibrary().easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curlLibrary().easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curlLibrary().easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curlLibrary().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curlLibrary().easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+    curlLibrary().easy_setopt(c, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
+    curlLibrary().easy_setopt(c, CURLOPT_SSL_VERIFYPEER, options.verifyPeer ? 1L : 0L);
+    curlLibrary().easy_setopt(c, CURLOPT_SSL_VERIFYHOST, options.verifyPeer ? 2L : 0L);
+    curlLibrary().easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
 }
 
 HttpResponse responseOf(CURLcode result, long status, const Transfer& transfer, const char* errorText,
@@ -69,7 +69,7 @@ HttpResponse responseOf(CURLcode result, long status, const Transfer& transfer, 
     if (transfer.tooLong)
         response.error = QStringLiteral("Resposta maior que o limite de %1 bytes").arg(options.maxBodyBytes);
     else if (result != CURLE_OK)
-        response.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+        response.error = QString::fromUtf8(errorText[0] ? errorText : curlLibrary().easy_strerror(result));
     else if (status < 200 || status > 299)
         response.error = QStringLiteral("HTTP %1").arg(status);
     else
@@ -80,8 +80,7 @@ HttpResponse responseOf(CURLcode result, long status, const Transfer& transfer, 
 HttpResponse perform(const QString& url, const QByteArray* postBody, const QString& contentType,
                      const HttpOptions& options)
 {
-    initCurlOnce();
-    Easy easy(curl_easy_init(), &curl_easy_cleanup);
+    Easy easy(curlLibrary().easy_init(), curlLibrary().easy_cleanup);
     if (!easy) {
         HttpResponse response;
         response.error = "libcurl could not start a transfer";
@@ -94,23 +93,23 @@ HttpResponse perform(const QString& url, const QByteArray* postBody, const QStri
     char errorText[CURL_ERROR_SIZE] = {};
     const HeaderList headers = headerList(options, contentType);
 
-    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    curlLibrary().easy_setopt(c, CURLOPT_URL, address.constData());
     setTransferOptions(c, options);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collectBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    curlLibrary().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curlLibrary().easy_setopt(c, CURLOPT_WRITEFUNCTION, &collectBody);
+    curlLibrary().easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curlLibrary().easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     if (postBody) {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->constData());
+        curlLibrary().easy_setopt(c, CURLOPT_POST, 1L);
+        curlLibrary().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+        curlLibrary().easy_setopt(c, CURLOPT_POSTFIELDS, postBody->constData());
     }
 
-    const CURLcode result = curl_easy_perform(c);
+    const CURLcode result = curlLibrary().easy_perform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curlLibrary().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     long requestSize = 0;
-    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestSize);
+    curlLibrary().easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestSize);
     HttpResponse response = responseOf(result, status, transfer, errorText, options);
     response.requestSent = requestSize > 0;
     return response;

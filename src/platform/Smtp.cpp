@@ -1,6 +1,6 @@
 #include "platform/Smtp.h"
 
-#include "platform/CurlInit.h"
+#include "platform/CurlLibrary.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -232,16 +232,16 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message)
     if (upload.data.isEmpty())
         return result;
 
-    initCurlOnce();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
+    std::unique_ptr<CURL, void (*)(CURL*)> easy(curlLibrary().easy_init(), curlLibrary().easy_cleanup);
     if (!easy) {
         result.error = QStringLiteral("Não foi possível iniciar o envio do e-mail.");
         return result;
     }
     curl_slist* rcpt = nullptr;
     for (const QString& address : mailRecipients(message.to))
-        rcpt = curl_slist_append(rcpt, ("<" + address + ">").toUtf8().constData());
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients(rcpt, &curl_slist_free_all);
+        rcpt = curlLibrary().slist_append(rcpt, ("<" + address + ">").toUtf8().constData());
+    using Recipients = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
+    Recipients recipients(rcpt, curlLibrary().slist_free_all);
 
     const QByteArray url = QStringLiteral("%1://%2:%3")
                                .arg(account.useSsl ? QStringLiteral("smtps") : QStringLiteral("smtp"), account.server.trimmed())
@@ -252,26 +252,26 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message)
     const QByteArray password = account.password.toUtf8();
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* c = easy.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(account.connectTimeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(account.totalTimeoutSeconds));
+    curlLibrary().easy_setopt(c, CURLOPT_URL, url.constData());
+    curlLibrary().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curlLibrary().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curlLibrary().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(account.connectTimeoutSeconds));
+    curlLibrary().easy_setopt(c, CURLOPT_TIMEOUT, long(account.totalTimeoutSeconds));
     if (!user.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+        curlLibrary().easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curlLibrary().easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, &readUpload);
-    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    curlLibrary().easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.constData());
+    curlLibrary().easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    curlLibrary().easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curlLibrary().easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
+    curlLibrary().easy_setopt(c, CURLOPT_READFUNCTION, &readUpload);
+    curlLibrary().easy_setopt(c, CURLOPT_READDATA, &upload);
+    curlLibrary().easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = curlLibrary().easy_perform(c);
     if (code != CURLE_OK) {
-        result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        result.error = QString::fromUtf8(errorText[0] ? errorText : curlLibrary().easy_strerror(code));
         return result;
     }
     result.ok = true;

@@ -26,9 +26,11 @@ protected:
     }
 
     // Runs the program with the command line; its exit status, or -1 when it did not end in time.
-    int run(const QString& command, const QString& remoteConfigUrl = QString())
+    int run(const QString& command, const QString& remoteConfigUrl = QString(), bool probe = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (probe)
+            env.insert("FAUNORA_STARTUP_PROBE", "1");
         env.insert("FAUNORA_HOME", home.path());
         env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
         env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
@@ -43,11 +45,13 @@ protected:
             return -1;
         }
         output = program.readAllStandardError();
+        standardOutput = program.readAllStandardOutput();
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
     }
 
     TempProgramFolder home;
     QByteArray output;
+    QByteArray standardOutput;
 };
 
 } // namespace
@@ -74,4 +78,11 @@ TEST_F(AppStartTest, UnattendedModeWithANewerVersionEndsByItself)
     EXPECT_NE(status, -1) << "the run waited for a person";
     EXPECT_TRUE(output.contains("[Nova Versão] Nova versão Disponivel.")) << output.toStdString();
     EXPECT_TRUE(output.contains("atualizador")) << output.toStdString();
+}
+
+// The start-up benchmark's probe: the counter's first window is reported and ends the run.
+TEST_F(AppStartTest, TheStartupProbeReportsTheFirstWindowAndEnds)
+{
+    EXPECT_EQ(run("A3", QString(), true), 0) << output.toStdString();
+    EXPECT_EQ(standardOutput, "first window\n") << output.toStdString();
 }

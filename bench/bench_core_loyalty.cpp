@@ -2,15 +2,10 @@
 // bare indexed statement it runs, on the same server in the same run. Rules: 20,000 of this store and
 // of every store, in a schema of their own (faunora_bench_loyalty, beside the test schema of
 // FAUNORA_TEST_CNSTRING_PRODUTOS).
-#include "core/ProcessContext.h"
+#include "CentralBench.h"
 #include "core/routines/LoyaltyFactors.h"
-#include "platform/CentralDb.h"
 
-#include <QCoreApplication>
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <benchmark/benchmark.h>
-#include <cstdio>
 
 using namespace faunora;
 
@@ -19,13 +14,7 @@ namespace {
 constexpr int kRules = 20000;
 constexpr int kStore = 3;
 
-QString benchConnection(const QString& test)
-{
-    QString text = test;
-    text.replace(QRegularExpression(QStringLiteral("Database=[^;]*"), QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral("Database=faunora_bench_loyalty"));
-    return text;
-}
+const QString kSchema = QStringLiteral("faunora_bench_loyalty");
 
 // The table as the central schema defines it (indexes included), filled once; a later run reuses it.
 void buildRules(const QString& test)
@@ -35,7 +24,7 @@ void buildRules(const QString& test)
         admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS faunora_bench_loyalty"));
         admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS faunora_bench_loyalty.tabelaFidelidade LIKE tabelaFidelidade"));
     }
-    CentralDb db(benchConnection(test));
+    CentralDb db(bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tabelaFidelidade")).toInt() == kRules)
         return;
     db.execute(QStringLiteral("TRUNCATE tabelaFidelidade"));
@@ -99,18 +88,5 @@ BENCHMARK(BM_ReadingEveryRule)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS");
-    if (test.isEmpty()) {
-        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_PRODUTOS is not set: no central database to measure\n");
-        return 0;
-    }
-    buildRules(test);
-    CnStringProdutos = benchConnection(test);
-    numLoja = kStore;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CentralDb::closeAll();
-    return 0;
+    return bench::runCentralBenchmarks(argc, argv, kSchema, kStore, buildRules);
 }

@@ -3,15 +3,11 @@
 // of one product by barcode on the same server in the same run. Catalogue: 200,000 products, a
 // quarter of them with promotions, loyalty classes and rules, in a schema of its own
 // (faunora_bench, beside the test schema of FAUNORA_TEST_CNSTRING_PRODUTOS).
+#include "CentralBench.h"
 #include "core/routines/LoyaltyFactors.h"
-#include "core/ProcessContext.h"
 #include "counter/PriceLookup.h"
-#include "platform/CentralDb.h"
 
-#include <QCoreApplication>
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <vector>
 
@@ -22,14 +18,6 @@ namespace {
 constexpr int kProducts = 200000;
 const QString kSchema = QStringLiteral("faunora_bench");
 
-QString benchConnection(const QString& test)
-{
-    QString text = test;
-    text.replace(QRegularExpression(QStringLiteral("Database=[^;]*"), QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral("Database=") + kSchema);
-    return text;
-}
-
 // The tables as the central schema defines them, filled once; a later run reuses them.
 void buildCatalogue(const QString& test)
 {
@@ -39,7 +27,7 @@ void buildCatalogue(const QString& test)
         for (const char* table : {"produtos", "promocoes", "tabelaFidelidade"})
             admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS faunora_bench.%1 LIKE %1").arg(QLatin1String(table)));
     }
-    CentralDb db(benchConnection(test));
+    CentralDb db(bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() == kProducts
         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM promocoes")).toInt() == kProducts / 4
         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM tabelaFidelidade")).toInt() > 0)
@@ -119,19 +107,5 @@ BENCHMARK(BM_PriceLookupReadingRules)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS");
-    if (test.isEmpty()) {
-        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_PRODUTOS is not set: no central database to measure\n");
-        return 0;
-    }
-    buildCatalogue(test);
-    CnStringProdutos = benchConnection(test);
-    numLoja = 3;
-    lojaSelecionada = 3;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CentralDb::closeAll();
-    return 0;
+    return bench::runCentralBenchmarks(argc, argv, kSchema, 3, buildCatalogue);
 }

@@ -9,23 +9,12 @@
 
 namespace faunora {
 
-namespace {
-int nextCode(const QString& sql)
-{
-    LocalDb db(kClinicRecords);
-    return db.scalar(sql).toInt() + 1; // no row: MAX is NULL, so the first code is 1
-}
-} // namespace
-
-int nextClientCode() { return nextCode(QStringLiteral("SELECT MAX(CL_CODIGO) FROM CADASTRO_CLIENTE")); }
-int nextPetCode() { return nextCode(QStringLiteral("SELECT MAX(PET_CODIGO) FROM CADASTRO_PET")); }
-
+// The file gives the code (the highest plus 1) inside the insert, so two computers adding at once
+// get two codes.
 int insertNewPet(int clientCode)
 {
-    const int code = nextPetCode();
     LocalDb db(kClinicRecords);
-    db.execute(QStringLiteral("INSERT INTO CADASTRO_PET (PET_CODIGO, CL_CODIGO) VALUES (?, ?)"), {code, clientCode});
-    return code;
+    return db.lastInsertId(QStringLiteral("INSERT INTO CADASTRO_PET (CL_CODIGO) VALUES (?)"), {clientCode}).toInt();
 }
 
 void deletePet(int petCode)

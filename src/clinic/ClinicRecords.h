@@ -1,16 +1,13 @@
 #pragma once
-// The clinic's clients, pets and weights (CADASTRO_97): key allocation, the row a new pet gets at
+// The clinic's clients, pets and weights (CADASTRO_97): the row a new pet gets at
 // once, the weight history and the checks the main screen makes at a save.
 #include <QString>
 #include <optional>
 
 namespace faunora {
 
-// The highest code of the table plus one; 1 when the table is empty.
-int nextClientCode();
-int nextPetCode();
-
-// The row of a new pet, written at once with only its code and owner; returns the code.
+// The row of a new pet, written at once with only its owner; returns the code the file gave it (the
+// highest plus 1).
 int insertNewPet(int clientCode);
 // Drops the row of a pet that was started and never saved.
 void deletePet(int petCode);

@@ -211,7 +211,10 @@ void Vet_Cadastro::onEditar()
 
 void Vet_Cadastro::onSalvar()
 {
-    const int code = m_boxes.value(kCode)->text().toInt();
+    const bool adding = m_members->editMode() == RecordSet::EditMode::AddNew;
+    // A new member has no code until the save: the code shown at "new" may have gone to another
+    // computer meanwhile, so the file gives it inside the insert.
+    const int code = adding ? -1 : m_boxes.value(kCode)->text().toInt();
     const QString typed = m_boxes.value(kPassword)->text();
     const QString hash = clinicPasswordHash(typed);
     // The prompt knows a member by password alone: two members with one password would be one.
@@ -220,19 +223,17 @@ void Vet_Cadastro::onSalvar()
         m_boxes.value(kPassword)->setFocus();
         return;
     }
-    const bool adding = m_members->editMode() == RecordSet::EditMode::AddNew;
     for (int i = 0; i < 11; ++i) {
-        if (i == kPassword)
+        if (i == kPassword || i == kCode)
             continue;
-        const QString text = m_boxes.value(i)->text();
-        m_members->setValue(QString::fromLatin1(kFields[i].column), i == kCode ? QVariant(code) : QVariant(text));
+        m_members->setValue(QString::fromLatin1(kFields[i].column), m_boxes.value(i)->text());
     }
     // An empty box keeps the stored password.
     if (!typed.isEmpty() || adding)
         m_members->setValue(QStringLiteral("SENHA"), typed.isEmpty() ? QVariant() : QVariant(hash));
     m_members->update();
     setEditing(false);
-    if (!m_members->findFirst(QStringLiteral("CODIGO"), code))
+    if (m_members->isEOF())
         m_members->moveFirst();
     showMember();
 }

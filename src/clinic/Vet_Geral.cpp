@@ -360,13 +360,10 @@ void Vet_Geral::onClienteSalvar()
     }
     upperCaseFields(Panel::Client);
     storeFields(Panel::Client, *m_client);
-    int code = currentClientCode();
-    if (m_newRecord) {
-        // The code is taken at the save, not when the new client was started.
-        code = nextClientCode();
-        m_client->setValue(QStringLiteral("CL_CODIGO"), code);
-    }
-    m_client->update();
+    // A new client's code is given by the file inside the insert (the highest plus 1), so two
+    // computers saving at once get two codes.
+    const int written = int(m_client->update());
+    const int code = m_newRecord ? written : currentClientCode();
     endEditing(Panel::Client);
     showClient(code);
 }

@@ -161,7 +161,7 @@ void RecordSet::cancelUpdate()
     m_buffer.clear();
 }
 
-void RecordSet::update()
+qint64 RecordSet::update()
 {
     if (m_mode == EditMode::None)
         throw DbError(QStringLiteral("O registro não está em edição."));
@@ -172,6 +172,7 @@ void RecordSet::update()
     // A row the filter no longer takes leaves the position at the end.
     const int at = rowIndex(id);
     m_pos = at >= 0 ? at : int(m_rows.size());
+    return id;
 }
 
 // Fields left empty take the table's defaults. Returns the new row's id.

@@ -46,7 +46,9 @@ public:
 
     void addNew();
     void edit();
-    void update();        // writes the pending add or edit; the new row becomes current
+    // Writes the pending add or edit; the row becomes current (when the filter takes it). Returns its
+    // rowid: the key a table with an INTEGER PRIMARY KEY gave a new row left without one.
+    qint64 update();
     void cancelUpdate();
     void deleteCurrent(); // the next row becomes current (or the previous one at the end)
     EditMode editMode() const { return m_mode; }

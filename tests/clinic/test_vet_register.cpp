@@ -138,6 +138,33 @@ TEST_F(VetRegisterTest, RightsRowMadeByAccessesAndDeletedWithTheMember)
     EXPECT_FALSE(loadClinicRights(4).has_value());
 }
 
+// Two clinic computers both showing code 5 for a new member: each save takes its code inside its
+// own insert, so the second becomes 6 instead of failing on the key.
+TEST_F(VetRegisterTest, TwoRegistersSavingANewMemberAtOnceGetTwoCodes)
+{
+    open();
+    auto other = std::make_unique<Vet_Cadastro>();
+    auto otherBox = [&](int n) { return child<QLineEdit>(other.get(), QString("txt_VET(%1)").arg(n)); };
+    as("cmdNOVO");
+    {
+        PromptScript prompt({"g1"});
+        click(other.get(), "cmdNOVO");
+    }
+    EXPECT_EQ(box(0)->text(), "5");
+    EXPECT_EQ(otherBox(0)->text(), "5");
+    box(1)->setText("PRIMEIRA");
+    box(2)->setText("pr5");
+    otherBox(1)->setText("SEGUNDA");
+    otherBox(2)->setText("se6");
+    click(screen.get(), "cmdSALVAR");
+    click(other.get(), "cmdSALVAR");
+    EXPECT_EQ(box(0)->text(), "5");
+    EXPECT_EQ(otherBox(0)->text(), "6");
+    EXPECT_EQ(otherBox(1)->text(), "SEGUNDA");
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+    EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET", "CODIGO = 5 AND NOME = 'PRIMEIRA'"), 1);
+}
+
 TEST_F(VetRegisterTest, LastRecordAtBothEnds)
 {
     open();

@@ -13,6 +13,8 @@ using namespace faunora::test;
 
 namespace {
 
+class StaffAdminTest : public StaffFileTest {};
+
 int count(const QString& sql)
 {
     LocalDb db("PONTO_2008");
@@ -21,7 +23,7 @@ int count(const QString& sql)
 
 } // namespace
 
-TEST_F(StaffFileTest, AddedManagerIsActiveWithEveryFlagAndCanIdentifyHimself)
+TEST_F(StaffAdminTest, AddedManagerIsActiveWithEveryFlagAndCanIdentifyHimself)
 {
     ASSERT_FALSE(QFileInfo::exists(folder.filePath("PONTO_2008.db")));
     EXPECT_EQ(addStaffWithEveryFlag("  Maria   Gerente ", "ger1", "ger1"), 1);
@@ -45,7 +47,7 @@ TEST_F(StaffFileTest, AddedManagerIsActiveWithEveryFlagAndCanIdentifyHimself)
     EXPECT_EQ(Acesso[4].toInt(), 1);
 }
 
-TEST_F(StaffFileTest, RefusedNamesAndPasswordsWriteNothing)
+TEST_F(StaffAdminTest, RefusedNamesAndPasswordsWriteNothing)
 {
     addMember(1, "ZULMIRA", "zul1");
     const struct {

@@ -311,6 +311,19 @@ CREATE TABLE cupomFiscalItens (
 
 -- ===== Shelf labels =====
 
+-- One online-shop order: the shop's order code and where it goes. The delivery label reads it by code.
+CREATE TABLE eCommercePedido (
+  codigo         VARCHAR(40) NOT NULL,
+  Nome           VARCHAR(120) NULL,
+  endereco       VARCHAR(160) NULL,
+  numeroEndereco VARCHAR(20) NULL,
+  bairro         VARCHAR(80) NULL,
+  cidade         VARCHAR(80) NULL,
+  estado         VARCHAR(2) NULL,
+  cep            VARCHAR(10) NULL,
+  PRIMARY KEY (codigo)
+) ENGINE=InnoDB;
+
 -- ===== Purchase orders =====
 
 -- ===== Customer kiosk =====

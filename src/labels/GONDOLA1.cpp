@@ -35,7 +35,8 @@ GONDOLA1::GONDOLA1(QWidget* parent) : QDialog(parent), m_list(new ListaEtiquetas
 void GONDOLA1::buildControls()
 {
     setObjectName(QStringLiteral("GONDOLA1"));
-    setWindowTitle(nomeLive + QStringLiteral(" - Versão: ") + kProgramVersion.text() + QStringLiteral("  -  Gondolas "));
+    setWindowTitle(nomeLive + QStringLiteral(" - Versão: ") + kProgramVersion.text() +
+                   QStringLiteral("  -  Gondolas "));
     setFixedSize(twips(13920), twips(6240));
 
     QLabel* heading = makeLabel(this, QStringLiteral("Etiquetas para Gondolas"), QStringLiteral("Label1"));

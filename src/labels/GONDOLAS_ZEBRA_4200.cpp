@@ -11,21 +11,17 @@ namespace {
 
 LabelCanvas design()
 {
-    const QString panel = QStringLiteral("Frame_6X");
-    return LabelCanvas(QSize(kWideLabelWidth, kLabelHeight), {
-        textBox("lbl_PRODUTO", {60, 280, 3510, 405}, QString(), arialBold(8.25)),
-        textBox("lbl_BARRA", {1005, 75, 1815, 180}, QString(), arial(6.75)),
-        textBox("lbl_PRECO_KILO", {2700, 75, 1485, 180}, QString(), arialBold(9), Qt::AlignHCenter),
-        textBox("lbl_REAL", {60, 840, 555, 585}, "R$", arialBold(21.75)),
-        textBox("lbl_PRECO", {600, 525, 2880, 825}, QString(), arialBold(39.75), Qt::AlignHCenter),
-        textBox("LBL_FIDELIDADE", {90, 1365, 3540, 225}, QString(), arialBold(9), Qt::AlignHCenter).onBlack(),
-        pictureBox("Image1", {3690, 90, 2250, 1275}, kLogoPicture),
-        whitePanel(panel, {4140, 0, 1815, 1545}).hidden(),
-        textBox("Label1", {90, 160, 1530, 285}, "EM ATÉ", arialBold(14.25), Qt::AlignHCenter).in(panel),
-        textBox("Label4", {90, 360, 1530, 825}, "6x", arialBold(36), Qt::AlignHCenter).in(panel),
-        textBox("Label3", {128, 1080, 1455, 465}, "S/juros no Visa/Master", arialBold(9.75), Qt::AlignHCenter)
-            .in(panel),
-    });
+    return wideLabel(QList<LabelElement>{
+                           textBox("lbl_PRODUTO", {60, 280, 3510, 405}, QString(), arialBold(8.25)),
+                           textBox("lbl_BARRA", {1005, 75, 1815, 180}, QString(), arial(6.75)),
+                           textBox("lbl_PRECO_KILO", {2700, 75, 1485, 180}, QString(), arialBold(9), Qt::AlignHCenter),
+                           textBox("lbl_REAL", {60, 840, 555, 585}, "R$", arialBold(21.75)),
+                           textBox("lbl_PRECO", {600, 525, 2880, 825}, QString(), arialBold(39.75), Qt::AlignHCenter),
+                           textBox("LBL_FIDELIDADE", {90, 1365, 3540, 225}, QString(), arialBold(9), Qt::AlignHCenter)
+                               .onBlack(),
+                           logoBox({3690, 90, 2250, 1275}),
+                       } +
+                           instalmentPanel());
 }
 
 } // namespace
@@ -52,10 +48,7 @@ void GONDOLAS_ZEBRA_4200::fillFromSlots()
     c.setText("LBL_FIDELIDADE", band ? "  CLIENTE FIDELIDADE R$ " + slotTwoDecimals(7) : QString());
     c.setVisible("LBL_FIDELIDADE", band);
 
-    const bool perKilo = slotNumber(5) != 0;
-    c.setVisible("lbl_PRECO_KILO", perKilo);
-    if (perKilo)
-        c.setText("lbl_PRECO_KILO", "R$ " + slotText(5) + "/Kilo");
+    showPerKilo(c, QStringLiteral("R$ "), QStringLiteral("/Kilo"));
 
     moveCurrencySign(c, slotText(4));
 }

@@ -123,9 +123,8 @@ QStringList shelfLabelRow(const ProdutoEtiqueta& p, bool planilha)
     // A price field that is no number gets no scheduled, loyalty or wholesale price.
     bool priced = false;
     const double currentPrice = numberOf(p.preco, &priced);
-    row[colPreco] = priced && scheduled.price > -1 && currentPrice < scheduled.price && takesScheduledPrice(p, scheduled)
-                        ? CStr(scheduled.price)
-                        : p.preco;
+    const bool higherLater = priced && scheduled.price > -1 && currentPrice < scheduled.price;
+    row[colPreco] = higherLater && takesScheduledPrice(p, scheduled) ? CStr(scheduled.price) : p.preco;
     row[colCodigo] = p.codigo;
     row[colDescricao] = p.descricao;
     row[colBarra] = p.barra;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <stdexcept>
 
 namespace faunora {
@@ -163,6 +164,11 @@ int LabelCanvas::indexOf(const QString& name) const
         if (m_elements.at(i).name == name)
             return i;
     throw std::logic_error(("label element not in the design: " + name).toStdString());
+}
+
+bool LabelCanvas::contains(const QString& name) const
+{
+    return std::any_of(m_elements.begin(), m_elements.end(), [&](const LabelElement& e) { return e.name == name; });
 }
 
 const LabelElement& LabelCanvas::element(const QString& name) const { return m_elements.at(indexOf(name)); }

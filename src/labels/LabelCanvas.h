@@ -66,6 +66,7 @@ public:
     QSizeF sizeMm() const;
     const QList<LabelElement>& elements() const { return m_elements; }
 
+    bool contains(const QString& name) const;
     // The element of that name; a name the design lacks is a programming error and raises.
     const LabelElement& element(const QString& name) const;
     LabelElement& element(const QString& name);

@@ -2,6 +2,8 @@
 #include "labels/GONDOLA1.h"
 #include "labels/GONDOLA2.h"
 #include "labels/GONDOLAS_ZEBRA_4200.h"
+#include "labels/LabelLayouts.h"
+#include "labels/ecommerceGondolas.h"
 #include "platform/ScreenRegistry.h"
 
 namespace faunora {
@@ -19,6 +21,10 @@ void registerScreens_labels()
     registra<GONDOLA1>("GONDOLA1");
     registra<GONDOLA2>("GONDOLA2");
     registra<GONDOLAS_ZEBRA_4200>("GONDOLAS_ZEBRA_4200");
+    registra<ecommerceGondolas>("ecommerceGondolas");
+    for (const LabelLayout& layout : promotionLabelLayouts() + loyaltyLabelLayouts() + otherLabelLayouts())
+        registerScreen(QString::fromLatin1(layout.window),
+                       [layout](QWidget* parent) { return new LayoutLabelWindow(parent, layout); });
 }
 
 } // namespace faunora

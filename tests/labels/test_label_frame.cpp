@@ -212,8 +212,9 @@ TEST_F(LabelPrinterTest, MissingPrinterNoShowsTheErrorAndTheNextLabelAsksAgain)
     ASSERT_EQ(ui.msgBoxes().size(), 4);
     EXPECT_EQ(ui.msgBoxes()[1].title, "Erro de impressora");
     EXPECT_EQ(ui.msgBoxes()[1].prompt,
-              QString::fromUtf8("     NÃO FOI POSSIVEL ENCONTRAR A IMPRESSORA.\r\n\r\nVerifique se o computador que possui a "
-              "impressora instalada\r\nestá conectado ao Servidor BICHO MUNDO."));
+              QString::fromUtf8("     NÃO FOI POSSIVEL ENCONTRAR A IMPRESSORA.\r\n\r\n"
+                                "Verifique se o computador que possui a impressora instalada\r\n"
+                                "está conectado ao Servidor BICHO MUNDO."));
     EXPECT_EQ(ui.msgBoxes()[1].buttons, vbOKOnly | vbExclamation);
     EXPECT_EQ(ui.msgBoxes()[2].prompt, "Impressora de Gondola não encontrada. Procura outra?");
     EXPECT_EQ(Parametro[20].toString(), "L5_GONDOLAS");

@@ -18,6 +18,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = namedLabel(parent, name, text);
     l->setFont(quantityFont());
+    l->setWordWrap(true); // the boxes keep the room for the quantities
     return l;
 }
 

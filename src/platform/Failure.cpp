@@ -1,6 +1,7 @@
 #include "platform/Failure.h"
 
 #include "platform/FontFaces.h"
+#include "platform/FormHelpers.h"
 #include "platform/FormKeys.h"
 #include "platform/MsgBox.h"
 
@@ -9,11 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace faunora {
 
 namespace {
+FailureHandler g_handler;
+
 QString textOf(const std::exception_ptr& failure)
 {
     try {
@@ -26,8 +30,12 @@ QString textOf(const std::exception_ptr& failure)
 }
 } // namespace
 
+void setFailureHandler(FailureHandler handler) { g_handler = std::move(handler); }
+
 void endRunWithFailure(const QString& text)
 {
+    if (g_handler)
+        throw std::runtime_error(text.toStdString());
     std::fprintf(stderr, "faunora: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
     MsgBox(text, vbCritical, QStringLiteral("Erro"));
@@ -49,6 +57,7 @@ void runGuarded(const std::function<void()>& work)
 FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     installFormKeys();
+    installWrappingCaptions();
     installFontFaces();
     installPortugueseTexts();
 }
@@ -61,7 +70,10 @@ bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
                                    [this, receiver](QEvent* e) { return QApplication::notify(receiver, e); });
         return QApplication::notify(receiver, event);
     } catch (...) {
-        endRunWithFailure(textOf(std::current_exception()));
+        if (!g_handler)
+            endRunWithFailure(textOf(std::current_exception()));
+        g_handler(textOf(std::current_exception()));
+        return false;
     }
 }
 

@@ -11,6 +11,12 @@ namespace faunora {
 // Shows the text (or logs it in an unattended run) and ends the process with status 1.
 [[noreturn]] void endRunWithFailure(const QString& text);
 
+// A tool that must go on past a failure (the screen gallery) takes failures itself: while a handler
+// is set, a failure of an event handler is passed to it instead of ending the run, and
+// endRunWithFailure raises the failure for the tool to catch. An empty handler restores the rule.
+using FailureHandler = std::function<void(const QString& text)>;
+void setFailureHandler(FailureHandler handler);
+
 // Runs `work`; any exception ends the run through endRunWithFailure.
 void runGuarded(const std::function<void()>& work);
 

@@ -46,6 +46,10 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
 
+// A push button's caption that does not fit on one line wraps onto more lines at its own font size,
+// never shrinking or being cut (installed for every button by the application object).
+void installWrappingCaptions();
+
 // Bold "Courier New" (a fixed-width face where the machine lacks it) of the given size.
 QFont boldCourier(double pointSize);
 // A button in the back colour of the original form.

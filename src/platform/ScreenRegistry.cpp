@@ -11,9 +11,13 @@
 namespace faunora {
 
 namespace {
-QHash<QString, ScreenFactory>& factories()
+struct Registered {
+    QString name; // as registered
+    ScreenFactory factory;
+};
+QHash<QString, Registered>& factories()
 {
-    static QHash<QString, ScreenFactory> map;
+    static QHash<QString, Registered> map;
     return map;
 }
 ScreenShowHook g_hook;
@@ -35,7 +39,19 @@ private:
 };
 } // namespace
 
-void registerScreen(const QString& name, ScreenFactory factory) { factories().insert(name.toUpper(), std::move(factory)); }
+void registerScreen(const QString& name, ScreenFactory factory)
+{
+    factories().insert(name.toUpper(), Registered{name, std::move(factory)});
+}
+
+QStringList registeredScreens()
+{
+    QStringList names;
+    for (const Registered& r : std::as_const(factories()))
+        names << r.name;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
 
 bool screenExists(const QString& name) { return factories().contains(name.toUpper()); }
 
@@ -44,7 +60,7 @@ QWidget* createScreen(const QString& name, QWidget* parent)
     const auto it = factories().constFind(name.toUpper());
     if (it == factories().constEnd())
         return nullptr;
-    return (*it)(parent);
+    return it->factory(parent);
 }
 
 int showModal(QWidget* screen)

@@ -4,6 +4,7 @@
 // (registered) yet simply opens nothing. Showing any screen, modal or modeless, also goes through
 // here, so tests can see and drive what was shown.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -14,6 +15,8 @@ using ScreenFactory = std::function<QWidget*(QWidget* parent)>;
 
 void registerScreen(const QString& name, ScreenFactory factory);
 bool screenExists(const QString& name);
+// Every registered window name, as registered, in name order (the screen gallery).
+QStringList registeredScreens();
 // A new instance of the named screen, or nullptr when no such screen is registered.
 QWidget* createScreen(const QString& name, QWidget* parent = nullptr);
 

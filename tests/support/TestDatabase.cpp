@@ -58,6 +58,14 @@ bool controlTestServer(const QString& action)
     return script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
 }
 
+bool reloadCentralDatabase(bool withDemo)
+{
+    // Dropping a schema waits for the sessions that use it.
+    CentralDb::closeAll();
+    return controlTestServer(QStringLiteral("load-central"))
+           && (!withDemo || controlTestServer(QStringLiteral("load-demo")));
+}
+
 void CentralDbTest::SetUp()
 {
     if (!centralDbAvailable())

@@ -19,6 +19,9 @@ void execClientes(const QString& sql, const QVariantList& params = {});
 QStringList rowsProdutos(const QString& sql, const QVariantList& params = {});
 // Empties tables ("faunoradb2.pedidos", ...).
 void truncateTables(const QStringList& qualifiedTables);
+// Makes both schemas anew from db/central, with the demo chain of db/demo when `withDemo`, as
+// scripts/run does (through scripts/lib/mariadb-ctl); false when it could not.
+bool reloadCentralDatabase(bool withDemo);
 
 // Stops, starts or restarts ("stop", "start", "restart") the test server that scripts/test started,
 // through scripts/lib/mariadb-ctl. False when there is none to control (FAUNORA_TEST_DB_DIR unset) or

@@ -91,6 +91,7 @@ void Impressora::buildCopiesAndButtons(QWidget* frame)
     m_copies->setObjectName(QStringLiteral("Text1"));
     m_copies->setGeometry(twipsRect(6960, 3060, 900, 615));
     m_copies->setFont(boldCourier(14));
+    setTypingLimit(m_copies, 3);
     m_copies->installEventFilter(this);
     selectAllOnFocus(m_copies);
 

@@ -74,6 +74,19 @@ const char* const kWeekdays[] = {"SEGUNDA", "TERÇA", "QUARTA", "QUINTA", "SEXTA
 
 QString boxName(int box) { return QStringLiteral("txtFields(%1)").arg(box); }
 
+// A long caption wraps within its column, so the boxes beside it keep room for what they show.
+QLabel* fieldLabel(QWidget* parent, const QString& text)
+{
+    QLabel* label = makeLabel(parent, text);
+    const int width = label->fontMetrics().averageCharWidth() * 30;
+    if (label->sizeHint().width() <= width)
+        return label;
+    label->setWordWrap(true);
+    label->setFixedWidth(width);
+    label->setMinimumHeight(label->heightForWidth(width)); // all its lines, whatever the row's boxes need
+    return label;
+}
+
 } // namespace
 
 Func_Cadastro::Func_Cadastro(QWidget* parent) : QDialog(parent)
@@ -81,6 +94,8 @@ Func_Cadastro::Func_Cadastro(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Func_Cadastro"));
     setWindowTitle(QStringLiteral("CADASTRO DE FUNCIONÁRIO"));
     buildControls();
+    // Room for every field and its caption on a 1366x768 screen.
+    resize(twips(16500), twips(10500));
     // The store's current staff by name.
     openList(kCurrentStaff + QStringLiteral(" AND LOJA_REGISTRO = ?"), kByName, {QString::number(numLoja)});
     setEditing(false);
@@ -108,7 +123,7 @@ QWidget* Func_Cadastro::addBox(QGridLayout* grid, int box, const QString& label,
         widget = makeBox(parent, boxName(box), field ? field->limit : 0);
     }
     if (!label.isEmpty())
-        grid->addWidget(makeLabel(parent, label), row, col);
+        grid->addWidget(fieldLabel(parent, label), row, col);
     grid->addWidget(widget, row, col + 1);
     m_boxes.insert(box, widget);
     // Box 0 (the code) and box 28 are never unlocked.
@@ -164,6 +179,7 @@ QGridLayout* Func_Cadastro::buildPlan()
     int row = 2;
     for (const BoxLabel& b : kPlanBoxes)
         addBox(plan, b.box, QString::fromUtf8(b.label), row++, 0, this);
+    plan->setColumnStretch(1, 1);
     return plan;
 }
 
@@ -182,6 +198,7 @@ void Func_Cadastro::buildHiddenBoxes(QVBoxLayout* column)
     int row = 0;
     for (const BoxLabel& b : kSalaryBoxes)
         addBox(salary, b.box, QString::fromUtf8(b.label), row++, 0, m_salaryBlock);
+    salary->setColumnStretch(1, 1);
     m_salaryBlock->hide();
     column->addWidget(m_salaryBlock);
 }
@@ -236,6 +253,7 @@ void Func_Cadastro::buildControls()
     int row = 0;
     for (const BoxLabel& b : kMainBoxes)
         addBox(main, b.box, QString::fromUtf8(b.label), row++, 0, this);
+    main->setColumnStretch(1, 1);
     layout->addLayout(main, 2);
 
     auto* right = new QVBoxLayout;

@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
@@ -65,10 +64,7 @@ QPushButton* addStoreMenuButton(QWidget* window, const QString& name, const QStr
     button->setObjectName(name);
     button->setGeometry(place);
     button->setAutoDefault(false);
-    QFont font = boldCourier(pointSize);
-    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(caption) > place.width() - 8)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    button->setFont(font);
+    button->setFont(boldCourier(pointSize)); // a long caption wraps, at this size
     setButtonColour(button, colour);
     return button;
 }

@@ -340,6 +340,18 @@ TEST_F(StaffRegisterTest, DateOfEmploymentFillsTheContractEndsAndHelpBoxesFollow
     child<QWidget>(screen.get(), "chkFields(35)")->setFocus();
     EXPECT_FALSE(lojas->isVisible());
     EXPECT_EQ(box(29)->palette().color(QPalette::Base), QColor(Qt::white));
+
+    // The box of several lines turns light red too, where its text is; at rest as well.
+    auto* plan = child<QPlainTextEdit>(screen.get(), "txtFields(39)");
+    plan->setFocus();
+    const QImage shown = plan->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(plan->viewport()->geometry().center())), QColor(255, 192, 192));
+    box(1)->setFocus();
+    EXPECT_EQ(QColor(plan->grab().toImage().pixel(plan->viewport()->geometry().center())), QColor(Qt::white));
+    click(screen.get(), "cmdCANCELAR");
+    plan->setFocus();
+    EXPECT_TRUE(plan->hasFocus());
+    EXPECT_EQ(QColor(plan->grab().toImage().pixel(plan->viewport()->geometry().center())), QColor(255, 192, 192));
 }
 
 TEST_F(StaffRegisterTest, FlagsOpenOnlyForASavedMemberAfterCode30)

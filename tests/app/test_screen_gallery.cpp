@@ -1,0 +1,120 @@
+// The screen gallery: the geometry rules find what a person notices first, and every registered
+// screen opens on the demo data at 1366x768 without any of it.
+#include "core/gallery/ScreenGallery.h"
+#include "platform/FormHelpers.h"
+#include "platform/ScreenRegistry.h"
+#include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace faunora {
+void registerAllScreens();
+}
+
+namespace {
+
+template <class W>
+W* place(QWidget* parent, const char* name, const QRect& where)
+{
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(where);
+    return w;
+}
+
+bool mentions(const QStringList& faults, const QString& text)
+{
+    for (const QString& f : faults)
+        if (f.contains(text))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ScreenGallery, RulesFindWhatAPersonNoticesFirst)
+{
+    QWidget window;
+    window.resize(400, 300);
+    place<QPushButton>(&window, "cmdOutside", QRect(380, 10, 60, 24));
+    place<QLineEdit>(&window, "txtA", QRect(10, 10, 150, 24));
+    place<QLineEdit>(&window, "txtB", QRect(100, 20, 150, 24)); // over txtA
+    place<QLabel>(&window, "lblOverA", QRect(10, 10, 150, 24)); // a caption over a box is no input
+    setTypingLimit(place<QLineEdit>(&window, "txtNarrow", QRect(10, 60, 28, 24)), 10);
+    setTypingLimit(place<QLineEdit>(&window, "txtOneLetter", QRect(60, 60, 30, 24)), 1);
+    place<QLineEdit>(&window, "txtCuts", QRect(10, 100, 200, 24))->setMaxLength(5);
+    auto* frame = place<QGroupBox>(&window, "Frame1", QRect(10, 140, 200, 100));
+    place<QPushButton>(frame, "cmdOutsideFrame", QRect(150, 20, 100, 24));
+    auto* grid = place<QTableWidget>(&window, "Flex1", QRect(270, 140, 120, 100));
+    grid->setRowCount(50);
+    grid->setColumnCount(20); // its cells and bars reach beyond it: they are the grid's own
+    auto* hidden = place<QLineEdit>(&window, "txtHidden", QRect(10, 10, 10, 10));
+    hidden->hide();
+
+    const QStringList faults = geometryFaults(&window);
+    EXPECT_TRUE(mentions(faults, "outside the window: cmdOutside")) << faults.join('\n').toStdString();
+    EXPECT_TRUE(mentions(faults, "overlapping: txtA"));
+    EXPECT_TRUE(mentions(faults, "too narrow for 8 characters")) << "txtNarrow";
+    EXPECT_TRUE(mentions(faults, "cuts a stored value to 5 characters"));
+    EXPECT_TRUE(mentions(faults, "outside Frame1"));
+    EXPECT_EQ(faults.size(), 5) << faults.join('\n').toStdString();
+}
+
+class ScreenGallery_ : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_demo = reloadCentralDatabase(true); }
+    static void TearDownTestSuite()
+    {
+        if (s_demo)
+            reloadCentralDatabase(false); // the other suites start from empty schemas
+    }
+    void SetUp() override
+    {
+        if (!s_demo)
+            GTEST_SKIP() << "no central test database (run through scripts/test)";
+        for (const QString& file : QDir(FAUNORA_TEST_SOURCE_DIR "/db/demo/local").entryList({"*.sql"}, QDir::Files))
+            TempProgramFolder::loadDemoRows(QFileInfo(file).completeBaseName());
+        qputenv("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos().toUtf8());
+        qputenv("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes().toUtf8());
+        qputenv("FAUNORA_PRINT_DIR", prints.path().toUtf8());
+        qputenv("FAUNORA_PRINTERS", "L1_GONDOLAS;L1_TOSA;L1_CUPOM");
+        registerAllScreens();
+        setGalleryContext("A");
+    }
+
+    static inline bool s_demo = false;
+    TempProgramFolder folder;
+    QTemporaryDir prints;
+};
+
+TEST_F(ScreenGallery_, EveryRegisteredScreenOpensOnTheDemoDataAndLooksRight)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
+    const QList<GalleryShot> shots = shootGallery({}, 30);
+    ASSERT_EQ(shots.size(), registeredScreens().size());
+    int pictured = 0;
+    for (const GalleryShot& shot : shots) {
+        const std::string name = shot.window.toStdString();
+        EXPECT_TRUE(shot.failure.isEmpty()) << name << " failed to open: " << shot.failure.toStdString();
+        EXPECT_TRUE(shot.faults.isEmpty()) << name << ":\n  " << shot.faults.join("\n  ").toStdString();
+        EXPECT_TRUE(!shot.picture.isNull() || !shot.note.isEmpty() || !shot.failure.isEmpty()) << name;
+        if (shot.picture.isNull())
+            std::printf("%s: %s\n", name.c_str(), qPrintable(shot.note));
+        else
+            ++pictured;
+    }
+    EXPECT_GE(pictured, shots.size() * 3 / 4) << "most screens open without a hand-over";
+}

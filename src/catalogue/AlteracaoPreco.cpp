@@ -47,7 +47,7 @@ AlteracaoPreco::AlteracaoPreco(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("AlteracaoPreco"));
     setWindowTitle(QStringLiteral("Alterações de Preço"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(twips(10900) + 20, 640);
+    setFixedSize(890, 640); // both calendars, with their captions between them
 
     m_inicio = new QCalendarWidget(this);
     m_inicio->setObjectName(QStringLiteral("Calendar1"));

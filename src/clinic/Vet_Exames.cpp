@@ -68,6 +68,8 @@ Vet_Exames::Vet_Exames(QWidget* parent) : QWidget(parent, Qt::Window)
     QPushButton* fechar = makeButton(this, QStringLiteral("cmd_FINALIZAR"), QStringLiteral("FECHAR"));
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(fechar, 0, Qt::AlignRight);
+    // The wrapped instructions take their lines: the window is never lower than the layout needs.
+    setMinimumHeight(layout->totalHeightForWidth(layout->totalMinimumSize().width()));
 
     showPetHeader(m_header, m_pet);
     QString error;

@@ -116,7 +116,9 @@ std::unique_ptr<QInputDialog> makeInputDialog(const InputBoxCall& call)
 
 void installPortugueseTexts()
 {
-    // Qt's own texts (a box's context menu, the standard dialogs) in Brazilian Portuguese as well.
+    // Qt's own words (month and day names of a calendar) and texts (a box's context menu, the
+    // standard dialogs) in Brazilian Portuguese as well.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

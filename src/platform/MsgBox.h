@@ -49,7 +49,8 @@ QString InputBoxMasked(const QString& prompt, const QString& title = QString());
 // The real boxes, before they are shown: the buttons say "Sim", "Não", "OK", "Cancelar", ...
 std::unique_ptr<QMessageBox> makeMessageBox(const MsgBoxCall& call);
 std::unique_ptr<QInputDialog> makeInputDialog(const InputBoxCall& call);
-// Loads Qt's Brazilian-Portuguese texts for what Qt itself shows (called by the application object).
+// Brazilian Portuguese for what Qt itself shows: its texts, and month and day names through the default
+// locale (called by the application object).
 void installPortugueseTexts();
 
 // The answer a box gives when nobody is there to press a button: its default button.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -74,6 +75,7 @@ TEST(MsgBox, RealBoxesSpeakPortuguese)
     EXPECT_EQ(input->cancelButtonText(), "Cancelar");
     EXPECT_EQ(input->textValue(), "7");
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copiar") << "Qt's own texts too";
+    EXPECT_EQ(QLocale().monthName(12), "dezembro") << "and its calendars";
 }
 
 TEST(MsgBox, UnattendedRunsAnswerWithTheDefaultButton)

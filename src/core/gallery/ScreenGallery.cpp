@@ -235,7 +235,7 @@ void findNarrowBoxes(const QList<const QWidget*>& controls, QStringList* faults)
         const auto* box = qobject_cast<const QLineEdit*>(w);
         if (!box)
             continue;
-        if (box->maxLength() < kQtNoLimit)
+        if (box->maxLength() < kQtNoLimit && box->inputMask().isEmpty()) // a mask sets the length itself
             *faults << QStringLiteral("cuts a stored value to %1 characters (use setTypingLimit): %2")
                            .arg(box->maxLength())
                            .arg(describe(box));

@@ -16,7 +16,7 @@ struct GalleryShot {
     QString window;       // the registered name
     QImage picture;       // null when the screen did not open
     QString note;         // why there is no picture (it opens only with a hand-over, ...)
-    QString failure;      // an unhandled failure while it opened
+    QString failure;      // an unhandled failure while it opened (an outside file of a batch job missing, ...)
     QStringList faults;   // what geometryFaults found
     QStringList answered; // the message boxes answered while it opened
 };

@@ -78,7 +78,8 @@ void TouchZone::mouseReleaseEvent(QMouseEvent* event)
 
 TouchZone* addTouchZone(QWidget* window, const QString& name, const QRect& pixels, std::function<void()> action)
 {
-    auto* zone = new TouchZone(window, name, pixels);
+    // Some of the original's zones ran a few pixels past the window's edge, where nothing is touched.
+    auto* zone = new TouchZone(window, name, pixels.intersected(window->rect()));
     QObject::connect(zone, &TouchZone::clicked, window, std::move(action));
     return zone;
 }

@@ -258,3 +258,28 @@ TEST(FontFaces, WindowsFacesShowTheirFreeStandIns)
     clock.ensurePolished();
     EXPECT_EQ(QFontInfo(clock.font()).family(), "Comic Neue") << "style sheets name the face too";
 }
+
+// A caption too long for its button keeps its size and wraps onto a second line.
+TEST(FormHelpers, LongCaptionsWrapAtTheirOwnSize)
+{
+    QWidget window;
+    auto* button = new QPushButton("ALTERACOES DE PRECO", &window);
+    button->setFont(boldCourier(10));
+    button->setGeometry(0, 0, 130, 40);
+    window.resize(140, 50);
+    window.show();
+    const QImage shown = button->grab().toImage();
+    // Rows of the button's inside that hold caption pixels, grouped into bands of text.
+    int bands = 0;
+    bool inText = false;
+    for (int y = 3; y < shown.height() - 3; ++y) {
+        bool text = false;
+        for (int x = 3; x < shown.width() - 3 && !text; ++x)
+            text = qGray(shown.pixel(x, y)) < 80;
+        bands += text && !inText;
+        inText = text;
+    }
+    EXPECT_EQ(bands, 2) << "two lines of caption";
+    EXPECT_EQ(button->font().pointSizeF(), 10.0) << "never shrunk";
+    EXPECT_EQ(button->text(), "ALTERACOES DE PRECO");
+}

@@ -125,10 +125,16 @@ CREATE TABLE clientes (
   telefone    VARCHAR(9) NOT NULL DEFAULT '',
   ddd_celular VARCHAR(2) NOT NULL DEFAULT '',
   celular     VARCHAR(9) NOT NULL DEFAULT '',
+  -- Read by the text-message campaigns: postal code (its start), city, and the last purchase
+  -- ('0000-00-00' for none).
+  cep          VARCHAR(9) NULL,
+  cidade       VARCHAR(60) NOT NULL DEFAULT '',
+  ultimaCompra DATE NOT NULL DEFAULT '0000-00-00',
   PRIMARY KEY (idcliente),
   KEY ix_clientes_cpf (cpf),
   KEY ix_clientes_telefone (ddd, telefone),
-  KEY ix_clientes_celular (ddd_celular, celular)
+  KEY ix_clientes_celular (ddd_celular, celular),
+  KEY ix_clientes_ultimaCompra (ultimaCompra)
 ) ENGINE=InnoDB;
 CREATE TABLE pet_cadastro (
   idpet_cadastro INT NOT NULL AUTO_INCREMENT,
@@ -289,7 +295,7 @@ CREATE TABLE cupomFiscal (
   situacao      CHAR(1) NOT NULL DEFAULT 'A',
   NumeroCupom   INT NULL,
   ValorTotal    DECIMAL(12,2) NULL,
-  cpf           VARCHAR(14) NULL,
+  CPFCliente    VARCHAR(14) NOT NULL DEFAULT '', -- the customer named on the receipt; '' for none
   PRIMARY KEY (idcupomFiscal),
   KEY ix_cupomFiscal_data (DataHora),
   KEY ix_cupomFiscal_loja_data (NumeroLoja, DataHora)
@@ -308,6 +314,22 @@ CREATE TABLE cupomFiscalItens (
 ) ENGINE=InnoDB;
 
 -- ===== Promotions and text messages =====
+
+-- One message of a text-message campaign, logged when the campaign is prepared for sending (before
+-- it goes): the number, the promotion code and its campaign (the code's first three characters),
+-- the message and the moment asked for ("2001-01-01 00:00" for at once).
+CREATE TABLE smsEnviado (
+  idsmsEnviado INT NOT NULL AUTO_INCREMENT,
+  Celular      VARCHAR(20) NOT NULL DEFAULT '',
+  CPF          VARCHAR(14) NOT NULL DEFAULT '',
+  idCampanha   VARCHAR(10) NOT NULL DEFAULT '',
+  cupom        VARCHAR(40) NOT NULL DEFAULT '',
+  SMS          TEXT NOT NULL,
+  Data         DATETIME NULL,
+  PRIMARY KEY (idsmsEnviado),
+  KEY ix_smsEnviado_celular (Celular),
+  KEY ix_smsEnviado_cupom (cupom)
+) ENGINE=InnoDB;
 
 -- ===== Shelf labels =====
 

@@ -3,6 +3,7 @@
 #include "promotions/PROMOCAO.h"
 #include "promotions/PromocoesAtivas.h"
 #include "promotions/PromocoesTipoPapel.h"
+#include "promotions/SMS_ENVIO.h"
 
 namespace faunora {
 
@@ -19,6 +20,7 @@ void registerScreens_promotions()
     registra<PROMOCAO>("PROMOCAO");
     registra<PromocoesAtivas>("PromocoesAtivas");
     registra<PromocoesTipoPapel>("PromocoesTipoPapel");
+    registra<SMS_ENVIO>("SMS_ENVIO");
 }
 
 } // namespace faunora

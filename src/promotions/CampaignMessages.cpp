@@ -1,0 +1,98 @@
+#include "promotions/CampaignMessages.h"
+
+#include "core/ProcessContext.h"
+#include "platform/VbFormat.h"
+
+#include <QRandomGenerator>
+
+namespace faunora {
+
+namespace {
+const QString kCodePlaceholder = QStringLiteral("XXX");
+const QString kNamePlaceholder = QStringLiteral("<NOME>");
+} // namespace
+
+QString promotionCode(int campanha, int posicao, int aleatorio)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(campanha, 3, 10, QLatin1Char('0'))
+        .arg(posicao, 5, 10, QLatin1Char('0'))
+        .arg(aleatorio, 2, 10, QLatin1Char('0'));
+}
+
+QStringList generatePromotionCodes(int campanha, int count)
+{
+    QStringList codes;
+    for (int i = 0; i < count; ++i)
+        codes << promotionCode(campanha, i, int(QRandomGenerator::system()->bounded(99)));
+    return codes;
+}
+
+QString campaignCodeFileName(const QStringList& codes)
+{
+    QString start = codes.isEmpty() ? QString() : codes.first().left(3);
+    static const QString kNotInNames = QStringLiteral("\\/:*?\"<>|");
+    start.removeIf([](QChar c) { return c < u' ' || kNotInNames.contains(c); });
+    return QStringLiteral("CAMPANHA_") + start + QStringLiteral(".CSV");
+}
+
+bool hasCodePlaceholder(const QString& tmpl) { return tmpl.contains(kCodePlaceholder, Qt::CaseInsensitive); }
+
+QString raiseCodePlaceholder(const QString& tmpl)
+{
+    QString t = tmpl;
+    return t.replace(QStringLiteral("xxx"), kCodePlaceholder);
+}
+
+PhoneEntry splitPhoneEntry(const QString& entry)
+{
+    const qsizetype semicolon = entry.indexOf(u';');
+    if (semicolon < 0)
+        return {entry, QString()};
+    return {entry.left(semicolon), entry.mid(semicolon + 1)};
+}
+
+std::optional<QList<SmsRow>> buildSmsRows(const QStringList& phones, const QStringList& codes, const QString& tmpl,
+                                          bool names)
+{
+    if (!codes.isEmpty() && codes.size() != phones.size())
+        return std::nullopt;
+    QList<SmsRow> rows;
+    for (int i = 0; i < phones.size(); ++i) {
+        const PhoneEntry entry = splitPhoneEntry(phones[i]);
+        SmsRow row{entry.celular, tmpl, codes.isEmpty() ? QString() : codes[i]};
+        if (!codes.isEmpty())
+            row.mensagem.replace(kCodePlaceholder, row.codigo);
+        if (names && !IsNumeric(phones[i]))
+            row.mensagem.replace(kNamePlaceholder, entry.nome);
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList messageFileLines(const QList<SmsRow>& rows)
+{
+    QStringList lines{QStringLiteral("Celular;Mensagem")};
+    for (const SmsRow& row : rows) {
+        QString message = row.mensagem;
+        message.replace(u'\r', u' ');
+        message.remove(u'\n');
+        QString line = row.celular + u';' + message;
+        lines << line.replace(QStringLiteral("  "), QStringLiteral(" "));
+    }
+    return lines;
+}
+
+void GravaLogSMS(const QList<SmsRow>& rows, const QDate& data, const QString& hora)
+{
+    const QString moment = data.toString(Qt::ISODate) + u' ' + hora;
+    CentralDb db = dbClientes();
+    Transaction t(db);
+    for (const SmsRow& row : rows)
+        db.execute(QStringLiteral("INSERT INTO faunoradb4.smsEnviado (Celular, CPF, idCampanha, cupom, SMS, Data)"
+                                  " VALUES (?, 'CPF', ?, ?, ?, ?)"),
+                   {row.celular, row.codigo.left(3), row.codigo, row.mensagem, moment});
+    t.commit();
+}
+
+} // namespace faunora

@@ -1,0 +1,430 @@
+// The text-message campaign screen: the phone list by filter, workbook, text file and hand, the
+// template with its codes, the send grid, the log and the sending through the gateway template.
+#include "core/ProcessContext.h"
+#include "platform/FileDialog.h"
+#include "promotions/CampaignAudience.h"
+#include "promotions/CampaignMessages.h"
+#include "promotions/SMS_ENVIO.h"
+#include "support/HttpStub.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
+#include "support/Workbooks.h"
+#include "PromotionsTest.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+TEST(CampaignTexts, CityAndProductBoxesAsTheFilterRewritesThem)
+{
+    EXPECT_EQ(quoteCityList("A, B"), "'A','B'");
+    EXPECT_EQ(quoteCityList(quoteCityList("A, B")), "'A','B'");
+    EXPECT_EQ(quoteCityList("A,  B"), "'A',' B'");
+    EXPECT_EQ(cityNames("'A',' B'"), (QStringList{"A", " B"}));
+    EXPECT_EQ(cityNames(quoteCityList("D'ÁVILA")), QStringList{"D'ÁVILA"});
+    EXPECT_EQ(normaliseProductList("123; 456\n789\n"), "123,456,789");
+    EXPECT_EQ(normaliseProductList("1,,,,,2"), "1,2");
+    EXPECT_EQ(normaliseProductList("abc"), "");
+    QString bad;
+    EXPECT_FALSE(productCodes("12,3a", &bad));
+    EXPECT_EQ(bad, "3a");
+}
+
+TEST(CampaignTexts, CodesAndTheirFile)
+{
+    EXPECT_EQ(promotionCode(12, 2, 7), "0120000207");
+    EXPECT_EQ(promotionCode(1234, 0, 98).size(), 11);
+    EXPECT_EQ(campaignCodeFileName({"1234000001"}), "CAMPANHA_123.CSV");
+    EXPECT_EQ(campaignCodeFileName({"A/B:C"}), "CAMPANHA_AB.CSV");
+    EXPECT_EQ(campaignCodeFileName({}), "CAMPANHA_.CSV");
+    // The random fields come from the system's entropy: two batches of one campaign differ.
+    const QStringList first = generatePromotionCodes(5, 12), second = generatePromotionCodes(5, 12);
+    EXPECT_NE(first, second);
+    for (const QString& code : first) {
+        EXPECT_TRUE(code.startsWith("005"));
+        EXPECT_LE(code.right(2).toInt(), 98);
+    }
+}
+
+TEST(CampaignTexts, MessagesOfTheSendGrid)
+{
+    const QString tmpl = "Oi <NOME>, seu cupom: XXX";
+    const auto rows = buildSmsRows({"11987654321;ANA", "11912345678", "1198765432;BIA", "11900000000;"},
+                                   {"C", "D", "E", "F"}, tmpl, true);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ((*rows)[0].celular, "11987654321");
+    EXPECT_EQ((*rows)[0].mensagem, "Oi ANA, seu cupom: C");
+    EXPECT_EQ((*rows)[1].mensagem, "Oi <NOME>, seu cupom: D");
+    EXPECT_EQ((*rows)[2].celular, "1198765432");
+    EXPECT_EQ((*rows)[2].mensagem, "Oi BIA, seu cupom: E");
+    EXPECT_EQ((*rows)[3].mensagem, "Oi , seu cupom: F");
+    // Without names the placeholder stays; a mixed-case placeholder is no placeholder.
+    EXPECT_EQ(buildSmsRows({"1;ANA"}, {"C"}, "Xxx <NOME>", false)->first().mensagem, "Xxx <NOME>");
+    EXPECT_TRUE(hasCodePlaceholder("Xxx"));
+    EXPECT_EQ(raiseCodePlaceholder("xxx Xxx"), "XXX Xxx");
+    EXPECT_FALSE(buildSmsRows({"1", "2", "3"}, {"A", "B"}, "sem codigo", true));
+    EXPECT_EQ(messageFileLines({{"1", "linha um\r\nlinha  dois", ""}}),
+              (QStringList{"Celular;Mensagem", "1;linha um linha dois"}));
+}
+
+class CampaignTest : public PromotionsTest {
+protected:
+    void SetUp() override
+    {
+        PromotionsTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb4.smsEnviado", "faunoradb4.clientes", "faunoradb4.cupomFiscal",
+                        "faunoradb4.cupomFiscalItens", "faunoradb4.relacaoLojaServico"});
+        setFileChooser([this](const FileDialogCall& c) {
+            m_dialogs << c;
+            return m_answer;
+        });
+        m_screen = std::make_unique<SMS_ENVIO>();
+        m_screen->show();
+        // Steps 2 and 3 open (a frame not yet opened takes no click).
+        EXPECT_FALSE(get<QGroupBox>("Frame2")->isEnabled());
+        click("cmd_passo1");
+        click("cmd_passo2");
+    }
+    void TearDown() override
+    {
+        m_screen.reset();
+        setFileChooser({});
+        urlSMS = QVariant();
+        PromotionsTest::TearDown();
+    }
+    template <class T>
+    T* get(const char* name) { return controle<T>(m_screen.get(), QString::fromLatin1(name)); }
+    void click(const char* name) { get<QPushButton>(name)->click(); }
+    QStringList phones() { return items("List1"); }
+    QStringList items(const char* list)
+    {
+        QStringList all;
+        for (int i = 0; i < get<QListWidget>(list)->count(); ++i)
+            all << get<QListWidget>(list)->item(i)->text();
+        return all;
+    }
+    void addPhones(const QStringList& entries) { get<QListWidget>("List1")->addItems(entries); }
+
+    static void cliente(const QString& nome, const QString& cpf, const QString& celular, const QString& cep,
+                        const QString& cidade, const QDate& ultima)
+    {
+        execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular, cep, cidade, ultimaCompra)"
+                     " VALUES (?, ?, '11', ?, ?, ?, ?)",
+                     {nome, cpf, celular, cep, cidade, ultima});
+    }
+    static void cupom(int id, const QString& cpf, const QDateTime& quando, int produto, const QString& situacao = "A")
+    {
+        execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao, CPFCliente)"
+                     " VALUES (?, 101, ?, ?, ?)",
+                     {id, quando, situacao, cpf});
+        execClientes("INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoProduto, Quantidade) VALUES (?, ?, 1)",
+                     {id, produto});
+    }
+
+    ScriptedUi m_ui;
+    TempProgramFolder m_folder;
+    QList<FileDialogCall> m_dialogs;
+    QString m_answer;
+    std::unique_ptr<SMS_ENVIO> m_screen;
+};
+
+class CampaignFilterTest : public CampaignTest {
+protected:
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        if (IsSkipped())
+            return;
+        execClientes("INSERT INTO relacaoLojaServico (idServico, NomeLoja, IdLive) VALUES (1, 'CENTRO', 101)");
+        const QDate bound(2026, 3, 10);
+        cliente("MARIA SOUZA", "1", "911110001", "13010100", "CAMPINAS", QDate(2026, 3, 1));
+        cliente("ANA LIMA", "2", "911110002", "13020200", "D'ÁVILA", bound);
+        cliente("ANA L LIMA", "3", "911110002", "13020200", "D'ÁVILA", QDate(2026, 2, 1));
+        cliente("JOSE SEM CUPOM", "4", "911110004", "13030300", "CAMPINAS", QDate(2026, 1, 1));
+        cupom(1, "1", QDateTime(QDate(2026, 3, 1), QTime(10, 0)), 101);
+        cupom(2, "2", QDateTime(QDate(2026, 3, 2), QTime(10, 0)), 102);
+        cupom(3, "3", QDateTime(QDate(2026, 3, 3), QTime(0, 0)), 102);
+        cupom(4, "4", QDateTime(QDate(2026, 3, 3), QTime(10, 0)), 101, "C");
+        get<QLineEdit>("TXT_ULTIMACOMPRA")->setText(bound.toString("dd/MM/yyyy"));
+    }
+    QStringList filter()
+    {
+        click("TXT_FILTRAR");
+        return phones();
+    }
+};
+
+TEST_F(CampaignFilterTest, ReceiptsCustomersAndTheirCriteria)
+{
+    // Newest receipt first; one number under two names gives two entries.
+    EXPECT_EQ(filter(), (QStringList{"11911110002;ANA", "11911110002;ANA", "11911110001;MARIA"}));
+    EXPECT_EQ(get<QLabel>("lbl_lista_celular")->text(), "Celulares (3)");
+    EXPECT_EQ(get<QLabel>("lbl_caracteres")->text(), "Limite Caracteres 0/161");
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("cup.DataHora between '2000-01-01' and '2029-01-01'"));
+
+    get<QLineEdit>("TXT_CEP")->setText("1301");
+    EXPECT_EQ(filter(), QStringList{"11911110001;MARIA"});
+    get<QLineEdit>("TXT_CEP")->clear();
+    get<QPlainTextEdit>("TXT_CODIGO")->setPlainText("102; 999\n");
+    EXPECT_EQ(filter(), (QStringList{"11911110002;ANA", "11911110002;ANA"}));
+    EXPECT_EQ(get<QPlainTextEdit>("TXT_CODIGO")->toPlainText(), "102,999");
+    // The end day counts from its midnight only.
+    get<QLineEdit>("TXT_INICIO")->setText("02/03/2026");
+    get<QLineEdit>("TXT_FINAL")->setText("03/03/2026");
+    EXPECT_EQ(filter(), (QStringList{"11911110002;ANA", "11911110002;ANA"}));
+    get<QPlainTextEdit>("TXT_CODIGO")->setPlainText("1,,,,,2");
+    EXPECT_TRUE(filter().isEmpty());
+    EXPECT_EQ(get<QPlainTextEdit>("TXT_CODIGO")->toPlainText(), "1,2");
+    EXPECT_EQ(get<QLabel>("lbl_lista_celular")->text(), "Celulares (0)");
+}
+
+TEST_F(CampaignFilterTest, CitiesNamesAndCustomersWithoutReceipts)
+{
+    get<QPlainTextEdit>("TXT_CIDADE")->setPlainText("D'ÁVILA");
+    EXPECT_EQ(filter().size(), 2);
+    get<QPlainTextEdit>("TXT_CIDADE")->setPlainText("CAMPINAS,  D'ÁVILA");
+    EXPECT_EQ(filter(), QStringList{"11911110001;MARIA"});
+    EXPECT_EQ(get<QPlainTextEdit>("TXT_CIDADE")->toPlainText(), "'CAMPINAS',' D'ÁVILA'");
+
+    // Customers only: last purchase strictly before the bound (ANA LIMA's equals it).
+    get<QPlainTextEdit>("TXT_CIDADE")->clear();
+    get<QCheckBox>("CHK_SEMPERFIL")->setChecked(true);
+    get<QCheckBox>("CHK_NOME_CLIENTE")->setChecked(false);
+    QStringList found = filter();
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"11911110001", "11911110002", "11911110004"}));
+
+    // A date that is none moves the focus there and changes nothing.
+    get<QLineEdit>("TXT_FINAL")->setText("31/02/2026");
+    EXPECT_TRUE(filter().isEmpty());
+    EXPECT_EQ(m_screen->focusWidget(), get<QLineEdit>("TXT_FINAL"));
+    EXPECT_TRUE(m_ui.msgBoxes().isEmpty());
+}
+
+TEST_F(CampaignTest, ListsFromWorkbookTextFileAndHand)
+{
+    addPhones({"11900000000"});
+    const QString book = m_folder.filePath("lista.xls");
+    writeXls(book, {{"Plan1", {{"CELULAR", "CODIGO"}, {"11911111111;ANA", "C1"}, {11922222222.0, "C2"},
+                               {"11933333333", QVariant()}, {QVariant(), "C9"}, {"11944444444", "C4"}}}});
+    m_answer = book;
+    click("Command1");
+    EXPECT_EQ(phones(), (QStringList{"11900000000", "11911111111;ANA", "11922222222", "11933333333"}));
+    EXPECT_EQ(items("List2"), (QStringList{"C1", "C2", ""}));
+    EXPECT_EQ(m_dialogs.last().filter, "*.XLS");
+
+    // Written and read back: the same entries, in cp1252 with CR LF.
+    const QString file = m_folder.filePath("CELULARES.CSV");
+    get<QListWidget>("List1")->clear();
+    addPhones({"11911111111;João", "11922222222"});
+    m_answer = file;
+    click("CMD_EXPORTA_CEL");
+    EXPECT_EQ(m_dialogs.last().proposedName, "CELULARES.CSV");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("11911111111;Jo\xE3o\r\n11922222222\r\n"));
+    click("CMD_IMPORTA_CEL");
+    EXPECT_EQ(phones(), (QStringList{"11911111111;João", "11922222222", "11911111111;João", "11922222222"}));
+    EXPECT_EQ(m_ui.lastPrompt(), "Arquivo texto importado com sucesso !! ");
+    EXPECT_EQ(get<QLabel>("lbl_lista_celular")->text(), "Celulares (4)");
+
+    // A cancelled dialog ends the action; an empty typed number adds nothing.
+    m_ui.clear();
+    m_answer.clear();
+    QFile::remove(file);
+    click("CMD_EXPORTA_CEL");
+    click("CMD_IMPORTA_CEL");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(phones().size(), 4);
+    m_ui.answerInputBox("");
+    m_ui.answerInputBox("11955555555");
+    click("CMD_INSERIR");
+    click("CMD_INSERIR");
+    EXPECT_EQ(phones().last(), "11955555555");
+    EXPECT_EQ(phones().size(), 5);
+}
+
+TEST_F(CampaignTest, CodesOfferedChecksAndTheirFile)
+{
+    addPhones({"11911111111;ANA", "11922222222;BIA", "11933333333;CAIO"});
+    get<QPlainTextEdit>("TXT_MSG")->setPlainText("Seu cupom xxx");
+    QFocusEvent leaving(QEvent::FocusOut); // leaving the box raises the placeholder
+    QApplication::sendEvent(get<QPlainTextEdit>("TXT_MSG"), &leaving);
+    EXPECT_EQ(get<QPlainTextEdit>("TXT_MSG")->toPlainText(), "Seu cupom XXX");
+    EXPECT_EQ(get<QLabel>("lbl_caracteres")->text(), "Limite Caracteres 13/160");
+    m_ui.answerMsgBox(vbYes);
+    m_ui.answerInputBox("1234");
+    click("cmd_passo3");
+    EXPECT_EQ(m_ui.msgBoxes().first().title, QString::fromUtf8("Código Promocional"));
+    const QStringList codes = items("List2");
+    ASSERT_EQ(codes.size(), 3);
+    EXPECT_TRUE(codes[2].startsWith("123400002"));
+    EXPECT_EQ(get<QLabel>("lbl_Codigos")->text(), QString::fromUtf8("Códigos (3)"));
+    EXPECT_TRUE(get<QGroupBox>("Frame4")->isEnabled());
+
+    m_answer = m_folder.filePath("codigos");
+    click("cmd_exporta");
+    EXPECT_EQ(m_dialogs.last().proposedName, "CAMPANHA_123.CSV");
+    EXPECT_TRUE(QFile::exists(m_folder.filePath("codigos.CSV")));
+
+    // A second batch: the counts no longer match.
+    m_ui.answerMsgBox(vbYes);
+    m_ui.answerInputBox("5");
+    click("cmd_passo3");
+    click("cmd_passo4");
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Erro qtd Código"));
+    EXPECT_FALSE(get<QGroupBox>("Frame5")->isEnabled());
+    // Removing three codes by double-click (the label keeps its count).
+    for (int i = 0; i < 3; ++i) {
+        get<QListWidget>("List2")->setCurrentRow(3);
+        m_ui.answerMsgBox(vbYes);
+        m_screen->RemoveCodigo();
+    }
+    EXPECT_EQ(items("List2"), codes);
+    click("cmd_passo4");
+    EXPECT_TRUE(get<QGroupBox>("Frame5")->isEnabled());
+}
+
+TEST_F(CampaignTest, MismatchedCodesWithoutPlaceholderStopAtTheSend)
+{
+    addPhones({"1", "2", "3"});
+    get<QListWidget>("List2")->addItems({"A", "B"});
+    get<QPlainTextEdit>("TXT_MSG")->setPlainText("Promocao sem codigo");
+    click("cmd_passo3");
+    click("cmd_passo4");
+    EXPECT_TRUE(get<QGroupBox>("Frame5")->isEnabled());
+    click("cmd_passo5");
+    click("CMD_ENVIA_SMS");
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Lista de Códigos com quantidade incompativel a lista de celulares"));
+    EXPECT_EQ(get<QTableWidget>("Flex1")->rowCount(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM faunoradb4.smsEnviado").toInt(), 0);
+}
+
+class CampaignSendTest : public CampaignTest {
+protected:
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        if (IsSkipped())
+            return;
+        urlSMS = m_gateway.url("/envio?fone=<CELULAR>&texto=<MSG>&quando=<DIA>/<MES>/<ANO>-<HORA>:<MINUTO>");
+        addPhones({"11911111111;ANA", "11922222222;BIA", "11933333333"});
+        get<QListWidget>("List2")->addItems({"0010000012", "0010000155", "0010000233"});
+        get<QPlainTextEdit>("TXT_MSG")->setPlainText("Oi <NOME>, cupom XXX");
+        m_ui.answerMsgBox(vbNo); // the codes are there: none generated
+        for (const char* step : {"cmd_passo3", "cmd_passo4", "cmd_passo5"})
+            click(step);
+        m_ui.clear();
+    }
+    QStringList queries()
+    {
+        QStringList q;
+        for (const HttpStubRequest& r : m_gateway.requests())
+            q << QString::fromLatin1(r.query());
+        return q;
+    }
+    HttpStub m_gateway;
+};
+
+TEST_F(CampaignSendTest, LoggedThenSentOnePerTickWithFailuresTold)
+{
+    m_ui.answerMsgBox(vbNo);  // no workbook
+    m_ui.answerMsgBox(vbYes); // log
+    m_ui.answerMsgBox(vbYes); // start
+    m_gateway.enqueue({200, "OK"});
+    m_gateway.enqueue({500, "erro"});
+    click("CMD_ENVIA_SMS");
+    // Logged before anything went.
+    EXPECT_EQ(m_gateway.requestCount(), 0);
+    EXPECT_EQ(rowsProdutos("SELECT Celular, CPF, idCampanha, cupom, SMS, Data FROM faunoradb4.smsEnviado"
+                           " ORDER BY idsmsEnviado"),
+              (QStringList{"11911111111|CPF|001|0010000012|Oi ANA, cupom 0010000012|2001-01-01T00:00:00.000",
+                           "11922222222|CPF|001|0010000155|Oi BIA, cupom 0010000155|2001-01-01T00:00:00.000",
+                           "11933333333|CPF|001|0010000233|Oi <NOME>, cupom 0010000233|2001-01-01T00:00:00.000"}));
+    auto* timer = m_screen->findChild<QTimer*>("Timer1");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_FALSE(get<QPushButton>("CMD_ENVIA_SMS")->isEnabled());
+
+    for (int i = 0; i < 3; ++i)
+        m_screen->EnviaProximo();
+    // Sent now (the test clock), in order, the message percent-encoded.
+    EXPECT_EQ(queries(), (QStringList{"fone=11911111111&texto=Oi%20ANA%2C%20cupom%200010000012&quando=18/3/2026-10:0",
+                                      "fone=11922222222&texto=Oi%20BIA%2C%20cupom%200010000155&quando=18/3/2026-10:0",
+                                      "fone=11933333333&texto=Oi%20%3CNOME%3E%2C%20cupom%200010000233&quando=18/3/2026-10:0"}));
+    const QString log = get<QPlainTextEdit>("TXT_LOG")->toPlainText();
+    EXPECT_TRUE(log.startsWith("1 de 3 SMS não foram enviados.")) << log.toStdString();
+    EXPECT_TRUE(log.contains("----------->Falha no envio - 10:00:00 - ")) << log.toStdString();
+    EXPECT_EQ(log.count("Enviado com Sucesso"), 2);
+    EXPECT_EQ(m_ui.lastPrompt(), "1 de 3 SMS não foram enviados.");
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(get<QPushButton>("CMD_ENVIA_SMS")->isEnabled());
+}
+
+TEST_F(CampaignSendTest, AFutureMomentIsCarriedAndTheTimerRunsToTheEnd)
+{
+    get<QLineEdit>("TXT_DATA_ENVIO")->setText("25/12/2026");
+    get<QLineEdit>("TXT_HORA_ENVIO")->setText("08:30");
+    get<QLineEdit>("txt_intervalo")->setText("1");
+    m_ui.answerMsgBox(vbNo);
+    m_ui.answerMsgBox(vbNo);
+    m_ui.answerMsgBox(vbYes);
+    click("CMD_ENVIA_SMS");
+    for (int i = 0; i < 200 && !get<QPushButton>("CMD_ENVIA_SMS")->isEnabled(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(get<QPushButton>("CMD_ENVIA_SMS")->isEnabled());
+    EXPECT_EQ(m_gateway.requestCount(), 3);
+    EXPECT_TRUE(queries().first().endsWith("quando=25/12/2026-8:30"));
+    EXPECT_EQ(m_ui.lastPrompt(), "Todos SMS enviados com Sucesso");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM faunoradb4.smsEnviado").toInt(), 0);
+
+    // Bad send settings are told before anything happens.
+    m_ui.clear();
+    get<QLineEdit>("txt_intervalo")->setText("rapido");
+    click("CMD_ENVIA_SMS");
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Intervalo inválido: \"rapido\"."));
+    EXPECT_EQ(m_ui.msgBoxes().size(), 1);
+}
+
+TEST_F(CampaignSendTest, TheMessageFileAndTheWorkbook)
+{
+    get<QPlainTextEdit>("TXT_MSG")->setPlainText("Oi <NOME>,\ncupom  XXX");
+    m_answer = m_folder.filePath("MENSAGENS.CSV");
+    click("cmd_exporta_Mensagem");
+    QFile file(m_answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Celular;Mensagem\r\n11911111111;Oi ANA,cupom 0010000012\r\n"
+                                         "11922222222;Oi BIA,cupom 0010000155\r\n11933333333;Oi <NOME>,cupom 0010000233\r\n"));
+    m_ui.answerMsgBox(vbYes); // workbook
+    m_ui.answerMsgBox(vbNo);
+    m_ui.answerMsgBox(vbNo);
+    m_answer = m_folder.filePath("envio");
+    click("CMD_ENVIA_SMS");
+    EXPECT_TRUE(QFile::exists(m_folder.filePath("envio.xlsx")));
+    EXPECT_EQ(m_gateway.requestCount(), 0);
+    // A double-click on a cell shows it.
+    emit get<QTableWidget>("Flex1")->cellDoubleClicked(0, 1);
+    EXPECT_EQ(m_ui.lastPrompt(), "Oi ANA,\ncupom  0010000012");
+    EXPECT_EQ(m_ui.msgBoxes().last().title, "Exibir SMS");
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
+#include "labels/PlacedButtons.h"
 #include "labels/ShelfLabelList.h"
 #include "platform/FileDialog.h"
 #include "platform/FormHelpers.h"
@@ -72,22 +73,12 @@ void GONDOLA2::buildControls()
     selectAllOnFocus(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, &GONDOLA2::FiltraProduto);
 
-    const struct {
-        const char* name;
-        const char* caption;
-        QRect place;
-        void (GONDOLA2::*action)();
-    } buttons[] = {
+    placeButtons<GONDOLA2>(this, {
         {"Command3", "F&iltrar", twipsRect(5280, 90, 1095, 405), &GONDOLA2::FiltraProduto},
         {"Command2", "&Incluir Produto", twipsRect(6480, 90, 1575, 405), &GONDOLA2::addCurrentGridRow},
         {"Command1", "&Fechar", twipsRect(8160, 90, 1455, 405), &GONDOLA2::reject},
         {"cmd_importar", "Importar Arquivo", twipsRect(6480, 540, 1575, 405), &GONDOLA2::importList},
-    };
-    for (const auto& b : buttons) {
-        QPushButton* button = makeButton(this, QString::fromLatin1(b.name), QString::fromUtf8(b.caption));
-        button->setGeometry(b.place);
-        connect(button, &QPushButton::clicked, this, b.action);
-    }
+    });
 
     m_sheetMode = new QCheckBox(QStringLiteral("Ziduvor"), this);
     m_sheetMode->setObjectName(QStringLiteral("Check1"));

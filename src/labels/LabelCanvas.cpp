@@ -194,11 +194,12 @@ void renderLabel(const LabelCanvas& canvas, QPainter& painter, double dpi, const
     const DeviceScale scale(dpi, origin);
     painter.save();
     painter.fillRect(scale.rect(QRect(QPoint(0, 0), canvas.size())), Qt::white);
+    // Element by element, not by name: many elements may share one (the modules of a barcode).
     for (const LabelElement& e : canvas.elements()) {
-        if (!canvas.prints(e.name))
+        if (!e.visible || (!e.panel.isEmpty() && !canvas.prints(e.panel)))
             continue;
         const QPoint offset = e.panel.isEmpty() ? QPoint() : canvas.placeOnLabel(e.panel).topLeft();
-        drawElement(painter, e, scale.rect(canvas.placeOnLabel(e.name)), scale, offset);
+        drawElement(painter, e, scale.rect(e.place.translated(offset)), scale, offset);
     }
     painter.restore();
 }

@@ -49,8 +49,10 @@ bool findLabelPrinter(LabelPrinterRule rule, const QString& slot20)
 void setLabelPaper(const QString& slot20, bool found)
 {
     if (found && slot20.contains(QLatin1String("GONDOL")))
-        labelPaperPrinter() = currentPrinterName();
+        setLabelPaper();
 }
+
+void setLabelPaper() { labelPaperPrinter() = currentPrinterName(); }
 
 bool currentPrinterHasLabelPaper()
 {
@@ -78,19 +80,28 @@ void showPrinterError()
            vbOKOnly | vbExclamation, QStringLiteral("Erro de impressora"));
 }
 
-QString printLabel(const LabelCanvas& canvas)
+QString printLabel(const LabelCanvas& canvas) { return printLabelPages({canvas}, 1); }
+
+QString printLabelPages(const QList<LabelCanvas>& pages, int copies)
 {
+    if (pages.isEmpty())
+        return QString();
     const QString printer = currentPrinterName();
     PrintJobOptions options;
+    options.copies = copies;
     options.documentName = QStringLiteral("Etiqueta");
     options.marginsMm = QMarginsF();
     options.orientation = QPageLayout::Portrait;
     options.pageSize = currentPrinterHasLabelPaper()
-                           ? QPageSize(canvas.sizeMm(), QPageSize::Millimeter, QStringLiteral("Etiqueta"),
+                           ? QPageSize(pages.first().sizeMm(), QPageSize::Millimeter, QStringLiteral("Etiqueta"),
                                        QPageSize::ExactMatch)
                            : ownPageSize(printer);
     PrintJob job(printer, options);
-    renderLabel(canvas, job.painter(), job.device().logicalDpiX());
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            job.newPage();
+        renderLabel(pages.at(i), job.painter(), job.device().logicalDpiX());
+    }
     return job.finish();
 }
 

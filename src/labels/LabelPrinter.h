@@ -3,6 +3,7 @@
 // a printer name (or a pattern) in slot 20; the search makes the first printer that matches the
 // current printer of the program, and a slot that names a shelf-label printer ("GONDOL") sets that
 // printer to label paper. The current printer and its paper stay for the next labels.
+#include <QList>
 #include <QString>
 
 namespace faunora {
@@ -23,6 +24,8 @@ bool findLabelPrinter(LabelPrinterRule rule, const QString& slot20);
 // When a printer was found and slot 20 holds "GONDOL" (case counting), the current printer takes
 // label paper: a page of the label's own size, portrait.
 void setLabelPaper(const QString& slot20, bool found);
+// The current printer takes label paper whatever slot 20 holds (the barcode strip always does).
+void setLabelPaper();
 bool currentPrinterHasLabelPaper();
 // Tests: every printer back to its own paper.
 void resetLabelPaper();
@@ -38,5 +41,7 @@ void showPrinterError();
 // otherwise the printer's own page with the label at its top-left corner. Returns the PDF file
 // written when printing goes to files.
 QString printLabel(const LabelCanvas& canvas);
+// Several labels of one size as the pages of one job, each page printed `copies` times.
+QString printLabelPages(const QList<LabelCanvas>& pages, int copies);
 
 } // namespace faunora

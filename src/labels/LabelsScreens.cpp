@@ -3,6 +3,9 @@
 #include "labels/GONDOLA2.h"
 #include "labels/GONDOLAS_ZEBRA_4200.h"
 #include "labels/LabelLayouts.h"
+#include "labels/codbar1.h"
+#include "labels/codbar2.h"
+#include "labels/digito.h"
 #include "labels/ecommerceGondolas.h"
 #include "platform/ScreenRegistry.h"
 
@@ -22,6 +25,9 @@ void registerScreens_labels()
     registra<GONDOLA2>("GONDOLA2");
     registra<GONDOLAS_ZEBRA_4200>("GONDOLAS_ZEBRA_4200");
     registra<ecommerceGondolas>("ecommerceGondolas");
+    registra<codbar1>("codbar1");
+    registra<codbar2>("codbar2");
+    registra<digito>("digito");
     for (const LabelLayout& layout : promotionLabelLayouts() + loyaltyLabelLayouts() + otherLabelLayouts())
         registerScreen(QString::fromLatin1(layout.window),
                        [layout](QWidget* parent) { return new LayoutLabelWindow(parent, layout); });

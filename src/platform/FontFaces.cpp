@@ -18,6 +18,7 @@ const FaceStandIn kFaces[] = {
     {"Arial Black", "DejaVu Sans;Liberation Sans", QFont::Black, QFont::SansSerif},
     {"Impact", "DejaVu Sans;Liberation Sans", QFont::Bold, QFont::SansSerif},
     {"MS Sans Serif", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif},
+    {"Small Fonts", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif},
     {"Tahoma", "DejaVu Sans;Liberation Sans", QFont::Normal, QFont::SansSerif},
     {"Verdana", "DejaVu Sans;Liberation Sans", QFont::Normal, QFont::SansSerif},
     {"Times New Roman", "Liberation Serif;DejaVu Serif", QFont::Normal, QFont::Serif},

@@ -117,6 +117,7 @@ void codbar1::buildFields()
     m_description = placedBox(this, "Text3", twipsRect(1200, 2880, 4800, 345), QString::fromUtf8("Descrição"));
     m_code = placedBox(this, "Text1", twipsRect(6090, 2880, 1800, 345));
     m_digit = placedBox(this, "Text2", twipsRect(7970, 2880, 450, 345));
+    setTypingLimit(m_digit, 1); // one check digit
     m_price = placedBox(this, "Text10", twipsRect(8500, 2880, 1200, 345), QStringLiteral("Preco"));
     // The code box holds the barcode's first 12 characters; a new code has no check digit yet.
     connect(m_code, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -331,6 +331,101 @@ CREATE TABLE smsEnviado (
   KEY ix_smsEnviado_cupom (cupom)
 ) ENGINE=InnoDB;
 
+-- Text messages received from customers (written by the inbound feed): the keyword auto-reply answers
+-- the unread ones (lida 0) newest first and marks them with the reply text as stored.
+CREATE TABLE smsRecebido (
+  idsmsRecebido INT NOT NULL AUTO_INCREMENT,
+  telefone      VARCHAR(20) NOT NULL DEFAULT '',
+  mensagem      VARCHAR(1000) NOT NULL DEFAULT '',
+  data          DATETIME NULL,
+  lida          INT NOT NULL DEFAULT 0,
+  resposta      TEXT NULL,
+  PRIMARY KEY (idsmsRecebido),
+  KEY ix_smsRecebido_naoLidas (lida, data)
+) ENGINE=InnoDB;
+
+-- Keywords of the auto-reply and their replies ("xxx.xxx.xxx-x" in a reply hands out a coupon of
+-- campaign idsmsPalavraChave). Kept outside the program.
+CREATE TABLE smsPalavraChave (
+  idsmsPalavraChave INT NOT NULL AUTO_INCREMENT,
+  palavraChave      VARCHAR(60) NULL,
+  RESPOSTA          VARCHAR(1000) NOT NULL DEFAULT '',
+  PRIMARY KEY (idsmsPalavraChave)
+) ENGINE=InnoDB;
+
+-- Automatic campaigns: a message with a coupon of campaign idcampanhaCupom, intervaloDias after a
+-- purchase listed by the database's view vw_campanhaAutomatica; quantidade counts down the messages
+-- scheduled. Kept outside the program.
+CREATE TABLE campanhaAutomatica (
+  idcampanhaAutomatica INT NOT NULL AUTO_INCREMENT,
+  descricao            VARCHAR(120) NOT NULL DEFAULT '',
+  idcampanhaCupom      INT NOT NULL DEFAULT 0,
+  intervaloDias        INT NOT NULL DEFAULT 0,
+  SMS                  VARCHAR(1000) NOT NULL DEFAULT '',
+  quantidade           INT NOT NULL DEFAULT 0,
+  ativo                INT NOT NULL DEFAULT 1,
+  PRIMARY KEY (idcampanhaAutomatica)
+) ENGINE=InnoDB;
+
+-- Row 1: the receipt of the last purchase the automatic campaigns handled.
+CREATE TABLE campanhaAutomaticaConfig (
+  idConfig            INT NOT NULL,
+  ultimoIdCupomFiscal BIGINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (idConfig)
+) ENGINE=InnoDB;
+
+-- The messages the automatic campaigns scheduled: at most one waiting (enviado 0) per campaign and
+-- phone; "|" in SMS stands for a line break.
+CREATE TABLE agendaSMS (
+  idAgendaSMS          INT NOT NULL AUTO_INCREMENT,
+  dataEnvio            DATETIME NULL,
+  idCampanhaAutomatica INT NOT NULL DEFAULT 0,
+  celular              VARCHAR(20) NOT NULL DEFAULT '',
+  SMS                  VARCHAR(1000) NOT NULL DEFAULT '',
+  enviado              INT NOT NULL DEFAULT 0,
+  resposta             VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (idAgendaSMS),
+  KEY ix_agendaSMS_aguardando (idCampanhaAutomatica, celular, enviado),
+  KEY ix_agendaSMS_devidas (enviado, dataEnvio)
+) ENGINE=InnoDB;
+
+-- Loyalty enrolments: a customer (CPF) and a product (barcode) with a goal in units, an end date and
+-- the text of the purchase message; comprasRealizadas counts the units bought. Made outside the program.
+CREATE TABLE fidelidadeAdesao (
+  idFidelidadeAdesao INT NOT NULL AUTO_INCREMENT,
+  cpf                VARCHAR(14) NOT NULL DEFAULT '',
+  codbarra           VARCHAR(20) NOT NULL DEFAULT '',
+  apelido            VARCHAR(60) NOT NULL DEFAULT '',
+  obetivoQtd         INT NOT NULL DEFAULT 0,
+  comprasRealizadas  DECIMAL(12,3) NOT NULL DEFAULT 0,
+  dataAdesao         DATE NULL,
+  dataTermino        DATE NULL,
+  smsCompra          VARCHAR(1000) NULL,
+  PRIMARY KEY (idFidelidadeAdesao),
+  KEY ix_fidelidadeAdesao_cliente (cpf, codbarra)
+) ENGINE=InnoDB;
+
+-- The purchase lines the loyalty messages counted; SMS_ENVIADO 1 once the line's message went.
+CREATE TABLE fidelidadeCompras (
+  idfidelidadeCompras INT NOT NULL AUTO_INCREMENT,
+  idCupomFiscal       BIGINT NOT NULL DEFAULT 0,
+  nomeLive            VARCHAR(40) NOT NULL DEFAULT '',
+  numeroCupom         INT NULL,
+  idProduto           VARCHAR(20) NOT NULL DEFAULT '',
+  idCPF               VARCHAR(14) NOT NULL DEFAULT '',
+  DataRegistro        DATETIME NULL,
+  SMS_ENVIADO         INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (idfidelidadeCompras),
+  KEY ix_fidelidadeCompras_cupom (idCupomFiscal)
+) ENGINE=InnoDB;
+
+-- Row 1: the receipt of the last purchase line the loyalty messages handled.
+CREATE TABLE fidelidadeConfig (
+  idConfig            INT NOT NULL,
+  ultimoIdCupomFiscal BIGINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (idConfig)
+) ENGINE=InnoDB;
+
 -- ===== Shelf labels =====
 
 -- One online-shop order: the shop's order code and where it goes. The delivery label reads it by code.

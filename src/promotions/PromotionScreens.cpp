@@ -1,9 +1,15 @@
-// Registers the screens of the promotions and text messages by window name.
+// Registers the screens of the promotions and text messages by window name, and the batch robot's
+// text-message tasks by their digit.
+#include "core/startup/BatchTasks.h"
 #include "platform/ScreenRegistry.h"
+#include "promotions/AutomaticCampaigns.h"
+#include "promotions/KeywordReply.h"
+#include "promotions/LoyaltyMessages.h"
 #include "promotions/PROMOCAO.h"
 #include "promotions/PromocoesAtivas.h"
 #include "promotions/PromocoesTipoPapel.h"
 #include "promotions/SMS_ENVIO.h"
+#include "promotions/SMS_RECEBE.h"
 
 namespace faunora {
 
@@ -21,6 +27,10 @@ void registerScreens_promotions()
     registra<PromocoesAtivas>("PromocoesAtivas");
     registra<PromocoesTipoPapel>("PromocoesTipoPapel");
     registra<SMS_ENVIO>("SMS_ENVIO");
+    registra<SMS_RECEBE>("SMS_RECEBE");
+    registerBatchTask(QStringLiteral("3"), [](QWidget*) { (void)ProcessaCampanhaAutomatica(); });
+    registerBatchTask(QStringLiteral("5"), [](QWidget*) { (void)ProcessaSuperFidelidade(); });
+    registerBatchTask(QStringLiteral("7"), RespondeSMSPalavraChave);
 }
 
 } // namespace faunora

@@ -65,8 +65,7 @@ std::optional<ClaimedCoupon> claimCoupon(const QVariant& campaignId, const QStri
 void returnCoupon(const ClaimedCoupon& coupon, const QString& cpf)
 {
     CentralDb db = dbClientes();
-    db.execute(QStringLiteral("update cupons set enviado = 0, cpf = ? where cupom = ? and enviado = 1 and cpf = ?"),
-               {coupon.previousCpf, coupon.cupom, cpf});
+    returnCoupon(db, coupon, cpf);
 }
 
 CouponSendResult EnviaCupomCampanha(const QString& tipo, const QString& celular, const QString& cpf,

@@ -22,4 +22,10 @@ std::optional<ClaimedCoupon> claimCoupon(SqlSession& db, const QVariant& campaig
     return std::nullopt;
 }
 
+void returnCoupon(SqlSession& db, const ClaimedCoupon& coupon, const QVariant& cpf)
+{
+    db.execute(QStringLiteral("update cupons set enviado = 0, cpf = ? where cupom = ? and enviado = 1 and cpf = ?"),
+               {coupon.previousCpf, coupon.cupom, cpf});
+}
+
 } // namespace faunora

@@ -21,4 +21,8 @@ struct ClaimedCoupon {
 // campaign has no code left.
 std::optional<ClaimedCoupon> claimCoupon(SqlSession& db, const QVariant& campaignId, const QVariant& cpf = QVariant());
 
+// Puts a claimed code back in stock in the caller's session (its message was not sent): unsent again
+// with its former CPF, while it still carries the claim's CPF.
+void returnCoupon(SqlSession& db, const ClaimedCoupon& coupon, const QVariant& cpf);
+
 } // namespace faunora

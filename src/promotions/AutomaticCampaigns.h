@@ -1,0 +1,25 @@
+#pragma once
+// Automatic campaigns (task 3 of the batch robot): each purchase the database's view
+// vw_campanhaAutomatica lists schedules one message with a coupon for 09:30 on the day the
+// campaign's interval after it (or moves the message already waiting for that campaign and phone
+// there); then every waiting message due before this time tomorrow goes to the gateway with its
+// date and time.
+#include <QDate>
+#include <QDateTime>
+
+namespace faunora {
+
+struct AutomaticCampaignRun {
+    int scheduled = 0, postponed = 0, withoutCoupon = 0;
+    int sent = 0, failed = 0;
+};
+
+// The moment of a purchase's message: 09:30:00 on the day `intervaloDias` after the purchase.
+QDateTime automaticMessageMoment(const QDateTime& compra, int intervaloDias);
+
+// One run. Each purchase (count, message, coupon, campaign count and watermark) is one transaction;
+// a due message is claimed before it is handed over and given back (and logged) when the gateway
+// does not take it. Database failures rise.
+AutomaticCampaignRun ProcessaCampanhaAutomatica();
+
+} // namespace faunora

@@ -1,0 +1,141 @@
+// Automatic campaigns: a message with a coupon scheduled for 09:30 the campaign's days after each
+// listed purchase, one waiting per campaign and phone, and the due ones handed to the gateway.
+#include "platform/DbError.h"
+#include "promotions/AutomaticCampaigns.h"
+#include "TextMessagePassesTest.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+const QDate kD(2026, 3, 10);
+
+class AutomaticCampaignTest : public TextMessagePassesTest {
+protected:
+    void SetUp() override
+    {
+        TextMessagePassesTest::SetUp();
+        if (IsSkipped())
+            return;
+        execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('ANA', '111', '11', '911110001')");
+        execClientes("INSERT INTO campanhaAutomaticaConfig (idConfig, ultimoIdCupomFiscal) VALUES (1, 0)");
+        campanha(3, "Volte sempre! Cupom XXX.XXX.XXX-X|Faunora");
+        for (const char* code : {"C-001", "C-002", "C-003"})
+            cupom(QString::fromLatin1(code), 70);
+    }
+    static void campanha(int intervalo, const QString& sms)
+    {
+        execClientes("INSERT INTO campanhaAutomatica (idcampanhaAutomatica, descricao, idcampanhaCupom, intervaloDias,"
+                     " SMS, quantidade, ativo) VALUES (1, 'VOLTA', 70, ?, ?, 100, 1)",
+                     {intervalo, sms});
+    }
+    static void compra(int id, const QDateTime& quando)
+    {
+        execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao, CPFCliente)"
+                     " VALUES (?, 101, ?, 'A', '111')",
+                     {id, quando});
+    }
+    static QStringList agenda()
+    {
+        return rowsProdutos("SELECT dataEnvio, celular, SMS, enviado FROM faunoradb4.agendaSMS ORDER BY idAgendaSMS");
+    }
+    static int quantidade() { return valor4("SELECT quantidade FROM campanhaAutomatica").toInt(); }
+    static int watermark() { return valor4("SELECT ultimoIdCupomFiscal FROM campanhaAutomaticaConfig").toInt(); }
+    AutomaticCampaignRun runAt(const QDateTime& now)
+    {
+        setClockForTests(now);
+        return ProcessaCampanhaAutomatica();
+    }
+};
+
+TEST_F(AutomaticCampaignTest, ScheduledForTheDayAfterTheIntervalAndMovedByALaterPurchase)
+{
+    EXPECT_EQ(automaticMessageMoment(QDateTime(kD, QTime(18, 0)), 3), QDateTime(kD.addDays(3), QTime(9, 30)));
+    compra(1, QDateTime(kD, QTime(18, 0)));
+    runAt(QDateTime(kD, QTime(20, 0)));
+    EXPECT_EQ(agenda(), QStringList{"2026-03-13T09:30:00.000|11911110001|Volte sempre! Cupom C-001|Faunora|0"});
+    EXPECT_EQ(watermark(), 1);
+    compra(2, QDateTime(kD.addDays(1), QTime(11, 0)));
+    const AutomaticCampaignRun run = runAt(QDateTime(kD.addDays(1), QTime(12, 0)));
+    EXPECT_EQ(run.postponed, 1);
+    EXPECT_EQ(agenda(), QStringList{"2026-03-14T09:30:00.000|11911110001|Volte sempre! Cupom C-001|Faunora|0"});
+    EXPECT_EQ(quantidade(), 99);
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM cupons WHERE enviado = 1").toInt(), 1);
+    EXPECT_EQ(valor4("SELECT cpf FROM cupons WHERE cupom = 'C-001'").toString(), "111");
+    EXPECT_EQ(watermark(), 2);
+    EXPECT_EQ(m_gateway.requestCount(), 0);
+
+    // Due at 09:30 tomorrow: not handed over at 08:00, handed over at 11:00 with its moment; "|" as a line break.
+    runAt(QDateTime(kD.addDays(3), QTime(8, 0)));
+    EXPECT_EQ(m_gateway.requestCount(), 0);
+    runAt(QDateTime(kD.addDays(3), QTime(11, 0)));
+    ASSERT_EQ(m_gateway.requestCount(), 1);
+    EXPECT_EQ(sentTexts(), QStringList{"Volte sempre! Cupom C-001\r\nFaunora"});
+    EXPECT_TRUE(QString::fromLatin1(m_gateway.requests().first().query()).endsWith("quando=14/3/2026-9:30"));
+    EXPECT_TRUE(agenda().first().endsWith("|1"));
+}
+
+TEST_F(AutomaticCampaignTest, IntervalZeroGoesOutInTheSameRunAndTheCouponRules)
+{
+    execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0, SMS = 'Sem marcador'");
+    compra(1, QDateTime(kD, QTime(9, 0)));
+    const AutomaticCampaignRun run = runAt(QDateTime(kD, QTime(10, 0)));
+    EXPECT_EQ(run.scheduled, 1);
+    EXPECT_EQ(run.sent, 1);
+    EXPECT_EQ(sentTexts(), QStringList{"Sem marcador"});
+    // Sent at once: the moment is past.
+    EXPECT_TRUE(QString::fromLatin1(m_gateway.requests().first().query()).endsWith("quando=10/3/2026-10:0"));
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM cupons WHERE enviado = 1").toInt(), 1);
+
+    execClientes("UPDATE campanhaAutomatica SET SMS = 'XXX.XXX.XXX-X e XXX.XXX.XXX-X'");
+    compra(2, QDateTime(kD, QTime(9, 30)));
+    runAt(QDateTime(kD, QTime(10, 0)));
+    EXPECT_EQ(sentTexts().last(), "C-002 e C-002");
+
+    // No coupon left: nothing scheduled, the watermark moves on.
+    execClientes("UPDATE cupons SET enviado = 1");
+    compra(3, QDateTime(kD, QTime(9, 40)));
+    EXPECT_EQ(runAt(QDateTime(kD, QTime(10, 0))).withoutCoupon, 1);
+    EXPECT_EQ(agenda().size(), 2);
+    EXPECT_EQ(watermark(), 3);
+}
+
+TEST_F(AutomaticCampaignTest, AFailureAfterTheInsertLeavesNothingOfThePurchase)
+{
+    compra(1, QDateTime(kD, QTime(18, 0)));
+    injectFailure("BEFORE UPDATE", "campanhaAutomatica");
+    setClockForTests(QDateTime(kD, QTime(20, 0)));
+    EXPECT_THROW(ProcessaCampanhaAutomatica(), DbError);
+    EXPECT_TRUE(agenda().isEmpty());
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM cupons WHERE enviado = 1").toInt(), 0);
+    EXPECT_EQ(watermark(), 0);
+}
+
+TEST_F(AutomaticCampaignTest, ARefusedSendStaysForALaterRunAndTwoRunsAtOnceSendOnce)
+{
+    execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
+    compra(1, QDateTime(kD, QTime(9, 0)));
+    m_gateway.enqueue({500, "erro"});
+    const AutomaticCampaignRun refused = runAt(QDateTime(kD, QTime(10, 0)));
+    EXPECT_EQ(refused.failed, 1);
+    EXPECT_TRUE(agenda().first().endsWith("|0"));
+
+    // Two runs at once: one message handed over, and a new purchase gets one message and one coupon.
+    compra(2, QDateTime(kD, QTime(9, 10)));
+    execClientes("UPDATE agendaSMS SET enviado = 1");
+    m_gateway.respond({200, "OK", "text/plain", 200});
+    std::thread a([] { ProcessaCampanhaAutomatica(); });
+    std::thread b([] { ProcessaCampanhaAutomatica(); });
+    a.join();
+    b.join();
+    EXPECT_EQ(agenda().size(), 2);
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM cupons WHERE enviado = 1").toInt(), 2);
+    EXPECT_EQ(m_gateway.requestCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// Loyalty purchase messages: each purchase line of an enrolled product counts its units towards the
+// goal, is recorded, and tells the customer how many units are missing.
+#include "platform/DbError.h"
+#include "promotions/LoyaltyMessages.h"
+#include "TextMessagePassesTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+TEST(LoyaltyMessageText, PlaceholdersInTheirOrder)
+{
+    const QDate end(2024, 3, 5);
+    EXPECT_EQ(loyaltyMessage("Faltam YY para WWWWWWWWWWWWWWW", 2, "RACAO X", 1, end), "Faltam 1 para [2]RACAO X");
+    EXPECT_EQ(loyaltyMessage("YY ate dd/mm/yyyy|Faunora", 1, "", 0, end), "0 ate 05/03/24\r\nFaunora");
+    EXPECT_EQ(loyaltyMessage("YY", 1, "", -1, end), "-1");
+    // The short name is placed first, so a "YY" in it is replaced too.
+    EXPECT_EQ(loyaltyMessage("WWWWWWWWWWWWWWW", 1, "TOY YY", 3, end), "[1]TOY 3");
+    EXPECT_EQ(loyaltyMessage("Obrigado!", 1, "X", 3, end), "Obrigado!");
+}
+
+class LoyaltyTest : public TextMessagePassesTest {
+protected:
+    void SetUp() override
+    {
+        TextMessagePassesTest::SetUp();
+        if (IsSkipped())
+            return;
+        produto(101, "RACAO X 15KG");
+        execClientes("INSERT INTO relacaoLojaServico (idServico, NomeLive, IdLive) VALUES (1, 'LJ01 CENTRO', 101)");
+        execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('ANA', '111', '11', '911110001')");
+        execClientes("INSERT INTO fidelidadeAdesao (idFidelidadeAdesao, cpf, codbarra, apelido, obetivoQtd,"
+                     " comprasRealizadas, dataTermino, smsCompra) VALUES (5, '111', '789101', 'RACAO X', 10, 7,"
+                     " '2024-03-05', 'Faltam YY para WWWWWWWWWWWWWWW ate dd/mm/yyyy')");
+    }
+    static void compra(int id, const QList<int>& unidades)
+    {
+        execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao, CPFCliente, NumeroCupom)"
+                     " VALUES (?, 101, '2026-03-18 09:15:00', 'A', '111', ?)",
+                     {id, 5000 + id});
+        for (int u : unidades)
+            execClientes("INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoProduto, Quantidade) VALUES (?, 101, ?)",
+                         {id, u});
+    }
+    static double contagem() { return valor4("SELECT comprasRealizadas FROM fidelidadeAdesao").toDouble(); }
+};
+
+TEST_F(LoyaltyTest, EachLineCountsIsRecordedAndToldInItsTurn)
+{
+    compra(1, {2});
+    LoyaltyRun run = ProcessaSuperFidelidade();
+    EXPECT_EQ(run.sent, 1);
+    EXPECT_EQ(contagem(), 9);
+    EXPECT_EQ(sentTexts(), QStringList{"Faltam 1 para [2]RACAO X ate 05/03/24"});
+    EXPECT_EQ(rowsProdutos("SELECT idCupomFiscal, nomeLive, numeroCupom, idProduto, idCPF, DataRegistro, SMS_ENVIADO"
+                           " FROM faunoradb4.fidelidadeCompras"),
+              QStringList{"1|LJ01 CENTRO|5001|789101|111|2026-03-18T09:15:00.000|1"});
+    EXPECT_EQ(valor4("SELECT ultimoIdCupomFiscal FROM fidelidadeConfig").toInt(), 1);
+    EXPECT_EQ(ProcessaSuperFidelidade().lines, 0);
+
+    // Two lines of one receipt: two messages, the second counting both (the goal reached, then passed).
+    compra(2, {1, 1});
+    run = ProcessaSuperFidelidade();
+    EXPECT_EQ(run.sent, 2);
+    EXPECT_EQ(sentTexts().mid(1), (QStringList{"Faltam 0 para [1]RACAO X ate 05/03/24",
+                                               "Faltam -1 para [1]RACAO X ate 05/03/24"}));
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM fidelidadeCompras WHERE idCupomFiscal = 2 AND SMS_ENVIADO = 1").toInt(), 2);
+}
+
+TEST_F(LoyaltyTest, ARefusedMessageIsNotMarkedByTheNextLineOfItsReceipt)
+{
+    compra(1, {1, 1});
+    m_gateway.enqueue({500, "erro"});
+    const LoyaltyRun run = ProcessaSuperFidelidade();
+    EXPECT_EQ(run.failed, 1);
+    EXPECT_EQ(run.sent, 1);
+    EXPECT_EQ(contagem(), 9);
+    EXPECT_EQ(rowsProdutos("SELECT SMS_ENVIADO FROM faunoradb4.fidelidadeCompras ORDER BY idfidelidadeCompras"),
+              (QStringList{"0", "1"}));
+}
+
+TEST_F(LoyaltyTest, AFailureBeforeTheRecordLeavesTheCountAsItWas)
+{
+    compra(1, {2});
+    injectFailure("BEFORE INSERT", "fidelidadeCompras");
+    EXPECT_THROW(ProcessaSuperFidelidade(), DbError);
+    EXPECT_EQ(contagem(), 7);
+    EXPECT_EQ(m_gateway.requestCount(), 0);
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM fidelidadeConfig").toInt(), 0);
+}
+
+} // namespace

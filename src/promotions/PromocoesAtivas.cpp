@@ -31,8 +31,8 @@ const QColor kPosterBack(251, 231, 219);
 
 // The widths of the original, with room for whole dates in today's font.
 const FlexColumn kColumns[] = {
-    {"COD", 700},   {"DESCRICAO", 4000}, {"TIPO", 2900},  {"'X'", 800},    {"'Y'", 800},
-    {"'Z'", 1000},  {"Inicio", 1300},    {"Final", 1300}, {"Cartaz", 900}, {"", 0},
+    {"COD", 700},  {"DESCRICAO", 4000}, {"TIPO", 3100},  {"'X'", 800},    {"'Y'", 800},
+    {"'Z'", 900},  {"Inicio", 1300},    {"Final", 1300}, {"Cartaz", 900}, {"", 0},
 };
 constexpr int kCartazColumn = 8, kIdColumn = 9;
 
@@ -74,6 +74,7 @@ PromocoesAtivas::PromocoesAtivas(QWidget* parent) : QDialog(parent)
         m_titles[i]->setGeometry(twipsRect(180, look.top, 7000, 420));
         m_grids[i] = makeFlexGrid(this, QString::fromLatin1(look.grid), kColumns, twipsRect(180, look.top + 450, 14145, look.height));
         m_grids[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_grids[i]->setWordWrap(false); // one line per promotion, long wordings cut short
     }
     connect(m_grids[0], &QTableWidget::cellDoubleClicked, this, [this](int row, int) { posterOfRow(row); });
     installKeyPreview(this, [this](QKeyEvent* key) {

@@ -28,6 +28,10 @@ demo_start() {
   # Demo files of the program folder (product photos, the kiosk's store pictures); files already
   # there are kept.
   cp -rn "$DEMO_ROOT/db/demo/files/." "$FAUNORA_HOME/"
+  # The ERP's scheduled prices for the upload (mode "8"), dated from today: written anew on every run.
+  mkdir -p "$FAUNORA_HOME/superdb"
+  python3 "$DEMO_ROOT/scripts/lib/demo-precosnc.py" "$DEMO_ROOT/db/demo/erp/precosnc.txt" \
+    "$FAUNORA_HOME/superdb/precosnc.dbf"
   export FAUNORA_CNSTRING_PRODUTOS="$(mariadb_cnstring "$DBDIR" faunoradb2)"
   export FAUNORA_CNSTRING_CLIENTES="$(mariadb_cnstring "$DBDIR" faunoradb4)"
   # The demo has no web host: keep the local connection texts.

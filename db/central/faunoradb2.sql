@@ -192,11 +192,23 @@ CREATE TABLE pedidos (
   KEY ix_pedidos_codigobarra (codigobarra)
 ) ENGINE=InnoDB;
 
--- Supplier models that stores order through the purchase-order system.
+-- Supplier models that stores order through the purchase-order system, with the rules of their
+-- orders (maintained outside the program). A rule left NULL counts as the rule of a model without a
+-- row. Grupo 1 lists the row among the product groups of the order manager. lojasDiretas: store
+-- numbers each between commas (",3,12,").
 CREATE TABLE pedidosModelosDiretos (
-  id     INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  modelo VARCHAR(60) NOT NULL DEFAULT '',
-  ativo  INT NOT NULL DEFAULT 1,
+  id                   INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  modelo               VARCHAR(60) NOT NULL DEFAULT '',
+  ativo                INT NOT NULL DEFAULT 1,
+  email                VARCHAR(255) NULL,
+  TempoEstoqueSugerido INT NULL DEFAULT 30,
+  ForcaPeloCD          INT NULL DEFAULT 0,
+  valorMinimo          DECIMAL(12,2) NULL DEFAULT 0,
+  obrigaCaixa          INT NULL DEFAULT 0,
+  obrigaAprovacao      INT NULL DEFAULT 0,
+  lojasDiretas         VARCHAR(255) NULL,
+  Grupo                INT NOT NULL DEFAULT 0,
+  EnviaRelatorio       INT NOT NULL DEFAULT 0,
   KEY ix_pedidosModelosDiretos_modelo (modelo, ativo)
 ) ENGINE=InnoDB;
 
@@ -353,7 +365,8 @@ CREATE TABLE estoqueLojas (
   nomeLoja        VARCHAR(10) NOT NULL,
   estoque         DECIMAL(12,3) NOT NULL DEFAULT 0,
   DataModificacao DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
-  PRIMARY KEY (codigo, nomeLoja)
+  PRIMARY KEY (codigo, nomeLoja),
+  KEY ix_estoqueLojas_loja (nomeLoja, codigo)
 ) ENGINE=InnoDB;
 
 -- ===== Promotions and text messages =====
@@ -364,5 +377,24 @@ CREATE TABLE estoqueLojas (
 CREATE INDEX ix_tabelaAtacado_modelo_so ON tabelaAtacado (modelo);
 
 -- ===== Purchase orders =====
+
+-- Products that the stores order from the distribution centre only (filled outside the program).
+CREATE TABLE pedidosItensCD (
+  idpedidosItensCD INT NOT NULL AUTO_INCREMENT,
+  idProduto        INT NOT NULL,
+  PRIMARY KEY (idpedidosItensCD),
+  UNIQUE KEY ux_pedidosItensCD_produto (idProduto)
+) ENGINE=InnoDB;
+
+-- Units of one product sold in one month by one store (its nomeLive; "CD" the distribution centre's
+-- own sales, "VERDALIA" the partner), rebuilt by the daily upkeep; mes is the month's first day.
+CREATE TABLE giroLoja (
+  idProduto  INT NOT NULL,
+  mes        DATE NOT NULL,
+  loja       VARCHAR(40) NOT NULL,
+  quantidade DECIMAL(12,3) NOT NULL DEFAULT 0,
+  PRIMARY KEY (idProduto, mes, loja),
+  KEY ix_giroLoja_loja_mes (loja, mes)
+) ENGINE=InnoDB;
 
 -- ===== Customer kiosk =====

@@ -1,0 +1,75 @@
+#include "core/routines/CountFile.h"
+
+#include "platform/Text1252.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+
+namespace faunora {
+
+namespace {
+
+// A field as the collectors write it: blanks around it and enclosing double quotes do not count.
+QString field(const QStringList& fields, int index)
+{
+    QString f = fields.value(index).trimmed();
+    if (f.size() >= 2 && f.startsWith(u'"') && f.endsWith(u'"'))
+        f = f.mid(1, f.size() - 2).trimmed();
+    return f;
+}
+
+CountFileResult failure(const QString& text)
+{
+    CountFileResult r;
+    r.error = text;
+    return r;
+}
+
+QString lineError(const QString& path, int line, const QString& what)
+{
+    return QStringLiteral("Arquivo de contagem %1, linha %2: %3").arg(QFileInfo(path).fileName()).arg(line).arg(what);
+}
+
+} // namespace
+
+CountFileResult readCountFile(const QString& path, CountFileLayout layout, const std::function<QString(const QString&)>& mapCode)
+{
+    bool read = false;
+    const QStringList lines = readTextFileLines(path, &read);
+    if (!read || !QFileInfo(path).isFile())
+        return failure(QStringLiteral("Não foi possível ler o arquivo de contagem %1.").arg(path));
+
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
+    const int codeField = layout == CountFileLayout::QuantityCode ? 1 : 0;
+    const int quantityField = layout == CountFileLayout::CodeQuantity ? 1 : 0;
+    QMap<QString, double> sums;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        const QStringList fields = lines[i].split(separators);
+        if (layout != CountFileLayout::Code && fields.size() < 2)
+            return failure(lineError(path, i + 1, QStringLiteral("faltam o código e a quantidade separados por \";\".")));
+        QString code = field(fields, codeField);
+        if (code.isEmpty())
+            continue;
+        if (mapCode)
+            code = mapCode(code);
+        double quantity = 1;
+        if (layout != CountFileLayout::Code) {
+            const QString text = field(fields, quantityField);
+            bool ok = true;
+            quantity = text.isEmpty() ? 0 : text.toDouble(&ok);
+            if (!ok)
+                return failure(lineError(path, i + 1, QStringLiteral("a quantidade \"%1\" não é um número.").arg(text)));
+        }
+        sums[code] += quantity;
+    }
+    CountFileResult result;
+    result.ok = true;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        result.pairs.append({it.value(), it.key()});
+    return result;
+}
+
+} // namespace faunora

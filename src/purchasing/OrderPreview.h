@@ -1,0 +1,102 @@
+#pragma once
+// One purchase order as the order preview screen (`Pedido_Valida_Grid`) holds it, without the window:
+// the hand-over from the order manager, the model's rules, the texts of the screen's labels and the
+// shared rows of its four grids, with the routines that fill them. The screen shows this state and
+// wires its controls to these routines; tests drive them directly.
+#include "purchasing/OrderManagerView.h"
+#include "purchasing/OrderRows.h"
+#include "purchasing/SavedOrderKey.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace faunora {
+
+// The special origins of the distribution centre.
+inline const QString kOrigemCDFaunora = QStringLiteral("**CD FAUNORA**");
+inline const QString kOrigemTemCDNaoTemLoja = QStringLiteral("**TemCD NaoTemLoja**");
+inline const QString kOrigemFarmacia = QStringLiteral("FARMACIA");
+inline const QString kLojaCD = QStringLiteral("CD");
+inline const QString kLojaVerdalia = QStringLiteral("VERDALIA");
+
+class OrderPreview : public QObject {
+    Q_OBJECT
+public:
+    explicit OrderPreview(QObject* parent = nullptr);
+
+    OrderRows& rows() { return *m_rows; }
+    const OrderRows& rows() const { return *m_rows; }
+
+    // The opening: takes over hand-over slots 0 to 4, sets up the grids' headers and builds the order
+    // for its state.
+    void abre();
+    // The order's state as handed over ("PEDIDO", "RASCUNHO", "APROVAR", "ENVIADO", "CANCELADO").
+    QString estado;
+    QString filtroSalvo;     // slot 1: the saved order's condition text (shown, never run)
+    QString mensagemStatus;  // slot 2
+    QString chaveSalva;      // slot 3
+    QString origem;          // slot 4: model, group or special origin
+    std::optional<SavedOrderKey> pedidoSalvo; // the saved order's three values, read from slot 1
+
+    // Texts of the screen's labels and boxes that the routines set and read.
+    QString loja = QStringLiteral("Lbl_NomeLoja"); // lbl_NomeLoja: the store's nomeLive ("CD": the centre)
+    QString email = QStringLiteral("Fornecedor");  // lbl_email
+    QString pedidoMinimo = QStringLiteral("MinR$ 000,00"); // lbl_pedidoMinimo
+    QString periodo = QStringLiteral("30");        // txt_periodo: stock days
+
+    // The model's rules (CarregaParametrosFornecedor).
+    bool forcaCD = false;
+    bool soCaixa = false;
+    bool aprovacao = false;
+    bool lojaDireta = false;
+    int preInaugura = 0;
+    int novosProdutos = 0;   // new products of the model waiting for release
+
+    // The status banner lbl_aviso_status.
+    QString aviso = QStringLiteral("VISUALIZAÇÃO DE PEDIDO");
+    bool avisoVisivel = false;
+    bool avisoAprovacao = false; // the banner holds the approval notice (send options restricted)
+
+    bool empenho = true;          // chk_empenho: the centre's own order keeps a negative free stock
+    bool empenhoVisivel = false;
+    bool edicaoHabilitada = true; // HabilitaEdicao
+    bool recusaVisivel = false;   // opt_recusar
+    bool carregado = false;
+    bool historicoCarregado = false;
+
+    // The routines of the opening, each over the whole order.
+    void CarregaParametrosFornecedor();
+    // False when the manager's weight filter is refused (the user was told; no line is listed).
+    bool CarregaProdutos();
+    void MarcaItensCD();
+    void CarregaEstoqueCD();
+    void CalculaGiro();
+    void CarregaEstoqueLoja();
+    void CarregaArquivoContagem();
+    void HabilitaEdicao(bool habilita);
+
+    bool lojaEhCD() const { return loja == kLojaCD; }
+
+signals:
+    // Labels, rules or flags changed: the screen shows them again.
+    void changed();
+
+private:
+    void preparaGrades();
+    void abrePedidoNovo(const OrderManagerChoices& gerente);
+    void abrePedidoSalvo();
+    void abreAprovacao();
+    // The main grid's product codes of the lines, each once.
+    QStringList codigosDasLinhas() const;
+
+    OrderRows* m_rows;
+};
+
+// The number a cell's text begins with as the order's routines read figures they wrote themselves
+// (pt-BR); a text that is no number reads 0.
+double orderCellNumber(const QString& text);
+// A number as the cells hold it: up to 15 significant digits, decimal comma.
+QString orderCellText(double value);
+
+} // namespace faunora

@@ -1,0 +1,76 @@
+#pragma once
+// "Pré-Visualização": the purchase-order preview that the order manager opens for a new or a saved
+// order. It shows one OrderPreview: the products of one origin for one store in four grids that share
+// their rows (lines, prices, monthly history, classifiers), with the centre's and the store's stock,
+// the sales rate and the quantities.
+#include "purchasing/OrderRows.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace faunora {
+
+class OrderGridModel;
+class OrderPreview;
+class PictureBox;
+class ProductPhotoBox;
+
+class Pedido_Valida_Grid : public QDialog {
+    Q_OBJECT
+public:
+    explicit Pedido_Valida_Grid(QWidget* parent = nullptr);
+    ~Pedido_Valida_Grid() override;
+
+    OrderPreview& pedido() { return *m_pedido; }
+    QTableView* grade(Grid grid) const { return m_grades[int(grid)]; }
+    ProductPhotoBox& caixaFoto() { return *m_foto; }
+
+private:
+    // The window's Load: the order is built from the hand-over, then the look of the controls.
+    void Load();
+    // Puts the order's labels, rules and flags into the controls.
+    void mostraPedido();
+    void mostraAviso();
+
+    void criaControles();
+    void criaCabecalho();
+    void criaGrades();
+    void criaLegendaEBuscas();
+    void criaDetalheEBotoes();
+    void criaQuadroEnvio();
+    void criaQuadroGiro();
+    void criaQuadroPreco();
+    void criaQuadroFoto();
+    QTableView* criaGrade(Grid grid, const QString& nome, const QRect& onde);
+
+    OrderPreview* m_pedido;
+    OrderGridModel* m_modelos[kGridCount] = {};
+    QTableView* m_grades[kGridCount] = {};
+    QLabel* m_loja = nullptr;
+    QLabel* m_origem = nullptr;
+    QLabel* m_email = nullptr;
+    QLabel* m_aviso = nullptr;
+    QLabel* m_avisoCaixa = nullptr;
+    QLabel* m_cadastroNovo = nullptr;
+    QLabel* m_minimo = nullptr;
+    QLineEdit* m_periodo = nullptr;
+    QCheckBox* m_caixa = nullptr;
+    QCheckBox* m_empenho = nullptr;
+    QGroupBox* m_envio = nullptr;
+    QRadioButton* m_optTudo = nullptr;
+    QRadioButton* m_optFornecedor = nullptr;
+    QRadioButton* m_optAprova = nullptr;
+    QRadioButton* m_optRecusar = nullptr;
+    PictureBox* m_picture = nullptr;
+    std::unique_ptr<ProductPhotoBox> m_foto;
+};
+
+} // namespace faunora

@@ -1,0 +1,24 @@
+#include "purchasing/SetQueries.h"
+
+#include "platform/SqlSession.h"
+
+namespace faunora {
+
+namespace {
+constexpr qsizetype kChunk = 1000;
+}
+
+void queryInChunks(SqlSession& db, const QString& sql, const QVariantList& fixed, const QVariantList& values,
+                   const std::function<void(const QSqlQuery&)>& row)
+{
+    for (qsizetype start = 0; start < values.size(); start += kChunk) {
+        const QVariantList chunk = values.mid(start, kChunk);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), chunk.size());
+        QSqlQuery q = db.query(sql.arg(marks.join(u',')), fixed + chunk);
+        while (q.next())
+            row(q);
+    }
+}
+
+} // namespace faunora

@@ -22,11 +22,12 @@ inline QString connectionTo(const QString& test, const QString& schema)
 }
 
 // Fills the schema (`build` gets the test connection text), points CnStringProdutos at it, sets the
-// store and runs the benchmarks. Without a test database it says so and measures nothing.
-inline int runCentralBenchmarks(int argc, char** argv, const QString& schema, int store,
-                                const std::function<void(const QString& test)>& build)
+// store and runs the benchmarks. Without a test database it says so and measures nothing. Benchmarks
+// of screens run in a QApplication (App).
+template <class App = QCoreApplication>
+int runCentralBenchmarks(int argc, char** argv, const QString& schema, int store, const std::function<void(const QString& test)>& build)
 {
-    QCoreApplication app(argc, argv);
+    App app(argc, argv);
     const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS");
     if (test.isEmpty()) {
         std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_PRODUTOS is not set: no central database to measure\n");

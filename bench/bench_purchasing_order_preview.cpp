@@ -3,13 +3,12 @@
 // pending requests, twelve months of sales of 30 stores, the store stock and substitutes, against
 // the bare set-based queries of the same figures on the same server in the same run. The tables sit
 // in a schema of their own (faunora_bench_orders, beside the test schemas of FAUNORA_TEST_CNSTRING_*).
+#include "CentralBench.h"
 #include "core/ProcessContext.h"
 #include "platform/CentralDb.h"
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
 #include "purchasing/OrderPreview.h"
-
-#include "support/BenchSchema.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -40,7 +39,7 @@ void buildOrders(const QString& produtos)
         for (const char* t : kTabelas)
             admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
     }
-    CentralDb db(faunora::test::benchConnection(produtos, kSchema));
+    CentralDb db(bench::connectionTo(produtos, kSchema));
     // The substitutes are filled last: with them in place, so is the rest.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() == kProdutos &&
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtosSubstitutos")).toInt() == 1000)
@@ -140,19 +139,7 @@ BENCHMARK(BM_OrderPreviewOpened)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString produtos = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS");
-    if (produtos.isEmpty()) {
-        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_PRODUTOS is not set: no central database to measure\n");
-        return 0;
-    }
-    buildOrders(produtos);
-    CnStringProdutos = faunora::test::benchConnection(produtos, kSchema);
-    numLoja = 50;
     registerScreens_purchasing();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CentralDb::closeAll();
-    return 0;
+    // The orders are opened at the distribution centre (store 50).
+    return bench::runCentralBenchmarks<QApplication>(argc, argv, kSchema, 50, buildOrders);
 }

@@ -19,6 +19,7 @@
 #include "clinic/Vet_Vacina_Incluir.h"
 #include "clinic/frm_AgendaLoja_Vet.h"
 #include "clinic/Vet_Senha.h"
+#include "clinic/RECEBIMENTO_VET.h"
 #include "platform/ScreenRegistry.h"
 
 namespace faunora {
@@ -46,6 +47,7 @@ void registerScreens_clinic()
     registerScreen(QStringLiteral("Vet_Menu_Receituario"), [](QWidget* parent) { return new Vet_Menu_Receituario(parent); });
     registerScreen(QStringLiteral("Vet_Receituario"), [](QWidget* parent) { return new Vet_Receituario(parent); });
     registerScreen(QStringLiteral("Vet_Exibe_Receituario"), [](QWidget* parent) { return new Vet_Exibe_Receituario(parent); });
+    registerScreen(QStringLiteral("RECEBIMENTO_VET"), [](QWidget* parent) { return new RECEBIMENTO_VET(parent); });
 }
 
 } // namespace faunora

@@ -48,8 +48,9 @@ const ToolButton kTools[] = {
     {9, "CONSULTA CLIENTE", 1, 1, false, false, ""},
     {10, "CONSULTA ESTOQUE", 1, 2, false, false, ""},
     {11, "DELIVERY", 1, 3, true, true, "EcommercePedidos"},
-    {12, "RECEBER SERVICO", 1, 4, false, false, "RECEBIMENTO_VET"},
-    // The closing closes the rows of whoever identifies: it asks who that is, as the counter does.
+    // Receiving marks charges paid and the closing closes the rows of whoever identifies: both ask
+    // code 12 first, as the counter does.
+    {12, "RECEBER SERVICO", 1, 4, false, false, "RECEBIMENTO_VET", 12},
     {13, "FECHAR CAIXA SERVICO", 1, 5, false, false, "RECEBIMENTO_CAIXA", 12},
     {14, "ALTERACOES DE PRECO", 1, 6, true, true, "AlteracaoPreco"},
     {16, "SOLICITAR DESCONTO", 1, 7, true, true, "DescontosEspeciais"},

@@ -151,27 +151,31 @@ TEST_F(StoreMenusTest, UnknownStoreTextStillOpensTheScreenForTheCurrentStore)
     EXPECT_EQ(numLoja, 1);
 }
 
-TEST_F(StoreMenusTest, ServiceClosingButtonAsksWhoIsClosingFirst)
+TEST_F(StoreMenusTest, ServiceReceivingAndClosingButtonsAskCode12First)
 {
-    registerProbeScreen("RECEBIMENTO_CAIXA");
-    auto menu = openMenu();
-    tool(menu.get(), 13)->setEnabled(true); // hidden and disabled today; should it ever show
-    bool grant = false;
-    recorder.driveModal = [&grant](QWidget*) {
-        Acesso[1] = grant;
-        Acesso[2] = QStringLiteral("ACESSO NEGADO - RESTR.12");
-    };
-    tool(menu.get(), 13)->click();
-    EXPECT_EQ(recorder.shows, QStringList{"Senha!"});
-    EXPECT_EQ(Acesso[0].toInt(), 12);
-    ASSERT_FALSE(ui.msgBoxes().isEmpty());
-    EXPECT_EQ(ui.lastPrompt(), "ACESSO NEGADO - RESTR.12");
-    EXPECT_EQ(ui.msgBoxes().last().title, "CONTROLE DE ACESSO");
+    const std::pair<int, const char*> buttons[] = {{12, "RECEBIMENTO_VET"}, {13, "RECEBIMENTO_CAIXA"}};
+    for (const auto& [index, screen] : buttons) {
+        registerProbeScreen(screen);
+        auto menu = openMenu();
+        tool(menu.get(), index)->setEnabled(true); // hidden and disabled today; should it ever show
+        bool grant = false;
+        recorder.shows.clear();
+        recorder.driveModal = [&grant](QWidget*) {
+            Acesso[1] = grant;
+            Acesso[2] = QStringLiteral("ACESSO NEGADO - RESTR.12");
+        };
+        tool(menu.get(), index)->click();
+        EXPECT_EQ(recorder.shows, QStringList{"Senha!"}) << index;
+        EXPECT_EQ(Acesso[0].toInt(), 12);
+        ASSERT_FALSE(ui.msgBoxes().isEmpty());
+        EXPECT_EQ(ui.lastPrompt(), "ACESSO NEGADO - RESTR.12");
+        EXPECT_EQ(ui.msgBoxes().last().title, "CONTROLE DE ACESSO");
 
-    grant = true;
-    recorder.shows.clear();
-    tool(menu.get(), 13)->click();
-    EXPECT_EQ(recorder.shows, (QStringList{"Senha!", "RECEBIMENTO_CAIXA"}));
+        grant = true;
+        recorder.shows.clear();
+        tool(menu.get(), index)->click();
+        EXPECT_EQ(recorder.shows, (QStringList{"Senha!", screen})) << index;
+    }
 }
 
 TEST_F(StoreMenusTest, EmptyCommandLineMenuHasAnEmptyLockedList)

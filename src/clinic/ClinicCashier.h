@@ -1,0 +1,44 @@
+#pragma once
+// The cashier's side of the clinic's ledger (VACINAS of HISTORICO_CLINICO): the unpaid charges of the
+// last ten days by customer, one customer's unpaid rows, and the receipt that marks exactly those
+// rows paid at this store. Grooming-package bills are charges like any other; their key then turns
+// the package's visits paid.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace faunora {
+
+// One line of the summary: a customer as entered by one user under one phone.
+struct LinhaAReceber {
+    QString nome, cpf, telefone, usuario;
+    double total = 0;
+};
+// The unpaid charges dated from ten days before `hoje` on, one line per name, CPF, phone and user.
+// A missing name or CPF counts as empty.
+QList<LinhaAReceber> contasAReceber(const QDate& hoje);
+
+struct CobrancaAReceber {
+    qint64 codigo = 0;
+    QString data; // ISO day
+    QString descricao;
+    double qtd = 0, total = 0;
+    QString chave; // VAC_FATURADO_USUARIO: a package bill's key, else who billed the item
+    bool chaveNula = true;
+};
+// Every unpaid row of that name and CPF, whatever its day, phone or user, oldest first.
+QList<CobrancaAReceber> cobrancasDoCliente(const QString& nome, const QString& cpf);
+
+// What the payment dialog is handed: each row's CODIGO followed by ", " ("12, 15, "), the sum of
+// the rows, and "TOSA PACOTE" when the first row is a package bill, else "VET".
+QString notaDoRecebimento(const QList<CobrancaAReceber>& cobrancas);
+double valorDoRecebimento(const QList<CobrancaAReceber>& cobrancas);
+QString tipoDoRecebimento(const QList<CobrancaAReceber>& cobrancas);
+bool ehFaturaDePacote(const CobrancaAReceber& cobranca);
+
+// Marks the rows paid, received at `loja`, all in one transaction; returns the package keys among
+// them.
+QStringList recebeCobrancas(const QList<CobrancaAReceber>& cobrancas, int loja);
+
+} // namespace faunora

@@ -1,0 +1,145 @@
+#include "clinic/RECEBIMENTO_VET.h"
+
+#include "core/ProcessContext.h"
+#include "core/routines/GroomingPackages.h"
+#include "core/screens/FlexGrid.h"
+#include "core/screens/ScreenParts.h"
+#include "platform/Clock.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+#include "platform/VbFormat.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace faunora {
+
+namespace {
+
+const QRect kPagina(10, 10, 880, 470);
+const FlexColumn kColunasDoResumo[] = {
+    {"NOME", 4500}, {"CPF", 1800}, {"VET/ MOTORISTA", 2600}, {"TELEFONE", 1800}, {"VALOR", 1600}};
+const FlexColumn kColunasDosDetalhes[] = {{"COD", 900}, {"DATA", 1500}, {"DESCRICAO", 6500}, {"QTD", 900}, {"TOTAL", 1600}};
+
+QString moeda(double valor) { return QStringLiteral("R$ ") + FormatNumberBR(valor, 2); }
+
+void preencheLinha(QTableWidget* grade, int linha, const QStringList& textos)
+{
+    for (int c = 0; c < textos.size(); ++c)
+        grade->setItem(linha, c, new QTableWidgetItem(textos[c]));
+}
+
+// The total the payment dialog answered; a cancelled payment (or none) reads 0.
+double valorRecebido()
+{
+    try {
+        return CDbl(Parametro[0]);
+    } catch (const VbError&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+RECEBIMENTO_VET::RECEBIMENTO_VET(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RECEBIMENTO_VET"));
+    setWindowTitle(QStringLiteral("A Receber - Veterinaria"));
+    // No close box: Esc is the way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    buildControls();
+    carregaResumo();
+}
+
+void RECEBIMENTO_VET::buildControls()
+{
+    setFixedSize(900, 490);
+    m_resumo = new QGroupBox(QStringLiteral("A RECEBER"), this);
+    m_resumo->setObjectName(QStringLiteral("Frame_AReceber"));
+    m_resumo->setGeometry(kPagina);
+    m_gradeResumo = makeFlexGrid(m_resumo, QStringLiteral("DataGrid1"), kColunasDoResumo, QRect(10, 24, 860, 400));
+    makeLabel(m_resumo, QStringLiteral("CLIQUE DUAS VEZES PARA EFETIVAR O PAGAMENTO"), QStringLiteral("Label1"))
+        ->setGeometry(10, 432, 860, 28);
+    connect(m_gradeResumo, &QTableWidget::cellDoubleClicked, this, [this](int linha) { mostraDetalhes(linha); });
+
+    m_detalhes = new QGroupBox(QStringLiteral("Detalhes da Cobranca"), this);
+    m_detalhes->setObjectName(QStringLiteral("Frame_Detalhes"));
+    m_detalhes->setGeometry(kPagina);
+    m_detalhes->setAutoFillBackground(true);
+    m_gradeDetalhes = makeFlexGrid(m_detalhes, QStringLiteral("DataGrid2"), kColunasDosDetalhes, QRect(10, 24, 860, 390));
+    QPushButton* voltar = makeButton(m_detalhes, QStringLiteral("cmd_Voltar"), QStringLiteral("VOLTAR"));
+    voltar->setGeometry(10, 422, 200, 38);
+    connect(voltar, &QPushButton::clicked, m_detalhes, &QWidget::hide);
+    QPushButton* receber = makeButton(m_detalhes, QStringLiteral("cmd_Receber"), QStringLiteral("RECEBER"));
+    receber->setGeometry(670, 422, 200, 38);
+    connect(receber, &QPushButton::clicked, this, &RECEBIMENTO_VET::recebe);
+    m_detalhes->hide();
+
+    installKeyPreview(this, [this](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        done(QDialog::Rejected);
+        return true;
+    });
+}
+
+void RECEBIMENTO_VET::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void RECEBIMENTO_VET::carregaResumo()
+{
+    m_linhas = contasAReceber(Hoje());
+    m_gradeResumo->setRowCount(0);
+    m_gradeResumo->setRowCount(int(m_linhas.size()));
+    for (int r = 0; r < m_linhas.size(); ++r) {
+        const LinhaAReceber& l = m_linhas[r];
+        preencheLinha(m_gradeResumo, r, {l.nome, l.cpf, l.usuario, l.telefone, moeda(l.total)});
+    }
+}
+
+void RECEBIMENTO_VET::mostraDetalhes(int linha)
+{
+    if (linha < 0 || linha >= m_linhas.size())
+        return;
+    m_cobrancas = cobrancasDoCliente(m_linhas[linha].nome, m_linhas[linha].cpf);
+    m_gradeDetalhes->setRowCount(0);
+    m_gradeDetalhes->setRowCount(int(m_cobrancas.size()));
+    for (int r = 0; r < m_cobrancas.size(); ++r) {
+        const CobrancaAReceber& c = m_cobrancas[r];
+        preencheLinha(m_gradeDetalhes, r,
+                      {QString::number(c.codigo), QDate::fromString(c.data.left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")),
+                       c.descricao, CStr(c.qtd), moeda(c.total)});
+    }
+    m_detalhes->show();
+    m_detalhes->raise();
+}
+
+// The amount asked is what the rows shown add up to, and exactly those rows are marked paid.
+void RECEBIMENTO_VET::recebe()
+{
+    if (m_cobrancas.isEmpty())
+        return;
+    Parametro[1] = notaDoRecebimento(m_cobrancas);
+    Parametro[2] = valorDoRecebimento(m_cobrancas);
+    Parametro[3] = tipoDoRecebimento(m_cobrancas);
+    Parametro[0] = 0;
+    openScreenModal(QStringLiteral("RECEBIMENTO"), this);
+    if (valorRecebido() == 0) {
+        MsgBox(QStringLiteral("RECEBIMENTO CANCELADO"), vbCritical, QStringLiteral("ATENCAO"));
+        return;
+    }
+    const QStringList pacotes = recebeCobrancas(m_cobrancas, numLoja);
+    openScreenModal(QStringLiteral("Recebimento_Codigo"), this);
+    for (const QString& chave : pacotes)
+        marcaVisitasDoPacotePagas(chave);
+    m_cobrancas.clear();
+    m_detalhes->hide();
+    carregaResumo();
+    MsgBox(QStringLiteral("PAGAMENTO REGISTRADO COM SUCESSO"), vbOKOnly, QStringLiteral("PAGAMENTO VET"));
+}
+
+} // namespace faunora

@@ -1,0 +1,35 @@
+#pragma once
+// The store cashier's receiving of clinic charges and grooming-package bills: the unpaid charges of
+// the last ten days by customer; a double-click shows the customer's unpaid rows, and "RECEBER" takes
+// their payment through the service payment dialog and marks them paid at this store. Esc is the only
+// way out.
+#include "clinic/ClinicCashier.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QTableWidget;
+
+namespace faunora {
+
+class RECEBIMENTO_VET : public QDialog {
+    Q_OBJECT
+public:
+    explicit RECEBIMENTO_VET(QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void carregaResumo();
+    void mostraDetalhes(int linha);
+    void recebe();
+
+    QGroupBox *m_resumo = nullptr, *m_detalhes = nullptr;
+    QTableWidget *m_gradeResumo = nullptr, *m_gradeDetalhes = nullptr;
+    QList<LinhaAReceber> m_linhas;
+    QList<CobrancaAReceber> m_cobrancas;
+};
+
+} // namespace faunora

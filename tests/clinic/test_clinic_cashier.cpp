@@ -1,0 +1,205 @@
+// The cashier's receiving of clinic charges and package bills: the summary of the last ten days, a
+// customer's unpaid rows, the hand-over to the payment dialog, and what is marked paid.
+#include "ClinicTestSupport.h"
+
+#include "clinic/RECEBIMENTO_VET.h"
+#include "core/ProcessContext.h"
+#include "platform/ScreenRegistry.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+// The test clock stands on 2024-03-01.
+const QString kToday = "2024-03-01";
+
+class ClinicCashier_ : public ClinicFileTest {
+protected:
+    void SetUp() override
+    {
+        ClinicFileTest::SetUp();
+        numLoja = 12;
+        lojaSelecionada = 3; // another store's books open: the receipt is still this store's
+        // The payment dialog and the code display stand in: the hook answers for them.
+        for (const QString name : {"RECEBIMENTO", "Recebimento_Codigo"})
+            registerScreen(name, [name](QWidget* parent) {
+                auto* dialog = new QDialog(parent);
+                dialog->setObjectName(name);
+                return dialog;
+            });
+        setScreenShowHook([this](QWidget* screen, bool) {
+            shown << screen->objectName();
+            if (screen->objectName() == "RECEBIMENTO") {
+                handed = {Parametro[1].toString(), Parametro[2].toString(), Parametro[3].toString()};
+                Parametro[0] = answer;
+            }
+            if (screen->objectName() == "Recebimento_Codigo")
+                atCode();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        setScreenShowHook(nullptr);
+        ClinicFileTest::TearDown();
+    }
+
+    static void charge(int code, const QVariant& name, const QVariant& cpf, const QString& user, const QString& day,
+                       double total, const QString& description = "VT CONSULTA", const QVariant& key = QVariant(),
+                       bool paid = false, const QString& phone = "11987001122")
+    {
+        exec("HISTORICO_CLINICO",
+             "INSERT INTO VACINAS (CODIGO, PET_CODIGO, CLIENTE_NOME, CLIENTE_CPF, CLIENTE_TELEFONE, VAC_USUARIO, VAC_DATA, "
+             "VAC_HORA, VAC_DESCRICAO, VAC_QTD, VAC_TOTAL, VAC_FATURADO_USUARIO, VAC_PAGO) "
+             "VALUES (?, 1, ?, ?, ?, ?, ?, '10:00:00', ?, 1, ?, ?, ?)",
+             {code, name, cpf, phone, user, day, description, total, key, int(paid)});
+    }
+    static QString daysAgo(int n) { return QDate(2024, 3, 1).addDays(-n).toString(Qt::ISODate); }
+
+    static QStringList rows(QTableWidget* grid)
+    {
+        QStringList all;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << grid->item(r, c)->text();
+            all << cells.join('|');
+        }
+        return all;
+    }
+    QTableWidget* summary() { return screen->findChild<QTableWidget*>("DataGrid1"); }
+    QTableWidget* details() { return screen->findChild<QTableWidget*>("DataGrid2"); }
+    bool detailsShown() { return screen->findChild<QGroupBox*>("Frame_Detalhes")->isVisibleTo(screen.get()); }
+    void open() { screen = std::make_unique<RECEBIMENTO_VET>(); }
+    void choose(int line) { emit summary()->cellDoubleClicked(line, 0); }
+    void receive() { screen->findChild<QPushButton*>("cmd_Receber")->click(); }
+    static QString paidAt(int code)
+    {
+        return scalar("HISTORICO_CLINICO", "SELECT VAC_PAGO || '@' || IFNULL(VAC_LOJA, '') FROM VACINAS WHERE CODIGO = ?",
+                      {code})
+            .toString();
+    }
+
+    std::unique_ptr<RECEBIMENTO_VET> screen;
+    QStringList shown;
+    QStringList handed;
+    QVariant answer = "150,00";
+    std::function<void()> atCode = [] {};
+};
+
+TEST_F(ClinicCashier_, SummaryOfTheLastTenDaysByCustomerUserAndPhone)
+{
+    charge(12, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(11), 40);
+    charge(15, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(2), 100);
+    charge(16, "MARIANA COSTA", "12345678901", "002 - RAFAEL", daysAgo(1), 50);
+    charge(17, "MARIANA COSTA", "12345678901", "002 - RAFAEL", daysAgo(10), 20);
+    charge(18, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 999, "VT VACINA", QVariant(), true);
+    charge(19, "ROBERTO ALVES", QVariant(), "001 - HELENA", kToday, 70);
+    charge(20, "ROBERTO ALVES", "", "001 - HELENA", kToday, 5);
+    open();
+    EXPECT_EQ(screen->windowTitle(), "A Receber - Veterinaria");
+    EXPECT_EQ(rows(summary()), (QStringList{"MARIANA COSTA|12345678901|001 - HELENA|11987001122|R$ 100,00",
+                                            "MARIANA COSTA|12345678901|002 - RAFAEL|11987001122|R$ 70,00",
+                                            "ROBERTO ALVES||001 - HELENA|11987001122|R$ 75,00"}));
+    EXPECT_FALSE(detailsShown());
+
+    // Either line of a customer shows every unpaid row of that name and CPF, the oldest first.
+    choose(1);
+    EXPECT_TRUE(detailsShown());
+    EXPECT_EQ(rows(details()), (QStringList{"12|19/02/2024|VT CONSULTA|1|R$ 40,00", "17|20/02/2024|VT CONSULTA|1|R$ 20,00",
+                                            "15|28/02/2024|VT CONSULTA|1|R$ 100,00", "16|29/02/2024|VT CONSULTA|1|R$ 50,00"}));
+    screen->findChild<QPushButton*>("cmd_Voltar")->click();
+    EXPECT_FALSE(detailsShown());
+}
+
+TEST_F(ClinicCashier_, ReceivingChargesAndMarksExactlyTheRowsShown)
+{
+    charge(12, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(11), 40.1);
+    charge(15, "MARIANA COSTA", "12345678901", "002 - RAFAEL", daysAgo(2), 109.9);
+    charge(30, "MARIANA COSTA", "98765432100", "001 - HELENA", daysAgo(2), 80); // another CPF: another customer
+    open();
+    choose(0);
+    atCode = [] { EXPECT_EQ(paidAt(12), "1@12") << "rows are paid before the code shows"; };
+    receive();
+    EXPECT_EQ(shown, (QStringList{"RECEBIMENTO", "Recebimento_Codigo"}));
+    EXPECT_EQ(handed, (QStringList{"12, 15, ", "150", "VET"}));
+    EXPECT_EQ(paidAt(12), "1@12");
+    EXPECT_EQ(paidAt(15), "1@12");
+    EXPECT_EQ(paidAt(30), "0@");
+    EXPECT_EQ(ui.lastPrompt(), "PAGAMENTO REGISTRADO COM SUCESSO");
+    EXPECT_EQ(ui.msgBoxes().last().title, "PAGAMENTO VET");
+    EXPECT_FALSE(detailsShown());
+    EXPECT_EQ(rows(summary()), QStringList{"MARIANA COSTA|98765432100|001 - HELENA|11987001122|R$ 80,00"});
+}
+
+TEST_F(ClinicCashier_, APackageBillTurnsItsVisitsPaidAfterTheCode)
+{
+    const QString key = "29-02-24 14:22:10 48213";
+    for (int indice : {102, 103, 105})
+        exec("AGENDA_TOSA", "INSERT INTO AGENDA (LOJA, DATA, INDICE, BUSCAR_ENDERECO, PACOTE) VALUES (3, '05/03/2024', ?, ?, 'A')",
+             {indice, key});
+    exec("AGENDA_TOSA", "INSERT INTO AGENDA (LOJA, DATA, INDICE, BUSCAR_ENDERECO, PACOTE) VALUES (3, '05/03/2024', 110, ' ', 'N')");
+    charge(40, "_PACOTE - REX - BEAGLE - 14:22:10", "", "002 - JOAO", daysAgo(1), 180, "PACOTE BANHO/TOSA/TRANSP", key);
+    open();
+    choose(0);
+    atCode = [] { EXPECT_EQ(count("AGENDA_TOSA", "AGENDA", "PACOTE = 'S'"), 0); };
+    receive();
+    EXPECT_EQ(handed, (QStringList{"40, ", "180", "TOSA PACOTE"}));
+    EXPECT_EQ(count("AGENDA_TOSA", "AGENDA", "BUSCAR_ENDERECO = ? AND PACOTE = 'S'", {key}), 3);
+    EXPECT_EQ(count("AGENDA_TOSA", "AGENDA", "PACOTE = 'N'"), 1);
+    EXPECT_EQ(paidAt(40), "1@12");
+}
+
+TEST_F(ClinicCashier_, ACancelledPaymentWritesNothing)
+{
+    charge(12, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 40);
+    answer = 0;
+    open();
+    choose(0);
+    receive();
+    EXPECT_EQ(shown, QStringList{"RECEBIMENTO"});
+    EXPECT_EQ(ui.lastPrompt(), "RECEBIMENTO CANCELADO");
+    EXPECT_EQ(ui.msgBoxes().last().title, "ATENCAO");
+    EXPECT_EQ(ui.msgBoxes().last().buttons, int(vbCritical));
+    EXPECT_EQ(paidAt(12), "0@");
+    EXPECT_TRUE(detailsShown());
+}
+
+TEST_F(ClinicCashier_, NoRowsNoReceiptAndNamesWithQuotesAndMissingCpfsStillMatch)
+{
+    open();
+    receive(); // nothing shown yet
+    EXPECT_TRUE(shown.isEmpty());
+
+    charge(50, "JOANA D'AVILA", QVariant(), "001 - HELENA", daysAgo(1), 30);
+    charge(51, "JOANA D'AVILA", "", "001 - HELENA", daysAgo(1), 20);
+    open();
+    ASSERT_EQ(summary()->rowCount(), 1);
+    choose(0);
+    EXPECT_EQ(details()->rowCount(), 2);
+    receive();
+    EXPECT_EQ(handed, (QStringList{"50, 51, ", "50", "VET"}));
+    EXPECT_EQ(paidAt(50), "1@12");
+    EXPECT_EQ(paidAt(51), "1@12");
+}
+
+TEST_F(ClinicCashier_, EscIsTheOnlyWayOut)
+{
+    open();
+    screen->show();
+    screen->close();
+    EXPECT_TRUE(screen->isVisible());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(summary(), &esc);
+    EXPECT_FALSE(screen->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// After the sale: the grooming book's payment check of a package, and the clean-up of the packages
+// left unpaid after the day of sale.
+#include "PackageTestSupport.h"
+#include "core/startup/EndRun.h"
+#include "packages/Form_LimpaPacotes.h"
+#include "packages/Form_VerificaPgto.h"
+#include "packages/PackagePayments.h"
+#include "platform/Clock.h"
+#include "platform/ScreenRegistry.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace faunora {
+void registerScreens_packages();
+}
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+const QString kKey = "04-03-24 10:00:00 48216";
+const QString kDay = "12/03/2024";
+
+class PackagePayments_ : public ::testing::Test {
+protected:
+    void SetUp() override { setClockForTests(QDateTime(QDate(2024, 3, 5), QTime(6, 0))); }
+    void TearDown() override { resetClockForTests(); }
+
+    // Four visits of the package on its days, plus a single booking of the same book.
+    void addPackage(const QString& key)
+    {
+        for (int slot : {2, 3, 5, 6})
+            addBooking(6, kDay, 100 + slot, key, "A");
+    }
+    int visits(const QString& key, const QString& state = "%")
+    {
+        return countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA WHERE BUSCAR_ENDERECO = ? AND PACOTE LIKE ?",
+                          {key, state});
+    }
+    QVariantMap bill(qint64 code)
+    {
+        return localRow("HISTORICO_CLINICO", "SELECT VAC_PAGO, VAC_OBS FROM VACINAS WHERE CODIGO = ?", {code});
+    }
+
+    TempProgramFolder folder;
+    ScriptedUi ui;
+};
+
+// The detail screen of a visit, as far as the check reads and writes it.
+std::unique_ptr<QWidget> detailShowing(const QString& key)
+{
+    auto detail = std::make_unique<QWidget>();
+    detail->setObjectName("Form3");
+    auto* code = new QLineEdit(key, detail.get());
+    code->setObjectName("txt_CodigoPacote");
+    auto* state = new QLineEdit("A", detail.get());
+    state->setObjectName("txt_PACOTE");
+    return detail;
+}
+
+TEST_F(PackagePayments_, ThePaymentCheckMarksThePackagePaidOnlyWhenTheBillIs)
+{
+    struct Case {
+        const char* key;
+        bool billed, paid;
+        const char* message; // empty: none
+        const char* box;
+        int visitsPaid;
+    };
+    const Case cases[] = {
+        {"K-PAGO 1", true, true, "PAGAMENTO CONFIRMADO COM SUCESSO!", "S", 4},
+        {"K-ABERTO 2", true, false, "PAGAMENTO NÃO ENCONTRADO!", "A", 0},
+        {"K-SEM-FATURA 3", false, false, "", "A", 0},
+        {" ", true, true, "", "A", 0}, // a blank key names no package
+    };
+    for (const Case& c : cases) {
+        addPackage(c.key);
+        if (c.billed)
+            addBill(c.key, "2024-03-04", c.paid);
+        ui.clear();
+        const auto detail = detailShowing(c.key);
+        Form_VerificaPgto check;
+        check.verifica();
+        EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8(c.message)) << c.key;
+        EXPECT_EQ(detail->findChild<QLineEdit*>("txt_PACOTE")->text(), c.box) << c.key;
+        EXPECT_EQ(visits(c.key, "S"), c.visitsPaid) << c.key;
+    }
+    // Single bookings carry a blank key: the blank case touched none of them.
+    EXPECT_EQ(countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA WHERE PACOTE = 'S'"), 4);
+}
+
+TEST_F(PackagePayments_, TheCheckRunsWhenItOpensAndClosesItself)
+{
+    registerScreens_packages();
+    addPackage(kKey);
+    addBill(kKey, "2024-03-04", true);
+    const auto detail = detailShowing(kKey);
+    openScreenModal("Form_VerificaPgto", detail.get());
+    EXPECT_EQ(ui.prompts(), QStringList{"PAGAMENTO CONFIRMADO COM SUCESSO!"});
+    EXPECT_EQ(visits(kKey, "S"), 4);
+}
+
+TEST_F(PackagePayments_, TheCleanUpCancelsOnlyPackageBillsUnpaidAfterTheDayOfSale)
+{
+    addPackage("K-ONTEM");
+    const qint64 yesterday = addBill("K-ONTEM", "2024-03-04");
+    addPackage("K-HOJE");
+    const qint64 today = addBill("K-HOJE", "2024-03-05");
+    addPackage("K-PAGO");
+    const qint64 paid = addBill("K-PAGO", "2024-02-01", true);
+    const qint64 blank = addBill(" ", "2024-03-01");
+    addBooking(6, kDay, 110); // single bookings carry a blank key
+    const qint64 clinic = addBill("001 - HELENA", "2024-02-20", false, "PACOTERO DA SILVA", 12, "VT0101");
+    const qint64 lookalike = addBill("K-NOME", "2024-02-20", false, "CLIENTE DO PACOTE - REX", -1);
+
+    EXPECT_EQ(LimpaPacotes(Hoje()), 2);
+
+    EXPECT_EQ(bill(yesterday), (QVariantMap{{"VAC_PAGO", 1}, {"VAC_OBS", "PACOTE CANCELADO POR FALTA DE PGTO"}}));
+    EXPECT_EQ(visits("K-ONTEM"), 0);
+    EXPECT_EQ(bill(blank).value("VAC_PAGO").toInt(), 1);
+    for (qint64 untouched : {today, clinic, lookalike})
+        EXPECT_EQ(bill(untouched).value("VAC_PAGO").toInt(), 0) << untouched;
+    EXPECT_TRUE(bill(paid).value("VAC_OBS").isNull());
+    EXPECT_EQ(visits("K-HOJE"), 4);
+    EXPECT_EQ(visits("K-PAGO"), 4);
+    EXPECT_EQ(visits(" "), 1);
+
+    EXPECT_EQ(LimpaPacotes(Hoje()), 0) << "a cancelled bill is done with";
+}
+
+TEST_F(PackagePayments_, TheCleanUpScreenRunsOnItsButtonOrAfterThreeSecondsAndEndsTheRun)
+{
+    bool ended = false;
+    setEndRunHookForTests([&ended] { ended = true; });
+    addPackage("K-ONTEM");
+    addBill("K-ONTEM", "2024-03-04");
+    {
+        Form_LimpaPacotes screen;
+        auto* timer = screen.findChild<QTimer*>("Timer1");
+        ASSERT_NE(timer, nullptr);
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_EQ(timer->interval(), 3000);
+        screen.findChild<QPushButton*>("Command1")->click();
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_EQ(visits("K-ONTEM"), 0);
+    }
+    ended = false;
+    {
+        Form_LimpaPacotes screen;
+        screen.findChild<QTimer*>("Timer1")->start(0);
+        QElapsedTimer waited;
+        waited.start();
+        while (!ended && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(ended);
+    }
+    setEndRunHookForTests(nullptr);
+}
+
+} // namespace

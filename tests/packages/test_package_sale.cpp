@@ -1,0 +1,564 @@
+// Selling a grooming package: the key, slots, services and prices, the customer stage, the visits
+// with the slot walk, the totals, the closing with bill, message and contract picture, and the cancel.
+#include "PackageTestSupport.h"
+#include "core/ProcessContext.h"
+#include "packages/Form2_Pacote.h"
+#include "packages/PackageBill.h"
+#include "packages/PackageVisits.h"
+#include "platform/Clock.h"
+#include "support/CoreDbTest.h"
+#include "support/HttpStub.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <memory>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+// ---- Rules without a window ------------------------------------------------------------------
+
+TEST(PackageRules, KeySlotsServicesAndLabels)
+{
+    EXPECT_EQ(ChavePacote(QDateTime(QDate(2015, 3, 5), QTime(14, 22, 10)), 4821, 10), "05-03-15 14:22:10 482110");
+    semeiaSorteioDaChave(7);
+    const int first = sorteioDaChave();
+    semeiaSorteioDaChave(7);
+    EXPECT_EQ(sorteioDaChave(), first);
+    EXPECT_TRUE(first >= 0 && first <= 9999);
+
+    const QList<int> vagas = slotsDoPacote();
+    ASSERT_EQ(vagas.size(), 22);
+    EXPECT_FALSE(vagas.contains(4) || vagas.contains(22));
+    EXPECT_EQ(horaDoSlot(0), "08:00");
+    EXPECT_EQ(horaDoSlot(5), "10:00");
+    EXPECT_EQ(horaDoSlot(23), "16:00");
+    EXPECT_EQ(horaDoSlot(28), "18:30");
+    const std::pair<int, int> walk[] = {{0, 1}, {3, 5}, {6, 8}, {21, 23}, {23, 24}, {27, 28}};
+    for (const auto& [from, to] : walk)
+        EXPECT_EQ(proximoSlot(from), std::optional<int>(to)) << from;
+    EXPECT_EQ(proximoSlot(28), std::nullopt);
+
+    struct Column {
+        const char* name;
+        bool offersHig;
+    };
+    const Column columns[] = {{"MARIA BA HI", true}, {"HIGIENE", true}, {"H I BA", false}, {"maria ba hi", false}, {"", false}};
+    for (const Column& c : columns)
+        EXPECT_EQ(colunaOferece(c.name, servicosDoPacote()[1].padrao), c.offersHig) << c.name;
+
+    EXPECT_EQ(rotuloDaVisita("B+HIG", "REX", "BEAGLE"), "B+HIG<>REX-BEAGLE");
+    EXPECT_EQ(rotuloDaVisita("BANHO", "Alexandrinho", "Golden Retriever "), "BANHO<>ALEXANDR-GOLDEN R");
+}
+
+TEST(PackageRules, TotalsTakeTheDiscountFromFourVisits)
+{
+    struct Case {
+        Cents each;
+        int visits;
+        Cents freight;
+        TotaisDoPacote expected;
+    };
+    const Case cases[] = {
+        {5000, 3, 1000, {15000, 3000, 0, 18000}},
+        {4590, 4, 0, {18360, 0, 1836, 16524}},
+        {4000, 5, 850, {20000, 4250, 2000, 22250}},
+        {3333, 4, 0, {13332, 0, 1333, 11999}},
+    };
+    for (const Case& c : cases) {
+        const TotaisDoPacote t = totaisDoPacote(c.each * c.visits, c.visits, c.freight);
+        EXPECT_EQ(QList<Cents>({t.servicos, t.frete, t.desconto, t.total}),
+                  QList<Cents>({c.expected.servicos, c.expected.frete, c.expected.desconto, c.expected.total}))
+            << c.each << " x " << c.visits;
+    }
+}
+
+TEST(PackageRules, MessageAndBillName)
+{
+    const QList<LinhaDoPacote> visits = {{QDate(2024, 3, 5), "09:00", "B+HIG"}, {QDate(2024, 3, 12), "10:00", "BANHO"}};
+    EXPECT_EQ(mensagemDoPacote(visits, "180,00", 7),
+              "Faunora-PACOTE\r05/03-09:00 - B+HIG\r12/03-10:00 - BANHO\rValor:180,00\rFaunora-Cerrado");
+    EXPECT_TRUE(mensagemDoPacote(visits, "180,00", 12).endsWith("\rFaunora-"));
+    EXPECT_TRUE(mensagemDoPacote(visits, "180,00", 0).endsWith("\rFaunora-A.Real"));
+    EXPECT_EQ(nomeDaFatura("REX", "BEAGLE", QDateTime(QDate(2024, 3, 5), QTime(14, 22, 10))),
+              "_PACOTE - REX - BEAGLE - 14:22:10");
+}
+
+// ---- The form ----------------------------------------------------------------------------------
+
+const QDate kTuesday(2024, 3, 5);
+const QDate kThursday(2024, 3, 7);
+const QString kTuesdayText = "05/03/2024";
+
+void sendEnter(QWidget* target)
+{
+    target->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(target, &press);
+}
+
+void sendKey(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+class PackageSale_ : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb4.pet_racas", "faunoradb4.tabelaPreco"});
+        execClientes("INSERT INTO pet_racas (idraca, raca, tipo) VALUES (1, 'BEAGLE', 'CACHORRO'), (2, 'PERSA', 'GATO'), "
+                     "(3, 'CALOPSITA', 'AVE')");
+        execClientes("INSERT INTO tabelaPreco (idraca, idservico, PRECO, preco_promo) VALUES (1, 1, 50, 40), "
+                     "(1, 2, 55, 45.9)");
+        setClockForTests(QDateTime(kTuesday, QTime(14, 22, 10)));
+        lojaSelecionada = 10;
+        numLoja = 10;
+        Acesso[3] = "002 - JOAO ATENDENTE";
+        urlSMS = stub.url("/sms?fone=<CELULAR>&msg=<MSG>");
+        book = std::make_unique<QWidget>();
+        book->setObjectName("Form1");
+        const char* const columns[] = {"MARIA BA HI", "JOSE BA TO", "", "hi ba", "H I BA", "ANA BA HI TE"};
+        for (int c = 1; c <= 6; ++c)
+            (new QLabel(columns[c - 1], book.get()))->setObjectName(QString("lbl_TOSADOR(%1)").arg(c));
+    }
+    void TearDown() override
+    {
+        book.reset();
+        resetClockForTests();
+        CoreDbTest::TearDown();
+    }
+
+    template <typename T = QLineEdit>
+    T* child(QWidget* form, const QString& name)
+    {
+        T* w = form->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << qPrintable(name);
+        return w;
+    }
+    QLineEdit* box(const QString& name) { return child(form.get(), name); }
+    void click(const QString& name) { child<QPushButton>(form.get(), name)->click(); }
+
+    void openForm()
+    {
+        form = std::make_unique<Form2_Pacote>();
+        ui.clear();
+    }
+    // Types the customer's data and locks them with the pick-up answer "N".
+    void lockPet(const QString& name = "REX", const QString& freight = "10")
+    {
+        box("txt_nome")->setText(name);
+        child<QComboBox>(form.get(), "txt_raca")->setEditText("BEAGLE");
+        box("txt_fone")->setText("3232-1234");
+        box("txt_celular")->setText("987654321");
+        box("txt_cliente")->setText("ANA");
+        box("TXT_FRETE")->setText(freight);
+        sendEnter(box("txt_Busca"));
+    }
+    void chooseVisit(const QDate& day, int slot, int service, int column)
+    {
+        emit child<QCalendarWidget>(form.get(), "Calendar1")->activated(day);
+        click(QString("cmd_HORA(%1)").arg(slot));
+        click(QString("cmd_SERVICO(%1)").arg(service));
+        click(QString("cmd_TOSADOR(%1)").arg(column));
+    }
+    // A visit chosen and registered with Enter in the value box.
+    void addVisit(const QDate& day, int slot, int service = 2, int column = 1, const QString& value = QString())
+    {
+        chooseVisit(day, slot, service, column);
+        if (!value.isEmpty())
+            box("txt_valor")->setText(value);
+        sendEnter(box("txt_valor"));
+    }
+    QStringList gridColumn(int column)
+    {
+        QStringList texts;
+        auto* grid = child<QTableWidget>(form.get(), "Grid1");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            texts << grid->item(r, column)->text();
+        return texts;
+    }
+    QStringList totals()
+    {
+        return {box("txt_total_servicos")->text(), box("txt_total_frete")->text(), box("txt_desconto")->text(),
+                box("txt_total")->text()};
+    }
+    int packageVisits() { return countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA WHERE BUSCAR_ENDERECO = ?", {form->chave()}); }
+    int bills() { return countLocal("HISTORICO_CLINICO", "SELECT COUNT(*) FROM VACINAS"); }
+    // The text the gateway received, decoded from the message's bytes.
+    QString received(int i = 0) const
+    {
+        const QByteArray query = stub.requests().at(i).query();
+        const QByteArray msg = query.mid(query.indexOf("msg=") + 4);
+        return QString::fromLatin1(QByteArray::fromPercentEncoding(msg));
+    }
+
+    TempProgramFolder folder;
+    ScriptedUi ui;
+    HttpStub stub;
+    std::unique_ptr<QWidget> book;
+    std::unique_ptr<Form2_Pacote> form;
+};
+
+TEST_F(PackageSale_, LoadingTakesTheKeyTheBreedsAndTheBooksColumns)
+{
+    semeiaSorteioDaChave(99);
+    const int draw = sorteioDaChave();
+    semeiaSorteioDaChave(99);
+    openForm();
+    EXPECT_EQ(form->chave(), QString("05-03-24 14:22:10 %1").arg(draw) + "10");
+    EXPECT_EQ(form->windowTitle(), "DADOS DO PET");
+    auto* breeds = child<QComboBox>(form.get(), "txt_raca");
+    EXPECT_EQ(breeds->currentText(), "Selecione");
+    QStringList listed;
+    for (int i = 0; i < breeds->count(); ++i)
+        listed << breeds->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"BEAGLE", "PERSA"}));
+    EXPECT_EQ(child<QPushButton>(form.get(), "cmd_TOSADOR(2)")->text(), "JOSE BA TO");
+    EXPECT_EQ(child<QCalendarWidget>(form.get(), "Calendar1")->selectedDate(), kTuesday);
+    EXPECT_EQ(box("txt_DDD_Fone")->text() + box("txt_DDD_Celular")->text() + box("txt_SMS")->text() +
+                  box("txt_Busca")->text() + box("TXT_FRETE")->text(),
+              "1919SN0");
+
+    lojaSelecionada = 7;
+    openForm();
+    EXPECT_EQ(box("txt_DDD_Fone")->text() + box("txt_DDD_Celular")->text(), "1111");
+    EXPECT_TRUE(form->chave().endsWith("7"));
+}
+
+TEST_F(PackageSale_, CustomerStageChecksEachFieldBeforeMovingOn)
+{
+    openForm();
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* message; // empty: moves on without a message
+        const char* title;
+    };
+    const Case cases[] = {
+        {"txt_DDD_Fone", "1", "DDD INVALIDO", "DDD Invalido"},
+        {"txt_DDD_Celular", "119", "DDD INVALIDO", "DDD Invalido"},
+        {"txt_celular", "812345678", "Celular Inválido", "Erro"},
+        {"txt_celular", "61234567", "Celular Inválido", "Erro"},
+        {"txt_celular", "1933334444", "", ""},
+        {"txt_celular", "71234567", "", ""},
+        {"txt_SMS", "X", "Prencher com [S]im ou [N]ão.", "Avisar Cliente com SMS?"},
+        {"txt_Busca", "x", "Prencher com [S]im ou [N]ão.", "Buscar?"},
+    };
+    for (const Case& c : cases) {
+        ui.clear();
+        box(c.field)->setText(c.text);
+        sendEnter(box(c.field));
+        if (*c.message) {
+            ASSERT_EQ(ui.msgBoxes().size(), 1) << c.field << " " << c.text;
+            EXPECT_EQ(ui.lastPrompt(), c.message);
+            EXPECT_EQ(ui.msgBoxes()[0].title, c.title);
+            EXPECT_EQ(form->focusWidget(), box(c.field)) << c.field << " " << c.text;
+        } else {
+            EXPECT_TRUE(ui.msgBoxes().isEmpty()) << c.field << " " << c.text;
+            EXPECT_NE(form->focusWidget(), box(c.field)) << c.field << " " << c.text;
+        }
+    }
+    box("txt_DDD_Fone")->clear();
+    sendEnter(box("txt_DDD_Fone"));
+    EXPECT_EQ(box("txt_DDD_Fone")->text(), "19");
+
+    // Pick-up by the store: the customer is not told by text message, and the address comes next.
+    box("txt_Busca")->setText("s");
+    sendEnter(box("txt_Busca"));
+    EXPECT_EQ(box("txt_SMS")->text(), "N");
+    EXPECT_EQ(form->focusWidget(), box("txt_Endereco"));
+}
+
+TEST_F(PackageSale_, LockingNeedsAKnownBreedAndLocksTheCustomersData)
+{
+    openForm();
+    box("txt_nome")->setText("rex");
+    child<QComboBox>(form.get(), "txt_raca")->setEditText("Selecione");
+    box("txt_fone")->setText("32321234");
+    box("txt_celular")->setText("987654321");
+    box("txt_cliente")->setText("ana");
+    sendEnter(box("txt_Busca"));
+    EXPECT_EQ(ui.lastPrompt(), "Raça não encontrada - Selecione na lista");
+    EXPECT_TRUE(box("txt_nome")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(form.get(), "Frame_Dados")->isVisibleTo(form.get()));
+
+    child<QComboBox>(form.get(), "txt_raca")->setEditText("BEAGLE");
+    sendEnter(box("TXT_FRETE"));
+    EXPECT_FALSE(box("txt_nome")->isEnabled());
+    EXPECT_FALSE(child<QComboBox>(form.get(), "txt_raca")->isEnabled());
+    EXPECT_TRUE(box("txt_DDD_Fone")->isEnabled());
+    EXPECT_TRUE(box("txt_SMS")->isEnabled());
+    EXPECT_EQ(box("txt_nome")->text() + box("txt_cliente")->text(), "REXANA");
+    EXPECT_TRUE(child<QWidget>(form.get(), "Frame_Dados")->isVisibleTo(form.get()));
+    EXPECT_TRUE(child<QWidget>(form.get(), "Frame_Data")->isVisibleTo(form.get()));
+}
+
+TEST_F(PackageSale_, TheWeekdayPriceAndTheColumnsThatOfferTheService)
+{
+    openForm();
+    lockPet();
+    chooseVisit(kTuesday, 2, 2, 1);
+    EXPECT_EQ(box("txt_valor")->text(), "45,90");
+    EXPECT_EQ(box("txt_TOSADOR")->text(), "1-MARIA BA HI");
+    QList<bool> enabled;
+    for (int c = 1; c <= 6; ++c)
+        enabled << child<QPushButton>(form.get(), QString("cmd_TOSADOR(%1)").arg(c))->isEnabled();
+    EXPECT_EQ(enabled, (QList<bool>{true, false, false, false, false, true}));
+
+    chooseVisit(kThursday, 2, 2, 1);
+    EXPECT_EQ(box("txt_valor")->text(), "55,00");
+    chooseVisit(QDate(2024, 3, 4), 2, 1, 2); // a Monday, bath
+    EXPECT_EQ(box("txt_valor")->text(), "40,00");
+    box("txt_valor")->setText("33,00");
+    chooseVisit(kTuesday, 2, 6, 1); // baby bath: no price, and no column offers it
+    EXPECT_EQ(box("txt_valor")->text(), "33,00");
+    EXPECT_FALSE(child<QPushButton>(form.get(), "cmd_TOSADOR(1)")->isEnabled());
+}
+
+TEST_F(PackageSale_, TheVisitRowAndTheGrid)
+{
+    openForm();
+    lockPet("Alexandrinho");
+    addVisit(kTuesday, 5, 2, 1);
+    ASSERT_EQ(packageVisits(), 1) << ui.prompts().join("|").toStdString();
+    const QVariantMap row = localRow("AGENDA_TOSA", "SELECT * FROM AGENDA WHERE BUSCAR_ENDERECO = ?", {form->chave()});
+    const QVariantMap expected = {
+        {"LOJA", 10}, {"NOME", "ALEXANDR"}, {"RACA", "BEAGLE"}, {"FONE", "3232-1234"}, {"CELULAR", "987654321"},
+        {"DDD_FONE", "19"}, {"DDD_CELULAR", "19"}, {"CLIENTE", "ANA"}, {"AVISO_SMS", "S"}, {"BUSCAR", "N"},
+        {"BUSCAR_VALOR", 10.0}, {"BUSCAR_STATUS", 0}, {"TIPO", "B+HIG"}, {"MEMO", "B+HIG<>ALEXANDR-BEAGLE"},
+        {"USUARIO", "002 - JOAO ATENDENTE"}, {"USUARIO_PAGO", "002 - JOAO ATENDENTE"}, {"DATA", kTuesdayText},
+        {"INDICE", 105}, {"STATUS", 0}, {"H_CHEGADA", "00:00:00"}, {"H_EMBORA", "00:00:00"}, {"BUSCAR_HORA", "00:00:00"},
+        {"H_MARCADO", "14:22:10"}, {"DATA_MARCADO", "2024-03-05"}, {"PACOTE", "A"}, {"IDENT", " "}, {"VALOR", 45.9},
+        {"PAGO", "S"}, {"PAGO_VALOR", 55.9}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(row.value(it.key()).toString(), it.value().toString()) << qPrintable(it.key());
+    EXPECT_EQ(gridColumn(0), QStringList{"105"});
+    EXPECT_EQ(gridColumn(1), QStringList{"1"});
+    EXPECT_EQ(gridColumn(3), QStringList{"10:00"});
+    EXPECT_EQ(gridColumn(5), QStringList{"1-MARIA BA HI"});
+    EXPECT_EQ(gridColumn(6), QStringList{"45,90"});
+    EXPECT_TRUE(box("txt_data")->text().isEmpty() && box("txt_valor")->text().isEmpty());
+}
+
+TEST_F(PackageSale_, TheSlotWalkSkipsTheExtraSlotsAndStopsAtTheLast)
+{
+    struct Case {
+        QList<int> taken; // vagas of column 1 already booked that day
+        int chosen;
+        QList<int> answers;
+        int questions;
+        int written; // -1: nothing written
+        const char* message;
+    };
+    const Case cases[] = {
+        {{3}, 3, {vbYes}, 1, 5, ""},
+        {{21}, 21, {vbYes}, 1, 23, ""},
+        {{8, 9, 11}, 8, {vbYes, vbYes, vbYes}, 3, 12, ""},
+        {{8, 9}, 8, {vbYes, vbNo}, 2, -1, ""},
+        {{4}, 3, {}, 0, 3, ""}, // an extra slot taken holds nothing up
+        {{27, 28}, 27, {vbYes}, 1, -1, "HORÁRIO OCUPADO. Não há horário depois das 18:30 nessa coluna."},
+    };
+    int day = 11;
+    for (const Case& c : cases) {
+        const QDate when(2024, 3, day++);
+        for (int slot : c.taken)
+            addBooking(10, when.toString("dd/MM/yyyy"), 100 + slot);
+        addBooking(11, when.toString("dd/MM/yyyy"), 100 + c.chosen); // another store's book does not count
+        openForm();
+        lockPet();
+        for (int answer : c.answers)
+            ui.answerMsgBox(answer);
+        addVisit(when, c.chosen, 1, 1);
+        const QStringList asked = ui.prompts().filter("TENTA O PRÓXIMO");
+        EXPECT_EQ(asked.size(), c.questions) << c.chosen;
+        if (c.written < 0) {
+            EXPECT_EQ(packageVisits(), 0) << c.chosen;
+            EXPECT_FALSE(box("txt_data")->text().isEmpty()) << "the fields keep the visit";
+        } else {
+            EXPECT_EQ(localRow("AGENDA_TOSA", "SELECT INDICE FROM AGENDA WHERE BUSCAR_ENDERECO = ?", {form->chave()})
+                          .value("INDICE").toInt(),
+                      100 + c.written);
+            EXPECT_EQ(gridColumn(3), QStringList{horaDoSlot(c.written)});
+        }
+        if (*c.message) {
+            EXPECT_EQ(ui.lastPrompt(), c.message);
+        }
+    }
+    // Nothing answered the last No: the slot fields show the last slot tried.
+    EXPECT_EQ(box("txt_indice")->text(), "28");
+}
+
+TEST_F(PackageSale_, ASecondVisitOnTheSameSlotFindsTheFirst)
+{
+    openForm();
+    lockPet();
+    addVisit(kTuesday, 2, 1, 1);
+    ui.answerMsgBox(vbYes);
+    addVisit(kTuesday, 2, 1, 1);
+    EXPECT_EQ(ui.prompts().filter("TENTA O PRÓXIMO").size(), 1);
+    EXPECT_EQ(gridColumn(0), (QStringList{"102", "103"}));
+}
+
+TEST_F(PackageSale_, RegisteringNeedsDaySlotServiceAndColumn)
+{
+    openForm();
+    lockPet();
+    click("cmd_SERVICO(1)");
+    EXPECT_EQ(ui.lastPrompt(), "Escolha o dia antes do serviço.");
+    emit child<QCalendarWidget>(form.get(), "Calendar1")->activated(kTuesday);
+    click("cmd_HORA(2)");
+    click("cmd_SERVICO(1)");
+    box("txt_valor")->setText("40");
+    sendEnter(box("txt_valor")); // no column chosen
+    EXPECT_EQ(ui.lastPrompt(), "Escolha o dia, o horário, o serviço e a coluna antes de registrar.");
+    click("cmd_TOSADOR(1)");
+    box("txt_valor")->setText("abc");
+    sendEnter(box("txt_valor"));
+    EXPECT_EQ(ui.lastPrompt(), "Valor inválido.");
+    EXPECT_EQ(countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA"), 0);
+}
+
+TEST_F(PackageSale_, TotalsAndTheDiscountQuestion)
+{
+    openForm();
+    lockPet("REX", "10");
+    for (int slot : {0, 1, 2})
+        addVisit(kTuesday, slot, 1, 1, "50");
+    EXPECT_EQ(totals(), (QStringList{"150,00", "30,00", "0,00", "180,00"}));
+    ui.answerMsgBox(vbNo);
+    sendKey(box("txt_valor"), Qt::Key_Escape);
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes()[0].prompt, "Atenção - Esse pacote não irá gerar desconto. Minimo de 4 Serviços para gerar "
+                                       "desconto\r\nContinua mesmo assim?");
+    EXPECT_EQ(ui.msgBoxes()[0].title, "Atenção - DESCONTO PACOTE");
+    EXPECT_EQ(ui.msgBoxes()[0].buttons, vbYesNo | vbDefaultButton2 | vbCritical);
+    EXPECT_EQ(bills(), 0);
+    EXPECT_EQ(form->result(), 0);
+
+    openForm();
+    lockPet("REX", "0");
+    for (int slot : {0, 1, 2, 3})
+        addVisit(kTuesday, slot, 1, 2, "45,90");
+    EXPECT_EQ(totals(), (QStringList{"183,60", "0,00", "18,36", "165,24"}));
+    openForm();
+    lockPet("REX", "8,50");
+    for (int slot : {0, 1, 2, 3, 5})
+        addVisit(kThursday, slot, 1, 6, "40");
+    EXPECT_EQ(totals(), (QStringList{"200,00", "42,50", "20,00", "222,50"}));
+}
+
+TEST_F(PackageSale_, ClosingWritesTheBillSendsTheSummaryAndKeepsThePicture)
+{
+    openForm();
+    lockPet();
+    for (int slot : {2, 3, 5, 6})
+        addVisit(kTuesday.addDays(7 * slot), slot, 2, 1, "50");
+    sendKey(box("txt_valor"), Qt::Key_Escape);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.prompts().join("|").toStdString();
+    EXPECT_EQ(form->result(), int(QDialog::Accepted));
+
+    const QVariantMap bill = localRow("HISTORICO_CLINICO", "SELECT * FROM VACINAS");
+    const QVariantMap expected = {
+        {"PET_CODIGO", -1}, {"VAC_DATA", "2024-03-05"}, {"VAC_HORA", "14:22:10"}, {"VAC_CODIGO", "9CV9"},
+        {"VAC_DESCRICAO", "PACOTE BANHO/TOSA/TRANSP"}, {"VAC_VALOR", 220.0}, {"VAC_QTD", 1.0}, {"VAC_TOTAL", 220.0},
+        {"VAC_AVISAR", 0}, {"VAC_AVISADO", "S"}, {"VAC_FATURADO", 0}, {"VAC_PAGO", 0},
+        {"VAC_USUARIO", "002 - JOAO ATENDENTE"}, {"CLIENTE_NOME", "_PACOTE - REX - BEAGLE - 14:22:10"},
+        {"CLIENTE_CPF", ""}, {"CLIENTE_TELEFONE", "987654321"}, {"VAC_FATURADO_USUARIO", form->chave()}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(bill.value(it.key()).toString(), it.value().toString()) << qPrintable(it.key());
+
+    ASSERT_EQ(stub.requestCount(), 1);
+    EXPECT_EQ(QString::fromLatin1(stub.requests()[0].query()).toStdString(),
+              "fone=19987654321&msg=Faunora-PACOTE%0D19%2F03-09%3A00%20-%20B%2BHIG%0D26%2F03-09%3A30%20-%20B%2BHIG%0D"
+              "09%2F04-10%3A00%20-%20B%2BHIG%0D16%2F04-10%3A30%20-%20B%2BHIG%0DValor%3A220%2C00%0DFaunora-Pomarina");
+
+    const QString picture = folder.filePath("pacote/32321234-987654321-05-03-24-14-22-10.BMP");
+    ASSERT_TRUE(QFile::exists(picture)) << QDir(folder.filePath("pacote")).entryList().join(",").toStdString();
+    QImage read;
+    EXPECT_TRUE(read.load(picture, "BMP"));
+    EXPECT_GT(read.width(), 100);
+    EXPECT_EQ(packageVisits(), 4);
+}
+
+TEST_F(PackageSale_, ClosingTheWindowClosesThePackageToo)
+{
+    lojaSelecionada = 12;
+    openForm();
+    lockPet();
+    addVisit(kTuesday, 2, 1, 1, "50");
+    ui.answerMsgBox(vbYes);
+    form->close();
+    EXPECT_EQ(bills(), 1);
+    ASSERT_EQ(stub.requestCount(), 1);
+    EXPECT_TRUE(received().endsWith("\rFaunora-")) << received().toStdString();
+}
+
+TEST_F(PackageSale_, EscWithNoVisitWritesNothing)
+{
+    openForm();
+    lockPet();
+    sendKey(box("TXT_FRETE"), Qt::Key_Escape);
+    EXPECT_EQ(form->result(), int(QDialog::Accepted));
+    EXPECT_EQ(bills(), 0);
+    EXPECT_EQ(stub.requestCount(), 0);
+    EXPECT_FALSE(QDir(folder.filePath("pacote")).exists());
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+}
+
+TEST_F(PackageSale_, AFailedMessageIsAWarningAndTheBillAndPictureStay)
+{
+    stub.respond(500, "erro");
+    openForm();
+    lockPet();
+    for (int slot : {0, 1, 2, 3})
+        addVisit(kTuesday, slot, 1, 1, "40");
+    sendKey(box("txt_valor"), Qt::Key_Escape);
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_TRUE(ui.lastPrompt().startsWith("A mensagem do pacote não foi enviada ao cliente: ")) << ui.lastPrompt().toStdString();
+    EXPECT_GT(ui.lastPrompt().size(), QString("A mensagem do pacote não foi enviada ao cliente: ").size());
+    EXPECT_EQ(bills(), 1);
+    EXPECT_EQ(QDir(folder.filePath("pacote")).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(PackageSale_, CancelDeletesOnlyThePackagesVisitsAndTheNextVisitStillSeesTheBook)
+{
+    addBooking(10, kTuesdayText, 104);
+    addBooking(10, kTuesdayText, 105);
+    openForm();
+    lockPet();
+    addVisit(kTuesday, 2, 1, 1, "40");
+    addVisit(kTuesday, 3, 1, 1, "40");
+    click("cmd_CancelaPacote");
+    EXPECT_EQ(ui.lastPrompt(), "Agendamentos Cancelados com SUCESSO!");
+    EXPECT_EQ(packageVisits(), 0);
+    EXPECT_EQ(countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA"), 2);
+    EXPECT_EQ(child<QTableWidget>(form.get(), "Grid1")->rowCount(), 0);
+    EXPECT_EQ(totals(), (QStringList{"0", "0", "0", "0"}));
+    EXPECT_FALSE(box("txt_nome")->isEnabled());
+
+    ui.clear();
+    ui.answerMsgBox(vbYes);
+    addVisit(kTuesday, 5, 1, 1, "40");
+    EXPECT_EQ(ui.prompts().filter("TENTA O PRÓXIMO").size(), 1);
+    EXPECT_EQ(gridColumn(0), QStringList{"106"});
+    EXPECT_EQ(gridColumn(1), QStringList{"1"});
+}
+
+} // namespace

@@ -167,4 +167,17 @@ TEST_F(PackagePayments_, TheCleanUpScreenRunsOnItsButtonOrAfterThreeSecondsAndEn
     setEndRunHookForTests(nullptr);
 }
 
+TEST_F(PackagePayments_, TheDemoPackageOfYesterdayGoesAndTodaysStays)
+{
+    TempProgramFolder::loadDemoRows("AGENDA_TOSA");
+    TempProgramFolder::loadDemoRows("HISTORICO_CLINICO");
+    const auto packageVisits = [] {
+        return countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA WHERE PACOTE = 'A' AND BUSCAR_ENDERECO <> ' '");
+    };
+    ASSERT_EQ(packageVisits(), 8);
+    EXPECT_EQ(LimpaPacotes(QDate::currentDate()), 1);
+    EXPECT_EQ(packageVisits(), 4);
+    EXPECT_EQ(countLocal("HISTORICO_CLINICO", "SELECT COUNT(*) FROM VACINAS WHERE VAC_OBS = ?", {kPacoteCancelado}), 1);
+}
+
 } // namespace

@@ -104,3 +104,21 @@ INSERT INTO VET (data, indice, memo, LOJA) VALUES
   (date('now', '+1 day'), 2, '09:30 NINA - CHECK-UP ANUAL - JULIANA', 1),
   (date('now'), 2, '11:00 REX - CONSULTA - CLIENTE NOVO', 3),
   (date('now', '+1 day'), 1, '08:00 CASTRACAO - NINA (JEJUM 12H)', 0);
+
+-- Grooming packages of agenda 6: yesterday's, still unpaid (a mode "L" run cancels it), and today's,
+-- waiting at the cashier. Four weekly visits each, carrying the package key that their bill in
+-- HISTORICO_CLINICO carries too.
+WITH pacote (chave, indice, inicio, tipo, nome, raca, celular, cliente, valor) AS (VALUES
+  (strftime('%d-%m-%y', 'now', 'localtime', '-1 day') || ' 15:40:00 73216', 125, 1, 'B+HIG', 'LULU', 'POODLE',
+   '991234567', 'TERESA LOPES', 60),
+  (strftime('%d-%m-%y', 'now', 'localtime') || ' 09:10:00 51836', 226, 2, 'BANHO', 'REX', 'BEAGLE',
+   '992345678', 'ANA SOUZA', 45)
+), semana (dias) AS (VALUES (0), (7), (14), (21))
+INSERT INTO AGENDA (LOJA, DATA, INDICE, STATUS, USUARIO, DATA_MARCADO, H_MARCADO, PACOTE, TIPO, NOME, RACA,
+                    DDD_FONE, FONE, DDD_CELULAR, CELULAR, CLIENTE, OBS, MEMO, AVISO_SMS, VALOR, PAGO, PAGO_VALOR,
+                    USUARIO_PAGO, BUSCAR, BUSCAR_STATUS, BUSCAR_VALOR, BUSCAR_ENDERECO, IDENT)
+SELECT 6, strftime('%d/%m/%Y', 'now', 'localtime', (inicio + dias) || ' day'), indice, 0, '002 - JOAO ATENDENTE',
+       date('now', 'localtime', (inicio - 2) || ' day'), '10:00:00', 'A', tipo, nome, raca, '19', '32321234', '19',
+       celular, cliente, '', tipo || '<>' || nome || '-' || raca, 'S', valor, 'S', valor, '002 - JOAO ATENDENTE',
+       'N', 0, 0, chave, ' '
+FROM pacote, semana;

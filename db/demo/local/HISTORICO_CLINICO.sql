@@ -21,3 +21,15 @@ INSERT INTO HISTORICO_CLINICO (PET_CODIGO, DATA, HORA, MEMO, ORIGEM, USUARIO) VA
   (1, date('now', '-20 day'), '10:10:00', 'CONSULTA DE ROTINA. ANIMAL ATIVO, MUCOSAS NORMAIS. APLICADA V10 E VERMIFUGO.', 1, '001 - HELENA'),
   (1, date('now', '-2 day'), '16:00:00', 'COCEIRA NAS PATAS HA UMA SEMANA. SUSPEITA DE DERMATITE ALERGICA. ORIENTADA TROCA DE RACAO.', 1, '002 - RAFAEL'),
   (3, date('now', '-1 day'), '10:45:00', 'OTITE LEVE NO OUVIDO ESQUERDO. LIMPEZA E BANHO TERAPEUTICO.', 1, '001 - HELENA');
+
+-- The bills of the demo grooming packages (see AGENDA_TOSA): yesterday's, unpaid, which a mode "L" run
+-- cancels, and today's, waiting at the cashier.
+INSERT INTO VACINAS (PET_CODIGO, CLIENTE_NOME, CLIENTE_CPF, CLIENTE_TELEFONE, VAC_USUARIO, VAC_DATA, VAC_HORA, VAC_CODIGO,
+                     VAC_DESCRICAO, VAC_QTD, VAC_VALOR, VAC_TOTAL, VAC_AVISAR, VAC_AVISADO, VAC_FATURADO,
+                     VAC_FATURADO_USUARIO, VAC_PAGO) VALUES
+  (-1, '_PACOTE - LULU - POODLE - 15:40:00', '', '991234567', '002 - JOAO ATENDENTE', date('now', 'localtime', '-1 day'),
+   '15:40:00', '9CV9', 'PACOTE BANHO/TOSA/TRANSP', 1, 216.0, 216.0, 0, 'S', 0,
+   strftime('%d-%m-%y', 'now', 'localtime', '-1 day') || ' 15:40:00 73216', 0),
+  (-1, '_PACOTE - REX - BEAGLE - 09:10:00', '', '992345678', '002 - JOAO ATENDENTE', date('now', 'localtime'),
+   '09:10:00', '9CV9', 'PACOTE BANHO/TOSA/TRANSP', 1, 162.0, 162.0, 0, 'S', 0,
+   strftime('%d-%m-%y', 'now', 'localtime') || ' 09:10:00 51836', 0);

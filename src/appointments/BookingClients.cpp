@@ -1,6 +1,7 @@
 #include "appointments/BookingClients.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/Checks.h"
 
 #include <QSqlQuery>
 
@@ -70,14 +71,6 @@ ClientSearch searchClients(const TypedPhone& phone)
     return found;
 }
 
-QStringList PreencheRacas()
-{
-    QSqlQuery q = dbClientes().query(QStringLiteral("SELECT DISTINCT raca FROM pet_racas WHERE tipo = 'CACHORRO' OR tipo = 'GATO'"
-                                                    " ORDER BY raca"));
-    QStringList breeds;
-    while (q.next())
-        breeds << q.value(0).toString();
-    return breeds;
-}
+QStringList PreencheRacas() { return racasDeCaesEGatos(); }
 
 } // namespace faunora

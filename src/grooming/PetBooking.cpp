@@ -1,5 +1,6 @@
 #include "grooming/PetBooking.h"
 #include "core/ProcessContext.h"
+#include "core/routines/Checks.h"
 #include "core/routines/SlotLabels.h"
 #include "platform/LocalDb.h"
 #include "platform/SqlSession.h"
@@ -9,16 +10,7 @@
 
 namespace faunora {
 
-QStringList racasDaLista()
-{
-    CentralDb db = dbClientes();
-    QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT raca FROM pet_racas WHERE tipo = 'CACHORRO' OR tipo = 'GATO' "
-                                          "ORDER BY raca"));
-    QStringList racas;
-    while (q.next())
-        racas << q.value(0).toString();
-    return racas;
-}
+QStringList racasDaLista() { return racasDeCaesEGatos(); }
 
 PrecosDoServico precosDaRaca(const QString& raca, const QDate& dia)
 {

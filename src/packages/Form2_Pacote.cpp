@@ -314,7 +314,7 @@ void Form2_Pacote::load()
     m_busca->setText(QStringLiteral("N"));
     m_frete->setText(QStringLiteral("0"));
     mostraTotais();
-    const QStringList racas = racasDoPacote();
+    const QStringList racas = racasDeCaesEGatos();
     if (racas.isEmpty())
         MsgBox(QStringLiteral("Não Encontrado"), vbQuestion, QStringLiteral("Busca Raça"));
     m_raca->addItems(racas);

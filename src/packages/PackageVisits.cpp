@@ -88,17 +88,6 @@ std::optional<double> precoDaVisita(const QString& raca, int idservico, const QD
     return preco.toDouble();
 }
 
-QStringList racasDoPacote()
-{
-    CentralDb db = dbClientes();
-    QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT raca FROM pet_racas WHERE tipo = 'CACHORRO' OR tipo = 'GATO' "
-                                          "ORDER BY raca"));
-    QStringList racas;
-    while (q.next())
-        racas << q.value(0).toString();
-    return racas;
-}
-
 QString cortaParaAgenda(const QString& texto) { return texto.toUpper().left(8); }
 
 QString rotuloDaVisita(const QString& servico, const QString& nome, const QString& raca)

@@ -43,8 +43,6 @@ bool colunaOferece(const QString& nomeDaColuna, const char* padrao);
 // The price of the breed's service on that day: Monday to Wednesday the promotional price, the other
 // days the full one; nothing when the table has no price.
 std::optional<double> precoDaVisita(const QString& raca, int idservico, const QDate& dia);
-// The breeds the form offers: dogs and cats of the central list, by name.
-QStringList racasDoPacote();
 
 // The visit's label in the book: "B+HIG<>REX-BEAGLE", name and breed cut to 8 characters.
 QString cortaParaAgenda(const QString& texto);

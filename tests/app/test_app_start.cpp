@@ -1,57 +1,22 @@
 // The real executable started against the test database (CentralDbTest): runs that open no window
 // end by themselves.
-#include "support/HttpStub.h"
-#include "support/ProgramFolder.h"
-#include "support/TestDatabase.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace faunora::test;
 
 namespace {
 
-class AppStartTest : public CentralDbTest {
+class AppStartTest : public ProgramRunTest {
 protected:
-    void SetUp() override
-    {
-        CentralDbTest::SetUp();
-        if (IsSkipped())
-            return;
-        truncateTables({"faunoradb2.nomeLoja", "faunoradb2.versao", "faunoradb2.urlSMS", "faunoradb2.apiGoogleKey"});
-        execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) "
-                     "VALUES (1, 1, 'CENTRO', 'LJ01 CENTRO', 'A')");
-        execProdutos("INSERT INTO versao (Major, Minor, Revision) VALUES (5, 1, 971)");
-    }
-
-    // Runs the program with the command line; its exit status, or -1 when it did not end in time.
     int run(const QString& command, const QString& remoteConfigUrl = QString(), bool probe = false)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (probe)
-            env.insert("FAUNORA_STARTUP_PROBE", "1");
-        env.insert("FAUNORA_HOME", home.path());
-        env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
-        env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
-        env.insert("FAUNORA_REMOTE_CONFIG_URL", remoteConfigUrl);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(FAUNORA_EXECUTABLE, {command});
-        if (!program.waitForFinished(60000)) {
-            program.kill();
-            program.waitForFinished();
-            return -1;
-        }
-        output = program.readAllStandardError();
-        standardOutput = program.readAllStandardOutput();
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+            extraEnvironment.insert("FAUNORA_STARTUP_PROBE", "1");
+        return ProgramRunTest::run(FAUNORA_EXECUTABLE, command, remoteConfigUrl);
     }
-
-    TempProgramFolder home;
-    QByteArray output;
-    QByteArray standardOutput;
 };
 
 } // namespace

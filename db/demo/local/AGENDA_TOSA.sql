@@ -109,10 +109,10 @@ INSERT INTO VET (data, indice, memo, LOJA) VALUES
 -- waiting at the cashier. Four weekly visits each, carrying the package key that their bill in
 -- HISTORICO_CLINICO carries too.
 WITH pacote (chave, indice, inicio, tipo, nome, raca, celular, cliente, valor) AS (VALUES
-  (strftime('%d-%m-%y', 'now', 'localtime', '-1 day') || ' 15:40:00 73216', 125, 1, 'B+HIG', 'LULU', 'POODLE',
-   '991234567', 'TERESA LOPES', 60),
-  (strftime('%d-%m-%y', 'now', 'localtime') || ' 09:10:00 51836', 226, 2, 'BANHO', 'REX', 'BEAGLE',
-   '992345678', 'ANA SOUZA', 45)
+  (strftime('%d-%m-', 'now', 'localtime', '-1 day') || substr(strftime('%Y', 'now', 'localtime', '-1 day'), 3)
+   || ' 15:40:00 73216', 125, 1, 'B+HIG', 'LULU', 'POODLE', '991234567', 'TERESA LOPES', 60),
+  (strftime('%d-%m-', 'now', 'localtime') || substr(strftime('%Y', 'now', 'localtime'), 3) || ' 09:10:00 51836',
+   226, 2, 'BANHO', 'REX', 'BEAGLE', '992345678', 'ANA SOUZA', 45)
 ), semana (dias) AS (VALUES (0), (7), (14), (21))
 INSERT INTO AGENDA (LOJA, DATA, INDICE, STATUS, USUARIO, DATA_MARCADO, H_MARCADO, PACOTE, TIPO, NOME, RACA,
                     DDD_FONE, FONE, DDD_CELULAR, CELULAR, CLIENTE, OBS, MEMO, AVISO_SMS, VALOR, PAGO, PAGO_VALOR,

@@ -29,7 +29,8 @@ INSERT INTO VACINAS (PET_CODIGO, CLIENTE_NOME, CLIENTE_CPF, CLIENTE_TELEFONE, VA
                      VAC_FATURADO_USUARIO, VAC_PAGO) VALUES
   (-1, '_PACOTE - LULU - POODLE - 15:40:00', '', '991234567', '002 - JOAO ATENDENTE', date('now', 'localtime', '-1 day'),
    '15:40:00', '9CV9', 'PACOTE BANHO/TOSA/TRANSP', 1, 216.0, 216.0, 0, 'S', 0,
-   strftime('%d-%m-%y', 'now', 'localtime', '-1 day') || ' 15:40:00 73216', 0),
+   strftime('%d-%m-', 'now', 'localtime', '-1 day') || substr(strftime('%Y', 'now', 'localtime', '-1 day'), 3)
+   || ' 15:40:00 73216', 0),
   (-1, '_PACOTE - REX - BEAGLE - 09:10:00', '', '992345678', '002 - JOAO ATENDENTE', date('now', 'localtime'),
    '09:10:00', '9CV9', 'PACOTE BANHO/TOSA/TRANSP', 1, 162.0, 162.0, 0, 'S', 0,
-   strftime('%d-%m-%y', 'now', 'localtime') || ' 09:10:00 51836', 0);
+   strftime('%d-%m-', 'now', 'localtime') || substr(strftime('%Y', 'now', 'localtime'), 3) || ' 09:10:00 51836', 0);

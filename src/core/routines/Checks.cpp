@@ -3,6 +3,8 @@
 #include "core/ProcessContext.h"
 #include "platform/MsgBox.h"
 
+#include <QSqlQuery>
+
 namespace faunora {
 
 namespace {
@@ -51,6 +53,17 @@ bool ValidaRaca(const QString& raca)
         return true;
     MsgBox(QStringLiteral("Raça não encontrada - Selecione na lista"), vbOKOnly + vbQuestion, QStringLiteral("Busca Raça"));
     return false;
+}
+
+QStringList racasDeCaesEGatos()
+{
+    CentralDb db = dbClientes();
+    QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT raca FROM pet_racas WHERE tipo = 'CACHORRO' OR tipo = 'GATO' "
+                                          "ORDER BY raca"));
+    QStringList racas;
+    while (q.next())
+        racas << q.value(0).toString();
+    return racas;
 }
 
 } // namespace faunora

@@ -1,6 +1,7 @@
 #pragma once
 // Checks that entry screens run before they save: the CPF's check digits and the breed name.
 #include <QString>
+#include <QStringList>
 
 namespace faunora {
 
@@ -13,5 +14,8 @@ bool ValidaCPF(const QString& cpf);
 // unreachable, failing statement): the breed is then accepted. Not in the list: tells the user
 // "Raça não encontrada - Selecione na lista" and gives false.
 bool ValidaRaca(const QString& raca);
+
+// The dog and cat breeds of pet_racas, by name: the breed lists of the booking and package screens.
+QStringList racasDeCaesEGatos();
 
 } // namespace faunora

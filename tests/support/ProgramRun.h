@@ -1,0 +1,58 @@
+#pragma once
+// Runs of the real executable against the test database, with a program folder of its own: one
+// store (letter "A", store 1) and the current version, so a run reaches its mode's screen.
+#include "support/HttpStub.h"
+#include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
+
+#include <QMap>
+#include <QProcess>
+
+namespace faunora::test {
+
+class ProgramRunTest : public CentralDbTest {
+protected:
+    void SetUp() override
+    {
+        CentralDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.nomeLoja", "faunoradb2.versao", "faunoradb2.urlSMS", "faunoradb2.apiGoogleKey"});
+        execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) "
+                     "VALUES (1, 1, 'CENTRO', 'LJ01 CENTRO', 'A')");
+        execProdutos("INSERT INTO versao (Major, Minor, Revision) VALUES (5, 1, 971)");
+    }
+
+    // Runs the executable with the command line (and `extraEnvironment`); its exit status, -1 when
+    // it did not end within a minute, -2 when it crashed. What it wrote is left in `output` (standard
+    // error) and `standardOutput`.
+    int run(const QString& executable, const QString& command, const QString& remoteConfigUrl = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
+        env.insert("FAUNORA_HOME", home.path());
+        env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
+        env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
+        env.insert("FAUNORA_REMOTE_CONFIG_URL", remoteConfigUrl);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(executable, {command});
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            return -1;
+        }
+        output = program.readAllStandardError();
+        standardOutput = program.readAllStandardOutput();
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    }
+
+    TempProgramFolder home;
+    QMap<QString, QString> extraEnvironment;
+    QByteArray output;
+    QByteArray standardOutput;
+};
+
+} // namespace faunora::test

@@ -43,7 +43,8 @@ const char* const kContrato[] = {
     "- Taxa de desembaraço será cobrada a parte, no dia do serviço.",
 };
 
-const FlexColumn kColunasDaGrade[] = {{"Ind", 10},      {"Seq", 500},      {"Data", 1400}, {"Hora", 1000},
+// "Ind" holds the visit's slot key, out of sight.
+const FlexColumn kColunasDaGrade[] = {{"Ind", 0},      {"Seq", 500},      {"Data", 1400}, {"Hora", 1000},
                                       {"Serviço", 1400}, {"Tosador", 1800}, {"Valor", 1000}};
 
 QString indexado(const char* nome, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(n); }
@@ -113,6 +114,15 @@ Form2_Pacote::Form2_Pacote(QWidget* parent) : QDialog(parent)
 void Form2_Pacote::buildControls()
 {
     setFixedSize(1000, 700);
+    // The contract view's white ground, beneath every control.
+    m_fundo = new QWidget(this);
+    m_fundo->setObjectName(QStringLiteral("Fundo_Contrato"));
+    m_fundo->setGeometry(rect());
+    QPalette branco = m_fundo->palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    m_fundo->setPalette(branco);
+    m_fundo->setAutoFillBackground(true);
+    m_fundo->hide();
     QLabel* titulo = makeLabel(this, QStringLiteral("PACOTE DE SERVIÇOS - BANHO & TOSA"), QStringLiteral("Label_Titulo"));
     QFont grande = titulo->font();
     grande.setPointSize(14);
@@ -683,18 +693,15 @@ void Form2_Pacote::fechaPacote()
 
 void Form2_Pacote::mostraContrato()
 {
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_dados)}) {
-        QPalette branco = w->palette();
-        branco.setColor(QPalette::Window, Qt::white);
-        w->setPalette(branco);
-        w->setAutoFillBackground(true);
-    }
+    m_fundo->show();
     m_grade->setGeometry(kLugarDaGrade.x(), twips(2100), kLugarDaGrade.width(), twips(6100));
     mostraEscolha(Escolha::Nenhuma);
     for (QWidget* w : std::initializer_list<QWidget*>{m_nome, m_raca, m_fone, m_celular, m_cliente, m_obs, m_busca,
                                                       m_endereco, m_frete})
         w->setEnabled(true);
     m_total->setFocus();
+    // Painted now, so the picture taken next shows the contract view.
+    repaint();
 }
 
 void Form2_Pacote::faturaEAvisa(const QDateTime& fechamento)

@@ -111,6 +111,7 @@ private:
     QList<QPushButton*> m_horas, m_servicos, m_colunas;
     QTableWidget* m_grade = nullptr;
     QLabel* m_figura = nullptr;
+    QWidget* m_fundo = nullptr;
 };
 
 } // namespace faunora

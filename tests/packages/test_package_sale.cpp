@@ -493,7 +493,8 @@ TEST_F(PackageSale_, ClosingWritesTheBillSendsTheSummaryAndKeepsThePicture)
     ASSERT_TRUE(QFile::exists(picture)) << QDir(folder.filePath("pacote")).entryList().join(",").toStdString();
     QImage read;
     EXPECT_TRUE(read.load(picture, "BMP"));
-    EXPECT_GT(read.width(), 100);
+    EXPECT_EQ(read.size(), form->size());
+    EXPECT_EQ(read.pixel(500, 20), qRgb(255, 255, 255)) << "the contract view's white ground";
     EXPECT_EQ(packageVisits(), 4);
 }
 

@@ -6,6 +6,7 @@
 #include "packages/PackageBill.h"
 #include "packages/PackageVisits.h"
 #include "platform/Clock.h"
+#include "platform/ScreenRegistry.h"
 #include "support/CoreDbTest.h"
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -278,6 +280,29 @@ TEST_F(PackageSale_, CustomerStageChecksEachFieldBeforeMovingOn)
     box("txt_DDD_Fone")->clear();
     sendEnter(box("txt_DDD_Fone"));
     EXPECT_EQ(box("txt_DDD_Fone")->text(), "19");
+
+    // Typing the SMS answer moves on at once.
+    box("txt_SMS")->setFocus();
+    box("txt_SMS")->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n");
+    QApplication::sendEvent(box("txt_SMS"), &typed);
+    EXPECT_EQ(box("txt_SMS")->text(), "N");
+    EXPECT_EQ(form->focusWidget(), box("txt_Busca"));
+
+    // F11 shows the price table and comes back.
+    QStringList shown;
+    setScreenShowHook([&shown](QWidget* screen, bool) {
+        shown << screen->objectName();
+        return true;
+    });
+    registerScreen("TABELA_TOSA", [](QWidget* parent) {
+        auto* table = new QDialog(parent);
+        table->setObjectName("TABELA_TOSA");
+        return table;
+    });
+    sendKey(box("txt_Busca"), Qt::Key_F11);
+    setScreenShowHook(nullptr);
+    EXPECT_EQ(shown, QStringList{"TABELA_TOSA"});
 
     // Pick-up by the store: the customer is not told by text message, and the address comes next.
     box("txt_Busca")->setText("s");

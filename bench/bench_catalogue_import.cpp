@@ -4,6 +4,7 @@
 // schema of its own (faunora_bench_import, beside the test schema of FAUNORA_TEST_CNSTRING_PRODUTOS).
 #include "catalogue/NewProductImport.h"
 #include "core/ProcessContext.h"
+#include "core/routines/PurchaseCost.h"
 #include "platform/CentralDb.h"
 #include "platform/Workbook.h"
 #include "support/Workbooks.h"
@@ -22,7 +23,10 @@ namespace {
 constexpr int kProducts = 200000, kRows = 5000;
 const QString kSchema = QStringLiteral("faunora_bench_import");
 
-// The catalogue's codes start at 100000, so the import's new codes (below 99999) are all free.
+// The catalogue's codes start at 100000, so the import's new codes (below 99999) are all free. Its
+// products have their price rows and category links, as in use: the import writes into tables that hold
+// rows already (a table just emptied by TRUNCATE is re-created, and the first writes into it cost
+// several times what they cost in use).
 void buildCatalogue(const QString& test)
 {
     {
@@ -32,17 +36,29 @@ void buildCatalogue(const QString& test)
             admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
     }
     CentralDb db(faunora::test::benchConnection(test, kSchema));
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo >= 100000")).toInt() == kProducts)
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo >= 100000")).toInt() == kProducts
+        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Precos WHERE CodigoProduto >= 100000")).toInt() == 2 * kProducts)
         return;
     std::fprintf(stderr, "building the bench catalogue (%d products)...\n", kProducts);
-    db.execute(QStringLiteral("TRUNCATE produtos"));
+    for (const char* t : {"produtos", "Precos", "produtosCategorias"})
+        db.execute(QStringLiteral("TRUNCATE ") + QLatin1String(t));
     db.execute(QStringLiteral(
         "INSERT INTO produtos (codigo, cod_alt, descr, preco, prcompra_base, prcompra_DESCONTO, prcompra_IPI, prcompra_MVA,"
         " prcompra_FRETE, config1, config2, config3, unidade, dataCadastro)"
         " SELECT 100000 + seq, CONCAT('789', LPAD(seq, 10, '0')), CONCAT('PRODUTO ', seq), 10 + seq % 90, 5 + seq % 50,"
         " seq % 10, seq % 5, IF(seq % 7 = 0, 40, 0), 0.5, 'DEP', 'GRU', CONCAT('MODELO', seq % 1000), 'UN', '2020-01-01'"
         " FROM seq_0_to_199999"));
-    db.execute(QStringLiteral("ANALYZE TABLE produtos"));
+    db.execute(QStringLiteral(
+        "INSERT INTO Precos (tabela, tipopreco, vigenciapadrao, regiao, CodigoProduto, InicioVigencia, Preco,"
+        " DataSincronia, DataModificacao)"
+        " SELECT IF(t.seq = 0, 'TABELA DE PRECO COMPRA', 'TABELA DE PRECO VENDA'), t.seq, '2000-01-01', 'SP', p.codigo,"
+        " '2020-01-01', IF(t.seq = 0, p.prcompra_base, p.preco), '2020-01-02', '2020-01-01'"
+        " FROM produtos p JOIN seq_0_to_1 t ORDER BY p.codigo, t.seq"));
+    db.execute(QStringLiteral("INSERT INTO produtosCategorias (CODIGO_PRODUTO, CODIGO_CATEGORIA)"
+                              " SELECT codigo, 1000 + codigo % 50 FROM produtos"));
+    RecalculaCustoCompra(db); // costs follow their components, as the import leaves them
+    for (const char* t : {"produtos", "Precos", "produtosCategorias"})
+        db.execute(QStringLiteral("ANALYZE TABLE ") + QLatin1String(t));
 }
 
 QList<QVariantList> sheetRows()
@@ -62,8 +78,8 @@ QList<QVariantList> sheetRows()
 void clearImported(SqlSession& db)
 {
     db.execute(QStringLiteral("DELETE FROM produtos WHERE codigo < 99999"));
-    db.execute(QStringLiteral("TRUNCATE Precos"));
-    db.execute(QStringLiteral("TRUNCATE produtosCategorias"));
+    db.execute(QStringLiteral("DELETE FROM Precos WHERE CodigoProduto < 99999"));
+    db.execute(QStringLiteral("DELETE FROM produtosCategorias WHERE CODIGO_PRODUTO < 99999"));
 }
 
 QString g_workbook;

@@ -132,13 +132,26 @@ CREATE TABLE produtos (
   DataModificacao   DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
   DataSincronia     DATETIME NULL DEFAULT '2000-01-01 00:00:00',
   cod_alt_chave     VARCHAR(20) AS (NULLIF(cod_alt, '')) PERSISTENT INVISIBLE,
+  -- The final cost the components give: net (base less the discount) raised by IPI, plus, when there is a
+  -- margin, 18% of what MVA adds over the net, plus freight. The purchase-cost routine copies it into
+  -- PRCOMPRA; custo_pendente marks the products where PRCOMPRA differs, so that recomputing every
+  -- product's cost visits those alone. Wider than PRCOMPRA: a cost past its range is cut on the copy.
+  custo_componentes DECIMAL(30,4) AS (CASE WHEN prcompra_MVA > 0 THEN
+    (prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100
+    + ((prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100
+       * (prcompra_MVA + 100) / 100 - (prcompra_base - prcompra_base * prcompra_DESCONTO / 100)) * 0.18
+    + prcompra_FRETE
+    ELSE (prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100 + prcompra_FRETE
+    END) PERSISTENT INVISIBLE,
+  custo_pendente    TINYINT AS (PRCOMPRA <> custo_componentes) PERSISTENT INVISIBLE,
   PRIMARY KEY (codigo),
   UNIQUE KEY ux_produtos_cod_alt (cod_alt_chave),
   KEY ix_produtos_cod_alt (cod_alt),
   KEY ix_produtos_descr (descr),
   KEY ix_produtos_config3 (config3, cadastroLiberado),
   KEY ix_produtos_config2 (config2),
-  KEY ix_produtos_subcorredor (RappiSubCorredor)
+  KEY ix_produtos_subcorredor (RappiSubCorredor),
+  KEY ix_produtos_custo_pendente (custo_pendente)
 ) ENGINE=InnoDB;
 
 -- One promotion of one product (the promotion register writes it; the counter, the catalogue, the

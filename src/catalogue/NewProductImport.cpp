@@ -4,10 +4,13 @@
 #include "core/ProcessContext.h"
 #include "core/routines/PurchaseCost.h"
 #include "core/routines/TextUtilities.h"
-#include "core/screens/RefusedInput.h"
 #include "platform/Clock.h"
 #include "platform/Workbook.h"
 
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -31,7 +34,6 @@ const QStringList kColunas = {
 const Col kNumeros[] = {PesoBruto, PesoLiquido, FatorC, QtdMult, PrecoCompra, CustoBase,
                         CustoMva, CustoIpi, CustoDesconto, CustoFrete, PrecoVenda};
 constexpr int kUltimoCodigo = 99998; // codes from 99999 up are neither given nor counted
-constexpr int kCategoriaNovos = 50000;
 constexpr int kLinhasPorBloco = 250;
 
 struct Recusa {
@@ -58,6 +60,22 @@ private:
     int m_linha;
 };
 
+// The row's barcode, once every number is checked: a refused row writes nothing.
+QString confereLinha(const Linha& l)
+{
+    for (Col c : kNumeros)
+        l.numero(c);
+    const QString codBar = l.texto(CodBarras).trimmed();
+    if (codBar.isEmpty())
+        throw Recusa{QStringLiteral("sem código de barras")};
+    return codBar;
+}
+
+int maiorCodigo(SqlSession& db)
+{
+    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(codigo), 0) FROM produtos WHERE codigo < 99999 FOR UPDATE")).toInt();
+}
+
 // The product of the barcode (locked for the row), or a new code taken under a lock of the code range
 // so that two imports at once never take the same one.
 std::pair<int, bool> codigoDaLinha(SqlSession& db, const QString& codBar)
@@ -65,7 +83,7 @@ std::pair<int, bool> codigoDaLinha(SqlSession& db, const QString& codBar)
     const QVariant existente = db.scalar(QStringLiteral("SELECT codigo FROM produtos WHERE cod_alt = ? FOR UPDATE"), {codBar});
     if (existente.isValid())
         return {existente.toInt(), false};
-    const int maior = db.scalar(QStringLiteral("SELECT COALESCE(MAX(codigo), 0) FROM produtos WHERE codigo < 99999 FOR UPDATE")).toInt();
+    const int maior = maiorCodigo(db);
     if (maior >= kUltimoCodigo)
         throw Recusa{QStringLiteral("não há código livre abaixo de 99999")};
     return {maior + 1, true};
@@ -77,18 +95,37 @@ QString ncmDe(const Linha& l, bool novo)
     return novo ? ncm.rightJustified(8, u'0') : ncm;
 }
 
-void gravaProduto(SqlSession& db, const Linha& l, int codigo, bool novo)
+QVariantList valoresDoProduto(const Linha& l, int codigo, bool novo)
 {
     const auto [unidade, unidadeFornecedor] =
         regraDeUnidades(l.texto(UnidProduto), l.texto(UnidFornecedor), l.numero(FatorC));
     const QString ncm = ncmDe(l, novo);
     const QString descr = limpaTextoPlanilha(NomeProprio(l.texto(Produto)));
+    return {codigo, l.texto(CodBarras).trimmed(), descr, l.numeroSql(PesoBruto), l.numeroSql(PesoLiquido), ncm, ncm,
+            l.limpo(Departamento), l.limpo(Grupo), l.limpo(Modelo), limpaTextoPlanilha(unidade),
+            l.numeroSql(PrecoCompra), l.numeroSql(CustoBase), l.numeroSql(CustoMva), l.numeroSql(CustoIpi),
+            l.numeroSql(CustoDesconto), l.numeroSql(CustoFrete), QStringLiteral("*") + l.limpo(Tribut),
+            l.numeroSql(PrecoVenda), l.limpo(Fornecedor), l.limpo(Cnpj), l.limpo(CodFornecedor),
+            limpaTextoPlanilha(unidadeFornecedor), l.numeroSql(FatorC), l.numeroSql(QtdMult),
+            Hoje().toString(Qt::ISODate)};
+}
+
+QString marcas(qsizetype n, const QString& marca = QStringLiteral("?"))
+{
+    return QStringList(n, marca).join(QStringLiteral(", "));
+}
+
+// Each row an insert that becomes an update when its barcode is registered; many rows in one statement.
+void gravaProdutos(SqlSession& db, const QList<QVariantList>& linhas)
+{
+    QVariantList valores;
+    for (const QVariantList& v : linhas)
+        valores << v;
     db.execute(QStringLiteral(
                    "INSERT INTO produtos (codigo, cod_alt, descr, peso, peso_liquido, inativo, cl_fiscal, codigoncm,"
                    " config1, config2, config3, unidade, prcompra, prcompra_base, prcompra_mva, prcompra_ipi,"
                    " prcompra_desconto, prcompra_frete, tribut, preco, nome_fornecedor, cnpj_fornecedor,"
-                   " codigo_fornecedor, unidade_fornecedor, fator_conversao, QTDMULTCPR, dataCadastro)"
-                   " VALUES (?, ?, ?, ?, ?, '0', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                   " codigo_fornecedor, unidade_fornecedor, fator_conversao, QTDMULTCPR, dataCadastro) VALUES %1"
                    " ON DUPLICATE KEY UPDATE descr = VALUES(descr), peso = VALUES(peso),"
                    " peso_liquido = VALUES(peso_liquido), inativo = '0', cl_fiscal = VALUES(cl_fiscal),"
                    " codigoncm = VALUES(codigoncm), config1 = VALUES(config1), config2 = VALUES(config2),"
@@ -98,14 +135,18 @@ void gravaProduto(SqlSession& db, const Linha& l, int codigo, bool novo)
                    " unidade = VALUES(unidade), nome_fornecedor = VALUES(nome_fornecedor),"
                    " cnpj_fornecedor = VALUES(cnpj_fornecedor), codigo_fornecedor = VALUES(codigo_fornecedor),"
                    " unidade_fornecedor = VALUES(unidade_fornecedor), QTDMULTCPR = VALUES(QTDMULTCPR),"
-                   " fator_conversao = VALUES(fator_conversao)"),
-               {codigo, l.texto(CodBarras).trimmed(), descr, l.numeroSql(PesoBruto), l.numeroSql(PesoLiquido), ncm, ncm,
-                l.limpo(Departamento), l.limpo(Grupo), l.limpo(Modelo), limpaTextoPlanilha(unidade),
-                l.numeroSql(PrecoCompra), l.numeroSql(CustoBase), l.numeroSql(CustoMva), l.numeroSql(CustoIpi),
-                l.numeroSql(CustoDesconto), l.numeroSql(CustoFrete), QStringLiteral("*") + l.limpo(Tribut),
-                l.numeroSql(PrecoVenda), l.limpo(Fornecedor), l.limpo(Cnpj), l.limpo(CodFornecedor),
-                limpaTextoPlanilha(unidadeFornecedor), l.numeroSql(FatorC), l.numeroSql(QtdMult),
-                Hoje().toString(Qt::ISODate)});
+                   " fator_conversao = VALUES(fator_conversao)")
+                   .arg(marcas(linhas.size(), QStringLiteral("(?, ?, ?, ?, ?, '0', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                                                             " ?, ?, ?, ?, ?, ?, ?, ?)"))),
+               valores);
+}
+
+// New products go to the online shop's category 50000; a link already there stays.
+void ligaCategoria(SqlSession& db, const QVariantList& novos)
+{
+    db.execute(QStringLiteral("INSERT IGNORE INTO produtosCategorias (CODIGO_PRODUTO, CODIGO_CATEGORIA) VALUES %1")
+                   .arg(marcas(novos.size(), QStringLiteral("(?, 50000)"))),
+               novos);
 }
 
 bool difere(const QVariant& guardado, double planilha, int casas)
@@ -114,50 +155,234 @@ bool difere(const QVariant& guardado, double planilha, int casas)
     return std::llround(guardado.toDouble() * escala) != std::llround(planilha * escala);
 }
 
-// A new product, a sale price other than the stored one, or a cost the column rounded: price rows.
-bool precoMudou(SqlSession& db, const Linha& l, const QString& codBar, bool novo)
+const QString kGuardados = QStringLiteral("preco, PRCOMPRA, prcompra_base, prcompra_MVA, prcompra_IPI, prcompra_DESCONTO,"
+                                          " prcompra_FRETE");
+
+// A sale price other than the stored one, or a cost the column rounded: price rows. `q` is on the
+// product's row as written, its columns those of kGuardados from `primeira` on.
+bool precoMudou(const QSqlQuery& q, int primeira, const Linha& l)
 {
-    if (novo)
-        return true;
-    QSqlQuery q = db.query(QStringLiteral("SELECT preco, PRCOMPRA, prcompra_base, prcompra_MVA, prcompra_IPI,"
-                                          " prcompra_DESCONTO, prcompra_FRETE FROM produtos WHERE cod_alt = ?"),
-                           {codBar});
-    if (!q.next())
-        return false;
     const Col colunas[] = {PrecoVenda, PrecoCompra, CustoBase, CustoMva, CustoIpi, CustoDesconto, CustoFrete};
     for (int i = 0; i < 7; ++i)
-        if (difere(q.value(i), l.numero(colunas[i]), i == 0 ? 2 : 4))
+        if (difere(q.value(primeira + i), l.numero(colunas[i]), i == 0 ? 2 : 4))
             return true;
     return false;
 }
 
-void importaLinha(SqlSession& db, const Linha& l)
+PedidoCustoCompra pedidoDaLinha(const Linha& l, const QString& codBar)
 {
-    for (Col c : kNumeros)
-        l.numero(c); // every number checked before anything is written
-    const QString codBar = l.texto(CodBarras).trimmed();
-    if (codBar.isEmpty())
-        throw Recusa{QStringLiteral("sem código de barras")};
-    const auto [codigo, novo] = codigoDaLinha(db, codBar);
-    gravaProduto(db, l, codigo, novo);
-    if (novo)
-        db.execute(QStringLiteral("INSERT IGNORE INTO produtosCategorias (CODIGO_PRODUTO, CODIGO_CATEGORIA) VALUES (?, ?)"),
-                   {codigo, kCategoriaNovos});
-    if (precoMudou(db, l, codBar, novo))
-        AtualizaCustoCompra(db, codBar, l.numero(PrecoVenda), l.numero(CustoBase), l.numero(CustoDesconto),
-                            l.numero(CustoIpi), l.numero(CustoMva), l.numero(CustoFrete), QDate(2000, 1, 1));
+    return {codBar, l.numero(PrecoVenda), l.numero(CustoBase), l.numero(CustoDesconto), l.numero(CustoIpi),
+            l.numero(CustoMva), l.numero(CustoFrete), QDate(2000, 1, 1)};
 }
 
-void recalculaCustos(SqlSession& db)
+// One row on its own: the way for rows that cannot go with their neighbours.
+void importaLinha(SqlSession& db, const Linha& l)
 {
-    db.execute(QStringLiteral(
-        "UPDATE produtos SET PRCOMPRA = IF(prcompra_MVA > 0,"
-        " (prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100"
-        " + ((prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100"
-        "    * (prcompra_MVA + 100) / 100 - (prcompra_base - prcompra_base * prcompra_DESCONTO / 100)) * 0.18"
-        " + prcompra_FRETE,"
-        " (prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100 + prcompra_FRETE)"
-        " WHERE CODIGO > 0"));
+    const QString codBar = confereLinha(l);
+    const auto [codigo, novo] = codigoDaLinha(db, codBar);
+    gravaProdutos(db, {valoresDoProduto(l, codigo, novo)});
+    if (novo)
+        ligaCategoria(db, {codigo});
+    bool chama = novo;
+    if (!novo) {
+        QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM produtos WHERE cod_alt = ?").arg(kGuardados), {codBar});
+        chama = q.next() && precoMudou(q, 0, l);
+    }
+    if (chama) {
+        const QString recusa = AtualizaCustoCompraLote(db, {pedidoDaLinha(l, codBar)}).constFirst();
+        if (!recusa.isEmpty())
+            throw Recusa{recusa};
+    }
+}
+
+// A barcode of digits alone, as long as the column holds, is the same barcode to the database and to
+// us: its rows can be written together.
+bool codigoSimples(const QString& codBar)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,20}$"));
+    return digitos.match(codBar).hasMatch();
+}
+
+struct Entrada {
+    int linha;
+    QString codBar;
+    bool sozinha; // written the row-by-row way
+    int codigo = 0;
+    bool novo = false;
+};
+
+// The rows of a sheet, written in blocks of one transaction each. Within a block, runs of rows go in
+// together, a few statements per run. A row's product, category link and price rows stay all or nothing:
+// a block where the price routine refused rows of a run is undone and written again with those rows on
+// their own, in their place, which gives each row what it gets alone.
+class Importacao {
+public:
+    Importacao(SqlSession& db, const WorkbookSheet& f, const QList<int>& colunas) : m_db(db), m_f(f), m_c(colunas) {}
+
+    void recusa(int linha, const QString& motivo) { m_recusas.insert(linha, motivo); }
+    void pulada() { ++m_r.puladas; }
+    void bloco(QList<Entrada>& e)
+    {
+        while (!tentaBloco(e)) {
+        }
+    }
+    ResultadoImportacao resultado()
+    {
+        for (auto i = m_recusas.cbegin(); i != m_recusas.cend(); ++i)
+            m_r.recusadas << QStringLiteral("Linha %1: %2").arg(i.key() + 2).arg(i.value());
+        return m_r;
+    }
+
+private:
+    Linha linha(const Entrada& e) const { return Linha(m_f, m_c, e.linha); }
+    bool tentaBloco(QList<Entrada>& e);
+    void sozinha(const Entrada& e);
+    bool junto(QList<Entrada>& e, qsizetype inicio, qsizetype fim);
+    std::optional<QHash<QString, int>> existentes(const QList<Entrada>& e, qsizetype inicio, qsizetype fim);
+    QList<qsizetype> chamadas(const QList<Entrada>& e, const QList<qsizetype>& gravadas);
+
+    SqlSession& m_db;
+    const WorkbookSheet& m_f;
+    const QList<int>& m_c;
+    ResultadoImportacao m_r;
+    QMap<int, QString> m_recusas;
+    // The block in work: what it wrote and refused, and the highest code below 99999 while it knows it.
+    int m_gravadas = 0;
+    QMap<int, QString> m_recusasDoBloco;
+    std::optional<int> m_maior;
+};
+
+bool Importacao::tentaBloco(QList<Entrada>& e)
+{
+    Transaction t(m_db);
+    m_gravadas = 0;
+    m_recusasDoBloco.clear();
+    m_maior.reset();
+    for (qsizetype i = 0; i < e.size();) {
+        if (e[i].sozinha) {
+            sozinha(e[i++]);
+            m_maior.reset();
+            continue;
+        }
+        // A barcode seen again ends the run: its second row updates what the first wrote.
+        qsizetype fim = i;
+        QSet<QString> vistos;
+        while (fim < e.size() && !e[fim].sozinha && !vistos.contains(e[fim].codBar))
+            vistos.insert(e[fim++].codBar);
+        if (!junto(e, i, fim))
+            return false;
+        i = fim;
+    }
+    t.commit();
+    m_r.gravadas += m_gravadas;
+    m_recusas.insert(m_recusasDoBloco);
+    return true;
+}
+
+void Importacao::sozinha(const Entrada& e)
+{
+    m_db.execute(QStringLiteral("SAVEPOINT linha"));
+    try {
+        importaLinha(m_db, linha(e));
+        ++m_gravadas;
+    } catch (const Recusa& x) {
+        m_db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT linha"));
+        m_recusasDoBloco.insert(e.linha, x.motivo);
+    }
+}
+
+// The registered products of the run's barcodes, locked for the block; nothing when the database
+// matches one of them to another text than ours (trailing spaces).
+std::optional<QHash<QString, int>> Importacao::existentes(const QList<Entrada>& e, qsizetype inicio, qsizetype fim)
+{
+    QVariantList codBars;
+    for (qsizetype k = inicio; k < fim; ++k)
+        codBars << e[k].codBar;
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT codigo, cod_alt FROM produtos WHERE cod_alt IN (%1) FOR UPDATE")
+                                 .arg(marcas(codBars.size())),
+                             codBars);
+    QHash<QString, int> achados;
+    while (q.next())
+        achados.insert(q.value(1).toString(), q.value(0).toInt());
+    for (auto i = achados.cbegin(); i != achados.cend(); ++i)
+        if (!codBars.contains(i.key()))
+            return std::nullopt;
+    return achados;
+}
+
+// The rows that call the price routine: new products, and registered ones whose price or cost differs
+// from the sheet once written.
+QList<qsizetype> Importacao::chamadas(const QList<Entrada>& e, const QList<qsizetype>& gravadas)
+{
+    QVariantList registrados;
+    QHash<int, qsizetype> daLinha;
+    for (qsizetype k : gravadas)
+        if (!e[k].novo) {
+            registrados << e[k].codigo;
+            daLinha.insert(e[k].codigo, k);
+        }
+    QSet<int> mudaram;
+    if (!registrados.isEmpty()) {
+        QSqlQuery q = m_db.query(QStringLiteral("SELECT codigo, %1 FROM produtos WHERE codigo IN (%2)")
+                                     .arg(kGuardados, marcas(registrados.size())),
+                                 registrados);
+        while (q.next())
+            if (precoMudou(q, 1, linha(e[daLinha.value(q.value(0).toInt())])))
+                mudaram.insert(q.value(0).toInt());
+    }
+    QList<qsizetype> chamam;
+    for (qsizetype k : gravadas)
+        if (e[k].novo || mudaram.contains(e[k].codigo))
+            chamam << k;
+    return chamam;
+}
+
+// Rows [inicio, fim) together; false, with their rows that must go on their own marked, when the block
+// has to be written again.
+bool Importacao::junto(QList<Entrada>& e, qsizetype inicio, qsizetype fim)
+{
+    const std::optional<QHash<QString, int>> existem = existentes(e, inicio, fim);
+    if (!existem) {
+        for (qsizetype k = inicio; k < fim; ++k)
+            e[k].sozinha = true;
+        return false;
+    }
+    QList<qsizetype> gravadas;
+    QList<QVariantList> produtos;
+    QVariantList novos;
+    for (qsizetype k = inicio; k < fim; ++k) {
+        e[k].novo = !existem->contains(e[k].codBar);
+        if (e[k].novo) {
+            if (!m_maior)
+                m_maior = maiorCodigo(m_db);
+            if (*m_maior >= kUltimoCodigo) {
+                m_recusasDoBloco.insert(e[k].linha, QStringLiteral("não há código livre abaixo de 99999"));
+                continue;
+            }
+            e[k].codigo = ++*m_maior;
+            novos << e[k].codigo;
+        } else {
+            e[k].codigo = existem->value(e[k].codBar);
+        }
+        gravadas << k;
+        produtos << valoresDoProduto(linha(e[k]), e[k].codigo, e[k].novo);
+    }
+    if (gravadas.isEmpty())
+        return true;
+    gravaProdutos(m_db, produtos);
+    if (!novos.isEmpty())
+        ligaCategoria(m_db, novos);
+    const QList<qsizetype> chamam = chamadas(e, gravadas);
+    QList<PedidoCustoCompra> pedidos;
+    for (qsizetype k : chamam)
+        pedidos << pedidoDaLinha(linha(e[k]), e[k].codBar);
+    const QStringList recusadas = AtualizaCustoCompraLote(m_db, pedidos);
+    bool refaz = false;
+    for (qsizetype p = 0; p < recusadas.size(); ++p)
+        if (!recusadas[p].isEmpty())
+            e[chamam[p]].sozinha = refaz = true;
+    m_gravadas += int(gravadas.size());
+    return !refaz;
 }
 
 } // namespace
@@ -184,41 +409,35 @@ std::pair<QString, QString> regraDeUnidades(const QString& unidadeProduto, const
 ResultadoImportacao importaProdutosNovos(const WorkbookSheet& folha, const std::function<void(const QString&)>& emTrabalho)
 {
     const QList<int> colunas = folha.requireColumns(kColunas);
-    ResultadoImportacao r;
     CentralDb db = dbProdutos();
-    // Rows are committed in blocks (a commit per row is what the run waits for); each row stays whole
-    // on its own through a savepoint, so a refused row leaves nothing and the others stay.
-    std::optional<Transaction> bloco;
+    Importacao importacao(db, folha, colunas);
+    // Rows are committed in blocks: a commit per row is what the run would wait for.
+    QList<Entrada> bloco;
+    int noBloco = 0;
     for (int i = 0; i < folha.rowCount(); ++i) {
         const Linha l(folha, colunas, i);
         if (emTrabalho)
             emTrabalho(l.texto(Produto));
         if (l.texto(Fornecedor).startsWith(QStringLiteral("FAU NORA"))) {
-            ++r.puladas;
+            importacao.pulada();
             continue;
         }
-        if (!bloco)
-            bloco.emplace(db);
-        db.execute(QStringLiteral("SAVEPOINT linha"));
         try {
-            importaLinha(db, l);
-            ++r.gravadas;
+            const QString codBar = confereLinha(l);
+            bloco.append({i, codBar, !codigoSimples(codBar)});
         } catch (const Recusa& e) {
-            db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT linha"));
-            r.recusadas << QStringLiteral("Linha %1: %2").arg(i + 2).arg(e.motivo);
-        } catch (const RefusedInput& e) {
-            db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT linha"));
-            r.recusadas << QStringLiteral("Linha %1: %2").arg(i + 2).arg(e.text());
+            importacao.recusa(i, e.motivo);
         }
-        if ((r.gravadas + r.recusadas.size()) % kLinhasPorBloco == 0) {
-            bloco->commit();
-            bloco.reset();
+        if (++noBloco == kLinhasPorBloco) {
+            importacao.bloco(bloco);
+            bloco.clear();
+            noBloco = 0;
         }
     }
-    if (bloco)
-        bloco->commit();
-    recalculaCustos(db);
-    return r;
+    if (!bloco.isEmpty())
+        importacao.bloco(bloco);
+    RecalculaCustoCompra(db);
+    return importacao.resultado();
 }
 
 QString mensagemFinal(const QString& concluido, const QStringList& recusadas)

@@ -37,7 +37,11 @@ std::optional<double> numeroDaCelula(const QVariant& celula)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-QString textoDoNumero(double valor) { return QString::number(valor, 'f', 6).remove(QRegularExpression("\\.?0+$")); }
+QString textoDoNumero(double valor)
+{
+    static const QRegularExpression zeros(QStringLiteral("\\.?0+$"));
+    return QString::number(valor, 'f', 6).remove(zeros);
+}
 
 void registraFerramenta(const QString& nome, std::function<void(QWidget* host)> ferramenta)
 {

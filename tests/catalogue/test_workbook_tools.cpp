@@ -127,6 +127,32 @@ TEST_F(WorkbookToolsTest, NewProductsRulesAndCodes)
     EXPECT_EQ(valor("SELECT descr FROM produtos WHERE codigo = 99999").toString(), "FORA DA FAIXA");
 }
 
+// Rows that go in on their own, or that the price routine refuses, end as they would one by one: codes
+// in sheet order, nothing left of a refused row, a barcode seen again updating what it wrote.
+TEST_F(WorkbookToolsTest, NewProductsEachAsAlone)
+{
+    produto(500, "7890500", "Sem data", {{"dataCadastro", QVariant()}, {"preco", 30}});
+    const ResultadoImportacao r = importaProdutosNovos(folha(
+        {kCabecalho,
+         linha("A", "OUTRO", "502", "UN", "UN", 1, 20),      // its number is the code the next new product takes
+         linha("C", "OUTRO", "7891003", "UN", "UN", 1, 20),
+         linha("B", "OUTRO", "SEM-GTIN", "UN", "UN", 1, 20),  // no plain number: written alone
+         linha("D", "OUTRO", "500", "UN", "UN", 1, 20),       // the code of another product
+         linha("E", "OUTRO", "7890500", "UN", "UN", 1, 35),   // registered without a date, new price
+         linha("F", "OUTRO", "7891006", "UN", "UN", 1, 20),
+         linha("G", "OUTRO", "7891003", "UN", "UN", 1, 25)}));
+    EXPECT_EQ(r.gravadas, 5);
+    EXPECT_EQ(r.recusadas, (QStringList{QString::fromUtf8("Linha 5: O código 500 identifica mais de um produto (código "
+                                                          "de um e código de barras de outro). Informe o código do produto."),
+                                        "Linha 6: Produto 500 sem data de cadastro."}));
+    EXPECT_EQ(linhas("SELECT codigo, cod_alt, descr FROM produtos ORDER BY codigo"),
+              (QStringList{"500|7890500|Sem data", "501|502|A", "502|7891003|G", "503|SEM-GTIN|B", "504|7891006|F"}));
+    EXPECT_EQ(linhas("SELECT CodigoProduto, tipopreco, CAST(Preco AS CHAR) FROM Precos ORDER BY idPrecos"),
+              (QStringList{"501|0|10.00", "501|1|20.00", "502|0|10.00", "502|1|20.00", "503|0|10.00", "503|1|20.00",
+                           "504|0|10.00", "504|1|20.00", "502|0|10.00", "502|1|25.00"}));
+    EXPECT_EQ(linhas("SELECT CODIGO_PRODUTO FROM produtosCategorias ORDER BY 1"), (QStringList{"501", "502", "503", "504"}));
+}
+
 TEST_F(WorkbookToolsTest, NewProductToolByNameWithItsMessages)
 {
     ferramenta("cmd_AtualizaExcelProdutos", QString()); // cancelled: nothing

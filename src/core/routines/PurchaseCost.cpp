@@ -7,6 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/VbFormat.h"
 
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace faunora {
@@ -59,53 +63,160 @@ QDate diaPedido(const QVariant& valor)
     return dia.date();
 }
 
+// Pedidos per statement: a few thousand values bound, far below the server's limit.
+constexpr int kPorComando = 250;
+
+// A pedido read and checked, with its product once found.
+struct Pedido {
+    int indice = 0;
+    QString chave, venda;
+    Componentes c;
+    QDate inicio;
+    ProdutoAchado produto;
+};
+
+Pedido lePedido(int indice, const PedidoCustoCompra& p)
+{
+    Pedido lido;
+    lido.indice = indice;
+    lido.chave = chaveDoProduto(p.produto);
+    lido.venda = precoDeVenda(p.precoVenda);
+    lido.c = {componente(p.base, QStringLiteral("preço base")), componente(p.desconto, QStringLiteral("desconto")),
+              componente(p.ipi, QStringLiteral("IPI")), componente(p.mva, QStringLiteral("MVA")),
+              componente(p.frete, QStringLiteral("frete"))};
+    lido.inicio = diaPedido(p.inicioVenda);
+    return lido;
+}
+
+QString marcas(qsizetype n, const QString& marca = QStringLiteral("?"))
+{
+    return QStringList(n, marca).join(QStringLiteral(", "));
+}
+
+using Achados = QList<QList<ProdutoAchado>>;
+
+// Each key's own look-up as a part of one statement, so that it finds what it would find alone.
+void achaUmAUm(SqlSession& db, const QList<Pedido>& pedidos, const QList<qsizetype>& quais, Achados& achados)
+{
+    QStringList partes;
+    QVariantList valores;
+    for (qsizetype i : quais) {
+        partes << QStringLiteral("(SELECT CAST(? AS SIGNED) AS pedido, codigo, dataCadastro FROM produtos"
+                                 " WHERE cod_alt = ? OR codigo = ? LIMIT 2)");
+        valores << int(i) << pedidos[i].chave << digitsOrNull(pedidos[i].chave);
+    }
+    QSqlQuery q = db.query(partes.join(QStringLiteral(" UNION ALL ")), valores);
+    while (q.next())
+        achados[q.value(0).toInt()].append({q.value(1), q.value(2).toDate()});
+}
+
+QString semEspacosAoFim(QString texto)
+{
+    while (texto.endsWith(u' '))
+        texto.chop(1);
+    return texto;
+}
+
+// Keys of digits alone (barcodes, codes) through two lists in one statement, cheaper than a part per
+// key: the database takes such a key for a stored barcode exactly when they differ by trailing spaces
+// at most. False, with nothing found, when it returned a product that this does not explain.
+bool achaPorListas(SqlSession& db, const QList<Pedido>& pedidos, const QList<qsizetype>& quais, Achados& achados)
+{
+    QVariantList barras, codigos;
+    for (qsizetype i : quais) {
+        barras << pedidos[i].chave;
+        if (const QVariant codigo = digitsOrNull(pedidos[i].chave); !codigo.isNull())
+            codigos << codigo;
+    }
+    QString sql = QStringLiteral("SELECT codigo, cod_alt, dataCadastro FROM produtos WHERE cod_alt IN (%1)").arg(marcas(barras.size()));
+    if (!codigos.isEmpty())
+        sql += QStringLiteral(" OR codigo IN (%1)").arg(marcas(codigos.size()));
+    QSqlQuery q = db.query(sql, barras + codigos);
+    QMultiHash<QString, ProdutoAchado> porBarras;
+    QHash<qlonglong, ProdutoAchado> porCodigo;
+    while (q.next()) {
+        const ProdutoAchado p{q.value(0), q.value(2).toDate()};
+        const QString barra = semEspacosAoFim(q.value(1).toString());
+        if (!barras.contains(barra) && !codigos.contains(p.codigo.toLongLong()))
+            return false;
+        porBarras.insert(barra, p);
+        porCodigo.insert(p.codigo.toLongLong(), p);
+    }
+    for (qsizetype i : quais) {
+        QMap<qlonglong, ProdutoAchado> doPedido; // one entry per product, found either way
+        for (const ProdutoAchado& p : porBarras.values(pedidos[i].chave))
+            doPedido.insert(p.codigo.toLongLong(), p);
+        const QVariant codigo = digitsOrNull(pedidos[i].chave);
+        if (!codigo.isNull() && porCodigo.contains(codigo.toLongLong()))
+            doPedido.insert(codigo.toLongLong(), porCodigo.value(codigo.toLongLong()));
+        achados[i] = doPedido.values();
+    }
+    return true;
+}
+
+// The products that each key finds (two at most).
+Achados linhasDasChaves(SqlSession& db, const QList<Pedido>& pedidos)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    Achados achados(pedidos.size());
+    for (qsizetype inicio = 0; inicio < pedidos.size(); inicio += kPorComando) {
+        QList<qsizetype> deDigitos, outras;
+        for (qsizetype i = inicio; i < qMin(inicio + kPorComando, pedidos.size()); ++i)
+            if (!pedidos[i].chave.isEmpty()) // an empty key would match every product without a barcode
+                (digitos.match(pedidos[i].chave).hasMatch() ? deDigitos : outras) << i;
+        if (!deDigitos.isEmpty() && !achaPorListas(db, pedidos, deDigitos, achados))
+            outras << deDigitos;
+        if (!outras.isEmpty())
+            achaUmAUm(db, pedidos, outras, achados);
+    }
+    return achados;
+}
+
 // The key is a barcode (cod_alt) or an ERP code; one product only, so that a barcode equal to another
 // product's code never changes two products.
-ProdutoAchado achaProduto(SqlSession& db, const QString& chave)
+ProdutoAchado produtoDaChave(const QString& chave, const QList<ProdutoAchado>& linhas)
 {
-    if (chave.isEmpty()) // an empty key would match every product without a barcode
+    if (chave.isEmpty())
         throw RefusedInput(QStringLiteral("Produto não informado."));
-    QSqlQuery q = db.query(QStringLiteral("SELECT codigo, dataCadastro FROM produtos WHERE cod_alt = ? OR codigo = ?"
-                                          " LIMIT 2"),
-                           {chave, digitsOrNull(chave)});
-    if (!q.next())
+    if (linhas.isEmpty())
         throw RefusedInput(QStringLiteral("Produto não encontrado: %1").arg(chave));
-    ProdutoAchado achado{q.value(0), q.value(1).toDate()};
-    if (q.next())
+    if (linhas.size() > 1)
         throw RefusedInput(QStringLiteral("O código %1 identifica mais de um produto (código de um e código de barras "
                                           "de outro). Informe o código do produto.")
                                .arg(chave));
-    if (!achado.dataCadastro.isValid())
-        throw RefusedInput(QStringLiteral("Produto %1 sem data de cadastro.").arg(achado.codigo.toString()));
-    return achado;
+    if (!linhas[0].dataCadastro.isValid())
+        throw RefusedInput(QStringLiteral("Produto %1 sem data de cadastro.").arg(linhas[0].codigo.toString()));
+    return linhas[0];
 }
 
-void gravaComponentes(SqlSession& db, const QVariant& codigo, const Componentes& c)
+QVariantList codigosDe(const QList<const Pedido*>& grupo)
 {
-    db.execute(QStringLiteral("UPDATE produtos SET prcompra_base = ?, prcompra_DESCONTO = ?, prcompra_IPI = ?,"
-                              " prcompra_MVA = ?, prcompra_FRETE = ? WHERE codigo = ?"),
-               {c.base, c.desconto, c.ipi, c.mva, c.frete, codigo});
-    // The database computes the cost from the components as stored: net, net with IPI, and the MVA
-    // term only when there is a margin.
-    db.execute(QStringLiteral(
-                   "UPDATE produtos SET PRCOMPRA = CASE WHEN prcompra_MVA > 0 THEN"
-                   " (prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100"
-                   " + ((prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100"
-                   "    * (prcompra_MVA + 100) / 100 - (prcompra_base - prcompra_base * prcompra_DESCONTO / 100)) * 0.18"
-                   " + prcompra_FRETE"
-                   " ELSE (prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100"
-                   " + prcompra_FRETE END"
-                   " WHERE codigo = ?"),
-               {codigo});
+    QVariantList codigos;
+    for (const Pedido* p : grupo)
+        codigos << p->produto.codigo;
+    return codigos;
 }
 
-void inserePreco(SqlSession& db, const QString& tabela, int tipo, const QVariant& codigo, const QDate& inicio,
-                 const QString& preco, const QString& agora)
+// The components go in as given and the cost is the one the database computes from them as stored
+// (custo_componentes).
+void gravaComponentes(SqlSession& db, const QList<const Pedido*>& grupo)
 {
-    db.execute(QStringLiteral("INSERT INTO Precos (tabela, tipopreco, vigenciapadrao, regiao, CodigoProduto,"
-                              " InicioVigencia, Preco, DataSincronia, DataModificacao)"
-                              " VALUES (?, ?, '2000-01-01 00:00:00', 'SP', ?, ?, ?, '2000-01-01 00:00:00', ?)"),
-               {tabela, tipo, codigo, inicio.toString(Qt::ISODate), preco, agora});
+    QStringList linhas;
+    QVariantList valores;
+    for (const Pedido* p : grupo) {
+        linhas << (linhas.isEmpty() ? QStringLiteral("SELECT ? AS codigo, ? AS base, ? AS desconto, ? AS ipi, ? AS mva,"
+                                                     " ? AS frete")
+                                    : QStringLiteral("SELECT ?, ?, ?, ?, ?, ?"));
+        valores << p->produto.codigo << p->c.base << p->c.desconto << p->c.ipi << p->c.mva << p->c.frete;
+    }
+    db.execute(QStringLiteral("UPDATE produtos p JOIN (%1) v ON p.codigo = v.codigo SET p.prcompra_base = v.base,"
+                              " p.prcompra_DESCONTO = v.desconto, p.prcompra_IPI = v.ipi, p.prcompra_MVA = v.mva,"
+                              " p.prcompra_FRETE = v.frete")
+                   .arg(linhas.join(QStringLiteral(" UNION ALL "))),
+               valores);
+    const QVariantList codigos = codigosDe(grupo);
+    db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo IN (%1)").arg(marcas(codigos.size())),
+               codigos);
 }
 
 // The sale price starts on the automatic day, or today for a product registered today; a day asked
@@ -115,6 +226,51 @@ QDate inicioDaVenda(const QDate& cadastro, const QDate& pedido, const QDate& hoj
     if (pedido >= hoje)
         return pedido;
     return cadastro == hoje ? hoje : CalculaInicioVigencia();
+}
+
+// A purchase row (today, the cost as computed) and a sale row (its start day) for each pedido, in
+// their order.
+void inserePrecos(SqlSession& db, const QList<const Pedido*>& grupo, const QDateTime& agora)
+{
+    const QVariantList codigos = codigosDe(grupo);
+    QHash<int, double> custos;
+    QSqlQuery q = db.query(QStringLiteral("SELECT codigo, PRCOMPRA FROM produtos WHERE codigo IN (%1)").arg(marcas(codigos.size())),
+                           codigos);
+    while (q.next())
+        custos.insert(q.value(0).toInt(), q.value(1).toDouble());
+    const QDate hoje = agora.date();
+    const QString quando = agora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QVariantList valores;
+    for (const Pedido* p : grupo) {
+        valores << p->produto.codigo << hoje.toString(Qt::ISODate) << sqlNumber(custos.value(p->produto.codigo.toInt()), 2)
+                << quando;
+        valores << p->produto.codigo << inicioDaVenda(p->produto.dataCadastro, p->inicio, hoje).toString(Qt::ISODate)
+                << p->venda << quando;
+    }
+    db.execute(QStringLiteral("INSERT INTO Precos (tabela, tipopreco, vigenciapadrao, regiao, CodigoProduto,"
+                              " InicioVigencia, Preco, DataSincronia, DataModificacao) VALUES %1")
+                   .arg(marcas(grupo.size(), QStringLiteral(
+                                                 "('TABELA DE PRECO COMPRA', 0, '2000-01-01 00:00:00', 'SP', ?, ?, ?,"
+                                                 " '2000-01-01 00:00:00', ?), ('TABELA DE PRECO VENDA', 1,"
+                                                 " '2000-01-01 00:00:00', 'SP', ?, ?, ?, '2000-01-01 00:00:00', ?)"))),
+               valores);
+}
+
+// Pedidos written together name each product once: a second pedido for a product follows the first.
+QList<QList<const Pedido*>> gruposDeEscrita(const QList<Pedido>& aceitos)
+{
+    QList<QList<const Pedido*>> grupos;
+    QSet<int> noGrupo;
+    for (const Pedido& p : aceitos) {
+        const int codigo = p.produto.codigo.toInt();
+        if (grupos.isEmpty() || grupos.last().size() == kPorComando || noGrupo.contains(codigo)) {
+            grupos.append(QList<const Pedido*>());
+            noGrupo.clear();
+        }
+        grupos.last().append(&p);
+        noGrupo.insert(codigo);
+    }
+    return grupos;
 }
 
 } // namespace
@@ -133,22 +289,45 @@ void AtualizaCustoCompra(SqlSession& db, const QVariant& produto, const QVariant
                          const QVariant& desconto, const QVariant& ipi, const QVariant& mva, const QVariant& frete,
                          const QVariant& inicioVenda)
 {
-    const QString chave = chaveDoProduto(produto);
-    const QString venda = precoDeVenda(precoVenda);
-    const Componentes c{componente(base, QStringLiteral("preço base")),
-                        componente(desconto, QStringLiteral("desconto")), componente(ipi, QStringLiteral("IPI")),
-                        componente(mva, QStringLiteral("MVA")), componente(frete, QStringLiteral("frete"))};
-    const QDate pedido = diaPedido(inicioVenda);
-    const QDateTime agora = Agora();
-    const QDate hoje = agora.date();
+    const QString recusa =
+        AtualizaCustoCompraLote(db, {{produto, precoVenda, base, desconto, ipi, mva, frete, inicioVenda}}).constFirst();
+    if (!recusa.isEmpty())
+        throw RefusedInput(recusa);
+}
 
-    const ProdutoAchado p = achaProduto(db, chave);
-    gravaComponentes(db, p.codigo, c);
-    const QVariant custo = db.scalar(QStringLiteral("SELECT PRCOMPRA FROM produtos WHERE codigo = ?"), {p.codigo});
-    const QString quando = agora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    inserePreco(db, QStringLiteral("TABELA DE PRECO COMPRA"), 0, p.codigo, hoje, sqlNumber(custo.toDouble(), 2), quando);
-    inserePreco(db, QStringLiteral("TABELA DE PRECO VENDA"), 1, p.codigo, inicioDaVenda(p.dataCadastro, pedido, hoje),
-                venda, quando);
+QStringList AtualizaCustoCompraLote(SqlSession& db, const QList<PedidoCustoCompra>& pedidos)
+{
+    QStringList recusas(pedidos.size());
+    QList<Pedido> lidos;
+    for (qsizetype i = 0; i < pedidos.size(); ++i) {
+        try {
+            lidos.append(lePedido(int(i), pedidos[i]));
+        } catch (const RefusedInput& e) {
+            recusas[i] = e.text();
+        }
+    }
+    const QDateTime agora = Agora();
+    // Nothing the routine writes changes what a key finds, so every key is looked up first.
+    const Achados linhas = linhasDasChaves(db, lidos);
+    QList<Pedido> aceitos;
+    for (qsizetype i = 0; i < lidos.size(); ++i) {
+        try {
+            lidos[i].produto = produtoDaChave(lidos[i].chave, linhas[i]);
+            aceitos.append(lidos[i]);
+        } catch (const RefusedInput& e) {
+            recusas[lidos[i].indice] = e.text();
+        }
+    }
+    for (const QList<const Pedido*>& grupo : gruposDeEscrita(aceitos)) {
+        gravaComponentes(db, grupo);
+        inserePrecos(db, grupo, agora);
+    }
+    return recusas;
+}
+
+void RecalculaCustoCompra(SqlSession& db)
+{
+    db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo > 0 AND custo_pendente = 1"));
 }
 
 } // namespace faunora

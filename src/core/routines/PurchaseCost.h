@@ -3,7 +3,9 @@
 // components go into produtos, the database recomputes PRCOMPRA, and a purchase row (today) and a
 // sale row (its start day) are appended to Precos, pending for the ERP connector.
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace faunora {
@@ -24,5 +26,19 @@ void AtualizaCustoCompra(const QVariant& produto, const QVariant& precoVenda, co
 void AtualizaCustoCompra(SqlSession& db, const QVariant& produto, const QVariant& precoVenda, const QVariant& base,
                          const QVariant& desconto, const QVariant& ipi, const QVariant& mva, const QVariant& frete,
                          const QVariant& inicioVenda);
+
+// The arguments of one AtualizaCustoCompra call.
+struct PedidoCustoCompra {
+    QVariant produto, precoVenda, base, desconto, ipi, mva, frete, inicioVenda;
+};
+
+// AtualizaCustoCompra for many products inside the caller's session and transaction, in a handful of
+// statements for up to a few hundred pedidos: the same rows as calling it for each pedido in turn,
+// except that a pedido it would refuse writes nothing while the others are written. Returns, at each
+// pedido's index, the refusal's text, or an empty text for a pedido written.
+QStringList AtualizaCustoCompraLote(SqlSession& db, const QList<PedidoCustoCompra>& pedidos);
+
+// Recomputes the final cost (PRCOMPRA) of every product from its components by the rule above.
+void RecalculaCustoCompra(SqlSession& db);
 
 } // namespace faunora

@@ -205,6 +205,76 @@ TEST_F(AtualizaCustoCompraTest, UnknownProductMissingDateOrBadNumberChangesNothi
     EXPECT_TRUE(precos().isEmpty());
 }
 
+// Many pedidos at once: the rows of a call for each, in their order; a refused pedido writes nothing and
+// the others are written.
+TEST_F(AtualizaCustoCompraTest, BatchWritesWhatEachCallWould)
+{
+    produto(123, "7890123");
+    produto(555, "123");           // its barcode is the other product's code
+    produto(1001, "7890001 ");     // stored with a trailing space: still found by "7890001"
+    produto(1002, "abc");          // letters: found in any case
+    produto(1003, "7890003", kQuarta.date());
+    QStringList recusas;
+    {
+        CentralDb db(testCnStringProdutos());
+        Transaction t(db);
+        recusas = AtualizaCustoCompraLote(db, {{"7890001", 12, 100, 10, 5, 40, 2, kAntigo},
+                                               {"123", 10, 50, 0, 0, 0, 0, kAntigo},
+                                               {"ABC", 11, "20,5", 0, 0, 0, 0, kAntigo},
+                                               {"7890001", 13, 200, 0, 0, 0, 0, kAntigo},
+                                               {"9999", 10, 50, 0, 0, 0, 0, kAntigo},
+                                               {"7890003", "dez", 50, 0, 0, 0, 0, kAntigo},
+                                               {"7890003", 15, 30, 0, 0, 0, 0, kAntigo}});
+        t.commit();
+    }
+    ASSERT_EQ(recusas.size(), 7);
+    EXPECT_TRUE(recusas[0].isEmpty() && recusas[2].isEmpty() && recusas[3].isEmpty() && recusas[6].isEmpty());
+    EXPECT_TRUE(recusas[1].contains("identifica mais de um produto")) << recusas[1].toStdString();
+    EXPECT_EQ(recusas[4], QString::fromUtf8("Produto não encontrado: 9999"));
+    EXPECT_FALSE(recusas[5].isEmpty());
+
+    QStringList linhas;
+    for (const LinhaPreco& l : precos())
+        linhas << QString("%1|%2|%3|%4").arg(l.produto).arg(l.tipo).arg(l.inicio, l.preco);
+    EXPECT_EQ(linhas, (QStringList{"1001|0|2024-03-13|104.11", "1001|1|2024-03-19|12.00", "1002|0|2024-03-13|20.50",
+                                   "1002|1|2024-03-19|11.00", "1001|0|2024-03-13|200.00", "1001|1|2024-03-19|13.00",
+                                   "1003|0|2024-03-13|30.00", "1003|1|2024-03-13|15.00"}));
+    EXPECT_EQ(custo(1001, "PRCOMPRA"), "200.0000");
+    EXPECT_EQ(custo(1001, "prcompra_IPI"), "0.0000");
+    for (int codigo : {123, 555})
+        EXPECT_EQ(custo(codigo, "prcompra_base"), "1.0000");
+}
+
+// Past a statement's share of pedidos, each still finds its own product.
+TEST_F(AtualizaCustoCompraTest, BatchOfHundredsOfPedidos)
+{
+    execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, dataCadastro) SELECT seq, CONCAT('789', seq), 'P',"
+                 " '2020-05-01' FROM seq_1_to_600");
+    QList<PedidoCustoCompra> pedidos;
+    for (int i = 1; i <= 600; ++i)
+        pedidos.append({QString("789%1").arg(i), 10, i, 0, 0, 0, 0, kAntigo});
+    CentralDb db(testCnStringProdutos());
+    EXPECT_EQ(AtualizaCustoCompraLote(db, pedidos), QStringList(600));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM produtos WHERE PRCOMPRA = codigo AND prcompra_base = codigo").toInt(), 600);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Precos p JOIN produtos d ON d.codigo = p.CodigoProduto"
+                        " WHERE p.tipopreco = 0 AND p.Preco = d.codigo").toInt(),
+              600);
+}
+
+// Every product's cost follows its components again; the ones that already did are left alone.
+TEST_F(AtualizaCustoCompraTest, RecalculationOfEveryProduct)
+{
+    for (int codigo : {0, 1, 2})
+        produto(codigo, QString("BAR%1").arg(codigo));
+    execProdutos("UPDATE produtos SET prcompra_base = 50, prcompra_IPI = 10, DataModificacao = '2020-01-01'");
+    execProdutos("UPDATE produtos SET PRCOMPRA = 55, DataModificacao = '2020-01-01' WHERE codigo = 1");
+    CentralDb db(testCnStringProdutos());
+    RecalculaCustoCompra(db);
+    EXPECT_EQ(custo(2, "PRCOMPRA"), "55.0000");
+    EXPECT_EQ(custo(0, "PRCOMPRA"), "1.0000"); // codes above 0 only
+    EXPECT_EQ(custo(1, "CAST(DataModificacao AS DATE)"), "2020-01-01");
+}
+
 TEST_F(AtualizaCustoCompraTest, FailureAfterThePurchaseRowUndoesEveryWrite)
 {
     produto(1001, "7890001");

@@ -2,6 +2,7 @@
 // imported into a catalogue of 200,000, the closing recalculation of every product's cost included,
 // against a bulk load of the same rows into the same table in the same run. The catalogue sits in a
 // schema of its own (faunora_bench_import, beside the test schema of FAUNORA_TEST_CNSTRING_PRODUTOS).
+// The two run interleaved, several times each (the machine's load drifts): compare their medians.
 #include "catalogue/NewProductImport.h"
 #include "core/ProcessContext.h"
 #include "core/routines/PurchaseCost.h"
@@ -9,12 +10,12 @@
 #include "platform/Workbook.h"
 #include "support/Workbooks.h"
 
-#include "support/BenchSchema.h"
+#include "CentralBench.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <vector>
 
 using namespace faunora;
 
@@ -35,7 +36,7 @@ void buildCatalogue(const QString& test)
         for (const char* t : {"produtos", "Precos", "produtosCategorias"})
             admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
     }
-    CentralDb db(faunora::test::benchConnection(test, kSchema));
+    CentralDb db(faunora::bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo >= 100000")).toInt() == kProducts
         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Precos WHERE CodigoProduto >= 100000")).toInt() == 2 * kProducts)
         return;
@@ -48,12 +49,11 @@ void buildCatalogue(const QString& test)
         " SELECT 100000 + seq, CONCAT('789', LPAD(seq, 10, '0')), CONCAT('PRODUTO ', seq), 10 + seq % 90, 5 + seq % 50,"
         " seq % 10, seq % 5, IF(seq % 7 = 0, 40, 0), 0.5, 'DEP', 'GRU', CONCAT('MODELO', seq % 1000), 'UN', '2020-01-01'"
         " FROM seq_0_to_199999"));
-    db.execute(QStringLiteral(
-        "INSERT INTO Precos (tabela, tipopreco, vigenciapadrao, regiao, CodigoProduto, InicioVigencia, Preco,"
-        " DataSincronia, DataModificacao)"
-        " SELECT IF(t.seq = 0, 'TABELA DE PRECO COMPRA', 'TABELA DE PRECO VENDA'), t.seq, '2000-01-01', 'SP', p.codigo,"
-        " '2020-01-01', IF(t.seq = 0, p.prcompra_base, p.preco), '2020-01-02', '2020-01-01'"
-        " FROM produtos p JOIN seq_0_to_1 t ORDER BY p.codigo, t.seq"));
+    for (const char* precos : {"SELECT 'TABELA DE PRECO COMPRA', 0, prcompra_base", "SELECT 'TABELA DE PRECO VENDA', 1, preco"})
+        db.execute(QStringLiteral("INSERT INTO Precos (tabela, tipopreco, Preco, vigenciapadrao, regiao, CodigoProduto,"
+                                  " InicioVigencia, DataSincronia, DataModificacao) %1, '2000-01-01', 'SP', codigo,"
+                                  " '2020-01-01', '2020-01-02', '2020-01-01' FROM produtos")
+                       .arg(QLatin1String(precos)));
     db.execute(QStringLiteral("INSERT INTO produtosCategorias (CODIGO_PRODUTO, CODIGO_CATEGORIA)"
                               " SELECT codigo, 1000 + codigo % 50 FROM produtos"));
     RecalculaCustoCompra(db); // costs follow their components, as the import leaves them
@@ -111,7 +111,7 @@ void BM_BulkLoadOfTheSameRows(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BulkLoadOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BulkLoadOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 void BM_NewProductImport(benchmark::State& state)
 {
@@ -126,31 +126,24 @@ void BM_NewProductImport(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_NewProductImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NewProductImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS");
-    if (test.isEmpty()) {
-        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_PRODUTOS is not set: no central database to measure\n");
-        return 0;
-    }
-    buildCatalogue(test);
-    CnStringProdutos = faunora::test::benchConnection(test, kSchema);
+    // Interleaved unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    args.push_back(nullptr);
     QTemporaryDir dir;
     g_workbook = dir.filePath(QStringLiteral("novos.xls"));
-    faunora::test::writeXls(g_workbook, {{QStringLiteral("Sheet"), sheetRows()}});
-    {
-        CentralDb db = dbProdutos();
+    return faunora::bench::runCentralBenchmarks(count, args.data(), kSchema, 99, [](const QString& test) {
+        buildCatalogue(test);
+        faunora::test::writeXls(g_workbook, {{QStringLiteral("Sheet"), sheetRows()}});
+        CentralDb db(faunora::bench::connectionTo(test, kSchema));
         clearImported(db);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CentralDb::closeAll();
-    return 0;
+    });
 }

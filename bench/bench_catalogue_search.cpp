@@ -6,7 +6,7 @@
 #include "core/ProcessContext.h"
 #include "platform/CentralDb.h"
 
-#include "support/BenchSchema.h"
+#include "CentralBench.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -31,7 +31,7 @@ void buildCatalogue(const QString& test)
         admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
         admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.produtos LIKE produtos").arg(kSchema));
     }
-    CentralDb db(faunora::test::benchConnection(test, kSchema));
+    CentralDb db(faunora::bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() == kProducts)
         return;
     std::fprintf(stderr, "building the bench catalogue (%d products)...\n", kProducts);
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         return 0;
     }
     buildCatalogue(test);
-    CnStringProdutos = faunora::test::benchConnection(test, kSchema);
+    CnStringProdutos = faunora::bench::connectionTo(test, kSchema);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

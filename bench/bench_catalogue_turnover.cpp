@@ -7,7 +7,7 @@
 #include "platform/CentralDb.h"
 #include "platform/Clock.h"
 
-#include "support/BenchSchema.h"
+#include "CentralBench.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -35,7 +35,7 @@ void buildReceipts(const QString& clientes, const QString& produtos)
         for (const char* t : {"estoqueLojas", "nomeLoja"})
             p.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
     }
-    CentralDb db(faunora::test::benchConnection(clientes, kSchema));
+    CentralDb db(faunora::bench::connectionTo(clientes, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM cupomFiscalItens")).toInt() == kLines)
         return;
     std::fprintf(stderr, "building the bench receipts (%d lines)...\n", kLines);
@@ -104,8 +104,8 @@ int main(int argc, char** argv)
         return 0;
     }
     buildReceipts(clientes, produtos);
-    CnStringClientes = faunora::test::benchConnection(clientes, kSchema);
-    CnStringProdutos = faunora::test::benchConnection(produtos, kSchema);
+    CnStringClientes = faunora::bench::connectionTo(clientes, kSchema);
+    CnStringProdutos = faunora::bench::connectionTo(produtos, kSchema);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,8 @@
 #pragma once
 // The one way a new purchase cost and sale price of a product enter the central database: the cost
-// components go into produtos, the database recomputes PRCOMPRA, and a purchase row (today) and a
-// sale row (its start day) are appended to Precos, pending for the ERP connector.
+// components go into produtos, PRCOMPRA takes the cost the database computes from them
+// (custo_componentes), and a purchase row (today) and a sale row (its start day) are appended to
+// Precos, pending for the ERP connector.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -38,7 +39,8 @@ struct PedidoCustoCompra {
 // pedido's index, the refusal's text, or an empty text for a pedido written.
 QStringList AtualizaCustoCompraLote(SqlSession& db, const QList<PedidoCustoCompra>& pedidos);
 
-// Recomputes the final cost (PRCOMPRA) of every product from its components by the rule above.
+// Gives every product with a code above 0 the final cost (PRCOMPRA) its components give, in one
+// statement that visits only the products whose cost differs (custo_pendente, indexed).
 void RecalculaCustoCompra(SqlSession& db);
 
 } // namespace faunora

@@ -18,7 +18,7 @@ double orderCellNumber(const QString& text)
 
 QString orderCellText(double value) { return CStr(value); }
 
-OrderPreview::OrderPreview(QObject* parent) : QObject(parent), m_rows(new OrderRows(this)) {}
+OrderPreview::OrderPreview(QObject* parent) : QObject(parent), m_rows(new OrderRows(this)) { preparaGrades(); }
 
 void OrderPreview::preparaGrades()
 {
@@ -69,8 +69,10 @@ void OrderPreview::abre()
                 CarregaEstoqueCD();
             else if (estado == QLatin1String("APROVAR"))
                 abreAprovacao();
-            else
-                abrePedidoSalvo();
+            CalculaTotais();
+            MarcaLinhas();
+            if (estado == QLatin1String("ENVIADO") || estado == QLatin1String("CANCELADO"))
+                HabilitaEdicao(false);
         }
         MarcaItensCD();
     }
@@ -92,6 +94,11 @@ void OrderPreview::abrePedidoNovo(const OrderManagerChoices& gerente)
         else
             CarregaArquivoContagem();
     }
+    // Stock days that are no number get a message and no suggestion; the order still opens.
+    if (const std::optional<int> dias = diasDoPeriodo())
+        CalculaSugestao(*dias);
+    CalculaTotais();
+    MarcaLinhas();
 }
 
 void OrderPreview::abreAprovacao()
@@ -111,8 +118,6 @@ void OrderPreview::abreAprovacao()
     }
     recusaVisivel = true;
 }
-
-void OrderPreview::abrePedidoSalvo() { HabilitaEdicao(false); }
 
 void OrderPreview::HabilitaEdicao(bool habilita)
 {

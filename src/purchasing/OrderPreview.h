@@ -5,6 +5,7 @@
 // wires its controls to these routines; tests drive them directly.
 #include "purchasing/OrderManagerView.h"
 #include "purchasing/OrderRows.h"
+#include "purchasing/PriceFrame.h"
 #include "purchasing/SavedOrderKey.h"
 
 #include <QObject>
@@ -58,6 +59,9 @@ public:
     bool avisoVisivel = false;
     bool avisoAprovacao = false; // the banner holds the approval notice (send options restricted)
 
+    QString total = QStringLiteral("Total R$"); // lbl_custo
+    bool totalAbaixoDoMinimo = false;           // both total labels in red
+    bool modoCaixa = false;       // Check1 "CAIXA/FARDO": column 6 in boxes
     bool empenho = true;          // chk_empenho: the centre's own order keeps a negative free stock
     bool empenhoVisivel = false;
     bool edicaoHabilitada = true; // HabilitaEdicao
@@ -76,6 +80,40 @@ public:
     void CarregaArquivoContagem();
     void HabilitaEdicao(bool habilita);
 
+    // The suggestion for `dias` days of stock, then the totals.
+    void CalculaSugestao(int dias);
+    // The stock days of txt_periodo as a whole number (halves to even); a text that is no number of
+    // -32768..32767 is refused with a message.
+    std::optional<int> diasDoPeriodo() const;
+    // "Recalcular": the suggestion for txt_periodo's days; false (nothing computed) when refused.
+    bool Recalcular();
+    void MarcaLinhas();
+    void CalculaTotais();
+    // The box switch: column 6 in boxes of column 16 ("0.0") or back in units (halves to even); a line
+    // without units per box keeps its units.
+    void setModoCaixa(bool caixas);
+    // "Arredondar CX/FD": in box mode, each quantity to the whole box below or above by its tenths
+    // against the threshold (the number txt_arredonda begins with); then the totals.
+    void ArredondaCaixas(const QString& limiar);
+    // The rate formulas of "Fórmula do Giro" over the months of giroLoja; false (nothing changed) when
+    // a month box of a range is no month.
+    enum class FormulaGiro { Media3, MediaPeriodo, Maxima3, MaximaPeriodo };
+    bool RecalculaGiro(FormulaGiro formula, const QString& de, const QString& ate);
+    // The older recalculation nothing calls (windows without their end, positive sales only,
+    // substitutes added).
+    bool CalculaGiroOpcao(FormulaGiro formula, const QString& de, const QString& ate);
+    // Units sold per month, the current month and the six before it, into the history grid.
+    void CarregaHistoricoGiro();
+    // Quantities from the sheet "Sheet1" (CODIGO, QUANTIDADE) matched on barcode, supplier code or
+    // ERP code, a later row winning; the whole sheet is read before any line changes. False (nothing
+    // changed, the user told why) for a sheet that cannot be read.
+    bool ImportaQuantidades(const QString& arquivo);
+    // The price frame's save: the costs through AtualizaCustoCompra (which may refuse them), then
+    // written back into the product's rows of the price grid and its cost cell.
+    void SalvaPreco(const QString& codigo, const PriceBoxes& caixas);
+    // The main grid (and at the centre its prices and monthly history) as "PEDIDO.CSV" lines.
+    QStringList linhasDaExportacao();
+
     bool lojaEhCD() const { return loja == kLojaCD; }
 
 signals:
@@ -85,7 +123,6 @@ signals:
 private:
     void preparaGrades();
     void abrePedidoNovo(const OrderManagerChoices& gerente);
-    void abrePedidoSalvo();
     void abreAprovacao();
     // The main grid's product codes of the lines, each once.
     QStringList codigosDasLinhas() const;

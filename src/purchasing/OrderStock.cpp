@@ -29,14 +29,6 @@ QVariantList numerosDosCodigos(const QStringList& codigos)
     return numeros;
 }
 
-QVariantList textos(const QStringList& codigos)
-{
-    QVariantList l;
-    for (const QString& c : codigos)
-        l << c;
-    return l;
-}
-
 // Sums per product code of a grouped statement (code, sum).
 QHash<QString, double> somasPorCodigo(SqlSession& db, const QString& sql, const QVariantList& fixos, const QVariantList& codigos)
 {
@@ -100,7 +92,7 @@ void OrderPreview::CarregaEstoqueCD()
         db,
         QStringLiteral("SELECT codigo, SUM(quantidade) FROM pedidos WHERE status LIKE '%PENDENTE%' AND loja NOT LIKE '%CD%'"
                        " AND codigo IN (%1) GROUP BY codigo"),
-        {}, textos(codigos));
+        {}, textValues(codigos));
     const bool pintaLinhas = loja != kLojaVerdalia && !lojaEhCD();
     for (int r = 1; r <= m_rows->lastRow(); ++r) {
         const QString codigo = m_rows->text(Grid::Flex1, r, kCodLive);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace faunora {
@@ -29,6 +30,7 @@ Pedido_Valida_Grid::Pedido_Valida_Grid(QWidget* parent) : QDialog(parent), m_ped
     setWindowTitle(QStringLiteral("Pré-Visualização"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     criaControles();
+    ligaControles();
     connect(m_pedido, &OrderPreview::changed, this, &Pedido_Valida_Grid::mostraPedido);
     Load();
 }
@@ -56,6 +58,14 @@ void Pedido_Valida_Grid::mostraPedido()
     m_origem->setText(p.origem);
     m_email->setText(p.email);
     m_minimo->setText(p.pedidoMinimo);
+    m_total->setText(p.total);
+    for (QLabel* l : {m_total, m_minimo}) {
+        QPalette cor = l->palette();
+        cor.setColor(QPalette::WindowText, p.totalAbaixoDoMinimo ? QColor(255, 0, 0) : palette().color(QPalette::ButtonText));
+        l->setPalette(cor);
+    }
+    const QSignalBlocker semConversao(m_caixa);
+    m_caixa->setChecked(p.modoCaixa);
     if (m_periodo->text() != p.periodo)
         m_periodo->setText(p.periodo);
     mostraAviso();

@@ -4,6 +4,7 @@
 // their rows (lines, prices, monthly history, classifiers), with the centre's and the store's stock,
 // the sales rate and the quantities.
 #include "purchasing/OrderRows.h"
+#include "purchasing/PriceFrame.h"
 
 #include <QDialog>
 #include <memory>
@@ -33,6 +34,16 @@ public:
     QTableView* grade(Grid grid) const { return m_grades[int(grid)]; }
     ProductPhotoBox& caixaFoto() { return *m_foto; }
 
+    // Handlers of the buttons and boxes (public so that tests can drive them as a click does).
+    void importa();
+    void exporta();
+    void alternaGiro();
+    void calculaFormulaGiro();
+    void alternaPrecos();
+    void abreQuadroPreco(int linha);
+    void salvaPreco();
+    void FechaQuadroPreco();
+
 private:
     // The window's Load: the order is built from the hand-over, then the look of the controls.
     void Load();
@@ -50,6 +61,14 @@ private:
     void criaQuadroPreco();
     void criaQuadroFoto();
     QTableView* criaGrade(Grid grid, const QString& nome, const QRect& onde);
+    void ligaControles();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Shows `painel` in the side panel, or hides it when it was shown; the other panes of the panel
+    // are hidden and the main grid narrows beside it.
+    void alternaPainel(QWidget* painel);
+    void recalculaQuadroPreco();
+    PriceBoxes caixasDePreco() const;
+    QLineEdit* caixaDeTexto(const char* nome) const;
 
     OrderPreview* m_pedido;
     OrderGridModel* m_modelos[kGridCount] = {};
@@ -61,6 +80,7 @@ private:
     QLabel* m_avisoCaixa = nullptr;
     QLabel* m_cadastroNovo = nullptr;
     QLabel* m_minimo = nullptr;
+    QLabel* m_total = nullptr;
     QLineEdit* m_periodo = nullptr;
     QCheckBox* m_caixa = nullptr;
     QCheckBox* m_empenho = nullptr;
@@ -69,6 +89,9 @@ private:
     QRadioButton* m_optFornecedor = nullptr;
     QRadioButton* m_optAprova = nullptr;
     QRadioButton* m_optRecusar = nullptr;
+    QGroupBox* m_quadroPreco = nullptr;
+    QGroupBox* m_quadroGiro = nullptr;
+    QWidget* m_quadroFoto = nullptr;
     PictureBox* m_picture = nullptr;
     std::unique_ptr<ProductPhotoBox> m_foto;
 };

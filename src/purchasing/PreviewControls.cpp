@@ -112,11 +112,11 @@ void Pedido_Valida_Grid::criaCabecalho()
     QFont negrito = m_loja->font();
     negrito.setBold(true);
     m_loja->setFont(negrito);
-    m_origem = rotulo(this, QStringLiteral("Origem"), QStringLiteral("lbl_Origem"), twipsRect(2640, 60, 4200, 300));
+    m_origem = rotulo(this, QStringLiteral("Origem"), QStringLiteral("lbl_Origem"), twipsRect(2640, 60, 2700, 300));
     m_origem->setFont(negrito);
-    m_email = rotulo(this, QStringLiteral("Fornecedor"), QStringLiteral("lbl_email"), twipsRect(6960, 60, 3600, 300));
+    m_email = rotulo(this, QStringLiteral("Fornecedor"), QStringLiteral("lbl_email"), twipsRect(5400, 60, 3300, 300));
     m_cadastroNovo = rotulo(this, QStringLiteral("Fornecedor possui XXX produtos novos aguardando liberação"),
-                            QStringLiteral("lbl_cadastroNovo"), twipsRect(10680, 60, 3900, 300));
+                            QStringLiteral("lbl_cadastroNovo"), twipsRect(8760, 60, 5880, 300));
     m_cadastroNovo->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     m_cadastroNovo->hide();
     auto* liberado = new QFrame(this);
@@ -205,11 +205,11 @@ void Pedido_Valida_Grid::criaDetalheEBotoes()
     m_empenho->hide();
 
     m_minimo = rotulo(this, QStringLiteral("MinR$ 000,00"), QStringLiteral("lbl_pedidoMinimo"), twipsRect(120, 8640, 2200, 300));
-    QLabel* total = rotulo(this, QStringLiteral("Total R$"), QStringLiteral("lbl_custo"), twipsRect(120, 8970, 5200, 330));
-    QFont grande = total->font();
+    m_total = rotulo(this, QStringLiteral("Total R$"), QStringLiteral("lbl_custo"), twipsRect(120, 8970, 5200, 330));
+    QFont grande = m_total->font();
     grande.setBold(true);
     grande.setPointSize(grande.pointSize() + 2);
-    total->setFont(grande);
+    m_total->setFont(grande);
     botao(this, "CMD_GIRO", "GIRO", twipsRect(5460, 8610, 1100, 375));
     botao(this, "cmd_formula_giro", "Fórmula do Giro", twipsRect(6660, 8610, 1700, 375))->hide();
     botao(this, "CMD_PRECO", "PREÇOS", twipsRect(8460, 8610, 1100, 375))->hide();
@@ -242,7 +242,7 @@ void Pedido_Valida_Grid::criaQuadroEnvio()
 
 void Pedido_Valida_Grid::criaQuadroGiro()
 {
-    QGroupBox* giro = quadro(this, "frm_Giro", "Selecione a Fórmula do Giro desejada", twipsRect(2520, 540, 6000, 2700));
+    QGroupBox* giro = m_quadroGiro = quadro(this, "frm_Giro", "Selecione a Fórmula do Giro desejada", twipsRect(2520, 540, 6000, 2700));
     opcao(giro, "OPT_GIRO_MEDIA3", "Média ultimos 3 meses (Padrão)", twipsRect(180, 330, 5600, 300));
     opcao(giro, "OPT_GIRO_MEDIAP", "Média periodo especifico", twipsRect(180, 690, 2800, 300));
     opcao(giro, "opt_giro_Max3", "Máxima ultimos 3 meses ", twipsRect(180, 1110, 5600, 300))->setChecked(true);
@@ -259,7 +259,7 @@ void Pedido_Valida_Grid::criaQuadroGiro()
 
 void Pedido_Valida_Grid::criaQuadroPreco()
 {
-    QGroupBox* preco = quadro(this, "Frame_Preco", "Alteração de Preço", twipsRect(2340, 8280, 10200, 1900));
+    QGroupBox* preco = m_quadroPreco = quadro(this, "Frame_Preco", "Alteração de Preço", twipsRect(2340, 8280, 10200, 1900));
     int x = 150;
     for (auto [texto, nome] : {std::pair{"Venda", "TXT_VENDA"}, std::pair{"Mkup", "TXT_MKUP"}, std::pair{"Compra", "TXT_COMPRA"},
                                std::pair{"CUSTO BASE", "TXT_BASE"}, std::pair{"DESC", "TXT_DESC"}, std::pair{"IPI", "TXT_IPI"},
@@ -276,6 +276,7 @@ void Pedido_Valida_Grid::criaQuadroPreco()
 void Pedido_Valida_Grid::criaQuadroFoto()
 {
     QGroupBox* foto = quadro(this, "Frame_FOTO", "", kPainelLateral);
+    m_quadroFoto = foto;
     m_picture = new PictureBox(foto);
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setBackColor(QColor(0xFB, 0xE7, 0xDB));

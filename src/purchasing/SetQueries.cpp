@@ -8,6 +8,15 @@ namespace {
 constexpr qsizetype kChunk = 1000;
 }
 
+QVariantList textValues(const QStringList& texts)
+{
+    QVariantList values;
+    values.reserve(texts.size());
+    for (const QString& t : texts)
+        values << t;
+    return values;
+}
+
 void queryInChunks(SqlSession& db, const QString& sql, const QVariantList& fixed, const QVariantList& values,
                    const std::function<void(const QSqlQuery&)>& row)
 {

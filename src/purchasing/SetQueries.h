@@ -10,6 +10,9 @@ namespace faunora {
 
 class SqlSession;
 
+// Texts as values to bind.
+QVariantList textValues(const QStringList& texts);
+
 // Runs `sql` once per chunk of `values`, binding `fixed` and then the chunk, and hands every row of
 // every run to `row`. Nothing runs for no values.
 void queryInChunks(SqlSession& db, const QString& sql, const QVariantList& fixed, const QVariantList& values,

@@ -44,7 +44,7 @@ protected:
         registerScreens_purchasing();
         truncateTables({"faunoradb2.produtos", "faunoradb2.produtosSubstitutos", "faunoradb2.estoqueLojas",
                         "faunoradb2.giroLoja", "faunoradb2.pedidos", "faunoradb2.pedidosModelosDiretos",
-                        "faunoradb2.pedidosItensCD", "faunoradb2.nomeLoja"});
+                        "faunoradb2.pedidosItensCD", "faunoradb2.nomeLoja", "faunoradb2.Precos"});
         execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, numeroLive, preInaugura) VALUES"
                      " (1, 1, 'CENTRO', 'LJ01', '101', 0), (3, 3, 'NORTE', 'LJ03', '103', 0),"
                      " (12, 12, 'SUL', 'LJ12', '112', 0), (50, 50, 'CENTRO DE DISTRIBUICAO', 'CD', '150', 0),"
@@ -68,7 +68,7 @@ protected:
                         const QList<QPair<QString, QVariant>>& extra = {})
     {
         execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, config2, config3, preco, PRCOMPRA, peso, unidade,"
-                     " cadastroLiberado, QTDMULTCPR) VALUES (?, ?, ?, 'RACAO', ?, 10, 5, 1, 'UN', 1, 12)",
+                     " cadastroLiberado, QTDMULTCPR, dataCadastro) VALUES (?, ?, ?, 'RACAO', ?, 10, 5, 1, 'UN', 1, 12, '2025-01-10')",
                      {codigo, QStringLiteral("789%1").arg(codigo), descr, modelo});
         for (const auto& [coluna, valor] : extra)
             execProdutos("UPDATE produtos SET " + coluna + " = ? WHERE codigo = ?", {valor, codigo});

@@ -121,7 +121,7 @@ TEST_F(OrderListTest, CellsOfTheThreeGrids)
     p.origem = QStringLiteral("MODELO");
     p.CarregaProdutos();
     ASSERT_EQ(p.rows().lastRow(), 2);
-    EXPECT_EQ(p.rows().text(Grid::Flex1, 0, kCodLive), "");
+    EXPECT_EQ(p.rows().text(Grid::Flex1, 0, kCodLive), "CodLive");
     QStringList principal;
     for (int c = 0; c < 18; ++c)
         principal << celula(p, 7, c);

@@ -9,10 +9,10 @@ namespace faunora {
 
 void registerScreens_appointments()
 {
-    registerScreen(QStringLiteral("Agenda"), [](QWidget* parent) { return new Agenda(parent); });
-    registerScreen(QStringLiteral("Agenda_Detalhe"), [](QWidget* parent) { return new Agenda_Detalhe(parent); });
-    registerScreen(QStringLiteral("Agenda_IncluirServico"), [](QWidget* parent) { return new Agenda_IncluirServico(parent); });
-    registerScreen(QStringLiteral("Agenda_Lancamento"), [](QWidget* parent) { return new Agenda_Lancamento(parent); });
+    registerScreen<Agenda>("Agenda");
+    registerScreen<Agenda_Detalhe>("Agenda_Detalhe");
+    registerScreen<Agenda_IncluirServico>("Agenda_IncluirServico");
+    registerScreen<Agenda_Lancamento>("Agenda_Lancamento");
 }
 
 } // namespace faunora

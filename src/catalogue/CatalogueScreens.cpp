@@ -18,30 +18,22 @@ namespace faunora {
 
 void registerCatalogueTools(); // the workbook tools, by name
 
-namespace {
-template <class Screen>
-void registra(const char* name)
-{
-    registerScreen(QString::fromLatin1(name), [](QWidget* p) { return new Screen(p); });
-}
-} // namespace
-
 void registerScreens_catalogue()
 {
-    registra<CadastroProduto>("CadastroProduto");
-    registra<Pesquisa_Produto>("Pesquisa_Produto");
-    registra<EstoqueRapido>("EstoqueRapido");
-    registra<GiroRapido>("GiroRapido");
-    registra<CadastroProdutoFoto>("CadastroProdutoFoto");
-    registra<CadastroProduto_Promo_Ecommerce>("CadastroProduto_Promo_Ecommerce");
-    registra<SobeFotos>("SobeFotos");
-    registra<Valida_Arquivo_Produtos>("Valida_Arquivo_Produtos");
-    registra<Valida_Arquivo_Sub>("Valida_Arquivo_Sub");
-    registra<PrecoSNC>("PrecoSNC");
-    registra<AlteracaoPreco>("AlteracaoPreco");
-    registra<PrecosEspeciais>("PrecosEspeciais");
-    registra<DescontosEspeciais>("DescontosEspeciais");
-    registra<DescontosEspeciaisCodigo>("DescontosEspeciaisCodigo");
+    registerScreen<CadastroProduto>("CadastroProduto");
+    registerScreen<Pesquisa_Produto>("Pesquisa_Produto");
+    registerScreen<EstoqueRapido>("EstoqueRapido");
+    registerScreen<GiroRapido>("GiroRapido");
+    registerScreen<CadastroProdutoFoto>("CadastroProdutoFoto");
+    registerScreen<CadastroProduto_Promo_Ecommerce>("CadastroProduto_Promo_Ecommerce");
+    registerScreen<SobeFotos>("SobeFotos");
+    registerScreen<Valida_Arquivo_Produtos>("Valida_Arquivo_Produtos");
+    registerScreen<Valida_Arquivo_Sub>("Valida_Arquivo_Sub");
+    registerScreen<PrecoSNC>("PrecoSNC");
+    registerScreen<AlteracaoPreco>("AlteracaoPreco");
+    registerScreen<PrecosEspeciais>("PrecosEspeciais");
+    registerScreen<DescontosEspeciais>("DescontosEspeciais");
+    registerScreen<DescontosEspeciaisCodigo>("DescontosEspeciaisCodigo");
     registerCatalogueTools();
 }
 

@@ -26,28 +26,28 @@ namespace faunora {
 
 void registerScreens_clinic()
 {
-    registerScreen(QStringLiteral("Vet_Senha"), [](QWidget* parent) { return new Vet_Senha(parent); });
-    registerScreen(QStringLiteral("Vet_Geral"), [](QWidget* parent) { return new Vet_Geral(parent); });
-    registerScreen(QStringLiteral("Vet_Busca"), [](QWidget* parent) { return new Vet_Busca(parent); });
-    registerScreen(QStringLiteral("Vet_Cadastro"), [](QWidget* parent) { return new Vet_Cadastro(parent); });
-    registerScreen(QStringLiteral("Vet_Historico"), [](QWidget* parent) { return new Vet_Historico(parent); });
-    registerScreen(QStringLiteral("AGENDAVET"), [](QWidget* parent) { return new AGENDAVET(parent); });
-    registerScreen(QStringLiteral("frm_AgendaLoja_Vet"), [](QWidget* parent) { return new frm_AgendaLoja_Vet(parent); });
-    registerScreen(QStringLiteral("Vet_Vacina"), [](QWidget* parent) { return new Vet_Vacina(parent); });
-    registerScreen(QStringLiteral("Vet_Vacina_Incluir"), [](QWidget* parent) { return new Vet_Vacina_Incluir(parent); });
-    registerScreen(QStringLiteral("Vet_Vacina_Edita"), [](QWidget* parent) { return new Vet_Vacina_Edita(parent); });
-    registerScreen(QStringLiteral("Vet_Vacina_Avisa"), [](QWidget* parent) { return new Vet_Vacina_Avisa(parent); });
-    registerScreen(QStringLiteral("Vet_PGTO"), [](QWidget* parent) { return new Vet_PGTO(parent); });
-    registerScreen(QStringLiteral("Vet_Aviso"), [](QWidget* parent) { return new Vet_Aviso(parent); });
-    registerScreen(QStringLiteral("Vet_Fichas"), [](QWidget* parent) { return new Vet_Fichas(parent); });
+    registerScreen<Vet_Senha>("Vet_Senha");
+    registerScreen<Vet_Geral>("Vet_Geral");
+    registerScreen<Vet_Busca>("Vet_Busca");
+    registerScreen<Vet_Cadastro>("Vet_Cadastro");
+    registerScreen<Vet_Historico>("Vet_Historico");
+    registerScreen<AGENDAVET>("AGENDAVET");
+    registerScreen<frm_AgendaLoja_Vet>("frm_AgendaLoja_Vet");
+    registerScreen<Vet_Vacina>("Vet_Vacina");
+    registerScreen<Vet_Vacina_Incluir>("Vet_Vacina_Incluir");
+    registerScreen<Vet_Vacina_Edita>("Vet_Vacina_Edita");
+    registerScreen<Vet_Vacina_Avisa>("Vet_Vacina_Avisa");
+    registerScreen<Vet_PGTO>("Vet_PGTO");
+    registerScreen<Vet_Aviso>("Vet_Aviso");
+    registerScreen<Vet_Fichas>("Vet_Fichas");
     // Documents: the exam and report screens are one at a time, brought forward when asked again.
     registerScreen(QStringLiteral("Vet_Exames"), [](QWidget* parent) { return Vet_Exames::open(parent); });
-    registerScreen(QStringLiteral("Vet_Menu_Fotografico"), [](QWidget* parent) { return new Vet_Menu_Fotografico(parent); });
+    registerScreen<Vet_Menu_Fotografico>("Vet_Menu_Fotografico");
     registerScreen(QStringLiteral("Vet_Fotografico"), [](QWidget* parent) { return Vet_Fotografico::open(parent); });
-    registerScreen(QStringLiteral("Vet_Menu_Receituario"), [](QWidget* parent) { return new Vet_Menu_Receituario(parent); });
-    registerScreen(QStringLiteral("Vet_Receituario"), [](QWidget* parent) { return new Vet_Receituario(parent); });
-    registerScreen(QStringLiteral("Vet_Exibe_Receituario"), [](QWidget* parent) { return new Vet_Exibe_Receituario(parent); });
-    registerScreen(QStringLiteral("RECEBIMENTO_VET"), [](QWidget* parent) { return new RECEBIMENTO_VET(parent); });
+    registerScreen<Vet_Menu_Receituario>("Vet_Menu_Receituario");
+    registerScreen<Vet_Receituario>("Vet_Receituario");
+    registerScreen<Vet_Exibe_Receituario>("Vet_Exibe_Receituario");
+    registerScreen<RECEBIMENTO_VET>("RECEBIMENTO_VET");
 }
 
 } // namespace faunora

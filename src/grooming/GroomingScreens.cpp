@@ -13,28 +13,20 @@
 
 namespace faunora {
 
-namespace {
-template <class Screen>
-void registra(const char* name)
-{
-    registerScreen(QString::fromLatin1(name), [](QWidget* parent) { return new Screen(parent); });
-}
-} // namespace
-
 void registerScreens_grooming()
 {
-    registra<Form1>("Form1");
-    registra<frm_AgendaLoja>("frm_AgendaLoja");
-    registra<frm_BloqueioAgenda>("frm_BloqueioAgenda");
-    registra<Form2>("Form2");
-    registra<Form9>("Form9");
-    registra<Form3>("Form3");
-    registra<Form4>("Form4");
-    registra<Form7>("Form7");
-    registra<Form_AlteraRaca>("Form_AlteraRaca");
-    registra<Form_AlteraFone>("Form_AlteraFone");
-    registra<Form_LIGAR>("Form_LIGAR");
-    registra<frm_Valor>("frm_Valor");
+    registerScreen<Form1>("Form1");
+    registerScreen<frm_AgendaLoja>("frm_AgendaLoja");
+    registerScreen<frm_BloqueioAgenda>("frm_BloqueioAgenda");
+    registerScreen<Form2>("Form2");
+    registerScreen<Form9>("Form9");
+    registerScreen<Form3>("Form3");
+    registerScreen<Form4>("Form4");
+    registerScreen<Form7>("Form7");
+    registerScreen<Form_AlteraRaca>("Form_AlteraRaca");
+    registerScreen<Form_AlteraFone>("Form_AlteraFone");
+    registerScreen<Form_LIGAR>("Form_LIGAR");
+    registerScreen<frm_Valor>("frm_Valor");
 }
 
 } // namespace faunora

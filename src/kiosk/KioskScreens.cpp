@@ -13,24 +13,14 @@ static void initKioskResources() { Q_INIT_RESOURCE(kiosk); }
 
 namespace faunora {
 
-namespace {
-
-template <class Screen>
-void registerKioskScreen(const char* name)
-{
-    registerScreen(QString::fromLatin1(name), [](QWidget* parent) { return new Screen(parent); });
-}
-
-} // namespace
-
 void registerScreens_kiosk()
 {
     initKioskResources();
-    registerKioskScreen<TOTEM>("TOTEM");
-    registerKioskScreen<ConsultaPreco>("ConsultaPreco");
-    registerKioskScreen<TOTEM_PRECO>("TOTEM_PRECO");
-    registerKioskScreen<TOTEM_PROMOS>("TOTEM_PROMOS");
-    registerKioskScreen<TOTEM_LOJAS>("TOTEM_LOJAS");
+    registerScreen<TOTEM>("TOTEM");
+    registerScreen<ConsultaPreco>("ConsultaPreco");
+    registerScreen<TOTEM_PRECO>("TOTEM_PRECO");
+    registerScreen<TOTEM_PROMOS>("TOTEM_PROMOS");
+    registerScreen<TOTEM_LOJAS>("TOTEM_LOJAS");
 }
 
 } // namespace faunora

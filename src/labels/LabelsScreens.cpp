@@ -11,23 +11,15 @@
 
 namespace faunora {
 
-namespace {
-template <class Screen>
-void registra(const char* name)
-{
-    registerScreen(QString::fromLatin1(name), [](QWidget* p) { return new Screen(p); });
-}
-} // namespace
-
 void registerScreens_labels()
 {
-    registra<GONDOLA1>("GONDOLA1");
-    registra<GONDOLA2>("GONDOLA2");
-    registra<GONDOLAS_ZEBRA_4200>("GONDOLAS_ZEBRA_4200");
-    registra<ecommerceGondolas>("ecommerceGondolas");
-    registra<codbar1>("codbar1");
-    registra<codbar2>("codbar2");
-    registra<digito>("digito");
+    registerScreen<GONDOLA1>("GONDOLA1");
+    registerScreen<GONDOLA2>("GONDOLA2");
+    registerScreen<GONDOLAS_ZEBRA_4200>("GONDOLAS_ZEBRA_4200");
+    registerScreen<ecommerceGondolas>("ecommerceGondolas");
+    registerScreen<codbar1>("codbar1");
+    registerScreen<codbar2>("codbar2");
+    registerScreen<digito>("digito");
     for (const LabelLayout& layout : promotionLabelLayouts() + loyaltyLabelLayouts() + otherLabelLayouts())
         registerScreen(QString::fromLatin1(layout.window),
                        [layout](QWidget* parent) { return new LayoutLabelWindow(parent, layout); });

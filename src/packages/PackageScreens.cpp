@@ -8,9 +8,9 @@ namespace faunora {
 
 void registerPackageScreens()
 {
-    registerScreen(QStringLiteral("Form2_Pacote"), [](QWidget* parent) { return new Form2_Pacote(parent); });
-    registerScreen(QStringLiteral("Form_VerificaPgto"), [](QWidget* parent) { return new Form_VerificaPgto(parent); });
-    registerScreen(QStringLiteral("Form_LimpaPacotes"), [](QWidget* parent) { return new Form_LimpaPacotes(parent); });
+    registerScreen<Form2_Pacote>("Form2_Pacote");
+    registerScreen<Form_VerificaPgto>("Form_VerificaPgto");
+    registerScreen<Form_LimpaPacotes>("Form_LimpaPacotes");
 }
 
 } // namespace faunora

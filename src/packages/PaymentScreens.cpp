@@ -8,9 +8,9 @@ namespace faunora {
 
 void registerPaymentScreens()
 {
-    registerScreen(QStringLiteral("RECEBIMENTO"), [](QWidget* parent) { return new RECEBIMENTO(parent); });
-    registerScreen(QStringLiteral("Recebimento_Codigo"), [](QWidget* parent) { return new Recebimento_Codigo(parent); });
-    registerScreen(QStringLiteral("RECEBIMENTO_CAIXA"), [](QWidget* parent) { return new RECEBIMENTO_CAIXA(parent); });
+    registerScreen<RECEBIMENTO>("RECEBIMENTO");
+    registerScreen<Recebimento_Codigo>("Recebimento_Codigo");
+    registerScreen<RECEBIMENTO_CAIXA>("RECEBIMENTO_CAIXA");
 }
 
 } // namespace faunora

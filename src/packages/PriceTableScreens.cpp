@@ -7,8 +7,8 @@ namespace faunora {
 
 void registerPriceTableScreens()
 {
-    registerScreen(QStringLiteral("TABELA_TOSA"), [](QWidget* parent) { return new TABELA_TOSA(parent); });
-    registerScreen(QStringLiteral("Form8"), [](QWidget* parent) { return new Form8(parent); });
+    registerScreen<TABELA_TOSA>("TABELA_TOSA");
+    registerScreen<Form8>("Form8");
 }
 
 } // namespace faunora

@@ -14,6 +14,12 @@ namespace faunora {
 using ScreenFactory = std::function<QWidget*(QWidget* parent)>;
 
 void registerScreen(const QString& name, ScreenFactory factory);
+// A screen class under its window name, made with its parent: `registerScreen<Form1>("Form1")`.
+template <class Screen>
+void registerScreen(const char* name)
+{
+    registerScreen(QString::fromLatin1(name), [](QWidget* parent) { return new Screen(parent); });
+}
 bool screenExists(const QString& name);
 // Every registered window name, as registered, in name order (the screen gallery).
 QStringList registeredScreens();

@@ -13,21 +13,13 @@
 
 namespace faunora {
 
-namespace {
-template <class Screen>
-void registra(const char* name)
-{
-    registerScreen(QString::fromLatin1(name), [](QWidget* p) { return new Screen(p); });
-}
-} // namespace
-
 void registerScreens_promotions()
 {
-    registra<PROMOCAO>("PROMOCAO");
-    registra<PromocoesAtivas>("PromocoesAtivas");
-    registra<PromocoesTipoPapel>("PromocoesTipoPapel");
-    registra<SMS_ENVIO>("SMS_ENVIO");
-    registra<SMS_RECEBE>("SMS_RECEBE");
+    registerScreen<PROMOCAO>("PROMOCAO");
+    registerScreen<PromocoesAtivas>("PromocoesAtivas");
+    registerScreen<PromocoesTipoPapel>("PromocoesTipoPapel");
+    registerScreen<SMS_ENVIO>("SMS_ENVIO");
+    registerScreen<SMS_RECEBE>("SMS_RECEBE");
     registerBatchTask(QStringLiteral("3"), [](QWidget*) { (void)ProcessaCampanhaAutomatica(); });
     registerBatchTask(QStringLiteral("5"), [](QWidget*) { (void)ProcessaSuperFidelidade(); });
     registerBatchTask(QStringLiteral("7"), RespondeSMSPalavraChave);

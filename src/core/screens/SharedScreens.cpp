@@ -6,7 +6,7 @@ namespace faunora {
 
 void registerSharedScreens()
 {
-    registerScreen(QStringLiteral("Impressora"), [](QWidget* parent) { return new Impressora(parent); });
+    registerScreen<Impressora>("Impressora");
 }
 
 } // namespace faunora

@@ -22,12 +22,12 @@ QWidget* openAccessFlagsOf(QWidget* parent)
 
 void registerStaffScreens()
 {
-    registerScreen(QStringLiteral("Senha"), [](QWidget* parent) { return new Senha(parent); });
-    registerScreen(QStringLiteral("Func_Cadastro"), [](QWidget* parent) { return new Func_Cadastro(parent); });
+    registerScreen<Senha>("Senha");
+    registerScreen<Func_Cadastro>("Func_Cadastro");
     registerScreen(QStringLiteral("Func_Acessos"), openAccessFlagsOf);
-    registerScreen(QStringLiteral("Func_Senha"), [](QWidget* parent) { return new Func_Senha(parent); });
-    registerScreen(QStringLiteral("Func_Ocorrencias"), [](QWidget* parent) { return new Func_Ocorrencias(parent); });
-    registerScreen(QStringLiteral("ListaTelefonica"), [](QWidget* parent) { return new ListaTelefonica(parent); });
+    registerScreen<Func_Senha>("Func_Senha");
+    registerScreen<Func_Ocorrencias>("Func_Ocorrencias");
+    registerScreen<ListaTelefonica>("ListaTelefonica");
 }
 
 } // namespace faunora

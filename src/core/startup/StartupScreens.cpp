@@ -7,9 +7,8 @@ namespace faunora {
 
 void registerStartupScreens()
 {
-    registerScreen(QStringLiteral("COLETOR_MENU_LOJA"), [](QWidget* parent) { return new COLETOR_MENU_LOJA(parent); });
-    registerScreen(QStringLiteral("COLETOR_MENU_LOJA_ESCOLHE"),
-                   [](QWidget* parent) { return new COLETOR_MENU_LOJA_ESCOLHE(parent); });
+    registerScreen<COLETOR_MENU_LOJA>("COLETOR_MENU_LOJA");
+    registerScreen<COLETOR_MENU_LOJA_ESCOLHE>("COLETOR_MENU_LOJA_ESCOLHE");
 }
 
 } // namespace faunora

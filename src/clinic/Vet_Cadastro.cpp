@@ -143,7 +143,7 @@ QGroupBox* Vet_Cadastro::buildRightsPanel()
 
 // ---- the shown member ---------------------------------------------------------------------------
 
-bool Vet_Cadastro::hasCurrent() const { return !m_members->isBOF() && !m_members->isEOF(); }
+bool Vet_Cadastro::hasCurrent() const { return m_members->hasCurrent(); }
 
 int Vet_Cadastro::shownCode() const
 {

@@ -312,7 +312,7 @@ void Vet_Geral::showClient(std::optional<int> code)
 void Vet_Geral::fillClientBoxes()
 {
     const QString before = fieldText(Panel::Client, kClientCode);
-    const bool current = m_client && !m_client->isBOF() && !m_client->isEOF()
+    const bool current = m_client && m_client->hasCurrent()
         && m_client->editMode() != RecordSet::EditMode::AddNew;
     for (const FieldSpec& s : kClientFields)
         setTextOf(field(Panel::Client, s.index),
@@ -400,7 +400,7 @@ void Vet_Geral::loadPets(std::optional<int> petToShow)
 void Vet_Geral::showPet()
 {
     const QString before = fieldText(Panel::Pet, kPetCode);
-    const bool current = m_pets && !m_pets->isBOF() && !m_pets->isEOF();
+    const bool current = m_pets && m_pets->hasCurrent();
     for (const FieldSpec& s : kPetFields)
         setTextOf(field(Panel::Pet, s.index), current ? m_pets->value(QString::fromLatin1(s.column)).toString() : QString());
     if (!current)

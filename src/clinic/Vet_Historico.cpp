@@ -104,7 +104,7 @@ void Vet_Historico::buildControls()
     layout->addLayout(buttons);
 }
 
-bool Vet_Historico::hasCurrent() const { return !m_entries->isBOF() && !m_entries->isEOF(); }
+bool Vet_Historico::hasCurrent() const { return m_entries->hasCurrent(); }
 
 void Vet_Historico::showPet() { showPetHeader(m_petHeader, m_pet); }
 

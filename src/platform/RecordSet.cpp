@@ -56,7 +56,7 @@ void RecordSet::load()
 
 void RecordSet::refresh()
 {
-    const qint64 current = (!isBOF() && !isEOF()) ? rowId() : -1;
+    const qint64 current = hasCurrent() ? rowId() : -1;
     m_mode = EditMode::None;
     load();
     const int at = rowIndex(current);

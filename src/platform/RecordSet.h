@@ -25,6 +25,7 @@ public:
     int recordCount() const { return m_rows.size(); }
     bool isBOF() const { return m_pos < 0 || m_rows.isEmpty(); }
     bool isEOF() const { return m_pos >= m_rows.size() || m_rows.isEmpty(); }
+    bool hasCurrent() const { return !isBOF() && !isEOF(); }
     int absolutePosition() const { return m_pos; }
     void setAbsolutePosition(int pos);
 

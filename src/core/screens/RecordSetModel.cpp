@@ -2,6 +2,8 @@
 
 #include "platform/RecordSet.h"
 
+#include <QTableView>
+
 namespace faunora {
 
 RecordSetModel::RecordSetModel(QStringList fields, QStringList headers, QObject* parent)
@@ -46,6 +48,17 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal)
         return section < m_headers.size() ? QVariant(m_headers[section]) : QVariant();
     return QVariant();
+}
+
+void showRecordSet(RecordSet& records, RecordSetModel* model, QTableView* grid, qint64 rowId)
+{
+    if (rowId >= 0)
+        records.findFirst([rowId](const RecordSet& rs) { return rs.rowId() == rowId; });
+    if (!records.hasCurrent())
+        records.moveFirst();
+    model->setRecordSet(&records);
+    if (records.hasCurrent())
+        grid->selectRow(records.absolutePosition());
 }
 
 } // namespace faunora

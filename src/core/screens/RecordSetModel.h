@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class QTableView;
+
 namespace faunora {
 
 class RecordSet;
@@ -31,5 +33,9 @@ private:
     Formatter m_format;
     QVector<QStringList> m_rows;
 };
+
+// A re-read record set into its model and grid: the row of `rowId` current again while it is listed,
+// else the first row; the current row selected.
+void showRecordSet(RecordSet& records, RecordSetModel* model, QTableView* grid, qint64 rowId);
 
 } // namespace faunora

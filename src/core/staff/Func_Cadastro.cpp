@@ -282,7 +282,7 @@ void Func_Cadastro::openList(const QString& where, const QString& orderBy, const
     m_list = std::make_unique<RecordSet>(kFile, kTable, where, orderBy, params);
 }
 
-bool Func_Cadastro::hasCurrent() const { return m_list && !m_list->isBOF() && !m_list->isEOF(); }
+bool Func_Cadastro::hasCurrent() const { return m_list && m_list->hasCurrent(); }
 
 int Func_Cadastro::shownCode() const
 {

@@ -154,17 +154,11 @@ void Func_Ocorrencias::reload()
     m_list = std::make_unique<RecordSet>(QStringLiteral("PONTO_2008"), QStringLiteral("OCORRENCIAS_FUNC"),
                                          QStringLiteral("COD_FUNC = ?"), QStringLiteral("DATA DESC, HORA DESC, ID DESC"),
                                          QVariantList{m_codFunc.isValid() ? m_codFunc : QVariant(-1)});
-    if (current >= 0)
-        m_list->findFirst([current](const RecordSet& rs) { return rs.rowId() == current; });
-    if (!hasCurrent())
-        m_list->moveFirst();
-    m_model->setRecordSet(m_list.get());
-    if (hasCurrent())
-        m_grid->selectRow(m_list->absolutePosition());
+    showRecordSet(*m_list, m_model, m_grid, current);
     showCurrent();
 }
 
-bool Func_Ocorrencias::hasCurrent() const { return m_list && !m_list->isBOF() && !m_list->isEOF(); }
+bool Func_Ocorrencias::hasCurrent() const { return m_list && m_list->hasCurrent(); }
 
 void Func_Ocorrencias::showCurrent()
 {

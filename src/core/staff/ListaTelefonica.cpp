@@ -107,19 +107,13 @@ bool ListaTelefonica::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool ListaTelefonica::hasCurrent() const { return m_list && !m_list->isBOF() && !m_list->isEOF(); }
+bool ListaTelefonica::hasCurrent() const { return m_list && m_list->hasCurrent(); }
 
 // Re-reads the list with the current search; `currentId` becomes current when listed, else the first.
 void ListaTelefonica::reload(qint64 currentId)
 {
     m_list = openPhoneBook(m_search);
-    if (currentId >= 0)
-        m_list->findFirst([currentId](const RecordSet& rs) { return rs.value(QStringLiteral("ID")).toLongLong() == currentId; });
-    if (!hasCurrent())
-        m_list->moveFirst();
-    m_model->setRecordSet(m_list.get());
-    if (hasCurrent())
-        m_grid->selectRow(m_list->absolutePosition());
+    showRecordSet(*m_list, m_model, m_grid, currentId); // ID is the table's rowid
     showCurrent();
 }
 

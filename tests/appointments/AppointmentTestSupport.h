@@ -6,6 +6,7 @@
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUi.h"
@@ -84,20 +85,13 @@ protected:
         return db.scalar(sql, params);
     }
 
-    template <typename T = QWidget>
-    static T* control(QWidget* screen, const QString& name)
-    {
-        T* found = screen->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
     static void mouse(QWidget* target, QEvent::Type type)
     {
         QMouseEvent event(type, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
-    static void click(QWidget* screen, const QString& button) { control<QPushButton>(screen, button)->click(); }
+    static void click(QWidget* screen, const QString& button) { child<QPushButton>(screen, button)->click(); }
 
     ScriptedUi ui;
     QStringList opened; // "name!(Parametro 0)" of every screen opened

@@ -37,13 +37,13 @@ protected:
     }
     static void typePhone(Agenda_IncluirServico& w, const QString& digits)
     {
-        auto* cel = control<QLineEdit>(&w, "txt_Cel");
+        auto* cel = child<QLineEdit>(&w, "txt_Cel");
         cel->setText(digits);
         emit cel->returnPressed();
     }
     static QStringList gridRows(Agenda_IncluirServico& w)
     {
-        auto* grid = control<QTableWidget>(&w, "Flex1");
+        auto* grid = child<QTableWidget>(&w, "Flex1");
         QStringList rows;
         for (int r = 0; r < grid->rowCount(); ++r)
             rows << QStringList{grid->item(r, 0)->text(), grid->item(r, 1)->text(), grid->item(r, 2)->text(),
@@ -51,24 +51,24 @@ protected:
                         .join('/');
         return rows;
     }
-    static QString label(Agenda_IncluirServico& w, const char* name) { return control<QLabel>(&w, name)->text(); }
+    static QString label(Agenda_IncluirServico& w, const char* name) { return child<QLabel>(&w, name)->text(); }
     static void choose(Agenda_IncluirServico& w, const char* list, int row)
     {
-        auto* l = control<QListWidget>(&w, list);
+        auto* l = child<QListWidget>(&w, list);
         l->setCurrentRow(row);
         enterKey(l);
     }
     // A walk-in pet, store 3, professional 7, service 12, on the test day's first free slot.
     static void prepareWalkIn(Agenda_IncluirServico& w, const QString& contato)
     {
-        control<QLineEdit>(&w, "txt_Cel")->setText("11987654321");
-        control<QLineEdit>(&w, "txt_nome")->setText("Rex");
-        control<QComboBox>(&w, "txt_raca")->setEditText("Poodle");
-        control<QLineEdit>(&w, "txt_contato")->setText(contato);
+        child<QLineEdit>(&w, "txt_Cel")->setText("11987654321");
+        child<QLineEdit>(&w, "txt_nome")->setText("Rex");
+        child<QComboBox>(&w, "txt_raca")->setEditText("Poodle");
+        child<QLineEdit>(&w, "txt_contato")->setText(contato);
         click(&w, "cmdAvancar1");
         choose(w, "ListLoja", 0);
         choose(w, "ListProfissional", 0);
-        auto* servicos = control<QListWidget>(&w, "ListServico");
+        auto* servicos = child<QListWidget>(&w, "ListServico");
         for (int r = 0; r < servicos->count(); ++r)
             if (servicos->item(r)->data(Qt::UserRole).toInt() == 12)
                 choose(w, "ListServico", r);
@@ -104,7 +104,7 @@ TEST_F(BookingWizard, PhoneSearchFindsRegisteredPetsThenWalkInsThenNew)
     bookWalkIn(2, 4, "08:00:00", 4, "Rex", 1, kBookDay.addDays(-20)); // another Rex, a Beagle
     Agenda_IncluirServico w;
     EXPECT_EQ(w.windowTitle(), "Agendamento de Serviço");
-    EXPECT_TRUE(control<QWidget>(&w, "Frame2")->isHidden());
+    EXPECT_TRUE(child<QWidget>(&w, "Frame2")->isHidden());
 
     typePhone(w, "1198765"); // two positions still open
     EXPECT_TRUE(gridRows(w).isEmpty());
@@ -115,28 +115,28 @@ TEST_F(BookingWizard, PhoneSearchFindsRegisteredPetsThenWalkInsThenNew)
                                         "Mel Rosa/Beagle/Maria Silva/11/1", "Rex/Poodle/Maria Silva/20/1",
                                         "Zeca/Persa/Joao Fixo/23/2", "Rex/Beagle/Ana/0/1", "<<NOVO>>/<<NOVO>>/<<NOVO>>/0/1"}));
     EXPECT_EQ(label(w, "LBL_IDCLIENTE"), "1");
-    EXPECT_EQ(w.focusWidget(), control<QWidget>(&w, "Flex1"));
+    EXPECT_EQ(w.focusWidget(), child<QWidget>(&w, "Flex1"));
 
     // A registered pet chosen, then one letter typed over its name: a walk-in of the same customer.
-    auto* grid = control<QTableWidget>(&w, "Flex1");
+    auto* grid = child<QTableWidget>(&w, "Flex1");
     grid->setCurrentCell(0, 0);
     enterKey(grid);
-    EXPECT_EQ(control<QLineEdit>(&w, "txt_nome")->text(), "Bidu");
-    EXPECT_EQ(control<QComboBox>(&w, "txt_raca")->currentText(), "Beagle");
-    EXPECT_EQ(control<QLineEdit>(&w, "txt_contato")->text(), "Maria Silva");
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_nome")->text(), "Bidu");
+    EXPECT_EQ(child<QComboBox>(&w, "txt_raca")->currentText(), "Beagle");
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_contato")->text(), "Maria Silva");
     EXPECT_EQ(label(w, "LBL_IDPET"), "21");
-    control<QLineEdit>(&w, "txt_nome")->insert("x");
+    child<QLineEdit>(&w, "txt_nome")->insert("x");
     EXPECT_EQ(label(w, "LBL_IDPET"), "0");
     EXPECT_EQ(label(w, "LBL_IDCLIENTE"), "1");
     grid->setCurrentCell(6, 0);
     enterKey(grid);
-    EXPECT_EQ(w.focusWidget(), control<QWidget>(&w, "txt_nome")) << "<<NOVO>>: the new pet's name is typed";
+    EXPECT_EQ(w.focusWidget(), child<QWidget>(&w, "txt_nome")) << "<<NOVO>>: the new pet's name is typed";
 
     // A number nobody has: nothing listed, the focus on the name, and no customer left over.
     typePhone(w, "21911112222");
     EXPECT_TRUE(gridRows(w).isEmpty());
     EXPECT_EQ(label(w, "LBL_IDCLIENTE"), "0");
-    EXPECT_EQ(w.focusWidget(), control<QWidget>(&w, "txt_nome"));
+    EXPECT_EQ(w.focusWidget(), child<QWidget>(&w, "txt_nome"));
 
     // Only walk-ins for the number: listed with no customer, no "<<NOVO>>".
     bookWalkIn(3, 5, "08:00:00", 4, "Lulu", 3, kBookDay.addDays(-10));
@@ -152,19 +152,19 @@ TEST_F(BookingWizard, StoreProfessionalAndServiceCascade)
                  " (13, 'Fechada', 1, 0), (14, 'Outra Empresa', 2, 1)",
                  {longName});
     Agenda_IncluirServico w;
-    auto* lojas = control<QListWidget>(&w, "ListLoja");
+    auto* lojas = child<QListWidget>(&w, "ListLoja");
     ASSERT_EQ(lojas->count(), 2) << "closed stores and other companies' are not listed";
     EXPECT_EQ(lojas->item(0)->text(), "Centro" + QString(26, ' ') + "3");
     EXPECT_EQ(lojas->currentRow(), 0);
     choose(w, "ListLoja", 1);
     EXPECT_EQ(label(w, "lbl_loja"), "12");
     EXPECT_EQ(label(w, "lbl_agenda(0)"), "Unidade:" + longName + QString(26, ' ') + "12");
-    EXPECT_EQ(control<QListWidget>(&w, "ListProfissional")->count(), 0);
+    EXPECT_EQ(child<QListWidget>(&w, "ListProfissional")->count(), 0);
     choose(w, "ListLoja", 0);
     EXPECT_EQ(label(w, "lbl_loja"), "3");
     choose(w, "ListProfissional", 0);
     EXPECT_EQ(label(w, "lbl_profissional"), "7");
-    auto* servicos = control<QListWidget>(&w, "ListServico");
+    auto* servicos = child<QListWidget>(&w, "ListServico");
     ASSERT_EQ(servicos->count(), 2) << "only principal services";
     choose(w, "ListServico", 0);
     EXPECT_FALSE(label(w, "lbl_servico").isEmpty());
@@ -175,7 +175,7 @@ TEST_F(BookingWizard, StoreProfessionalAndServiceCascade)
     EXPECT_EQ(QStringList({label(w, "lbl_loja"), label(w, "lbl_profissional"), label(w, "lbl_servico")}),
               QStringList({"", "", ""}));
     EXPECT_EQ(label(w, "lbl_agenda(2)"), "Serviço:");
-    EXPECT_EQ(control<QListWidget>(&w, "ListProfissional")->count(), 0);
+    EXPECT_EQ(child<QListWidget>(&w, "ListProfissional")->count(), 0);
     EXPECT_EQ(servicos->count(), 0);
 }
 
@@ -243,7 +243,7 @@ TEST_F(BookingWizard, TheSearchStatementGoesOnTheClipboardAsWritten)
     Agenda_IncluirServico w;
     prepareWalkIn(w, "Ana");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
-    EXPECT_EQ(control<QListWidget>(&w, "ListHorario")->item(0)->text(), "08:00:00" + QString(16, ' ') + "4");
+    EXPECT_EQ(child<QListWidget>(&w, "ListHorario")->item(0)->text(), "08:00:00" + QString(16, ' ') + "4");
     EXPECT_EQ(label(w, "lbl_horario"), "08:00:00");
     EXPECT_EQ(label(w, "lbl_idAgenda"), "4");
 }
@@ -270,7 +270,7 @@ TEST_F(BookingWizard, TwoCountersBookingOneSlotWriteOneRow)
     EXPECT_EQ(ui.lastPrompt(), "Ops... Esse horário acabou de ser reservado por outra pessoa");
     EXPECT_EQ(ui.msgBoxes()[0].title, "Atenção");
     EXPECT_NE(second.result(), QDialog::Accepted);
-    auto* list = control<QListWidget>(&second, "ListHorario");
+    auto* list = child<QListWidget>(&second, "ListHorario");
     EXPECT_TRUE(list->isEnabled());
     EXPECT_EQ(list->item(0)->text(), "08:00:00" + QString(16, ' ') + "5") << "the taken slot is gone";
     click(&second, "cmd_Avancar3");
@@ -285,13 +285,13 @@ TEST_F(BookingWizard, AChangeKeepsStatusStampsAndSlot)
     const QString before = row(1234);
     Parametro[0] = "1234";
     Agenda_IncluirServico w;
-    EXPECT_FALSE(control<QWidget>(&w, "Frame3")->isHidden());
-    EXPECT_EQ(control<QLineEdit>(&w, "txt_Cel")->displayText(), "(11)98765-4321");
-    EXPECT_EQ(control<QLineEdit>(&w, "txt_contato")->text(), "Ana");
+    EXPECT_FALSE(child<QWidget>(&w, "Frame3")->isHidden());
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_Cel")->displayText(), "(11)98765-4321");
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_contato")->text(), "Ana");
     EXPECT_EQ(label(w, "lbl_agenda(0)"), "Unidade:Centro");
     EXPECT_EQ(label(w, "lbl_horario"), "09:00:00") << "its own slot, not the first free one";
     EXPECT_EQ(label(w, "lbl_idAgenda"), "5");
-    control<QLineEdit>(&w, "txt_contato")->setText("Beatriz");
+    child<QLineEdit>(&w, "txt_contato")->setText("Beatriz");
     click(&w, "cmd_Avancar3");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(row(1234), QString(before).replace("|Ana|", "|Beatriz|"));
@@ -300,7 +300,7 @@ TEST_F(BookingWizard, AChangeKeepsStatusStampsAndSlot)
 TEST_F(BookingWizard, ABreedTheListDoesNotKnowIsRefusedOnLeaving)
 {
     Agenda_IncluirServico w;
-    auto* raca = control<QComboBox>(&w, "txt_raca");
+    auto* raca = child<QComboBox>(&w, "txt_raca");
     EXPECT_EQ(raca->count(), 3) << "dogs and cats only";
     EXPECT_EQ(raca->currentText(), "");
     for (const char* typed : {"Poodle", "Pudle"}) {

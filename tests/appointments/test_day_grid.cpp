@@ -31,7 +31,7 @@ protected:
     {
         QStringList shown;
         for (int n = 1; n <= 5; ++n)
-            if (!control<QLabel>(&grid, QStringLiteral("LBL_STATUS(%1)").arg(n))->isHidden())
+            if (!child<QLabel>(&grid, QStringLiteral("LBL_STATUS(%1)").arg(n))->isHidden())
                 shown << QString::number(n);
         return shown;
     }
@@ -96,48 +96,48 @@ TEST_F(DayGrid, AClickOffersTheNextStatusAndTheStepStampsTheComputersClock)
     bookWalkIn(1236, 5, "08:30:00", 7, "Rex", 2);
     Agenda grid;
     mouse(grid.cell(Agenda::cellKey(1, 0)), QEvent::MouseButtonPress);
-    EXPECT_TRUE(control<QWidget>(&grid, "FRM_STATUS")->isVisibleTo(&grid));
+    EXPECT_TRUE(child<QWidget>(&grid, "FRM_STATUS")->isVisibleTo(&grid));
     EXPECT_EQ(visibleStatusLabels(grid), QStringList{"2"});
-    mouse(control<QLabel>(&grid, "LBL_STATUS(2)"), QEvent::MouseButtonPress);
+    mouse(child<QLabel>(&grid, "LBL_STATUS(2)"), QEvent::MouseButtonPress);
     EXPECT_EQ(clientesValue("SELECT CONCAT(status, ' ', DATE_FORMAT(dataInicio, '%Y-%m-%d %H:%i:%s'), ' ',"
                             " IFNULL(dataChegada, '-')) FROM agendamentos WHERE idAgendamento = 1234")
                   .toString(),
               "2 2016-01-25 14:05:09 -");
     EXPECT_EQ(textColour(grid, 1, 0), QColor(0, 192, 0));
-    EXPECT_FALSE(control<QWidget>(&grid, "FRM_STATUS")->isVisibleTo(&grid));
+    EXPECT_FALSE(child<QWidget>(&grid, "FRM_STATUS")->isVisibleTo(&grid));
 
     // After leaving: only "$", which changes nothing; outside the run: no label at all.
     mouse(grid.cell(Agenda::cellKey(2, 0)), QEvent::MouseButtonPress);
     EXPECT_EQ(visibleStatusLabels(grid), QStringList{"5"});
-    mouse(control<QLabel>(&grid, "LBL_STATUS(5)"), QEvent::MouseButtonPress);
+    mouse(child<QLabel>(&grid, "LBL_STATUS(5)"), QEvent::MouseButtonPress);
     EXPECT_EQ(clientesValue("SELECT status FROM agendamentos WHERE idAgendamento = 1235").toInt(), 4);
     mouse(grid.cell(Agenda::cellKey(2, 1)), QEvent::MouseButtonPress);
     EXPECT_EQ(visibleStatusLabels(grid), QStringList{});
     // An empty cell offers nothing.
-    control<QWidget>(&grid, "FRM_STATUS")->hide();
+    child<QWidget>(&grid, "FRM_STATUS")->hide();
     mouse(grid.cell(Agenda::cellKey(3, 0)), QEvent::MouseButtonPress);
-    EXPECT_FALSE(control<QWidget>(&grid, "FRM_STATUS")->isVisibleTo(&grid));
+    EXPECT_FALSE(child<QWidget>(&grid, "FRM_STATUS")->isVisibleTo(&grid));
 }
 
 TEST_F(DayGrid, HeadersTimesTitleAndProgress)
 {
     Agenda grid;
     EXPECT_EQ(grid.windowTitle(), "AGENDAMENTOS       SEGUNDA-FEIRA, 25 DE JANEIRO DE 2016  -  14:05");
-    EXPECT_EQ(control<QLineEdit>(&grid, "Text1")->text(), "7");
-    EXPECT_EQ(control<QLabel>(&grid, "lbl_topo(1)")->text(), "BANHO 1");
-    EXPECT_EQ(control<QLabel>(&grid, "lbl_topo(3)")->text(), "");
-    EXPECT_EQ(control<QLabel>(&grid, "Label_Hora(0)")->text(), "08:00:00");
-    EXPECT_EQ(control<QLabel>(&grid, "Label_Hora(5)")->text(), "0");
-    EXPECT_EQ(control<QProgressBar>(&grid, "ProgressBar1")->value(), 100);
-    EXPECT_TRUE(control<QTimer>(&grid, "TimerProgress")->isActive());
-    EXPECT_EQ(control<QTimer>(&grid, "Timer_Hora")->interval(), 60000);
+    EXPECT_EQ(child<QLineEdit>(&grid, "Text1")->text(), "7");
+    EXPECT_EQ(child<QLabel>(&grid, "lbl_topo(1)")->text(), "BANHO 1");
+    EXPECT_EQ(child<QLabel>(&grid, "lbl_topo(3)")->text(), "");
+    EXPECT_EQ(child<QLabel>(&grid, "Label_Hora(0)")->text(), "08:00:00");
+    EXPECT_EQ(child<QLabel>(&grid, "Label_Hora(5)")->text(), "0");
+    EXPECT_EQ(child<QProgressBar>(&grid, "ProgressBar1")->value(), 100);
+    EXPECT_TRUE(child<QTimer>(&grid, "TimerProgress")->isActive());
+    EXPECT_EQ(child<QTimer>(&grid, "Timer_Hora")->interval(), 60000);
 
     // A professional without agendas: empty headers, nothing drawn.
     bookWalkIn(1, 4, "08:00:00", 0, "Rex", 2);
-    auto* text1 = control<QLineEdit>(&grid, "Text1");
+    auto* text1 = child<QLineEdit>(&grid, "Text1");
     text1->setText("99");
     emit text1->returnPressed();
-    EXPECT_EQ(control<QLabel>(&grid, "lbl_topo(1)")->text(), "");
+    EXPECT_EQ(child<QLabel>(&grid, "lbl_topo(1)")->text(), "");
     EXPECT_EQ(grid.cell(Agenda::cellKey(1, 0))->text(), "");
     text1->setText("sete");
     emit text1->returnPressed();
@@ -149,7 +149,7 @@ TEST_F(DayGrid, HeadersTimesTitleAndProgress)
     for (int i = 0; i < 40; ++i)
         execClientes("INSERT IGNORE INTO horarios (hora) VALUES (?)", {QTime(11, 0).addSecs(i * 600)});
     Agenda full;
-    EXPECT_EQ(control<QLabel>(&full, "Label_Hora(35)")->text(), "16:00:00");
+    EXPECT_EQ(child<QLabel>(&full, "Label_Hora(35)")->text(), "16:00:00");
 }
 
 TEST_F(DayGrid, PlusAndDoubleClickOpenTheirScreensByName)
@@ -162,7 +162,7 @@ TEST_F(DayGrid, PlusAndDoubleClickOpenTheirScreensByName)
         });
     bookRegistered(1234, 4, "08:00:00", 0, 10);
     Agenda grid;
-    mouse(control<QLabel>(&grid, "lbl_Novo"), QEvent::MouseButtonPress);
+    mouse(child<QLabel>(&grid, "lbl_Novo"), QEvent::MouseButtonPress);
     mouse(grid.cell(Agenda::cellKey(1, 0)), QEvent::MouseButtonDblClick);
     mouse(grid.cell(Agenda::cellKey(1, 1)), QEvent::MouseButtonDblClick); // empty: nothing
     EXPECT_EQ(opened, (QStringList{"Agenda_IncluirServico!(0)", "Agenda_Detalhe!(1234)"}));

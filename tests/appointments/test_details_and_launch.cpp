@@ -29,14 +29,14 @@ protected:
     {
         QStringList texts;
         for (int i = 0; i < count; ++i)
-            texts << control<QLabel>(screen, QStringLiteral("lbl_agenda(%1)").arg(i))->text();
+            texts << child<QLabel>(screen, QStringLiteral("lbl_agenda(%1)").arg(i))->text();
         return texts;
     }
     static QStringList enabledStatusButtons(QWidget* screen)
     {
         QStringList enabled;
         for (const QString name : {"CMD_STATUS(1)", "CMD_STATUS(2)", "CMD_STATUS(3)", "CMD_STATUS(4)", "CMD_APAGAR"})
-            if (control<QPushButton>(screen, name)->isEnabled())
+            if (child<QPushButton>(screen, name)->isEnabled())
                 enabled << name;
         return enabled;
     }
@@ -63,24 +63,24 @@ TEST_F(Details, HeadersOfARegisteredPetAndOfAWalkIn)
     Agenda_Detalhe registered;
     EXPECT_EQ(registered.windowTitle(), "Detalhes do Agendamento");
     EXPECT_EQ(header(&registered, 4), (QStringList{"CENTRO", "ANA TOSADORA", "Serviço: BANHO E TOSA", "Data: 25/01/16 08:00:00"}));
-    EXPECT_EQ(control<QLineEdit>(&registered, "txt_nome")->text(), "Bolinha de Neve");
-    EXPECT_EQ(control<QLineEdit>(&registered, "txt_raca")->text(), "Beagle");
-    EXPECT_EQ(control<QLineEdit>(&registered, "txt_contato")->text(), "Maria Silva");
-    EXPECT_EQ(control<QLineEdit>(&registered, "txt_Cel")->text(), "(11)98765-4321");
+    EXPECT_EQ(child<QLineEdit>(&registered, "txt_nome")->text(), "Bolinha de Neve");
+    EXPECT_EQ(child<QLineEdit>(&registered, "txt_raca")->text(), "Beagle");
+    EXPECT_EQ(child<QLineEdit>(&registered, "txt_contato")->text(), "Maria Silva");
+    EXPECT_EQ(child<QLineEdit>(&registered, "txt_Cel")->text(), "(11)98765-4321");
 
     bookWalkIn(2, 5, "09:00:00", 0, "Rex", 2);
     Parametro[0] = 2;
     Agenda_Detalhe walkIn;
-    EXPECT_EQ(control<QLineEdit>(&walkIn, "txt_nome")->text(), "Rex");
-    EXPECT_EQ(control<QLineEdit>(&walkIn, "txt_raca")->text(), "Poodle");
-    EXPECT_EQ(control<QLineEdit>(&walkIn, "txt_contato")->text(), "Ana");
+    EXPECT_EQ(child<QLineEdit>(&walkIn, "txt_nome")->text(), "Rex");
+    EXPECT_EQ(child<QLineEdit>(&walkIn, "txt_raca")->text(), "Poodle");
+    EXPECT_EQ(child<QLineEdit>(&walkIn, "txt_contato")->text(), "Ana");
 
     // A registered pet whose breed the breed list does not know shows no header at all.
     execClientes("UPDATE pet_cadastro SET raca = 'Vira-lata' WHERE idpet_cadastro = 10");
     Parametro[0] = "1";
     Agenda_Detalhe unknownBreed;
     EXPECT_EQ(header(&unknownBreed, 2), (QStringList{"Unidade:", "Profissional:"}));
-    EXPECT_EQ(control<QLineEdit>(&unknownBreed, "txt_nome")->text(), "");
+    EXPECT_EQ(child<QLineEdit>(&unknownBreed, "txt_nome")->text(), "");
     EXPECT_EQ(enabledStatusButtons(&unknownBreed).size(), 5);
 }
 
@@ -120,18 +120,18 @@ TEST_F(Details, LaunchedServicesAndTheirTotal)
     Parametro[0] = "1";
     {
         Agenda_Detalhe none;
-        EXPECT_EQ(control<QLineEdit>(&none, "txt_Total")->text(), "0");
+        EXPECT_EQ(child<QLineEdit>(&none, "txt_Total")->text(), "0");
     }
     launched(1, 12, 45);
     launched(1, 3, 12.5);
     launched(2, 3, 99); // another appointment's
     Agenda_Detalhe screen;
-    auto* grid = control<QTableWidget>(&screen, "Flex1");
+    auto* grid = child<QTableWidget>(&screen, "Flex1");
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 1)->text(), "BANHO E TOSA");
     EXPECT_EQ(grid->item(1, 2)->text(), "12,50");
     EXPECT_TRUE(grid->isColumnHidden(0));
-    EXPECT_EQ(control<QLineEdit>(&screen, "txt_Total")->text(), "57,50");
+    EXPECT_EQ(child<QLineEdit>(&screen, "txt_Total")->text(), "57,50");
 }
 
 TEST_F(Details, LaunchOffersTheBookedServiceAndStoresTheValue)
@@ -140,20 +140,20 @@ TEST_F(Details, LaunchOffersTheBookedServiceAndStoresTheValue)
     Parametro[0] = "1";
     Agenda_Lancamento screen;
     EXPECT_EQ(screen.windowTitle(), "Lançamento de Serviços");
-    EXPECT_EQ(control<QLabel>(&screen, "lbl_agenda(4)")->text(), "Nome: Bolinha de Neve - Raça: Beagle");
-    auto* combo = control<QComboBox>(&screen, "COMBO_SERVICO");
+    EXPECT_EQ(child<QLabel>(&screen, "lbl_agenda(4)")->text(), "Nome: Bolinha de Neve - Raça: Beagle");
+    auto* combo = child<QComboBox>(&screen, "COMBO_SERVICO");
     EXPECT_EQ(combo->count(), 3) << "principal or not, every service of the professional";
     EXPECT_EQ(combo->currentText(), "BANHO E TOSA");
-    control<QLineEdit>(&screen, "txt_valor")->setText("45,5");
+    child<QLineEdit>(&screen, "txt_valor")->setText("45,5");
     click(&screen, "CMD_GRAVAR");
     EXPECT_EQ(launchedRows(), QStringList{"12 45.5 0 [][]"});
-    EXPECT_EQ(control<QTableWidget>(&screen, "Flex1")->item(0, 2)->text(), "45,50");
-    EXPECT_EQ(control<QTableWidget>(&screen, "Flex1")->item(0, 4)->text(), "EXCLUIR");
-    EXPECT_EQ(control<QLineEdit>(&screen, "txt_Total")->text(), "45,50");
+    EXPECT_EQ(child<QTableWidget>(&screen, "Flex1")->item(0, 2)->text(), "45,50");
+    EXPECT_EQ(child<QTableWidget>(&screen, "Flex1")->item(0, 4)->text(), "EXCLUIR");
+    EXPECT_EQ(child<QLineEdit>(&screen, "txt_Total")->text(), "45,50");
     EXPECT_EQ(combo->currentText(), "Selecione o Serviço");
-    EXPECT_EQ(control<QLineEdit>(&screen, "txt_valor")->text(), "");
+    EXPECT_EQ(child<QLineEdit>(&screen, "txt_valor")->text(), "");
     Agenda_Lancamento again;
-    EXPECT_EQ(control<QComboBox>(&again, "COMBO_SERVICO")->currentText(), "Selecione o Serviço");
+    EXPECT_EQ(child<QComboBox>(&again, "COMBO_SERVICO")->currentText(), "Selecione o Serviço");
 }
 
 TEST_F(Details, LaunchRefusesUnknownServicesAndBadValues)
@@ -162,8 +162,8 @@ TEST_F(Details, LaunchRefusesUnknownServicesAndBadValues)
     execClientes("INSERT INTO servicosDisponiveis (idServico, servico) VALUES (30, 'TOSA DE OUTRO')");
     Parametro[0] = "1";
     Agenda_Lancamento screen;
-    auto* combo = control<QComboBox>(&screen, "COMBO_SERVICO");
-    auto* valor = control<QLineEdit>(&screen, "txt_valor");
+    auto* combo = child<QComboBox>(&screen, "COMBO_SERVICO");
+    auto* valor = child<QLineEdit>(&screen, "txt_valor");
     const struct {
         const char *service, *value, *message;
     } cases[] = {
@@ -194,7 +194,7 @@ TEST_F(Details, DeletionAsksFirstAndTheOtherColumnsDeleteNothing)
     launched(1, 12, 45);
     Parametro[0] = "1";
     Agenda_Lancamento screen;
-    auto* grid = control<QTableWidget>(&screen, "Flex1");
+    auto* grid = child<QTableWidget>(&screen, "Flex1");
     ui.answerMsgBox(vbNo);
     emit grid->cellDoubleClicked(0, 4);
     ASSERT_EQ(ui.msgBoxes().size(), 1);
@@ -209,5 +209,5 @@ TEST_F(Details, DeletionAsksFirstAndTheOtherColumnsDeleteNothing)
     EXPECT_EQ(ui.lastPrompt(), "Registro Excluido com Sucesso");
     EXPECT_TRUE(launchedRows().isEmpty());
     EXPECT_EQ(grid->rowCount(), 0);
-    EXPECT_EQ(control<QLineEdit>(&screen, "txt_Total")->text(), "0");
+    EXPECT_EQ(child<QLineEdit>(&screen, "txt_Total")->text(), "0");
 }

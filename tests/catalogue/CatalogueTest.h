@@ -4,6 +4,7 @@
 #include "core/ProcessContext.h"
 #include "platform/CentralDb.h"
 #include "platform/Clock.h"
+#include "support/Controls.h"
 #include "support/CoreDbTest.h"
 
 #include <QSqlQuery>
@@ -62,14 +63,5 @@ protected:
     static QStringList linhas(const QString& sql) { return rowsProdutos(sql); }
     static int contagem(const QString& tabela) { return valor("SELECT COUNT(*) FROM " + tabela).toInt(); }
 };
-
-template <class T>
-T* controle(QWidget* tela, const char* nome)
-{
-    T* c = tela->findChild<T*>(QString::fromLatin1(nome));
-    if (!c)
-        ADD_FAILURE() << "sem controle " << nome;
-    return c;
-}
 
 } // namespace faunora::test

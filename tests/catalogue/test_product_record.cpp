@@ -96,10 +96,10 @@ protected:
         m_tela->show();
         return m_tela.get();
     }
-    QString caixa(const char* nome) { return controle<QLineEdit>(m_tela.get(), nome)->text(); }
-    void digita(const char* nome, const QString& texto) { controle<QLineEdit>(m_tela.get(), nome)->setText(texto); }
-    QComboBox* combo(const char* nome) { return controle<QComboBox>(m_tela.get(), nome); }
-    QCheckBox* marca(const char* nome) { return controle<QCheckBox>(m_tela.get(), nome); }
+    QString caixa(const char* nome) { return child<QLineEdit>(m_tela.get(), nome)->text(); }
+    void digita(const char* nome, const QString& texto) { child<QLineEdit>(m_tela.get(), nome)->setText(texto); }
+    QComboBox* combo(const char* nome) { return child<QComboBox>(m_tela.get(), nome); }
+    QCheckBox* marca(const char* nome) { return child<QCheckBox>(m_tela.get(), nome); }
 
     ScriptedUi m_ui;
     std::unique_ptr<CadastroProduto> m_tela;
@@ -116,14 +116,14 @@ TEST_F(CadastroProdutoTest, LoadShowsTheProductWithItsFigures)
     EXPECT_EQ(caixa("TXT_MKUPFIDELIDADE"), "36,87");
     EXPECT_EQ(combo("combo_RappiCorredor")->currentText(), "007-RACOES");
     EXPECT_EQ(combo("combo_fidelidade")->count(), 2);
-    EXPECT_EQ(controle<QLabel>(m_tela.get(), "LBL_COMPRA")->text(), "104,11");
+    EXPECT_EQ(child<QLabel>(m_tela.get(), "LBL_COMPRA")->text(), "104,11");
     EXPECT_FALSE(marca("chk_Inativo")->isChecked());
-    EXPECT_TRUE(controle<QPushButton>(m_tela.get(), "cmd_proximo")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(m_tela.get(), "cmd_proximo")->isVisible());
 
     // A forcing rule of the product's code takes its own factor plus 0.002.
     execProdutos("INSERT INTO tabelaFidelidade (classificador, numLoja, fatorDesconto, Layout, FORCA_FATOR)"
                  " VALUES ('101', 99, 0.9, 'ESPECIAL', 1)");
-    controle<QPushButton>(m_tela.get(), "CMD_Cancelar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Cancelar")->click();
     EXPECT_EQ(caixa("txt_VendaFidelidade"), "135,30");
 
     // The second product: inactive in lower case, no category, no photo; awaiting release counted
@@ -133,10 +133,10 @@ TEST_F(CadastroProdutoTest, LoadShowsTheProductWithItsFigures)
     EXPECT_TRUE(marca("chk_Inativo")->isChecked());
     EXPECT_EQ(combo("combo_RappiCorredor")->currentText(), "-");
     EXPECT_EQ(caixa("txt_UrlFoto"), "");
-    EXPECT_EQ(controle<QLabel>(m_tela.get(), "lbl_cadastroNovo")->text(),
+    EXPECT_EQ(child<QLabel>(m_tela.get(), "lbl_cadastroNovo")->text(),
               QString::fromUtf8("Fornecedor possui 1 produtos aguardando liberação"));
-    EXPECT_TRUE(controle<QLabel>(m_tela.get(), "lbl_cadastroNovo")->isVisible());
-    EXPECT_TRUE(controle<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->isVisible());
+    EXPECT_TRUE(child<QLabel>(m_tela.get(), "lbl_cadastroNovo")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->isVisible());
 }
 
 TEST_F(CadastroProdutoTest, UnknownOrInvalidCodeClearsTheScreenAndSavesNothing)
@@ -148,13 +148,13 @@ TEST_F(CadastroProdutoTest, UnknownOrInvalidCodeClearsTheScreenAndSavesNothing)
     }
     abre(101);
     digita("txt_codigoLive", "999");
-    controle<QPushButton>(m_tela.get(), "CMD_Cancelar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Cancelar")->click();
     EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Produto não encontrado"));
     EXPECT_EQ(caixa("txt_Descr"), "");
     EXPECT_EQ(caixa("TXT_VENDA"), "");
-    EXPECT_EQ(controle<QLabel>(m_tela.get(), "LBL_VENDA")->text(), "");
+    EXPECT_EQ(child<QLabel>(m_tela.get(), "LBL_VENDA")->text(), "");
     m_ui.clear();
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_TRUE(m_ui.msgBoxes().isEmpty());
     EXPECT_EQ(contagem("Precos"), 0);
     EXPECT_EQ(valor("SELECT descr FROM produtos WHERE codigo = 101").toString(), "Racao Caes 15kg");
@@ -168,7 +168,7 @@ TEST_F(CadastroProdutoTest, GroupOnlyWritesTheProductTwiceSavingRepeatsNothing)
     digita("txt_Altura", "12,5");
     digita("txt_MultiploCompra", "");
     digita("txt_fator_ecommerce", "1,2");
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Alterações Salvas com Sucesso"));
     EXPECT_EQ(contagem("Precos") + contagem("PrecosLog") + contagem("promocoes"), 0);
     EXPECT_EQ(linhas("SELECT config2, descr, altura, QTDMULTCPR IS NULL, PRECO_ECOMMERCE_FATOR, PRECO_ECOMMERCE,"
@@ -177,8 +177,8 @@ TEST_F(CadastroProdutoTest, GroupOnlyWritesTheProductTwiceSavingRepeatsNothing)
 
     // A price change, saved twice: the second save finds nothing new.
     digita("TXT_VENDA", "160,00");
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(linhas("SELECT tipopreco, InicioVigencia, Preco FROM Precos ORDER BY idPrecos"),
               (QStringList{"0|2024-03-13|104.11", "1|2024-03-19|160"}));
 }
@@ -189,7 +189,7 @@ TEST_F(CadastroProdutoTest, ComponentChangeIsSavedEvenWhenTheFinalCostStays)
     digita("TXT_BASE", "90,00");
     digita("TXT_DESC", "0");
     EXPECT_EQ(caixa("TXT_COMPRA"), "104,11");
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(valor("SELECT CAST(prcompra_base AS CHAR) FROM produtos WHERE codigo = 101").toString(), "90.0000");
     EXPECT_EQ(contagem("Precos"), 2);
 }
@@ -200,7 +200,7 @@ TEST_F(CadastroProdutoTest, LoyaltyClassChange)
     combo("combo_fidelidade")->setEditText("FID-02");
     m_ui.answerInputBox("01/01/2000");
     m_ui.answerInputBox("01/01/2000");
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(linhas("SELECT idProduto, Config4Atual, Config4Novo, PrecoAtual, PrecoNovo, DataVigencia FROM PrecosLog"),
               QStringList{"101|FID-05|FID-02|142.5|147|2024-03-19"});
     EXPECT_EQ(m_ui.msgBoxes().size(), 2); // the notice and the closing message: no promotion question
@@ -214,7 +214,7 @@ TEST_F(CadastroProdutoTest, LoyaltyClassChange)
     m_ui.answerInputBox("30/03/2024");
     m_ui.answerMsgBox(vbOK);
     m_ui.answerMsgBox(vbYes);
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(contagem("PrecosLog"), 2);
     EXPECT_EQ(linhas("SELECT Tipo, DataInicio, DataFinal FROM promocoes"), QStringList{"FIDELIDADE|2024-03-20|2024-03-30"});
 
@@ -224,7 +224,7 @@ TEST_F(CadastroProdutoTest, LoyaltyClassChange)
     abre(101);
     combo("combo_fidelidade")->setEditText("FID-02");
     m_ui.answerInputBox("32/13/2024");
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(m_ui.lastPrompt(), "Data de Vigencia Invalida");
     EXPECT_EQ(contagem("PrecosLog"), 0);
 }
@@ -237,7 +237,7 @@ TEST_F(CadastroProdutoTest, ScheduledPromotionPriceLeavesSalePurchaseAndDePorRow
     m_ui.answerInputBox("11/03/2024"); // in the past: the sale row moves to the price day
     m_ui.answerMsgBox(vbYes);
     m_ui.answerInputBox("31/03/2024");
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(linhas("SELECT tipopreco, InicioVigencia, Preco FROM Precos ORDER BY idPrecos"),
               (QStringList{"0|2024-03-13|104.11", "1|2024-03-19|129.9", "0|2024-03-13|104.11", "1|2024-03-31|150"}));
     EXPECT_EQ(linhas("SELECT CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3 IS NULL, DataInicio, DataFinal, loja"
@@ -253,7 +253,7 @@ TEST_F(CadastroProdutoTest, ScheduledPromotionPriceLeavesSalePurchaseAndDePorRow
     m_ui.answerInputBox("20/03/2024");
     m_ui.answerMsgBox(vbYes);
     m_ui.answerInputBox("");
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(m_ui.lastPrompt(), "Data de Fim de Vigencia Invalida");
     EXPECT_EQ(contagem("Precos") + contagem("promocoes"), 0);
 }
@@ -264,16 +264,16 @@ TEST_F(CadastroProdutoTest, InactivationAndReactivation)
     marca("chk_Inativo")->setChecked(true);
     marca("chk_BloqueadoEcommerce")->setChecked(false);
     marca("chk_Rappi")->setChecked(true);
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(linhas("SELECT unidade, BloqueadoEcommerce, Rappi FROM produtos WHERE codigo = 101"), QStringList{"IN|1|0"});
     marca("chk_Inativo")->setChecked(false);
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(valor("SELECT unidade FROM produtos WHERE codigo = 101").toString(), "UN");
 
     // Stored in lower case: unticking writes the unit box as it stands.
     abre(102);
     marca("chk_Inativo")->setChecked(false);
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(valor("SELECT unidade FROM produtos WHERE codigo = 102").toString(), "in");
 }
 
@@ -290,7 +290,7 @@ TEST_F(CadastroProdutoTest, FailureInTheProductUpdateLeavesNoPriceRow)
     // A measure that is no number is refused before anything is written.
     combo("combo_Config2")->setEditText("RACAO");
     digita("txt_PesoBruto", "quinze");
-    controle<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Valor inválido em Peso Bruto: \"quinze\""));
     EXPECT_EQ(contagem("Precos"), 0);
 }
@@ -305,9 +305,9 @@ TEST_F(CadastroProdutoTest, NavigationByListAndByTheOrderPreviewsGrid)
     });
     abre(QVariant());
     m_tela->pesquisa();
-    auto* lista = controle<QListWidget>(m_tela.get(), "List1");
+    auto* lista = child<QListWidget>(m_tela.get(), "List1");
     EXPECT_EQ(lista->count(), 3);
-    EXPECT_EQ(controle<QLabel>(m_tela.get(), "LBL_ORIGEM")->text(), "LISTA");
+    EXPECT_EQ(child<QLabel>(m_tela.get(), "LBL_ORIGEM")->text(), "LISTA");
     EXPECT_EQ(caixa("txt_Descr"), "Racao Caes 15kg");
     m_tela->proximo();
     m_tela->proximo();
@@ -351,15 +351,15 @@ TEST_F(CadastroProdutoTest, ReleaseOffersTheNextProductOfTheModel)
     abre(101);
     m_ui.answerMsgBox(vbOK);  // the save's closing message
     m_ui.answerMsgBox(vbYes); // show the next one
-    controle<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->click();
+    child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->click();
     EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Fornecedor possui mais 1 produtos para Analisar o Cadastro.\r\n"
                                                    "Deseja visualizar próximo item?"));
     EXPECT_EQ(caixa("txt_codigoLive"), "102");
     m_ui.clear();
-    controle<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->click();
+    child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->click();
     EXPECT_EQ(m_ui.msgBoxes().size(), 1); // only the save's message: none is left
-    EXPECT_FALSE(controle<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->isVisible());
-    EXPECT_FALSE(controle<QLabel>(m_tela.get(), "lbl_cadastroNovo")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->isVisible());
+    EXPECT_FALSE(child<QLabel>(m_tela.get(), "lbl_cadastroNovo")->isVisible());
     EXPECT_EQ(valor("SELECT SUM(cadastroLiberado) FROM produtos").toInt(), 2);
 }
 

@@ -75,8 +75,8 @@ TEST_F(PesquisaTest, DialogPicksListsAndEsc)
     produto(102, "7890102", "RACAO B");
     Pesquisa_Produto d;
     d.show();
-    auto* texto = controle<QPlainTextEdit>(&d, "txt_PRODUTO");
-    auto* grade = controle<QTableWidget>(&d, "Flex1");
+    auto* texto = child<QPlainTextEdit>(&d, "txt_PRODUTO");
+    auto* grade = child<QTableWidget>(&d, "Flex1");
     texto->setFocus();
     texto->setPlainText("RACAO");
     tecla(texto, Qt::Key_Return);
@@ -91,12 +91,12 @@ TEST_F(PesquisaTest, DialogPicksListsAndEsc)
     // List mode: pasted lines, one pick added, Esc hands back the list.
     Pesquisa_Produto lista;
     lista.show();
-    auto* t2 = controle<QPlainTextEdit>(&lista, "txt_PRODUTO");
+    auto* t2 = child<QPlainTextEdit>(&lista, "txt_PRODUTO");
     t2->setFocus();
     t2->setPlainText("101\n102\n103\n");
     tecla(t2, Qt::Key_Return);
     EXPECT_EQ(t2->toPlainText(), "101,102,103");
-    EXPECT_TRUE(controle<QCheckBox>(&lista, "Check1")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(&lista, "Check1")->isChecked());
     t2->setPlainText("RACAO A");
     t2->setFocus();
     tecla(t2, Qt::Key_Return);
@@ -109,7 +109,7 @@ TEST_F(PesquisaTest, DialogPicksListsAndEsc)
     // Esc outside list mode empties the seven slots.
     Pesquisa_Produto vazio;
     vazio.show();
-    tecla(controle<QPlainTextEdit>(&vazio, "txt_PRODUTO"), Qt::Key_Escape);
+    tecla(child<QPlainTextEdit>(&vazio, "txt_PRODUTO"), Qt::Key_Escape);
     for (int i = 0; i <= 6; ++i)
         EXPECT_EQ(Parametro[i].toString(), "") << i;
 }

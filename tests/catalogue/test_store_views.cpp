@@ -59,7 +59,7 @@ TEST_F(StoreViewsTest, StockAndPendingPerStoreWithTotals)
     EstoqueRapido v;
     v.show();
     QTableWidget* g = v.grade();
-    EXPECT_EQ(controle<QLabel>(&v, "Label1")->text(), "RACAO");
+    EXPECT_EQ(child<QLabel>(&v, "Label1")->text(), "RACAO");
     // Stores by name; a stock of another spelling ("Pet Norte") or of no store list is shown nowhere.
     EXPECT_EQ(coluna(g, 0), (QStringList{"", "PET CENTRO", "PET NORTE", "PET SUL", ""}));
     EXPECT_EQ(coluna(g, 1), (QStringList{"Estoque", "2,5", "", "0", "2,5"}));

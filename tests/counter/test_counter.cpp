@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/LocalDb.h"
 #include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
@@ -91,9 +92,7 @@ protected:
     template <typename T = QWidget>
     T* control(const QString& name)
     {
-        auto* w = screen->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return child<T>(screen.get(), name);
     }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget* target = nullptr)
     {

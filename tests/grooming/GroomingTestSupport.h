@@ -8,6 +8,7 @@
 #include "platform/LocalDb.h"
 #include "platform/PasswordHash.h"
 #include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 
@@ -32,14 +33,6 @@ inline void sendKey(QWidget* target, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
-}
-
-template <typename T = QWidget>
-T* child(QWidget* screen, const QString& name)
-{
-    T* w = screen->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << qPrintable(name);
-    return w;
 }
 
 // Inserts a row with the given columns into a table of the grooming file; returns its row key.

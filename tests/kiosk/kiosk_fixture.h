@@ -4,6 +4,7 @@
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
@@ -79,13 +80,6 @@ protected:
                      " DataFinal, Exibe, imagem, loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
                      {QString::number(codigo), descr.isEmpty() ? QStringLiteral("PROMO %1").arg(codigo) : descr, tipo,
                       arg1, arg2, arg3, inicio, fim, imagem, loja});
-    }
-    template <typename T = QWidget>
-    static T* control(QWidget* screen, const QString& name)
-    {
-        auto* w = screen->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
     }
     static void touch(QWidget* w, QPoint at = QPoint(2, 2))
     {

@@ -84,14 +84,14 @@ TEST_F(KioskScreens_, TheMainScreenIsABorderlessKioskWindowWithItsQuadrants)
     EXPECT_EQ(totem.size(), QSize(1024, 768));
     EXPECT_TRUE(totem.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(totem.windowFlags().testFlag(Qt::Tool)); // not in the task bar
-    EXPECT_TRUE(control<QLabel>(&totem, "Versao")->text().startsWith("V. "));
-    EXPECT_EQ(control<QWidget>(&totem, "Image2")->geometry(), QRect(516, 0, 508, 382));
-    EXPECT_EQ(control<QWidget>(&totem, "Text1")->geometry(), QRect(768, 732, 205, 19));
-    EXPECT_EQ(control<QWidget>(&totem, "Image1")->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(child<QLabel>(&totem, "Versao")->text().startsWith("V. "));
+    EXPECT_EQ(child<QWidget>(&totem, "Image2")->geometry(), QRect(516, 0, 508, 382));
+    EXPECT_EQ(child<QWidget>(&totem, "Text1")->geometry(), QRect(768, 732, 205, 19));
+    EXPECT_EQ(child<QWidget>(&totem, "Image1")->focusPolicy(), Qt::NoFocus);
     Acesso[4] = "5";
     const char* const screens[] = {"TOTEM_CADASTRO_PRE", "TOTEM_PROMOS", "TOTEM_LOJAS", "TOTEM_CELULAR"};
     for (int i = 0; i < 4; ++i)
-        touch(control<QWidget>(&totem, QStringLiteral("Image%1").arg(i + 1)));
+        touch(child<QWidget>(&totem, QStringLiteral("Image%1").arg(i + 1)));
     EXPECT_EQ(shown, QStringList(std::begin(screens), std::end(screens)));
     EXPECT_EQ(Acesso[3].toString(), "000 - TOTEM");
     EXPECT_EQ(Acesso[4].toString(), "");
@@ -119,7 +119,7 @@ TEST_F(KioskScreens_, OperatorKeysNeedThreePressesInARow)
         TOTEM totem;
         shown.clear();
         prompts.clear();
-        auto* box = control<QLineEdit>(&totem, "Text1");
+        auto* box = child<QLineEdit>(&totem, "Text1");
         box->setText("123");
         typeKeys(box, c.keys);
         EXPECT_EQ(runEndRequested(), c.ended) << c.keys;
@@ -132,7 +132,7 @@ TEST_F(KioskScreens_, ARefusedPasswordShowsTheRefusalAndAFourthKeyAsksNothing)
 {
     grant = false;
     TOTEM totem;
-    auto* box = control<QLineEdit>(&totem, "Text1");
+    auto* box = child<QLineEdit>(&totem, "Text1");
     typeKeys(box, "TTTT");
     EXPECT_EQ(prompts, std::vector<int>{0});
     ASSERT_EQ(ui.msgBoxes().size(), 1);
@@ -145,7 +145,7 @@ TEST_F(KioskScreens_, TheMainBoxLooksUpBarcodesAndThePriceCheckCodesToo)
 {
     product(123, "7890000000123", "RACAO CAES 15KG", 100.0);
     TOTEM totem;
-    auto* box = control<QLineEdit>(&totem, "Text1");
+    auto* box = child<QLineEdit>(&totem, "Text1");
     for (const char* typed : {"123", "7890000000123"}) {
         box->setText(typed);
         key(box, Qt::Key_Return);
@@ -156,7 +156,7 @@ TEST_F(KioskScreens_, TheMainBoxLooksUpBarcodesAndThePriceCheckCodesToo)
     ConsultaPreco check;
     EXPECT_EQ(check.windowTitle(), "Consulta de Preço");
     EXPECT_EQ(check.size(), QSize(twips(8295), twips(855)));
-    box = control<QLineEdit>(&check, "Text1");
+    box = child<QLineEdit>(&check, "Text1");
     box->setText("123");
     key(box, Qt::Key_Return);
     EXPECT_EQ(shown, (QStringList{"TOTEM_PRECO", "TOTEM_PRECO"}));
@@ -185,13 +185,13 @@ protected:
     {
         int n = 0;
         for (int i = 1; i <= 6; ++i)
-            n += control<QLabel>(promos.get(), QStringLiteral("LBL_PRODUTO(%1)").arg(i))->isVisible();
+            n += child<QLabel>(promos.get(), QStringLiteral("LBL_PRODUTO(%1)").arg(i))->isVisible();
         return n;
     }
-    bool arrowShown() { return control<QWidget>(promos.get(), "img_AVANCA")->isVisible(); }
+    bool arrowShown() { return child<QWidget>(promos.get(), "img_AVANCA")->isVisible(); }
     QLabel* label(const char* name, int tile)
     {
-        return control<QLabel>(promos.get(), QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(tile));
+        return child<QLabel>(promos.get(), QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(tile));
     }
     // Showing the screen again loads its first page again, on the same tiles.
     void reopen()
@@ -199,8 +199,8 @@ protected:
         promos->hide();
         promos->show();
     }
-    void next() { touch(control<QWidget>(promos.get(), "img_AVANCA")); }
-    void previous() { touch(control<QWidget>(promos.get(), "img_VOLTA")); }
+    void next() { touch(child<QWidget>(promos.get(), "img_AVANCA")); }
+    void previous() { touch(child<QWidget>(promos.get(), "img_VOLTA")); }
 
     std::unique_ptr<TOTEM_PROMOS> promos;
 };
@@ -292,7 +292,7 @@ TEST_F(Carousel_, OnlyTheBackgroundAndTheArrowsProlongTheThirtySeconds)
 {
     addPromotions(2);
     open();
-    auto* timer = control<QTimer>(promos.get(), "Timer1");
+    auto* timer = child<QTimer>(promos.get(), "Timer1");
     EXPECT_EQ(timer->interval(), 30000);
     EXPECT_TRUE(timer->isActive());
     timer->stop();
@@ -304,7 +304,7 @@ TEST_F(Carousel_, OnlyTheBackgroundAndTheArrowsProlongTheThirtySeconds)
     timer->stop();
     previous();
     EXPECT_TRUE(timer->isActive());
-    touch(control<QWidget>(promos.get(), "IMG_SAIR"));
+    touch(child<QWidget>(promos.get(), "IMG_SAIR"));
     EXPECT_FALSE(promos->isVisible());
     EXPECT_FALSE(timer->isActive());
 }
@@ -325,17 +325,17 @@ TEST_F(KioskScreens_, StorePicturesShowOnTouchAndMissingOnesAreIgnored)
     picture("TOTEM/LOJAS/0.JPG", Qt::blue);
     TOTEM_LOJAS lojas;
     lojas.show();
-    auto* panel = control<QLabel>(&lojas, "IMG_LOJA");
+    auto* panel = child<QLabel>(&lojas, "IMG_LOJA");
     EXPECT_TRUE(panel->pixmap().isNull());
-    EXPECT_EQ(control<QWidget>(&lojas, "IMG_ICONE(5)")->geometry(), QRect(21, 168, 190, 136));
-    EXPECT_EQ(control<QWidget>(&lojas, "IMG_ICONE(0)")->geometry(), QRect(813, 315, 190, 136));
-    touch(control<QWidget>(&lojas, "IMG_ICONE(5)"));
+    EXPECT_EQ(child<QWidget>(&lojas, "IMG_ICONE(5)")->geometry(), QRect(21, 168, 190, 136));
+    EXPECT_EQ(child<QWidget>(&lojas, "IMG_ICONE(0)")->geometry(), QRect(813, 315, 190, 136));
+    touch(child<QWidget>(&lojas, "IMG_ICONE(5)"));
     EXPECT_TRUE(near(colourOf(panel), Qt::red));
-    touch(control<QWidget>(&lojas, "IMG_ICONE(3)"));
+    touch(child<QWidget>(&lojas, "IMG_ICONE(3)"));
     EXPECT_TRUE(near(colourOf(panel), Qt::red));
-    touch(control<QWidget>(&lojas, "IMG_ICONE(0)"));
+    touch(child<QWidget>(&lojas, "IMG_ICONE(0)"));
     EXPECT_TRUE(near(colourOf(panel), Qt::blue));
-    touch(control<QWidget>(&lojas, "IMG_SAIR"));
+    touch(child<QWidget>(&lojas, "IMG_SAIR"));
     EXPECT_FALSE(lojas.isVisible());
 }
 

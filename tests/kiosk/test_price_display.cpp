@@ -136,9 +136,9 @@ protected:
         display->show();
         return display.get();
     }
-    QString text(const char* name) { return control<QLabel>(display.get(), name)->text(); }
-    bool visible(const char* name) { return control<QWidget>(display.get(), name)->isVisibleTo(display.get()); }
-    QTimer* timer() { return control<QTimer>(display.get(), "Timer1"); }
+    QString text(const char* name) { return child<QLabel>(display.get(), name)->text(); }
+    bool visible(const char* name) { return child<QWidget>(display.get(), name)->isVisibleTo(display.get()); }
+    QTimer* timer() { return child<QTimer>(display.get(), "Timer1"); }
 
     std::unique_ptr<TOTEM_PRECO> display;
 };
@@ -154,7 +154,7 @@ TEST_F(PriceDisplay_, AProductFoundByCodeWithoutPromotionShowsItsPriceAndLoyalty
     EXPECT_EQ(text("LBL_COD_ALT"), " b");
     EXPECT_EQ(text("LBL_DESCR"), "RACAO CAES 15KG");
     EXPECT_EQ(text("LBL_PRECO"), "R$ 100,00");
-    EXPECT_EQ(control<QLabel>(display.get(), "LBL_PRECO")->font().pointSizeF(), 72);
+    EXPECT_EQ(child<QLabel>(display.get(), "LBL_PRECO")->font().pointSizeF(), 72);
     EXPECT_TRUE(visible("LBL_FIDELIDADE"));
     EXPECT_EQ(text("LBL_FIDELIDADE"), "Cliente Fidelidade paga mais barato: R$ 97,00");
     for (const char* hidden : {"LBL_TIPO", "LBL_PROMO", "Line1", "Flex1"})
@@ -171,10 +171,10 @@ TEST_F(PriceDisplay_, TheDisplaysOwnPromotionQueryLaysOutDePorStruckThrough)
     open();
     EXPECT_EQ(Parametro[4].toString(), "DE_POR");
     EXPECT_EQ(text("LBL_PRECO"), "R$ 89,90");
-    EXPECT_EQ(control<QLabel>(display.get(), "LBL_PRECO")->font().pointSizeF(), 48);
+    EXPECT_EQ(child<QLabel>(display.get(), "LBL_PRECO")->font().pointSizeF(), 48);
     EXPECT_TRUE(visible("Line1"));
     EXPECT_EQ(text("LBL_PROMO"), "R$ 79,90");
-    EXPECT_EQ(control<QLabel>(display.get(), "LBL_PROMO")->y(), twips(4230));
+    EXPECT_EQ(child<QLabel>(display.get(), "LBL_PROMO")->y(), twips(4230));
     EXPECT_FALSE(visible("LBL_FIDELIDADE"));
 }
 
@@ -183,10 +183,10 @@ TEST_F(PriceDisplay_, OutraPKeepsItsArgumentAsEnteredAtItsOwnPlaceAndSize)
     handOver({123, "RACAO CAES 15KG", "b", 100.0, "OUTRA_P", "9,90", "", "2ª", ""});
     open();
     EXPECT_EQ(text("LBL_TIPO"), "NA 2ª UNIDADE");
-    EXPECT_EQ(control<QLabel>(display.get(), "LBL_TIPO")->y(), twips(5310));
+    EXPECT_EQ(child<QLabel>(display.get(), "LBL_TIPO")->y(), twips(5310));
     EXPECT_EQ(text("LBL_PROMO"), "PAGUE R$ 9,90");
-    EXPECT_EQ(control<QLabel>(display.get(), "LBL_PROMO")->y(), twips(4280));
-    EXPECT_EQ(control<QLabel>(display.get(), "LBL_PROMO")->font().pointSizeF(), 50);
+    EXPECT_EQ(child<QLabel>(display.get(), "LBL_PROMO")->y(), twips(4280));
+    EXPECT_EQ(child<QLabel>(display.get(), "LBL_PROMO")->font().pointSizeF(), 50);
 }
 
 TEST_F(PriceDisplay_, ADescriptionLookUpListsTheMatchesAndAClickShowsAnother)
@@ -194,7 +194,7 @@ TEST_F(PriceDisplay_, ADescriptionLookUpListsTheMatchesAndAClickShowsAnother)
     promotion(203, "PAGLEV", "3", "2");
     handOver({201, "PETISCO A", "7890000000201", 10.0, "", "", "", "", "", "", "PETISCO"});
     open();
-    auto* list = control<QTableWidget>(display.get(), "Flex1");
+    auto* list = child<QTableWidget>(display.get(), "Flex1");
     EXPECT_TRUE(visible("Flex1"));
     EXPECT_EQ(display->height(), twips(9390));
     ASSERT_EQ(list->rowCount(), 3); // unit "IN" and inactive products are left out
@@ -267,7 +267,7 @@ TEST_F(PriceDisplay_, KeysOpenTheCatalogueViewsWithTheFiveSecondsStoppedThenClos
     // The button keeps the display open and counts the five seconds again.
     open();
     shown.clear();
-    control<QPushButton>(display.get(), "CMD_PrecoEspecial")->click();
+    child<QPushButton>(display.get(), "CMD_PrecoEspecial")->click();
     EXPECT_EQ(shown, QStringList{"PrecosEspeciais"});
     EXPECT_TRUE(display->isVisible());
     EXPECT_TRUE(timer()->isActive());
@@ -305,7 +305,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    QRgb centre() { return control<PictureBox>(display.get(), "Picture1")->image().pixel(147, 147) | 0xFF000000u; }
+    QRgb centre() { return child<PictureBox>(display.get(), "Picture1")->image().pixel(147, 147) | 0xFF000000u; }
     HttpStub stub;
 };
 
@@ -314,14 +314,14 @@ TEST_F(DisplayPhoto_, ThePhotoFileOfTheBarcodeIsShownOrThePlainColour)
     writePhoto("b", png(50, 100, Qt::red));
     handOver({123, "RACAO CAES 15KG", "b", 100.0, "", "", "", "", ""});
     open();
-    auto* box = control<PictureBox>(display.get(), "Picture1");
+    auto* box = child<PictureBox>(display.get(), "Picture1");
     EXPECT_EQ(box->size(), QSize(twips(4425), twips(4425)));
     EXPECT_EQ(centre(), QColor(Qt::red).rgb());
     EXPECT_NE(box->image().pixel(10, 147) | 0xFF000000u, QColor(Qt::red).rgb()); // narrow photo: sides free
     display.reset();
     handOver({202, "PETISCO B", "7890000000202", 20.0, "", "", "", "", ""});
     open();
-    box = control<PictureBox>(display.get(), "Picture1");
+    box = child<PictureBox>(display.get(), "Picture1");
     EXPECT_EQ(box->image().pixel(5, 5), box->backColor().rgb());
     EXPECT_EQ(box->image().pixel(40, 5), box->backColor().rgb());
 }
@@ -331,7 +331,7 @@ TEST_F(DisplayPhoto_, ADoubleClickFetchesThePhotoAndOpensThePhotoScreen)
     writePhoto("b", png(20, 20, Qt::blue));
     handOver({123, "RACAO CAES 15KG", "b", 100.0, "", "", "", "", ""});
     open();
-    auto* box = control<PictureBox>(display.get(), "Picture1");
+    auto* box = child<PictureBox>(display.get(), "Picture1");
     const auto doubleClick = [&] {
         QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -376,7 +376,7 @@ TEST_F(DisplayPhoto_, TheWrongPhotoNoticeNamesTheProductAndTheStore)
     whenShown = [](QWidget*, bool) { return false; };
     handOver({123, "RACAO CAES 15KG", "b", 100.0, "", "", "", "", ""});
     open();
-    control<QPushButton>(display.get(), "cmd_FotoErrada")->click();
+    child<QPushButton>(display.get(), "cmd_FotoErrada")->click();
     clearMailAccountSettings();
     EXPECT_TRUE(timer()->isActive());
     ASSERT_TRUE(peer.waitForMessages(1, 5000));

@@ -7,6 +7,7 @@
 #include "packages/PackageVisits.h"
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
@@ -147,14 +148,7 @@ protected:
         CoreDbTest::TearDown();
     }
 
-    template <typename T = QLineEdit>
-    T* child(QWidget* form, const QString& name)
-    {
-        T* w = form->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << qPrintable(name);
-        return w;
-    }
-    QLineEdit* box(const QString& name) { return child(form.get(), name); }
+    QLineEdit* box(const QString& name) { return child<QLineEdit>(form.get(), name); }
     void click(const QString& name) { child<QPushButton>(form.get(), name)->click(); }
 
     void openForm()

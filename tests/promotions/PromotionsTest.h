@@ -4,6 +4,7 @@
 #include "core/ProcessContext.h"
 #include "platform/CentralDb.h"
 #include "platform/Clock.h"
+#include "support/Controls.h"
 #include "support/CoreDbTest.h"
 
 #include <QWidget>
@@ -64,14 +65,5 @@ protected:
     // The rows of a statement, each as its values joined by "|".
     static QStringList linhas(const QString& sql) { return rowsProdutos(sql); }
 };
-
-template <class T>
-T* controle(QWidget* tela, const QString& nome)
-{
-    T* c = tela->findChild<T*>(nome);
-    if (!c)
-        ADD_FAILURE() << "sem controle " << nome.toStdString();
-    return c;
-}
 
 } // namespace faunora::test

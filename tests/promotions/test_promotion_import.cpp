@@ -51,7 +51,7 @@ protected:
     {
         m_answer = file;
         PROMOCAO screen;
-        controle<QPushButton>(&screen, QString::fromLatin1(name))->click();
+        child<QPushButton>(&screen, QString::fromLatin1(name))->click();
         m_caption = screen.windowTitle();
     }
     QString sheet(const QList<QVariantList>& rows)

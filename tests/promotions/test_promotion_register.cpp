@@ -47,12 +47,12 @@ protected:
         m_tela->show();
         return m_tela.get();
     }
-    QLineEdit* caixa(const char* nome) { return controle<QLineEdit>(m_tela.get(), QString::fromLatin1(nome)); }
-    QCheckBox* marca(const QString& nome) { return controle<QCheckBox>(m_tela.get(), nome); }
-    QComboBox* tipo() { return controle<QComboBox>(m_tela.get(), QStringLiteral("Combo1")); }
-    QTableWidget* lista() { return controle<QTableWidget>(m_tela.get(), QStringLiteral("Flex1")); }
-    void clica(const char* botao) { controle<QPushButton>(m_tela.get(), QString::fromLatin1(botao))->click(); }
-    QString legenda(const char* nome) { return controle<QLabel>(m_tela.get(), QString::fromLatin1(nome))->text(); }
+    QLineEdit* caixa(const char* nome) { return child<QLineEdit>(m_tela.get(), QString::fromLatin1(nome)); }
+    QCheckBox* marca(const QString& nome) { return child<QCheckBox>(m_tela.get(), nome); }
+    QComboBox* tipo() { return child<QComboBox>(m_tela.get(), QStringLiteral("Combo1")); }
+    QTableWidget* lista() { return child<QTableWidget>(m_tela.get(), QStringLiteral("Flex1")); }
+    void clica(const char* botao) { child<QPushButton>(m_tela.get(), QString::fromLatin1(botao))->click(); }
+    QString legenda(const char* nome) { return child<QLabel>(m_tela.get(), QString::fromLatin1(nome))->text(); }
 
     // A new promotion with only the given stores ticked.
     void nova(const QString& codigos, const QString& tipoTexto, const QList<int>& lojas, const QString& arg2 = "3")
@@ -156,7 +156,7 @@ TEST_F(PromocaoTest, NewDePorWithTheOnlineShopSetsItsOfferAndEditingLeavesIt)
 
     // Editing the promotion: the row changes, the product's offer does not.
     execProdutos("UPDATE produtos SET oferta_ecommerce = NULL");
-    controle<QCheckBox>(m_tela.get(), "chk_ativa")->click();
+    child<QCheckBox>(m_tela.get(), "chk_ativa")->click();
     ASSERT_EQ(lista()->rowCount(), 2);
     m_tela->CarregaLinha(0, 2);
     EXPECT_EQ(m_tela->windowTitle(), QStringLiteral("EDITA PROMOÇÃO"));
@@ -180,15 +180,15 @@ TEST_F(PromocaoTest, TheListsByTheirFilters)
     EXPECT_FALSE(amarela(0));
     EXPECT_EQ(lista()->item(0, 7)->text(), kToday.addDays(-250).toString("dd/MM/yyyy"));
 
-    controle<QCheckBox>(m_tela.get(), "chk_ativa")->click();
+    child<QCheckBox>(m_tela.get(), "chk_ativa")->click();
     EXPECT_EQ(linhasDaLista(), (QStringList{"D EM VIGOR", "E FUTURA"}));
     EXPECT_TRUE(amarela(0));
     EXPECT_FALSE(amarela(1));
-    controle<QCheckBox>(m_tela.get(), "chk_data")->click();
+    child<QCheckBox>(m_tela.get(), "chk_data")->click();
     EXPECT_EQ(linhasDaLista(), (QStringList{"E FUTURA", "D EM VIGOR"}));
     // A refresh ends the new state without locking: a save right after it writes nothing.
     clica("CMD_NOVO");
-    controle<QCheckBox>(m_tela.get(), "chk_data")->click();
+    child<QCheckBox>(m_tela.get(), "chk_data")->click();
     EXPECT_FALSE(caixa("TXT_CODIGO")->isReadOnly());
     clica("CMD_SALVAR");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM promocoes").toInt(), 6);
@@ -246,7 +246,7 @@ TEST_F(PromocaoTest, ColumnZeroCopiesTheIdAndLoadsThenPosterMarkAndDelete)
                                          "25,26,27,28,29,30");
     const int id = promocao(103, "PETISCO 60G", "PARTIR_P", -3, 4, todas);
     abre();
-    controle<QCheckBox>(m_tela.get(), "chk_ativa")->click();
+    child<QCheckBox>(m_tela.get(), "chk_ativa")->click();
     m_tela->CarregaLinha(0, 0);
     EXPECT_EQ(QApplication::clipboard()->text(), QString::number(id));
     EXPECT_EQ(m_ui.msgBoxes().first().prompt, QStringLiteral("Codigo %1 Copiado para Area de Transferencia").arg(id));
@@ -256,7 +256,7 @@ TEST_F(PromocaoTest, ColumnZeroCopiesTheIdAndLoadsThenPosterMarkAndDelete)
     EXPECT_EQ(caixa("TXT_ARG2")->text(), "3"); // no filling in while editing
     EXPECT_EQ(legenda("LBL_ARG1"), "A PARTIR DE:");
     EXPECT_TRUE(marca(kCaixasDaLoja.arg(21))->isChecked());
-    EXPECT_FALSE(controle<QPushButton>(m_tela.get(), "Command1")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(m_tela.get(), "Command1")->isEnabled());
 
     // Saved back: only the boxes of stores 0 to 21.
     clica("CMD_SALVAR");

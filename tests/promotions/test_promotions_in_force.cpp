@@ -67,8 +67,8 @@ protected:
         m_screen->show();
         return m_screen.get();
     }
-    QTableWidget* grid(const char* name) { return controle<QTableWidget>(m_screen.get(), QString::fromLatin1(name)); }
-    QString title(const char* name) { return controle<QLabel>(m_screen.get(), QString::fromLatin1(name))->text(); }
+    QTableWidget* grid(const char* name) { return child<QTableWidget>(m_screen.get(), QString::fromLatin1(name)); }
+    QString title(const char* name) { return child<QLabel>(m_screen.get(), QString::fromLatin1(name))->text(); }
     QStringList column(const char* name, int c)
     {
         QStringList cells;

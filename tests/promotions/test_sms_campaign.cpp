@@ -112,7 +112,7 @@ protected:
         PromotionsTest::TearDown();
     }
     template <class T>
-    T* get(const char* name) { return controle<T>(m_screen.get(), QString::fromLatin1(name)); }
+    T* get(const char* name) { return child<T>(m_screen.get(), QString::fromLatin1(name)); }
     void click(const char* name) { get<QPushButton>(name)->click(); }
     QStringList phones() { return items("List1"); }
     QStringList items(const char* list)

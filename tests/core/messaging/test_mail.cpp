@@ -3,6 +3,7 @@
 #include "core/messaging/Mail.h"
 #include "core/ProcessContext.h"
 #include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
 #include "support/SmtpPeer.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@ void registerMessagingScreens();
 }
 
 using namespace faunora;
+using namespace faunora::test;
 using faunora::test::SmtpPeer;
 
 namespace {
@@ -45,13 +47,6 @@ protected:
             qunsetenv(name);
         resetProcessContext();
     }
-    template <typename T>
-    static T* control(QWidget& w, const char* name)
-    {
-        T* c = w.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     SmtpPeer peer;
 };
 
@@ -77,20 +72,20 @@ TEST_F(MailTest, WindowLoadsTheHandOverAndHidesThePassword)
     std::unique_ptr<QWidget> w(createScreen(u"EnviaEmailChamada"_qs));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), u"Enviando Email..."_qs);
-    EXPECT_EQ(control<QLineEdit>(*w, "txtTo")->text(), u"a@b.test"_qs);
-    EXPECT_EQ(control<QLineEdit>(*w, "txtSubject")->text(), u"Assunto"_qs);
-    EXPECT_EQ(control<QPlainTextEdit>(*w, "txtMsg")->toPlainText(), u"Texto"_qs);
-    EXPECT_EQ(control<QLineEdit>(*w, "txtAttach")->text(), u"/tmp/x.pdf"_qs);
-    EXPECT_EQ(control<QLineEdit>(*w, "txtFromName")->text(), u"Relatorio"_qs);
-    EXPECT_EQ(control<QLineEdit>(*w, "txtFromEmail")->text(), u"naoresponda@faunora.test"_qs);
-    EXPECT_EQ(control<QLineEdit>(*w, "txtPort")->text(), QString::number(peer.port()));
-    EXPECT_EQ(control<QLineEdit>(*w, "txtPassword")->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(control<QCheckBox>(*w, "chkSSL")->isChecked());
-    EXPECT_EQ(control<QPushButton>(*w, "cmdSend")->text(), u"&Send"_qs);
-    EXPECT_EQ(control<QLabel>(*w, "Label2")->text(), u"Status"_qs);
-    EXPECT_TRUE(control<QTimer>(*w, "Timer1")->isActive());
-    EXPECT_EQ(control<QTimer>(*w, "Timer1")->interval(), 1000);
-    EXPECT_FALSE(control<QTimer>(*w, "Timer2")->isActive());
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtTo")->text(), u"a@b.test"_qs);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtSubject")->text(), u"Assunto"_qs);
+    EXPECT_EQ(child<QPlainTextEdit>(w.get(), "txtMsg")->toPlainText(), u"Texto"_qs);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtAttach")->text(), u"/tmp/x.pdf"_qs);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtFromName")->text(), u"Relatorio"_qs);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtFromEmail")->text(), u"naoresponda@faunora.test"_qs);
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtPort")->text(), QString::number(peer.port()));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(child<QCheckBox>(w.get(), "chkSSL")->isChecked());
+    EXPECT_EQ(child<QPushButton>(w.get(), "cmdSend")->text(), u"&Send"_qs);
+    EXPECT_EQ(child<QLabel>(w.get(), "Label2")->text(), u"Status"_qs);
+    EXPECT_TRUE(child<QTimer>(w.get(), "Timer1")->isActive());
+    EXPECT_EQ(child<QTimer>(w.get(), "Timer1")->interval(), 1000);
+    EXPECT_FALSE(child<QTimer>(w.get(), "Timer2")->isActive());
     EXPECT_EQ(Parametro[0].toString(), u"a@b.test"_qs); // left in place
 }
 
@@ -116,18 +111,18 @@ TEST_F(MailTest, BlankFieldKeepsTheWindowWaitingForAPerson)
         handOverMail(u"a@b.test"_qs, blank, u"Texto"_qs, QString(), u"Relatorio"_qs);
         EnviaEmailChamada w;
         w.show();
-        control<QPushButton>(w, "cmdSend")->click();
-        EXPECT_EQ(control<QLabel>(w, "Label2")->text(), u"Error: All fields are required!"_qs);
+        child<QPushButton>(&w, "cmdSend")->click();
+        EXPECT_EQ(child<QLabel>(&w, "Label2")->text(), u"Error: All fields are required!"_qs);
         EXPECT_TRUE(w.isVisible());
-        EXPECT_FALSE(control<QTimer>(w, "Timer2")->isActive());
+        EXPECT_FALSE(child<QTimer>(&w, "Timer2")->isActive());
         EXPECT_FALSE(w.outcome().ok);
 
         // The person fills the field in and sends.
-        control<QLineEdit>(w, "txtSubject")->setText(u"Agora sim"_qs);
-        control<QPushButton>(w, "cmdSend")->click();
-        EXPECT_EQ(control<QLabel>(w, "Label2")->text(), u"Message sent!"_qs);
+        child<QLineEdit>(&w, "txtSubject")->setText(u"Agora sim"_qs);
+        child<QPushButton>(&w, "cmdSend")->click();
+        EXPECT_EQ(child<QLabel>(&w, "Label2")->text(), u"Message sent!"_qs);
         EXPECT_TRUE(w.outcome().ok);
-        EXPECT_TRUE(control<QTimer>(w, "Timer2")->isActive());
+        EXPECT_TRUE(child<QTimer>(&w, "Timer2")->isActive());
     }
     EXPECT_TRUE(peer.waitForMessages(2, 5000));
 }
@@ -141,12 +136,12 @@ TEST_F(MailTest, FailedSendShowsTheReasonAndTellsTheCaller)
 
     handOverMail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), u"Relatorio"_qs);
     EnviaEmailChamada w;
-    control<QLineEdit>(w, "txtPort")->setText(u"porta"_qs);
-    control<QPushButton>(w, "cmdSend")->click();
-    EXPECT_EQ(control<QLabel>(w, "Label2")->text(), u"Error: Invalid port!"_qs);
-    control<QLineEdit>(w, "txtPort")->setText(u"70000"_qs);
-    control<QPushButton>(w, "cmdSend")->click();
-    EXPECT_EQ(control<QLabel>(w, "Label2")->text(), u"Error: Invalid port!"_qs);
+    child<QLineEdit>(&w, "txtPort")->setText(u"porta"_qs);
+    child<QPushButton>(&w, "cmdSend")->click();
+    EXPECT_EQ(child<QLabel>(&w, "Label2")->text(), u"Error: Invalid port!"_qs);
+    child<QLineEdit>(&w, "txtPort")->setText(u"70000"_qs);
+    child<QPushButton>(&w, "cmdSend")->click();
+    EXPECT_EQ(child<QLabel>(&w, "Label2")->text(), u"Error: Invalid port!"_qs);
     EXPECT_TRUE(peer.messages().isEmpty());
 }
 

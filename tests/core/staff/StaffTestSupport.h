@@ -6,6 +6,7 @@
 #include "platform/LocalDb.h"
 #include "platform/PasswordHash.h"
 #include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 
@@ -30,14 +31,6 @@ inline void sendKey(QWidget* target, int key, const QString& text = QString(), Q
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QCoreApplication::sendEvent(target, &release);
-}
-
-template <typename T = QWidget>
-T* child(QWidget* screen, const QString& name)
-{
-    T* w = screen->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << qPrintable(name);
-    return w;
 }
 
 inline void click(QWidget* screen, const QString& button)

@@ -6,12 +6,12 @@
 #include "imaging/PictureBox.h"
 #include "platform/ScreenRegistry.h"
 #include "support/HttpStub.h"
+#include "support/Pictures.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "CatalogueTest.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -33,17 +33,6 @@ void registerScreens_catalogue();
 }
 
 namespace {
-
-QByteArray pngSolido(QColor cor, int largura = 40, int altura = 40)
-{
-    QImage img(largura, altura, QImage::Format_ARGB32);
-    img.fill(cor);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
 
 void duploClique(QWidget* w)
 {
@@ -187,7 +176,7 @@ TEST_F(OnlineTest, OfferDialogShowsAndSavesBothOffers)
 
 TEST_F(OnlineTest, PhotoBoxFollowsTheProductAndTheFotoButtonFetches)
 {
-    grava("FOTOS_PRODUTOS/7890101.png", pngSolido(Qt::red));
+    grava("FOTOS_PRODUTOS/7890101.png", png(40, 40, Qt::red));
     abre(101);
     PictureBox* caixa = m_tela->foto().box();
     const QPoint meio(caixa->innerWidth() / 2, caixa->innerHeight() / 2);
@@ -201,7 +190,7 @@ TEST_F(OnlineTest, PhotoBoxFollowsTheProductAndTheFotoButtonFetches)
     // "Foto" fetches the product's photo and shows it.
     m_tela->findChild<QLineEdit*>("txt_codigoLive")->setText("101");
     m_tela->desfazer();
-    m_stub.respond(200, pngSolido(Qt::blue), "image/png");
+    m_stub.respond(200, png(40, 40, Qt::blue), "image/png");
     m_tela->atualizaFoto();
     EXPECT_EQ(m_stub.requests().value(0).path(), "/500x500/7890101.png");
     EXPECT_EQ(caixa->image().pixelColor(meio), QColor(Qt::blue));

@@ -4,8 +4,8 @@
 #include "clinic/rtf/RtfPackage.h"
 #include "clinic/rtf/RtfReader.h"
 #include "clinic/rtf/RtfWriter.h"
+#include "support/Pictures.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTextBlock>
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace faunora;
+using faunora::test::imageBytes;
 
 namespace {
 
@@ -25,15 +26,6 @@ QByteArray fixture(const char* name)
     QFile f(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/rtf/") + name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
-}
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return data;
 }
 
 QImage sample()
@@ -131,8 +123,8 @@ TEST(RtfCodec, RoundTripsThroughATextDocument)
          }},
         {"a PNG and a JPEG picture",
          [&image](QTextCursor& c) {
-             insertPicture(c, image, QSizeF(12, 8), {}, encoded(image, "PNG"), "png");
-             insertPicture(c, image, QSizeF(6, 4), {}, encoded(image, "JPEG"), "jpeg");
+             insertPicture(c, image, QSizeF(12, 8), {}, imageBytes(image, "PNG"), "png");
+             insertPicture(c, image, QSizeF(6, 4), {}, imageBytes(image, "JPEG"), "jpeg");
              insertPicture(c, image, QSizeF(3, 2)); // pasted: written as PNG
          },
          [](const QList<Piece>& p) {

@@ -8,9 +8,9 @@
 #include "platform/FormHelpers.h"
 #include "platform/VbFormat.h"
 #include "support/HttpStub.h"
+#include "support/Pictures.h"
 #include "support/SmtpPeer.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,17 +31,6 @@ namespace {
 
 // Suites here use the central database.
 static_assert(std::is_base_of_v<CoreDbTest, KioskTest>);
-
-QByteArray png(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct Expected {
     const char* tipo;

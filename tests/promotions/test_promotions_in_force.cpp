@@ -6,12 +6,12 @@
 #include "promotions/PromocoesAtivas.h"
 #include "promotions/PromotionPosters.h"
 #include "support/HttpStub.h"
+#include "support/Pictures.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "PromotionsTest.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -32,17 +32,6 @@ namespace {
 
 const QDate kMonday(2026, 3, 16);
 const QColor kBack(251, 231, 219);
-
-QByteArray png(int width, int height, const QColor& colour)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class InForceTest : public PromotionsTest {
 protected:

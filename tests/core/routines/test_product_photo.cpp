@@ -5,10 +5,10 @@
 #include "imaging/ImagingSwitches.h"
 #include "imaging/PictureBox.h"
 #include "support/HttpStub.h"
+#include "support/Pictures.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,22 +18,6 @@ using namespace faunora;
 using namespace faunora::test;
 
 namespace {
-
-QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QImage solid(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
-}
 
 class ProductPhoto_ : public ::testing::Test {
 protected:
@@ -80,7 +64,7 @@ TEST_F(ProductPhoto_, BarcodesThatCannotNameAPhotoAreRefused)
 
 TEST_F(ProductPhoto_, APngAnswerReplacesThePhotoAndCreatesTheFolder)
 {
-    const QByteArray png = pngBytes(solid(10, 10, Qt::red));
+    const QByteArray png = imageBytes(solid(10, 10, Qt::red));
     stub.respond(200, png, "image/png");
     EXPECT_FALSE(QDir(folder.filePath("FOTOS_PRODUTOS")).exists());
     EXPECT_TRUE(fetchProductPhoto("789 1").ok);
@@ -96,9 +80,9 @@ TEST_F(ProductPhoto_, APngAnswerReplacesThePhotoAndCreatesTheFolder)
 
 TEST_F(ProductPhoto_, AnythingButA200PngKeepsTheOldPhotoAndSaysSo)
 {
-    const QByteArray old = pngBytes(solid(4, 4, Qt::blue));
+    const QByteArray old = png(4, 4, Qt::blue);
     writePhoto("7891", old);
-    const QByteArray png = pngBytes(solid(8, 8, Qt::red));
+    const QByteArray png = imageBytes(solid(8, 8, Qt::red));
     struct Case {
         const char* what;
         HttpStubReply reply;
@@ -127,7 +111,7 @@ TEST_F(ProductPhoto_, AnythingButA200PngKeepsTheOldPhotoAndSaysSo)
 
 TEST_F(ProductPhoto_, ARefusedBarcodeIsNeitherFetchedNorWritten)
 {
-    stub.respond(200, pngBytes(solid(8, 8, Qt::red)), "image/png");
+    stub.respond(200, png(8, 8, Qt::red), "image/png");
     for (const char* refused : {"", "../x", "a/b", "a\\b"})
         EXPECT_FALSE(fetchProductPhoto(refused).ok) << refused;
     EXPECT_EQ(stub.requestCount(), 0);
@@ -165,7 +149,7 @@ TEST_P(PhotoBox_, PreparedBoxShowsTheCheckerboard)
 TEST_P(PhotoBox_, APhotoIsFittedAndCentredWithTheOddPixelRightAndBottom)
 {
     // 123 x 41 into 124 x 100: factor 1 (the width is the limit), x from 0, y from 29 (59 spare: 29 above).
-    writePhoto("wide", pngBytes(solid(123, 41, Qt::red)));
+    writePhoto("wide", png(123, 41, Qt::red));
     ProductPhotoBox photo(&box);
     photo.CarregaFoto("wide");
     EXPECT_EQ(at(0, 29), rgb(Qt::red));
@@ -174,7 +158,7 @@ TEST_P(PhotoBox_, APhotoIsFittedAndCentredWithTheOddPixelRightAndBottom)
     EXPECT_NE(at(0, 28), rgb(Qt::red));
     EXPECT_NE(at(0, 70), rgb(Qt::red));
     // A small photo is enlarged until it touches the box: 10 x 10 becomes 100 x 100 from x = 12.
-    writePhoto("small", pngBytes(solid(10, 10, Qt::green)));
+    writePhoto("small", png(10, 10, Qt::green));
     photo.CarregaFoto("small");
     EXPECT_EQ(at(12, 0), rgb(Qt::green));
     EXPECT_EQ(at(111, 99), rgb(Qt::green));
@@ -187,7 +171,7 @@ TEST_P(PhotoBox_, ATransparentPhotoLetsTheCheckerboardThrough)
     QImage image = solid(124, 100, Qt::transparent);
     for (int y = 0; y < 100; ++y)
         image.setPixelColor(0, y, Qt::blue);
-    writePhoto("clear", pngBytes(image));
+    writePhoto("clear", imageBytes(image));
     ProductPhotoBox photo(&box);
     photo.CarregaFoto("clear");
     EXPECT_EQ(at(0, 10), rgb(Qt::blue));
@@ -197,7 +181,7 @@ TEST_P(PhotoBox_, ATransparentPhotoLetsTheCheckerboardThrough)
 
 TEST_P(PhotoBox_, NoFileShowsThePlainColourAndARefusedFileNoOldPhoto)
 {
-    writePhoto("red", pngBytes(solid(50, 50, Qt::red)));
+    writePhoto("red", png(50, 50, Qt::red));
     ProductPhotoBox photo(&box);
     photo.CarregaFoto("red");
     EXPECT_EQ(at(62, 50), rgb(Qt::red));
@@ -210,7 +194,7 @@ TEST_P(PhotoBox_, NoFileShowsThePlainColourAndARefusedFileNoOldPhoto)
     photo.CarregaFoto("missing");
     EXPECT_EQ(at(5, 5), rgb(box.backColor()));
     EXPECT_TRUE(box.picture().isNull());
-    writePhoto("narrow", pngBytes(solid(10, 100, Qt::red)));
+    writePhoto("narrow", png(10, 100, Qt::red));
     photo.CarregaFoto("narrow");
     EXPECT_EQ(at(5, 5), rgb(box.backColor()));
     EXPECT_EQ(at(62, 50), rgb(Qt::red));

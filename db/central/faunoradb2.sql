@@ -399,6 +399,66 @@ CREATE TABLE pedidosItensCD (
   UNIQUE KEY ux_pedidosItensCD_produto (idProduto)
 ) ENGINE=InnoDB;
 
+-- The lines of the saved purchase orders: an order is the rows of one key (the moment of its save),
+-- origin (Modelo) and store (Loja); quantities in units. ChaveURL (89 digits) opens the order on the
+-- supplier's web page; goods receiving marks delivered lines (entregue, numeroNotaRecebida).
+CREATE TABLE TelaPedido (
+  id                   INT NOT NULL AUTO_INCREMENT,
+  idTelaPedido         VARCHAR(19) NOT NULL,
+  CodBarra             VARCHAR(20) NOT NULL DEFAULT '',
+  Descricao            VARCHAR(120) NOT NULL DEFAULT '',
+  Modelo               VARCHAR(60) NOT NULL DEFAULT '',
+  EstCD                DECIMAL(12,3) NOT NULL DEFAULT 0,
+  Estoq                DECIMAL(12,3) NOT NULL DEFAULT 0,
+  Giro1Mes             DECIMAL(12,3) NOT NULL DEFAULT 0,
+  Pedido               DECIMAL(12,3) NOT NULL DEFAULT 0,
+  CodFornecedor        VARCHAR(40) NOT NULL DEFAULT '',
+  `JustificaAlteração` VARCHAR(255) NOT NULL DEFAULT '',
+  `SugestãoOriginal`   DECIMAL(12,3) NOT NULL DEFAULT 0,
+  CodLive              INT NOT NULL,
+  Departamento         VARCHAR(40) NOT NULL DEFAULT '',
+  Grupo                VARCHAR(40) NOT NULL DEFAULT '',
+  Loja                 VARCHAR(40) NOT NULL DEFAULT '',
+  TempoProjetado       INT NOT NULL DEFAULT 0,
+  Caixa                INT NOT NULL DEFAULT 0,
+  Preco                DECIMAL(12,2) NOT NULL DEFAULT 0,
+  Mkup                 DECIMAL(12,2) NOT NULL DEFAULT 0,
+  Prcompra             DECIMAL(12,4) NOT NULL DEFAULT 0,
+  Base                 DECIMAL(12,4) NOT NULL DEFAULT 0,
+  Desconto             DECIMAL(8,4) NOT NULL DEFAULT 0,
+  Ipi                  DECIMAL(8,4) NOT NULL DEFAULT 0,
+  MVA                  DECIMAL(8,4) NOT NULL DEFAULT 0,
+  Frete                DECIMAL(12,4) NOT NULL DEFAULT 0,
+  ChaveURL             VARCHAR(89) NOT NULL DEFAULT '',
+  LocalPedido          VARCHAR(12) NOT NULL DEFAULT '',
+  status               VARCHAR(12) NOT NULL DEFAULT '',
+  dataPedido           DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  entregue             DECIMAL(12,3) NOT NULL DEFAULT 0,
+  numeroNotaRecebida   VARCHAR(20) NULL,
+  PRIMARY KEY (id),
+  KEY ix_TelaPedido_pedido (idTelaPedido, Modelo, Loja),
+  KEY ix_TelaPedido_produto (CodLive, dataPedido),
+  KEY ix_TelaPedido_chaveurl (ChaveURL)
+) ENGINE=InnoDB;
+
+-- The lines of every supplier order file written, with the file's path (kept for the record).
+CREATE TABLE pedidosFornecedores (
+  idpedidosFornecedores INT NOT NULL AUTO_INCREMENT,
+  codigoBarra        VARCHAR(20) NOT NULL DEFAULT '',
+  Descricao          VARCHAR(120) NOT NULL DEFAULT '',
+  modelo             VARCHAR(60) NOT NULL DEFAULT '',
+  estoqueCD          DECIMAL(12,3) NOT NULL DEFAULT 0,
+  estoqueLoja        DECIMAL(12,3) NOT NULL DEFAULT 0,
+  giro               DECIMAL(12,3) NOT NULL DEFAULT 0,
+  pedido             DECIMAL(12,3) NOT NULL DEFAULT 0,
+  codigoFornecedor   VARCHAR(40) NOT NULL DEFAULT '',
+  justificaAlteracao VARCHAR(255) NOT NULL DEFAULT '',
+  pedidoOriginal     DECIMAL(12,3) NOT NULL DEFAULT 0,
+  arquivo            VARCHAR(255) NOT NULL DEFAULT '',
+  loja               VARCHAR(40) NOT NULL DEFAULT '',
+  PRIMARY KEY (idpedidosFornecedores)
+) ENGINE=InnoDB;
+
 -- Units of one product sold in one month by one store (its nomeLive; "CD" the distribution centre's
 -- own sales, "VERDALIA" the partner), rebuilt by the daily upkeep; mes is the month's first day.
 CREATE TABLE giroLoja (

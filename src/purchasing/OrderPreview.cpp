@@ -65,10 +65,13 @@ void OrderPreview::abre()
             aviso = mensagemStatus;
             avisoVisivel = true;
             CarregaParametrosFornecedor();
-            if (estado == QLatin1String("RASCUNHO"))
-                CarregaEstoqueCD();
-            else if (estado == QLatin1String("APROVAR"))
+            if (estado == QLatin1String("APROVAR")) {
                 abreAprovacao();
+            } else {
+                CarregaPedidoSalvo();
+                if (estado == QLatin1String("RASCUNHO"))
+                    CarregaEstoqueCD();
+            }
             CalculaTotais();
             MarcaLinhas();
             if (estado == QLatin1String("ENVIADO") || estado == QLatin1String("CANCELADO"))
@@ -112,9 +115,12 @@ void OrderPreview::abreAprovacao()
         CarregaEstoqueCD();
         CarregaEstoqueLoja();
         CalculaGiro();
-    } else if (MsgBox(QStringLiteral("Deseja atualizar o estoque do CD para o estoque ATUAL?"), vbYesNo | vbDefaultButton2,
-                      QStringLiteral("EstoqueCD")) == vbYes) {
-        CarregaEstoqueCD();
+        AplicaPedidoSalvo();
+    } else {
+        CarregaPedidoSalvo();
+        if (MsgBox(QStringLiteral("Deseja atualizar o estoque do CD para o estoque ATUAL?"), vbYesNo | vbDefaultButton2,
+                   QStringLiteral("EstoqueCD")) == vbYes)
+            CarregaEstoqueCD();
     }
     recusaVisivel = true;
 }

@@ -8,11 +8,16 @@
 #include "purchasing/PriceFrame.h"
 #include "purchasing/SavedOrderKey.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QSqlQuery>
+#include <functional>
 #include <QString>
 #include <optional>
 
 namespace faunora {
+
+class SqlSession;
 
 // The special origins of the distribution centre.
 inline const QString kOrigemCDFaunora = QStringLiteral("**CD FAUNORA**");
@@ -114,6 +119,22 @@ public:
     // The main grid (and at the centre its prices and monthly history) as "PEDIDO.CSV" lines.
     QStringList linhasDaExportacao();
 
+    // A saved order (the three values of slot 1) into the grids, or its quantities laid over a list
+    // rebuilt from current data; a line whose product is gone since comes back all the same.
+    void CarregaPedidoSalvo();
+    void AplicaPedidoSalvo();
+
+    // "CONFIRMAR" with the send frame's option: the request lines of the centre's lines, the supplier
+    // order file, the save in TelaPedido and the supplier mail, or nothing at all. False when the
+    // user said No to cancelling or something was refused or failed (the user was told): the screen
+    // stays open.
+    enum class EnvioPedido { Tudo, Fornecedor, CD, Aprovacao, Rascunho, Recusa };
+    bool Confirma(EnvioPedido opcao);
+    // The two steps alone (the hidden buttons).
+    bool EnviaAmarelosF9();
+    bool ExportaPedidoFornecedor();
+    QString arquivoFornecedor; // the supplier order file written last (the mail's attachment)
+
     bool lojaEhCD() const { return loja == kLojaCD; }
 
 signals:
@@ -121,6 +142,30 @@ signals:
     void changed();
 
 private:
+    struct LojaDoPedido {
+        QString nomeLive;
+        QString numLoja;
+    };
+    struct Envio {
+        bool cd = false;
+        bool fornecedor = false;
+        bool salva = false;
+        QString status;
+    };
+    struct ArquivoFornecedor {
+        QString caminho;
+        QStringList linhas;
+        QList<QVariantList> registros; // pedidosFornecedores rows
+    };
+    bool executaEnvio(const Envio& envio);
+    std::optional<LojaDoPedido> lojaDoPedido(SqlSession& db) const;
+    QString quantidadesInvalidasDoCD() const;
+    void gravaPedidosDoCD(SqlSession& db, const LojaDoPedido& destino);
+    ArquivoFornecedor montaArquivoFornecedor(const QDateTime& momento) const;
+    // Writes every line in units under a new key; returns its ChaveURL.
+    QString GravaTelaPedido(SqlSession& db, const QDateTime& momento, const QString& status, bool* temFornecedor);
+    void entregaEmail(const QString& chaveUrl);
+    bool lePedidoSalvo(const std::function<void(const QSqlQuery&)>& linha);
     void preparaGrades();
     void abrePedidoNovo(const OrderManagerChoices& gerente);
     void abreAprovacao();

@@ -87,6 +87,13 @@ const Cell& OrderRows::cell(Grid grid, int row, int column) const
     return m_rows[size_t(row)][size_t(offsetOf(grid) + column)];
 }
 
+QString OrderRows::text(Grid grid, int row, int column) const
+{
+    static const QString vazio = QString::fromLatin1("");
+    const QString& t = cell(grid, row, column).text;
+    return t.isNull() ? vazio : t;
+}
+
 Cell& OrderRows::at(Grid grid, int row, int column) { return const_cast<Cell&>(cell(grid, row, column)); }
 
 void OrderRows::changed(Grid grid, int row, int column)

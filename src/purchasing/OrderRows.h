@@ -58,7 +58,8 @@ public:
     int lastRow() const { return rowCount() - 1; }
 
     const Cell& cell(Grid grid, int row, int column) const;
-    QString text(Grid grid, int row, int column) const { return cell(grid, row, column).text; }
+    // Never a null text, so an empty cell is stored as an empty text, not as NULL.
+    QString text(Grid grid, int row, int column) const;
     CellColour back(Grid grid, int row, int column) const { return cell(grid, row, column).back; }
     void setText(Grid grid, int row, int column, const QString& text);
     void setBack(Grid grid, int row, int column, CellColour back);

@@ -43,6 +43,9 @@ public:
     void abreQuadroPreco(int linha);
     void salvaPreco();
     void FechaQuadroPreco();
+    void fechaPedido();
+    void cancelaEnvio();
+    void confirma();
 
 private:
     // The window's Load: the order is built from the hand-over, then the look of the controls.
@@ -69,6 +72,8 @@ private:
     void recalculaQuadroPreco();
     PriceBoxes caixasDePreco() const;
     QLineEdit* caixaDeTexto(const char* nome) const;
+    // The controls "FECHAR PEDIDO" locks while the send frame is open.
+    void habilitaFerramentas(bool habilita);
 
     OrderPreview* m_pedido;
     OrderGridModel* m_modelos[kGridCount] = {};

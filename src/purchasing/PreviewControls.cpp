@@ -225,7 +225,7 @@ void Pedido_Valida_Grid::criaQuadroEnvio()
     m_envio = quadro(this, "Frame1", "Enviar Pedido", twipsRect(2700, 630, 6300, 3900));
     m_optTudo = opcao(m_envio, "OPT_TUDO", "Enviar TUDO (Fornecedor e CD)", twipsRect(180, 360, 5900, 300));
     m_optTudo->setChecked(true);
-    m_optFornecedor = opcao(m_envio, "OPT_FORNECEDOR", "Enviar apenas para Fornecedor", twipsRect(180, 690, 5900, 300));
+    m_optFornecedor = opcao(m_envio, "OPT_FORNECEDOR", "Enviar apenas os produtos em branco para o FORNECEDOR", twipsRect(180, 690, 5900, 300));
     opcao(m_envio, "OPT_CD", "Enviar apenas os produtos em amarelo para CD", twipsRect(180, 1020, 5900, 300));
     m_optAprova = opcao(m_envio, "opt_aprova", "Enviar para APROVAÇÃO", twipsRect(180, 1350, 5900, 300));
     opcao(m_envio, "opt_Rascunho", "Salvar Rascunho (Editar Depois)", twipsRect(180, 1680, 5900, 300));

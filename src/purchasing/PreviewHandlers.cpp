@@ -54,6 +54,11 @@ void Pedido_Valida_Grid::ligaControles()
     aoClicar("CMD_PRECO", &Pedido_Valida_Grid::alternaPrecos);
     aoClicar("CMD_PRECO_SALVA", &Pedido_Valida_Grid::salvaPreco);
     aoClicar("CMD_PRECO_CANCELA", [this] { m_quadroPreco->hide(); });
+    aoClicar("CMD_FECHA_PEDIDO", &Pedido_Valida_Grid::fechaPedido);
+    aoClicar("CMD_CANCELAR", &Pedido_Valida_Grid::cancelaEnvio);
+    aoClicar("CMD_CONFIRMA", &Pedido_Valida_Grid::confirma);
+    aoClicar("cmd_gerarF9", [this] { m_pedido->EnviaAmarelosF9(); });
+    aoClicar("cmd_Fornecedor", [this] { m_pedido->ExportaPedidoFornecedor(); });
     for (const char* nome : kEntradasDePreco)
         connect(caixaDeTexto(nome), &QLineEdit::textChanged, this, &Pedido_Valida_Grid::recalculaQuadroPreco);
     m_total->installEventFilter(this);
@@ -187,6 +192,49 @@ void Pedido_Valida_Grid::FechaQuadroPreco()
     m_quadroPreco->setTitle(QStringLiteral("DESCRICAO"));
     for (const char* nome : kCaixasDePreco)
         caixaDeTexto(nome)->clear();
+}
+
+void Pedido_Valida_Grid::habilitaFerramentas(bool habilita)
+{
+    for (const char* nome : {"CMD_FECHA_PEDIDO", "cmd_Exporta", "CMD_IMPORTA", "txt_periodo", "cmd_Calcula"})
+        findChild<QWidget*>(QLatin1String(nome))->setEnabled(habilita);
+}
+
+void Pedido_Valida_Grid::fechaPedido()
+{
+    m_quadroFoto->hide();
+    m_envio->show();
+    habilitaFerramentas(false);
+    // A store before its opening sends every order for approval.
+    if (m_pedido->preInaugura == 1) {
+        for (QRadioButton* o : {m_optFornecedor, m_optTudo, findChild<QRadioButton*>(QStringLiteral("OPT_CD"))})
+            o->setEnabled(false);
+        m_optAprova->setChecked(true);
+        m_optAprova->setFocus();
+    }
+    findChild<QPushButton*>(QStringLiteral("CMD_CONFIRMA"))->setFocus();
+}
+
+void Pedido_Valida_Grid::cancelaEnvio()
+{
+    m_envio->hide();
+    habilitaFerramentas(true);
+}
+
+void Pedido_Valida_Grid::confirma()
+{
+    using E = OrderPreview::EnvioPedido;
+    m_quadroFoto->hide();
+    const std::pair<const char*, E> opcoes[] = {{"OPT_TUDO", E::Tudo},          {"OPT_FORNECEDOR", E::Fornecedor},
+                                                {"OPT_CD", E::CD},              {"opt_aprova", E::Aprovacao},
+                                                {"opt_Rascunho", E::Rascunho},  {"opt_recusar", E::Recusa}};
+    for (const auto& [nome, opcao] : opcoes) {
+        if (!findChild<QRadioButton*>(QLatin1String(nome))->isChecked())
+            continue;
+        if (m_pedido->Confirma(opcao))
+            accept();
+        return;
+    }
 }
 
 } // namespace faunora

@@ -44,7 +44,8 @@ protected:
         registerScreens_purchasing();
         truncateTables({"faunoradb2.produtos", "faunoradb2.produtosSubstitutos", "faunoradb2.estoqueLojas",
                         "faunoradb2.giroLoja", "faunoradb2.pedidos", "faunoradb2.pedidosModelosDiretos",
-                        "faunoradb2.pedidosItensCD", "faunoradb2.nomeLoja", "faunoradb2.Precos"});
+                        "faunoradb2.pedidosItensCD", "faunoradb2.nomeLoja", "faunoradb2.Precos", "faunoradb2.TelaPedido",
+                        "faunoradb2.pedidosFornecedores"});
         execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, numeroLive, preInaugura) VALUES"
                      " (1, 1, 'CENTRO', 'LJ01', '101', 0), (3, 3, 'NORTE', 'LJ03', '103', 0),"
                      " (12, 12, 'SUL', 'LJ12', '112', 0), (50, 50, 'CENTRO DE DISTRIBUICAO', 'CD', '150', 0),"

@@ -1,0 +1,259 @@
+// Confirming an order: the centre's lines into the store's request list, the supplier lines into the
+// supplier order file (recorded in pedidosFornecedores), the order saved in TelaPedido, then the
+// supplier mail. Everything is checked first; the database writes go in one transaction and the file
+// takes its name only after it, so a failure leaves the request list, the saved orders and PEDIDOS
+// as they were.
+#include "purchasing/OrderPreview.h"
+
+#include "core/ProcessContext.h"
+#include "platform/Clock.h"
+#include "platform/DbError.h"
+#include "platform/MsgBox.h"
+#include "platform/ProgramPaths.h"
+#include "platform/ScreenRegistry.h"
+#include "platform/Text1252.h"
+#include "platform/VbFormat.h"
+#include "purchasing/OrderColumns.h"
+#include "purchasing/OrderLines.h"
+
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cmath>
+
+namespace faunora {
+
+namespace {
+
+// The PREMIER origins whose suppliers read the comma layout.
+const QStringList kOrigensVirgula = {QStringLiteral("PREMIER"),        QStringLiteral("PREMIER GOLDEN"),   QStringLiteral("PREMIER A"),
+                                     QStringLiteral("PREMIER B"),      QStringLiteral("PREMIER SNACK"),    QStringLiteral("PREMIER GOLDEN A"),
+                                     QStringLiteral("PREMIER GOLDEN B")};
+
+// A part of the file name from a typed text: "*" and blanks dropped, letters, digits, "-" and "_"
+// kept, anything else "_", so no text can reach another folder.
+QString parteDoNome(const QString& texto)
+{
+    QString parte;
+    for (QChar c : texto) {
+        if (c == u'*' || c.isSpace())
+            continue;
+        parte += c.isLetterOrNumber() || c == u'-' || c == u'_' ? c : QChar(u'_');
+    }
+    return parte;
+}
+
+// A field of the supplier file: its separator would shift the supplier's columns, so it becomes a blank.
+QString campo(QString texto, QChar separador) { return texto.replace(separador, u' '); }
+
+} // namespace
+
+std::optional<OrderPreview::LojaDoPedido> OrderPreview::lojaDoPedido(SqlSession& db) const
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT nomeLive, numLoja FROM nomeLoja WHERE nomeLive = ? ORDER BY idloja LIMIT 1"), {loja});
+    if (!q.next()) {
+        MsgBox(QStringLiteral("A loja \"%1\" não está na tabela de lojas: os pedidos ao CD não foram gerados.").arg(loja), vbExclamation,
+               QStringLiteral("Pedido Interno - F9"));
+        return std::nullopt;
+    }
+    return LojaDoPedido{q.value(0).toString(), q.value(1).toString()};
+}
+
+QString OrderPreview::quantidadesInvalidasDoCD() const
+{
+    for (int r = 1; r <= m_rows->lastRow(); ++r) {
+        const double unidades = quantidadeEmUnidades(*m_rows, r, modoCaixa);
+        if (linhaDoCD(*m_rows, r) && unidades > 0 && unidades != std::floor(unidades))
+            return QStringLiteral("A quantidade de \"%1\" (%2) não é um número inteiro de unidades: o CD só recebe unidades inteiras.")
+                .arg(m_rows->text(Grid::Flex1, r, kDescricao), m_rows->text(Grid::Flex1, r, kPedido));
+    }
+    return QString();
+}
+
+void OrderPreview::gravaPedidosDoCD(SqlSession& db, const LojaDoPedido& destino)
+{
+    if (origem == kOrigemFarmacia)
+        db.execute(QStringLiteral("DELETE FROM pedidos WHERE grupo LIKE ? AND status LIKE '%PENDENTE%' AND loja = ?"),
+                   {likeStartsWith(origem), destino.nomeLive});
+    for (int r = 1; r <= m_rows->lastRow(); ++r) {
+        const double unidades = quantidadeEmUnidades(*m_rows, r, modoCaixa);
+        if (!linhaDoCD(*m_rows, r) || unidades <= 0)
+            continue;
+        auto texto = [&](int c) { return QVariant(m_rows->text(Grid::Flex1, r, c)); };
+        db.execute(QStringLiteral("DELETE FROM pedidos WHERE codigo = ? AND status LIKE '%PENDENTE%' AND loja = ?"),
+                   {texto(kCodLive), destino.nomeLive});
+        db.execute(QStringLiteral("INSERT INTO pedidos (quantidade, produto, peso, codigo, codigobarra, departamento, grupo, modelo,"
+                                  " status, usuario, loja, codigoloja, urgente) VALUES (?, ?, '0', ?, ?, ?, ?, ?, '1-PENDENTE',"
+                                  " 'PEDIDO_AUTOMATICO', ?, ?, '')"),
+                   {unidades, texto(kDescricao), texto(kCodLive), texto(kCodBarra), texto(kDepartamento), texto(kGrupo),
+                    texto(kModeloProduto), destino.nomeLive, destino.numLoja});
+    }
+}
+
+OrderPreview::ArquivoFornecedor OrderPreview::montaArquivoFornecedor(const QDateTime& momento) const
+{
+    ArquivoFornecedor a;
+    a.caminho = programPath(QStringLiteral("PEDIDOS\\") + momento.toString(QStringLiteral("yy-MM-dd_HH-mm")) + QStringLiteral("_PEDIDO_") +
+                            parteDoNome(origem) + u'_' + parteDoNome(loja) + QStringLiteral(".csv"));
+    const bool virgula = kOrigensVirgula.contains(origem);
+    // Boxes when the grid shows them, or always for a supplier that takes whole boxes only.
+    const bool emCaixas = modoCaixa || soCaixa;
+    if (virgula)
+        a.linhas << QStringLiteral("COD FORNECEDOR,PEDIDO (UNIT)");
+    else
+        a.linhas << QStringLiteral("LOJA;COD INTERNO;CODBAR;COD FORNECEDOR;DESCRICAO;MODELO;%1;PESO;QTD POR FD/CX;VENDA UNITARIO;"
+                                   "CUSTO FINAL UNITARIO;CUSTO BASE UNITARIO;DESCONTO;IPI;MVA;FRETE")
+                        .arg(emCaixas ? QStringLiteral("PEDIDO (CX/FD)") : QStringLiteral("PEDIDO (UNIT)"));
+    for (int r = 1; r <= m_rows->lastRow(); ++r) {
+        auto f1 = [&](int c) { return m_rows->text(Grid::Flex1, r, c); };
+        const QString quantidade = quantidadeMostrada(*m_rows, r, modoCaixa, emCaixas);
+        if (m_rows->back(Grid::Flex1, r, kCodBarra) != CellColour::LightYellow)
+            a.registros.append({f1(kCodBarra), f1(kDescricao), f1(kModelo), orderCellNumber(f1(kCD)), orderCellNumber(f1(kEstoq)),
+                                orderCellNumber(f1(kGiro1Mes)), orderCellNumber(quantidade), f1(kCodFornecedor), f1(kJustificativa),
+                                orderCellNumber(f1(kSugestaoOriginal)), a.caminho, loja});
+        if (linhaDoCD(*m_rows, r) || orderCellNumber(quantidade) <= 0)
+            continue;
+        if (virgula) {
+            const QChar s = u',';
+            a.linhas << QStringList{campo(f1(kCodFornecedor), s), orderCellText(quantidadeEmUnidades(*m_rows, r, modoCaixa)),
+                                    campo(f1(kDescricao), s), campo(f1(kCodBarra), s)}
+                            .join(s);
+            continue;
+        }
+        const QChar s = u';';
+        const QString barras = f1(kCodBarra);
+        QStringList campos{loja, f1(kCodLive), (barras.size() == 11 ? QStringLiteral("'0") : QStringLiteral("'")) + barras,
+                           f1(kCodFornecedor), f1(kDescricao), f1(kModelo),
+                           quantidade + (emCaixas ? QStringLiteral("cx/fd") : QStringLiteral("un")), f1(kPeso), f1(kCX)};
+        for (int c : {kVenda, kCFin, kCBas, kDesc, kIpi, kMva, kFrete})
+            campos << m_rows->text(Grid::FLEX2, r, c);
+        for (QString& c : campos)
+            c = campo(c, s);
+        a.linhas << campos.join(s);
+    }
+    return a;
+}
+
+bool OrderPreview::executaEnvio(const Envio& envio)
+{
+    if (envio.salva && !diasDoPeriodo())
+        return false;
+    if (envio.cd) {
+        const QString problema = quantidadesInvalidasDoCD();
+        if (!problema.isEmpty()) {
+            MsgBox(problema, vbExclamation, QStringLiteral("Pedido Interno - F9"));
+            return false;
+        }
+    }
+    const QDateTime momento = Agora();
+    CentralDb db = dbProdutos();
+    std::optional<LojaDoPedido> destino;
+    if (envio.cd && !(destino = lojaDoPedido(db)))
+        return false;
+    // The supplier file is written under a temporary name and takes its own only once the order is in.
+    ArquivoFornecedor arquivo;
+    QSaveFile arquivoEmDisco;
+    if (envio.fornecedor) {
+        arquivo = montaArquivoFornecedor(momento);
+        ensureProgramFolder(QStringLiteral("PEDIDOS"));
+        arquivoEmDisco.setFileName(arquivo.caminho);
+        if (!arquivoEmDisco.open(QIODevice::WriteOnly) ||
+            arquivoEmDisco.write(toWindows1252(arquivo.linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) < 0) {
+            MsgBox(QStringLiteral("Não foi possível gravar o arquivo do fornecedor %1: %2\nNada foi enviado.")
+                       .arg(arquivo.caminho, arquivoEmDisco.errorString()),
+                   vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
+            return false;
+        }
+    }
+    QString chaveUrl;
+    bool temFornecedor = false;
+    try {
+        Transaction t(db);
+        if (envio.cd)
+            gravaPedidosDoCD(db, *destino);
+        for (const QVariantList& registro : arquivo.registros)
+            db.execute(QStringLiteral("INSERT INTO pedidosFornecedores (codigoBarra, Descricao, modelo, estoqueCD, estoqueLoja, giro,"
+                                      " pedido, codigoFornecedor, justificaAlteracao, pedidoOriginal, arquivo, loja)"
+                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       registro);
+        if (envio.salva)
+            chaveUrl = GravaTelaPedido(db, momento, envio.status, &temFornecedor);
+        t.commit();
+    } catch (const DbError& e) {
+        if (envio.fornecedor)
+            arquivoEmDisco.cancelWriting();
+        MsgBox(QStringLiteral("O pedido não foi confirmado: %1\nNada foi gravado; confira e tente de novo.").arg(e.text()), vbCritical,
+               QStringLiteral("Pedido"));
+        return false;
+    }
+    if (envio.cd)
+        MsgBox(QStringLiteral("Sistema de Pedidos Interno (F9) Atualizado com Sucesso!"), vbInformation, QStringLiteral("Pedido Interno - F9"));
+    if (envio.fornecedor) {
+        if (!arquivoEmDisco.commit())
+            MsgBox(QStringLiteral("O pedido foi gravado, mas o arquivo %1 não: %2").arg(arquivo.caminho, arquivoEmDisco.errorString()),
+                   vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
+        arquivoFornecedor = arquivo.caminho;
+        MsgBox(QStringLiteral("Exportado para ") + arquivo.caminho, vbInformation, QStringLiteral("Pedido ao Fornecedor"));
+    }
+    if (envio.salva && envio.fornecedor && temFornecedor)
+        entregaEmail(chaveUrl);
+    return true;
+}
+
+void OrderPreview::entregaEmail(const QString& chaveUrl)
+{
+    Parametro[0] = QString();
+    Parametro[0] = InputBox(QStringLiteral("Digite o Email para enviar o pedido\r\nDeixe em Branco para não enviar."),
+                            QStringLiteral("Envio de Email Automatico"), email);
+    if (Parametro[0].toString().size() <= 5)
+        return;
+    Parametro[1] = loja;
+    Parametro[4] = origem;
+    Parametro[5] = InputBox(QStringLiteral("DIGITE O COMENTARIO PARA INCLUIR NO EMAIL"), QStringLiteral("EMAIL"));
+    Parametro[2] = arquivoFornecedor;
+    Parametro[3] = chaveUrl;
+    openScreenModal(QStringLiteral("Pedido_Valida_EnviaEmail"));
+}
+
+bool OrderPreview::Confirma(EnvioPedido opcao)
+{
+    if (opcao == EnvioPedido::Recusa &&
+        MsgBox(QStringLiteral("Seu pedido será Cancelado e não poderá ser editado novamente. Confirma?\r\n"), vbYesNo | vbInformation,
+               QStringLiteral("Recusar/Cancelar")) == vbNo)
+        return false;
+    Envio envio;
+    envio.salva = true;
+    envio.cd = opcao == EnvioPedido::Tudo || opcao == EnvioPedido::CD;
+    envio.fornecedor = opcao == EnvioPedido::Tudo || opcao == EnvioPedido::Fornecedor;
+    envio.status = opcao == EnvioPedido::Aprovacao ? QStringLiteral("APROVAR")
+                   : opcao == EnvioPedido::Rascunho ? QStringLiteral("RASCUNHO")
+                   : opcao == EnvioPedido::Recusa   ? QStringLiteral("CANCELADO")
+                                                    : QStringLiteral("ENVIADO");
+    if (!executaEnvio(envio))
+        return false;
+    if (opcao == EnvioPedido::Aprovacao)
+        MsgBox(QStringLiteral("Seu pedido foi salvo e enviado para Aprovação\r\nO Vendedor não receberá email com o pedido enquanto a "
+                              "aprovação não for realizada"),
+               vbInformation, QStringLiteral("Pedido enviado para Aprovação"));
+    if (opcao == EnvioPedido::Rascunho)
+        MsgBox(QStringLiteral("Seu pedido foi salvo e poderá ser editado mais tarde - Você tem 3 dias para concluir o pedido\r\nO Vendedor "
+                              "não receberá email com o pedido enquanto não for Concluido"),
+               vbInformation, QStringLiteral("Rascunho"));
+    return true;
+}
+
+bool OrderPreview::EnviaAmarelosF9()
+{
+    Envio envio;
+    envio.cd = true;
+    return executaEnvio(envio);
+}
+
+bool OrderPreview::ExportaPedidoFornecedor()
+{
+    Envio envio;
+    envio.fornecedor = true;
+    return executaEnvio(envio);
+}
+
+} // namespace faunora

@@ -1,0 +1,285 @@
+// Confirming an order: the store's request lines, the supplier order file and its record, all or
+// nothing; and the send frame on the screen.
+#include "PurchasingTest.h"
+
+#include "purchasing/Pedido_Valida_Grid.h"
+#include "support/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+using E = OrderPreview::EnvioPedido;
+
+class OrderConfirmTest : public PurchasingTest {
+protected:
+    void SetUp() override
+    {
+        PurchasingTest::SetUp();
+        if (IsSkipped())
+            return;
+        execProdutos("INSERT INTO pedidosModelosDiretos (modelo, email, obrigaAprovacao) VALUES ('MODELO', 'x@y.example', 0)");
+        produto(1, "A RAÇÃO; CÃES", "MODELO", {{"config2", "FARMACIA CAES"}, {"codigo_fornecedor", "F-1"}});
+        produto(2, "B PETISCO", "MODELO", {{"config2", "FARMACIA GATOS"}});
+        produto(3, "C AREIA");
+        execProdutos("UPDATE produtos SET cod_alt = '78912345678' WHERE codigo = 1"); // 11 digits
+        execProdutos("UPDATE produtos SET cod_alt = '7891234567890' WHERE codigo = 2");
+    }
+    // The order of MODELO (or `origem`) for store 1: lines 1 and 2 yellow, line 3 white.
+    std::unique_ptr<OrderPreview> pedido(const QStringList& quantidades, const QString& origem = QStringLiteral("MODELO"))
+    {
+        auto p = std::make_unique<OrderPreview>();
+        novoPedido(*p, origem);
+        for (int r = 1; r <= p->rows().lastRow(); ++r) {
+            p->rows().setText(Grid::Flex1, r, kPedido, quantidades.value(r - 1, "0"));
+            p->rows().paint(Grid::Flex1, r, 0, kUltimaColunaMarcada, r < 3 ? CellColour::Yellow : CellColour::White,
+                            r < 3 ? CellColour::Magenta : CellColour::WindowText);
+        }
+        return p;
+    }
+    static QStringList pendentes()
+    {
+        CentralDb db(testCnStringProdutos());
+        QSqlQuery q = db.query("SELECT CONCAT(codigo, ' ', loja, ' ', CAST(quantidade AS DECIMAL(10,1)), ' ', usuario, ' ', codigoloja)"
+                               " FROM pedidos WHERE status LIKE '%PENDENTE%' ORDER BY codigo, idpedidos");
+        QStringList l;
+        while (q.next())
+            l << q.value(0).toString();
+        return l;
+    }
+    QStringList arquivosPedidos() const { return QDir(pasta.filePath("PEDIDOS")).entryList(QDir::Files); }
+    static QByteArray conteudo(const QString& caminho)
+    {
+        QFile f(caminho);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    TempProgramFolder pasta;
+};
+
+TEST_F(OrderConfirmTest, CentreLinesReplaceTheStoresPendingLines)
+{
+    pendente(1, "LJ01", 9);
+    pendente(1, "LJ01", 4);
+    pendente(2, "LJ03", 6);
+    pendente(3, "LJ01", 1);
+    auto p = pedido({"30", "0", "5"});
+    p->setModoCaixa(true); // 2,5 boxes of 12
+    ASSERT_TRUE(p->EnviaAmarelosF9());
+    const QStringList depois = pendentes();
+    EXPECT_EQ(depois, (QStringList{"1 LJ01 30.0 PEDIDO_AUTOMATICO 1", "2 LJ03 6.0  ", "3 LJ01 1.0  "}));
+    EXPECT_EQ(ui.lastPrompt(), "Sistema de Pedidos Interno (F9) Atualizado com Sucesso!");
+    EXPECT_EQ(celula(*p, 1, kPedido), "2,5");
+    ASSERT_TRUE(p->EnviaAmarelosF9());
+    EXPECT_EQ(pendentes(), depois);
+    EXPECT_TRUE(arquivosPedidos().isEmpty());
+}
+
+TEST_F(OrderConfirmTest, PharmacyOriginPurgesItsGroups)
+{
+    pendente(2, "LJ01", 4);
+    execProdutos("UPDATE pedidos SET grupo = 'FARMACIA GATOS'");
+    pendente(3, "LJ01", 1);
+    execProdutos("INSERT INTO pedidosModelosDiretos (modelo, Grupo) VALUES ('FARMACIA', 1)");
+    manager->choices.origemGrupo = true;
+    auto p = pedido({"0", "0", "0"}, kOrigemFarmacia);
+    ASSERT_EQ(p->rows().lastRow(), 2);
+    ASSERT_TRUE(p->EnviaAmarelosF9());
+    EXPECT_EQ(pendentes(), QStringList{"3 LJ01 1.0  "});
+}
+
+TEST_F(OrderConfirmTest, CentreApprovingAStoresOrderWritesThatStoresLines)
+{
+    numLoja = 50;
+    auto p = pedido({"3", "0", "0"});
+    p->loja = QStringLiteral("LJ01"); // the order's store, as a reopened order sets it
+    ASSERT_TRUE(p->EnviaAmarelosF9());
+    EXPECT_EQ(pendentes(), QStringList{"1 LJ01 3.0 PEDIDO_AUTOMATICO 1"});
+    p->loja = QStringLiteral("LOJA QUE NAO EXISTE");
+    EXPECT_FALSE(p->EnviaAmarelosF9());
+    EXPECT_TRUE(ui.lastPrompt().contains("LOJA QUE NAO EXISTE"));
+}
+
+TEST_F(OrderConfirmTest, BrokenQuantitiesStopTheConfirm)
+{
+    auto p = pedido({"2,5", "0", "1"});
+    EXPECT_FALSE(p->Confirma(E::Tudo));
+    EXPECT_TRUE(ui.lastPrompt().contains("não é um número inteiro de unidades"));
+    p->rows().setText(Grid::Flex1, 1, kPedido, "2");
+    p->periodo = QStringLiteral("trinta");
+    EXPECT_FALSE(p->Confirma(E::Tudo));
+    EXPECT_TRUE(ui.lastPrompt().startsWith("Tempo Estoque inválido"));
+    EXPECT_TRUE(pendentes().isEmpty());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TelaPedido").toInt(), 0);
+    EXPECT_TRUE(arquivosPedidos().isEmpty());
+}
+
+TEST_F(OrderConfirmTest, HoldOptionsWriteNoRequestAndNoFile)
+{
+    for (E opcao : {E::Aprovacao, E::Rascunho, E::Recusa}) {
+        if (opcao == E::Recusa)
+            ui.answerMsgBox(vbYes);
+        ASSERT_TRUE(pedido({"2", "1", "1"})->Confirma(opcao));
+    }
+    EXPECT_TRUE(pendentes().isEmpty());
+    EXPECT_TRUE(arquivosPedidos().isEmpty());
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT(DISTINCT status ORDER BY status) FROM TelaPedido").toString(), "APROVAR,CANCELADO,RASCUNHO");
+    ui.answerMsgBox(vbNo);
+    EXPECT_FALSE(pedido({"2"})->Confirma(E::Recusa));
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT ChaveURL) FROM TelaPedido").toInt(), 3);
+}
+
+TEST_F(OrderConfirmTest, FailureAfterTheRequestLinesChangesNothing)
+{
+    pendente(1, "LJ01", 9);
+    // The save of the order's lines fails inside the server.
+    struct Gatilho {
+        Gatilho()
+        {
+            execProdutos("CREATE TRIGGER falha_telapedido BEFORE INSERT ON TelaPedido FOR EACH ROW"
+                         " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'");
+        }
+        ~Gatilho() { execProdutos("DROP TRIGGER IF EXISTS falha_telapedido"); }
+    } gatilho;
+    auto p = pedido({"2", "0", "3"});
+    EXPECT_FALSE(p->Confirma(E::Tudo));
+    EXPECT_TRUE(ui.lastPrompt().contains("falha de teste"));
+    EXPECT_EQ(pendentes(), QStringList{"1 LJ01 9.0  "});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TelaPedido").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 0);
+    EXPECT_TRUE(arquivosPedidos().isEmpty());
+}
+
+TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)
+{
+    execProdutos("UPDATE produtos SET descr = 'A Ração; Cães' WHERE codigo = 1");
+    auto p = pedido({"2", "4", "0"});
+    // Lines 1 and 2 go to the supplier now, line 3 has no quantity.
+    p->rows().paint(Grid::Flex1, 1, 0, kUltimaColunaMarcada, CellColour::White, CellColour::WindowText);
+    p->rows().setBack(Grid::Flex1, 2, 0, CellColour::Orange);
+    p->rows().setText(Grid::FLEX2, 1, kVenda, "12,90");
+    ASSERT_TRUE(p->ExportaPedidoFornecedor());
+    EXPECT_EQ(QFileInfo(p->arquivoFornecedor).fileName(), "26-03-15_10-00_PEDIDO_MODELO_LJ01.csv");
+    EXPECT_EQ(ui.lastPrompt(), "Exportado para " + p->arquivoFornecedor);
+    const QByteArray bytes = conteudo(p->arquivoFornecedor);
+    const QList<QByteArray> linhas = bytes.split('\n');
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas[0], "LOJA;COD INTERNO;CODBAR;COD FORNECEDOR;DESCRICAO;MODELO;PEDIDO (UNIT);PESO;QTD POR FD/CX;VENDA UNITARIO;"
+                         "CUSTO FINAL UNITARIO;CUSTO BASE UNITARIO;DESCONTO;IPI;MVA;FRETE\r");
+    EXPECT_EQ(linhas[1], "LJ01;1;'078912345678;F-1;A Ra\xE7\xE3o  C\xE3" "es;MODELO;2un;1;12;12,90;5,00;0,00;0;0;0,00;0,0\r");
+    EXPECT_TRUE(linhas[2].startsWith("LJ01;2;'7891234567890;;B PETISCO;MODELO;4un;"));
+    EXPECT_TRUE(bytes.endsWith("0,0\r\n"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores WHERE arquivo = ?", {p->arquivoFornecedor}).toInt(), 3);
+    // Box mode: the quantities in boxes.
+    p->setModoCaixa(true);
+    ASSERT_TRUE(p->ExportaPedidoFornecedor());
+    const QList<QByteArray> caixas = conteudo(p->arquivoFornecedor).split('\n');
+    EXPECT_TRUE(caixas[0].contains(";PEDIDO (CX/FD);"));
+    EXPECT_TRUE(caixas[1].contains(";0,2cx/fd;"));
+    // The same minute replaces the file; the record keeps both runs.
+    EXPECT_EQ(arquivosPedidos().size(), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 6);
+}
+
+TEST_F(OrderConfirmTest, BoxesOnlySupplierGetsBoxesAndTheGridStaysInUnits)
+{
+    execProdutos("UPDATE pedidosModelosDiretos SET obrigaCaixa = 1");
+    auto p = pedido({"0", "0", "30"});
+    ASSERT_TRUE(p->soCaixa);
+    ASSERT_TRUE(p->ExportaPedidoFornecedor());
+    const QList<QByteArray> linhas = conteudo(p->arquivoFornecedor).split('\n');
+    EXPECT_TRUE(linhas[0].contains(";PEDIDO (CX/FD);"));
+    EXPECT_TRUE(linhas[1].contains(";2,5cx/fd;"));
+    EXPECT_FALSE(p->modoCaixa);
+    EXPECT_EQ(celula(*p, 3, kPedido), "30");
+    // The record has every line but the light-yellow ones, in the file's unit.
+    p->rows().setBack(Grid::Flex1, 2, 0, CellColour::LightYellow);
+    execProdutos("TRUNCATE pedidosFornecedores");
+    ASSERT_TRUE(p->ExportaPedidoFornecedor());
+    EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(codigoBarra, '=', pedido) ORDER BY idpedidosFornecedores)"
+                    " FROM pedidosFornecedores").toString(),
+              "78912345678=0.000,7893=2.500");
+}
+
+TEST_F(OrderConfirmTest, CommaLayoutForThePremierOrigins)
+{
+    const struct {
+        const char* origem;
+        bool virgula;
+    } casos[] = {{"PREMIER GOLDEN", true}, {"PREMIER SNACK", true}, {"PREMIER GOLD", false}, {"Premier", false}};
+    for (const auto& c : casos) {
+        auto p = pedido({"0", "0", "30"});
+        p->origem = QString::fromLatin1(c.origem);
+        p->rows().setText(Grid::Flex1, 3, kDescricao, "AREIA, FINA");
+        p->setModoCaixa(true);
+        ASSERT_TRUE(p->ExportaPedidoFornecedor());
+        const QList<QByteArray> linhas = conteudo(p->arquivoFornecedor).split('\n');
+        if (c.virgula) {
+            EXPECT_EQ(linhas[0], "COD FORNECEDOR,PEDIDO (UNIT)\r") << c.origem;
+            EXPECT_EQ(linhas[1], ",30,AREIA  FINA,7893\r") << c.origem;
+        } else {
+            EXPECT_EQ(linhas[0].count(';'), 15) << c.origem;
+        }
+    }
+}
+
+TEST_F(OrderConfirmTest, FileNamesKeepOnlySafeCharacters)
+{
+    const struct {
+        const char* origem;
+        const char* loja;
+        const char* nome;
+    } casos[] = {{"**CD FAUNORA**", "CD", "_PEDIDO_CDFAUNORA_CD.csv"}, {"A/B:C", "LJ01", "_PEDIDO_A_B_C_LJ01.csv"},
+                 {"..\\..\\X", "../LJ", "_PEDIDO_______X____LJ.csv"}};
+    for (const auto& c : casos) {
+        auto p = pedido({"0", "0", "1"});
+        p->origem = QString::fromLatin1(c.origem);
+        p->loja = QString::fromLatin1(c.loja);
+        ASSERT_TRUE(p->ExportaPedidoFornecedor());
+        EXPECT_EQ(QFileInfo(p->arquivoFornecedor).fileName(), QStringLiteral("26-03-15_10-00") + c.nome);
+        EXPECT_EQ(QFileInfo(p->arquivoFornecedor).absolutePath(), QDir(pasta.filePath("PEDIDOS")).absolutePath());
+    }
+}
+
+TEST_F(OrderConfirmTest, SendFrameOnTheScreen)
+{
+    Parametro[0] = QStringLiteral("PEDIDO");
+    Parametro[4] = QStringLiteral("MODELO");
+    execProdutos("UPDATE nomeLoja SET preInaugura = 1 WHERE numLoja = 1");
+    Pedido_Valida_Grid tela;
+    auto* frame = tela.findChild<QGroupBox*>("Frame1");
+    tela.findChild<QPushButton*>("CMD_FECHA_PEDIDO")->click();
+    EXPECT_FALSE(frame->isHidden());
+    for (const char* nome : {"CMD_FECHA_PEDIDO", "cmd_Exporta", "CMD_IMPORTA", "txt_periodo", "cmd_Calcula"})
+        EXPECT_FALSE(tela.findChild<QWidget*>(nome)->isEnabled()) << nome;
+    for (const char* nome : {"OPT_TUDO", "OPT_FORNECEDOR", "OPT_CD"})
+        EXPECT_FALSE(tela.findChild<QWidget*>(nome)->isEnabled()) << nome;
+    EXPECT_TRUE(tela.findChild<QRadioButton*>("opt_aprova")->isChecked());
+    tela.findChild<QPushButton*>("CMD_CANCELAR")->click();
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_TRUE(tela.findChild<QWidget*>("cmd_Calcula")->isEnabled());
+    EXPECT_FALSE(tela.findChild<QWidget*>("OPT_TUDO")->isEnabled());
+    // No to the cancel question keeps the frame and the screen.
+    tela.findChild<QPushButton*>("CMD_FECHA_PEDIDO")->click();
+    tela.findChild<QRadioButton*>("opt_recusar")->setChecked(true);
+    ui.answerMsgBox(vbNo);
+    tela.findChild<QPushButton*>("CMD_CONFIRMA")->click();
+    EXPECT_FALSE(frame->isHidden());
+    EXPECT_EQ(tela.result(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TelaPedido").toInt(), 0);
+    tela.findChild<QRadioButton*>("opt_Rascunho")->setChecked(true);
+    tela.findChild<QPushButton*>("CMD_CONFIRMA")->click();
+    EXPECT_EQ(tela.result(), int(QDialog::Accepted));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TelaPedido WHERE status = 'RASCUNHO'").toInt(), 3);
+    EXPECT_FALSE(tela.findChild<QWidget*>("cmd_gerarF9")->isVisibleTo(&tela));
+    EXPECT_FALSE(tela.findChild<QWidget*>("cmd_Fornecedor")->isVisibleTo(&tela));
+}
+
+} // namespace

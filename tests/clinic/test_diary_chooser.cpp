@@ -2,9 +2,7 @@
 #include "ClinicTestSupport.h"
 
 #include "clinic/frm_AgendaLoja_Vet.h"
-#include "core/CommandLine.h"
-#include "core/startup/EndRun.h"
-#include "support/CoreDbTest.h"
+#include "support/StoreChooserTest.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -14,46 +12,20 @@ using namespace faunora::test;
 
 namespace {
 
-class DiaryChooserTest : public CoreDbTest {
+class DiaryChooserTest : public StoreChooserTest {
 protected:
     void SetUp() override
     {
-        CoreDbTest::SetUp();
+        StoreChooserTest::SetUp();
         if (IsSkipped())
             return;
         registerScreens_clinic();
-        truncateTables({"faunoradb4.relacaoLojaServico"});
-        const char* rows[][4] = {
-            {"1", "CENTRO", "1", "1"}, {"2", "ALAMEDA", "1", "1"}, {"3", "SEM CLINICA", "-1", "1"},
-            {"4", "FECHADA", "3", "0"}, {"5", "D'AGUA", "0", "1"},
-        };
-        for (const auto& r : rows)
-            execClientes("INSERT INTO relacaoLojaServico (idServico, NomeLoja, vet, Ativo) VALUES (?, ?, ?, ?)",
-                         {r[0], r[1], r[2], r[3]});
-        setEndRunHookForTests([] {});
-        setScreenShowHook([this](QWidget* w, bool) {
-            opened << w->objectName();
-            lojaAoAbrir = lojaSelecionada;
-            return true;
-        });
+        stores("vet", {{"1", "CENTRO", "1", "1"},
+                       {"2", "ALAMEDA", "1", "1"},
+                       {"3", "SEM CLINICA", "-1", "1"},
+                       {"4", "FECHADA", "3", "0"},
+                       {"5", "D'AGUA", "0", "1"}});
     }
-    void TearDown() override
-    {
-        setScreenShowHook(nullptr);
-        setEndRunHookForTests({});
-        setCommandForTests(QString());
-        CoreDbTest::TearDown();
-    }
-    static QStringList items(QComboBox* combo)
-    {
-        QStringList all;
-        for (int i = 0; i < combo->count(); ++i)
-            all << combo->itemText(i);
-        return all;
-    }
-    ScriptedUi ui;
-    QStringList opened;
-    int lojaAoAbrir = -1;
 };
 
 } // namespace

@@ -1,9 +1,8 @@
 // The grooming store chooser over the central store list: which stores are listed and preselected,
 // the typed name's look-up, and failures of the server while opening and at "ENTRAR".
-#include "core/startup/EndRun.h"
 #include "grooming/frm_AgendaLoja.h"
 #include "GroomingTestSupport.h"
-#include "support/CoreDbTest.h"
+#include "support/StoreChooserTest.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -21,58 +20,31 @@ QString unreachable()
     return testCnStringClientes().replace(QRegularExpression("Socket=[^;]*"), "Socket=/nonexistent/faunora.sock");
 }
 
-class StoreChooser_ : public CoreDbTest {
+class StoreChooser_ : public StoreChooserTest {
 protected:
     void SetUp() override
     {
-        CoreDbTest::SetUp();
+        StoreChooserTest::SetUp();
         if (IsSkipped())
             return;
-        truncateTables({"faunoradb4.relacaoLojaServico"});
-        const char* rows[][4] = {
-            {"1", "BETA", "1", "1"},   {"2", "ALFA", "1", "1"},  {"3", "GAMA", "2", "0"},
-            {"4", "DELTA", "-1", "1"}, {"5", "PET'S", "4", "1"}, {"6", "OMEGA", "0", "2"},
-        };
-        for (const auto& r : rows)
-            execClientes("INSERT INTO relacaoLojaServico (idServico, NomeLoja, Tosa, Ativo) VALUES (?, ?, ?, ?)",
-                         {r[0], r[1], r[2], r[3]});
+        stores("Tosa", {{"1", "BETA", "1", "1"},
+                        {"2", "ALFA", "1", "1"},
+                        {"3", "GAMA", "2", "0"},
+                        {"4", "DELTA", "-1", "1"},
+                        {"5", "PET'S", "4", "1"},
+                        {"6", "OMEGA", "0", "2"}});
         setCommandForTests("1A3");
         registerScreen("Form1", [](QWidget* parent) {
             auto* book = new QDialog(parent);
             book->setObjectName("Form1");
             return book;
         });
-        setEndRunHookForTests([] {});
-        setScreenShowHook([this](QWidget* w, bool modal) {
-            EXPECT_TRUE(modal);
-            opened << w->objectName();
-            lojaAoAbrir = lojaSelecionada;
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        setScreenShowHook(nullptr);
-        setEndRunHookForTests({});
-        setCommandForTests(QString());
-        CoreDbTest::TearDown();
-    }
-    static QStringList items(QComboBox* combo)
-    {
-        QStringList all;
-        for (int i = 0; i < combo->count(); ++i)
-            all << combo->itemText(i);
-        return all;
     }
     void enter(frm_AgendaLoja& chooser, const QString& name)
     {
         child<QComboBox>(&chooser, "Combo1")->setEditText(name);
         child<QPushButton>(&chooser, "cmd_Entrar")->click();
     }
-
-    ScriptedUi ui;
-    QStringList opened;
-    int lojaAoAbrir = -1;
 };
 
 TEST_F(StoreChooser_, ListsActiveGroomingStoresAndPreselectsTheLastOfTheRunsNumber)

@@ -4,43 +4,27 @@
 #include "core/ProcessContext.h"
 #include "counter/PriceLookup.h"
 #include "platform/Clock.h"
-#include "support/CoreDbTest.h"
+#include "support/StorePricesTest.h"
 
 using namespace faunora;
 using namespace faunora::test;
 
 namespace {
 
-class PriceLookup_ : public CoreDbTest {
+class PriceLookup_ : public StorePricesTest {
 protected:
+    PriceLookup_() : StorePricesTest(3) {}
     void SetUp() override
     {
-        CoreDbTest::SetUp();
+        StorePricesTest::SetUp();
         if (IsSkipped())
             return;
-        truncateTables({"faunoradb2.produtos", "faunoradb2.promocoes", "faunoradb2.tabelaFidelidade"});
-        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(10, 0)));
-        numLoja = 3;
-        lojaSelecionada = 3;
         product(101, "7890000000101", "RACAO CAES 15KG", 20.00, "FID-05", "MARCA1");
         product(102, "7890000000102", "RACAO GATOS 1KG", 42.50, "", "MARCA2");
         product(103, "7890000000103", "COLEIRA INATIVA", 30.00, "FID-05", "MARCA1", 1);
         product(104, "7890000000104", "COLEIRA UNIDADE IN", 30.00, "", "MARCA1", 0, "IN");
         product(105, "7890000000105", "*ESPECIAL PETISCO", 5.00, "X", "MARCA3");
-        for (int i = 0; i <= 20; ++i)
-            Parametro[i] = QStringLiteral("antes");
-    }
-    void TearDown() override
-    {
-        resetClockForTests();
-        CoreDbTest::TearDown();
-    }
-    static void product(int codigo, const QString& codAlt, const QString& descr, double preco, const QString& classe,
-                        const QString& modelo, int inativo = 0, const QString& unidade = "UN")
-    {
-        execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, preco, CONFIG4, config3, inativo, unidade)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                     {codigo, codAlt, descr, preco, classe, modelo, inativo, unidade});
+        markSlots();
     }
     static void promotion(const QString& codigo, const QString& tipo, const QString& loja, const QString& inicio,
                           const QString& fim, const QVariant& arg1 = "1", const QVariant& arg2 = "2")
@@ -48,13 +32,6 @@ protected:
         execProdutos("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio,"
                      " DataFinal, Exibe, loja) VALUES (?, 'X', ?, ?, ?, NULL, ?, ?, 0, ?)",
                      {codigo, tipo, arg1, arg2, inicio, fim, loja});
-    }
-    static QStringList slotTexts()
-    {
-        QStringList s;
-        for (int i = 0; i <= 10; ++i)
-            s << Parametro[i].toString();
-        return s;
     }
 };
 

@@ -5,9 +5,9 @@
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
-#include "support/CoreDbTest.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/StorePricesTest.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,17 +23,14 @@ void registerScreens_kiosk();
 
 namespace faunora::test {
 
-class KioskTest : public CoreDbTest {
+class KioskTest : public StorePricesTest {
 protected:
+    KioskTest() : StorePricesTest(5) {}
     void SetUp() override
     {
-        CoreDbTest::SetUp();
+        StorePricesTest::SetUp();
         if (IsSkipped())
             return;
-        truncateTables({"faunoradb2.produtos", "faunoradb2.promocoes", "faunoradb2.tabelaFidelidade"});
-        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(10, 0)));
-        numLoja = 5;
-        lojaSelecionada = 5;
         nomeLive = QStringLiteral("LOJA5");
         registerScreens_kiosk();
         // Screens of other subsystems that the kiosk opens by name.
@@ -56,18 +53,7 @@ protected:
     void TearDown() override
     {
         setScreenShowHook(nullptr);
-        resetClockForTests();
-        CoreDbTest::TearDown();
-    }
-    static void product(int codigo, const QString& codAlt, const QString& descr, double preco,
-                        const QString& classe = QString(), const QString& modelo = QString(), int inativo = 0,
-                        const QString& unidade = QStringLiteral("UN"))
-    {
-        execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, preco, CONFIG4, config3, inativo, unidade)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                     {codigo, codAlt, descr, preco, notNull(classe), notNull(modelo), inativo, unidade});
-    }
-    static QString notNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text;
+        StorePricesTest::TearDown();
     }
     // A promotion of today for store 05 unless said.
     static void promotion(int codigo, const QString& tipo, const QVariant& arg1 = QVariant(),

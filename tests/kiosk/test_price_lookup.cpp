@@ -26,15 +26,7 @@ protected:
         product(126, "7890000000126", "PET'S CAMA M", 80.00, "FID-11");
         product(127, "7890000000127", "50% DESCONTO KIT", 20.00);
         product(128, "7890000000128", "500G PETISCO", 9.90);
-        for (int i = 0; i <= 20; ++i)
-            Parametro[i] = QStringLiteral("antes");
-    }
-    static QStringList slotTexts()
-    {
-        QStringList s;
-        for (int i = 0; i <= 10; ++i)
-            s << Parametro[i].toString();
-        return s;
+        markSlots();
     }
 };
 

@@ -7,7 +7,6 @@
 #include "platform/Settings.h"
 #include "platform/Workbook.h"
 
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace faunora {
@@ -39,8 +38,14 @@ std::optional<double> numeroDaCelula(const QVariant& celula)
 
 QString textoDoNumero(double valor)
 {
-    static const QRegularExpression zeros(QStringLiteral("\\.?0+$"));
-    return QString::number(valor, 'f', 6).remove(zeros);
+    QString texto = QString::number(valor, 'f', 6);
+    if (!texto.contains(u'.'))
+        return texto; // "inf", "nan"
+    while (texto.endsWith(u'0'))
+        texto.chop(1);
+    if (texto.endsWith(u'.'))
+        texto.chop(1);
+    return texto;
 }
 
 void registraFerramenta(const QString& nome, std::function<void(QWidget* host)> ferramenta)

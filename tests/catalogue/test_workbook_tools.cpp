@@ -1,5 +1,6 @@
 #include "catalogue/NewProductImport.h"
 #include "catalogue/PriceChangeFile.h"
+#include "catalogue/SheetTools.h"
 #include "catalogue/ProductEditors.h"
 #include "catalogue/Valida_Arquivo_Sub.h"
 #include "platform/FileDialog.h"
@@ -125,6 +126,16 @@ TEST_F(WorkbookToolsTest, NewProductsRulesAndCodes)
     EXPECT_EQ(cheio.recusadas, QStringList{QString::fromUtf8("Linha 2: não há código livre abaixo de 99999")});
     EXPECT_EQ(cheio.gravadas, 1);
     EXPECT_EQ(valor("SELECT descr FROM produtos WHERE codigo = 99999").toString(), "FORA DA FAIXA");
+}
+
+// Numbers of a sheet go to the database as plain texts with a point, six places at most.
+TEST(SheetNumbers, PlainTextWithAPoint)
+{
+    const std::pair<double, const char*> casos[] = {{1.5, "1.5"},         {10, "10"},   {100, "100"},
+                                                    {0, "0"},             {-0.25, "-0.25"}, {1.23456789, "1.234568"},
+                                                    {1e-7, "0"},          {2309100, "2309100"}};
+    for (const auto& [numero, texto] : casos)
+        EXPECT_EQ(textoDoNumero(numero), QString(texto)) << numero;
 }
 
 // Rows that go in on their own, or that the price routine refuses, end as they would one by one: codes

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace faunora {
 
 namespace {
@@ -20,7 +22,21 @@ namespace {
 struct ProdutoAchado {
     QVariant codigo;
     QDate dataCadastro;
+    QStringList componentes; // as stored: base, discount, IPI, MVA, freight
 };
+
+// The columns a look-up reads of each product it finds.
+const QString kProdutoAchado = QStringLiteral(
+    "codigo, dataCadastro, CAST(prcompra_base AS CHAR), CAST(prcompra_DESCONTO AS CHAR), CAST(prcompra_IPI AS CHAR),"
+    " CAST(prcompra_MVA AS CHAR), CAST(prcompra_FRETE AS CHAR)");
+
+ProdutoAchado produtoDaLinha(const QSqlQuery& q, int primeira)
+{
+    ProdutoAchado p{q.value(primeira), q.value(primeira + 1).toDate(), {}};
+    for (int i = primeira + 2; i < primeira + 7; ++i)
+        p.componentes << q.value(i).toString();
+    return p;
+}
 
 struct Componentes {
     QString base, desconto, ipi, mva, frete;
@@ -73,6 +89,7 @@ struct Pedido {
     Componentes c;
     QDate inicio;
     ProdutoAchado produto;
+    bool componentesGuardados = false; // the product holds these components already
 };
 
 Pedido lePedido(int indice, const PedidoCustoCompra& p)
@@ -101,13 +118,13 @@ void achaUmAUm(SqlSession& db, const QList<Pedido>& pedidos, const QList<qsizety
     QStringList partes;
     QVariantList valores;
     for (qsizetype i : quais) {
-        partes << QStringLiteral("(SELECT CAST(? AS SIGNED) AS pedido, codigo, dataCadastro FROM produtos"
-                                 " WHERE cod_alt = ? OR codigo = ? LIMIT 2)");
+        partes << QStringLiteral("(SELECT CAST(? AS SIGNED) AS pedido, %1 FROM produtos"
+                                 " WHERE cod_alt = ? OR codigo = ? LIMIT 2)").arg(kProdutoAchado);
         valores << int(i) << pedidos[i].chave << digitsOrNull(pedidos[i].chave);
     }
     QSqlQuery q = db.query(partes.join(QStringLiteral(" UNION ALL ")), valores);
     while (q.next())
-        achados[q.value(0).toInt()].append({q.value(1), q.value(2).toDate()});
+        achados[q.value(0).toInt()].append(produtoDaLinha(q, 1));
 }
 
 QString semEspacosAoFim(QString texto)
@@ -128,15 +145,15 @@ bool achaPorListas(SqlSession& db, const QList<Pedido>& pedidos, const QList<qsi
         if (const QVariant codigo = digitsOrNull(pedidos[i].chave); !codigo.isNull())
             codigos << codigo;
     }
-    QString sql = QStringLiteral("SELECT codigo, cod_alt, dataCadastro FROM produtos WHERE cod_alt IN (%1)").arg(marcas(barras.size()));
+    QString sql = QStringLiteral("SELECT cod_alt, %1 FROM produtos WHERE cod_alt IN (%2)").arg(kProdutoAchado, marcas(barras.size()));
     if (!codigos.isEmpty())
         sql += QStringLiteral(" OR codigo IN (%1)").arg(marcas(codigos.size()));
     QSqlQuery q = db.query(sql, barras + codigos);
     QMultiHash<QString, ProdutoAchado> porBarras;
     QHash<qlonglong, ProdutoAchado> porCodigo;
     while (q.next()) {
-        const ProdutoAchado p{q.value(0), q.value(2).toDate()};
-        const QString barra = semEspacosAoFim(q.value(1).toString());
+        const ProdutoAchado p = produtoDaLinha(q, 1);
+        const QString barra = semEspacosAoFim(q.value(0).toString());
         if (!barras.contains(barra) && !codigos.contains(p.codigo.toLongLong()))
             return false;
         porBarras.insert(barra, p);
@@ -197,23 +214,26 @@ QVariantList codigosDe(const QList<const Pedido*>& grupo)
     return codigos;
 }
 
-// The components go in as given and the cost is the one the database computes from them as stored
-// (custo_componentes).
+// The components go in as given, unless the product holds them already, and the cost is the one the
+// database computes from them as stored (custo_componentes).
 void gravaComponentes(SqlSession& db, const QList<const Pedido*>& grupo)
 {
     QStringList linhas;
     QVariantList valores;
     for (const Pedido* p : grupo) {
+        if (p->componentesGuardados)
+            continue;
         linhas << (linhas.isEmpty() ? QStringLiteral("SELECT ? AS codigo, ? AS base, ? AS desconto, ? AS ipi, ? AS mva,"
                                                      " ? AS frete")
                                     : QStringLiteral("SELECT ?, ?, ?, ?, ?, ?"));
         valores << p->produto.codigo << p->c.base << p->c.desconto << p->c.ipi << p->c.mva << p->c.frete;
     }
-    db.execute(QStringLiteral("UPDATE produtos p JOIN (%1) v ON p.codigo = v.codigo SET p.prcompra_base = v.base,"
-                              " p.prcompra_DESCONTO = v.desconto, p.prcompra_IPI = v.ipi, p.prcompra_MVA = v.mva,"
-                              " p.prcompra_FRETE = v.frete")
-                   .arg(linhas.join(QStringLiteral(" UNION ALL "))),
-               valores);
+    if (!linhas.isEmpty())
+        db.execute(QStringLiteral("UPDATE produtos p JOIN (%1) v ON p.codigo = v.codigo SET p.prcompra_base = v.base,"
+                                  " p.prcompra_DESCONTO = v.desconto, p.prcompra_IPI = v.ipi, p.prcompra_MVA = v.mva,"
+                                  " p.prcompra_FRETE = v.frete")
+                       .arg(linhas.join(QStringLiteral(" UNION ALL "))),
+                   valores);
     const QVariantList codigos = codigosDe(grupo);
     db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo IN (%1)").arg(marcas(codigos.size())),
                codigos);
@@ -254,6 +274,31 @@ void inserePrecos(SqlSession& db, const QList<const Pedido*>& grupo, const QDate
                                                  " '2000-01-01 00:00:00', ?), ('TABELA DE PRECO VENDA', 1,"
                                                  " '2000-01-01 00:00:00', 'SP', ?, ?, ?, '2000-01-01 00:00:00', ?)"))),
                valores);
+}
+
+// A component in ten-thousandths, as a column of four places holds it; nothing for a text the column
+// would round or that is no plain decimal.
+std::optional<qint64> emDecimosDeMilesimo(const QString& texto)
+{
+    static const QRegularExpression plano(QStringLiteral("^(-?)(\\d{1,14})(?:\\.(\\d{0,4}))?$"));
+    const QRegularExpressionMatch m = plano.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 v = m.captured(2).toLongLong() * 10000 + m.captured(3).leftJustified(4, u'0').toLongLong();
+    return m.captured(1).isEmpty() ? v : -v;
+}
+
+// Whether writing the pedido's components would leave the stored ones as they are (its product's first
+// pedido only: a later one follows what the earlier wrote).
+bool jaGuardados(const Pedido& p)
+{
+    const QString dados[] = {p.c.base, p.c.desconto, p.c.ipi, p.c.mva, p.c.frete};
+    for (int i = 0; i < 5; ++i) {
+        const std::optional<qint64> dado = emDecimosDeMilesimo(dados[i]);
+        if (!dado || dado != emDecimosDeMilesimo(p.produto.componentes.value(i)))
+            return false;
+    }
+    return true;
 }
 
 // Pedidos written together name each product once: a second pedido for a product follows the first.
@@ -310,9 +355,13 @@ QStringList AtualizaCustoCompraLote(SqlSession& db, const QList<PedidoCustoCompr
     // Nothing the routine writes changes what a key finds, so every key is looked up first.
     const Achados linhas = linhasDasChaves(db, lidos);
     QList<Pedido> aceitos;
+    QSet<qlonglong> vistos;
     for (qsizetype i = 0; i < lidos.size(); ++i) {
         try {
             lidos[i].produto = produtoDaChave(lidos[i].chave, linhas[i]);
+            const qlonglong codigo = lidos[i].produto.codigo.toLongLong();
+            lidos[i].componentesGuardados = !vistos.contains(codigo) && jaGuardados(lidos[i]);
+            vistos.insert(codigo);
             aceitos.append(lidos[i]);
         } catch (const RefusedInput& e) {
             recusas[lidos[i].indice] = e.text();

@@ -214,6 +214,8 @@ TEST_F(AtualizaCustoCompraTest, BatchWritesWhatEachCallWould)
     produto(1001, "7890001 ");     // stored with a trailing space: still found by "7890001"
     produto(1002, "abc");          // letters: found in any case
     produto(1003, "7890003", kQuarta.date());
+    produto(1004, "7890004");
+    execProdutos("UPDATE produtos SET PRCOMPRA = 7 WHERE codigo = 1004"); // components as given below, cost not
     QStringList recusas;
     {
         CentralDb db(testCnStringProdutos());
@@ -224,11 +226,13 @@ TEST_F(AtualizaCustoCompraTest, BatchWritesWhatEachCallWould)
                                                {"7890001", 13, 200, 0, 0, 0, 0, kAntigo},
                                                {"9999", 10, 50, 0, 0, 0, 0, kAntigo},
                                                {"7890003", "dez", 50, 0, 0, 0, 0, kAntigo},
-                                               {"7890003", 15, 30, 0, 0, 0, 0, kAntigo}});
+                                               {"7890003", 15, 30, 0, 0, 0, 0, kAntigo},
+                                               {"7890004", 9, "1,0000", 0, 0, 0, 0, kAntigo}});
         t.commit();
     }
-    ASSERT_EQ(recusas.size(), 7);
-    EXPECT_TRUE(recusas[0].isEmpty() && recusas[2].isEmpty() && recusas[3].isEmpty() && recusas[6].isEmpty());
+    ASSERT_EQ(recusas.size(), 8);
+    EXPECT_TRUE(recusas[0].isEmpty() && recusas[2].isEmpty() && recusas[3].isEmpty() && recusas[6].isEmpty()
+                && recusas[7].isEmpty());
     EXPECT_TRUE(recusas[1].contains("identifica mais de um produto")) << recusas[1].toStdString();
     EXPECT_EQ(recusas[4], QString::fromUtf8("Produto não encontrado: 9999"));
     EXPECT_FALSE(recusas[5].isEmpty());
@@ -238,7 +242,9 @@ TEST_F(AtualizaCustoCompraTest, BatchWritesWhatEachCallWould)
         linhas << QString("%1|%2|%3|%4").arg(l.produto).arg(l.tipo).arg(l.inicio, l.preco);
     EXPECT_EQ(linhas, (QStringList{"1001|0|2024-03-13|104.11", "1001|1|2024-03-19|12.00", "1002|0|2024-03-13|20.50",
                                    "1002|1|2024-03-19|11.00", "1001|0|2024-03-13|200.00", "1001|1|2024-03-19|13.00",
-                                   "1003|0|2024-03-13|30.00", "1003|1|2024-03-13|15.00"}));
+                                   "1003|0|2024-03-13|30.00", "1003|1|2024-03-13|15.00", "1004|0|2024-03-13|1.00",
+                                   "1004|1|2024-03-19|9.00"}));
+    EXPECT_EQ(custo(1004, "PRCOMPRA"), "1.0000");
     EXPECT_EQ(custo(1001, "PRCOMPRA"), "200.0000");
     EXPECT_EQ(custo(1001, "prcompra_IPI"), "0.0000");
     for (int codigo : {123, 555})

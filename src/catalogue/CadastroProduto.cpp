@@ -1,6 +1,5 @@
 #include "catalogue/CadastroProduto.h"
 
-#include "catalogue/EventHook.h"
 #include "catalogue/PhotoBox.h"
 #include "catalogue/ProductCategories.h"
 #include "catalogue/ProductCost.h"
@@ -11,6 +10,7 @@
 #include "core/routines/LoyaltyFactors.h"
 #include "core/routines/ProductPhoto.h"
 #include "core/routines/ProductPhotoBox.h"
+#include "core/screens/EventHook.h"
 #include "core/screens/GridRowSource.h"
 #include "core/screens/ScreenParts.h"
 #include "imaging/PictureBox.h"

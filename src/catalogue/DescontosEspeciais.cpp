@@ -1,9 +1,9 @@
 #include "catalogue/DescontosEspeciais.h"
 
 #include "catalogue/DiscountRequests.h"
-#include "catalogue/EventHook.h"
 #include "catalogue/FormBoxes.h"
 #include "core/ProcessContext.h"
+#include "core/screens/EventHook.h"
 #include "core/screens/ScreenParts.h"
 #include "core/staff/VerificaAcesso.h"
 #include "platform/FormHelpers.h"

@@ -31,6 +31,7 @@ Pedido_Valida_Grid::Pedido_Valida_Grid(QWidget* parent) : QDialog(parent), m_ped
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     criaControles();
     ligaControles();
+    ligaFotos();
     connect(m_pedido, &OrderPreview::changed, this, &Pedido_Valida_Grid::mostraPedido);
     Load();
 }

@@ -47,6 +47,17 @@ public:
     void cancelaEnvio();
     void confirma();
 
+    // The product photos (OrderPhotos.cpp).
+    void alternaFoto();                        // "IMAGEM"
+    void MostraFoto(const QString& codBarra);  // the barcode's photo file, or an empty box
+    void DesenhaFoto();                        // the loaded photo fitted in the box, centred
+    bool atualizaFoto();                       // "Atualiza Foto Item": false when the fetch failed
+    void atualizaTodasFotos();                 // "Atualiza Todas Fotos": stops at the first failure
+    void avisaFotoErrada();                    // "Avisar Erro de Foto"
+    void abreFotoDoItem();                     // double-click on the photo: the photo window
+    // Loads a photo file into the box's surface and draws it when `desenha` is not 0 (for trying photos).
+    void TestaFoto(const QString& arquivo, int desenha);
+
 private:
     // The window's Load: the order is built from the hand-over, then the look of the controls.
     void Load();
@@ -65,6 +76,8 @@ private:
     void criaQuadroFoto();
     QTableView* criaGrade(Grid grid, const QString& nome, const QRect& onde);
     void ligaControles();
+    void ligaFotos();
+    QString codBarraDaLinha(int linha) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Shows `painel` in the side panel, or hides it when it was shown; the other panes of the panel
     // are hidden and the main grid narrows beside it.

@@ -1,4 +1,4 @@
-#include "catalogue/EventHook.h"
+#include "core/screens/EventHook.h"
 
 #include <QWidget>
 

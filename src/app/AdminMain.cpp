@@ -1,8 +1,13 @@
 // The administration command, built with the program: work on the program folder's files that no
-// screen can do, such as adding the first manager of a new installation.
-//   faunora-admin add-staff NAME   (password twice on standard input, not echoed on a terminal)
+// screen can do, such as adding the first member of each staff file of a new installation.
+//   faunora-admin add-staff NAME    store staff (PONTO_2008)
+//   faunora-admin add-vet NAME      clinic staff (CADASTRO_97)
+//   faunora-admin add-groomer NAME  groomers (AGENDA_TOSA)
+// The password is read twice on standard input, not echoed on a terminal.
+#include "clinic/VetRegister.h"
 #include "core/screens/RefusedInput.h"
 #include "core/staff/StaffAdmin.h"
+#include "grooming/JobReport.h"
 #include "platform/DbError.h"
 #include "platform/LocalDb.h"
 
@@ -42,17 +47,67 @@ bool readSecret(const char* prompt, QString& line)
     return ok;
 }
 
-int addStaff(const QString& name)
+// One sub-command per staff file: it adds the member from the name and the password typed twice and
+// returns what to say of the member added.
+struct SubCommand {
+    const char* name;
+    const char* file;
+    const char* usage;
+    QString (*add)(const QString& nome, const QString& senha, const QString& confirmacao);
+};
+
+QString code3(int code) { return QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0')); }
+
+const SubCommand kSubCommands[] = {
+    {"add-staff", "PONTO_2008",
+     "funcionário da loja, ativo e com todos os acessos; senha de 4 a 6 caracteres, única",
+     [](const QString& nome, const QString& senha, const QString& confirmacao) {
+         const int code = faunora::addStaffWithEveryFlag(nome, senha, confirmacao);
+         return QStringLiteral("Funcionário %1 - %2 incluído, ativo e com todos os acessos").arg(code3(code), nome.simplified());
+     }},
+    {"add-vet", "CADASTRO_97",
+     "membro da clínica, ativo e com todos os acessos; senha de 1 a 6 caracteres, única",
+     [](const QString& nome, const QString& senha, const QString& confirmacao) {
+         const int code = faunora::addVetWithEveryRight(nome, senha, confirmacao);
+         return QStringLiteral("Veterinário %1 - %2 incluído, ativo e com todos os acessos da clínica")
+             .arg(code3(code), nome.simplified());
+     }},
+    {"add-groomer", "AGENDA_TOSA", "tosador da agenda da tosa; senha de 1 a 8 caracteres",
+     [](const QString& nome, const QString& senha, const QString& confirmacao) {
+         const QString ident = faunora::adicionaTosador(nome, senha, confirmacao);
+         return QStringLiteral("Tosador %1 incluído com a identificação %2").arg(nome.simplified().toUpper(), ident);
+     }},
+};
+
+const SubCommand* subCommandNamed(const QString& name)
+{
+    for (const SubCommand& command : kSubCommands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+void sayUsage()
+{
+    QString text = QStringLiteral("Uso: faunora-admin SUBCOMANDO NOME\n"
+                                  "Inclui um membro no arquivo da pasta do programa (FAUNORA_HOME); a senha é lida\n"
+                                  "duas vezes da entrada padrão.");
+    for (const SubCommand& command : kSubCommands)
+        text += QStringLiteral("\n  faunora-admin %1 NOME\n      %2 (%3)")
+                    .arg(QLatin1String(command.name), QString::fromUtf8(command.usage), QLatin1String(command.file));
+    say(text);
+}
+
+int run(const SubCommand& command, const QString& name)
 {
     QString password, confirmation;
     if (!readSecret("Senha: ", password) || !readSecret("Confirme a senha: ", confirmation)) {
         say(QStringLiteral("faunora-admin: a senha não foi informada duas vezes; nada foi gravado."));
         return 1;
     }
-    const int code = faunora::addStaffWithEveryFlag(name, password, confirmation);
-    say(QStringLiteral("Funcionário %1 - %2 incluído, ativo e com todos os acessos, em %3.")
-            .arg(code, 3, 10, QLatin1Char('0'))
-            .arg(name.simplified(), faunora::LocalDb::pathOf(QStringLiteral("PONTO_2008"))));
+    const QString added = command.add(name, password, confirmation);
+    say(QStringLiteral("%1, em %2.").arg(added, faunora::LocalDb::pathOf(QLatin1String(command.file))));
     return 0;
 }
 
@@ -62,14 +117,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() < 2 || args.first() != QLatin1String("add-staff")) {
-        say(QStringLiteral("Uso: faunora-admin add-staff NOME\n"
-                           "Inclui um funcionário ativo com todos os acessos no PONTO_2008 da pasta do programa\n"
-                           "(FAUNORA_HOME); a senha (4 a 6 caracteres) é lida duas vezes da entrada padrão."));
+    const SubCommand* command = args.isEmpty() ? nullptr : subCommandNamed(args.first());
+    if (!command || args.size() < 2) {
+        sayUsage();
         return 2;
     }
     try {
-        return addStaff(args.mid(1).join(QLatin1Char(' ')));
+        return run(*command, args.mid(1).join(QLatin1Char(' ')));
     } catch (const faunora::RefusedInput& e) {
         say(QStringLiteral("faunora-admin: %1 Nada foi gravado.").arg(e.text()));
     } catch (const faunora::DbError& e) {

@@ -1,6 +1,10 @@
 #include "clinic/VetRegister.h"
 
 #include "clinic/ClinicFiles.h"
+#include "clinic/ClinicLogin.h"
+#include "core/screens/RefusedInput.h"
+#include "core/staff/StaffAdmin.h"
+#include "platform/Clock.h"
 #include "platform/LocalDb.h"
 
 #include <QSqlQuery>
@@ -8,6 +12,11 @@
 #include <QStringList>
 
 namespace faunora {
+
+QString vetPasswordInUseText()
+{
+    return QStringLiteral("Senha já utilizada por outro membro da clínica. Digite outra senha.");
+}
 
 int nextVetCode()
 {
@@ -62,6 +71,29 @@ void saveClinicRights(int code, const ClinicRights& rights)
     }
     values << code;
     db.execute(QStringLiteral("UPDATE ACESSOS SET %1 WHERE COD_FUNC = ?").arg(sets.join(QStringLiteral(", "))), values);
+}
+
+int addVetWithEveryRight(const QString& nome, const QString& senha, const QString& confirmacao)
+{
+    const QString name = checkedMemberName(nome, 0);
+    checkTypedPassword(senha, confirmacao, 1, kVetPasswordLimit);
+    LocalDb db(kClinicRecords);
+    Transaction t(db);
+    const QString hash = clinicPasswordHash(senha);
+    if (passwordHashInUse(hash, -1))
+        throw RefusedInput(vetPasswordInUseText());
+    // The prompt names the member by nickname; the register dates as its box shows them.
+    const QString nickname = name.section(QLatin1Char(' '), 0, 0).left(kVetNicknameLimit);
+    const int code = db.lastInsertId(QStringLiteral("INSERT INTO CADASTRO_VET (NOME, SENHA, ATIVO, APELIDO, DATA_CADASTRO)"
+                                                    " VALUES (?, ?, 'S', ?, ?)"),
+                                     {name, hash, nickname, Hoje().toString(QStringLiteral("dd/MM/yyyy"))})
+                         .toInt();
+    ensureClinicRightsRow(code);
+    ClinicRights every;
+    every.fill(true);
+    saveClinicRights(code, every);
+    t.commit();
+    return code;
 }
 
 } // namespace faunora

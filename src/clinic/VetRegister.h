@@ -9,6 +9,12 @@ namespace faunora {
 
 using ClinicRights = std::array<bool, 17>; // [n - 1] = flag n
 
+// The register's password and nickname boxes take up to this many characters.
+constexpr int kVetPasswordLimit = 6, kVetNicknameLimit = 20;
+// What the register says of a password another member already has: the prompt knows a member by
+// password alone, so two members with one password would be one.
+QString vetPasswordInUseText();
+
 // The highest member code plus one; 1 in an empty register.
 int nextVetCode();
 // Whether a member other than `ownCode` already has this password hash.
@@ -21,5 +27,11 @@ std::optional<ClinicRights> loadClinicRights(int code);
 // Makes the member's rights row with every flag off unless there is one.
 void ensureClinicRightsRow(int code);
 void saveClinicRights(int code, const ClinicRights& rights);
+
+// Adds an active member named `nome` (nickname: the name's first word) with the password typed twice
+// (1 to 6 characters, no other member's) and every module right, for faunora-admin: member and rights
+// row in one transaction, the file made from its script when missing. Returns the member's code;
+// throws RefusedInput, with nothing written, when the name or the password is refused.
+int addVetWithEveryRight(const QString& nome, const QString& senha, const QString& confirmacao);
 
 } // namespace faunora

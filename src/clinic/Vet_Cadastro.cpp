@@ -35,8 +35,8 @@ struct VetField {
 };
 // txt_VET(0) to txt_VET(10), in this order.
 const VetField kFields[] = {
-    {"CODIGO", "CÓDIGO", 0},   {"NOME", "NOME", 0},        {"SENHA", "SENHA", 6},
-    {"ATIVO", "ATIVO", 1},     {"APELIDO", "APELIDO", 20}, {"CRMV", "CRMV", 18},
+    {"CODIGO", "CÓDIGO", 0},   {"NOME", "NOME", 0},        {"SENHA", "SENHA", kVetPasswordLimit},
+    {"ATIVO", "ATIVO", 1},     {"APELIDO", "APELIDO", kVetNicknameLimit}, {"CRMV", "CRMV", 18},
     {"DATA_CADASTRO", "DATA CADASTRO", 0}, {"FONE", "TELEFONE", 10}, {"CELULAR", "CELULAR", 10},
     {"EMAIL", "EMAIL", 100},   {"MSN", "MSN", 100},
 };
@@ -217,9 +217,8 @@ void Vet_Cadastro::onSalvar()
     const int code = adding ? -1 : m_boxes.value(kCode)->text().toInt();
     const QString typed = m_boxes.value(kPassword)->text();
     const QString hash = clinicPasswordHash(typed);
-    // The prompt knows a member by password alone: two members with one password would be one.
     if (!typed.isEmpty() && passwordHashInUse(hash, code)) {
-        MsgBox(QStringLiteral("Senha já utilizada por outro membro da clínica. Digite outra senha."), vbExclamation, kTitle);
+        MsgBox(vetPasswordInUseText(), vbExclamation, kTitle);
         m_boxes.value(kPassword)->setFocus();
         return;
     }

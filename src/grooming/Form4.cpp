@@ -267,10 +267,10 @@ void Form4::adicionaIdentificacao()
     QString senha;
     do {
         senha = InputBoxMasked(QStringLiteral("Digite uma Senha de até 8 digitos"), QStringLiteral("Senha"));
-    } while (senha.size() > 8);
+    } while (senha.size() > kSenhaFuncionarioLimite);
     const QString ident = Cria_ID(nome);
     if (ident.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("Não há identificação livre para esse nome."), vbExclamation, QStringLiteral("Novo ID"));
+        MsgBox(textoSemIdentificacaoLivre(), vbExclamation, QStringLiteral("Novo ID"));
         return;
     }
     identTosador1 = ident;

@@ -1,4 +1,6 @@
 #include "grooming/JobReport.h"
+#include "core/screens/RefusedInput.h"
+#include "core/staff/StaffAdmin.h"
 #include "platform/LocalDb.h"
 #include "platform/PasswordHash.h"
 #include "platform/VbFormat.h"
@@ -17,20 +19,37 @@ bool identificacaoExiste(const QString& ident, bool soTosador)
     return db.scalar(sql, {ident.toUpper()}).toInt() > 0;
 }
 
+QString textoSemIdentificacaoLivre() { return QStringLiteral("Não há identificação livre para esse nome."); }
+
 QString Cria_ID(const QString& nome)
 {
     for (const QChar c : nome) {
-        if (!identificacaoExiste(QString(c), false))
+        // A blank is no identification anyone can type: "ANA LIMA" goes on to L.
+        if (!c.isSpace() && !identificacaoExiste(QString(c), false))
             return QString(c);
     }
     return QString();
 }
 
-void adicionaFuncionario(const QString& ident, const QString& nome, const QString& senha)
+void adicionaFuncionario(const QString& ident, const QString& nome, const QString& senha, const QString& tipo)
 {
     LocalDb db(kArquivo);
-    db.execute(QStringLiteral("INSERT INTO FUNCIONARIOS (ID, NOME, SENHA) VALUES (?, ?, ?)"),
-               {ident, nome, passwordHash(kArquivo, senha)});
+    db.execute(QStringLiteral("INSERT INTO FUNCIONARIOS (ID, NOME, SENHA, TIPO) VALUES (?, ?, ?, ?)"),
+               {ident, nome, passwordHash(kArquivo, senha), tipo.isEmpty() ? QVariant() : QVariant(tipo)});
+}
+
+QString adicionaTosador(const QString& nome, const QString& senha, const QString& confirmacao)
+{
+    const QString name = checkedMemberName(nome, 0).toUpper();
+    checkTypedPassword(senha, confirmacao, 1, kSenhaFuncionarioLimite);
+    LocalDb db(kArquivo);
+    Transaction t(db);
+    const QString ident = Cria_ID(name);
+    if (ident.trimmed().isEmpty())
+        throw RefusedInput(textoSemIdentificacaoLivre());
+    adicionaFuncionario(ident, name, senha, QStringLiteral("T"));
+    t.commit();
+    return ident;
 }
 
 QString valorInicialDoRelatorio(const QString& texto)

@@ -11,11 +11,23 @@ namespace faunora {
 bool identificacaoExiste(const QString& ident, bool soTosador);
 
 // The identification for a new person: the first character of the name no one has yet, trying each
-// character in turn; empty when none is free.
+// character in turn (blanks skipped); empty when none is free.
 QString Cria_ID(const QString& nome);
+QString textoSemIdentificacaoLivre(); // what is said when it is empty
 
-// Adds a person with the identification, name and password (kept as its hash).
-void adicionaFuncionario(const QString& ident, const QString& nome, const QString& senha);
+// The new person's password box takes up to this many characters.
+constexpr int kSenhaFuncionarioLimite = 8;
+
+// Adds a person with the identification, name and password (kept as its hash); `tipo` "T" makes a
+// groomer, who may answer for a job.
+void adicionaFuncionario(const QString& ident, const QString& nome, const QString& senha,
+                         const QString& tipo = QString());
+
+// Adds a groomer for faunora-admin: the name in capitals, the identification from Cria_ID, the
+// password typed twice (1 to 8 characters), in one transaction, the file made from its script when
+// missing. Returns the identification; throws RefusedInput, with nothing written, when the name or
+// the password is refused or the name has no free identification.
+QString adicionaTosador(const QString& nome, const QString& senha, const QString& confirmacao);
 
 // A report value as the detail screen's box gives it, rounded to a whole number ("45,50" -> "46");
 // a text that is no number stays as it is.

@@ -1,7 +1,13 @@
-// The administration command as a store's installer runs it: faunora-admin add-staff NAME, the
-// password twice on standard input, in a new program folder.
+// The administration command as a store's installer runs it: faunora-admin add-staff, add-vet or
+// add-groomer NAME, the password twice on standard input, in a new program folder; the member added
+// then logs in through the register's own password check.
+#include "clinic/ClinicLogin.h"
+#include "core/ProcessContext.h"
+#include "core/staff/AccessCodes.h"
+#include "core/staff/VerificaAcesso.h"
+#include "grooming/JobReport.h"
+#include "packages/GroomerTotals.h"
 #include "platform/LocalDb.h"
-#include "platform/Settings.h"
 #include "support/ProgramFolder.h"
 
 #include <QProcess>
@@ -12,16 +18,19 @@ using namespace faunora::test;
 
 namespace {
 
+struct Case {
+    const char* what;
+    QStringList args;
+    QByteArray input;
+    int exitCode;
+    QString said; // part of what the command says
+};
+
 class AdminCommandTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        LocalDb::closeAll();
-        setProgramFolderForTests(QString());
-    }
-
     int run(const QStringList& args, const QByteArray& input)
     {
+        LocalDb::closeAll(); // the command writes the files this process may have open
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("FAUNORA_HOME", home.path());
         QProcess admin;
@@ -37,36 +46,88 @@ protected:
         output = QString::fromLocal8Bit(admin.readAllStandardError());
         return admin.exitCode();
     }
-    int members()
+    void runCases(const std::vector<Case>& cases)
     {
-        setProgramFolderForTests(home.path());
-        const int n = LocalDb("PONTO_2008").scalar("SELECT COUNT(*) FROM FUNCIONARIOS WHERE STATUS = 'T'").toInt();
-        LocalDb::closeAll();
-        return n;
+        for (const Case& c : cases) {
+            EXPECT_EQ(run(c.args, c.input), c.exitCode) << c.what << ": " << output.toStdString();
+            EXPECT_TRUE(output.contains(c.said)) << c.what << ": " << output.toStdString();
+        }
+    }
+    int rows(const char* file, const char* table)
+    {
+        return LocalDb(file).scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
     }
 
     TempProgramFolder home;
     QString output;
 };
 
+const char* const kMismatch = "As senhas digitadas não conferem. Nada foi gravado.";
+
 } // namespace
 
-TEST_F(AdminCommandTest, AddsTheFirstManagerFromTwoTypedPasswords)
+TEST_F(AdminCommandTest, AddStaffKeepsTheStaffRegisterRules)
 {
-    EXPECT_EQ(run({"add-staff", "MARIA", "GERENTE"}, "gere1\ngere1\n"), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("001 - MARIA GERENTE")) << output.toStdString();
-    EXPECT_FALSE(output.contains("gere1"));
-    EXPECT_EQ(members(), 1);
+    runCases({
+        {"first manager", {"add-staff", "MARIA", "GERENTE"}, "gere1\ngere1\n", 0, "001 - MARIA GERENTE"},
+        {"password in use in another case", {"add-staff", "JOAO"}, "GERE1\nGERE1\n", 1, "já é usada por outro funcionário"},
+        {"too short", {"add-staff", "JOAO"}, "abc\nabc\n", 1, "de 4 a 6 caracteres"},
+        {"too long", {"add-staff", "JOAO"}, "abcdefg\nabcdefg\n", 1, "de 4 a 6 caracteres"},
+        {"mismatch", {"add-staff", "JOAO"}, "joao1\njoao2\n", 1, kMismatch},
+        {"typed once", {"add-staff", "JOAO"}, "joao1\n", 1, "duas vezes"},
+        {"blank name", {"add-staff", " "}, "joao1\njoao1\n", 1, "Informe o nome do funcionário."},
+    });
+    EXPECT_FALSE(output.contains("joao1"));
+    EXPECT_EQ(rows("PONTO_2008", "FUNCIONARIOS"), 1);
+    for (const int flag : {1, kAccessFlagCount}) {
+        Acesso[0] = flag;
+        answerPasswordPrompt("Gere1");
+        EXPECT_TRUE(Acesso[1].toBool()) << flag << Acesso[2].toString().toStdString();
+        EXPECT_EQ(Acesso[3].toString(), "001 - MARIA GERENTE");
+    }
 }
 
-TEST_F(AdminCommandTest, RefusalsAndWrongUseWriteNothing)
+TEST_F(AdminCommandTest, AddVetKeepsTheClinicRegisterRules)
 {
-    EXPECT_EQ(run({"add-staff", "MARIA"}, "gere1\ngere2\n"), 1);
-    EXPECT_TRUE(output.contains("não conferem")) << output.toStdString();
-    EXPECT_EQ(run({"add-staff", "MARIA"}, "gere1\n"), 1);
-    EXPECT_TRUE(output.contains("duas vezes")) << output.toStdString();
-    EXPECT_EQ(run({"add-staff"}, ""), 2);
-    EXPECT_TRUE(output.contains("Uso: faunora-admin add-staff NOME")) << output.toStdString();
-    EXPECT_EQ(run({"remove-staff", "MARIA"}, ""), 2);
-    EXPECT_EQ(members(), 0);
+    runCases({
+        {"first veterinarian", {"add-vet", "HELENA", "DIAS"}, "vet1\nvet1\n", 0, "001 - HELENA DIAS"},
+        {"password in use in another case", {"add-vet", "RAFAEL"}, "VET1\nVET1\n", 1,
+         "Senha já utilizada por outro membro da clínica"},
+        {"too long", {"add-vet", "RAFAEL"}, "1234567\n1234567\n", 1, "de 1 a 6 caracteres"},
+        {"empty", {"add-vet", "RAFAEL"}, "\n\n", 1, "de 1 a 6 caracteres"},
+        {"mismatch", {"add-vet", "RAFAEL"}, "raf1\nraf2\n", 1, kMismatch},
+    });
+    EXPECT_EQ(rows("CADASTRO_97", "CADASTRO_VET"), 1);
+    for (int right = 1; right <= kClinicRightCount; ++right) {
+        Acesso[0] = right;
+        answerClinicPrompt("Vet1");
+        EXPECT_TRUE(Acesso[1].toBool()) << right << Acesso[2].toString().toStdString();
+    }
+    EXPECT_EQ(Acesso[3].toString(), "001 - HELENA");
+    EXPECT_EQ(Acesso[5].toString(), "HELENA DIAS");
+}
+
+TEST_F(AdminCommandTest, AddGroomerKeepsTheGroomingBookRules)
+{
+    runCases({
+        {"first groomer", {"add-groomer", "ana", "lima"}, "tosa1\ntosa1\n", 0, "ANA LIMA incluído com a identificação A"},
+        {"next free character", {"add-groomer", "ALICE"}, "12345678\n12345678\n", 0, "identificação L"},
+        {"no free character", {"add-groomer", "AL"}, "tosa3\ntosa3\n", 1, "Não há identificação livre para esse nome."},
+        {"too long", {"add-groomer", "BETO"}, "123456789\n123456789\n", 1, "de 1 a 8 caracteres"},
+        {"mismatch", {"add-groomer", "BETO"}, "beto1\nbeto2\n", 1, kMismatch},
+    });
+    EXPECT_EQ(rows("AGENDA_TOSA", "FUNCIONARIOS"), 2);
+    EXPECT_TRUE(identificacaoExiste("L", true)); // a groomer may answer for a job
+    EXPECT_TRUE(senhaDosTotaisAceita("A", "TOSA1"));
+    EXPECT_TRUE(senhaDosTotaisAceita("L", "12345678"));
+    EXPECT_FALSE(senhaDosTotaisAceita("L", "tosa1"));
+}
+
+TEST_F(AdminCommandTest, WrongUseShowsEverySubCommand)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{"add-vet"}, QStringList{"remove-staff", "MARIA"}}) {
+        EXPECT_EQ(run(args, ""), 2);
+        for (const char* command : {"add-staff NOME", "add-vet NOME", "add-groomer NOME"})
+            EXPECT_TRUE(output.contains(command)) << output.toStdString();
+    }
 }

@@ -322,6 +322,7 @@ TEST_F(JobReport_, NewIdentificationsTakeTheFirstFreeCharacter)
 {
     EXPECT_EQ(Cria_ID("ABAC"), "C");
     EXPECT_EQ(Cria_ID("AB"), "");
+    EXPECT_EQ(Cria_ID("A B C"), "C");
     ui.answerInputBox("carla");
     ui.answerInputBox("123456789");
     ui.answerInputBox("segredo");

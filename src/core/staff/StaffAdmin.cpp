@@ -17,26 +17,19 @@ namespace {
 
 const QString kFile = QStringLiteral("PONTO_2008");
 constexpr int kNameLimit = 200; // the register's name box
+constexpr int kShortestPassword = 4, kLongestPassword = 6;
 
-QString checkedName(const QString& typed)
+QString passwordLengthRule(int shortest, int longest)
 {
-    const QString nome = typed.simplified();
-    if (nome.isEmpty())
-        throw RefusedInput(QStringLiteral("Informe o nome do funcionário."));
-    if (nome.size() > kNameLimit)
-        throw RefusedInput(QStringLiteral("O nome do funcionário tem mais de %1 caracteres.").arg(kNameLimit));
-    return nome;
+    return QStringLiteral("A senha deve ter de %1 a %2 caracteres.").arg(qMax(shortest, 1)).arg(longest);
 }
 
 void refuseUnlessOk(PasswordVerdict verdict)
 {
-    switch (verdict) {
-    case PasswordVerdict::Ok: return;
-    case PasswordVerdict::Mismatch: throw RefusedInput(QStringLiteral("As senhas digitadas não conferem."));
-    case PasswordVerdict::TooShort: throw RefusedInput(QStringLiteral("A senha deve ter de 4 a 6 caracteres."));
-    case PasswordVerdict::InUse:
+    if (verdict == PasswordVerdict::InUse)
         throw RefusedInput(QStringLiteral("Esta senha já é usada por outro funcionário. Escolha outra senha."));
-    }
+    if (verdict != PasswordVerdict::Ok) // the length and the confirmation were checked before
+        throw RefusedInput(passwordLengthRule(kShortestPassword, kLongestPassword));
 }
 
 void grantEveryFlag(LocalDb& db, int codFunc)
@@ -52,11 +45,28 @@ void grantEveryFlag(LocalDb& db, int codFunc)
 
 } // namespace
 
+QString checkedMemberName(const QString& typed, int limit)
+{
+    const QString nome = typed.simplified();
+    if (nome.isEmpty())
+        throw RefusedInput(QStringLiteral("Informe o nome do funcionário."));
+    if (limit > 0 && nome.size() > limit)
+        throw RefusedInput(QStringLiteral("O nome do funcionário tem mais de %1 caracteres.").arg(limit));
+    return nome;
+}
+
+void checkTypedPassword(const QString& senha, const QString& confirmacao, int shortest, int longest)
+{
+    if (senha != confirmacao)
+        throw RefusedInput(QStringLiteral("As senhas digitadas não conferem."));
+    if (senha.size() < qMax(shortest, 1) || senha.size() > longest)
+        throw RefusedInput(passwordLengthRule(shortest, longest));
+}
+
 int addStaffWithEveryFlag(const QString& nome, const QString& senha, const QString& confirmacao)
 {
-    const QString name = checkedName(nome);
-    if (senha.isEmpty() && confirmacao.isEmpty())
-        refuseUnlessOk(PasswordVerdict::TooShort); // a member nobody can log in as is no manager
+    const QString name = checkedMemberName(nome, kNameLimit);
+    checkTypedPassword(senha, confirmacao, kShortestPassword, kLongestPassword);
     LocalDb db(kFile);
     Transaction t(db);
     const PasswordChoice choice = choosePassword(senha, confirmacao, QVariant());

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <sodium.h>
 
+#include <array>
+
 namespace faunora {
 
 namespace {
@@ -98,6 +100,24 @@ QString passwordHash(const QString& localFile, const QString& password)
         return QString();
     const SaltRow row = saltOf(localFile);
     return derivePasswordHash(password, row.saltHex, row.cost);
+}
+
+bool sameSecret(const QString& typed, const QString& secret)
+{
+    requireSodium();
+    // Digests of equal length compared in constant time: neither the length nor the first differing
+    // character of the secret shows in the time taken.
+    auto digest = [](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        std::array<unsigned char, crypto_generichash_BYTES> out{};
+        crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                           std::size_t(bytes.size()), nullptr, 0);
+        return out;
+    };
+    const auto a = digest(typed);
+    const auto b = digest(secret);
+    const bool same = sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+    return same && !typed.isEmpty() && !secret.isEmpty();
 }
 
 } // namespace faunora

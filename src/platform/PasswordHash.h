@@ -25,6 +25,11 @@ PasswordHashCost defaultPasswordHashCost();
 void setPasswordHashCostForTests(const PasswordHashCost& cost);
 void resetPasswordHashCostForTests();
 
+// Whether a typed secret (an unlock code, a master password) equals the configured one, taking the
+// same time whatever the texts hold, so the time of a wrong guess tells nothing about the secret.
+// An empty text never matches.
+bool sameSecret(const QString& typed, const QString& secret);
+
 // The hash itself, for a given hex salt and cost (the demo seed is made with it).
 QString derivePasswordHash(const QString& password, const QString& saltHex, const PasswordHashCost& cost);
 

@@ -23,16 +23,6 @@ namespace {
 
 const QString kTituloErroFoto = QStringLiteral("Erro Foto");
 
-// The main grid's current line (1 = first product); the first line when none was entered yet, as
-// the grid starts on it; 0 without lines.
-int linhaAtual(const QTableView* grade, const OrderRows& rows)
-{
-    if (rows.lastRow() < 1)
-        return 0;
-    const QModelIndex atual = grade->currentIndex();
-    return atual.isValid() ? atual.row() + 1 : 1;
-}
-
 } // namespace
 
 QString textoFotoErrada(const QString& descricao, const QString& codBarra, int loja, const QString& nomeLoja,
@@ -69,7 +59,7 @@ QString Pedido_Valida_Grid::codBarraDaLinha(int linha) const
 void Pedido_Valida_Grid::alternaFoto()
 {
     alternaPainel(m_quadroFoto);
-    const int linha = linhaAtual(grade(Grid::Flex1), m_pedido->rows());
+    const int linha = linhaAtual();
     if (!m_quadroFoto->isHidden() && linha > 0)
         MostraFoto(codBarraDaLinha(linha));
 }
@@ -80,7 +70,7 @@ void Pedido_Valida_Grid::DesenhaFoto() { m_foto->AjustaFoto(); }
 
 bool Pedido_Valida_Grid::atualizaFoto()
 {
-    const QString codBarra = codBarraDaLinha(linhaAtual(grade(Grid::Flex1), m_pedido->rows()));
+    const QString codBarra = codBarraDaLinha(linhaAtual());
     if (codBarra.isEmpty())
         return false;
     // A failed fetch says why and keeps the old file, which is shown again.
@@ -103,7 +93,7 @@ void Pedido_Valida_Grid::atualizaTodasFotos()
 
 void Pedido_Valida_Grid::avisaFotoErrada()
 {
-    const int linha = linhaAtual(grade(Grid::Flex1), m_pedido->rows());
+    const int linha = linhaAtual();
     if (linha < 1)
         return;
     MsgBox(QStringLiteral("Antes de notificar, tentaremos atualizar a foto. Aguarde Download, e confirme se continua errado"),
@@ -121,7 +111,7 @@ void Pedido_Valida_Grid::avisaFotoErrada()
 
 void Pedido_Valida_Grid::abreFotoDoItem()
 {
-    const int linha = linhaAtual(grade(Grid::Flex1), m_pedido->rows());
+    const int linha = linhaAtual();
     if (linha < 1)
         return;
     Parametro[20] = codBarraDaLinha(linha);

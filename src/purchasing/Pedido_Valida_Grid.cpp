@@ -32,6 +32,7 @@ Pedido_Valida_Grid::Pedido_Valida_Grid(QWidget* parent) : QDialog(parent), m_ped
     criaControles();
     ligaControles();
     ligaFotos();
+    ligaEdicao();
     connect(m_pedido, &OrderPreview::changed, this, &Pedido_Valida_Grid::mostraPedido);
     Load();
 }
@@ -87,6 +88,8 @@ void Pedido_Valida_Grid::mostraPedido()
     m_empenho->setChecked(p.empenho);
     for (const char* nome : kControlesDeEdicao)
         findChild<QWidget*>(QLatin1String(nome))->setEnabled(p.edicaoHabilitada);
+    if (m_liberado)
+        findChild<QWidget*>(QStringLiteral("CMD_FECHA_PEDIDO"))->setEnabled(true);
 }
 
 void Pedido_Valida_Grid::mostraAviso()

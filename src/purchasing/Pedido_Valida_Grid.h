@@ -58,6 +58,19 @@ public:
     // Loads a photo file into the box's surface and draws it when `desenha` is not 0 (for trying photos).
     void TestaFoto(const QString& arquivo, int desenha);
 
+    // Keys, clicks and searches over the grids (PreviewKeys.cpp). The key handlers return whether
+    // the key was taken.
+    bool liberado() const { return m_liberado; }
+    bool Form_KeyDown(int key);
+    bool Flex1_Tecla(int key, const QString& texto);
+    void Flex1_DblClick();
+    void Flex_Classificadores_DblClick();
+    // A click on a grid brings the others to its line.
+    void acompanha(Grid origem);
+    void Label4_Click();
+    void Label9_DblClick();
+    void lbl_NomeLoja_Click();
+
 private:
     // The window's Load: the order is built from the hand-over, then the look of the controls.
     void Load();
@@ -87,6 +100,20 @@ private:
     QLineEdit* caixaDeTexto(const char* nome) const;
     // The controls "FECHAR PEDIDO" locks while the send frame is open.
     void habilitaFerramentas(bool habilita);
+    void ligaEdicao();
+    void Flex1_EnterCell();
+    void mostraDetalhe();
+    // The main grid's current line (1 = the first product; 0 without lines).
+    int linhaAtual() const;
+    int colunaAtual() const;
+    void vaiPara(int linha, int coluna);
+    void desbloqueia();
+    void ordena();
+    void abreCadastro();
+    void abreComProduto(const char* tela);
+    bool alteraGiro(int linha);
+    void copia(const QString& texto);
+    void busca(int coluna, const QString& texto, bool maiusculas);
 
     OrderPreview* m_pedido;
     OrderGridModel* m_modelos[kGridCount] = {};
@@ -112,6 +139,8 @@ private:
     QWidget* m_quadroFoto = nullptr;
     PictureBox* m_picture = nullptr;
     std::unique_ptr<ProductPhotoBox> m_foto;
+    bool m_liberado = false;   // the unlock code was given (until the screen closes)
+    bool m_celulaNova = false; // the current cell was just entered: a typed digit replaces its text
 };
 
 } // namespace faunora

@@ -8,8 +8,8 @@ namespace {
 
 class Gancho : public QObject {
 public:
-    Gancho(QWidget* alvo, QEvent::Type tipo, std::function<void()> acao, bool consome)
-        : QObject(alvo), m_tipo(tipo), m_acao(std::move(acao)), m_consome(consome)
+    Gancho(QWidget* alvo, QEvent::Type tipo, std::function<bool(QEvent*)> acao)
+        : QObject(alvo), m_tipo(tipo), m_acao(std::move(acao))
     {
         alvo->installEventFilter(this);
     }
@@ -17,21 +17,27 @@ public:
     {
         if (e->type() != m_tipo)
             return false;
-        m_acao();
-        return m_consome;
+        return m_acao(e);
     }
 
 private:
     QEvent::Type m_tipo;
-    std::function<void()> m_acao;
-    bool m_consome;
+    std::function<bool(QEvent*)> m_acao;
 };
 
 } // namespace
 
 void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<void()> acao, bool consome)
 {
-    new Gancho(controle, tipo, std::move(acao), consome);
+    new Gancho(controle, tipo, [acao = std::move(acao), consome](QEvent*) {
+        acao();
+        return consome;
+    });
+}
+
+void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<bool(QEvent*)> acao)
+{
+    new Gancho(controle, tipo, std::move(acao));
 }
 
 } // namespace faunora

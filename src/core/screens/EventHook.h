@@ -10,5 +10,8 @@ namespace faunora {
 
 // The hook belongs to the control; the event still reaches the control unless `consome` is set.
 void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<void()> acao, bool consome = false);
+// The same with the event at hand; the action's answer says whether it took the event (a key it
+// handled goes no further).
+void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<bool(QEvent*)> acao);
 
 } // namespace faunora

@@ -248,10 +248,10 @@ void Pedido_Valida_Grid::criaQuadroGiro()
     opcao(giro, "opt_giro_Max3", "Máxima ultimos 3 meses ", twipsRect(180, 1110, 5600, 300))->setChecked(true);
     opcao(giro, "OPT_GIRO_MAXP", "Máxima periodo especifico", twipsRect(180, 1470, 2800, 300));
     for (auto [nome1, nome2, y] : {std::tuple{"txt_PeriodoMedia1", "txt_PeriodoMedia2", 660}, std::tuple{"txt_PeriodoMax1", "txt_PeriodoMax2", 1440}}) {
-        // Months as mm/aaaa, checked when the rates are computed.
-        caixa(giro, nome1, 7, twipsRect(3060, y, 1100, 315));
+        // Months as mm/aaaa: the mask takes digits only; the month itself is checked when the rates are computed.
+        for (auto [nome, x] : {std::pair{nome1, 3060}, std::pair{nome2, 4620}})
+            caixa(giro, nome, 7, twipsRect(x, y, 1100, 315))->setInputMask(QStringLiteral("99/9999;_"));
         rotulo(giro, QStringLiteral("Até"), QString(), twipsRect(4200, y + 30, 400, 270));
-        caixa(giro, nome2, 7, twipsRect(4620, y, 1100, 315));
     }
     botao(giro, "cmd_Giro_Calcular", "Calcular", twipsRect(1200, 2040, 1600, 450));
     botao(giro, "CMD_GIRO_CANCELAR", "Cancelar", twipsRect(3120, 2040, 1600, 450));

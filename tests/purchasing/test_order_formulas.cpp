@@ -148,13 +148,20 @@ TEST_F(OrderFormulasTest, GiroButtonAsksOnceAndNarrowsTheGrid)
     EXPECT_EQ(principal->columnWidth(kCodBarra), twips(1800));
     EXPECT_EQ(principal->columnWidth(kModelo), twips(800));
     EXPECT_EQ(ui.msgBoxes().size(), 2);
-    // The formula frame: a refused month keeps it open.
+    // The formula frame: an empty or a refused month keeps it open; the boxes take the digits of mm/aaaa.
     tela.findChild<QAbstractButton*>("OPT_GIRO_MAXP")->setChecked(true);
-    tela.findChild<QLineEdit*>("txt_PeriodoMax1")->setText("13/2026");
     tela.findChild<QWidget*>("frm_Giro")->show();
-    tela.calculaFormulaGiro();
-    EXPECT_FALSE(tela.findChild<QWidget*>("frm_Giro")->isHidden());
+    for (const char* mes : {"", "13/2026"}) {
+        tela.findChild<QLineEdit*>("txt_PeriodoMax1")->setText(mes);
+        tela.calculaFormulaGiro();
+        EXPECT_FALSE(tela.findChild<QWidget*>("frm_Giro")->isHidden()) << mes;
+    }
+    EXPECT_EQ(ui.msgBoxes().size(), 4);
     tela.findChild<QLineEdit*>("txt_PeriodoMax1")->setText("01/2026");
+    tela.findChild<QLineEdit*>("txt_PeriodoMax2")->setText("032026");
+    EXPECT_EQ(tela.findChild<QLineEdit*>("txt_PeriodoMax2")->text(), "03/2026");
+    tela.findChild<QLineEdit*>("txt_PeriodoMax2")->setText("ab/2026");
+    EXPECT_EQ(tela.findChild<QLineEdit*>("txt_PeriodoMax2")->text().left(3), "/20");
     tela.findChild<QLineEdit*>("txt_PeriodoMax2")->setText("03/2026");
     tela.calculaFormulaGiro();
     EXPECT_TRUE(tela.findChild<QWidget*>("frm_Giro")->isHidden());

@@ -376,7 +376,10 @@ QStringList AtualizaCustoCompraLote(SqlSession& db, const QList<PedidoCustoCompr
 
 void RecalculaCustoCompra(SqlSession& db)
 {
-    db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo > 0 AND custo_pendente = 1"));
+    // Through the pending-cost index always: pending products are few, but right after a large run of
+    // writes its estimate can be far off and the database would read the whole table instead.
+    db.execute(QStringLiteral("UPDATE produtos FORCE INDEX (ix_produtos_custo_pendente) SET PRCOMPRA = custo_componentes"
+                              " WHERE codigo > 0 AND custo_pendente = 1"));
 }
 
 } // namespace faunora

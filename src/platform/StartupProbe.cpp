@@ -2,12 +2,27 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWidget>
 #include <QWindow>
 #include <cstdio>
 
 namespace faunora {
 
 namespace {
+
+// The window's name as the screen registry knows it; a window without one (a message box) by its
+// kind and title.
+QByteArray windowName(QWindow* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() != window)
+            continue;
+        if (!w->objectName().isEmpty())
+            return w->objectName().toUtf8();
+        return QByteArray(w->metaObject()->className()) + " \"" + w->windowTitle().toUtf8() + '"';
+    }
+    return window->objectName().toUtf8();
+}
 
 // The first expose of a visible window: what the person at the computer sees first.
 class FirstWindow : public QObject {
@@ -19,7 +34,7 @@ protected:
     {
         auto* window = qobject_cast<QWindow*>(watched);
         if (event->type() == QEvent::Expose && window && window->isExposed()) {
-            std::fputs("first window\n", stdout);
+            std::fputs(("first window: " + windowName(window) + '\n').constData(), stdout);
             std::fflush(stdout);
             qApp->removeEventFilter(this);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

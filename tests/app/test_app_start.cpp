@@ -49,5 +49,5 @@ TEST_F(AppStartTest, UnattendedModeWithANewerVersionEndsByItself)
 TEST_F(AppStartTest, TheStartupProbeReportsTheFirstWindowAndEnds)
 {
     EXPECT_EQ(run("A3", QString(), true), 0) << output.toStdString();
-    EXPECT_EQ(standardOutput, "first window\n") << output.toStdString();
+    EXPECT_EQ(standardOutput, "first window: CONSULTA\n") << output.toStdString();
 }

@@ -1,0 +1,24 @@
+#pragma once
+// Screens that start-up, the menus and the counter already name but that are later work (the order
+// manager, receiving, the kiosk sign-up, online orders, reports, the batch jobs): until they are
+// registered they open nothing, and the run goes on (or ends) without a message.
+#include <QSet>
+#include <QString>
+
+namespace faunora::test {
+
+inline const QSet<QString>& laterWorkScreens()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("Pedido_Valida_Arquivo"),                                    // order manager
+        QStringLiteral("Valida_Arquivo"), QStringLiteral("ValidaXML"),              // receiving
+        QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral("TOTEM_CELULAR"),      // kiosk sign-up
+        QStringLiteral("EcommercePedidos"),                                         // online orders
+        QStringLiteral("MetaAcompanhamento"), QStringLiteral("GiroFornecedor"),     // reports
+        QStringLiteral("Firebird"), QStringLiteral("Firebird_GESTAO"), QStringLiteral("ValidaBematech"),
+        QStringLiteral("ControleConector"), QStringLiteral("MAPEAMENTO_CLIENTE"),   // batch
+    };
+    return names;
+}
+
+} // namespace faunora::test

@@ -24,7 +24,7 @@ namespace faunora {
 
 namespace {
 
-const QList<FlexColumn> kColunas = {{"Codigo", 700}, {"Produto", 7000}, {"Modelo", 1300}, {"Preço", 800}, {"Data", 800}};
+const QList<FlexColumn> kColunas = {{"Codigo", 700}, {"Produto", 6300}, {"Modelo", 1300}, {"Preço", 800}, {"Data", 1500}};
 const int kNumColunas = int(kColunas.size());
 
 // The file chosen in the save dialog (empty on cancel), written with the lines.

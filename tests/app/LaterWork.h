@@ -1,7 +1,8 @@
 #pragma once
 // Screens that start-up, the menus and the counter already name but that are later work (the order
 // manager, receiving, the kiosk sign-up, online orders, reports, the batch jobs): until they are
-// registered they open nothing, and the run goes on (or ends) without a message.
+// registered they open nothing, and the run goes on (or ends) without a message. A name leaves
+// the list when its screen is registered.
 #include <QSet>
 #include <QString>
 
@@ -10,7 +11,7 @@ namespace faunora::test {
 inline const QSet<QString>& laterWorkScreens()
 {
     static const QSet<QString> names = {
-        QStringLiteral("Pedido_Valida_Arquivo"),                                    // order manager
+        QStringLiteral("Pedido_Valida_Arquivo"), QStringLiteral("Pedido_Valida_EnviaEmail"), // order manager
         QStringLiteral("Valida_Arquivo"), QStringLiteral("ValidaXML"),              // receiving
         QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral("TOTEM_CELULAR"),      // kiosk sign-up
         QStringLiteral("EcommercePedidos"),                                         // online orders

@@ -1,13 +1,18 @@
 // Every mode of the command line started for real on the demo chain (as scripts/run starts it): a
 // registered screen is the first window the person sees, and a mode whose screen is later work ends
 // at once without a window.
+#include "DemoChain.h"
 #include "LaterWork.h"
 #include "core/startup/ModeTable.h"
 #include "platform/ScreenRegistry.h"
 #include "support/ProgramRun.h"
 
-#include <QDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -18,32 +23,63 @@ void registerAllScreens();
 
 namespace {
 
-class RunModes : public ProgramRunTest {
+class RunModes : public DemoChainSuite<ProgramRunTest> {
 protected:
-    static void SetUpTestSuite() { s_demo = reloadCentralDatabase(true); }
-    static void TearDownTestSuite()
-    {
-        if (s_demo)
-            reloadCentralDatabase(false); // the other suites start from empty schemas
-    }
-    // The demo chain as it was loaded, not the single store of ProgramRunTest.
+    // The demo chain as it was loaded, not the single store of ProgramRunTest, and the demo program
+    // folder as scripts/run lays it, made once: each run gets a copy of its own.
     void SetUp() override
     {
         CentralDbTest::SetUp();
         if (IsSkipped())
             return;
-        if (!s_demo)
+        if (!demoLoaded())
             GTEST_SKIP() << "the demo chain could not be loaded";
-        // The demo program folder as scripts/run lays it: its files and the ERP's scheduled prices.
-        const QString demo = QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/db/demo");
-        ASSERT_EQ(QProcess::execute("cp", {"-r", demo + "/files/.", home.path()}), 0);
-        ASSERT_TRUE(QDir(home.path()).mkpath("superdb"));
-        ASSERT_EQ(QProcess::execute("python3", {QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/scripts/lib/demo-precosnc.py"),
-                                                demo + "/erp/precosnc.txt", home.filePath("superdb/precosnc.dbf")}),
-                  0);
+        ASSERT_EQ(QProcess::execute(demoHome(), {home.filePath("demo")}), 0);
+        QProcess printers;
+        printers.start(demoHome(), {"--printers"});
+        ASSERT_TRUE(printers.waitForFinished());
+        extraEnvironment.insert("FAUNORA_PRINTERS", QString::fromUtf8(printers.readAllStandardOutput()).trimmed());
+        extraEnvironment.insert("FAUNORA_STARTUP_PROBE", "1");
     }
 
-    static inline bool s_demo = false;
+    static QString demoHome() { return QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/scripts/lib/demo-home"); }
+
+    struct ModeRun {
+        RunMode mode;
+        std::unique_ptr<QProcess> program;
+        int status = -1;
+        QByteArray standardError, standardOut;
+    };
+
+    // Starts the mode on a copy of the demo folder (and printouts of its own).
+    void start(ModeRun& run)
+    {
+        const QString command = QStringLiteral("A") + run.mode.mode;
+        const QString folder = home.filePath(command);
+        ASSERT_EQ(QProcess::execute("cp", {"-r", home.filePath("demo"), folder}), 0);
+        QProcessEnvironment env = environment(folder);
+        env.insert("FAUNORA_PRINT_DIR", folder + "/prints");
+        run.program = std::make_unique<QProcess>();
+        run.program->setProcessEnvironment(env);
+        run.program->start(FAUNORA_EXECUTABLE, {command});
+    }
+
+    // Every mode of the table, a few side by side: each run has its own folder, and the central
+    // database serves them all.
+    std::vector<ModeRun> runEveryMode()
+    {
+        std::vector<ModeRun> runs;
+        for (const RunMode& mode : modeTable())
+            runs.push_back(ModeRun{mode, nullptr, -1, {}, {}});
+        const size_t width = size_t(std::clamp(QThread::idealThreadCount(), 2, 8));
+        for (size_t next = 0, done = 0; done < runs.size(); ++done) {
+            for (; next < runs.size() && next < done + width; ++next)
+                start(runs[next]);
+            ModeRun& run = runs[done];
+            run.status = finish(*run.program, run.standardError, run.standardOut);
+        }
+        return runs;
+    }
 };
 
 QString firstWindow(const QByteArray& standardOutput)
@@ -59,17 +95,14 @@ QString firstWindow(const QByteArray& standardOutput)
 TEST_F(RunModes, EachModeOpensItsScreenAsTheFirstWindow)
 {
     registerAllScreens();
-    extraEnvironment.insert("FAUNORA_PRINT_DIR", home.filePath("prints"));
-    extraEnvironment.insert("FAUNORA_STARTUP_PROBE", "1");
-    for (const RunMode& mode : modeTable()) {
-        const QString command = QStringLiteral("A") + mode.mode;
-        SCOPED_TRACE(command.toStdString() + " " + mode.screen.toStdString());
-        EXPECT_EQ(run(FAUNORA_EXECUTABLE, command), 0) << output.toStdString();
-        if (screenExists(mode.screen)) {
-            EXPECT_EQ(firstWindow(standardOutput), mode.screen) << output.toStdString();
+    for (const ModeRun& run : runEveryMode()) {
+        SCOPED_TRACE((QStringLiteral("A") + run.mode.mode + u' ' + run.mode.screen).toStdString());
+        EXPECT_EQ(run.status, 0) << run.standardError.toStdString();
+        if (screenExists(run.mode.screen)) {
+            EXPECT_EQ(firstWindow(run.standardOut), run.mode.screen) << run.standardError.toStdString();
         } else {
-            EXPECT_TRUE(laterWorkScreens().contains(mode.screen)) << "neither built nor later work";
-            EXPECT_EQ(standardOutput, QByteArray()) << "a later screen opened a window";
+            EXPECT_TRUE(laterWorkScreens().contains(run.mode.screen)) << "neither built nor later work";
+            EXPECT_EQ(run.standardOut, QByteArray()) << "a later screen opened a window";
         }
     }
 }

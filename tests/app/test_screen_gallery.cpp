@@ -1,5 +1,6 @@
 // The screen gallery: the geometry rules find what a person notices first, and every registered
 // screen opens on the demo data at 1366x768 without any of it.
+#include "DemoChain.h"
 #include "core/gallery/ScreenGallery.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
@@ -73,17 +74,11 @@ TEST(ScreenGallery, RulesFindWhatAPersonNoticesFirst)
     EXPECT_EQ(faults.size(), 5) << faults.join('\n').toStdString();
 }
 
-class ScreenGallery_ : public ::testing::Test {
+class ScreenGallery_ : public DemoChainSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite() { s_demo = reloadCentralDatabase(true); }
-    static void TearDownTestSuite()
-    {
-        if (s_demo)
-            reloadCentralDatabase(false); // the other suites start from empty schemas
-    }
     void SetUp() override
     {
-        if (!s_demo)
+        if (!demoLoaded())
             GTEST_SKIP() << "no central test database (run through scripts/test)";
         for (const QString& file : QDir(FAUNORA_TEST_SOURCE_DIR "/db/demo/local").entryList({"*.sql"}, QDir::Files))
             TempProgramFolder::loadDemoRows(QFileInfo(file).completeBaseName());
@@ -95,7 +90,6 @@ protected:
         setGalleryContext("A");
     }
 
-    static inline bool s_demo = false;
     TempProgramFolder folder;
     QTemporaryDir prints;
 };

@@ -168,3 +168,10 @@ TEST(ScreenNames, EveryScreenOpenedByNameIsRegisteredOrLaterWork)
             << n.key().toStdString() << " (" << n.value().toStdString() << ") is neither registered nor later work";
     }
 }
+
+TEST(ScreenNames, LaterWorkHoldsOnlyScreensNotBuiltYet)
+{
+    registerAllScreens();
+    for (const QString& name : laterWorkScreens())
+        EXPECT_FALSE(screenExists(name)) << name.toStdString() << " is registered now: take it off the later-work list";
+}

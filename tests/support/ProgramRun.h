@@ -28,25 +28,38 @@ protected:
     // error) and `standardOutput`.
     int run(const QString& executable, const QString& command, const QString& remoteConfigUrl = QString())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
-            env.insert(it.key(), it.value());
-        env.insert("FAUNORA_HOME", home.path());
-        env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
-        env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
-        env.insert("FAUNORA_REMOTE_CONFIG_URL", remoteConfigUrl);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess program;
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(environment(home.path(), remoteConfigUrl));
         program.start(executable, {command});
+        return finish(program, output, standardOutput);
+    }
+
+    // Waits for a started run to end, as `run` does, and leaves what it wrote in the two texts.
+    static int finish(QProcess& program, QByteArray& standardError, QByteArray& standardOut)
+    {
         if (!program.waitForFinished(60000)) {
             program.kill();
             program.waitForFinished();
             return -1;
         }
-        output = program.readAllStandardError();
-        standardOutput = program.readAllStandardOutput();
+        standardError = program.readAllStandardError();
+        standardOut = program.readAllStandardOutput();
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    }
+
+    // The environment of a run in the program folder `folder`: the test database, the offscreen
+    // platform and `extraEnvironment`.
+    QProcessEnvironment environment(const QString& folder, const QString& remoteConfigUrl = QString()) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
+        env.insert("FAUNORA_HOME", folder);
+        env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
+        env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
+        env.insert("FAUNORA_REMOTE_CONFIG_URL", remoteConfigUrl);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
     }
 
     TempProgramFolder home;

@@ -6,9 +6,9 @@
 #include "core/ProcessContext.h"
 #include "platform/CentralDb.h"
 
-#include <QCoreApplication>
+#include "CentralBench.h"
+
 #include <QDate>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -23,13 +23,7 @@ constexpr int kPerDay = 2740; // two years of days
 inline const QString kBookSchema = QStringLiteral("faunora_bench_book");
 inline const QDate kFirstDay(2024, 1, 1);
 
-inline QString bookConnection(const QString& test)
-{
-    QString text = test;
-    text.replace(QRegularExpression(QStringLiteral("Database=[^;]*"), QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral("Database=") + kBookSchema);
-    return text;
-}
+inline QString bookConnection(const QString& test) { return connectionTo(test, kBookSchema); }
 
 inline void buildBook(const QString& test)
 {
@@ -92,19 +86,10 @@ inline QDate benchDay() { return kFirstDay.addDays(400); }
 // Builds the book when needed, points the customers' schema at it and runs the program's benchmarks.
 inline int runBookBenchmarks(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_CLIENTES");
-    if (test.isEmpty()) {
-        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_CLIENTES is not set: no central database to measure\n");
-        return 0;
-    }
-    buildBook(test);
-    CnStringClientes = bookConnection(test);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CentralDb::closeAll();
-    return 0;
+    return runOverTestDatabases(argc, argv, {"FAUNORA_TEST_CNSTRING_CLIENTES"}, [](const QStringList& tests) {
+        buildBook(tests[0]);
+        CnStringClientes = bookConnection(tests[0]);
+    });
 }
 
 // The bare indexed select the measurements compare with: the professional's appointments of the

@@ -1,14 +1,18 @@
 #pragma once
 // What the benchmarks over the central database share: a schema of their own beside the test schema
-// (FAUNORA_TEST_CNSTRING_PRODUTOS, which scripts/bench sets), filled once and reused by later runs.
+// (FAUNORA_TEST_CNSTRING_PRODUTOS or _CLIENTES, which scripts/bench sets), filled once and reused by
+// later runs.
 #include "core/ProcessContext.h"
 #include "platform/CentralDb.h"
 
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <benchmark/benchmark.h>
+#include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 
 namespace faunora::bench {
 
@@ -21,27 +25,40 @@ inline QString connectionTo(const QString& test, const QString& schema)
     return text;
 }
 
-// Fills the schema (`build` gets the test connection text), points CnStringProdutos at it, sets the
-// store and runs the benchmarks. Without a test database it says so and measures nothing. Benchmarks
-// of screens run in a QApplication (App).
+// Reads the test connections named by `settings`, lets `prepare` fill the schemas and point the
+// program's connections at them (it gets the texts in the order of `settings`), and runs the
+// benchmarks. Without a test database it says so and measures nothing. Benchmarks of screens run in
+// a QApplication (App).
+template <class App = QCoreApplication>
+int runOverTestDatabases(int argc, char** argv, std::initializer_list<const char*> settings,
+                         const std::function<void(const QStringList& tests)>& prepare)
+{
+    App app(argc, argv);
+    QStringList tests;
+    for (const char* setting : settings) {
+        tests << qEnvironmentVariable(setting);
+        if (tests.last().isEmpty()) {
+            std::fprintf(stderr, "%s is not set: no central database to measure\n", setting);
+            return 0;
+        }
+    }
+    prepare(tests);
+    runRegisteredBenchmarks(argc, argv);
+    CentralDb::closeAll();
+    return 0;
+}
+
+// The common case: one schema beside the products' test schema. Fills it (`build` gets the test
+// connection text), points CnStringProdutos at it and sets the store.
 template <class App = QCoreApplication>
 int runCentralBenchmarks(int argc, char** argv, const QString& schema, int store, const std::function<void(const QString& test)>& build)
 {
-    App app(argc, argv);
-    const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS");
-    if (test.isEmpty()) {
-        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_PRODUTOS is not set: no central database to measure\n");
-        return 0;
-    }
-    build(test);
-    CnStringProdutos = connectionTo(test, schema);
-    numLoja = short(store);
-    lojaSelecionada = short(store);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CentralDb::closeAll();
-    return 0;
+    return runOverTestDatabases<App>(argc, argv, {"FAUNORA_TEST_CNSTRING_PRODUTOS"}, [&](const QStringList& tests) {
+        build(tests[0]);
+        CnStringProdutos = connectionTo(tests[0], schema);
+        numLoja = short(store);
+        lojaSelecionada = short(store);
+    });
 }
 
 } // namespace faunora::bench

@@ -80,17 +80,9 @@ BENCHMARK(BM_SearchDialogGridFilled)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString test = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS");
-    if (test.isEmpty()) {
-        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_PRODUTOS is not set: no central database to measure\n");
-        return 0;
-    }
-    buildCatalogue(test);
-    CnStringProdutos = faunora::bench::connectionTo(test, kSchema);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CentralDb::closeAll();
-    return 0;
+    using namespace faunora::bench;
+    return runOverTestDatabases<QApplication>(argc, argv, {"FAUNORA_TEST_CNSTRING_PRODUTOS"}, [](const QStringList& tests) {
+        buildCatalogue(tests[0]);
+        CnStringProdutos = connectionTo(tests[0], kSchema);
+    });
 }

@@ -96,19 +96,11 @@ BENCHMARK(BM_GiroRapidoShown)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString clientes = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_CLIENTES");
-    const QString produtos = qEnvironmentVariable("FAUNORA_TEST_CNSTRING_PRODUTOS");
-    if (clientes.isEmpty() || produtos.isEmpty()) {
-        std::fprintf(stderr, "FAUNORA_TEST_CNSTRING_* are not set: no central database to measure\n");
-        return 0;
-    }
-    buildReceipts(clientes, produtos);
-    CnStringClientes = faunora::bench::connectionTo(clientes, kSchema);
-    CnStringProdutos = faunora::bench::connectionTo(produtos, kSchema);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CentralDb::closeAll();
-    return 0;
+    using namespace faunora::bench;
+    return runOverTestDatabases<QApplication>(
+        argc, argv, {"FAUNORA_TEST_CNSTRING_CLIENTES", "FAUNORA_TEST_CNSTRING_PRODUTOS"}, [](const QStringList& tests) {
+            buildReceipts(tests[0], tests[1]);
+            CnStringClientes = connectionTo(tests[0], kSchema);
+            CnStringProdutos = connectionTo(tests[1], kSchema);
+        });
 }

@@ -3,6 +3,8 @@
 // report their first window through the start-up probe (FAUNORA_STARTUP_PROBE) and end.
 // Needs the demo database: FAUNORA_CNSTRING_PRODUTOS and FAUNORA_CNSTRING_CLIENTES (scripts/bench
 // sets them).
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -87,8 +89,5 @@ int main(int argc, char** argv)
     }
     QTemporaryDir folder;
     programFolder = &folder;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return faunora::bench::runRegisteredBenchmarks(argc, argv);
 }

@@ -7,6 +7,8 @@
 #include "imaging/writers/PngWriter.h"
 
 #include <QBuffer>
+#include "BenchMain.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -127,8 +129,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return faunora::bench::runRegisteredBenchmarks(argc, argv);
 }

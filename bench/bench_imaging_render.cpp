@@ -4,6 +4,8 @@
 #include "imaging/ImageSurface.h"
 #include "imaging/ImagingSwitches.h"
 
+#include "BenchMain.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -106,8 +108,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return faunora::bench::runRegisteredBenchmarks(argc, argv);
 }

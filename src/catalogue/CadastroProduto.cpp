@@ -1,6 +1,5 @@
 #include "catalogue/CadastroProduto.h"
 
-#include "catalogue/PhotoBox.h"
 #include "catalogue/ProductCategories.h"
 #include "catalogue/ProductCost.h"
 #include "catalogue/ProductRecord.h"
@@ -220,7 +219,7 @@ void CadastroProduto::montaEcommerce()
     f->setGeometry(560, 335, 530, 320);
     m_integra = marca(f, "chk_IntegraEcommerce", QStringLiteral("Integra Ecommerce"), QRect(10, 22, 170, 22));
     m_bloqueado = marca(f, "chk_BloqueadoEcommerce", QStringLiteral("Bloqueado Ecommerce"), QRect(190, 22, 190, 22));
-    m_foto = std::make_unique<ProductPhotoBox>(criaCaixaFoto(f, QRect(10, 50, twips(1920), twips(1920))));
+    m_foto = std::make_unique<ProductPhotoBox>(f, QRect(10, 50, twips(1920), twips(1920)));
     aoEvento(m_foto->box(), QEvent::MouseButtonDblClick, [this] {
         Parametro[20] = texto("txt_CodBar");
         openScreenModal(QStringLiteral("CadastroProdutoFoto"), this);

@@ -1,6 +1,5 @@
 #include "catalogue/CadastroProdutoFoto.h"
 
-#include "catalogue/PhotoBox.h"
 #include "core/ProcessContext.h"
 #include "core/routines/ProductPhotoBox.h"
 #include "platform/FormHelpers.h"
@@ -16,7 +15,7 @@ CadastroProdutoFoto::CadastroProdutoFoto(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twips(10200), twips(10200));
     setStyleSheet(QStringLiteral("CadastroProdutoFoto { background-color: black; }"));
-    m_foto = std::make_unique<ProductPhotoBox>(criaCaixaFoto(this, twipsRect(90, 90, 10000, 10000)));
+    m_foto = std::make_unique<ProductPhotoBox>(this, twipsRect(90, 90, 10000, 10000));
     m_foto->CarregaFoto(Parametro[20].toString());
     installKeyPreview(this, [this](QKeyEvent* k) {
         if (k->key() != Qt::Key_Escape)

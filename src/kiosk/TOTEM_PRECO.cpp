@@ -106,7 +106,6 @@ TOTEM_PRECO::TOTEM_PRECO(QWidget* parent) : QDialog(parent)
                     QSize(twips(kClientWidth), twips(kClientHeight)));
     buildControls();
     installKeyPreview(this, [this](QKeyEvent* event) { return onKey(event->key()); });
-    m_photo = std::make_unique<ProductPhotoBox>(m_picture);
     fillList();
     selecionaLinha();
     m_timer->start();
@@ -127,10 +126,9 @@ void TOTEM_PRECO::buildControls()
     m_precoEspecial->setFocusPolicy(Qt::NoFocus);
     connect(m_precoEspecial, &QPushButton::clicked, this, [this] { paused([this] { precoEspecial(); }); });
 
-    m_picture = new PictureBox(this);
-    m_picture->setObjectName(QStringLiteral("Picture1"));
-    m_picture->setGeometry(twipsRect(10260, 1260, 4425, 4425));
-    m_picture->setBackColor(palette().color(QPalette::Button));
+    m_photo = std::make_unique<ProductPhotoBox>(this, twipsRect(10260, 1260, 4425, 4425),
+                                                palette().color(QPalette::Button));
+    m_picture = m_photo->box();
     m_picture->installEventFilter(this);
 
     m_preco = priceLabel(this, "LBL_PRECO", twipsRect(180, 2070, 10005, 1725), 72, Qt::AlignHCenter, kNavy);

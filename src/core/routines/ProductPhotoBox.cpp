@@ -12,6 +12,15 @@ namespace {
 
 ColorRef colorRefOf(const QColor& colour) { return makeColor(colour.red(), colour.green(), colour.blue()); }
 
+PictureBox* newPhotoBox(QWidget* parent, const QRect& area, const QColor& back)
+{
+    auto* box = new PictureBox(parent);
+    box->setObjectName(QStringLiteral("Picture1"));
+    box->setBackColor(back);
+    box->setGeometry(area);
+    return box;
+}
+
 } // namespace
 
 ProductPhotoBox::ProductPhotoBox(PictureBox* box) : m_box(box), m_surface(std::make_unique<ImageSurface>())
@@ -24,6 +33,11 @@ ProductPhotoBox::ProductPhotoBox(PictureBox* box) : m_box(box), m_surface(std::m
     m_surface->DestroySurface();
     m_box->keepAsPicture();
     m_box->update();
+}
+
+ProductPhotoBox::ProductPhotoBox(QWidget* parent, const QRect& area, const QColor& back)
+    : ProductPhotoBox(newPhotoBox(parent, area, back))
+{
 }
 
 ProductPhotoBox::~ProductPhotoBox() = default;

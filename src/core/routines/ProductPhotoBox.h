@@ -3,8 +3,12 @@
 // screen, the purchase-order preview): a picture box showing the product's photo file fitted and
 // centred over a checkerboard, drawn by a surface of the image library that the box keeps while
 // its screen is open.
+#include <QColor>
 #include <QString>
 #include <memory>
+
+class QRect;
+class QWidget;
 
 namespace faunora {
 
@@ -16,6 +20,9 @@ public:
     // Prepares the box: a checkerboard of 32-pixel squares in white and the box's back colour
     // becomes its picture, which clearing the box brings back.
     explicit ProductPhotoBox(PictureBox* box);
+    // Makes the screen's box itself, `Picture1` in `area` of `parent`, in the forms' light beige
+    // (&H00DBE7FB) unless the screen has its own back colour.
+    ProductPhotoBox(QWidget* parent, const QRect& area, const QColor& back = QColor(0xFB, 0xE7, 0xDB));
     ~ProductPhotoBox();
     ProductPhotoBox(const ProductPhotoBox&) = delete;
     ProductPhotoBox& operator=(const ProductPhotoBox&) = delete;

@@ -1,9 +1,9 @@
 #include "catalogue/AlteracaoPreco.h"
 
 #include "catalogue/PriceChanges.h"
-#include "catalogue/TitledGrid.h"
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
+#include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/Clock.h"
 #include "platform/FileDialog.h"
@@ -58,7 +58,7 @@ AlteracaoPreco::AlteracaoPreco(QWidget* parent) : QDialog(parent)
     m_fim->setObjectName(QStringLiteral("Calendar2"));
     m_fim->setGeometry(600, 10, 280, 190);
 
-    m_grade = gradeComTitulos(this, kColunas, QRect(10, 210, twips(10900), 340));
+    m_grade = makeTitledGrid(this, kColunas, QRect(10, 210, twips(10900), 340));
 
     auto* exporta = makeButton(this, QStringLiteral("CMD_EXPORTA"), QStringLiteral("EXPORTA ALTERAÇÕES DE PREÇO"));
     exporta->setGeometry(10, 560, 300, 34);
@@ -89,7 +89,7 @@ AlteracaoPreco::AlteracaoPreco(QWidget* parent) : QDialog(parent)
 
 void AlteracaoPreco::CarregaAlteracoes()
 {
-    preencheLinhas(m_grade, alteracoesDoPeriodo(m_inicio->selectedDate(), m_fim->selectedDate()));
+    fillTitledRows(m_grade, alteracoesDoPeriodo(m_inicio->selectedDate(), m_fim->selectedDate()));
 }
 
 void AlteracaoPreco::exportaAlteracoes()

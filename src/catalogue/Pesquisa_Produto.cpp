@@ -1,8 +1,8 @@
 #include "catalogue/Pesquisa_Produto.h"
 
 #include "catalogue/ProductSearch.h"
-#include "catalogue/TitledGrid.h"
 #include "core/ProcessContext.h"
+#include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
@@ -44,7 +44,7 @@ Pesquisa_Produto::Pesquisa_Produto(QWidget* parent) : QDialog(parent)
     m_texto->setTabChangesFocus(true);
     m_texto->installEventFilter(this);
 
-    m_grade = gradeComTitulos(this, kColunas, twipsRect(120, 700, 13800, 5800));
+    m_grade = makeTitledGrid(this, kColunas, twipsRect(120, 700, 13800, 5800));
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, &Pesquisa_Produto::SelecionaProduto);
 
     m_lista = new QListWidget(this);
@@ -112,7 +112,7 @@ void Pesquisa_Produto::pesquisa()
         return;
     }
     const QVector<QStringList> linhas = pesquisaProdutos(texto, m_inativos->isChecked());
-    preencheLinhas(m_grade, QList<QStringList>(linhas.begin(), linhas.end()));
+    fillTitledRows(m_grade, QList<QStringList>(linhas.begin(), linhas.end()));
     if (!linhas.isEmpty())
         m_grade->setCurrentCell(1, 0);
     m_grade->setFocus();

@@ -1,7 +1,7 @@
 #include "catalogue/Valida_Arquivo_Sub.h"
 
 #include "catalogue/ProductEditors.h"
-#include "catalogue/TitledGrid.h"
+#include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
@@ -42,14 +42,14 @@ Valida_Arquivo_Sub::Valida_Arquivo_Sub(QWidget* parent) : QDialog(parent)
     makeLabel(this, QStringLiteral("Clique 2x na linha para excluir uma relação"), QStringLiteral("Label3"))
         ->setGeometry(440, 40, 400, 24);
 
-    m_grade = gradeComTitulos(this, kColunas, QRect(10, 80, twips(12400), 380));
+    m_grade = makeTitledGrid(this, kColunas, QRect(10, 80, twips(12400), 380));
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { excluir(linha); });
     CarregaSubstitutos();
 }
 
 void Valida_Arquivo_Sub::CarregaSubstitutos()
 {
-    preencheLinhas(m_grade, substitutos());
+    fillTitledRows(m_grade, substitutos());
 }
 
 void Valida_Arquivo_Sub::inserir()

@@ -1,8 +1,8 @@
 #include "catalogue/VistaLojas.h"
 
 #include "catalogue/StoreFigures.h"
-#include "catalogue/TitledGrid.h"
 #include "core/ProcessContext.h"
+#include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 
@@ -33,7 +33,7 @@ VistaLojas::VistaLojas(QWidget* parent, const QString& nome, const QString& titu
     QList<FlexColumn> colunas;
     for (int l : larguras)
         colunas.append({"", l});
-    m_grade = gradeComTitulos(this, colunas, QRect(10, 36, largura + 20, 374));
+    m_grade = makeTitledGrid(this, colunas, QRect(10, 36, largura + 20, 374));
 
     installKeyPreview(this, [this](QKeyEvent* k) {
         if (k->key() != Qt::Key_Escape)

@@ -1,5 +1,6 @@
 #include "counter/Produtos.h"
 
+#include "core/screens/FlexGrid.h"
 #include "counter/CounterDialogs.h"
 #include "counter/ProductPicker.h"
 #include "platform/FormHelpers.h"
@@ -9,7 +10,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,11 +19,7 @@ namespace faunora {
 
 namespace {
 
-struct PickerColumn {
-    const char* header;
-    int width;
-};
-const PickerColumn kColumns[] = {{"Codigo", 1200}, {"Descrição", 7000}, {"CodBar", 2100}, {"Preço", 1200},
+const QList<FlexColumn> kColumns = {{"Codigo", 1200}, {"Descrição", 7000}, {"CodBar", 2100}, {"Preço", 1200},
                                  {"Modelo", 2000}, {"", 10},           {"", 10}};
 
 } // namespace
@@ -47,18 +43,8 @@ Produtos::Produtos(QWidget* parent) : QDialog(parent)
     selectAllOnFocus(m_nome);
     selectAllOnFocus(m_qtd);
 
-    m_grid = new QTableWidget(1, int(std::size(kColumns)), this);
-    m_grid->setObjectName(QStringLiteral("Flex1"));
-    m_grid->horizontalHeader()->hide();
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid = makeTitledGrid(this, kColumns, QRect()); // the layout places it
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        m_grid->setItem(0, c, new QTableWidgetItem(QString::fromUtf8(kColumns[c].header)));
-        m_grid->item(0, c)->setBackground(palette().button());
-        m_grid->setColumnWidth(c, twips(kColumns[c].width));
-    }
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(band, 0, 0, 1, 4);
@@ -106,14 +92,7 @@ void Produtos::search()
         m_qtd->setFocus();
         return;
     }
-    const QVector<QStringList> rows = searchPickerProducts(m_nome->text());
-    m_grid->setRowCount(1);
-    for (const QStringList& row : rows) {
-        const int r = m_grid->rowCount();
-        m_grid->insertRow(r);
-        for (int c = 0; c < row.size(); ++c)
-            m_grid->setItem(r, c, new QTableWidgetItem(row.at(c)));
-    }
+    fillTitledRows(m_grid, searchPickerProducts(m_nome->text()));
     if (m_grid->rowCount() > 1)
         m_grid->setCurrentCell(1, 0);
     m_grid->setFocus();

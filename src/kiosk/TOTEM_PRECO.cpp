@@ -4,6 +4,7 @@
 #include "core/messaging/PhotoNotice.h"
 #include "core/routines/ProductPhoto.h"
 #include "core/routines/ProductPhotoBox.h"
+#include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "imaging/PictureBox.h"
 #include "kiosk/KioskKit.h"
@@ -14,7 +15,6 @@
 #include "platform/ScreenRegistry.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -32,12 +32,9 @@ constexpr int kListHeight = 9390;
 const QColor kNavy(0, 0, 128);
 const QColor kRed(255, 0, 0);
 
-struct ListColumn {
-    const char* header; // UTF-8
-    int width;          // twips
-};
-const ListColumn kColumns[PriceListColumns] = {{"Codigo", 1800}, {"Descrição", 5000}, {"Preço", 800},
-                                               {"Modelo", 1350}, {"CodLive", 10},     {"Fidelidade", 850}};
+// The product code travels out of sight.
+const FlexColumn kColumns[PriceListColumns] = {{"Codigo", 1800}, {"Descrição", 5000}, {"Preço", 800},
+                                               {"Modelo", 1350}, {"CodLive", 0},      {"Fidelidade", 850}};
 
 // The red strike-through of the "from" price: a thick line from one corner of its box to the other.
 class StrikeLine : public QWidget {
@@ -145,18 +142,8 @@ void TOTEM_PRECO::buildControls()
     setButtonColour(m_fotoErrada, QColor(255, 255, 192));
     connect(m_fotoErrada, &QPushButton::clicked, this, [this] { paused([this] { fotoErrada(); }); });
 
-    m_list = new QTableWidget(0, PriceListColumns, this);
-    m_list->setObjectName(QStringLiteral("Flex1"));
-    m_list->setGeometry(twipsRect(90, 6030, 10185, 3255));
-    m_list->verticalHeader()->hide();
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list = makeFlexGrid(this, QStringLiteral("Flex1"), kColumns, twipsRect(90, 6030, 10185, 3255));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int c = 0; c < PriceListColumns; ++c) {
-        m_list->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(kColumns[c].header)));
-        m_list->setColumnWidth(c, twips(kColumns[c].width));
-    }
-    m_list->setColumnHidden(ColCodLive, true); // the product code travels out of sight
     m_list->hide();
 
     m_timer = new QTimer(this);
@@ -175,10 +162,7 @@ void TOTEM_PRECO::fillList()
     // is shown alone.
     if (rows.isEmpty())
         return;
-    m_list->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < PriceListColumns; ++c)
-            m_list->setItem(r, c, new QTableWidgetItem(rows[r].value(c)));
+    fillGridRows(m_list, rows);
     m_usesList = true;
     setFixedHeight(twips(kListHeight));
     centreOnScreen(this);

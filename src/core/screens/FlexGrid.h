@@ -1,8 +1,11 @@
 #pragma once
-// The read-only grid of fixed columns that many screens show (the original's flex grid): one header
-// row, whole-row selection, no editing in cells, column widths in twips.
+// The read-only grids of fixed columns that many screens show (the original's flex grid): whole-row
+// selection, no editing in cells, column widths in twips. Either the column titles stand in a header
+// row (`makeFlexGrid`), or, as most old forms kept them, in row 0 of the grid itself (`makeTitledGrid`).
+#include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QTableWidget;
 class QWidget;
@@ -21,5 +24,14 @@ QTableWidget* makeFlexGrid(QWidget* parent, const QString& name, const FlexColum
 {
     return makeFlexGrid(parent, name, columns, int(N), where);
 }
+
+// `Flex1` with the titles in row 0 (a fixed row that the rows' numbering counts, so row 1 is the
+// first record), on the buttons' colour; no header row.
+QTableWidget* makeTitledGrid(QWidget* parent, const QList<FlexColumn>& columns, const QRect& where);
+
+// The grid's rows from `first` on hold `rows` (a missing cell is empty); rows before `first` stay.
+void fillGridRows(QTableWidget* grid, const QList<QStringList>& rows, int first = 0);
+// Rows 1 and on of a titled grid hold `rows`; row 0 keeps the titles.
+inline void fillTitledRows(QTableWidget* grid, const QList<QStringList>& rows) { fillGridRows(grid, rows, 1); }
 
 } // namespace faunora

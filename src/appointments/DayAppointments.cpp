@@ -33,11 +33,8 @@ QStringList CarregaAgendasProfissional(int idProfissional)
 
 QStringList CarregaHorarios()
 {
-    QStringList hours;
-    QSqlQuery q = dbClientes().query(QStringLiteral("SELECT CAST(hora AS CHAR) FROM horarios ORDER BY hora LIMIT ?"), {kAgendaRows});
-    while (q.next())
-        hours << q.value(0).toString();
-    return hours;
+    return dbClientes().column(QStringLiteral("SELECT CAST(hora AS CHAR) FROM horarios ORDER BY hora LIMIT ?"),
+                               {kAgendaRows});
 }
 
 QList<DayAppointment> CarregaAgendamentos(int idProfissional, const QDate& day)

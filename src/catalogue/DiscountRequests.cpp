@@ -13,12 +13,7 @@ namespace faunora {
 
 QStringList tiposDesconto()
 {
-    CentralDb db = dbClientes();
-    QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT tipo FROM descontoTipo"));
-    QStringList tipos;
-    while (q.next())
-        tipos << q.value(0).toString();
-    return tipos;
+    return dbClientes().column(QStringLiteral("SELECT DISTINCT tipo FROM descontoTipo"));
 }
 
 std::optional<OpcoesDesconto> opcoesDoTipo(const QString& tipo)

@@ -13,26 +13,17 @@ namespace {
 // holds the word.
 const char* const kAguardando = "config3 = ? AND cadastroLiberado = 0 AND urlFoto LIKE '%faunora%'";
 
-QStringList coluna(SqlSession& db, const QString& sql)
-{
-    QSqlQuery q = db.query(sql);
-    QStringList textos;
-    while (q.next())
-        textos << q.value(0).toString();
-    return textos;
-}
-
 } // namespace
 
 ListasCadastro CarregaCombos()
 {
     CentralDb db = dbProdutos();
     ListasCadastro l;
-    l.grupos = coluna(db, QStringLiteral("SELECT DISTINCT config2 FROM produtos ORDER BY config2"));
-    l.modelos = coluna(db, QStringLiteral("SELECT DISTINCT config3 FROM produtos ORDER BY config3"));
-    l.corredores = coluna(db, QStringLiteral("SELECT CONCAT(LPAD(idcategoriasOpa, 3, '0'), '-', descricao) FROM categoriasOpa"));
-    l.subCorredores = coluna(db, QStringLiteral("SELECT DISTINCT RappiSubCorredor FROM produtos ORDER BY RappiSubCorredor"));
-    l.classesFidelidade = coluna(db, QStringLiteral("SELECT classificador FROM classificadoresFidelidade ORDER BY classificador"));
+    l.grupos = db.column(QStringLiteral("SELECT DISTINCT config2 FROM produtos ORDER BY config2"));
+    l.modelos = db.column(QStringLiteral("SELECT DISTINCT config3 FROM produtos ORDER BY config3"));
+    l.corredores = db.column(QStringLiteral("SELECT CONCAT(LPAD(idcategoriasOpa, 3, '0'), '-', descricao) FROM categoriasOpa"));
+    l.subCorredores = db.column(QStringLiteral("SELECT DISTINCT RappiSubCorredor FROM produtos ORDER BY RappiSubCorredor"));
+    l.classesFidelidade = db.column(QStringLiteral("SELECT classificador FROM classificadoresFidelidade ORDER BY classificador"));
     return l;
 }
 

@@ -25,12 +25,7 @@ QList<ValorDaLoja> porLoja(SqlSession& db, const QString& sql, const QVariant& c
 
 QStringList lojasDoServico()
 {
-    CentralDb db = dbClientes();
-    QSqlQuery q = db.query(QStringLiteral("SELECT NomeLive FROM relacaoLojaServico ORDER BY NomeLive"));
-    QStringList lojas;
-    while (q.next())
-        lojas << q.value(0).toString();
-    return lojas;
+    return dbClientes().column(QStringLiteral("SELECT NomeLive FROM relacaoLojaServico ORDER BY NomeLive"));
 }
 
 QList<ValorDaLoja> estoquePorLoja(const QVariant& codigo)

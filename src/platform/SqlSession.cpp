@@ -82,6 +82,15 @@ QVariant SqlSession::scalar(const QString& sql, const QVariantList& params)
     return q.value(0);
 }
 
+QStringList SqlSession::column(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = run(sql, params);
+    QStringList texts;
+    while (q.next())
+        texts << q.value(0).toString();
+    return texts;
+}
+
 int SqlSession::execute(const QString& sql, const QVariantList& params)
 {
     return run(sql, params).numRowsAffected();

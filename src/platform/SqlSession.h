@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <optional>
@@ -23,6 +24,8 @@ public:
     QSqlQuery query(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // First column of every row, as texts (a NULL as an empty text), in the order of the rows.
+    QStringList column(const QString& sql, const QVariantList& params = {});
     // Affected rows (matched rows where the connection asks for found-rows semantics).
     int execute(const QString& sql, const QVariantList& params = {});
     QVariant lastInsertId(const QString& sql, const QVariantList& params = {});

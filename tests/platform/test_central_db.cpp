@@ -50,6 +50,8 @@ TEST_F(CentralDb_, LikePatternsMatchTypedTextLiterally)
     EXPECT_EQ(count("\\"), 1);
     EXPECT_EQ(count("off"), 2);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t_platform WHERE txt LIKE ?", {likeStartsWith("50")}).toInt(), 2);
+    EXPECT_EQ(db.column("SELECT txt FROM t_platform WHERE txt LIKE ? ORDER BY txt", {likeContains("off")}),
+              QStringList({"50% off", "500 off"}));
 }
 
 TEST_F(CentralDb_, SessionUsesTheOriginalServerBehaviour)

@@ -3,8 +3,6 @@
 #include "core/ProcessContext.h"
 #include "platform/MsgBox.h"
 
-#include <QSqlQuery>
-
 namespace faunora {
 
 namespace {
@@ -57,13 +55,8 @@ bool ValidaRaca(const QString& raca)
 
 QStringList racasDeCaesEGatos()
 {
-    CentralDb db = dbClientes();
-    QSqlQuery q = db.query(QStringLiteral("SELECT DISTINCT raca FROM pet_racas WHERE tipo = 'CACHORRO' OR tipo = 'GATO' "
-                                          "ORDER BY raca"));
-    QStringList racas;
-    while (q.next())
-        racas << q.value(0).toString();
-    return racas;
+    return dbClientes().column(
+        QStringLiteral("SELECT DISTINCT raca FROM pet_racas WHERE tipo = 'CACHORRO' OR tipo = 'GATO' ORDER BY raca"));
 }
 
 } // namespace faunora

@@ -2,6 +2,7 @@
 #include "core/startup/Main.h"
 #include "platform/Failure.h"
 #include "platform/StartupProbe.h"
+#include "platform/StartupWarmUp.h"
 
 namespace faunora {
 void registerAllScreens();
@@ -9,7 +10,9 @@ void registerAllScreens();
 
 int main(int argc, char** argv)
 {
+    faunora::StartupWarmUp warmUp;
     faunora::FaunoraApplication app(argc, argv);
+    warmUp.finish();
     faunora::installStartupProbe(app);
     faunora::registerAllScreens();
     bool keepRunning = false;

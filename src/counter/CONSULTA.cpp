@@ -84,6 +84,19 @@ const char* const kTip =
     "DICA: Para buscar palavras que estarão no meio do nome do produto, coloque um * (asterisco) no "
     "início da pesquisa";
 
+// The look of the window itself (its background, buttons, grids, the search box's frame): one style
+// sheet for the whole window. Each caption's type and colour are its font and palette instead of a
+// style sheet of its own, which would give every caption a style of its own to build at start-up.
+const char* const kWindowStyle =
+    "CONSULTA { background-color: #f3f5f8; }"
+    "QPushButton { background-color: #e6ecf5; border: 1px solid #8ea3c2; border-radius: 4px; padding: 4px 10px;"
+    " font-weight: bold; }"
+    "QPushButton:hover { background-color: #d3def0; }"
+    "#CMD_RECEBER, #CMD_FECHA_CAIXA { background-color: #fff3c4; }"
+    "#CMD_SAIR { background-color: #f4c7c3; }"
+    "QTableWidget { background-color: white; gridline-color: #c9d1dc; }"
+    "#Text1 { border: 2px solid #457b9d; border-radius: 4px; }";
+
 template <typename W>
 W* named(W* widget, const QString& name)
 {
@@ -91,14 +104,49 @@ W* named(W* widget, const QString& name)
     return widget;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QString& style = QString())
+// What a caption sets of its own over the window's type and colour; what is left unset is inherited.
+struct CaptionLook {
+    bool bold = false;
+    double points = 0;
+    int pixels = 0;
+    const char* face = nullptr;
+    QColor colour = QColor(); // invalid: inherited
+};
+
+// The boards of the time clock: their own face, the colour each entry gets.
+const CaptionLook kBoardLook{.face = "Impact"};
+
+void setTextColour(QWidget* w, const QColor& colour)
 {
-    auto* l = named(new QLabel(text, parent), name);
-    if (!style.isEmpty())
-        l->setStyleSheet(style);
-    return l;
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
 }
 
+void applyLook(QWidget* w, const CaptionLook& look)
+{
+    if (look.bold || look.points > 0 || look.pixels > 0 || look.face) {
+        QFont f = w->font();
+        if (look.face)
+            f.setFamilies({QString::fromLatin1(look.face)});
+        if (look.bold)
+            f.setBold(true);
+        if (look.points > 0)
+            f.setPointSizeF(look.points);
+        if (look.pixels > 0)
+            f.setPixelSize(look.pixels);
+        w->setFont(f);
+    }
+    if (look.colour.isValid())
+        setTextColour(w, look.colour);
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const CaptionLook& look = {})
+{
+    auto* l = named(new QLabel(text, parent), name);
+    applyLook(l, look);
+    return l;
+}
 
 QTableWidget* promotionGrid(QWidget* parent, const char* name)
 {
@@ -153,12 +201,7 @@ CONSULTA::CONSULTA(QWidget* parent) : QWidget(parent), m_refresh(Agora())
     setObjectName(QStringLiteral("CONSULTA"));
     setWindowTitle(QStringLiteral("CONSULTA"));
     resize(twips(16500), twips(11200));
-    setStyleSheet(QStringLiteral(
-        "CONSULTA { background-color: #f3f5f8; }"
-        "QPushButton { background-color: #e6ecf5; border: 1px solid #8ea3c2; border-radius: 4px; padding: 4px 10px;"
-        " font-weight: bold; }"
-        "QPushButton:hover { background-color: #d3def0; }"
-        "QTableWidget { background-color: white; gridline-color: #c9d1dc; }"));
+    setStyleSheet(QString::fromLatin1(kWindowStyle));
 
     buildTopStrip();
     buildCentre();
@@ -174,25 +217,23 @@ CONSULTA::~CONSULTA() = default;
 
 void CONSULTA::buildTopStrip()
 {
-    auto* image16 = label(this, QStringLiteral("Image16"), QStringLiteral("☎"),
-                          QStringLiteral("font-size: 20px; color: #3a4f70;"));
+    auto* image16 = label(this, QStringLiteral("Image16"), QStringLiteral("☎"), {.pixels = 20, .colour = 0x3a4f70});
     image16->setToolTip(QStringLiteral("Lista telefônica"));
     image16->installEventFilter(this);
     m_clock = label(this, QStringLiteral("Label12"), QStringLiteral("Label12"),
-                    QStringLiteral("font: bold 11pt 'Comic Sans MS';"));
+                    {.bold = true, .points = 11, .face = "Comic Sans MS"});
     m_clock->setAlignment(Qt::AlignCenter);
     m_clock->setMinimumWidth(twips(1215));
-    auto* couponTitle = label(this, QStringLiteral("Label13"), QStringLiteral("Status Cupom Promocional"),
-                              QStringLiteral("font-weight: bold;"));
+    auto* couponTitle = label(this, QStringLiteral("Label13"), QStringLiteral("Status Cupom Promocional"), {.bold = true});
     m_coupon = named(new QLineEdit(this), QStringLiteral("Text2"));
     setTypingLimit(m_coupon, 20);
     m_coupon->setMaximumWidth(twips(2400));
     auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("Command3"));
     ok->setAutoDefault(false);
     m_store = label(this, QStringLiteral("Label3"), QStringLiteral("Mensagens Pendentes"),
-                    QStringLiteral("font: bold 13pt; color: #1d3557;"));
+                    {.bold = true, .points = 13, .colour = 0x1d3557});
     m_clinic = label(this, QStringLiteral("Label11"), QStringLiteral("Mensagens da Clinica: 0"),
-                     QStringLiteral("font: bold 9pt 'Comic Sans MS'; color: rgb(0, 64, 0);"));
+                     {.bold = true, .points = 9, .face = "Comic Sans MS", .colour = 0x004000});
     m_clinic->installEventFilter(this);
     m_clinic->setMinimumWidth(twips(2415));
 
@@ -209,13 +250,12 @@ void CONSULTA::buildTopStrip()
     strip->addWidget(m_clinic);
     const std::array<QColor, 3> dim = dimmedClinicLights();
     for (int i = 0; i < 3; ++i) {
-        m_lights[i] = label(this, QStringLiteral("Label_status%1").arg(i + 1), QStringLiteral("n"));
         // A filled square of the light's colour (the symbol font's "n").
-        m_lights[i]->setText(QStringLiteral("■"));
-        m_lights[i]->setStyleSheet(QStringLiteral("font-size: 20pt; color: %1;").arg(dim[i].name()));
+        m_lights[i] = label(this, QStringLiteral("Label_status%1").arg(i + 1), QStringLiteral("■"), {.points = 20});
         m_lights[i]->hide();
         strip->addWidget(m_lights[i]);
     }
+    setLightColours(dim);
     auto* top = new QVBoxLayout(this);
     top->addLayout(strip);
 
@@ -240,7 +280,7 @@ void CONSULTA::buildCentre()
     for (int i = 0; i < 3; ++i) {
         const PromotionListLook& look = promotionListLook(PromotionList(i));
         m_listCaptions[i] = label(lists, QString::fromLatin1(look.label), QString::fromUtf8(look.caption),
-                                  QStringLiteral("color: rgb(%1, %2, %3);").arg(look.red).arg(look.green).arg(look.blue));
+                                  {.colour = QColor(look.red, look.green, look.blue)});
         m_listCaptions[i]->setFont(windowsFont(QStringLiteral("Arial Black"), 15.75));
         m_listCaptions[i]->setAlignment(Qt::AlignCenter);
         m_lists[i] = promotionGrid(lists, look.grid);
@@ -260,7 +300,6 @@ QVBoxLayout* CONSULTA::serviceColumn()
     for (const CounterButton& b : kServiceButtons) {
         QPushButton* p = counterButton(b);
         p->setMinimumWidth(twips(1400));
-        p->setStyleSheet(QStringLiteral("background-color: #fff3c4;"));
         left->addWidget(p);
     }
     left->addStretch();
@@ -280,7 +319,7 @@ void CONSULTA::buildOverlays()
     m_webcam->setGeometry(twips(30), twips(2370), twips(4875), twips(4050));
     m_webcam->hide();
     m_staffMessages = label(this, QStringLiteral("LBL_MSG"), QStringLiteral("Label1"),
-                            QStringLiteral("font: bold 10pt 'Courier New';"));
+                            {.bold = true, .points = 10, .face = "Courier New"});
     m_staffMessages->hide();
 }
 
@@ -301,12 +340,12 @@ void CONSULTA::buildBottom()
 {
     auto* bottom = static_cast<QVBoxLayout*>(layout());
     auto* prompt = label(this, QStringLiteral("Label5"), QStringLiteral("Digite o nome ou leia o Código de Barras "),
-                         QStringLiteral("font: bold 12pt; color: #1d3557;"));
+                         {.bold = true, .points = 12, .colour = 0x1d3557});
     m_search = named(new QLineEdit(this), QStringLiteral("Text1"));
     m_search->setMinimumHeight(twips(600));
-    m_search->setStyleSheet(QStringLiteral("font: bold 18pt; border: 2px solid #457b9d; border-radius: 4px;"));
+    applyLook(m_search, {.bold = true, .points = 18});
     selectAllOnFocus(m_search);
-    auto* tip = label(this, QStringLiteral("Label6"), QString::fromUtf8(kTip), QStringLiteral("color: #6c757d;"));
+    auto* tip = label(this, QStringLiteral("Label6"), QString::fromUtf8(kTip), {.colour = 0x6c757d});
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(prompt);
     searchRow->addWidget(m_search, 1);
@@ -327,7 +366,6 @@ void CONSULTA::buildButtonRow()
     row->addStretch();
     auto* sair = named(new QPushButton(QStringLiteral("SAIR"), this), QStringLiteral("CMD_SAIR"));
     sair->setMinimumHeight(twips(600));
-    sair->setStyleSheet(QStringLiteral("background-color: #f4c7c3;"));
     connect(sair, &QPushButton::clicked, this, [] { EndRun(); });
     auto* coletor = named(new QPushButton(QStringLiteral("CONTAGEM"), this), QStringLiteral("CMD_COLETOR"));
     coletor->hide();
@@ -335,8 +373,8 @@ void CONSULTA::buildButtonRow()
     bottom->addLayout(row);
 
     auto* legend = label(this, QStringLiteral("Label4"), QString::fromLatin1(kLegend),
-                         QStringLiteral("font: bold 9pt; color: #3a4f70;"));
-    auto* version = label(this, QStringLiteral("Label2(1)"), QString(), QStringLiteral("color: #6c757d;"));
+                         {.bold = true, .points = 9, .colour = 0x3a4f70});
+    auto* version = label(this, QStringLiteral("Label2(1)"), QString(), {.colour = 0x6c757d});
     auto* legendRow = new QHBoxLayout;
     legendRow->addWidget(legend, 1);
     legendRow->addWidget(version);
@@ -371,10 +409,8 @@ void CONSULTA::buildHiddenPanel()
     m_dbGrid = static_cast<QTableWidget*>(hidden(named(new QTableWidget(this), QStringLiteral("DBGrid1"))));
     m_dbGrid->installEventFilter(this);
     m_txtGrid = static_cast<QLineEdit*>(hidden(named(new QLineEdit(this), QStringLiteral("TXT_GRID"))));
-    for (int i : {40, 44}) {
-        auto* board = hidden(label(this, QStringLiteral("Label_PONTO(%1)").arg(i), QString()));
-        board->setStyleSheet(QStringLiteral("font-family: Impact;"));
-    }
+    for (int i : {40, 44})
+        hidden(label(this, QStringLiteral("Label_PONTO(%1)").arg(i), QString(), kBoardLook));
 }
 
 void CONSULTA::loadScreen()
@@ -420,6 +456,12 @@ void CONSULTA::CarregaListasPromocao()
     }
 }
 
+void CONSULTA::setLightColours(const std::array<QColor, 3>& colours)
+{
+    for (int i = 0; i < 3; ++i)
+        setTextColour(m_lights[i], colours[i]);
+}
+
 void CONSULTA::CarregaMensagens() { m_staffMessages->setText(faunora::CarregaMensagens(Hoje())); }
 
 void CONSULTA::TrocaBanner()
@@ -439,13 +481,11 @@ void CONSULTA::RegistraPonto()
         const QString name = QStringLiteral("Label_PONTO(%1)").arg(i);
         auto* l = findChild<QLabel*>(name);
         if (!l) {
-            l = label(m_centre, name, QString(), QStringLiteral("font-family: Impact;"));
+            l = label(m_centre, name, QString(), kBoardLook);
             l->hide();
         }
         l->setText(board[i].caption);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, board[i].colour);
-        l->setPalette(p);
+        setTextColour(l, board[i].colour);
     }
 }
 

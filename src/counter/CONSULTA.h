@@ -4,6 +4,7 @@
 #include "core/routines/LoyaltyFactors.h"
 #include "counter/CounterTimers.h"
 
+#include <QColor>
 #include <QWidget>
 #include <array>
 
@@ -66,6 +67,8 @@ private:
     void webcamPictureTick(); // Timer16
     void webcamCloseTick();   // Timer17
     void setClinicLabelOpaque(bool opaque);
+    // The clinic's three lights, each a square in its colour.
+    void setLightColours(const std::array<QColor, 3>& colours);
     void readClinicMessage();
     void search();
 

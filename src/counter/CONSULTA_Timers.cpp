@@ -86,10 +86,8 @@ void CONSULTA::clinicTick()
     const std::optional<int> status = clinicStatus(numLoja);
     if (!status)
         return;
-    if (const auto colours = clinicLightColours(*status)) {
-        for (int i = 0; i < 3; ++i)
-            m_lights[i]->setStyleSheet(QStringLiteral("font-size: 20pt; color: %1;").arg((*colours)[i].name()));
-    }
+    if (const auto colours = clinicLightColours(*status))
+        setLightColours(*colours);
 }
 
 void CONSULTA::setClinicLabelOpaque(bool opaque)

@@ -347,8 +347,8 @@ TEST_F(CounterClinic_, ClinicTickCountsAndLightsTheStoreStatus)
     QMetaObject::invokeMethod(control<QTimer>("Timer8"), "timeout", Qt::DirectConnection);
     EXPECT_EQ(control<QLabel>("Label11")->text(), "Mensagens da Clinica: 1");
     EXPECT_TRUE(control<QTimer>("Timer9")->isActive());
-    EXPECT_TRUE(control<QLabel>("Label_status2")->styleSheet().contains("#ffff00"));
-    EXPECT_TRUE(control<QLabel>("Label_status1")->styleSheet().contains("#008000"));
+    EXPECT_EQ(control<QLabel>("Label_status2")->palette().color(QPalette::WindowText), QColor(0xff, 0xff, 0));
+    EXPECT_EQ(control<QLabel>("Label_status1")->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
 }
 
 TEST_F(Counter_, AbreArquivoLinesAndHiddenPanel)

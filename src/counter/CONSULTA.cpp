@@ -84,24 +84,35 @@ const char* const kTip =
     "DICA: Para buscar palavras que estarão no meio do nome do produto, coloque um * (asterisco) no "
     "início da pesquisa";
 
-// The look of the window itself (its background, buttons, grids, the search box's frame): one style
-// sheet for the whole window. Each caption's type and colour are its font and palette instead of a
-// style sheet of its own, which would give every caption a style of its own to build at start-up.
-const char* const kWindowStyle =
-    "CONSULTA { background-color: #f3f5f8; }"
+// The buttons, the grids and the search box carry a style sheet each; the window has none, since a
+// window's sheet restyles every control in it (captions, the hidden panel) at start-up. Captions take
+// their type and colour from font and palette.
+const char* const kButtonStyle =
     "QPushButton { background-color: #e6ecf5; border: 1px solid #8ea3c2; border-radius: 4px; padding: 4px 10px;"
     " font-weight: bold; }"
     "QPushButton:hover { background-color: #d3def0; }"
     "#CMD_RECEBER, #CMD_FECHA_CAIXA { background-color: #fff3c4; }"
-    "#CMD_SAIR { background-color: #f4c7c3; }"
-    "QTableWidget { background-color: white; gridline-color: #c9d1dc; }"
-    "#Text1 { border: 2px solid #457b9d; border-radius: 4px; }";
+    "#CMD_SAIR { background-color: #f4c7c3; }";
+const char* const kGridStyle = "QTableWidget { background-color: white; gridline-color: #c9d1dc; }";
+const char* const kSearchStyle = "#Text1 { border: 2px solid #457b9d; border-radius: 4px; }";
 
 template <typename W>
 W* named(W* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
+}
+
+template <typename W>
+W* styled(W* widget, const char* sheet)
+{
+    widget->setStyleSheet(QString::fromLatin1(sheet));
+    return widget;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    return styled(named(new QPushButton(caption, parent), name), kButtonStyle);
 }
 
 // What a caption sets of its own over the window's type and colour; what is left unset is inherited.
@@ -150,7 +161,8 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const C
 
 QTableWidget* promotionGrid(QWidget* parent, const char* name)
 {
-    auto* g = named(new QTableWidget(1, int(kPromotionColumns.size()), parent), QString::fromLatin1(name));
+    auto* g = styled(named(new QTableWidget(1, int(kPromotionColumns.size()), parent), QString::fromLatin1(name)),
+                     kGridStyle);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -201,7 +213,6 @@ CONSULTA::CONSULTA(QWidget* parent) : QWidget(parent), m_refresh(Agora())
     setObjectName(QStringLiteral("CONSULTA"));
     setWindowTitle(QStringLiteral("CONSULTA"));
     resize(twips(16500), twips(11200));
-    setStyleSheet(QString::fromLatin1(kWindowStyle));
 
     buildTopStrip();
     buildCentre();
@@ -228,7 +239,7 @@ void CONSULTA::buildTopStrip()
     m_coupon = named(new QLineEdit(this), QStringLiteral("Text2"));
     setTypingLimit(m_coupon, 20);
     m_coupon->setMaximumWidth(twips(2400));
-    auto* ok = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("Command3"));
+    auto* ok = button(this, QStringLiteral("Command3"), QStringLiteral("OK"));
     ok->setAutoDefault(false);
     m_store = label(this, QStringLiteral("Label3"), QStringLiteral("Mensagens Pendentes"),
                     {.bold = true, .points = 13, .colour = 0x1d3557});
@@ -325,7 +336,7 @@ void CONSULTA::buildOverlays()
 
 QPushButton* CONSULTA::counterButton(const CounterButton& b)
 {
-    auto* p = named(new QPushButton(QString::fromUtf8(b.caption), this), QString::fromLatin1(b.name));
+    auto* p = button(this, QString::fromLatin1(b.name), QString::fromUtf8(b.caption));
     p->setMinimumHeight(twips(600));
     p->setVisible(b.visible);
     connect(p, &QPushButton::clicked, this, [this, b] {
@@ -341,7 +352,7 @@ void CONSULTA::buildBottom()
     auto* bottom = static_cast<QVBoxLayout*>(layout());
     auto* prompt = label(this, QStringLiteral("Label5"), QStringLiteral("Digite o nome ou leia o Código de Barras "),
                          {.bold = true, .points = 12, .colour = 0x1d3557});
-    m_search = named(new QLineEdit(this), QStringLiteral("Text1"));
+    m_search = styled(named(new QLineEdit(this), QStringLiteral("Text1")), kSearchStyle);
     m_search->setMinimumHeight(twips(600));
     applyLook(m_search, {.bold = true, .points = 18});
     selectAllOnFocus(m_search);
@@ -364,10 +375,10 @@ void CONSULTA::buildButtonRow()
         row->addWidget(counterButton(b));
     }
     row->addStretch();
-    auto* sair = named(new QPushButton(QStringLiteral("SAIR"), this), QStringLiteral("CMD_SAIR"));
+    auto* sair = button(this, QStringLiteral("CMD_SAIR"), QStringLiteral("SAIR"));
     sair->setMinimumHeight(twips(600));
     connect(sair, &QPushButton::clicked, this, [] { EndRun(); });
-    auto* coletor = named(new QPushButton(QStringLiteral("CONTAGEM"), this), QStringLiteral("CMD_COLETOR"));
+    auto* coletor = button(this, QStringLiteral("CMD_COLETOR"), QStringLiteral("CONTAGEM"));
     coletor->hide();
     row->addWidget(sair);
     bottom->addLayout(row);
@@ -406,7 +417,8 @@ void CONSULTA::buildHiddenPanel()
     hidden(label(this, QStringLiteral("Label9"), QString()));
     m_panelExtra << hidden(label(this, QStringLiteral("Label1"), QStringLiteral("PRESSIONE F6 PARA IMPRIMIR UMA ETIQUETA DE GONDOLA")))
                  << label7[4] << label7[5];
-    m_dbGrid = static_cast<QTableWidget*>(hidden(named(new QTableWidget(this), QStringLiteral("DBGrid1"))));
+    m_dbGrid = static_cast<QTableWidget*>(
+        hidden(styled(named(new QTableWidget(this), QStringLiteral("DBGrid1")), kGridStyle)));
     m_dbGrid->installEventFilter(this);
     m_txtGrid = static_cast<QLineEdit*>(hidden(named(new QLineEdit(this), QStringLiteral("TXT_GRID"))));
     for (int i : {40, 44})

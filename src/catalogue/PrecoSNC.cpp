@@ -1,13 +1,13 @@
 #include "catalogue/PrecoSNC.h"
 
 #include "core/ProcessContext.h"
+#include "core/screens/EventHook.h"
 #include "core/screens/ScreenParts.h"
 #include "core/startup/EndRun.h"
 #include "platform/Clock.h"
 #include "platform/DbfTable.h"
 #include "platform/ProgramPaths.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -89,31 +89,14 @@ PrecoSNC::PrecoSNC(QWidget* parent) : QWidget(parent)
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [] { EndRun(); });
     m_selecao = precosAgendadosDoErp(Hoje());
+    aoAtivar(this, 500, [this] { ativa(); });
 }
 
 void PrecoSNC::ativa()
 {
-    m_ativado = true;
     const QList<QVariantList> linhas = std::exchange(m_selecao, {}); // the selection is read once
     setWindowTitle(QString::number(enviaPrecosAgendados(linhas, Hoje())) + QStringLiteral("Registros"));
     m_timer->start();
-}
-
-bool PrecoSNC::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        ativa();
-    return QWidget::event(e);
-}
-
-// Without a window manager the window may never be activated: the first upload does not wait for it.
-void PrecoSNC::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    QTimer::singleShot(500, this, [this] {
-        if (!m_ativado)
-            ativa();
-    });
 }
 
 } // namespace faunora

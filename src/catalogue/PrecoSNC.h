@@ -25,14 +25,9 @@ public:
     explicit PrecoSNC(QWidget* parent = nullptr);
     void ativa();
 
-protected:
-    bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
     QList<QVariantList> m_selecao;
     QTimer* m_timer;
-    bool m_ativado = false;
 };
 
 } // namespace faunora

@@ -3,15 +3,14 @@
 #include "catalogue/SpecialPrices.h"
 #include "catalogue/StoreFigures.h"
 #include "core/ProcessContext.h"
+#include "core/screens/EventHook.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
 
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTimer>
 
 namespace faunora {
 
@@ -49,23 +48,7 @@ PrecosEspeciais::PrecosEspeciais(QWidget* parent) : QDialog(parent)
     });
     m_prefixo = InputBox(QStringLiteral("Digite o Prefixo da Campanha (4 Digitos)"), QStringLiteral("Código Promocional"),
                          QStringLiteral("0000"));
-}
-
-bool PrecosEspeciais::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        calcula();
-    return QDialog::event(e);
-}
-
-// Without a window manager the window may never be activated: the first figures do not wait for it.
-void PrecosEspeciais::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    QTimer::singleShot(300, this, [this] {
-        if (!m_calculado)
-            calcula();
-    });
+    aoAtivar(this, 300, [this] { calcula(); });
 }
 
 void PrecosEspeciais::fecha(const QString& mensagem, int icone, const QString& titulo)
@@ -79,7 +62,6 @@ void PrecosEspeciais::calcula()
 {
     if (m_fechando)
         return;
-    m_calculado = true;
     const PrecoEspecial r = calculaPrecoEspecial(m_prefixo, codigoDoSlot(Parametro[0]));
     if (r.situacao == PrecoEspecial::Situacao::SemTabela)
         return fecha(QStringLiteral("Essa campanha não tem tabela"), vbCritical, QStringLiteral("Tabela de Campanhas"));

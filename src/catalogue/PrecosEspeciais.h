@@ -13,14 +13,10 @@ public:
     explicit PrecosEspeciais(QWidget* parent = nullptr);
     void calcula();
 
-protected:
-    bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
     void fecha(const QString& mensagem, int icone, const QString& titulo);
     QString m_prefixo;
-    bool m_calculado = false, m_fechando = false;
+    bool m_fechando = false;
     QLabel *m_descr, *m_preco, *m_especial;
 };
 

@@ -1,6 +1,9 @@
 #include "core/screens/EventHook.h"
 
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace faunora {
 
@@ -38,6 +41,22 @@ void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<void()> acao, 
 void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<bool(QEvent*)> acao)
 {
     new Gancho(controle, tipo, std::move(acao));
+}
+
+void aoAtivar(QWidget* janela, int espera, std::function<void()> acao)
+{
+    auto rodou = std::make_shared<bool>(false);
+    auto roda = [rodou, acao = std::move(acao)] {
+        *rodou = true;
+        acao();
+    };
+    aoEvento(janela, QEvent::WindowActivate, roda);
+    aoEvento(janela, QEvent::Show, [janela, espera, rodou, roda] {
+        QTimer::singleShot(espera, janela, [rodou, roda] {
+            if (!*rodou)
+                roda();
+        });
+    });
 }
 
 } // namespace faunora

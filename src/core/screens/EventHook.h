@@ -14,4 +14,8 @@ void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<void()> acao, 
 // handled goes no further).
 void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<bool(QEvent*)> acao);
 
+// Runs the action whenever the window becomes the active one. Without a window manager a window may
+// never be activated, so each showing also runs it `espera` ms later if it has not run by then.
+void aoAtivar(QWidget* janela, int espera, std::function<void()> acao);
+
 } // namespace faunora

@@ -96,6 +96,11 @@ TEST(StandardLabel, BandAndPictureLieWhereTheTwipsSay)
     EXPECT_FALSE(black(plain, 100, 1400));
     const QImage boxed = renderLabelImage(standardLabel("150,01", 0)->canvas(), 144);
     EXPECT_FALSE(black(boxed, 4150, 724)) << "the white box covers the logo";
+
+    // A price per kilo long enough to reach into the logo's box is drawn over the logo, not under it.
+    const QRect logoCorner(369, 8, 50, 17);
+    const QImage kilo = renderLabelImage(standardLabel("9,90", 0, "19,80")->canvas(), 144);
+    EXPECT_NE(kilo.copy(logoCorner), plain.copy(logoCorner)) << "the end of \"R$ 19,80/Kilo\"";
 }
 
 TEST(LabelFonts, WindowsFacesResolveToTheirFreeStandIns)

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 
 namespace faunora {
 
@@ -36,8 +37,9 @@ protected:
         if (event->type() == QEvent::Expose && window && window->isExposed()) {
             std::fputs(("first window: " + windowName(window) + '\n').constData(), stdout);
             std::fflush(stdout);
-            qApp->removeEventFilter(this);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            // Ended here and now: a window that start-up shows before the main loop runs (the store
+            // chooser) would take a quit for itself, and the main loop would then wait for ever.
+            std::_Exit(0);
         }
         return false;
     }

@@ -51,3 +51,11 @@ TEST_F(AppStartTest, TheStartupProbeReportsTheFirstWindowAndEnds)
     EXPECT_EQ(run("A3", QString(), true), 0) << output.toStdString();
     EXPECT_EQ(standardOutput, "first window: CONSULTA\n") << output.toStdString();
 }
+
+// A store letter without a store: the store chooser shows while start-up still runs, before the main
+// loop, and the probe ends the run there too.
+TEST_F(AppStartTest, TheStartupProbeEndsAtAWindowShownDuringStartUp)
+{
+    EXPECT_EQ(run("B3", QString(), true), 0) << output.toStdString();
+    EXPECT_EQ(standardOutput, "first window: COLETOR_MENU_LOJA_ESCOLHE\n") << output.toStdString();
+}

@@ -4,7 +4,7 @@
 USE faunoradb2;
 
 INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, Exibe, imagem, loja, Cartaz) VALUES
-  (1003, 'RACAO GATOS CASTRADOS SALMAO 1KG', 'FIDELIDADE', '37.90', NULL,   NULL, CURDATE() - INTERVAL 2 DAY, CURDATE() + INTERVAL 12 DAY, 1, 1, '01,',    0),
+  (1003, 'RACAO GATOS CASTRADOS SALMAO 1KG', 'FIDELIDADE', '42,50', '37,90',   NULL, CURDATE() - INTERVAL 2 DAY, CURDATE() + INTERVAL 12 DAY, 1, 1, '01,',    0),
   (1010, 'COMEDOURO INOX 500ML',             'PARTIR_P',   '2',     '16,90', NULL, CURDATE(),                  CURDATE() + INTERVAL 6 DAY,  1, 0, '01,04,', 0),
   (1014, 'RACAO PEIXES ORNAMENTAIS 50G',     'OUTRA_P',    '9,90',  NULL,   '2ª', CURDATE() - INTERVAL 1 DAY, CURDATE() + INTERVAL 3 DAY,  1, 0, '01,',    0),
   (1015, 'CAMA PET REDONDA M',               'DE_POR',     '129,90', '99,90', NULL, CURDATE() - INTERVAL 7 DAY, CURDATE() + INTERVAL 7 DAY, 1, 0, '01,02,', 0);

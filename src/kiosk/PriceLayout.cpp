@@ -30,7 +30,7 @@ bool layPromotion(PriceLayout& l, const QString& tipo, const QString& arg1, cons
         l.promo = shown(arg2 + QStringLiteral(" desconto"), kValueTop);
     } else if (tipo == QLatin1String("FIDELIDADE")) {
         l.tipo = shown(QStringLiteral("Preço exclusivo para clientes FIDELIDADE"), kConditionTop);
-        l.promo = shown(reais(QString(arg1).replace(u'.', u',')), kValueTop);
+        l.promo = shown(reais(precoFidelidade(arg1, arg2).replace(u'.', u',')), kValueTop);
     } else if (tipo == QLatin1String("OUTRA_D")) {
         l.tipo = shown(QStringLiteral("NA ") + arg3 + QStringLiteral(" UNIDADE"), kUnitTop);
         l.promo = shown(arg1 + QStringLiteral(" DESC."), 3780);
@@ -50,6 +50,8 @@ bool layPromotion(PriceLayout& l, const QString& tipo, const QString& arg1, cons
 } // namespace
 
 QString reais(const QVariant& amount) { return QStringLiteral("R$ ") + Format(amount, QStringLiteral("0.00")); }
+
+QString precoFidelidade(const QString& arg1, const QString& arg2) { return arg2.trimmed().isEmpty() ? arg1 : arg2; }
 
 PriceLayout ExibePreco(const QVariant (&handed)[9])
 {

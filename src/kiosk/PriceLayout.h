@@ -35,4 +35,9 @@ PriceLayout ExibePreco(const QVariant (&handed)[9]);
 // "R$ " and an amount in the form "0.00" (a text that is no number stays as it is).
 QString reais(const QVariant& amount);
 
+// The loyalty price of a "FIDELIDADE" promotion: the register, its workbook import and the scheduled
+// price changes write the former price in ARG1 and the loyalty price in ARG2; a row with ARG2 empty
+// (typed by hand with one value) has its price in ARG1.
+QString precoFidelidade(const QString& arg1, const QString& arg2);
+
 } // namespace faunora

@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "core/routines/ProductPhoto.h"
 #include "kiosk/KioskPriceLookup.h"
+#include "kiosk/PriceLayout.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "platform/MsgBox.h"
@@ -53,7 +54,7 @@ TileLines tileLines(const PromotionTile& t)
     if (tipo == QLatin1String("PARTIR_D") || tipo == QLatin1String("OUTRA_P") || tipo == QLatin1String("OUTRA_D"))
         return {true, QStringLiteral("A PARTIR DE ") + t.arg1, t.arg2 + QStringLiteral("% DE DESC.")};
     if (tipo == QLatin1String("FIDELIDADE"))
-        return {true, QStringLiteral("EXCLUSIVO FIDELIDADE"), QStringLiteral("R$ ") + t.arg1, 14};
+        return {true, QStringLiteral("EXCLUSIVO FIDELIDADE"), QStringLiteral("R$ ") + precoFidelidade(t.arg1, t.arg2), 14};
     return {};
 }
 

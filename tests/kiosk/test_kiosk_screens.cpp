@@ -250,7 +250,7 @@ TEST_F(Carousel_, EachTypeHasItsTwoLinesAndOtherTypesShowNone)
                        {"PARTIR_D", "A PARTIR DE 2", "3% DE DESC.", 22},
                        {"OUTRA_P", "A PARTIR DE 2", "3% DE DESC.", 22},
                        {"OUTRA_D", "A PARTIR DE 2", "3% DE DESC.", 22},
-                       {"FIDELIDADE", "EXCLUSIVO FIDELIDADE", "R$ 2", 14}};
+                       {"FIDELIDADE", "EXCLUSIVO FIDELIDADE", "R$ 3", 14}};
     addPromotions(1, "DE_POR");
     open();
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "kiosk/PromotionTiles.h"
 #include "platform/FormHelpers.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -24,16 +25,26 @@ QLabel* tileLabel(QWidget* parent, const char* name, int index, const QRect& box
     label->setFont(boldCourier(points));
     label->setAlignment(align | Qt::AlignVCenter);
     label->setWordWrap(true);
+    label->setProperty("pontos", points);
     keepTouches(label);
     return label;
 }
 
+// A line wider than its tile at the designed size would wrap and lose its second half under the
+// tile's edge ("APENAS R$" with the price cut off): it is shown a size smaller until it fits.
 void setLine(QLabel* label, const QString& text, Qt::Alignment align, double points = 0)
 {
+    if (points > 0)
+        label->setProperty("pontos", points);
+    double size = label->property("pontos").toDouble();
+    QFont font = boldCourier(size);
+    while (size > 8 && QFontMetrics(font).horizontalAdvance(text) > label->width()) {
+        size -= 1;
+        font = boldCourier(size);
+    }
+    label->setFont(font);
     label->setText(text);
     label->setAlignment(align | Qt::AlignVCenter);
-    if (points > 0)
-        label->setFont(boldCourier(points));
 }
 
 QPixmap tilePhoto(const PromotionTile& promotion)

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QImage>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -268,6 +269,20 @@ TEST_F(Carousel_, EachTypeHasItsTwoLinesAndOtherTypesShowNone)
     EXPECT_TRUE(label("LBL_PRODUTO", 1)->isVisible());
     EXPECT_FALSE(label("LBL_ARG1", 1)->isVisible());
     EXPECT_FALSE(label("LBL_ARG2", 1)->isVisible());
+}
+
+TEST_F(Carousel_, ALineWiderThanItsTileIsShownSmallerAndWholeAndTheNextTakesTheDesignedSize)
+{
+    addPromotions(1, "PARTIR_P");
+    execProdutos("UPDATE promocoes SET ARG2 = '1.216,90'");
+    open();
+    QLabel* line = label("LBL_ARG2", 1);
+    EXPECT_EQ(line->text(), "APENAS R$ 1.216,90");
+    EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->width());
+    EXPECT_LT(line->font().pointSizeF(), 21.75);
+    execProdutos("UPDATE promocoes SET ARG2 = '3'");
+    reopen();
+    EXPECT_DOUBLE_EQ(label("LBL_ARG2", 1)->font().pointSizeF(), 21.75);
 }
 
 TEST_F(Carousel_, TilePhotosFallBackToTheNoPhotoPicture)

@@ -1,38 +1,27 @@
 #include "platform/CurlLibrary.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <cstdio>
-#include <dlfcn.h>
-#include <stdexcept>
-#include <string>
 
 namespace faunora {
 
 namespace {
 
-template <typename F>
-void resolve(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(dlsym(library, name));
-    if (!function)
-        throw std::runtime_error(std::string("libcurl sem a função ") + name);
-}
-
 CurlLibrary load()
 {
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        throw std::runtime_error(std::string("Não foi possível carregar a libcurl: ") + dlerror());
+    const SharedLibrary library("libcurl.so.4");
     CurlLibrary curl{};
     CURLcode (*globalInit)(long) = nullptr;
-    resolve(library, "curl_global_init", globalInit);
-    resolve(library, "curl_easy_init", curl.easy_init);
-    resolve(library, "curl_easy_setopt", curl.easy_setopt);
-    resolve(library, "curl_easy_perform", curl.easy_perform);
-    resolve(library, "curl_easy_getinfo", curl.easy_getinfo);
-    resolve(library, "curl_easy_cleanup", curl.easy_cleanup);
-    resolve(library, "curl_easy_strerror", curl.easy_strerror);
-    resolve(library, "curl_slist_append", curl.slist_append);
-    resolve(library, "curl_slist_free_all", curl.slist_free_all);
+    library.resolve("curl_global_init", globalInit);
+    library.resolve("curl_easy_init", curl.easy_init);
+    library.resolve("curl_easy_setopt", curl.easy_setopt);
+    library.resolve("curl_easy_perform", curl.easy_perform);
+    library.resolve("curl_easy_getinfo", curl.easy_getinfo);
+    library.resolve("curl_easy_cleanup", curl.easy_cleanup);
+    library.resolve("curl_easy_strerror", curl.easy_strerror);
+    library.resolve("curl_slist_append", curl.slist_append);
+    library.resolve("curl_slist_free_all", curl.slist_free_all);
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         throw std::runtime_error("Não foi possível iniciar a libcurl.");
     return curl; // the library stays loaded for the rest of the run

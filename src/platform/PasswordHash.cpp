@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/LocalDb.h"
+#include "platform/SharedLibrary.h"
 
 #include <QByteArray>
 #include <QSqlQuery>
@@ -26,10 +27,40 @@ PasswordHashCost& newFileCost()
     return cost;
 }
 
-void requireSodium()
+// libsodium is loaded at the first hash: most runs never check a password.
+struct Sodium {
+    decltype(&::crypto_pwhash) pwhash = nullptr;
+    decltype(&::crypto_generichash) generichash = nullptr;
+    decltype(&::randombytes_buf) randombytes = nullptr;
+    decltype(&::sodium_memzero) memzero = nullptr;
+    decltype(&::sodium_memcmp) memcmp = nullptr;
+};
+
+Sodium loadSodium()
 {
-    if (sodium_init() < 0)
+    try {
+        const SharedLibrary library("libsodium.so.23");
+        Sodium sodium;
+        decltype(&::sodium_init) init = nullptr;
+        library.resolve("sodium_init", init);
+        library.resolve("crypto_pwhash", sodium.pwhash);
+        library.resolve("crypto_generichash", sodium.generichash);
+        library.resolve("randombytes_buf", sodium.randombytes);
+        library.resolve("sodium_memzero", sodium.memzero);
+        library.resolve("sodium_memcmp", sodium.memcmp);
+        if (init() >= 0)
+            return sodium;
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+const Sodium& sodium()
+{
+    static const Sodium loaded = loadSodium();
+    if (!loaded.pwhash)
         throw DbError(QStringLiteral("Biblioteca de criptografia indisponível."));
+    return loaded;
 }
 
 bool costIsSane(const PasswordHashCost& cost)
@@ -55,7 +86,7 @@ SaltRow saltOf(const QString& localFile)
     QSqlQuery q = db.query(kSaltRowQuery);
     if (!q.next()) {
         QByteArray salt(crypto_pwhash_SALTBYTES, '\0');
-        randombytes_buf(salt.data(), size_t(salt.size()));
+        sodium().randombytes(salt.data(), size_t(salt.size()));
         const PasswordHashCost cost = newFileCost();
         db.execute(QStringLiteral("INSERT OR IGNORE INTO CHAVE_SENHAS (ID, SAL, OPSLIMIT, MEMLIMIT) VALUES (1, ?, ?, ?)"),
                    {QString::fromLatin1(salt.toHex()), qulonglong(cost.opsLimit), qulonglong(cost.memLimit)});
@@ -76,21 +107,21 @@ QString derivePasswordHash(const QString& password, const QString& saltHex, cons
 {
     if (password.isEmpty())
         return QString();
-    requireSodium();
+    const Sodium& lib = sodium();
     const QByteArray salt = QByteArray::fromHex(saltHex.toLatin1());
     if (salt.size() != int(crypto_pwhash_SALTBYTES) || !costIsSane(cost))
         throw DbError(QStringLiteral("Chave de senhas danificada."));
     // Upper case first: passwords have always been compared without regard to case.
     QByteArray text = password.toUpper().toUtf8();
     unsigned char out[kHashBytes];
-    const int rc = crypto_pwhash(out, sizeof out, text.constData(), std::size_t(text.size()),
+    const int rc = lib.pwhash(out, sizeof out, text.constData(), std::size_t(text.size()),
                                  reinterpret_cast<const unsigned char*>(salt.constData()), cost.opsLimit,
                                  cost.memLimit, crypto_pwhash_ALG_ARGON2ID13);
-    sodium_memzero(text.data(), std::size_t(text.size()));
+    lib.memzero(text.data(), std::size_t(text.size()));
     if (rc != 0)
         throw DbError(QStringLiteral("Memória insuficiente para verificar a senha."));
     const QString hex = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), kHashBytes).toHex());
-    sodium_memzero(out, sizeof out);
+    lib.memzero(out, sizeof out);
     return hex;
 }
 
@@ -104,19 +135,19 @@ QString passwordHash(const QString& localFile, const QString& password)
 
 bool sameSecret(const QString& typed, const QString& secret)
 {
-    requireSodium();
+    const Sodium& lib = sodium();
     // Digests of equal length compared in constant time: neither the length nor the first differing
     // character of the secret shows in the time taken.
-    auto digest = [](const QString& text) {
+    auto digest = [&lib](const QString& text) {
         const QByteArray bytes = text.toUtf8();
         std::array<unsigned char, crypto_generichash_BYTES> out{};
-        crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+        lib.generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                            std::size_t(bytes.size()), nullptr, 0);
         return out;
     };
     const auto a = digest(typed);
     const auto b = digest(secret);
-    const bool same = sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+    const bool same = lib.memcmp(a.data(), b.data(), a.size()) == 0;
     return same && !typed.isEmpty() && !secret.isEmpty();
 }
 

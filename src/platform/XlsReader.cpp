@@ -1,6 +1,8 @@
 // The .xls side of the workbook reader, through FreeXL: every sheet is read whole into a grid.
 #include "platform/Workbook.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <QDateTime>
 
 #include <freexl.h>
@@ -9,13 +11,51 @@ namespace faunora {
 
 namespace {
 
+// FreeXL is loaded at the first .xls read: only some imports read that format.
+struct FreeXl {
+    decltype(&::freexl_open) open = nullptr;
+    decltype(&::freexl_close) close = nullptr;
+    decltype(&::freexl_get_info) get_info = nullptr;
+    decltype(&::freexl_get_worksheet_name) get_worksheet_name = nullptr;
+    decltype(&::freexl_select_active_worksheet) select_active_worksheet = nullptr;
+    decltype(&::freexl_worksheet_dimensions) worksheet_dimensions = nullptr;
+    decltype(&::freexl_get_cell_value) get_cell_value = nullptr;
+};
+
+FreeXl loadFreeXl()
+{
+    try {
+        const SharedLibrary library("libfreexl.so.1");
+        FreeXl xl;
+        library.resolve("freexl_open", xl.open);
+        library.resolve("freexl_close", xl.close);
+        library.resolve("freexl_get_info", xl.get_info);
+        library.resolve("freexl_get_worksheet_name", xl.get_worksheet_name);
+        library.resolve("freexl_select_active_worksheet", xl.select_active_worksheet);
+        library.resolve("freexl_worksheet_dimensions", xl.worksheet_dimensions);
+        library.resolve("freexl_get_cell_value", xl.get_cell_value);
+        return xl;
+    } catch (const std::exception&) {
+        return {}; // without it no .xls file opens: the reader reports the file unreadable
+    }
+}
+
+const FreeXl& freeXl()
+{
+    static const FreeXl loaded = loadFreeXl();
+    return loaded;
+}
+
 class XlsHandle {
 public:
-    explicit XlsHandle(const QString& path) { m_ok = freexl_open(path.toLocal8Bit().constData(), &m_handle) == FREEXL_OK; }
+    explicit XlsHandle(const QString& path)
+    {
+        m_ok = freeXl().open && freeXl().open(path.toLocal8Bit().constData(), &m_handle) == FREEXL_OK;
+    }
     ~XlsHandle()
     {
         if (m_handle)
-            freexl_close(m_handle);
+            freeXl().close(m_handle);
     }
     XlsHandle(const XlsHandle&) = delete;
     XlsHandle& operator=(const XlsHandle&) = delete;
@@ -54,9 +94,9 @@ bool readSheet(const void* handle, unsigned short index, QList<WorkbookSheet>* s
     const char* name = nullptr;
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK
-        || freexl_select_active_worksheet(handle, index) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+    if (freeXl().get_worksheet_name(handle, index, &name) != FREEXL_OK
+        || freeXl().select_active_worksheet(handle, index) != FREEXL_OK
+        || freeXl().worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
         return false;
     QList<QVariantList> grid;
     grid.reserve(rows);
@@ -65,7 +105,7 @@ bool readSheet(const void* handle, unsigned short index, QList<WorkbookSheet>* s
         row.reserve(columns);
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
+            if (freeXl().get_cell_value(handle, r, c, &cell) != FREEXL_OK)
                 return false;
             row << cellValue(cell);
         }
@@ -81,7 +121,7 @@ bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets)
 {
     const XlsHandle xls(path);
     unsigned int count = 0;
-    if (!xls.ok() || freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+    if (!xls.ok() || freeXl().get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
         return false;
     for (unsigned int i = 0; i < count && i <= 0xFFFF; ++i)
         if (!readSheet(xls.get(), static_cast<unsigned short>(i), sheets))

@@ -1,6 +1,7 @@
 #include "core/routines/WorkbookExport.h"
 
 #include "core/routines/DecimalText.h"
+#include "platform/SharedLibrary.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -25,42 +26,81 @@ namespace {
 
 using Linha = std::vector<QVariant>;
 
+// libxlsxwriter (and the zip and crypto libraries it brings) is loaded at the first export: most
+// runs export nothing.
+struct XlsxWriter {
+    decltype(&::workbook_new) workbook_new = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::lxw_strerror) lxw_strerror = nullptr;
+    QString erro; // why it could not be loaded
+};
+
+XlsxWriter carregaXlsxWriter()
+{
+    XlsxWriter xlsx;
+    try {
+        const SharedLibrary biblioteca("libxlsxwriter.so.4");
+        biblioteca.resolve("workbook_new", xlsx.workbook_new);
+        biblioteca.resolve("workbook_add_worksheet", xlsx.workbook_add_worksheet);
+        biblioteca.resolve("workbook_close", xlsx.workbook_close);
+        biblioteca.resolve("worksheet_write_number", xlsx.worksheet_write_number);
+        biblioteca.resolve("worksheet_write_string", xlsx.worksheet_write_string);
+        biblioteca.resolve("lxw_strerror", xlsx.lxw_strerror);
+    } catch (const std::exception& e) {
+        xlsx = XlsxWriter{};
+        xlsx.erro = QString::fromUtf8(e.what());
+    }
+    return xlsx;
+}
+
+const XlsxWriter& xlsxWriter()
+{
+    static const XlsxWriter carregada = carregaXlsxWriter();
+    return carregada;
+}
+
 [[noreturn]] void falha(const QString& arquivo, const QString& motivo)
 {
     throw std::runtime_error(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(arquivo, motivo).toStdString());
 }
 
-void escreveCelula(lxw_worksheet* planilha, lxw_row_t linha, lxw_col_t coluna, const QVariant& valor, lxw_error& erro)
+void escreveCelula(const XlsxWriter& xlsx, lxw_worksheet* planilha, lxw_row_t linha, lxw_col_t coluna, const QVariant& valor, lxw_error& erro)
 {
     if (erro != LXW_NO_ERROR || !valor.isValid() || valor.isNull())
         return;
     if (holdsNumber(valor)) {
         // NaN and infinity have no cell form that a reader accepts: the cell stays empty.
         if (std::isfinite(valor.toDouble()))
-            erro = worksheet_write_number(planilha, linha, coluna, valor.toDouble(), nullptr);
+            erro = xlsx.worksheet_write_number(planilha, linha, coluna, valor.toDouble(), nullptr);
         return;
     }
     const QString texto = valor.toString();
     if (!texto.isEmpty())
-        erro = worksheet_write_string(planilha, linha, coluna, texto.toUtf8().constData(), nullptr);
+        erro = xlsx.worksheet_write_string(planilha, linha, coluna, texto.toUtf8().constData(), nullptr);
 }
 
 void gravaNoArquivo(const std::vector<Linha>& linhas, const QString& arquivo, const QString& caminho)
 {
-    lxw_workbook* pasta = workbook_new(QFile::encodeName(caminho).constData());
+    const XlsxWriter& xlsx = xlsxWriter();
+    if (!xlsx.workbook_new)
+        falha(arquivo, xlsx.erro);
+    lxw_workbook* pasta = xlsx.workbook_new(QFile::encodeName(caminho).constData());
     if (!pasta)
         falha(arquivo, QStringLiteral("sem memória"));
-    lxw_worksheet* planilha = workbook_add_worksheet(pasta, "Planilha1");
+    lxw_worksheet* planilha = xlsx.workbook_add_worksheet(pasta, "Planilha1");
     lxw_error erro = planilha ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     for (size_t r = 0; r < linhas.size() && erro == LXW_NO_ERROR; ++r)
         for (size_t c = 0; c < linhas[r].size(); ++c)
-            escreveCelula(planilha, lxw_row_t(r), lxw_col_t(c), linhas[r][c], erro);
+            escreveCelula(xlsx, planilha, lxw_row_t(r), lxw_col_t(c), linhas[r][c], erro);
     // Closing writes the file and frees the workbook, also after a failed cell.
-    const lxw_error fechamento = workbook_close(pasta);
+    const lxw_error fechamento = xlsx.workbook_close(pasta);
     if (erro == LXW_NO_ERROR)
         erro = fechamento;
     if (erro != LXW_NO_ERROR)
-        falha(arquivo, QString::fromUtf8(lxw_strerror(erro)));
+        falha(arquivo, QString::fromUtf8(xlsx.lxw_strerror(erro)));
 }
 
 // The workbook is written beside the target under a temporary name and takes the target's name only

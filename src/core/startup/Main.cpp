@@ -20,22 +20,23 @@ namespace faunora {
 
 namespace {
 
-// The first row's first column as text; no row gives an empty text (senders then say they cannot send).
-QString firstText(CentralDb& db, const QString& sql)
-{
-    const QVariant value = db.scalar(sql);
-    return value.isNull() ? QString() : value.toString();
-}
+// Everything start-up reads before its first screen, in one statement: one round trip instead of
+// one per read. Each part keeps the row its own query would give (the first one); the flags tell a
+// missing row from a row of NULLs.
+const QString kStartupReads = QStringLiteral(
+    "SELECT (SELECT url FROM urlSMS WHERE ativo = 1 LIMIT 1),"
+    " (SELECT apikey FROM apiGoogleKey WHERE ativo = 1 LIMIT 1),"
+    " loja.achada, loja.numLoja, loja.nomeLive,"
+    " (SELECT IFNULL(letraLoja, '') FROM nomeLoja"
+    "  WHERE idloja = IF(loja.achada, IFNULL(loja.numLoja, 0), ?) LIMIT 1),"
+    " versao.achada, versao.Major, versao.Minor, versao.Revision,"
+    " (SELECT IFNULL(NUMLOJA, 0) FROM faunoradb2.nomeLoja WHERE letraLoja = ? LIMIT 1)"
+    " FROM (SELECT 1) AS um"
+    " LEFT JOIN (SELECT 1 AS achada, numLoja, nomeLive FROM nomeLoja WHERE letraLoja = ? LIMIT 1) AS loja ON TRUE"
+    " LEFT JOIN (SELECT 1 AS achada, Major, Minor, Revision FROM versao LIMIT 1) AS versao ON TRUE");
 
-void readStore(CentralDb& db, const QString& letter)
-{
-    QSqlQuery q = db.query(QStringLiteral("SELECT numLoja, nomeLive from nomeLoja where letraLoja = ?"), {letter});
-    if (!q.next())
-        return;
-    numLoja = short(q.value(0).toInt());
-    lojaSelecionada = numLoja;
-    nomeLive = q.value(1).toString();
-}
+// A missing row leaves the text empty (senders then say they cannot send).
+QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 // The chooser sets the store, or ends the run. An unattended run has nobody to choose: it ends.
 bool chooseStore()
@@ -50,12 +51,10 @@ bool chooseStore()
 
 // The store number of the letter as typed (not upper-cased); a letter nomeLoja does not know leads
 // to the chooser.
-bool identifyStoreByTypedLetter(const QString& letter)
+bool identifyStoreByTypedLetter(const std::optional<short>& store)
 {
-    CentralDb db = dbProdutos();
-    QSqlQuery q = db.query(QStringLiteral("SELECT NUMLOJA FROM faunoradb2.nomeLoja WHERE letraLoja = ?"), {letter});
-    if (q.next()) {
-        numLoja = short(q.value(0).toInt());
+    if (store) {
+        numLoja = *store;
         return true;
     }
     return chooseStore();
@@ -83,15 +82,27 @@ void createWorkingFolders()
     }
 }
 
-void readStartupContext(const QString& command)
+StartupReads readStartupContext(const QString& command)
 {
-    {
-        CentralDb db = dbProdutos();
-        urlSMS = firstText(db, QStringLiteral("select url from urlSMS where ativo = 1 limit 1"));
-        apiGoogleKey = firstText(db, QStringLiteral("select apikey from apiGoogleKey where ativo = 1 limit 1"));
-        readStore(db, command.left(1).toUpper());
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(kStartupReads, {int(numLoja), command.left(1), command.left(1).toUpper()});
+    q.next();
+    urlSMS = textOrEmpty(q.value(0));
+    apiGoogleKey = textOrEmpty(q.value(1));
+    if (!q.value(2).isNull()) {
+        numLoja = short(q.value(3).toInt());
+        lojaSelecionada = numLoja;
+        nomeLive = q.value(4).toString();
     }
-    readBackStoreLetterByIdloja();
+    // No row by idloja keeps the letter as it was.
+    if (!q.value(5).isNull())
+        letraLoja = q.value(5).toString();
+    StartupReads reads;
+    if (!q.value(6).isNull())
+        reads.recordedVersion = ProgramVersion{q.value(7).toInt(), q.value(8).toInt(), q.value(9).toInt()};
+    if (!q.value(10).isNull())
+        reads.storeOfTypedLetter = short(q.value(10).toInt());
+    return reads;
 }
 
 bool Main()
@@ -103,9 +114,9 @@ bool Main()
     CnStringProdutos = builtInCnStringProdutos();
     CnStringClientes = builtInCnStringClientes();
     LeConfiguracaoRemota();
-    readStartupContext(command);
+    const StartupReads reads = readStartupContext(command);
 
-    VerificaVersao();
+    VerificaVersao(reads.recordedVersion);
     if (runEndRequested())
         return false;
 
@@ -113,7 +124,7 @@ bool Main()
         return openScreenModeless(QStringLiteral("COLETOR_MENU_LOJA")) != nullptr;
 
     const QString letter = command.left(1);
-    const bool identified = letter.toUpper() == QLatin1String("Z") ? chooseStore() : identifyStoreByTypedLetter(letter);
+    const bool identified = letter.toUpper() == QLatin1String("Z") ? chooseStore() : identifyStoreByTypedLetter(reads.storeOfTypedLetter);
     if (!identified)
         return false;
 

@@ -1,6 +1,9 @@
 #pragma once
 // Start-up: reads the command line, sets the store context and opens the one screen of the run.
+#include "core/Version.h"
+
 #include <QStringList>
+#include <optional>
 
 namespace faunora {
 
@@ -12,8 +15,15 @@ bool Main();
 const QStringList& workingFolders();
 void createWorkingFolders();
 
+// What start-up reads besides the context, for the steps after it.
+struct StartupReads {
+    std::optional<ProgramVersion> recordedVersion; // the first row of `versao`
+    std::optional<short> storeOfTypedLetter;       // nomeLoja's number for the letter as typed
+};
+
 // The active message template and geocoding key, the store of the command line's letter, and its
-// letter read back by idloja.
-void readStartupContext(const QString& command);
+// letter read back by idloja; with them, in the same round trip, the version row and the store of
+// the letter as typed.
+StartupReads readStartupContext(const QString& command);
 
 } // namespace faunora

@@ -23,11 +23,6 @@ std::optional<ServiceStore> firstStore(const QString& where, const QVariant& val
     return storeOf(q);
 }
 
-QVariant letterOf(const QString& sql)
-{
-    CentralDb db = dbProdutos();
-    return db.scalar(sql, {int(numLoja)});
-}
 } // namespace
 
 QList<ServiceStore> storesForMenus()
@@ -59,14 +54,8 @@ void setStoreNumber(const ServiceStore& store)
 // A letter kept from the store before would start the order manager for that store.
 void readBackStoreLetter()
 {
-    letraLoja = letterOf(QStringLiteral("select letraLoja from nomeLoja where numLoja = ?")).toString();
-}
-
-void readBackStoreLetterByIdloja()
-{
-    const QVariant letter = letterOf(QStringLiteral("select letraLoja from nomeLoja where idloja = ?"));
-    if (letter.isValid())
-        letraLoja = letter.toString();
+    CentralDb db = dbProdutos();
+    letraLoja = db.scalar(QStringLiteral("select letraLoja from nomeLoja where numLoja = ?"), {int(numLoja)}).toString();
 }
 
 bool selectStoreForMenu(const QString& listText)

@@ -22,10 +22,9 @@ std::optional<ServiceStore> storeByNumber(int idServico);
 
 // numLoja and lojaSelecionada become the store's number.
 void setStoreNumber(const ServiceStore& store);
-// letraLoja from the nomeLoja row whose numLoja (the menus) or idloja (start-up) is numLoja. With
-// no such row the menus clear it (the letter belongs to the store before); start-up keeps it.
+// letraLoja from the nomeLoja row whose numLoja is numLoja; with no such row it is cleared (the
+// letter belongs to the store before). Start-up reads it by idloja instead, and keeps it when missing.
 void readBackStoreLetter();
-void readBackStoreLetterByIdloja();
 
 // The floating menu's look-up of its list text: on a row, number, ERP name and letter all come from
 // that store; false (context unchanged) when no row has that name.

@@ -35,9 +35,11 @@ std::optional<ProgramVersion> recordedVersion()
     return ProgramVersion{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
 }
 
-void VerificaVersao()
+void VerificaVersao() { VerificaVersao(recordedVersion()); }
+
+void VerificaVersao(const std::optional<ProgramVersion>& recorded)
 {
-    switch (updateActionFor(recordedVersion(), kProgramVersion)) {
+    switch (updateActionFor(recorded, kProgramVersion)) {
     case UpdateAction::None:
         return;
     case UpdateAction::Offer:

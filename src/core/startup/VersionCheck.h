@@ -21,8 +21,10 @@ UpdateAction updateActionFor(const std::optional<ProgramVersion>& recorded, cons
 std::optional<ProgramVersion> recordedVersion();
 
 // Returns when the program is up to date; otherwise asks and ends the run (starting the updater
-// when the person agrees or the update is forced).
+// when the person agrees or the update is forced). The second form takes the `versao` row as
+// start-up already read it.
 void VerificaVersao();
+void VerificaVersao(const std::optional<ProgramVersion>& recorded);
 
 // Starts the updater (FAUNORA_UPDATER, default "atualizador.exe" of the program folder) with no
 // arguments and without waiting, then ends the run. A failure to start it rises with its text.

@@ -209,6 +209,20 @@ TEST_F(StartupTest, LetterReadBackByIdlojaKeepsThePreviousLetterWhenMissing)
     EXPECT_EQ(letraLoja, "Q");
 }
 
+TEST_F(StartupTest, AnUnknownLetterReadsTheLetterBackByTheStoreNumberItHad)
+{
+    // No store has the letter: the number stays, and the letter is read back by it.
+    resetProcessContext();
+    numLoja = 2;
+    letraLoja = "Q";
+    CnStringProdutos = testCnStringProdutos();
+    const StartupReads reads = readStartupContext("K3");
+    EXPECT_EQ(numLoja, 2);
+    EXPECT_EQ(letraLoja, "B");
+    EXPECT_FALSE(reads.storeOfTypedLetter);
+    ASSERT_TRUE(reads.recordedVersion);
+}
+
 TEST_F(StartupTest, TheRemoteFilesConnectionTextsServeTheWholeStartUp)
 {
     // The built-in texts lead nowhere; the file on the web host names the test server.

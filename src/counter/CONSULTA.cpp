@@ -17,6 +17,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,7 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,6 +98,7 @@ const char* const kButtonStyle =
     "#CMD_RECEBER, #CMD_FECHA_CAIXA { background-color: #fff3c4; }"
     "#CMD_SAIR { background-color: #f4c7c3; }";
 const char* const kGridStyle = "QTableWidget { background-color: white; gridline-color: #c9d1dc; }";
+const QColor kGridLineColour(0xc9, 0xd1, 0xdc);
 const char* const kSearchStyle = "#Text1 { border: 2px solid #457b9d; border-radius: 4px; }";
 
 template <typename W>
@@ -159,10 +164,51 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const C
     return l;
 }
 
+// The promotion grids look as kGridStyle would make them, without a style sheet each: a sheet
+// restyles every part of a grid (viewport, headers, scroll bars) when the counter starts.
+class PromotionGridStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Table_GridLineColor)
+            return int(kGridLineColour.rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* promotionGridStyle()
+{
+    static QPointer<PromotionGridStyle> style;
+    if (!style) {
+        style = new PromotionGridStyle;
+        style->setParent(qApp); // one for the run
+    }
+    return style;
+}
+
+// The colours a white sheet background gives the grid; its scroll bars keep the window's, as under
+// the sheet.
+void whiteGrid(QTableWidget* grid)
+{
+    QPalette window = grid->palette();
+    window.setResolveMask(QPalette::ResolveMask(~0ULL));
+    for (QScrollBar* bar : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
+        bar->setPalette(window);
+    QPalette white = window;
+    const QColor colour(Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Light, QPalette::Midlight})
+        white.setColor(role, colour);
+    white.setColor(QPalette::Dark, colour.darker(150));
+    white.setColor(QPalette::Shadow, colour.darker(300));
+    grid->setPalette(white);
+}
+
 QTableWidget* promotionGrid(QWidget* parent, const char* name)
 {
-    auto* g = styled(named(new QTableWidget(1, int(kPromotionColumns.size()), parent), QString::fromLatin1(name)),
-                     kGridStyle);
+    auto* g = named(new QTableWidget(1, int(kPromotionColumns.size()), parent), QString::fromLatin1(name));
+    g->setStyle(promotionGridStyle());
+    whiteGrid(g);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -6,6 +6,7 @@
 #include "core/Version.h"
 #include "counter/ClinicMessages.h"
 #include "counter/CouponCheck.h"
+#include "counter/CounterLook.h"
 #include "counter/CounterPromotions.h"
 #include "counter/PriceLookup.h"
 #include "counter/StoreLabel.h"
@@ -26,10 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -88,19 +86,6 @@ const char* const kTip =
     "DICA: Para buscar palavras que estarão no meio do nome do produto, coloque um * (asterisco) no "
     "início da pesquisa";
 
-// The buttons, the grids and the search box carry a style sheet each; the window has none, since a
-// window's sheet restyles every control in it (captions, the hidden panel) at start-up. Captions take
-// their type and colour from font and palette.
-const char* const kButtonStyle =
-    "QPushButton { background-color: #e6ecf5; border: 1px solid #8ea3c2; border-radius: 4px; padding: 4px 10px;"
-    " font-weight: bold; }"
-    "QPushButton:hover { background-color: #d3def0; }"
-    "#CMD_RECEBER, #CMD_FECHA_CAIXA { background-color: #fff3c4; }"
-    "#CMD_SAIR { background-color: #f4c7c3; }";
-const char* const kGridStyle = "QTableWidget { background-color: white; gridline-color: #c9d1dc; }";
-const QColor kGridLineColour(0xc9, 0xd1, 0xdc);
-const char* const kSearchStyle = "#Text1 { border: 2px solid #457b9d; border-radius: 4px; }";
-
 template <typename W>
 W* named(W* widget, const QString& name)
 {
@@ -108,16 +93,11 @@ W* named(W* widget, const QString& name)
     return widget;
 }
 
-template <typename W>
-W* styled(W* widget, const char* sheet)
-{
-    widget->setStyleSheet(QString::fromLatin1(sheet));
-    return widget;
-}
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
-    return styled(named(new QPushButton(caption, parent), name), kButtonStyle);
+    auto* b = named(new QPushButton(caption, parent), name);
+    lookAsCounterButton(b);
+    return b;
 }
 
 // What a caption sets of its own over the window's type and colour; what is left unset is inherited.
@@ -164,51 +144,10 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const C
     return l;
 }
 
-// The promotion grids look as kGridStyle would make them, without a style sheet each: a sheet
-// restyles every part of a grid (viewport, headers, scroll bars) when the counter starts.
-class PromotionGridStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_Table_GridLineColor)
-            return int(kGridLineColour.rgba());
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-QStyle* promotionGridStyle()
-{
-    static QPointer<PromotionGridStyle> style;
-    if (!style) {
-        style = new PromotionGridStyle;
-        style->setParent(qApp); // one for the run
-    }
-    return style;
-}
-
-// The colours a white sheet background gives the grid; its scroll bars keep the window's, as under
-// the sheet.
-void whiteGrid(QTableWidget* grid)
-{
-    QPalette window = grid->palette();
-    window.setResolveMask(QPalette::ResolveMask(~0ULL));
-    for (QScrollBar* bar : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
-        bar->setPalette(window);
-    QPalette white = window;
-    const QColor colour(Qt::white);
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Light, QPalette::Midlight})
-        white.setColor(role, colour);
-    white.setColor(QPalette::Dark, colour.darker(150));
-    white.setColor(QPalette::Shadow, colour.darker(300));
-    grid->setPalette(white);
-}
-
 QTableWidget* promotionGrid(QWidget* parent, const char* name)
 {
     auto* g = named(new QTableWidget(1, int(kPromotionColumns.size()), parent), QString::fromLatin1(name));
-    g->setStyle(promotionGridStyle());
-    whiteGrid(g);
+    lookAsCounterGrid(g);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -398,7 +337,8 @@ void CONSULTA::buildBottom()
     auto* bottom = static_cast<QVBoxLayout*>(layout());
     auto* prompt = label(this, QStringLiteral("Label5"), QStringLiteral("Digite o nome ou leia o Código de Barras "),
                          {.bold = true, .points = 12, .colour = 0x1d3557});
-    m_search = styled(named(new QLineEdit(this), QStringLiteral("Text1")), kSearchStyle);
+    m_search = named(new QLineEdit(this), QStringLiteral("Text1"));
+    lookAsSearchBox(m_search);
     m_search->setMinimumHeight(twips(600));
     applyLook(m_search, {.bold = true, .points = 18});
     selectAllOnFocus(m_search);
@@ -463,8 +403,9 @@ void CONSULTA::buildHiddenPanel()
     hidden(label(this, QStringLiteral("Label9"), QString()));
     m_panelExtra << hidden(label(this, QStringLiteral("Label1"), QStringLiteral("PRESSIONE F6 PARA IMPRIMIR UMA ETIQUETA DE GONDOLA")))
                  << label7[4] << label7[5];
-    m_dbGrid = static_cast<QTableWidget*>(
-        hidden(styled(named(new QTableWidget(this), QStringLiteral("DBGrid1")), kGridStyle)));
+    m_dbGrid = static_cast<QTableWidget*>(hidden(named(new QTableWidget(this), QStringLiteral("DBGrid1"))));
+    // Still styled by a sheet: its headers show when it does.
+    m_dbGrid->setStyleSheet(QStringLiteral("QTableWidget { background-color: white; gridline-color: #c9d1dc; }"));
     m_dbGrid->installEventFilter(this);
     m_txtGrid = static_cast<QLineEdit*>(hidden(named(new QLineEdit(this), QStringLiteral("TXT_GRID"))));
     for (int i : {40, 44})

@@ -82,6 +82,11 @@ QVariantMap lerAgendamento(qint64 id, const QStringList& colunas)
     return valores;
 }
 
+QVariant lerColunaAgendamento(qint64 id, const QString& coluna)
+{
+    return lerAgendamento(id, {coluna}).value(coluna);
+}
+
 bool gravaAgendamento(qint64 id, const QList<QPair<QString, QVariant>>& colunas)
 {
     QStringList atribuicoes;

@@ -47,6 +47,8 @@ qint64 criaAgendamento(const NovoAgendamento& novo);
 
 // The values of the row's columns, by name (empty when the row is gone).
 QVariantMap lerAgendamento(qint64 id, const QStringList& colunas);
+// One column of the row (null when the row is gone).
+QVariant lerColunaAgendamento(qint64 id, const QString& coluna);
 // Writes the given columns of the row; false when the row is gone.
 bool gravaAgendamento(qint64 id, const QList<QPair<QString, QVariant>>& colunas);
 // Deletes the row; false when it was already gone.

@@ -42,7 +42,7 @@ void avancaBusca(Colunas& colunas, MudancaNaCelula& celula, int estado)
 void chegou(qint64 linha, MudancaNaCelula& celula, const std::function<void()>& mostraValores)
 {
     celula.cor = corDoStatus(Chegou);
-    Parametro[10] = lerAgendamento(linha, {QStringLiteral("VALOR")}).value(QStringLiteral("VALOR"));
+    Parametro[10] = lerColunaAgendamento(linha, QStringLiteral("VALOR"));
     Parametro[11] = 0;
     Parametro[12] = 0;
     Parametro[13] = 0;
@@ -77,8 +77,7 @@ void pronto(qint64 linha, MudancaNaCelula& celula)
 {
     celula.cor = corDoStatus(Pronto);
     // A customer told by text message counts as told at once.
-    if (lerAgendamento(linha, {QStringLiteral("AVISO_SMS")}).value(QStringLiteral("AVISO_SMS")).toString() ==
-        QLatin1String("S"))
+    if (lerColunaAgendamento(linha, QStringLiteral("AVISO_SMS")).toString() == QLatin1String("S"))
         statusEscolhido = Avisado;
     Colunas colunas;
     if (comBusca())
@@ -121,8 +120,7 @@ void foiEmbora(qint64 linha, MudancaNaCelula& celula)
 void apaga(qint64 linha, MudancaNaCelula& celula)
 {
     celula.apagada = true;
-    const bool pacotePago =
-        lerAgendamento(linha, {QStringLiteral("PACOTE")}).value(QStringLiteral("PACOTE")).toString() == QLatin1String("S");
+    const bool pacotePago = lerColunaAgendamento(linha, QStringLiteral("PACOTE")).toString() == QLatin1String("S");
     // A paid package visit is looked for again by its exact row before it goes.
     if (!apagaAgendamento(linha) && pacotePago)
         MsgBox(QStringLiteral("NAO ACHOU"));
@@ -132,7 +130,7 @@ void marcaBusca(qint64 linha, MudancaNaCelula& celula)
 {
     celula.mostraCarro = true;
     celula.figura = arquivoDoCarro(3);
-    const int estado = lerAgendamento(linha, {QStringLiteral("BUSCAR_STATUS")}).value(QStringLiteral("BUSCAR_STATUS")).toInt();
+    const int estado = lerColunaAgendamento(linha, QStringLiteral("BUSCAR_STATUS")).toInt();
     if (estado <= 1)
         gravaAgendamento(linha, {{QStringLiteral("BUSCAR"), QStringLiteral("S")}, {QStringLiteral("BUSCAR_STATUS"), 1}});
 }

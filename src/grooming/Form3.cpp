@@ -528,11 +528,12 @@ void Form3::reenviaSms()
 
 void Form3::trocaAviso()
 {
-    if (lerAgendamento(linhaAgendamento, {QStringLiteral("ID")}).isEmpty()) {
+    const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("AVISO_SMS")});
+    if (linha.isEmpty()) {
         MsgBox(kErroAbrir);
         return;
     }
-    const QVariant aviso = lerAgendamento(linhaAgendamento, {QStringLiteral("AVISO_SMS")}).value(QStringLiteral("AVISO_SMS"));
+    const QVariant aviso = linha.value(QStringLiteral("AVISO_SMS"));
     const bool porTelefone = aviso.isNull() || aviso.toString() == QLatin1String("N");
     const QString pergunta = porTelefone ? QStringLiteral("DESEJA ALTERAR PARA AVISAR O CLIENTE COM SMS?")
                                          : QStringLiteral("DESEJA ALTERAR PARA AVISAR O CLIENTE POR TELEFONE (LIGANDO)?");

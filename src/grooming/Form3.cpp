@@ -338,9 +338,14 @@ void Form3::fecha(int status)
 
 QString Form3::memo(const QString& inicio, const QString& servico) const
 {
-    return inicio + QStringLiteral("NOME:") + caixa(QStringLiteral("txt_NOME"))->text() + QStringLiteral(" RAÇA:") +
-           caixa(QStringLiteral("txt_RACA"))->text() + QStringLiteral(" FONE:") + caixa(QStringLiteral("txt_FONE"))->text() +
-           servico + QStringLiteral(" INDICE:") + QString::number(indiceAgendamento);
+    return inicio + QStringLiteral("NOME:") + fichaDoPet(servico);
+}
+
+QString Form3::fichaDoPet(const QString& servico) const
+{
+    return caixa(QStringLiteral("txt_NOME"))->text() + QStringLiteral(" RAÇA:") + caixa(QStringLiteral("txt_RACA"))->text() +
+           QStringLiteral(" FONE:") + caixa(QStringLiteral("txt_FONE"))->text() + servico + QStringLiteral(" INDICE:") +
+           QString::number(indiceAgendamento);
 }
 
 void Form3::gravaLog(const QString& texto)
@@ -581,12 +586,8 @@ const TextosDaEdicao& textosDe(int qual)
 void Form3::edita(Edicao qual)
 {
     if (!VerificaAcesso(18, this)) {
-        QString recusado = QString::fromLatin1(textosDe(int(qual)).recusado) + caixa(QStringLiteral("txt_NOME"))->text() +
-                           QStringLiteral(" RAÇA:") + caixa(QStringLiteral("txt_RACA"))->text() + QStringLiteral(" FONE:") +
-                           caixa(QStringLiteral("txt_FONE"))->text() + QStringLiteral(" SERVICO: ") +
-                           caixa(QStringLiteral("txt_SERVICO"))->text() + QStringLiteral(" INDICE:") +
-                           QString::number(indiceAgendamento);
-        gravaLog(recusado);
+        gravaLog(QString::fromLatin1(textosDe(int(qual)).recusado) +
+                 fichaDoPet(QStringLiteral(" SERVICO: ") + caixa(QStringLiteral("txt_SERVICO"))->text()));
         showAccessRefusal();
         return;
     }

@@ -34,6 +34,8 @@ private:
 
     void fecha(int status);
     QString memo(const QString& inicio, const QString& servico) const;
+    // The pet's name, breed and phone, the service part and the slot: the tail most memos of this screen share.
+    QString fichaDoPet(const QString& servico) const;
     void gravaLog(const QString& texto);
     void pronto();
     void apaga();

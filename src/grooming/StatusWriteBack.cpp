@@ -1,11 +1,11 @@
 #include "grooming/StatusWriteBack.h"
 #include "core/ProcessContext.h"
 #include "grooming/AgendaRepository.h"
+#include "grooming/AppointmentDetail.h"
 #include "grooming/GroomingBook.h"
 #include "grooming/GroomingGlobals.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
-#include "platform/VbFormat.h"
 
 namespace faunora {
 
@@ -23,8 +23,7 @@ double valorDe(const QVariant& valor)
 {
     if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
         return valor.toDouble();
-    double numero = 0;
-    return parseNumberBR(valor.toString(), &numero) ? numero : 0.0;
+    return numeroDaCaixa(valor.toString());
 }
 
 bool comBusca()

@@ -42,7 +42,7 @@ void Pedido_Valida_Grid::ligaFotos()
             &Pedido_Valida_Grid::atualizaTodasFotos);
     connect(findChild<QPushButton*>(QStringLiteral("cmd_FotoErrada")), &QPushButton::clicked, this,
             &Pedido_Valida_Grid::avisaFotoErrada);
-    aoEvento(m_picture, QEvent::MouseButtonDblClick, [this] { abreFotoDoItem(); }, true);
+    aoEvento(m_foto->box(), QEvent::MouseButtonDblClick, [this] { abreFotoDoItem(); }, true);
     // While the frame is open, the photo follows the line entered in the main grid.
     connect(grade(Grid::Flex1)->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {

@@ -49,8 +49,6 @@ void Pedido_Valida_Grid::Load()
     if (Command().mid(3, 1) == QLatin1String("P"))
         findChild<QWidget*>(QStringLiteral("CMD_PRECO"))->show();
     mostraPedido();
-    // The checkerboard behind the product photos.
-    m_foto = std::make_unique<ProductPhotoBox>(m_picture);
 }
 
 void Pedido_Valida_Grid::mostraPedido()

@@ -21,7 +21,6 @@ namespace faunora {
 
 class OrderGridModel;
 class OrderPreview;
-class PictureBox;
 class ProductPhotoBox;
 
 class Pedido_Valida_Grid : public QDialog {
@@ -137,7 +136,6 @@ private:
     QGroupBox* m_quadroPreco = nullptr;
     QGroupBox* m_quadroGiro = nullptr;
     QWidget* m_quadroFoto = nullptr;
-    PictureBox* m_picture = nullptr;
     std::unique_ptr<ProductPhotoBox> m_foto;
     bool m_liberado = false;   // the unlock code was given (until the screen closes)
     bool m_celulaNova = false; // the current cell was just entered: a typed digit replaces its text

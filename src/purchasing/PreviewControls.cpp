@@ -3,8 +3,8 @@
 // searches, detail boxes and buttons below, and the frames that open over them.
 #include "purchasing/Pedido_Valida_Grid.h"
 
+#include "core/routines/ProductPhotoBox.h"
 #include "core/screens/ScreenParts.h"
-#include "imaging/PictureBox.h"
 #include "platform/FormHelpers.h"
 #include "platform/Clock.h"
 #include "purchasing/OrderColumns.h"
@@ -277,10 +277,7 @@ void Pedido_Valida_Grid::criaQuadroFoto()
 {
     QGroupBox* foto = quadro(this, "Frame_FOTO", "", kPainelLateral);
     m_quadroFoto = foto;
-    m_picture = new PictureBox(foto);
-    m_picture->setObjectName(QStringLiteral("Picture1"));
-    m_picture->setBackColor(QColor(0xFB, 0xE7, 0xDB));
-    m_picture->setGeometry(twipsRect(90, 120, 5220, 5100));
+    m_foto = std::make_unique<ProductPhotoBox>(foto, twipsRect(90, 120, 5220, 5100));
     auto* imagem = new QLabel(foto);
     imagem->setObjectName(QStringLiteral("Image1"));
     imagem->setGeometry(twipsRect(90, 120, 5220, 5100));

@@ -46,13 +46,8 @@ protected:
     }
     static QStringList pendentes()
     {
-        CentralDb db(testCnStringProdutos());
-        QSqlQuery q = db.query("SELECT CONCAT(codigo, ' ', loja, ' ', CAST(quantidade AS DECIMAL(10,1)), ' ', usuario, ' ', codigoloja)"
-                               " FROM pedidos WHERE status LIKE '%PENDENTE%' ORDER BY codigo, idpedidos");
-        QStringList l;
-        while (q.next())
-            l << q.value(0).toString();
-        return l;
+        return rowsProdutos("SELECT CONCAT(codigo, ' ', loja, ' ', CAST(quantidade AS DECIMAL(10,1)), ' ', usuario, ' ', codigoloja)"
+                            " FROM pedidos WHERE status LIKE '%PENDENTE%' ORDER BY codigo, idpedidos");
     }
     QStringList arquivosPedidos() const { return QDir(pasta.filePath("PEDIDOS")).entryList(QDir::Files); }
     static QByteArray conteudo(const QString& caminho)

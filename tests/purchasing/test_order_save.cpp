@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlRecord>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -69,16 +68,7 @@ protected:
     }
     static QStringList linhasSalvas(const QString& colunas)
     {
-        CentralDb db(testCnStringProdutos());
-        QSqlQuery q = db.query("SELECT " + colunas + " FROM TelaPedido ORDER BY id");
-        QStringList l;
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i)
-                c << q.value(i).toString();
-            l << c.join('|');
-        }
-        return l;
+        return rowsProdutos("SELECT " + colunas + " FROM TelaPedido ORDER BY id");
     }
     TempProgramFolder pasta;
     QList<QStringList> emails;

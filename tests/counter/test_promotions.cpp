@@ -2,6 +2,7 @@
 #include "core/ProcessContext.h"
 #include "counter/CounterPromotions.h"
 #include "support/CoreDbTest.h"
+#include "support/PromotionRows.h"
 
 using namespace faunora;
 using namespace faunora::test;
@@ -23,9 +24,8 @@ protected:
     static void promotion(const QString& descr, const QString& tipo, const QDate& inicio, const QDate& fim,
                           const QString& loja = "03,", int exibe = 1)
     {
-        execProdutos("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio,"
-                     " DataFinal, Exibe, loja) VALUES ('77', ?, ?, '2', NULL, '9', ?, ?, ?, ?)",
-                     {descr, tipo, inicio, fim, exibe, loja});
+        insertPromotion({.codigo = "77", .descr = descr, .tipo = tipo, .arg1 = "2", .arg3 = "9", .inicio = inicio,
+                         .fim = fim, .exibe = exibe, .loja = loja});
     }
     static QStringList descriptions(const PromotionRows& rows)
     {

@@ -4,6 +4,7 @@
 #include "LabelTestSupport.h"
 #include "platform/Clock.h"
 #include "support/CoreDbTest.h"
+#include "support/PromotionRows.h"
 #include "support/ScriptedUi.h"
 
 namespace faunora::test {
@@ -39,9 +40,8 @@ protected:
     static void promocao(int codigo, const QString& tipo, const QDate& inicio, const QDate& fim,
                          const QString& lojas = QStringLiteral("01,05,"), const QVariant& arg1 = QStringLiteral("3"))
     {
-        execProdutos("INSERT INTO promocoes (CodigoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, loja)"
-                     " VALUES (?, ?, ?, '8,90', NULL, ?, ?, ?)",
-                     {QString::number(codigo), tipo, arg1, inicio, fim, lojas});
+        insertPromotion({.codigo = QString::number(codigo), .tipo = tipo, .arg1 = arg1, .arg2 = "8,90",
+                         .inicio = inicio, .fim = fim, .loja = lojas});
     }
 
     ScriptedUi ui;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "support/Controls.h"
 #include "support/CoreDbTest.h"
+#include "support/PromotionRows.h"
 
 #include <QWidget>
 
@@ -51,11 +52,9 @@ protected:
     static int promocao(int codigo, const QString& descr, const QString& tipo, int inicio, int fim,
                         const QString& loja = QStringLiteral("01,"), const QVariant& cartaz = 0, int exibe = 1)
     {
-        CentralDb db(testCnStringProdutos());
-        db.execute("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio,"
-                   " DataFinal, Exibe, loja, Cartaz) VALUES (?, ?, ?, '2', '3', NULL, ?, ?, ?, ?, ?)",
-                   {codigo, descr, tipo, kToday.addDays(inicio), kToday.addDays(fim), exibe, loja, cartaz});
-        return db.scalar("SELECT MAX(idPromocoes) FROM promocoes").toInt();
+        return insertPromotion({.codigo = codigo, .descr = descr, .tipo = tipo, .arg1 = "2", .arg2 = "3",
+                                .inicio = kToday.addDays(inicio), .fim = kToday.addDays(fim), .exibe = exibe,
+                                .loja = loja, .cartaz = cartaz});
     }
     static QVariant valor(const QString& sql, const QVariantList& params = {})
     {

@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/LoyaltyFactors.h"
+#include "core/routines/PromotionsOfDay.h"
 #include "labels/HandOver.h"
 #include "labels/ShelfLabelList.h"
 #include "platform/Clock.h"
@@ -31,11 +32,10 @@ QString numericCode(const QString& code)
 // leaves its cell as it was.
 void promotionInForce(SqlSession& db, const QString& code, QStringList& row)
 {
-    const QString store = Format(int(numLoja), QStringLiteral("00"));
     QSqlQuery q = db.query(QStringLiteral("SELECT Tipo, ARG1, ARG2, ARG3, DataFinal, loja FROM promocoes"
                                           " WHERE CodigoProduto = ? AND DataInicio <= ? AND DataFinal >= ?"
                                           " AND loja LIKE ? ORDER BY idPromocoes LIMIT 1"),
-                           {code, Hoje(), Hoje(), likeContains(store)});
+                           {code, Hoje(), Hoje(), promotionStorePattern(int(numLoja))});
     if (!q.next())
         return;
     const int cells[] = {colTipo, colArg1, colArg2, colArg3, colValidade, colLojas};

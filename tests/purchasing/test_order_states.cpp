@@ -4,6 +4,7 @@
 #include "core/CommandLine.h"
 #include "platform/ScreenRegistry.h"
 #include "purchasing/Pedido_Valida_Grid.h"
+#include "support/Controls.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -49,22 +50,14 @@ protected:
         EXPECT_NE(tela, nullptr);
         return std::unique_ptr<Pedido_Valida_Grid>(tela);
     }
-    template <class T>
-    static T* controle(QWidget* tela, const char* nome)
-    {
-        T* c = tela->findChild<T*>(QLatin1String(nome));
-        if (!c)
-            ADD_FAILURE() << "no control " << nome;
-        return c;
-    }
 };
 
 TEST_F(OrderStatesTest, NewOrderRunsTheWholeRoad)
 {
     auto tela = abre(QStringLiteral("PEDIDO"));
     const OrderPreview& p = tela->pedido();
-    EXPECT_EQ(controle<QLabel>(tela.get(), "lbl_NomeLoja")->text(), "LJ01");
-    EXPECT_EQ(controle<QLabel>(tela.get(), "lbl_Origem")->text(), "MODELO");
+    EXPECT_EQ(child<QLabel>(tela.get(), "lbl_NomeLoja")->text(), "LJ01");
+    EXPECT_EQ(child<QLabel>(tela.get(), "lbl_Origem")->text(), "MODELO");
     EXPECT_EQ(coluna(p, kDescricao), (QStringList{"A RACAO", "B PETISCO"}));
     EXPECT_EQ(coluna(p, kCD), (QStringList{"6", "0"}));
     EXPECT_EQ(coluna(p, kEstoq), (QStringList{"3", "8"}));
@@ -82,7 +75,7 @@ TEST_F(OrderStatesTest, NewOrderRunsTheWholeRoad)
     EXPECT_EQ(p.rows().text(Grid::Flex_Giro, 0, 0), "2026-03" + QString(30, ' ') + "03");
     EXPECT_EQ(p.rows().text(Grid::Flex_Giro, 0, 6), "2025-09" + QString(30, ' ') + "09");
     EXPECT_EQ(tela->grade(Grid::Flex_Giro)->model()->headerData(6, Qt::Horizontal).toString(), "2025-09");
-    EXPECT_FALSE(controle<QWidget>(tela.get(), "CMD_PRECO")->isVisibleTo(tela.get()));
+    EXPECT_FALSE(child<QWidget>(tela.get(), "CMD_PRECO")->isVisibleTo(tela.get()));
 }
 
 TEST_F(OrderStatesTest, ProductListOnlyAndTheCentreHasStoreLacks)
@@ -110,28 +103,28 @@ TEST_F(OrderStatesTest, SentOrderIsReadOnlyWithTheManagersMessage)
 {
     for (const char* estado : {"ENVIADO", "CANCELADO"}) {
         auto tela = abre(QString::fromLatin1(estado));
-        auto* aviso = controle<QLabel>(tela.get(), "lbl_aviso_status");
+        auto* aviso = child<QLabel>(tela.get(), "lbl_aviso_status");
         EXPECT_TRUE(aviso->isVisibleTo(tela.get()));
         EXPECT_TRUE(aviso->text().startsWith("VISUALIZAÇÃO-BLOQUEADO P/ EDIÇÃO"));
         for (const char* nome : {"cmd_arredondar", "txt_arredonda", "txt_periodo", "cmd_Calcula", "CMD_IMPORTA",
                                  "CMD_FECHA_PEDIDO", "CMD_PRECO_SALVA"})
-            EXPECT_FALSE(controle<QWidget>(tela.get(), nome)->isEnabled()) << estado << " " << nome;
-        EXPECT_TRUE(controle<QWidget>(tela.get(), "cmd_Exporta")->isEnabled());
+            EXPECT_FALSE(child<QWidget>(tela.get(), nome)->isEnabled()) << estado << " " << nome;
+        EXPECT_TRUE(child<QWidget>(tela.get(), "cmd_Exporta")->isEnabled());
     }
     auto rascunho = abre(QStringLiteral("RASCUNHO"));
-    EXPECT_TRUE(controle<QWidget>(rascunho.get(), "CMD_FECHA_PEDIDO")->isEnabled());
-    EXPECT_TRUE(controle<QWidget>(rascunho.get(), "opt_recusar")->isHidden());
+    EXPECT_TRUE(child<QWidget>(rascunho.get(), "CMD_FECHA_PEDIDO")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(rascunho.get(), "opt_recusar")->isHidden());
 }
 
 TEST_F(OrderStatesTest, ApprovalNoticeReplacesTheStatusMessage)
 {
     auto tela = abre(QStringLiteral("ENVIADO"), QStringLiteral("SEM REGRAS"));
-    auto* aviso = controle<QLabel>(tela.get(), "lbl_aviso_status");
+    auto* aviso = child<QLabel>(tela.get(), "lbl_aviso_status");
     EXPECT_TRUE(aviso->text().startsWith("Esse Fornecedor requer APROVAÇÃO"));
-    EXPECT_FALSE(controle<QWidget>(tela.get(), "OPT_TUDO")->isEnabled());
-    EXPECT_FALSE(controle<QWidget>(tela.get(), "OPT_FORNECEDOR")->isEnabled());
-    EXPECT_TRUE(controle<QWidget>(tela.get(), "OPT_CD")->isEnabled());
-    EXPECT_TRUE(controle<QAbstractButton>(tela.get(), "opt_aprova")->isChecked());
+    EXPECT_FALSE(child<QWidget>(tela.get(), "OPT_TUDO")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(tela.get(), "OPT_FORNECEDOR")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(tela.get(), "OPT_CD")->isEnabled());
+    EXPECT_TRUE(child<QAbstractButton>(tela.get(), "opt_aprova")->isChecked());
 }
 
 TEST_F(OrderStatesTest, ApprovalRebuiltForTheSavedOrdersStore)
@@ -145,7 +138,7 @@ TEST_F(OrderStatesTest, ApprovalRebuiltForTheSavedOrdersStore)
     EXPECT_EQ(tela->pedido().loja, "LJ03");
     EXPECT_EQ(coluna(tela->pedido(), kEstoq), (QStringList{"1", "0"}));
     EXPECT_EQ(coluna(tela->pedido(), kGiro1Mes), (QStringList{"12", "0"}));
-    EXPECT_FALSE(controle<QWidget>(tela.get(), "opt_recusar")->isHidden());
+    EXPECT_FALSE(child<QWidget>(tela.get(), "opt_recusar")->isHidden());
 
     ui.clear();
     ui.answerMsgBox(vbNo);
@@ -174,9 +167,9 @@ TEST_F(OrderStatesTest, HeadOfficeAndPriceButtons)
         setCommandForTests(QString::fromLatin1(c.comando));
         execProdutos("INSERT IGNORE INTO nomeLoja (idloja, numLoja, nomeLive, numeroLive) VALUES (99, 99, 'MATRIZ', '199')");
         auto tela = abre(QStringLiteral("PEDIDO"));
-        EXPECT_EQ(controle<QWidget>(tela.get(), "cmd_formula_giro")->isVisibleTo(tela.get()), c.formula) << c.comando;
-        EXPECT_EQ(controle<QWidget>(tela.get(), "cmd_classificadores")->isVisibleTo(tela.get()), c.formula) << c.comando;
-        EXPECT_EQ(controle<QWidget>(tela.get(), "CMD_PRECO")->isVisibleTo(tela.get()), c.preco) << c.comando;
+        EXPECT_EQ(child<QWidget>(tela.get(), "cmd_formula_giro")->isVisibleTo(tela.get()), c.formula) << c.comando;
+        EXPECT_EQ(child<QWidget>(tela.get(), "cmd_classificadores")->isVisibleTo(tela.get()), c.formula) << c.comando;
+        EXPECT_EQ(child<QWidget>(tela.get(), "CMD_PRECO")->isVisibleTo(tela.get()), c.preco) << c.comando;
     }
 }
 

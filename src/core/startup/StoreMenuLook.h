@@ -13,8 +13,8 @@ class QWidget;
 namespace faunora {
 
 void setStoreMenuBackground(QWidget* window);
-// A button of the menus in bold "Courier New" and its colour, at its place (in pixels); long
-// captions get a smaller size so that they fit.
+// A button of the menus in bold "Courier New" and its colour, at its place (in pixels); a long
+// caption wraps onto more lines at that size.
 QPushButton* addStoreMenuButton(QWidget* window, const QString& name, const QString& caption, const QRect& place,
                                 const QColor& colour, double pointSize);
 // The label "Loja" (Label1) and under it the editable store list (Combo1) in bold large "Courier New".

@@ -14,8 +14,6 @@ QHash<QString, BatchTask>& tasks()
 
 void registerBatchTask(const QString& digit, BatchTask task) { tasks().insert(digit, std::move(task)); }
 
-bool batchTaskExists(const QString& digit) { return tasks().contains(digit); }
-
 bool runBatchTask(const QString& digit, QWidget* batchWindow)
 {
     const BatchTask task = tasks().value(digit);

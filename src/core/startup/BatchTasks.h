@@ -14,7 +14,6 @@ namespace faunora {
 using BatchTask = std::function<void(QWidget* batchWindow)>;
 
 void registerBatchTask(const QString& digit, BatchTask task);
-bool batchTaskExists(const QString& digit);
 // Runs the task; false when no task has that digit. Failures of the task rise to the caller.
 bool runBatchTask(const QString& digit, QWidget* batchWindow = nullptr);
 

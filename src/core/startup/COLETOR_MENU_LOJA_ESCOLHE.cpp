@@ -7,7 +7,6 @@
 #include "platform/FormHelpers.h"
 
 #include <QComboBox>
-#include <QPushButton>
 
 namespace faunora {
 
@@ -24,17 +23,8 @@ void COLETOR_MENU_LOJA_ESCOLHE::buildControls()
     setGeometry(QRect(0, twips(2505), twips(4245), twips(1875)));
     setStoreMenuBackground(this);
 
-    m_combo = addStoreList(this, twipsRect(90, 60, 4065, 330), twipsRect(90, 420, 4065, 555));
-    auto* entrar = addStoreMenuButton(this, QStringLiteral("cmd_Entrar"), QStringLiteral("ACESSAR"),
-                                      twipsRect(90, 1140, 1515, 570), QColor(128, 255, 128), 12);
-    connect(entrar, &QPushButton::clicked, this, &COLETOR_MENU_LOJA_ESCOLHE::enter);
-    auto* sair = addStoreMenuButton(this, QStringLiteral("Command6"), QStringLiteral("SAIR"),
-                                    twipsRect(2640, 1140, 1515, 570), QColor(255, 128, 128), 12);
-    connect(sair, &QPushButton::clicked, this, &COLETOR_MENU_LOJA_ESCOLHE::leave);
-
-    m_combo->setFocus();
-    watchStoreMenuKeys(
-        this, m_combo, [this] { leave(); }, [this] { enter(); }, [this] { lostFocus(); });
+    m_combo = addStoreChooserControls(
+        this, QStringLiteral("ACESSAR"), [this] { leave(); }, [this] { enter(); }, [this] { lostFocus(); });
 }
 
 void COLETOR_MENU_LOJA_ESCOLHE::load()

@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QSqlQuery>
 
 namespace faunora {
@@ -48,20 +47,12 @@ void ServiceStoreChooser::buildControls()
 {
     setFixedSize(twips(4245), twips(1875));
     setStoreMenuBackground(this);
-    m_lojas = addStoreList(this, twipsRect(90, 60, 4065, 330), twipsRect(90, 420, 4065, 555));
+    m_lojas = addStoreChooserControls(
+        this, QStringLiteral("ENTRAR"), [this] { sair(); }, [this] { entrar(); }, [] {});
     if (auto* titulo = findChild<QLabel*>(QStringLiteral("Label1"))) {
         titulo->setObjectName(QStringLiteral("Label1(1)"));
         titulo->setText(QStringLiteral("Selecione a loja"));
     }
-    auto* botaoEntrar = addStoreMenuButton(this, QStringLiteral("cmd_Entrar"), QStringLiteral("ENTRAR"),
-                                           twipsRect(90, 1140, 1515, 570), QColor(128, 255, 128), 12);
-    connect(botaoEntrar, &QPushButton::clicked, this, &ServiceStoreChooser::entrar);
-    auto* botaoSair = addStoreMenuButton(this, QStringLiteral("Command6"), QStringLiteral("SAIR"),
-                                         twipsRect(2640, 1140, 1515, 570), QColor(255, 128, 128), 12);
-    connect(botaoSair, &QPushButton::clicked, this, &ServiceStoreChooser::sair);
-    m_lojas->setFocus();
-    watchStoreMenuKeys(
-        this, m_lojas, [this] { sair(); }, [this] { entrar(); }, [] {});
 }
 
 // A server that cannot be reached leaves the list as far as it got: the chooser stays usable.

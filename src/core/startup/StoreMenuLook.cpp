@@ -83,6 +83,21 @@ QComboBox* addStoreList(QWidget* window, const QRect& labelPlace, const QRect& l
     return list;
 }
 
+QComboBox* addStoreChooserControls(QWidget* window, const QString& enterCaption, std::function<void()> leave,
+                                   std::function<void()> enter, std::function<void()> lostFocus)
+{
+    QComboBox* list = addStoreList(window, twipsRect(90, 60, 4065, 330), twipsRect(90, 420, 4065, 555));
+    auto* enterButton = addStoreMenuButton(window, QStringLiteral("cmd_Entrar"), enterCaption,
+                                           twipsRect(90, 1140, 1515, 570), QColor(128, 255, 128), 12);
+    QObject::connect(enterButton, &QPushButton::clicked, window, enter);
+    auto* leaveButton = addStoreMenuButton(window, QStringLiteral("Command6"), QStringLiteral("SAIR"),
+                                           twipsRect(2640, 1140, 1515, 570), QColor(255, 128, 128), 12);
+    QObject::connect(leaveButton, &QPushButton::clicked, window, leave);
+    list->setFocus();
+    watchStoreMenuKeys(window, list, std::move(leave), std::move(enter), std::move(lostFocus));
+    return list;
+}
+
 void fillStoreList(QComboBox* list)
 {
     for (const ServiceStore& store : storesForMenus()) {

@@ -20,6 +20,12 @@ QPushButton* addStoreMenuButton(QWidget* window, const QString& name, const QStr
 // The label "Loja" (Label1) and under it the editable store list (Combo1) in bold large "Courier New".
 QComboBox* addStoreList(QWidget* window, const QRect& labelPlace, const QRect& listPlace);
 
+// A store chooser's controls: the store list under its label (which gets the focus), the button that
+// takes the listed store (cmd_Entrar, `enterCaption`) and "SAIR" (Command6), with the keys of
+// watchStoreMenuKeys.
+QComboBox* addStoreChooserControls(QWidget* window, const QString& enterCaption, std::function<void()> leave,
+                                   std::function<void()> enter, std::function<void()> lostFocus);
+
 // The stores of the menus by name, starting on the head office's.
 void fillStoreList(QComboBox* list);
 

@@ -2,9 +2,9 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/LoyaltyFactors.h"
+#include "core/routines/PromotionsOfDay.h"
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
-#include "platform/VbFormat.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -73,14 +73,11 @@ bool findByDescription(CentralDb& db, const QString& typed)
 
 } // namespace
 
-QString promotionStoreKey() { return Format(int(lojaSelecionada), QStringLiteral("00")); }
-
 bool promocaoDoDia(const QVariant& codigo)
 {
     const QString today = Hoje().toString(QStringLiteral("yyyy-MM-dd"));
     CentralDb db = dbProdutos();
-    QSqlQuery q = db.query(kPromotion, {codigo.toString(), today, today,
-                                        QStringLiteral("%") + promotionStoreKey() + QStringLiteral("%")});
+    QSqlQuery q = db.query(kPromotion, {codigo.toString(), today, today, promotionStorePattern(lojaSelecionada)});
     if (!q.next())
         return false;
     for (int i = 0; i < 4; ++i)

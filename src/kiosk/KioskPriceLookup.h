@@ -23,9 +23,6 @@ bool ConsultaPrecoTotem(const QString& typed, LookupSource source);
 // runs, the box is emptied and a found product is shown on the price display over `owner`.
 void lookUpAndShow(QLineEdit* box, LookupSource source, QWidget* owner);
 
-// The store key of the promotion lists: lojaSelecionada with two digits ("05", "12").
-QString promotionStoreKey();
-
 // Today's promotion of the product for the kiosk's store into slots 4 to 7 (type, ARG1 to ARG3);
 // returns whether there was one. Without one the slots keep what they held.
 bool promocaoDoDia(const QVariant& codigo);

@@ -2,7 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/ProductPhoto.h"
-#include "kiosk/KioskPriceLookup.h"
+#include "core/routines/PromotionsOfDay.h"
 #include "kiosk/PriceLayout.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
@@ -30,7 +30,7 @@ QList<PromotionTile> CarregaPromocoesTotem(int page)
     QList<PromotionTile> tiles;
     try {
         CentralDb db = dbProdutos();
-        QSqlQuery q = db.query(kPage, {today, today, QStringLiteral("%") + promotionStoreKey() + QStringLiteral("%"),
+        QSqlQuery q = db.query(kPage, {today, today, promotionStorePattern(lojaSelecionada),
                                        std::max(page, 0) * 6});
         while (q.next())
             tiles << PromotionTile{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),

@@ -1,5 +1,6 @@
 // The kiosk's and the price check's look-up: barcode, ERP code (price check only), description
 // prefix, loyalty price, today's promotion for the store, and what the boxes do with the text.
+#include "core/routines/PromotionsOfDay.h"
 #include "kiosk/KioskPriceLookup.h"
 #include "kiosk_fixture.h"
 
@@ -97,7 +98,7 @@ TEST_F(KioskLookup_, TodaysPromotionOfTheStoreByItsTwoDigitKey)
                        {1, "01", "7890000000123", "PAGLEV"},  {5, "05", "7890000000124", ""}};
     for (const Case& c : cases) {
         lojaSelecionada = c.store;
-        EXPECT_EQ(promotionStoreKey(), c.key);
+        EXPECT_EQ(promotionStoreCode(lojaSelecionada), c.key);
         ASSERT_TRUE(ConsultaPrecoTotem(c.barcode, LookupSource::Kiosk));
         EXPECT_EQ(Parametro[4].toString(), c.tipo) << c.store << " " << c.barcode;
     }

@@ -6,6 +6,7 @@
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
 #include "support/ProgramFolder.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedUi.h"
 #include "support/StorePricesTest.h"
 
@@ -90,6 +91,3 @@ protected:
 };
 
 } // namespace faunora::test
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -245,14 +245,10 @@ void Agenda_IncluirServico::searchPhone()
         return;
     const ClientSearch found = searchClients(*phone);
     m_idCliente->setText(found.idcliente);
-    m_grid->setRowCount(int(found.rows.size()));
-    for (int r = 0; r < int(found.rows.size()); ++r) {
-        const ClientRow& row = found.rows[r];
-        const QString cells[] = {row.nome, row.raca, row.cliente, QString(), QString(), QString(), QString(), QString(),
-                                 row.idpet, row.idcliente};
-        for (int c = 0; c < int(std::size(cells)); ++c)
-            m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
+    QList<QStringList> rows;
+    for (const ClientRow& row : found.rows)
+        rows << QStringList{row.nome, row.raca, row.cliente, {}, {}, {}, {}, {}, row.idpet, row.idcliente};
+    fillGridRows(m_grid, rows);
     if (found.rows.isEmpty()) {
         m_nome->setFocus();
         return;

@@ -1,6 +1,7 @@
 #include "clinic/ClinicLogin.h"
 
 #include "clinic/ClinicFiles.h"
+#include "clinic/VetRegister.h"
 #include "core/ProcessContext.h"
 #include "core/staff/VerificaAcesso.h"
 #include "platform/LocalDb.h"
@@ -80,15 +81,14 @@ void answerClinicPrompt(const QString& typed)
     Acesso[4] = code;
     Acesso[5] = member.value(2).toString();
     Acesso[6] = member.value(3).toString();
-    QSqlQuery flags = db.query(QStringLiteral("SELECT * FROM ACESSOS WHERE COD_FUNC = ?"), {code});
-    if (!flags.next()) {
+    const std::optional<ClinicRights> rights = loadClinicRights(code.toInt());
+    if (!rights) {
         Acesso[1] = false;
         Acesso[2] = QStringLiteral("NÃO FOI DEFINIDO ACESSOS PARA ESSE FUNCIONARIO");
         return;
     }
-    // Flag n is column n of the rights row.
     const int asked = Acesso[0].toInt();
-    answerRight(rightOf(asked) && flags.value(asked).toInt() != 0);
+    answerRight(rightOf(asked) && (*rights)[size_t(asked - 1)]);
 }
 
 } // namespace faunora

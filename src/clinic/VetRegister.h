@@ -1,13 +1,15 @@
 #pragma once
 // The clinic staff register's file work: members of CADASTRO_VET and their rights rows in ACESSOS
 // (column 0 the member's code, then the 17 flags by position).
+#include "clinic/ClinicLogin.h"
+
 #include <QString>
 #include <array>
 #include <optional>
 
 namespace faunora {
 
-using ClinicRights = std::array<bool, 17>; // [n - 1] = flag n
+using ClinicRights = std::array<bool, kClinicRightCount>; // [n - 1] = flag n
 
 // The register's password and nickname boxes take up to this many characters.
 constexpr int kVetPasswordLimit = 6, kVetNicknameLimit = 20;

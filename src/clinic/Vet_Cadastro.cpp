@@ -124,7 +124,7 @@ QGroupBox* Vet_Cadastro::buildRightsPanel()
     m_rights->setObjectName(QStringLiteral("Frame1"));
     m_rights->setFixedWidth(kWide - kNarrow - 20);
     auto* column = new QVBoxLayout(m_rights);
-    for (int n = 1; n <= 17; ++n) {
+    for (int n = 1; n <= kClinicRightCount; ++n) {
         m_checks[n - 1] = new QCheckBox(clinicRightLabel(n), m_rights);
         m_checks[n - 1]->setObjectName(QStringLiteral("CHK(%1)").arg(n));
         column->addWidget(m_checks[n - 1]);
@@ -274,7 +274,7 @@ void Vet_Cadastro::onAcessos()
         ensureClinicRightsRow(code);
         rights = ClinicRights{};
     }
-    for (int n = 0; n < 17; ++n)
+    for (int n = 0; n < kClinicRightCount; ++n)
         m_checks[n]->setChecked((*rights)[size_t(n)]);
     for (QPushButton* b : std::as_const(m_buttons))
         b->setEnabled(false);
@@ -286,7 +286,7 @@ void Vet_Cadastro::onAcessos()
 void Vet_Cadastro::onSalvarAcessos()
 {
     ClinicRights rights{};
-    for (int n = 0; n < 17; ++n)
+    for (int n = 0; n < kClinicRightCount; ++n)
         rights[size_t(n)] = m_checks[n]->isChecked();
     saveClinicRights(shownCode(), rights);
     onCancelarAcessos();

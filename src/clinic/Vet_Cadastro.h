@@ -2,6 +2,7 @@
 // The clinic staff register: one member of CADASTRO_VET at a time in table order, new, edited and
 // deleted members under the clinic codes, and the member's 17 module rights in a panel that widens
 // the window.
+#include "clinic/ClinicLogin.h"
 #include "core/screens/RecordMoves.h"
 
 #include <QDialog>
@@ -58,7 +59,7 @@ private:
     RecordMoves m_moves;
     QHash<int, QLineEdit*> m_boxes;      // txt_VET(n)
     QHash<QString, QPushButton*> m_buttons;
-    QCheckBox* m_checks[17] = {};        // CHK(1) to CHK(17)
+    QCheckBox* m_checks[kClinicRightCount] = {}; // CHK(1) to CHK(17)
     QGroupBox* m_rights = nullptr;
 };
 

@@ -203,6 +203,24 @@ bool AGENDAVET::eventFilter(QObject* watched, QEvent* event)
 
 void AGENDAVET::log(const QString& memo) { GravaLog(memo, kForm); }
 
+// A change of the diary needs its right; a refused one is logged with what was asked.
+bool AGENDAVET::refused(int right, const QString& memo)
+{
+    if (VerificaAcesso(right, this))
+        return false;
+    log(memo);
+    showAccessRefusal();
+    return true;
+}
+
+std::optional<qint64> AGENDAVET::storedLine(int line)
+{
+    const std::optional<qint64> row = diaryRow(lojaSelecionada, shownDay(), line);
+    if (!row)
+        MsgBox(QStringLiteral("ERRO AO ACESSAR O ARQUIVO"));
+    return row;
+}
+
 // The reload waits while a line is being answered, so that it is not overwritten under the user.
 void AGENDAVET::lineDoubleClicked(int line)
 {
@@ -224,11 +242,8 @@ void AGENDAVET::lineDoubleClicked(int line)
 void AGENDAVET::addLine(int line)
 {
     const QString index = QStringLiteral(" INDICE:") + QString::number(line);
-    if (!VerificaAcesso(19, this)) {
-        log(QStringLiteral("INCLUIR REGISTRO NA AGENDA VET.") + index);
-        showAccessRefusal();
+    if (refused(19, QStringLiteral("INCLUIR REGISTRO NA AGENDA VET.") + index))
         return;
-    }
     const QString text = InputBox(kPrompt, QStringLiteral("INCLUIR")).toUpper();
     if (text.isEmpty())
         return;
@@ -242,21 +257,16 @@ void AGENDAVET::addLine(int line)
 void AGENDAVET::editLine(int line)
 {
     const QString index = QStringLiteral(" INDICE:") + QString::number(line);
-    if (!VerificaAcesso(20, this)) {
-        log(QStringLiteral("ALTERAR REGISTRO NA AGENDA VET.") + index);
-        showAccessRefusal();
+    if (refused(20, QStringLiteral("ALTERAR REGISTRO NA AGENDA VET.") + index))
         return;
-    }
     const QString old = m_lines[line - 1]->text();
     const QString text = InputBox(kPrompt, QStringLiteral("INCLUIR"), old).toUpper();
     if (text.isEmpty())
         return;
     m_lines[line - 1]->setText(text);
-    const std::optional<qint64> row = diaryRow(lojaSelecionada, shownDay(), line);
-    if (!row) {
-        MsgBox(QStringLiteral("ERRO AO ACESSAR O ARQUIVO"));
+    const std::optional<qint64> row = storedLine(line);
+    if (!row)
         return;
-    }
     log(QStringLiteral("ALTERAR REGISTRO NA AGENDA VET. REGISTRO ANTIGO:") + old + QStringLiteral(" NOVO:") + text + index);
     changeDiaryLine(*row, lojaSelecionada, shownDay(), line, text);
 }
@@ -265,16 +275,11 @@ void AGENDAVET::deleteLine(int line)
 {
     const QString memo = QStringLiteral("EXCLUIR REGISTRO NA AGENDA VET. REGISTRO:") + m_lines[line - 1]->text()
         + QStringLiteral(" INDICE:") + QString::number(line);
-    if (!VerificaAcesso(21, this)) {
-        log(memo);
-        showAccessRefusal();
+    if (refused(21, memo))
         return;
-    }
-    const std::optional<qint64> row = diaryRow(lojaSelecionada, shownDay(), line);
-    if (!row) {
-        MsgBox(QStringLiteral("ERRO AO ACESSAR O ARQUIVO"));
+    const std::optional<qint64> row = storedLine(line);
+    if (!row)
         return;
-    }
     log(memo);
     deleteDiaryLine(*row);
     m_lines[line - 1]->clear();

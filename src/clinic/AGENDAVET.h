@@ -4,6 +4,7 @@
 // staff codes 19, 20 and 21, each attempt written to the audit log.
 #include <QDate>
 #include <QDialog>
+#include <optional>
 
 class QCalendarWidget;
 class QComboBox;
@@ -39,6 +40,8 @@ private:
     void editLine(int line);
     void deleteLine(int line);
     void log(const QString& memo);
+    bool refused(int right, const QString& memo);
+    std::optional<qint64> storedLine(int line);
 
     QLabel* m_lines[20] = {};
     QLabel* m_title = nullptr;

@@ -103,14 +103,21 @@ QLabel* makeHeading(QWidget* parent, const QString& text)
     return heading;
 }
 
-void closeOnEscape(QWidget* window)
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+void onEscape(QWidget* window, std::function<void()> action)
 {
-    installKeyPreview(window, [window](QKeyEvent* e) {
+    installKeyPreview(window, [action = std::move(action)](QKeyEvent* e) {
         if (e->key() != Qt::Key_Escape)
             return false;
-        window->close();
+        action();
         return true;
     });
+}
+
+void closeOnEscape(QWidget* window)
+{
+    onEscape(window, [window] { window->close(); });
 }
 
 void paintBackground(QWidget* widget, const QColor& colour)

@@ -3,10 +3,12 @@
 // box with a length limit, and the light grey and white of the clinic's fields.
 #include <QColor>
 #include <QString>
+#include <functional>
 
 class QAbstractItemModel;
 class QCalendarWidget;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QTableView;
@@ -45,6 +47,10 @@ void showPetHeader(const PetHeaderLabels& labels, int petCode);
 
 // A bold heading of 14 points.
 QLabel* makeHeading(QWidget* parent, const QString& text);
+// Return or the keypad's Enter.
+bool isEnter(const QKeyEvent* e);
+// Esc anywhere in the window runs `action` (and goes no further).
+void onEscape(QWidget* window, std::function<void()> action);
 // Esc anywhere in the window closes it (through its close event, which may still ask).
 void closeOnEscape(QWidget* window);
 

@@ -1,18 +1,17 @@
 #include "clinic/RECEBIMENTO_VET.h"
 
+#include "clinic/ClinicWidgets.h"
 #include "core/ProcessContext.h"
 #include "core/routines/GroomingPackages.h"
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/Clock.h"
-#include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/VbFormat.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -80,12 +79,7 @@ void RECEBIMENTO_VET::buildControls()
     connect(receber, &QPushButton::clicked, this, &RECEBIMENTO_VET::recebe);
     m_detalhes->hide();
 
-    installKeyPreview(this, [this](QKeyEvent* key) {
-        if (key->key() != Qt::Key_Escape)
-            return false;
-        done(QDialog::Rejected);
-        return true;
-    });
+    onEscape(this, [this] { done(QDialog::Rejected); });
 }
 
 void RECEBIMENTO_VET::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -15,7 +15,6 @@
 #include "platform/VbFormat.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -56,12 +55,7 @@ Vet_Exibe_Receituario::Vet_Exibe_Receituario(QWidget* parent) : QDialog(parent)
     side->addWidget(leave);
     layout->addLayout(side);
     setFixedSize(kWide, sizeHint().height());
-    installKeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape)
-            return false;
-        reject();
-        return true;
-    });
+    onEscape(this, [this] { reject(); });
     showRow(0);
 }
 

@@ -131,12 +131,7 @@ Vet_Geral::Vet_Geral(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindo
     layout->addWidget(buildNavigation());
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    installKeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape)
-            return false;
-        onFinalizar();
-        return true;
-    });
+    onEscape(this, [this] { onFinalizar(); });
     showClient(firstClientCode());
 }
 

@@ -4,18 +4,17 @@
 #include "clinic/ClinicPrinting.h"
 #include "clinic/ClinicRecords.h"
 #include "clinic/ClinicTextEdit.h"
+#include "clinic/ClinicWidgets.h"
 #include "clinic/PetSummary.h"
 #include "clinic/PrescriptionPage.h"
 #include "clinic/RichTextToolbar.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
-#include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -39,12 +38,7 @@ Vet_Receituario::Vet_Receituario(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // On every change, pasted text too.
     connect(m_page->text()->document(), &QTextDocument::contentsChanged, this, &Vet_Receituario::holdLineLimit);
-    installKeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape)
-            return false;
-        askCancel();
-        return true;
-    });
+    onEscape(this, [this] { askCancel(); });
     showPet();
 }
 

@@ -44,8 +44,6 @@ QGroupBox* makeStepFrame(QWidget* parent, const QString& name, const QString& ca
     return frame;
 }
 
-bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-
 } // namespace
 
 Vet_Vacina_Incluir::Vet_Vacina_Incluir(QWidget* parent) : QDialog(parent)

@@ -18,7 +18,6 @@ namespace {
 
 const QList<FlexColumn> kColunas = {{"ID", 550},     {"CodFica", 800},  {"DescrFica", 4300},
                            {"CodSai", 800}, {"DescrSai", 4300}, {"DataInclusão", 1200}};
-const int kNumColunas = int(kColunas.size());
 
 } // namespace
 

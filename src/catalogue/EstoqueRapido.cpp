@@ -44,15 +44,6 @@ EstoqueRapido::EstoqueRapido(QWidget* parent)
     });
 }
 
-void EstoqueRapido::showEvent(QShowEvent* e)
-{
-    VistaLojas::showEvent(e);
-    if (!carregado_) {
-        carregado_ = true;
-        carrega();
-    }
-}
-
 void EstoqueRapido::carrega()
 {
     carregaLojas();

@@ -12,12 +12,8 @@ public:
     explicit EstoqueRapido(QWidget* parent = nullptr);
     void alteraPedido(); // Enter in the grid
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void carrega();
-    bool carregado_ = false;
+    void carrega() override;
 };
 
 // Whether this run may change pending quantities: the head office, or the option "P".

@@ -27,16 +27,6 @@ GiroRapido::GiroRapido(QWidget* parent)
 {
 }
 
-void GiroRapido::showEvent(QShowEvent* e)
-{
-    VistaLojas::showEvent(e);
-    if (!carregado_) {
-        carregado_ = true;
-        carrega();
-        totais();
-    }
-}
-
 void GiroRapido::carrega()
 {
     carregaLojas();
@@ -51,6 +41,7 @@ void GiroRapido::carrega()
         if (k >= 0 && !linhas.isEmpty())
             poeCelula(linhas.first(), kPrimeiroMes + int(k), CStr(v.quantidade));
     }
+    totais();
 }
 
 void GiroRapido::totais()

@@ -13,13 +13,9 @@ class GiroRapido : public VistaLojas {
 public:
     explicit GiroRapido(QWidget* parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void carrega();
+    void carrega() override;
     void totais();
-    bool carregado_ = false;
 };
 
 // The first days of the current month (program clock) and the six months before it, newest first.

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <utility>
+
 namespace faunora {
 
 VistaLojas::VistaLojas(QWidget* parent, const QString& nome, const QString& titulo, const QList<int>& larguras)
@@ -41,6 +43,13 @@ VistaLojas::VistaLojas(QWidget* parent, const QString& nome, const QString& titu
         close();
         return true;
     });
+}
+
+void VistaLojas::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!std::exchange(m_carregado, true))
+        carrega();
 }
 
 void VistaLojas::poeCelula(int linha, int coluna, const QString& texto)

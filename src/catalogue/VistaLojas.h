@@ -17,6 +17,9 @@ public:
 protected:
     // `larguras`: the columns' widths in twips; column 0 holds the store names.
     VistaLojas(QWidget* parent, const QString& nome, const QString& titulo, const QList<int>& larguras);
+    // The view's figures, read once when it is first shown (the slots are set by then).
+    virtual void carrega() = 0;
+    void showEvent(QShowEvent* e) override;
 
     // Reads slot 0 and 1, fills column 0 with the stores (rows 1..n) and the stock column.
     void carregaLojas();
@@ -34,6 +37,7 @@ private:
     QTableWidget* m_grade;
     QVariant m_codigo;
     int m_lojas = 0;
+    bool m_carregado = false;
 };
 
 } // namespace faunora

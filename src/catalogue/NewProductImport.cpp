@@ -110,11 +110,6 @@ QVariantList valoresDoProduto(const Linha& l, int codigo, bool novo)
             Hoje().toString(Qt::ISODate)};
 }
 
-QString marcas(qsizetype n, const QString& marca = QStringLiteral("?"))
-{
-    return QStringList(n, marca).join(QStringLiteral(", "));
-}
-
 // Each row an insert that becomes an update when its barcode is registered; many rows in one statement.
 void gravaProdutos(SqlSession& db, const QList<QVariantList>& linhas)
 {
@@ -136,7 +131,7 @@ void gravaProdutos(SqlSession& db, const QList<QVariantList>& linhas)
                    " cnpj_fornecedor = VALUES(cnpj_fornecedor), codigo_fornecedor = VALUES(codigo_fornecedor),"
                    " unidade_fornecedor = VALUES(unidade_fornecedor), QTDMULTCPR = VALUES(QTDMULTCPR),"
                    " fator_conversao = VALUES(fator_conversao)")
-                   .arg(marcas(linhas.size(), QStringLiteral("(?, ?, ?, ?, ?, '0', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                   .arg(placeholders(linhas.size(), QStringLiteral("(?, ?, ?, ?, ?, '0', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
                                                              " ?, ?, ?, ?, ?, ?, ?, ?)"))),
                valores);
 }
@@ -145,7 +140,7 @@ void gravaProdutos(SqlSession& db, const QList<QVariantList>& linhas)
 void ligaCategoria(SqlSession& db, const QVariantList& novos)
 {
     db.execute(QStringLiteral("INSERT IGNORE INTO produtosCategorias (CODIGO_PRODUTO, CODIGO_CATEGORIA) VALUES %1")
-                   .arg(marcas(novos.size(), QStringLiteral("(?, 50000)"))),
+                   .arg(placeholders(novos.size(), QStringLiteral("(?, 50000)"))),
                novos);
 }
 
@@ -299,7 +294,7 @@ std::optional<QHash<QString, int>> Importacao::existentes(const QList<Entrada>& 
     for (qsizetype k = inicio; k < fim; ++k)
         codBars << e[k].codBar;
     QSqlQuery q = m_db.query(QStringLiteral("SELECT codigo, cod_alt FROM produtos WHERE cod_alt IN (%1) FOR UPDATE")
-                                 .arg(marcas(codBars.size())),
+                                 .arg(placeholders(codBars.size())),
                              codBars);
     QHash<QString, int> achados;
     while (q.next())
@@ -324,7 +319,7 @@ QList<qsizetype> Importacao::chamadas(const QList<Entrada>& e, const QList<qsize
     QSet<int> mudaram;
     if (!registrados.isEmpty()) {
         QSqlQuery q = m_db.query(QStringLiteral("SELECT codigo, %1 FROM produtos WHERE codigo IN (%2)")
-                                     .arg(kGuardados, marcas(registrados.size())),
+                                     .arg(kGuardados, placeholders(registrados.size())),
                                  registrados);
         while (q.next())
             if (precoMudou(q, 1, linha(e[daLinha.value(q.value(0).toInt())])))

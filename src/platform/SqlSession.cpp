@@ -165,4 +165,6 @@ QString likeEscape(const QString& typed)
 QString likeContains(const QString& typed) { return '%' + likeEscape(typed) + '%'; }
 QString likeStartsWith(const QString& typed) { return likeEscape(typed) + '%'; }
 
+QString placeholders(qsizetype n, const QString& each) { return QStringList(n, each).join(QStringLiteral(", ")); }
+
 } // namespace faunora

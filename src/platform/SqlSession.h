@@ -86,5 +86,8 @@ QString likeEscape(const QString& typed);
 QString likeContains(const QString& typed);
 // "<escaped>%": the "starts with" pattern of typed text.
 QString likeStartsWith(const QString& typed);
+// `n` bound places for a statement's list, "?, ?, ?" (or `each` n times, as "(?, ?)" for rows of an
+// insert), so that an IN list or a run of rows binds every value.
+QString placeholders(qsizetype n, const QString& each = QStringLiteral("?"));
 
 } // namespace faunora

@@ -105,11 +105,6 @@ Pedido lePedido(int indice, const PedidoCustoCompra& p)
     return lido;
 }
 
-QString marcas(qsizetype n, const QString& marca = QStringLiteral("?"))
-{
-    return QStringList(n, marca).join(QStringLiteral(", "));
-}
-
 using Achados = QList<QList<ProdutoAchado>>;
 
 // Each key's own look-up as a part of one statement, so that it finds what it would find alone.
@@ -145,9 +140,9 @@ bool achaPorListas(SqlSession& db, const QList<Pedido>& pedidos, const QList<qsi
         if (const QVariant codigo = digitsOrNull(pedidos[i].chave); !codigo.isNull())
             codigos << codigo;
     }
-    QString sql = QStringLiteral("SELECT cod_alt, %1 FROM produtos WHERE cod_alt IN (%2)").arg(kProdutoAchado, marcas(barras.size()));
+    QString sql = QStringLiteral("SELECT cod_alt, %1 FROM produtos WHERE cod_alt IN (%2)").arg(kProdutoAchado, placeholders(barras.size()));
     if (!codigos.isEmpty())
-        sql += QStringLiteral(" OR codigo IN (%1)").arg(marcas(codigos.size()));
+        sql += QStringLiteral(" OR codigo IN (%1)").arg(placeholders(codigos.size()));
     QSqlQuery q = db.query(sql, barras + codigos);
     QMultiHash<QString, ProdutoAchado> porBarras;
     QHash<qlonglong, ProdutoAchado> porCodigo;
@@ -235,7 +230,7 @@ void gravaComponentes(SqlSession& db, const QList<const Pedido*>& grupo)
                        .arg(linhas.join(QStringLiteral(" UNION ALL "))),
                    valores);
     const QVariantList codigos = codigosDe(grupo);
-    db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo IN (%1)").arg(marcas(codigos.size())),
+    db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo IN (%1)").arg(placeholders(codigos.size())),
                codigos);
 }
 
@@ -254,7 +249,7 @@ void inserePrecos(SqlSession& db, const QList<const Pedido*>& grupo, const QDate
 {
     const QVariantList codigos = codigosDe(grupo);
     QHash<int, double> custos;
-    QSqlQuery q = db.query(QStringLiteral("SELECT codigo, PRCOMPRA FROM produtos WHERE codigo IN (%1)").arg(marcas(codigos.size())),
+    QSqlQuery q = db.query(QStringLiteral("SELECT codigo, PRCOMPRA FROM produtos WHERE codigo IN (%1)").arg(placeholders(codigos.size())),
                            codigos);
     while (q.next())
         custos.insert(q.value(0).toInt(), q.value(1).toDouble());
@@ -269,7 +264,7 @@ void inserePrecos(SqlSession& db, const QList<const Pedido*>& grupo, const QDate
     }
     db.execute(QStringLiteral("INSERT INTO Precos (tabela, tipopreco, vigenciapadrao, regiao, CodigoProduto,"
                               " InicioVigencia, Preco, DataSincronia, DataModificacao) VALUES %1")
-                   .arg(marcas(grupo.size(), QStringLiteral(
+                   .arg(placeholders(grupo.size(), QStringLiteral(
                                                  "('TABELA DE PRECO COMPRA', 0, '2000-01-01 00:00:00', 'SP', ?, ?, ?,"
                                                  " '2000-01-01 00:00:00', ?), ('TABELA DE PRECO VENDA', 1,"
                                                  " '2000-01-01 00:00:00', 'SP', ?, ?, ?, '2000-01-01 00:00:00', ?)"))),

@@ -62,10 +62,8 @@ ExportacaoAlteracoes exportaAlteracoes(const QString& arquivo)
     QString erro;
     if (!writeTextFile(arquivo, linhas, &erro))
         throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, erro).toStdString());
-    Transaction t(db);
-    for (const QVariant& id : escritas)
-        db.execute(QStringLiteral("UPDATE alteracoes SET alterado = 1 WHERE idalteracoes = ?"), {id});
-    t.commit();
+    db.execute(QStringLiteral("UPDATE alteracoes SET alterado = 1 WHERE idalteracoes IN (%1)").arg(placeholders(escritas.size())),
+               escritas);
     r.escritas = int(linhas.size());
     return r;
 }

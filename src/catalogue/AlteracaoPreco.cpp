@@ -1,5 +1,6 @@
 #include "catalogue/AlteracaoPreco.h"
 
+#include "catalogue/FormBoxes.h"
 #include "catalogue/PriceChanges.h"
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
@@ -14,7 +15,6 @@
 
 #include <QCalendarWidget>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -78,12 +78,7 @@ AlteracaoPreco::AlteracaoPreco(QWidget* parent) : QDialog(parent)
     m_fim->setSelectedDate(Hoje().addDays(2));
     connect(m_inicio, &QCalendarWidget::clicked, this, &AlteracaoPreco::CarregaAlteracoes);
     connect(m_fim, &QCalendarWidget::clicked, this, &AlteracaoPreco::CarregaAlteracoes);
-    installKeyPreview(this, [this](QKeyEvent* k) {
-        if (k->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    });
+    aoEsc(this, [this] { close(); });
     CarregaAlteracoes();
 }
 

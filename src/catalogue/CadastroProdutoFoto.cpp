@@ -1,10 +1,10 @@
 #include "catalogue/CadastroProdutoFoto.h"
 
+#include "catalogue/FormBoxes.h"
 #include "core/ProcessContext.h"
 #include "core/routines/ProductPhotoBox.h"
 #include "platform/FormHelpers.h"
 
-#include <QKeyEvent>
 
 namespace faunora {
 
@@ -17,12 +17,7 @@ CadastroProdutoFoto::CadastroProdutoFoto(QWidget* parent) : QDialog(parent)
     setStyleSheet(QStringLiteral("CadastroProdutoFoto { background-color: black; }"));
     m_foto = std::make_unique<ProductPhotoBox>(this, twipsRect(90, 90, 10000, 10000));
     m_foto->CarregaFoto(Parametro[20].toString());
-    installKeyPreview(this, [this](QKeyEvent* k) {
-        if (k->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    });
+    aoEsc(this, [this] { close(); });
 }
 
 CadastroProdutoFoto::~CadastroProdutoFoto() = default;

@@ -3,6 +3,7 @@
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -17,6 +18,16 @@ QLineEdit* caixaRotulada(QWidget* pai, const QString& nome, const QString& rotul
     caixa->setGeometry(areaCaixa);
     selectAllOnFocus(caixa);
     return caixa;
+}
+
+void aoEsc(QWidget* janela, std::function<void()> sai)
+{
+    installKeyPreview(janela, [sai = std::move(sai)](QKeyEvent* k) {
+        if (k->key() != Qt::Key_Escape)
+            return false;
+        sai();
+        return true;
+    });
 }
 
 } // namespace faunora

@@ -1,5 +1,6 @@
 #include "catalogue/PrecosEspeciais.h"
 
+#include "catalogue/FormBoxes.h"
 #include "catalogue/SpecialPrices.h"
 #include "catalogue/StoreFigures.h"
 #include "core/ProcessContext.h"
@@ -9,7 +10,6 @@
 #include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace faunora {
@@ -40,12 +40,7 @@ PrecosEspeciais::PrecosEspeciais(QWidget* parent) : QDialog(parent)
     auto* voltar = makeButton(this, QStringLiteral("CMD_Voltar"), QStringLiteral("[ESC] - Voltar"));
     voltar->setGeometry(180, 190, 160, 40);
     connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
-    installKeyPreview(this, [this](QKeyEvent* k) {
-        if (k->key() != Qt::Key_Escape)
-            return false;
-        reject();
-        return true;
-    });
+    aoEsc(this, [this] { reject(); });
     m_prefixo = InputBox(QStringLiteral("Digite o Prefixo da Campanha (4 Digitos)"), QStringLiteral("Código Promocional"),
                          QStringLiteral("0000"));
     aoAtivar(this, 300, [this] { calcula(); });

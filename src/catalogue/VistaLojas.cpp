@@ -1,5 +1,6 @@
 #include "catalogue/VistaLojas.h"
 
+#include "catalogue/FormBoxes.h"
 #include "catalogue/StoreFigures.h"
 #include "core/ProcessContext.h"
 #include "core/screens/FlexGrid.h"
@@ -7,7 +8,6 @@
 #include "platform/FormHelpers.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -37,12 +37,7 @@ VistaLojas::VistaLojas(QWidget* parent, const QString& nome, const QString& titu
         colunas.append({"", l});
     m_grade = makeTitledGrid(this, colunas, QRect(10, 36, largura + 20, 374));
 
-    installKeyPreview(this, [this](QKeyEvent* k) {
-        if (k->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    });
+    aoEsc(this, [this] { close(); });
 }
 
 void VistaLojas::showEvent(QShowEvent* e)

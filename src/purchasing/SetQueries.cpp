@@ -22,9 +22,7 @@ void queryInChunks(SqlSession& db, const QString& sql, const QVariantList& fixed
 {
     for (qsizetype start = 0; start < values.size(); start += kChunk) {
         const QVariantList chunk = values.mid(start, kChunk);
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), chunk.size());
-        QSqlQuery q = db.query(sql.arg(marks.join(u',')), fixed + chunk);
+        QSqlQuery q = db.query(sql.arg(placeholders(chunk.size())), fixed + chunk);
         while (q.next())
             row(q);
     }

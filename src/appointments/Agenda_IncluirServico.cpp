@@ -53,8 +53,7 @@ bool isEnter(QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return isEnterKey(static_cast<QKeyEvent*>(event));
 }
 
 QString digitsOf(const QString& shown)

@@ -78,7 +78,7 @@ AlteracaoPreco::AlteracaoPreco(QWidget* parent) : QDialog(parent)
     m_fim->setSelectedDate(Hoje().addDays(2));
     connect(m_inicio, &QCalendarWidget::clicked, this, &AlteracaoPreco::CarregaAlteracoes);
     connect(m_fim, &QCalendarWidget::clicked, this, &AlteracaoPreco::CarregaAlteracoes);
-    aoEsc(this, [this] { close(); });
+    onEscape(this, [this] { close(); });
     CarregaAlteracoes();
 }
 

@@ -17,7 +17,7 @@ CadastroProdutoFoto::CadastroProdutoFoto(QWidget* parent) : QDialog(parent)
     setStyleSheet(QStringLiteral("CadastroProdutoFoto { background-color: black; }"));
     m_foto = std::make_unique<ProductPhotoBox>(this, twipsRect(90, 90, 10000, 10000));
     m_foto->CarregaFoto(Parametro[20].toString());
-    aoEsc(this, [this] { close(); });
+    onEscape(this, [this] { close(); });
 }
 
 CadastroProdutoFoto::~CadastroProdutoFoto() = default;

@@ -20,14 +20,4 @@ QLineEdit* caixaRotulada(QWidget* pai, const QString& nome, const QString& rotul
     return caixa;
 }
 
-void aoEsc(QWidget* janela, std::function<void()> sai)
-{
-    installKeyPreview(janela, [sai = std::move(sai)](QKeyEvent* k) {
-        if (k->key() != Qt::Key_Escape)
-            return false;
-        sai();
-        return true;
-    });
-}
-
 } // namespace faunora

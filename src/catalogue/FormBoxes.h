@@ -14,7 +14,4 @@ namespace faunora {
 QLineEdit* caixaRotulada(QWidget* pai, const QString& nome, const QString& rotulo, const QRect& areaRotulo,
                          const QRect& areaCaixa, int maxLength = 0);
 
-// Esc anywhere in the window runs `sai` (and goes no further).
-void aoEsc(QWidget* janela, std::function<void()> sai);
-
 } // namespace faunora

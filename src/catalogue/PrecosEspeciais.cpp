@@ -40,7 +40,7 @@ PrecosEspeciais::PrecosEspeciais(QWidget* parent) : QDialog(parent)
     auto* voltar = makeButton(this, QStringLiteral("CMD_Voltar"), QStringLiteral("[ESC] - Voltar"));
     voltar->setGeometry(180, 190, 160, 40);
     connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
-    aoEsc(this, [this] { reject(); });
+    onEscape(this, [this] { reject(); });
     m_prefixo = InputBox(QStringLiteral("Digite o Prefixo da Campanha (4 Digitos)"), QStringLiteral("Código Promocional"),
                          QStringLiteral("0000"));
     aoAtivar(this, 300, [this] { calcula(); });

@@ -37,7 +37,7 @@ VistaLojas::VistaLojas(QWidget* parent, const QString& nome, const QString& titu
         colunas.append({"", l});
     m_grade = makeTitledGrid(this, colunas, QRect(10, 36, largura + 20, 374));
 
-    aoEsc(this, [this] { close(); });
+    onEscape(this, [this] { close(); });
 }
 
 void VistaLojas::showEvent(QShowEvent* e)

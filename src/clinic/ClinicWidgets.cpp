@@ -103,18 +103,6 @@ QLabel* makeHeading(QWidget* parent, const QString& text)
     return heading;
 }
 
-bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-
-void onEscape(QWidget* window, std::function<void()> action)
-{
-    installKeyPreview(window, [action = std::move(action)](QKeyEvent* e) {
-        if (e->key() != Qt::Key_Escape)
-            return false;
-        action();
-        return true;
-    });
-}
-
 void closeOnEscape(QWidget* window)
 {
     onEscape(window, [window] { window->close(); });

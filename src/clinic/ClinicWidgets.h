@@ -48,9 +48,6 @@ void showPetHeader(const PetHeaderLabels& labels, int petCode);
 // A bold heading of 14 points.
 QLabel* makeHeading(QWidget* parent, const QString& text);
 // Return or the keypad's Enter.
-bool isEnter(const QKeyEvent* e);
-// Esc anywhere in the window runs `action` (and goes no further).
-void onEscape(QWidget* window, std::function<void()> action);
 // Esc anywhere in the window closes it (through its close event, which may still ask).
 void closeOnEscape(QWidget* window);
 

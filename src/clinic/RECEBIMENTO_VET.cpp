@@ -6,6 +6,7 @@
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/Clock.h"
+#include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/VbFormat.h"

@@ -77,7 +77,7 @@ int Vet_Busca::currentRow() const { return m_grid->currentIndex().isValid() ? m_
 
 bool Vet_Busca::onKey(QKeyEvent* event)
 {
-    const bool enter = isEnter(event);
+    const bool enter = isEnterKey(event);
     const bool esc = event->key() == Qt::Key_Escape;
     if (!enter && !esc)
         return false;

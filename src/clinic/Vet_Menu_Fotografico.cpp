@@ -51,7 +51,7 @@ Vet_Menu_Fotografico::Vet_Menu_Fotografico(QWidget* parent) : QWidget(parent, Qt
             close();
             return true;
         }
-        if (isEnter(e) && m_grid->hasFocus()) {
+        if (isEnterKey(e) && m_grid->hasFocus()) {
             abrir(m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1);
             return true;
         }

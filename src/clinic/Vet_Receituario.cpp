@@ -10,6 +10,7 @@
 #include "clinic/RichTextToolbar.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
+#include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -156,7 +156,7 @@ void Vet_Vacina::openEditor()
 
 bool Vet_Vacina::onKey(QKeyEvent* event)
 {
-    const bool enter = isEnter(event);
+    const bool enter = isEnterKey(event);
     if (event->key() == Qt::Key_Escape) {
         close();
         return true;

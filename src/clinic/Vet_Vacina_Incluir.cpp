@@ -297,7 +297,7 @@ bool Vet_Vacina_Incluir::onKey(QKeyEvent* event)
         askCancel();
         return true;
     }
-    if (!isEnter(event))
+    if (!isEnterKey(event))
         return false;
     QWidget* focused = focusWidget();
     if (focused == m_search)

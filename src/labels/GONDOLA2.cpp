@@ -40,7 +40,6 @@ bool typedCharacter(const QKeyEvent* key)
            key->key() != Qt::Key_Backtab;
 }
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 } // namespace
 
@@ -108,13 +107,13 @@ bool GONDOLA2::keyPreview(QKeyEvent* key)
         reject();
         return true;
     }
-    if (focus == m_grid && isEnter(key)) {
+    if (focus == m_grid && isEnterKey(key)) {
         addCurrentGridRow();
         focusSearchBox();
         return true;
     }
     // Enter on a button presses it, as on every screen.
-    if (!typedCharacter(key) || (isEnter(key) && qobject_cast<QAbstractButton*>(focus)))
+    if (!typedCharacter(key) || (isEnterKey(key) && qobject_cast<QAbstractButton*>(focus)))
         return false;
     focusSearchBox();
     return true;

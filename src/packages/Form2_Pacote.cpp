@@ -75,7 +75,6 @@ QPushButton* botao(QWidget* parent, const QString& nome, const QString& legenda,
     return b;
 }
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
 bool naoVazio(const QLineEdit* box) { return !box->text().trimmed().isEmpty(); }
 
@@ -342,7 +341,7 @@ bool Form2_Pacote::aoTeclar(QKeyEvent* key)
         openScreenModal(QStringLiteral("TABELA_TOSA"), this);
         return true;
     }
-    if (!isEnter(key))
+    if (!isEnterKey(key))
         return false;
     QWidget* foco = focusWidget();
     if (foco == m_valor) {

@@ -77,7 +77,6 @@ Cents amountDueOf(const QVariant& value)
     }
 }
 
-bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 
 } // namespace
 
@@ -210,7 +209,7 @@ bool RECEBIMENTO::onKey(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
         return true;
-    if (!isEnter(event))
+    if (!isEnterKey(event))
         return false;
     QWidget* at = focusWidget();
     if (at == m_codigo) {

@@ -19,6 +19,10 @@ namespace faunora {
 // swallows the key. Controls added later are covered too; keys typed in another window (a dialog
 // opened from this one) are not this window's.
 void installKeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler);
+// Esc anywhere in the window runs `action` (and goes no further).
+void onEscape(QWidget* window, std::function<void()> action);
+// Return or the keypad's Enter, whatever modifier is held.
+bool isEnterKey(const QKeyEvent* key);
 
 // Moves the focus once the key being handled has reached its box (at once when no key is being
 // handled), so a key that moves on from a box with a selected text still replaces that text.

@@ -129,6 +129,18 @@ void installKeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler)
     new KeyPreview(window, std::move(handler));
 }
 
+void onEscape(QWidget* window, std::function<void()> action)
+{
+    installKeyPreview(window, [action = std::move(action)](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Escape)
+            return false;
+        action();
+        return true;
+    });
+}
+
+bool isEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
 void moveFocusAfterKey(QWidget* target)
 {
     if (g_deliveries.isEmpty())

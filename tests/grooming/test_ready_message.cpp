@@ -15,7 +15,7 @@ using namespace faunora::test;
 
 namespace {
 
-const QDate kWednesday(2024, 3, 6);
+const QDate kReadyWednesday(2024, 3, 6);
 
 class ReadyMessage_ : public CoreDbTest {
 protected:
@@ -25,7 +25,7 @@ protected:
         if (IsSkipped())
             return;
         truncateTables({"faunoradb4.campanha", "faunoradb4.cupons"});
-        setClockForTests(QDateTime(kWednesday, QTime(11, 0)));
+        setClockForTests(QDateTime(kReadyWednesday, QTime(11, 0)));
         urlSMS = stub.url("/sms?fone=<CELULAR>&msg=<MSG>");
         qputenv("FAUNORA_TELEFONE_LOJA_4", "(19)3232-4444");
     }
@@ -118,7 +118,7 @@ TEST_F(ReadyMessage_, AFailedSendPutsTheCouponBackAndTwoClaimsGetTwoCoupons)
 TEST(ReadyMessageRules, ClosingHoursNumbersAndPlaceholders)
 {
     const QDate sunday(2024, 3, 3), monday(2024, 3, 4), saturday(2024, 3, 9);
-    EXPECT_EQ(horarioDeFechamento(4, kWednesday), "19:30");
+    EXPECT_EQ(horarioDeFechamento(4, kReadyWednesday), "19:30");
     EXPECT_EQ(horarioDeFechamento(6, monday), "20:00");
     EXPECT_EQ(horarioDeFechamento(6, saturday), "20");
     EXPECT_EQ(horarioDeFechamento(2, saturday), "13");

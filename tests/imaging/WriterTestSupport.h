@@ -84,7 +84,7 @@ inline double Psnr(const QImage& a, const QImage& b)
     return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
-inline QByteArray Bytes(std::initializer_list<int> list)
+inline QByteArray bytesOf(std::initializer_list<int> list)
 {
     QByteArray b;
     for (int v : list)

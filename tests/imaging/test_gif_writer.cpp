@@ -72,10 +72,10 @@ TEST(GifWriter, OneOpaqueColourLayout)
 {
     Saved s = Save(Filled(3, 2, Argb(255, 10, 20, 30)));
     const QByteArray& b = s.bytes;
-    EXPECT_EQ(b.left(13), Bytes({'G', 'I', 'F', '8', '9', 'a', 3, 0, 2, 0, 0x81, 0, 0}));
-    EXPECT_EQ(b.mid(13, 12), Bytes({10, 20, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(b.mid(25, 11), Bytes({0x2C, 0, 0, 0, 0, 3, 0, 2, 0, 0, 2})); // no graphic control extension
-    EXPECT_EQ(b.right(2), Bytes({0x00, 0x3B}));
+    EXPECT_EQ(b.left(13), bytesOf({'G', 'I', 'F', '8', '9', 'a', 3, 0, 2, 0, 0x81, 0, 0}));
+    EXPECT_EQ(b.mid(13, 12), bytesOf({10, 20, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(b.mid(25, 11), bytesOf({0x2C, 0, 0, 0, 0, 3, 0, 2, 0, 0, 2})); // no graphic control extension
+    EXPECT_EQ(b.right(2), bytesOf({0x00, 0x3B}));
     EXPECT_FALSE(s.adaptiveAfter);
     ExpectSameAsBothReaders(b, Filled(3, 2, Argb(255, 10, 20, 30)), true);
 }
@@ -89,8 +89,8 @@ TEST(GifWriter, TransparencyAndTheTransparentSlot)
     Saved s = Save(p);
     ASSERT_EQ(s.palette.size(), 4u);
     // Three colours in ascending colour value, then the slot written as white, named by the extension.
-    EXPECT_EQ(s.bytes.mid(13, 12), Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
-    EXPECT_EQ(s.bytes.mid(25, 8), Bytes({0x21, 0xF9, 0x04, 0x01, 0, 0, 3, 0}));
+    EXPECT_EQ(s.bytes.mid(13, 12), bytesOf({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
+    EXPECT_EQ(s.bytes.mid(25, 8), bytesOf({0x21, 0xF9, 0x04, 0x01, 0, 0, 3, 0}));
     ExpectSameAsBothReaders(s.bytes, p, true);
 
     // Alpha 127 is below the tolerance of 128 and becomes transparent; 128 is opaque, un-premultiplied.
@@ -108,7 +108,7 @@ TEST(GifWriter, FullyTransparentPictureIsAValidGif)
 {
     Saved s = Save(Filled(5, 3, 0));
     ASSERT_EQ(s.palette.size(), 2u);
-    EXPECT_EQ(s.bytes.mid(25, 8), Bytes({0x21, 0xF9, 0x04, 0x01, 0, 0, 1, 0}));
+    EXPECT_EQ(s.bytes.mid(25, 8), bytesOf({0x21, 0xF9, 0x04, 0x01, 0, 0, 1, 0}));
     ExpectSameAsBothReaders(s.bytes, Filled(5, 3, 0), true);
 }
 

@@ -102,14 +102,14 @@ TEST(PngWriter, OnePixelImagesAndTheFraming)
     auto chunks = Chunks(white);
     EXPECT_EQ(Types(chunks), (QList<QByteArray>{"IHDR", "IDAT", "IEND"}));
     EXPECT_EQ(ColourType(chunks), 0);
-    EXPECT_EQ(white.left(8), Bytes({137, 80, 78, 71, 13, 10, 26, 10}));
-    EXPECT_EQ(white.right(12), Bytes({0, 0, 0, 0, 'I', 'E', 'N', 'D', 174, 66, 96, 130}));
-    EXPECT_EQ(chunks[0].data, Bytes({0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0}));
+    EXPECT_EQ(white.left(8), bytesOf({137, 80, 78, 71, 13, 10, 26, 10}));
+    EXPECT_EQ(white.right(12), bytesOf({0, 0, 0, 0, 'I', 'E', 'N', 'D', 174, 66, 96, 130}));
+    EXPECT_EQ(chunks[0].data, bytesOf({0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0}));
 
     chunks = Chunks(Save(Filled(1, 1, Argb(255, 255, 0, 0)), 0));
     EXPECT_EQ(Types(chunks), (QList<QByteArray>{"IHDR", "PLTE", "IDAT", "IEND"}));
     EXPECT_EQ(ColourType(chunks), 3);
-    EXPECT_EQ(Find(chunks, "PLTE")->data, Bytes({255, 0, 0}));
+    EXPECT_EQ(Find(chunks, "PLTE")->data, bytesOf({255, 0, 0}));
 }
 
 TEST(PngWriter, EachColourTypeReadsBackExactly)
@@ -152,20 +152,20 @@ TEST(PngWriter, GreyKeysAndPaletteTransparency)
     g.pixels[1] = Argb(255, 9, 9, 9);
     auto chunks = Chunks(Save(g, 1));
     EXPECT_EQ(ColourType(chunks), 0);
-    EXPECT_EQ(Find(chunks, "tRNS")->data, Bytes({0, 0}));
+    EXPECT_EQ(Find(chunks, "tRNS")->data, bytesOf({0, 0}));
     // Visible black and levels 1 and 2 take the key 3.
     PixelBuffer g2 = Filled(4, 1, 0);
     g2.pixels[1] = Argb(255, 0, 0, 0);
     g2.pixels[2] = Argb(255, 1, 1, 1);
     g2.pixels[3] = Argb(255, 2, 2, 2);
     chunks = Chunks(Save(g2, 1));
-    EXPECT_EQ(Find(chunks, "tRNS")->data, Bytes({0, 3}));
+    EXPECT_EQ(Find(chunks, "tRNS")->data, bytesOf({0, 3}));
     // Alpha kind 1 with only opaque black and white still gets a tRNS key 1.
     PixelBuffer bw = Filled(2, 1, Argb(255, 0, 0, 0));
     bw.pixels[1] = Argb(255, 255, 255, 255);
     chunks = Chunks(Save(bw, 1));
     EXPECT_EQ(ColourType(chunks), 0);
-    EXPECT_EQ(Find(chunks, "tRNS")->data, Bytes({0, 1}));
+    EXPECT_EQ(Find(chunks, "tRNS")->data, bytesOf({0, 1}));
     EXPECT_EQ(Find(Chunks(Save(bw, 0)), "tRNS"), nullptr);
 
     // Alphas 255, 0 and 128: the two non-opaque colours first, in ascending pixel value.
@@ -174,8 +174,8 @@ TEST(PngWriter, GreyKeysAndPaletteTransparency)
     p.pixels[2] = Argb(128, 32, 100, 64);
     chunks = Chunks(Save(p, 2));
     EXPECT_EQ(ColourType(chunks), 3);
-    EXPECT_EQ(Find(chunks, "tRNS")->data, Bytes({128, 0}));
-    EXPECT_EQ(Find(chunks, "PLTE")->data, Bytes({63, 199, 127, 0, 0, 0, 200, 10, 10}));
+    EXPECT_EQ(Find(chunks, "tRNS")->data, bytesOf({128, 0}));
+    EXPECT_EQ(Find(chunks, "PLTE")->data, bytesOf({63, 199, 127, 0, 0, 0, 200, 10, 10}));
 }
 
 TEST(PngWriter, TruecolourKeyOrFullAlpha)
@@ -188,9 +188,9 @@ TEST(PngWriter, TruecolourKeyOrFullAlpha)
     unfiltered.SetProperty(PngProperties::FilterChoice, 1, {});
     auto chunks = Chunks(Save(many, 1, unfiltered));
     EXPECT_EQ(ColourType(chunks), 2);
-    EXPECT_EQ(Find(chunks, "tRNS")->data, Bytes({0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Find(chunks, "tRNS")->data, bytesOf({0, 0, 0, 0, 0, 0}));
     QByteArray raw = Inflated(chunks);
-    EXPECT_EQ(raw.mid(1 + 5 * 3, 3), Bytes({0, 0, 0})); // the transparent pixel carries the key
+    EXPECT_EQ(raw.mid(1 + 5 * 3, 3), bytesOf({0, 0, 0})); // the transparent pixel carries the key
     many.pixels[6] = Argb(100, 50, 50, 50);
     EXPECT_EQ(ColourType(Chunks(Save(many, 2))), 6);
 }

@@ -58,18 +58,18 @@ TEST(PngMetadata, ChunkOrderAroundTheImage)
     EXPECT_EQ(DataOf(chunks, "tEXt"), (std::vector<QByteArray>{Text("Title", "v1"), Text("Author", "v2"),
                                                                Text("Software", "v32"), Text("Comment", "v512"),
                                                                Text("Loja", "x")}));
-    EXPECT_EQ(DataOf(chunks, "tIME").at(0), Bytes({0x07, 0xE8, 0x02, 0x1D, 0x0D, 0x05, 0x09}));
+    EXPECT_EQ(DataOf(chunks, "tIME").at(0), bytesOf({0x07, 0xE8, 0x02, 0x1D, 0x0D, 0x05, 0x09}));
     // The background colour is appended to the palette and named by index.
-    EXPECT_EQ(DataOf(chunks, "PLTE").at(0).right(3), Bytes({0x40, 0x80, 0xFF}));
-    EXPECT_EQ(DataOf(chunks, "bKGD").at(0), Bytes({2}));
+    EXPECT_EQ(DataOf(chunks, "PLTE").at(0).right(3), bytesOf({0x40, 0x80, 0xFF}));
+    EXPECT_EQ(DataOf(chunks, "bKGD").at(0), bytesOf({2}));
 }
 
 TEST(PngMetadata, BackgroundByColourType)
 {
     PngWriter w;
     w.SetProperty(PngProperties::BackgroundColour, 0xFF8040, {});
-    EXPECT_EQ(DataOf(Chunks(Save(w, Rgb())), "bKGD").at(0), Bytes({0, 0x40, 0, 0x80, 0, 0xFF}));
-    EXPECT_EQ(DataOf(Chunks(Save(w, Filled(2, 2, Argb(255, 7, 7, 7)))), "bKGD").at(0), Bytes({0, 0x40}));
+    EXPECT_EQ(DataOf(Chunks(Save(w, Rgb())), "bKGD").at(0), bytesOf({0, 0x40, 0, 0x80, 0, 0xFF}));
+    EXPECT_EQ(DataOf(Chunks(Save(w, Filled(2, 2, Argb(255, 7, 7, 7)))), "bKGD").at(0), bytesOf({0, 0x40}));
 
     // 255 colours: the background becomes entry 256; 256 colours: no room, no bKGD, still saved.
     auto colours = [](int n) {
@@ -80,7 +80,7 @@ TEST(PngMetadata, BackgroundByColourType)
     };
     auto chunks = Chunks(Save(w, colours(254))); // 254 + the fill colour = 255
     EXPECT_EQ(DataOf(chunks, "PLTE").at(0).size(), 256 * 3);
-    EXPECT_EQ(DataOf(chunks, "bKGD").at(0), Bytes({255}));
+    EXPECT_EQ(DataOf(chunks, "bKGD").at(0), bytesOf({255}));
     chunks = Chunks(Save(w, colours(256)));
     EXPECT_EQ(DataOf(chunks, "PLTE").at(0).size(), 256 * 3);
     EXPECT_TRUE(DataOf(chunks, "bKGD").empty());

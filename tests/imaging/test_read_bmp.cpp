@@ -11,7 +11,7 @@ using namespace faunora::testfiles;
 
 namespace {
 
-DecodedImage read(const Bytes& bmp, ReadResult expect = ReadResult::Image)
+DecodedImage decodedBmp(const Bytes& bmp, ReadResult expect = ReadResult::Image)
 {
     DecodedImage out;
     EXPECT_EQ(readBmp(view(bmp), out), expect);
@@ -31,7 +31,7 @@ TEST(BmpReader, OpaqueKindsMatchQt)
             d.bitCount = bits;
             d.topDown = topDown;
             const Bytes bmp = bmpFile(d);
-            const DecodedImage got = read(bmp);
+            const DecodedImage got = decodedBmp(bmp);
             if (bits != 16) { // Qt widens 5-bit channels its own way; checked by hand below
                 EXPECT_EQ(firstDifference(got.pixels, qtDecode(bmp, "bmp")), "");
             }
@@ -50,13 +50,13 @@ TEST(BmpReader, ThirtyTwoBitAlpha)
         Dib d;
         d.bitCount = 32;
         d.topDown = topDown;
-        DecodedImage plain = read(bmpFile(d));
+        DecodedImage plain = decodedBmp(bmpFile(d));
         EXPECT_EQ(plain.imageType, 1);
         EXPECT_EQ(plain.alphaKind, AlphaNone);
         EXPECT_EQ(firstDifference(plain.pixels, qtDecode(bmpFile(d), "bmp")), "");
 
         d.withAlpha = true;
-        const DecodedImage alpha = read(bmpFile(d));
+        const DecodedImage alpha = decodedBmp(bmpFile(d));
         EXPECT_EQ(alpha.imageType, 6);
         EXPECT_EQ(alpha.alphaKind, AlphaPartial);
         for (int y = 0; y < d.height; ++y)
@@ -76,7 +76,7 @@ TEST(BmpReader, SliceOffsetRleAndBitFields)
     larger.insert(larger.end(), bmp.begin(), bmp.end());
     DecodedImage inside;
     EXPECT_EQ(readBmp(ConstByteView(larger.data() + 37, bmp.size()), inside), ReadResult::Image);
-    EXPECT_EQ(firstDifference(inside.pixels, read(bmp).pixels), "");
+    EXPECT_EQ(firstDifference(inside.pixels, decodedBmp(bmp).pixels), "");
 
     // RLE8: a run of 3 of index 1, an absolute run of 3 (padded), end of line, end of bitmap.
     Dib rle;
@@ -88,7 +88,7 @@ TEST(BmpReader, SliceOffsetRleAndBitFields)
     const size_t pixels = 14 + 40 + 1024;
     file.resize(pixels);
     file.insert(file.end(), {3, 1, 0, 3, 4, 5, 6, 0, 0, 0, 6, 2, 0, 1});
-    const DecodedImage got = read(file);
+    const DecodedImage got = decodedBmp(file);
     EXPECT_EQ(firstDifference(got.pixels, qtDecode(file, "bmp")), "");
     EXPECT_EQ(got.pixels.at(0, 1), dibPalette(1));
     EXPECT_EQ(got.pixels.at(4, 1), dibPalette(5));
@@ -104,7 +104,7 @@ TEST(BmpReader, SliceOffsetRleAndBitFields)
     const Bytes masks = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
     f.insert(f.begin() + 54, masks.begin(), masks.end());
     f[10] = uint8_t(54 + 12);
-    const DecodedImage bf = read(f);
+    const DecodedImage bf = decodedBmp(f);
     EXPECT_EQ(bf.alphaKind, AlphaNone);
     EXPECT_EQ(bf.pixels.at(2, 1), dibExpected(fields, 2, 1) | 0xFF000000u);
 }
@@ -114,23 +114,23 @@ TEST(BmpReader, Refusals)
     Dib d;
     Bytes zeroWidth = bmpFile(d);
     zeroWidth[18] = 0;
-    read(zeroWidth, ReadResult::NotRecognised);
+    decodedBmp(zeroWidth, ReadResult::NotRecognised);
     // A cut-off bitmap of any depth gives no image (32-bit ones included).
     for (int bits : {8, 24, 32}) {
         d.bitCount = bits;
         const Bytes whole = bmpFile(d);
-        read(Bytes(whole.begin(), whole.end() - 3), ReadResult::NotRecognised);
+        decodedBmp(Bytes(whole.begin(), whole.end() - 3), ReadResult::NotRecognised);
     }
     // Huge sizes and offsets in the header never read outside the data.
     Bytes huge = bmpFile(d);
     huge[21] = 0x7F;
     huge[25] = 0x7F;
-    read(huge, ReadResult::NotRecognised);
+    decodedBmp(huge, ReadResult::NotRecognised);
     Bytes farOffset = bmpFile(d);
     farOffset[13] = 0xFF;
-    read(farOffset, ReadResult::NotRecognised);
-    read(Bytes{'B', 'M', 0, 0}, ReadResult::NotRecognised);
-    read(Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, ReadResult::NotRecognised);
+    decodedBmp(farOffset, ReadResult::NotRecognised);
+    decodedBmp(Bytes{'B', 'M', 0, 0}, ReadResult::NotRecognised);
+    decodedBmp(Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, ReadResult::NotRecognised);
 }
 
 TEST(BmpWriter, LayoutAndAlphaChoices)

@@ -156,7 +156,7 @@ Bytes gifOf(const Frame& f, int globalEntries = 4)
     return gif;
 }
 
-DecodedImage read(const Bytes& gif, ReadResult expect = ReadResult::Image)
+DecodedImage decodedGif(const Bytes& gif, ReadResult expect = ReadResult::Image)
 {
     DecodedImage out;
     EXPECT_EQ(readGif(view(gif), out), expect);
@@ -194,7 +194,7 @@ TEST(GifReader, MatchesQt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes gif = gifOf(c.frame, c.global);
-        const DecodedImage got = read(gif);
+        const DecodedImage got = decodedGif(gif);
         EXPECT_EQ(firstDifference(got.pixels, qtDecode(gif, "gif")), "");
         EXPECT_EQ(got.imageType, 9);
         EXPECT_EQ(got.alphaKind, c.frame.transparent >= 0 ? AlphaSimple : AlphaNone);
@@ -215,7 +215,7 @@ TEST(GifReader, FirstFrameAtItsOwnSizeAfterSkippedBlocks)
     appendFrame(gif, first);
     appendFrame(gif, second);
     gif.push_back(0x3B);
-    const DecodedImage got = read(gif);
+    const DecodedImage got = decodedGif(gif);
     EXPECT_EQ(got.pixels.width, 6);
     EXPECT_EQ(got.pixels.height, 5);
     // The extension after the first image plays no part: everything opaque.
@@ -230,7 +230,7 @@ TEST(GifReader, IndexPastTheColourTableIsTransparent)
     Frame f;
     f.indexRange = 8;
     f.minCodeSize = 3;
-    const DecodedImage got = read(gifOf(f, 4));
+    const DecodedImage got = decodedGif(gifOf(f, 4));
     int clear = 0;
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x) {
@@ -247,27 +247,27 @@ TEST(GifReader, SignaturesAndRefusals)
     Frame f;
     Bytes mixed = gifOf(f);
     std::memcpy(mixed.data(), "gIf87A", 6);
-    read(mixed);
+    decodedGif(mixed);
     Bytes v88 = gifOf(f);
     std::memcpy(v88.data(), "GIF88a", 6);
-    read(v88, ReadResult::NotRecognised);
+    decodedGif(v88, ReadResult::NotRecognised);
 
     Bytes trailerFirst = header(6, 5, 4);
     trailerFirst.push_back(0x3B);
-    read(trailerFirst, ReadResult::NotRecognised);
+    decodedGif(trailerFirst, ReadResult::NotRecognised);
 
     Bytes noTable = header(6, 5, 0);
     appendFrame(noTable, f);
-    read(noTable, ReadResult::NotRecognised);
+    decodedGif(noTable, ReadResult::NotRecognised);
 
     // Cut inside the image's sub-blocks, or a code stream that ends before the pixels do.
     const Bytes whole = gifOf(f);
-    read(Bytes(whole.begin(), whole.end() - 4), ReadResult::NoImage);
+    decodedGif(Bytes(whole.begin(), whole.end() - 4), ReadResult::NoImage);
     Bytes shortData = header(6, 5, 4);
     appendFrame(shortData, f);
     shortData[13 + 12 + 7] = 50; // the descriptor claims 50 rows
     shortData.push_back(0x3B);
-    read(shortData, ReadResult::NoImage);
+    decodedGif(shortData, ReadResult::NoImage);
 
-    read(Bytes{'G', 'I', 'F'}, ReadResult::NotRecognised);
+    decodedGif(Bytes{'G', 'I', 'F'}, ReadResult::NotRecognised);
 }

@@ -81,7 +81,7 @@ Bytes iconFile(const std::vector<IconEntry>& entries, int type = 1)
     return out;
 }
 
-IconReadResult read(const Bytes& ico, DecodedImage& out, int w = 32, int h = 32, int depth = 32)
+IconReadResult decodedIcon(const Bytes& ico, DecodedImage& out, int w = 32, int h = 32, int depth = 32)
 {
     IconRequest request;
     request.desiredWidth = w;
@@ -98,7 +98,7 @@ TEST(IconReader, EntriesMatchQt)
         SCOPED_TRACE(bits);
         const Bytes ico = iconFile({bmpEntry(19, 13, bits)});
         DecodedImage got;
-        ASSERT_EQ(read(ico, got).result, ReadResult::Image);
+        ASSERT_EQ(decodedIcon(ico, got).result, ReadResult::Image);
         if (bits <= 8) {
             EXPECT_EQ(firstDifference(got.pixels, qtDecode(ico, "ico")), "");
         } else {
@@ -116,7 +116,7 @@ TEST(IconReader, EntriesMatchQt)
     }
     const Bytes withPng = iconFile({bmpEntry(16, 16, 8), pngEntry(48, 48)});
     DecodedImage png;
-    ASSERT_EQ(read(withPng, png, 48, 48).result, ReadResult::Image);
+    ASSERT_EQ(decodedIcon(withPng, png, 48, 48).result, ReadResult::Image);
     EXPECT_EQ(png.imageType, 11);
     EXPECT_EQ(firstDifference(png.pixels, qtDecode(withPng, "ico", 1)), "");
 }
@@ -125,14 +125,14 @@ TEST(IconReader, MaskAndAlphaRules)
 {
     // 24-bit: masked pixels transparent, the rest opaque; in a cursor file the type is 5.
     DecodedImage got;
-    read(iconFile({bmpEntry(9, 9, 24)}, 2), got);
+    decodedIcon(iconFile({bmpEntry(9, 9, 24)}, 2), got);
     EXPECT_EQ(got.imageType, 5);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x)
             EXPECT_EQ(got.pixels.at(x, y), maskBit(x, y) ? 0u : patternArgb(x, y, false) | 0xFF000000u);
 
     // 32-bit with every alpha byte 0: fully transparent, the mask plays no part; alpha kind 0.
-    read(iconFile({bmpEntry(8, 8, 32, false)}), got);
+    decodedIcon(iconFile({bmpEntry(8, 8, 32, false)}), got);
     EXPECT_EQ(got.imageType, 8);
     EXPECT_EQ(got.alphaKind, AlphaNone);
     for (uint32_t p : got.pixels.pixels)
@@ -143,16 +143,16 @@ TEST(IconReader, EntryChoice)
 {
     const Bytes sizes = iconFile({bmpEntry(16, 16, 32), bmpEntry(32, 32, 32), bmpEntry(48, 48, 32)});
     DecodedImage out;
-    EXPECT_EQ(read(sizes, out, 32, 32).chosen, 2);
-    EXPECT_EQ(read(sizes, out, 24, 24).chosen, 2);
-    EXPECT_EQ(read(sizes, out, 64, 64).chosen, 3);
+    EXPECT_EQ(decodedIcon(sizes, out, 32, 32).chosen, 2);
+    EXPECT_EQ(decodedIcon(sizes, out, 24, 24).chosen, 2);
+    EXPECT_EQ(decodedIcon(sizes, out, 64, 64).chosen, 3);
     EXPECT_EQ(out.pixels.width, 48);
     const Bytes depths = iconFile({bmpEntry(32, 32, 4), bmpEntry(32, 32, 32)});
-    EXPECT_EQ(read(depths, out, 32, 32, 8).chosen, 1);
+    EXPECT_EQ(decodedIcon(depths, out, 32, 32, 8).chosen, 1);
     // One entry is used whatever its size; 256 x 256 (size bytes 0) is scored as 256.
-    EXPECT_EQ(read(iconFile({bmpEntry(8, 8, 24)}), out, 200, 200).chosen, 1);
+    EXPECT_EQ(decodedIcon(iconFile({bmpEntry(8, 8, 24)}), out, 200, 200).chosen, 1);
     const Bytes big = iconFile({pngEntry(256, 256), bmpEntry(16, 16, 32)});
-    const IconReadResult r = read(big, out, 256, 256);
+    const IconReadResult r = decodedIcon(big, out, 256, 256);
     EXPECT_EQ(r.chosen, 1);
     EXPECT_EQ(r.entries[0].width, 256);
     EXPECT_EQ(out.pixels.width, 256);
@@ -184,11 +184,11 @@ TEST(IconReader, DirectoryListingAndLocalPatching)
     EXPECT_EQ(iconColourCount(32), -1);
 
     // Reading the zero-bit-count entry decodes it as 8-bit and leaves the caller's bytes alone.
-    ASSERT_EQ(read(ico, out, 16, 16, 8).chosen, 2);
+    ASSERT_EQ(decodedIcon(ico, out, 16, 16, 8).chosen, 2);
     EXPECT_EQ(out.pixels.at(3, 2), maskBit(3, 2) ? 0u : dibPalette(5));
     EXPECT_TRUE(ico == before);
     // The PNG entry decodes at its own size.
-    ASSERT_EQ(read(ico, out, 600, 600).chosen, 3);
+    ASSERT_EQ(decodedIcon(ico, out, 600, 600).chosen, 3);
     EXPECT_EQ(out.pixels.width, 512);
 }
 
@@ -196,7 +196,7 @@ TEST(IconReader, Refusals)
 {
     DecodedImage out;
     const Bytes good = iconFile({bmpEntry(8, 8, 24)});
-    auto refused = [&](Bytes ico) { return read(ico, out).result == ReadResult::NotRecognised; };
+    auto refused = [&](Bytes ico) { return decodedIcon(ico, out).result == ReadResult::NotRecognised; };
     Bytes reserved = good;
     reserved[0] = 1;
     EXPECT_TRUE(refused(reserved));
@@ -217,5 +217,5 @@ TEST(IconReader, Refusals)
     Bytes shortEntry = iconFile({bmpEntry(8, 8, 24)});
     shortEntry[6 + 8] = 60;
     shortEntry[6 + 9] = 0;
-    EXPECT_EQ(read(shortEntry, out).result, ReadResult::NoImage);
+    EXPECT_EQ(decodedIcon(shortEntry, out).result, ReadResult::NoImage);
 }

@@ -55,7 +55,7 @@ Bytes plainPng(const Bytes& header, const Bytes& rows)
     return png;
 }
 
-DecodedImage read(const Bytes& png, bool zlib = true, ReadResult expect = ReadResult::Image)
+DecodedImage decodedPng(const Bytes& png, bool zlib = true, ReadResult expect = ReadResult::Image)
 {
     DecodedImage out;
     PngReadOptions options;
@@ -66,7 +66,7 @@ DecodedImage read(const Bytes& png, bool zlib = true, ReadResult expect = ReadRe
 
 void expectSameAsQt(const Bytes& png, bool zlib)
 {
-    const DecodedImage got = read(png, zlib);
+    const DecodedImage got = decodedPng(png, zlib);
     EXPECT_EQ(firstDifference(got.pixels, qtDecode(png, "png")), "");
 }
 
@@ -91,8 +91,8 @@ TEST(PngReader, TransparencyChunksMatchQtAndSetTheAlphaKind)
     PngImage pal = imageOf({3, 4}, 9, 7, 0);
     pal.trns = {0, 128, 255};
     Bytes png = makePng(pal);
-    EXPECT_EQ(firstDifference(read(png).pixels, qtDecode(png, "png")), "");
-    EXPECT_EQ(read(png).alphaKind, AlphaSimple);
+    EXPECT_EQ(firstDifference(decodedPng(png).pixels, qtDecode(png, "png")), "");
+    EXPECT_EQ(decodedPng(png).alphaKind, AlphaSimple);
 
     // Grey and truecolour keys at 8 and 16 bits (16-bit keys repeat the byte, see sampleAt).
     const std::pair<Kind, Bytes> keyed[] = {{{0, 8}, {0, 20}},
@@ -104,7 +104,7 @@ TEST(PngReader, TransparencyChunksMatchQtAndSetTheAlphaKind)
         PngImage s = imageOf(kind, 17, 9, 1);
         s.trns = trns;
         png = makePng(s);
-        const DecodedImage got = read(png);
+        const DecodedImage got = decodedPng(png);
         EXPECT_EQ(firstDifference(got.pixels, qtDecode(png, "png")), "");
         EXPECT_EQ(got.alphaKind, AlphaSimple);
     }
@@ -112,7 +112,7 @@ TEST(PngReader, TransparencyChunksMatchQtAndSetTheAlphaKind)
     // samples themselves.
     PngImage rgb16 = imageOf({2, 16}, 17, 9, 1);
     rgb16.trns = {7, 7, 36, 36, 65, 65};
-    const DecodedImage got16 = read(makePng(rgb16));
+    const DecodedImage got16 = decodedPng(makePng(rgb16));
     int keyed16 = 0;
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 17; ++x) {
@@ -123,8 +123,8 @@ TEST(PngReader, TransparencyChunksMatchQtAndSetTheAlphaKind)
             EXPECT_EQ(got16.pixels.at(x, y), key ? 0u : 0xFF000000u | r << 16 | g << 8 | b);
         }
     EXPECT_GT(keyed16, 0);
-    EXPECT_EQ(read(makePng(imageOf({6, 8}, 4, 4, 0))).alphaKind, AlphaPartial);
-    EXPECT_EQ(read(makePng(imageOf({2, 8}, 4, 4, 0))).alphaKind, AlphaNone);
+    EXPECT_EQ(decodedPng(makePng(imageOf({6, 8}, 4, 4, 0))).alphaKind, AlphaPartial);
+    EXPECT_EQ(decodedPng(makePng(imageOf({2, 8}, 4, 4, 0))).alphaKind, AlphaNone);
 }
 
 TEST(PngReader, SixteenBitKeyComparesAllSixteenBits)
@@ -137,7 +137,7 @@ TEST(PngReader, SixteenBitKeyComparesAllSixteenBits)
     appendChunk(png, "IDAT", zlibCompress({0, 0x0A, 0x01, 0x14, 0x02, 0x1E, 0x03, 0x0A, 0xFF, 0x14, 0x02, 0x1E, 0x03,
                                            0x12, 0xFF, 0x12, 0xFF, 0x12, 0xFF}, 6));
     appendChunk(png, "IEND", {});
-    DecodedImage got = read(png);
+    DecodedImage got = decodedPng(png);
     EXPECT_EQ(got.pixels.at(0, 0), 0u);
     EXPECT_EQ(got.pixels.at(1, 0), 0xFF0A141Eu);
     EXPECT_EQ(got.pixels.at(2, 0), 0xFF121212u);
@@ -148,7 +148,7 @@ TEST(PngReader, SixteenBitKeyComparesAllSixteenBits)
     appendChunk(png, "tRNS", {0x12, 0x34});
     appendChunk(png, "IDAT", zlibCompress({0, 0x12, 0x34, 0x12, 0xFF}, 6));
     appendChunk(png, "IEND", {});
-    got = read(png);
+    got = decodedPng(png);
     EXPECT_EQ(got.pixels.at(0, 0), 0u);
     EXPECT_EQ(got.pixels.at(1, 0), 0xFF121212u);
 }
@@ -156,7 +156,7 @@ TEST(PngReader, SixteenBitKeyComparesAllSixteenBits)
 TEST(PngReader, PremultipliesWithTruncation)
 {
     const Bytes png = plainPng(ihdr(2, 1, 8, 6, 0), {0, 200, 100, 50, 128, 9, 9, 9, 0});
-    const DecodedImage got = read(png);
+    const DecodedImage got = decodedPng(png);
     EXPECT_EQ(got.pixels.at(0, 0), 0x80643219u); // red 100, green 50, blue 25, alpha 128
     EXPECT_EQ(got.pixels.at(1, 0), 0u);
     EXPECT_EQ(got.imageType, 10);
@@ -184,7 +184,7 @@ TEST(PngReader, HeaderRefusals)
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
         const Bytes png = plainPng(b.header, Bytes(200, 0));
-        EXPECT_FALSE(read(png, true, ReadResult::NoImage).hasImage());
+        EXPECT_FALSE(decodedPng(png, true, ReadResult::NoImage).hasImage());
     }
 }
 
@@ -201,11 +201,11 @@ TEST(PngReader, CrcRules)
         return png;
     };
     // Only IHDR, PLTE, tRNS and IDAT are compared; a stored CRC of 0 never is.
-    read(build(-1, 0x12345678));
-    read(build(0, -1));
-    read(build(0x12345678, -1), true, ReadResult::NoImage);
+    decodedPng(build(-1, 0x12345678));
+    decodedPng(build(0, -1));
+    decodedPng(build(0x12345678, -1), true, ReadResult::NoImage);
     // Without zlib no CRC is compared.
-    read(build(0x12345678, -1), false);
+    decodedPng(build(0x12345678, -1), false);
 
     // A wrong tRNS CRC gives the image without transparency.
     Bytes png = pngSignature();
@@ -213,7 +213,7 @@ TEST(PngReader, CrcRules)
     appendChunk(png, "tRNS", {0, 0, 0, 29, 0, 58}, 1);
     appendChunk(png, "IDAT", idat);
     appendChunk(png, "IEND", {});
-    EXPECT_EQ(read(png).alphaKind, AlphaNone);
+    EXPECT_EQ(decodedPng(png).alphaKind, AlphaNone);
 }
 
 TEST(PngReader, ChunkWalkEdges)
@@ -231,21 +231,21 @@ TEST(PngReader, ChunkWalkEdges)
     appendChunk(png, "IDAT", Bytes(idat.begin() + 10, idat.end()));
     appendChunk(png, "IEND", {1, 2, 3});
     png.insert(png.end(), {0xFF, 0xFF, 0xFF, 0xFF, 'j', 'u', 'n', 'k'});
-    EXPECT_EQ(firstDifference(read(png).pixels, qtDecode(want, "png")), "");
+    EXPECT_EQ(firstDifference(decodedPng(png).pixels, qtDecode(want, "png")), "");
 
     // Data that ends before IEND, a chunk reaching past the data, a length of 2^31 or more.
     Bytes noEnd(want.begin(), want.end() - 12);
-    read(noEnd, true, ReadResult::NoImage);
+    decodedPng(noEnd, true, ReadResult::NoImage);
     Bytes longChunk = want;
     longChunk[33 + 3] = 0xFF; // IDAT length low byte
-    read(longChunk, true, ReadResult::NoImage);
+    decodedPng(longChunk, true, ReadResult::NoImage);
     Bytes hugeLength = want;
     hugeLength[33] = 0x80;
-    read(hugeLength, true, ReadResult::NoImage);
+    decodedPng(hugeLength, true, ReadResult::NoImage);
 
     // No signature, or fewer than 8 bytes: not PNG.
-    read(Bytes(want.begin() + 1, want.end()), true, ReadResult::NotRecognised);
-    read(Bytes(want.begin(), want.begin() + 7), true, ReadResult::NotRecognised);
+    decodedPng(Bytes(want.begin() + 1, want.end()), true, ReadResult::NotRecognised);
+    decodedPng(Bytes(want.begin(), want.begin() + 7), true, ReadResult::NotRecognised);
 }
 
 TEST(PngReader, CutOffImageDataFailsWithBothInflaters)
@@ -257,7 +257,7 @@ TEST(PngReader, CutOffImageDataFailsWithBothInflaters)
         appendChunk(png, "IHDR", ihdr(40, 30, 8, 2, 0));
         appendChunk(png, "IDAT", Bytes(full.begin(), full.begin() + long(full.size() / 2)));
         appendChunk(png, "IEND", {});
-        read(png, zlib, ReadResult::NoImage);
+        decodedPng(png, zlib, ReadResult::NoImage);
     }
 }
 
@@ -265,12 +265,12 @@ TEST(PngReader, FilterTypeAboveFour)
 {
     // Non-interlaced: the row is taken unfiltered; interlaced: no image.
     const Bytes png = plainPng(ihdr(2, 1, 8, 0, 0), {7, 10, 20});
-    const DecodedImage got = read(png);
+    const DecodedImage got = decodedPng(png);
     EXPECT_EQ(got.pixels.at(0, 0), 0xFF0A0A0Au);
     EXPECT_EQ(got.pixels.at(1, 0), 0xFF141414u);
 
     const Bytes interlaced = plainPng(ihdr(1, 1, 8, 0, 1), {7, 10});
-    read(interlaced, true, ReadResult::NoImage);
+    decodedPng(interlaced, true, ReadResult::NoImage);
 }
 
 TEST(PngReader, AdamSevenDataSizes)
@@ -293,13 +293,13 @@ TEST(PngReader, PalettesAndGreyRamps)
 {
     // 2-bit grey 0..3 becomes 0, 85, 170, 255.
     const Bytes grey = plainPng(ihdr(4, 1, 2, 0, 0), {0, 0x1B});
-    const DecodedImage g = read(grey);
+    const DecodedImage g = decodedPng(grey);
     EXPECT_EQ(g.pixels.at(1, 0), 0xFF555555u);
     EXPECT_EQ(g.pixels.at(2, 0), 0xFFAAAAAAu);
 
     // Palette image without PLTE: black and white at depth 1, all black at depth 8.
     const Bytes mono = plainPng(ihdr(2, 1, 1, 3, 0), {0, 0x40});
-    const DecodedImage m = read(mono);
+    const DecodedImage m = decodedPng(mono);
     EXPECT_EQ(m.pixels.at(0, 0), 0xFF000000u);
     EXPECT_EQ(m.pixels.at(1, 0), 0xFFFFFFFFu);
 
@@ -313,11 +313,11 @@ TEST(PngReader, PalettesAndGreyRamps)
         appendChunk(png, "IEND", {});
         return png;
     };
-    read(palettePng(paletteOf(4), 3, 5), true, ReadResult::NoImage);
-    read(palettePng(paletteOf(4), 3, 3));
-    read(palettePng(Bytes(7, 1), 3, 0), true, ReadResult::NoImage);
-    read(palettePng(Bytes(7, 1), 0, 0));
-    read(palettePng(paletteOf(300), 3, 255));
+    decodedPng(palettePng(paletteOf(4), 3, 5), true, ReadResult::NoImage);
+    decodedPng(palettePng(paletteOf(4), 3, 3));
+    decodedPng(palettePng(Bytes(7, 1), 3, 0), true, ReadResult::NoImage);
+    decodedPng(palettePng(Bytes(7, 1), 0, 0));
+    decodedPng(palettePng(paletteOf(300), 3, 255));
 }
 
 TEST(PngReader, SliceInsideALargerArrayAndPlatformHandOver)

@@ -93,7 +93,7 @@ Bytes rleRows(int depth)
     return out;
 }
 
-DecodedImage read(const Bytes& tga, ReadResult expect = ReadResult::Image)
+DecodedImage decodedTga(const Bytes& tga, ReadResult expect = ReadResult::Image)
 {
     DecodedImage out;
     EXPECT_EQ(readTga(view(tga), out), expect);
@@ -123,19 +123,19 @@ TEST(TgaReader, TrueColourAndGreyPlainAndRle)
         Tga t;
         t.depth = depth;
         t.pixels = plainRows(depth);
-        expectImage(read(tgaBytes(t)), false);
+        expectImage(decodedTga(tgaBytes(t)), false);
         t.type = 10;
         t.pixels = rleRows(depth);
-        expectImage(read(tgaBytes(t)), false);
+        expectImage(decodedTga(tgaBytes(t)), false);
     }
     Tga grey;
     grey.type = 3;
     grey.depth = 8;
     grey.pixels = plainRows(8);
-    expectImage(read(tgaBytes(grey)), true);
+    expectImage(decodedTga(tgaBytes(grey)), true);
     grey.type = 11;
     grey.pixels = rleRows(8);
-    expectImage(read(tgaBytes(grey)), true);
+    expectImage(decodedTga(tgaBytes(grey)), true);
 }
 
 TEST(TgaReader, ColourMappedPlainAndRle)
@@ -154,10 +154,10 @@ TEST(TgaReader, ColourMappedPlainAndRle)
             t.map.insert(t.map.end(), v.begin(), v.end());
         }
     t.pixels = {3, 4, 5, 0, 1, 2};
-    expectImage(read(tgaBytes(t)), false);
+    expectImage(decodedTga(tgaBytes(t)), false);
     t.type = 9;
     t.pixels = {0x82, 3, 0x82, 0};
-    const DecodedImage runs = read(tgaBytes(t));
+    const DecodedImage runs = decodedTga(tgaBytes(t));
     EXPECT_EQ(runs.pixels.at(2, 1), kImage[1][0]);
     EXPECT_EQ(runs.pixels.at(1, 0), kImage[0][0]);
 
@@ -173,7 +173,7 @@ TEST(TgaReader, ColourMappedPlainAndRle)
     small.height = 1;
     small.map = {0, 0, 255, 0, 255, 0};
     small.pixels = {0, 1, 7};
-    const DecodedImage s = read(tgaBytes(small));
+    const DecodedImage s = decodedTga(tgaBytes(small));
     EXPECT_EQ(s.pixels.at(0, 0), 0xFFFF0000u);
     EXPECT_EQ(s.pixels.at(1, 0), 0xFF00FF00u);
     EXPECT_EQ(s.pixels.at(2, 0), 0xFF000000u);
@@ -181,7 +181,7 @@ TEST(TgaReader, ColourMappedPlainAndRle)
     // Data too short for the header is not taken as Targa.
     Bytes cut = tgaBytes(small);
     cut.pop_back();
-    read(cut, ReadResult::NotRecognised);
+    decodedTga(cut, ReadResult::NotRecognised);
 }
 
 TEST(TgaReader, SixteenBitAttributeAlphaAndTheExtensionArea)
@@ -193,7 +193,7 @@ TEST(TgaReader, SixteenBitAttributeAlphaAndTheExtensionArea)
     t.height = 1;
     t.descriptor = 1;
     t.pixels = {0x00, 0x7C, 0x00, 0xFC, 0x01, 0x00, 0x1E, 0x00};
-    const DecodedImage withAlpha = read(tgaBytes(t));
+    const DecodedImage withAlpha = decodedTga(tgaBytes(t));
     EXPECT_EQ(withAlpha.pixels.at(0, 0), 0xFFFF0000u);
     EXPECT_EQ(withAlpha.pixels.at(1, 0), 0u);
     EXPECT_EQ(withAlpha.pixels.at(2, 0), 0xFF000009u);
@@ -206,13 +206,13 @@ TEST(TgaReader, SixteenBitAttributeAlphaAndTheExtensionArea)
     const Bytes area = extensionArea(2);
     forbidden.insert(forbidden.end(), area.begin(), area.end());
     appendFooter(forbidden, ext);
-    const DecodedImage opaque = read(forbidden);
+    const DecodedImage opaque = decodedTga(forbidden);
     EXPECT_EQ(opaque.pixels.at(1, 0), 0xFFFF0000u);
     EXPECT_EQ(opaque.alphaKind, AlphaNone);
 
     // Descriptor 0: bit 15 is not alpha.
     t.descriptor = 0;
-    EXPECT_EQ(read(tgaBytes(t)).alphaKind, AlphaNone);
+    EXPECT_EQ(decodedTga(tgaBytes(t)).alphaKind, AlphaNone);
 }
 
 TEST(TgaReader, ThirtyTwoBitAlpha)
@@ -222,12 +222,12 @@ TEST(TgaReader, ThirtyTwoBitAlpha)
     t.width = 2;
     t.height = 1;
     t.pixels = {10, 20, 30, 0, 40, 50, 60, 0};
-    const DecodedImage zeros = read(tgaBytes(t));
+    const DecodedImage zeros = decodedTga(tgaBytes(t));
     EXPECT_EQ(zeros.pixels.at(0, 0), 0xFF1E140Au);
     EXPECT_EQ(zeros.alphaKind, AlphaNone);
     // Colours above alpha 128 are straight: premultiplied on loading; the descriptor plays no part.
     t.pixels = {200, 10, 10, 128, 40, 50, 60, 255};
-    const DecodedImage straight = read(tgaBytes(t));
+    const DecodedImage straight = decodedTga(tgaBytes(t));
     EXPECT_EQ(straight.pixels.at(0, 0), 0x80050564u);
     EXPECT_EQ(straight.alphaKind, AlphaPartial);
 }
@@ -237,7 +237,7 @@ TEST(TgaReader, RowAndPixelOrder)
     Tga t;
     t.descriptor = 48; // top row first, right to left
     t.pixels = plainRows(24);
-    const DecodedImage got = read(tgaBytes(t));
+    const DecodedImage got = decodedTga(tgaBytes(t));
     // The first pixel of the data (image bottom-left) lands at the top right.
     EXPECT_EQ(got.pixels.at(2, 0), kImage[1][0]);
     EXPECT_EQ(got.pixels.at(0, 1), kImage[0][2]);
@@ -252,17 +252,17 @@ TEST(TgaReader, RecognitionAndRefusals)
     t.pixels = Bytes(12, 7);
     const Bytes exact = tgaBytes(t);
     EXPECT_EQ(exact.size(), 30u);
-    read(exact);
-    read(Bytes(exact.begin(), exact.end() - 1), ReadResult::NotRecognised);
+    decodedTga(exact);
+    decodedTga(Bytes(exact.begin(), exact.end() - 1), ReadResult::NotRecognised);
     // A signature (any case) in the last 22 bytes asks for 26 more bytes.
     Bytes withSignature = exact;
     appendFooter(withSignature, 0, "truevision-xfile.");
-    read(withSignature);
+    decodedTga(withSignature);
     Bytes shortFooter(withSignature.begin(), withSignature.end());
     shortFooter.erase(shortFooter.begin() + 20);
-    read(shortFooter, ReadResult::NotRecognised);
+    decodedTga(shortFooter, ReadResult::NotRecognised);
 
-    read(Bytes(exact.begin(), exact.begin() + 18), ReadResult::NotRecognised);
+    decodedTga(Bytes(exact.begin(), exact.begin() + 18), ReadResult::NotRecognised);
     Tga mappedDeep;
     mappedDeep.type = 1;
     mappedDeep.mapType = 1;
@@ -270,22 +270,22 @@ TEST(TgaReader, RecognitionAndRefusals)
     mappedDeep.mapBits = 24;
     mappedDeep.map = {1, 2, 3};
     mappedDeep.pixels = Bytes(18, 0);
-    read(tgaBytes(mappedDeep), ReadResult::NotRecognised);
+    decodedTga(tgaBytes(mappedDeep), ReadResult::NotRecognised);
     Tga badType;
     badType.type = 4;
     badType.pixels = plainRows(24);
-    read(tgaBytes(badType), ReadResult::NotRecognised);
+    decodedTga(tgaBytes(badType), ReadResult::NotRecognised);
 
     // A run packet crossing the end of its row, and RLE data cut short.
     Tga crossing;
     crossing.type = 10;
     crossing.pixels = {0x83, 1, 2, 3, 0x81, 1, 2, 3};
-    read(tgaBytes(crossing), ReadResult::NoImage);
+    decodedTga(tgaBytes(crossing), ReadResult::NoImage);
     Tga cutRle;
     cutRle.type = 10;
     cutRle.pixels = rleRows(24);
     cutRle.pixels.resize(cutRle.pixels.size() - 2);
-    read(tgaBytes(cutRle), ReadResult::NoImage);
+    decodedTga(tgaBytes(cutRle), ReadResult::NoImage);
 }
 
 TEST(TgaReader, UncompressedTrueColourMatchesQt)
@@ -312,6 +312,6 @@ TEST(TgaReader, UncompressedTrueColourMatchesQt)
             appendFooter(tga, 0);
             const PixelBuffer qt = qtDecode(tga, "tga");
             ASSERT_FALSE(qt.isEmpty());
-            EXPECT_EQ(firstDifference(read(tga).pixels, qt), "");
+            EXPECT_EQ(firstDifference(decodedTga(tga).pixels, qt), "");
         }
 }

@@ -128,7 +128,7 @@ TEST_F(SaveSurface, JpegThroughTheBridgeOrTheOwnEncoder)
         QString path = dir.filePath(QString("q%1.jpg").arg(quality));
         ASSERT_TRUE(s->SaveToFile_JPG(path, quality, 0, false)) << quality;
         QByteArray bytes = ReadFile(path);
-        EXPECT_EQ(bytes.left(4), Bytes({0xFF, 0xD8, 0xFF, 0xE0})) << quality; // the own encoder's JFIF
+        EXPECT_EQ(bytes.left(4), bytesOf({0xFF, 0xD8, 0xFF, 0xE0})) << quality; // the own encoder's JFIF
         // Quality 0 becomes 1: coarse, but a picture.
         EXPECT_GT(Psnr(ToQImage(PhotoLike(64, 48)), DecodeWithQt(bytes, "jpeg")), quality == 0 ? 15.0 : 28.0)
             << quality;

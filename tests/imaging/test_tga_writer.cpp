@@ -64,12 +64,12 @@ TEST(TgaWriter, SizesHeaderAndFooter)
     PixelBuffer p = PhotoLike(3, 2);
     QByteArray plain = Save(p, false, false, false);
     EXPECT_EQ(plain.size(), 62);
-    EXPECT_EQ(plain.left(18), Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 24, 0}));
+    EXPECT_EQ(plain.left(18), bytesOf({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 24, 0}));
     EXPECT_EQ(FooterOffset(plain), 0u);
     EXPECT_EQ(plain.right(18), QByteArray("TRUEVISION-XFILE.\0", 18));
     // Bottom row first, blue-green-red.
     uint32_t bottomLeft = p.at(0, 1);
-    EXPECT_EQ(plain.mid(18, 3), Bytes({int(bottomLeft & 255), int(bottomLeft >> 8 & 255), int(bottomLeft >> 16 & 255)}));
+    EXPECT_EQ(plain.mid(18, 3), bytesOf({int(bottomLeft & 255), int(bottomLeft >> 8 & 255), int(bottomLeft >> 16 & 255)}));
 
     PixelBuffer a = p;
     a.pixels[0] = Argb(128, 64, 64, 64);
@@ -79,16 +79,16 @@ TEST(TgaWriter, SizesHeaderAndFooter)
     EXPECT_EQ(Depth(pre), 32);
     EXPECT_EQ(uint8_t(pre[17]), 8);
     QByteArray ext = pre.mid(42, 495);
-    EXPECT_EQ(ext.left(2), Bytes({0xEF, 0x01}));
-    EXPECT_EQ(ext.mid(367, 12), Bytes({3, 0, 4, 0, 0xE9, 0x07, 5, 0, 6, 0, 7, 0}));
+    EXPECT_EQ(ext.left(2), bytesOf({0xEF, 0x01}));
+    EXPECT_EQ(ext.mid(367, 12), bytesOf({3, 0, 4, 0, 0xE9, 0x07, 5, 0, 6, 0, 7, 0}));
     EXPECT_EQ(ext.mid(426, 24), QByteArray("Faunora Image Surface 3\0", 24));
-    EXPECT_EQ(ext.mid(467, 8), Bytes({3, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0}));
+    EXPECT_EQ(ext.mid(467, 8), bytesOf({3, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0}));
     EXPECT_EQ(uint8_t(ext[494]), 4);
     // The top-left pixel is the first pixel of the last row in the file: kept premultiplied...
-    EXPECT_EQ(pre.mid(18 + 12, 4), Bytes({64, 64, 64, 128}));
+    EXPECT_EQ(pre.mid(18 + 12, 4), bytesOf({64, 64, 64, 128}));
     // ...or straightened, without an extension area.
     QByteArray straight = Save(a, false, false, false);
-    EXPECT_EQ(straight.mid(18 + 12, 4), Bytes({127, 127, 127, 128}));
+    EXPECT_EQ(straight.mid(18 + 12, 4), bytesOf({127, 127, 127, 128}));
     EXPECT_EQ(FooterOffset(straight), 0u);
     EXPECT_EQ(straight.size(), 18 + 24 + 26);
 }
@@ -136,9 +136,9 @@ TEST(TgaWriter, ReducedDepth)
         c256.pixels[i] = Argb(255, uint32_t(i), uint32_t(255 - i), 7);
     QByteArray mapped = Save(c256, false, false, true);
     EXPECT_EQ(Type(mapped), 1);
-    EXPECT_EQ(mapped.mid(1, 1), Bytes({1}));
-    EXPECT_EQ(mapped.mid(5, 3), Bytes({0, 1, 24})); // 256 entries of 24 bits
-    EXPECT_EQ(mapped.mid(18, 6), Bytes({7, 255, 0, 7, 254, 1})); // ascending red
+    EXPECT_EQ(mapped.mid(1, 1), bytesOf({1}));
+    EXPECT_EQ(mapped.mid(5, 3), bytesOf({0, 1, 24})); // 256 entries of 24 bits
+    EXPECT_EQ(mapped.mid(18, 6), bytesOf({7, 255, 0, 7, 254, 1})); // ascending red
     PixelBuffer c257 = Filled(17, 16, Argb(255, 9, 9, 10));
     for (size_t i = 0; i < 256; ++i)
         c257.pixels[i] = c256.pixels[i];

@@ -28,7 +28,7 @@ using namespace faunora::test;
 namespace {
 
 const QString kKey = "04-03-24 10:00:00 48216";
-const QString kDay = "12/03/2024";
+const QString kPaymentDay = "12/03/2024";
 
 class PackagePayments_ : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
     void addPackage(const QString& key)
     {
         for (int slot : {2, 3, 5, 6})
-            addBooking(6, kDay, 100 + slot, key, "A");
+            addBooking(6, kPaymentDay, 100 + slot, key, "A");
     }
     int visits(const QString& key, const QString& state = "%")
     {
@@ -118,7 +118,7 @@ TEST_F(PackagePayments_, TheCleanUpCancelsOnlyPackageBillsUnpaidAfterTheDayOfSal
     addPackage("K-PAGO");
     const qint64 paid = addBill("K-PAGO", "2024-02-01", true);
     const qint64 blank = addBill(" ", "2024-03-01");
-    addBooking(6, kDay, 110); // single bookings carry a blank key
+    addBooking(6, kPaymentDay, 110); // single bookings carry a blank key
     const qint64 clinic = addBill("001 - HELENA", "2024-02-20", false, "PACOTERO DA SILVA", 12, "VT0101");
     const qint64 lookalike = addBill("K-NOME", "2024-02-20", false, "CLIENTE DO PACOTE - REX", -1);
 

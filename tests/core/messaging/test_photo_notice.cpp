@@ -18,7 +18,7 @@ using namespace faunora::test;
 
 namespace {
 
-const char* const kSettings[] = {"FAUNORA_SMTP_FROM", "FAUNORA_PHOTO_NOTICE_TO", "FAUNORA_PHOTO_NOTICE_FROM",
+const char* const kNoticeSettings[] = {"FAUNORA_SMTP_FROM", "FAUNORA_PHOTO_NOTICE_TO", "FAUNORA_PHOTO_NOTICE_FROM",
                                  "FAUNORA_RUN_LOG"};
 
 class PhotoNotice_ : public ::testing::Test {
@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         clearMailAccountSettings();
-        for (const char* name : kSettings)
+        for (const char* name : kNoticeSettings)
             qunsetenv(name);
         setUnattended(false);
         resetProcessContext();

@@ -42,7 +42,8 @@ function(faunora_library name)
   if(qrcs)
     qt_add_resources(srcs ${qrcs})
   endif()
-  add_library(faunora_${name} STATIC ${srcs})
+  faunora_unity_sources("${srcs}" compiled)
+  add_library(faunora_${name} STATIC ${compiled})
   target_include_directories(faunora_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(faunora_${name} PUBLIC ${ARG_DEPENDS})
   faunora_use_pch(faunora_${name})
@@ -88,13 +89,16 @@ function(faunora_source_dir_define srcs)
   endforeach()
 endfunction()
 
-# Test files compiled together, FAUNORA_UNITY_BATCH at a time (scripts/test): a test file is mostly
-# the shared precompiled header and GoogleTest's templates, so one compile for several files saves
-# most of the work. The batch files include the sources by a path relative to themselves, so the
-# compiler cache serves them in any clone. A file with definitions of its own (the checkout's path)
-# compiles alone, and so does a main (in a library's batch it would come along into every program). Names at file level must therefore differ between the files of a folder (the build
-# says so when they do not). Returns in out_var what the target compiles.
-set(FAUNORA_UNITY_BATCH 0 CACHE STRING "Test files compiled together (0: each file alone)")
+# Files of a folder compiled together, FAUNORA_UNITY_BATCH at a time (scripts/test sets it): most of
+# a compile is loading the shared precompiled header and instantiating the same Qt and GoogleTest
+# templates, so one compile for several files saves about half the work of a cold build. The batch
+# files include the sources by a path relative to themselves, so the compiler cache serves them in
+# any clone. A file with definitions of its own (the checkout's path), a main (in a library's batch
+# it would come along into every program) or a meta-object declared in the .cpp compiles alone.
+# Names at file level must differ between the files of a folder: the build says so when two files
+# define one name, and a helper overloaded across files should get a name of its own (a call could
+# otherwise reach the other file's). Returns in out_var what the target compiles.
+set(FAUNORA_UNITY_BATCH 0 CACHE STRING "Files of a folder compiled together (0: each file alone)")
 function(faunora_unity_sources srcs out_var)
   if(NOT FAUNORA_UNITY_BATCH GREATER 1)
     set(${out_var} "${srcs}" PARENT_SCOPE)
@@ -106,10 +110,10 @@ function(faunora_unity_sources srcs out_var)
   foreach(src ${srcs})
     get_source_file_property(defs ${src} COMPILE_DEFINITIONS)
     set(main "")
-    if(src MATCHES "\\.cpp$")
-      file(STRINGS ${src} main REGEX "^int main\\(")
+    if(src MATCHES "\\.cpp$" AND EXISTS ${src})
+      file(STRINGS ${src} main REGEX "^int main\\(|Q_OBJECT|Q_GADGET")
     endif()
-    if(NOT src MATCHES "\\.cpp$" OR defs OR main)
+    if(NOT src MATCHES "\\.cpp$" OR NOT EXISTS ${src} OR defs OR main)
       list(APPEND kept ${src})
       continue()
     endif()

@@ -19,7 +19,7 @@ namespace faunora {
 
 namespace {
 
-const FlexColumn kColumns[] = {{"idservicosRealizados", 0}, {"Descr. Serviço", 4600}, {"Valor", 1300}, {"", 1},
+const FlexColumn kLancamentoColumns[] = {{"idservicosRealizados", 0}, {"Descr. Serviço", 4600}, {"Valor", 1300}, {"", 1},
                                {"Excluir", 1100}};
 constexpr int kChangeColumn = 3, kDeleteColumn = 4;
 const QString kChoose = QStringLiteral("Selecione o Serviço");
@@ -65,7 +65,7 @@ void Agenda_Lancamento::buildControls()
     gravar->setGeometry(496, 138, 92, 30);
     connect(gravar, &QPushButton::clicked, this, &Agenda_Lancamento::onGravar);
 
-    m_grid = makeFlexGrid(this, QStringLiteral("Flex1"), kColumns, QRect(12, 180, 576, 230));
+    m_grid = makeFlexGrid(this, QStringLiteral("Flex1"), kLancamentoColumns, QRect(12, 180, 576, 230));
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &Agenda_Lancamento::onGridDoubleClick);
     makeLabel(this, QStringLiteral("Total"))->setGeometry(388, 422, 40, 26);
     m_total = makeBox(this, QStringLiteral("txt_Total"));

@@ -21,13 +21,13 @@
 namespace faunora {
 
 namespace {
-const QString kTitulo = QStringLiteral("Solicitação de Desconto");
+const QString kTituloDescontos = QStringLiteral("Solicitação de Desconto");
 }
 
 DescontosEspeciais::DescontosEspeciais(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DescontosEspeciais"));
-    setWindowTitle(kTitulo);
+    setWindowTitle(kTituloDescontos);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(560, 520);
     m_loja = makeLabel(this, nomeLive, QStringLiteral("LBL_LOJA"));
@@ -125,7 +125,7 @@ void DescontosEspeciais::solicitar()
     QString motivo;
     const std::optional<QString> cupom = solicitaDesconto(p, &motivo);
     if (!cupom) {
-        MsgBox(motivo, vbOKOnly + vbExclamation, kTitulo);
+        MsgBox(motivo, vbOKOnly + vbExclamation, kTituloDescontos);
         return;
     }
     Parametro[0] = *cupom;

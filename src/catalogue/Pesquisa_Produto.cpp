@@ -19,9 +19,9 @@ namespace faunora {
 
 namespace {
 
-const QList<FlexColumn> kColunas = {{"Codigo", 1200}, {"Descrição", 7000}, {"CodBar", 2100}, {"Preço", 1200},
+const QList<FlexColumn> kColunasPesquisa = {{"Codigo", 1200}, {"Descrição", 7000}, {"CodBar", 2100}, {"Preço", 1200},
                            {"Modelo", 2000}, {"", 10},           {"", 10}};
-const int kNumColunas = int(kColunas.size());
+const int kNumColunas = int(kColunasPesquisa.size());
 
 bool ehEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
@@ -44,7 +44,7 @@ Pesquisa_Produto::Pesquisa_Produto(QWidget* parent) : QDialog(parent)
     m_texto->setTabChangesFocus(true);
     m_texto->installEventFilter(this);
 
-    m_grade = makeTitledGrid(this, kColunas, twipsRect(120, 700, 13800, 5800));
+    m_grade = makeTitledGrid(this, kColunasPesquisa, twipsRect(120, 700, 13800, 5800));
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, &Pesquisa_Produto::SelecionaProduto);
 
     m_lista = new QListWidget(this);

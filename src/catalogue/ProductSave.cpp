@@ -21,7 +21,7 @@ const QDate kDataAutomatica(2000, 1, 1);
 const QString kTodasAsLojas = QStringLiteral(
     "00,01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30");
 
-struct Recusa {
+struct RecusaGravacao {
     QString texto;
 };
 
@@ -31,7 +31,7 @@ QDate dataDigitada(const QString& prompt, const QString& titulo, const QString& 
     const QDateTime d = parseDateBR(InputBox(prompt, titulo, padrao).trimmed());
     if (!d.isValid()) {
         MsgBox(erro, vbOKOnly + vbCritical, QStringLiteral("Atenção"));
-        throw Recusa{};
+        throw RecusaGravacao{};
     }
     return d.date();
 }
@@ -101,7 +101,7 @@ QVariant medida(const QString& texto, const QString& nome)
     bool ok = false;
     t.toDouble(&ok);
     if (!ok)
-        throw Recusa{QStringLiteral("Valor inválido em %1: \"%2\"").arg(nome, texto)};
+        throw RecusaGravacao{QStringLiteral("Valor inválido em %1: \"%2\"").arg(nome, texto)};
     return t;
 }
 
@@ -111,7 +111,7 @@ QVariant fator(const QString& texto, const QString& nome)
     if (texto.trimmed().isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
     if (!IsNumeric(texto))
-        throw Recusa{QStringLiteral("Valor inválido em %1: \"%2\"").arg(nome, texto)};
+        throw RecusaGravacao{QStringLiteral("Valor inválido em %1: \"%2\"").arg(nome, texto)};
     return Format(texto, QStringLiteral("0.00")).replace(u',', u'.');
 }
 
@@ -189,7 +189,7 @@ bool SalvaProduto(const TelaProduto& t)
             gravaPreco(db, t, codigo, *preco);
         gravaProduto(db, t, codigo);
         tr.commit();
-    } catch (const Recusa& r) {
+    } catch (const RecusaGravacao& r) {
         if (!r.texto.isEmpty())
             MsgBox(r.texto, vbOKOnly + vbExclamation, QStringLiteral("Salvar"));
         return false;

@@ -23,7 +23,7 @@
 namespace faunora {
 
 namespace {
-constexpr int kWide = twips(12300), kNarrow = twips(8800);
+constexpr int kReceituarioWide = twips(12300), kReceituarioNarrow = twips(8800);
 } // namespace
 
 Vet_Exibe_Receituario::Vet_Exibe_Receituario(QWidget* parent) : QDialog(parent)
@@ -44,7 +44,7 @@ Vet_Exibe_Receituario::Vet_Exibe_Receituario(QWidget* parent) : QDialog(parent)
     model->setFormatter([](const QString& field, const QVariant& v) { return field == QLatin1String("DATA") ? clinicDay(v) : v.toString(); });
     model->setRecordSet(m_rows.get());
     m_grid = makeClinicGrid(this, model, QStringLiteral("DBGrid1"));
-    m_grid->setFixedWidth(kWide - twips(8880) - 16);
+    m_grid->setFixedWidth(kReceituarioWide - twips(8880) - 16);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& index) { showRow(index.row()); });
     side->addWidget(m_grid);
     QPushButton* print = makeButton(this, QStringLiteral("cmd_IMPRIMIR"), QStringLiteral("&IMPRIMIR 2. VIA"));
@@ -54,7 +54,7 @@ Vet_Exibe_Receituario::Vet_Exibe_Receituario(QWidget* parent) : QDialog(parent)
     side->addWidget(print);
     side->addWidget(leave);
     layout->addLayout(side);
-    setFixedSize(kWide, sizeHint().height());
+    setFixedSize(kReceituarioWide, sizeHint().height());
     onEscape(this, [this] { reject(); });
     showRow(0);
 }
@@ -90,14 +90,14 @@ void Vet_Exibe_Receituario::showRow(int row)
 void Vet_Exibe_Receituario::imprimir()
 {
     m_page->setPrinting(true);
-    setFixedWidth(kNarrow);
+    setFixedWidth(kReceituarioNarrow);
     if (weightIsZero(m_page->findChild<QLabel*>(QStringLiteral("lbl_PET_PESO"))->text()))
         m_page->hideWeight();
     if (chooseClinicPrinter(this))
         printClinicWindow(m_page, QStringLiteral("Receituario 2a via"), 1);
     else
         MsgBox(QStringLiteral("Impressão Cancelada pelo Usuario"), vbCritical, QStringLiteral("Impressão"));
-    setFixedWidth(kWide);
+    setFixedWidth(kReceituarioWide);
     m_page->setPrinting(false);
 }
 

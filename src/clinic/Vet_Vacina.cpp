@@ -26,7 +26,7 @@
 namespace faunora {
 
 namespace {
-const char* const kColumns[][2] = {
+const char* const kVacinaColumns[][2] = {
     {"VAC_DATA", "DATA"},           {"VAC_DESCRICAO", "DESCRICAO"},    {"VAC_PROXIMA", "PROXIMA"},
     {"VAC_OBS", "OBS"},             {"VAC_USUARIO", "RESP"},           {"VAC_AVISADO", "AVISO"},
     {"VAC_AVISADO_COMO", "MODO"},   {"VAC_AVISADO_USUARIO", "USUARIO"}, {"VAC_AVISADO_DATA", "DATA AVISO"},
@@ -39,7 +39,7 @@ const char* const kOrders[] = {"DATA", "DESCRIÇÃO", "REPETIR EM"};
 RecordSetModel* makeItemModel(QObject* parent)
 {
     QStringList fields, headers;
-    for (const auto& c : kColumns) {
+    for (const auto& c : kVacinaColumns) {
         fields << QString::fromLatin1(c[0]);
         headers << QString::fromLatin1(c[1]);
     }

@@ -21,7 +21,7 @@ namespace faunora {
 
 namespace {
 
-const RequestGridColumn kColumns[] = {
+const RequestGridColumn kIncluirColumns[] = {
     {"Codigo", 1200, Qt::AlignLeft | Qt::AlignVCenter}, {"Descrição", 7000, Qt::AlignLeft | Qt::AlignVCenter},
     {"CodBar", 2100, Qt::AlignLeft | Qt::AlignVCenter}, {"Preço", 1200, Qt::AlignRight | Qt::AlignVCenter},
     {"Modelo", 2000, Qt::AlignLeft | Qt::AlignVCenter}, {"", 10, Qt::AlignLeft | Qt::AlignVCenter},
@@ -45,8 +45,8 @@ Pedido_Incluir::Pedido_Incluir(QWidget* parent, QTableWidget* requestGrid)
     m_inativo->setObjectName(QStringLiteral("CHK_INATIVO"));
     QFont gridFont(QStringLiteral("Courier New"));
     gridFont.setPointSizeF(11.25);
-    m_flex = makeRequestGrid(this, "Flex1", gridFont, std::size(kColumns));
-    setupRequestGrid(m_flex, kColumns, std::size(kColumns));
+    m_flex = makeRequestGrid(this, "Flex1", gridFont, std::size(kIncluirColumns));
+    setupRequestGrid(m_flex, kIncluirColumns, std::size(kIncluirColumns));
     m_flex->setColumnHidden(5, true);
     m_flex->setColumnHidden(6, true);
     m_quantidade = new QLineEdit(QStringLiteral("0"), this);
@@ -84,14 +84,14 @@ Pedido_Incluir::Pedido_Incluir(QWidget* parent, QTableWidget* requestGrid)
 void Pedido_Incluir::Pesquisa()
 {
     m_found = BuscaProdutosPedido(m_produto->text(), m_inativo->isChecked());
-    setupRequestGrid(m_flex, kColumns, std::size(kColumns));
+    setupRequestGrid(m_flex, kIncluirColumns, std::size(kIncluirColumns));
     for (const RequestProduct& p : m_found) {
         const int row = m_flex->rowCount();
         m_flex->insertRow(row);
         const QString cells[] = {p.codigo, p.descr, p.cod_alt, Format(p.preco, QStringLiteral("0.00")),
                                  p.config3, p.config1, p.config2};
         for (int c = 0; c < int(std::size(cells)); ++c)
-            setRequestCell(m_flex, row, c, cells[c], kColumns[c].alignment,
+            setRequestCell(m_flex, row, c, cells[c], kIncluirColumns[c].alignment,
                            p.modeloDireto ? kModeloDireto : QColor());
     }
     if (!m_found.isEmpty())

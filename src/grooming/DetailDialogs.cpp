@@ -18,11 +18,6 @@ namespace faunora {
 
 namespace {
 
-bool enter(QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 } // namespace
 
 bool digitosDeTamanho(const QString& texto, std::initializer_list<int> tamanhos)
@@ -56,7 +51,7 @@ Form_AlteraRaca::Form_AlteraRaca(QWidget* parent)
     m_raca->setEditText(Parametro[0].toString());
     m_raca->setFocus();
     installKeyPreview(this, [this](QKeyEvent* key) {
-        if (!enter(key))
+        if (!isEnterKey(key))
             return false;
         if (ValidaRaca(m_raca->currentText())) {
             Parametro[0] = m_raca->currentText().toUpper();
@@ -94,7 +89,7 @@ Form_AlteraFone::Form_AlteraFone(QWidget* parent)
 
 bool Form_AlteraFone::teclas(QKeyEvent* key)
 {
-    if (!enter(key))
+    if (!isEnterKey(key))
         return false;
     if (focusWidget() == m_ddd) {
         if (digitosDeTamanho(m_ddd->text(), {2}))

@@ -39,11 +39,6 @@ QString textoDoPreco(const QVariant& preco)
     return preco.isNull() ? QString() : CStr(preco.toDouble());
 }
 
-bool enter(QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 } // namespace
 
 const Form2::Servico Form2::kServicos[] = {
@@ -338,7 +333,7 @@ bool Form2::teclas(QKeyEvent* key)
         cancela();
         return true;
     }
-    if (!enter(key))
+    if (!isEnterKey(key))
         return false;
     QWidget* foco = focusWidget();
     auto vaiPara = [](QWidget* proximo, QLineEdit* maiusculas) {

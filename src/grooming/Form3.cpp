@@ -26,7 +26,7 @@ namespace faunora {
 namespace {
 
 const QString kTitulo = QStringLiteral("HISTORICO DO ANIMAL");
-const QString kErroAbrir = QStringLiteral("ERRO AO ACHAR ARQUIVO **ABRIR_INFO**");
+const QString kErroAbrirForm3 = QStringLiteral("ERRO AO ACHAR ARQUIVO **ABRIR_INFO**");
 
 // A box of the screen: its name, its label, the column it shows, and how a null shows.
 enum class Nulo { Vazio, Desenho };
@@ -461,7 +461,7 @@ void Form3::mudaServico(int i)
     }
     const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("TIPO")});
     if (linha.isEmpty()) {
-        MsgBox(kErroAbrir);
+        MsgBox(kErroAbrirForm3);
         return;
     }
     const QString anterior = linha.value(QStringLiteral("TIPO")).toString();
@@ -484,7 +484,7 @@ void Form3::paga()
                                                                 QStringLiteral("INDICE"), QStringLiteral("NOME"),
                                                                 QStringLiteral("PAGO_VALOR")});
     if (linha.isEmpty()) {
-        MsgBox(kErroAbrir);
+        MsgBox(kErroAbrirForm3);
         fecha(Agendado);
         return;
     }
@@ -535,7 +535,7 @@ void Form3::trocaAviso()
 {
     const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("AVISO_SMS")});
     if (linha.isEmpty()) {
-        MsgBox(kErroAbrir);
+        MsgBox(kErroAbrirForm3);
         return;
     }
     const QVariant aviso = linha.value(QStringLiteral("AVISO_SMS"));
@@ -599,7 +599,7 @@ void Form3::edita(Edicao qual)
     const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("DDD_FONE"), QStringLiteral("FONE"),
                                                                 QStringLiteral("DDD_CELULAR"), QStringLiteral("CELULAR")});
     if (linha.isEmpty()) {
-        MsgBox(kErroAbrir);
+        MsgBox(kErroAbrirForm3);
         return;
     }
     const TextosDaEdicao& t = textosDe(int(qual));

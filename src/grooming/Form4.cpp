@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kAlturaLinha = 56;
 
-bool enter(QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 } // namespace
 
 Form4::Form4(QWidget* parent)
@@ -199,7 +194,7 @@ bool Form4::teclas(QKeyEvent* key)
         openScreenModal(QStringLiteral("TABELA_TOSA"), this);
         return true;
     }
-    if (!enter(key))
+    if (!isEnterKey(key))
         return false;
     QWidget* foco = focusWidget();
     if (foco == m_id1 || foco == m_id2) {

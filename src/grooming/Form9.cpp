@@ -22,7 +22,7 @@ namespace faunora {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("BUSCAR ANIMAL - INFORMAÇÕES");
+const QString kTituloForm9 = QStringLiteral("BUSCAR ANIMAL - INFORMAÇÕES");
 
 bool inteiro(const QString& texto, int* valor)
 {
@@ -54,7 +54,7 @@ Form9::Form9(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(kTitulo);
+    setWindowTitle(kTituloForm9);
     buildControls();
     preenche();
 }
@@ -194,7 +194,7 @@ void Form9::cancelaBusca()
                          QStringLiteral(" SERVICO: ") + linha.value(QStringLiteral("TIPO")).toString() +
                          QStringLiteral(" ENDERECO:") + m_endereco->toPlainText() + QStringLiteral(" INDICE:") +
                          QString::number(indiceAgendamento);
-    const QString tela = objectName() + QStringLiteral(" - ") + kTitulo;
+    const QString tela = objectName() + QStringLiteral(" - ") + kTituloForm9;
     if (!liberado) {
         showAccessRefusal();
         GravaLog(memo, tela);

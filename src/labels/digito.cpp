@@ -13,7 +13,7 @@ namespace faunora {
 
 namespace {
 
-const QString kFile = QStringLiteral("CodBar");
+const QString kDigitoFile = QStringLiteral("CodBar");
 const QString kFirstCode = QStringLiteral("789362480005");
 
 QLineEdit* box(QWidget* parent, const char* name, int limit, const QRect& place, bool readOnly)
@@ -28,7 +28,7 @@ QLineEdit* box(QWidget* parent, const char* name, int limit, const QRect& place,
 
 QString nextInternalCode()
 {
-    LocalDb db(kFile);
+    LocalDb db(kDigitoFile);
     const QVariant last = db.scalar(QStringLiteral("SELECT Codigo FROM CODIGOS ORDER BY rowid DESC LIMIT 1"));
     bool number = false;
     const qlonglong code = last.toLongLong(&number);
@@ -71,7 +71,7 @@ void digito::create()
     if (m_internal->text().isEmpty())
         return;
     {
-        LocalDb db(kFile);
+        LocalDb db(kDigitoFile);
         db.execute(QStringLiteral("INSERT INTO CODIGOS (Codigo, Digito, CodigoInterno) VALUES (?, ?, ?)"),
                    {m_code->text().toLongLong(), m_digit->text().toInt(), m_internal->text()});
     }

@@ -10,7 +10,7 @@ namespace faunora {
 
 namespace {
 
-const QString kColumns = QStringLiteral("SELECT idrecebimento, data, funcionario, valor, tipo, codigoFinal, Autorizacao"
+const QString kClosingColumns = QStringLiteral("SELECT idrecebimento, data, funcionario, valor, tipo, codigoFinal, Autorizacao"
                                         " FROM recebimentoAntigo WHERE baixado = 0 AND ");
 
 QList<OpenPayment> openPayments(QSqlQuery q)
@@ -30,10 +30,10 @@ ServiceCash readServiceCash(const QString& funcionario, int loja)
     ServiceCash cash;
     const QString user = columnText(funcionario);
     CentralDb db = dbClientes();
-    cash.own = openPayments(db.query(kColumns + QStringLiteral("funcionario = ? ORDER BY data, idrecebimento"),
+    cash.own = openPayments(db.query(kClosingColumns + QStringLiteral("funcionario = ? ORDER BY data, idrecebimento"),
                                      {user}));
     cash.others = openPayments(db.query(
-        kColumns + QStringLiteral("funcionario <> ? AND loja = ? ORDER BY data, idrecebimento"), {user, loja}));
+        kClosingColumns + QStringLiteral("funcionario <> ? AND loja = ? ORDER BY data, idrecebimento"), {user, loja}));
     // Totalled from the listed rows themselves, so the totals are exactly what a closing closes.
     for (const OpenPayment& p : cash.own) {
         TypeTotal& t = cash.totals[p.tipo];

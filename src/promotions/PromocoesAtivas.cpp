@@ -26,11 +26,11 @@ namespace faunora {
 namespace {
 
 const QString kTituloCartaz = QStringLiteral("Cartaz Promoção");
-const QColor kYellow(255, 255, 0);
+const QColor kAtivasYellow(255, 255, 0);
 const QColor kPosterBack(251, 231, 219);
 
 // The widths of the original, with room for whole dates in today's font.
-const FlexColumn kColumns[] = {
+const FlexColumn kAtivasColumns[] = {
     {"COD", 700},  {"DESCRICAO", 4000}, {"TIPO", 3100},  {"'X'", 800},    {"'Y'", 800},
     {"'Z'", 900},  {"Inicio", 1300},    {"Final", 1300}, {"Cartaz", 900}, {"", 0},
 };
@@ -72,7 +72,7 @@ PromocoesAtivas::PromocoesAtivas(QWidget* parent) : QDialog(parent)
         m_titles[i]->setFont(windowsFont(QStringLiteral("Arial Black"), 15.75));
         m_titles[i]->setStyleSheet(QStringLiteral("color: %1;").arg(look.colour.name()));
         m_titles[i]->setGeometry(twipsRect(180, look.top, 7000, 420));
-        m_grids[i] = makeFlexGrid(this, QString::fromLatin1(look.grid), kColumns, twipsRect(180, look.top + 450, 14145, look.height));
+        m_grids[i] = makeFlexGrid(this, QString::fromLatin1(look.grid), kAtivasColumns, twipsRect(180, look.top + 450, 14145, look.height));
         m_grids[i]->setSelectionMode(QAbstractItemView::SingleSelection);
         m_grids[i]->setWordWrap(false); // one line per promotion, long wordings cut short
     }
@@ -113,7 +113,7 @@ void PromocoesAtivas::fillGrid(PromotionList list, const PromotionsOfDay& rows)
         for (int c = 0; c < int(std::size(cells)); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (p.cartaz && c <= kCartazColumn)
-                item->setBackground(kYellow);
+                item->setBackground(kAtivasYellow);
             grid->setItem(r, c, item);
         }
     }

@@ -13,7 +13,7 @@ namespace faunora {
 
 namespace {
 
-const QString kColumns = QStringLiteral(
+const QString kRegisterColumns = QStringLiteral(
     "SELECT idPromocoes, CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, Exibe,"
     " imagem, loja, Cartaz FROM promocoes ");
 constexpr int kListedColumns = 12;
@@ -116,7 +116,7 @@ QList<RegisterRow> listRegisterPromotions(bool ativa, bool porData, const QDate&
         params << today;
     }
     CentralDb db = dbProdutos();
-    QSqlQuery q = db.query(kColumns + where, params);
+    QSqlQuery q = db.query(kRegisterColumns + where, params);
     QList<RegisterRow> rows;
     while (q.next()) {
         RegisterRow row;
@@ -230,7 +230,7 @@ void markPosterMade(int id)
 std::optional<StoredPromotion> loadPromotion(int id)
 {
     CentralDb db = dbProdutos();
-    QSqlQuery q = db.query(kColumns + QStringLiteral("WHERE idPromocoes = ?"), {id});
+    QSqlQuery q = db.query(kRegisterColumns + QStringLiteral("WHERE idPromocoes = ?"), {id});
     if (!q.next())
         return std::nullopt;
     StoredPromotion p;

@@ -11,7 +11,7 @@ namespace faunora {
 
 namespace {
 
-std::optional<double> numero(const QString& texto)
+std::optional<double> numeroDigitado(const QString& texto)
 {
     double v = 0;
     if (!parseNumberBR(texto, &v))
@@ -23,11 +23,11 @@ std::optional<double> numero(const QString& texto)
 
 std::optional<double> CalculaCustoFinal(const PriceBoxes& caixas)
 {
-    const auto base = numero(caixas.base);
-    const auto desc = numero(caixas.desc);
-    const auto ipi = numero(caixas.ipi);
-    const auto mva = numero(caixas.mva);
-    const auto frete = numero(caixas.frete);
+    const auto base = numeroDigitado(caixas.base);
+    const auto desc = numeroDigitado(caixas.desc);
+    const auto ipi = numeroDigitado(caixas.ipi);
+    const auto mva = numeroDigitado(caixas.mva);
+    const auto frete = numeroDigitado(caixas.frete);
     if (!base || !desc || !ipi || !mva || !frete)
         return std::nullopt;
     const double liquida = *base - *base * *desc / 100;
@@ -39,8 +39,8 @@ std::optional<double> CalculaCustoFinal(const PriceBoxes& caixas)
 
 std::optional<double> markupSobre(const QString& venda, const QString& custo)
 {
-    const auto v = numero(venda);
-    const auto c = numero(custo);
+    const auto v = numeroDigitado(venda);
+    const auto c = numeroDigitado(custo);
     if (!v || !c || *c == 0)
         return std::nullopt;
     return *v / *c * 100 - 100;

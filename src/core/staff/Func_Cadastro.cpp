@@ -1,4 +1,5 @@
 #include "core/staff/Func_Cadastro.h"
+#include "core/staff/StaffFile.h"
 
 #include "core/ProcessContext.h"
 #include "core/screens/RecordMoves.h"
@@ -26,7 +27,6 @@ namespace faunora {
 
 namespace {
 
-const QString kFile = QStringLiteral("PONTO_2008");
 const QString kTable = QStringLiteral("FUNCIONARIOS");
 const QString kTitle = QStringLiteral("Cadastro de Funcionario");
 const QString kCurrentStaff = QStringLiteral("STATUS IN ('T','F','A','S')");
@@ -279,7 +279,7 @@ void Func_Cadastro::buildControls()
 
 void Func_Cadastro::openList(const QString& where, const QString& orderBy, const QVariantList& params)
 {
-    m_list = std::make_unique<RecordSet>(kFile, kTable, where, orderBy, params);
+    m_list = std::make_unique<RecordSet>(kStaffFile, kTable, where, orderBy, params);
 }
 
 bool Func_Cadastro::hasCurrent() const { return m_list && m_list->hasCurrent(); }

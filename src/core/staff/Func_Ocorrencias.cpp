@@ -23,7 +23,7 @@ namespace faunora {
 
 namespace {
 
-const QString kTitle = QStringLiteral("REGISTRO DE OCORRENCIAS");
+const QString kOcorrenciasTitle = QStringLiteral("REGISTRO DE OCORRENCIAS");
 
 QString shownDate(const QVariant& iso) { return shortDate(QDate::fromString(iso.toString().left(10), Qt::ISODate)); }
 
@@ -53,7 +53,7 @@ const QStringList& incidentKinds()
 Func_Ocorrencias::Func_Ocorrencias(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Func_Ocorrencias"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kOcorrenciasTitle);
     bool ok = false;
     const qint64 code = Parametro[0].toString().trimmed().toLongLong(&ok);
     m_codFunc = ok ? QVariant(code) : QVariant();
@@ -207,13 +207,13 @@ void Func_Ocorrencias::onSalvar()
     // Any field may be empty; a date or time that is typed must be one, or the order of the list breaks.
     const QDate date = parseTypedDate(m_data->text());
     if (!m_data->text().trimmed().isEmpty() && !date.isValid()) {
-        MsgBox(QStringLiteral("Data invalida."), vbInformation, kTitle);
+        MsgBox(QStringLiteral("Data invalida."), vbInformation, kOcorrenciasTitle);
         m_data->setFocus();
         return;
     }
     const QTime time = parseTypedTime(m_hora->text());
     if (!m_hora->text().trimmed().isEmpty() && !time.isValid()) {
-        MsgBox(QStringLiteral("Hora invalida."), vbInformation, kTitle);
+        MsgBox(QStringLiteral("Hora invalida."), vbInformation, kOcorrenciasTitle);
         m_hora->setFocus();
         return;
     }

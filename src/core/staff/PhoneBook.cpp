@@ -1,4 +1,5 @@
 #include "core/staff/PhoneBook.h"
+#include "core/staff/StaffFile.h"
 
 #include "platform/LocalDb.h"
 #include "platform/RecordSet.h"
@@ -6,8 +7,7 @@
 namespace faunora {
 
 namespace {
-const QString kFile = QStringLiteral("PONTO_2008");
-const QString kTable = QStringLiteral("ListaTelefonica");
+const QString kPhoneBookTable = QStringLiteral("ListaTelefonica");
 } // namespace
 
 const QStringList& phoneBookColumns()
@@ -20,8 +20,8 @@ const QStringList& phoneBookColumns()
 std::unique_ptr<RecordSet> openPhoneBook(const QString& search)
 {
     if (search.isEmpty())
-        return std::make_unique<RecordSet>(kFile, kTable, QString(), QStringLiteral("Nome, ID"));
-    return std::make_unique<RecordSet>(kFile, kTable, QStringLiteral("Nome LIKE ? ESCAPE '\\'"),
+        return std::make_unique<RecordSet>(kStaffFile, kPhoneBookTable, QString(), QStringLiteral("Nome, ID"));
+    return std::make_unique<RecordSet>(kStaffFile, kPhoneBookTable, QStringLiteral("Nome LIKE ? ESCAPE '\\'"),
                                        QStringLiteral("Nome, ID"), QVariantList{likeContains(search)});
 }
 
@@ -29,7 +29,7 @@ qint64 savePhoneContact(qint64 id, const PhoneContact& c)
 {
     const QVariantList values{c.nome.toUpper(),  c.empresa.toUpper(), c.fone1.toUpper(),
                               c.fone2.toUpper(), c.fone3.toUpper(),   c.email.toUpper()};
-    LocalDb db(kFile);
+    LocalDb db(kStaffFile);
     if (id < 0)
         return db.lastInsertId(QStringLiteral("INSERT INTO ListaTelefonica (Nome, Empresa, Fone1, Fone2, Fone3, email) "
                                               "VALUES (?, ?, ?, ?, ?, ?)"),

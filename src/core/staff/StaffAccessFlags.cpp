@@ -1,4 +1,5 @@
 #include "core/staff/StaffAccessFlags.h"
+#include "core/staff/StaffFile.h"
 
 #include "core/staff/GravaLog.h"
 #include "platform/LocalDb.h"
@@ -11,7 +12,6 @@ namespace faunora {
 
 namespace {
 
-const QString kFile = QStringLiteral("PONTO_2008");
 const QString kForm = QStringLiteral("Func_Acessos - Controle de Acesso");
 
 // The flag columns by position, as the file has them.
@@ -45,7 +45,7 @@ QString flagsText(const AccessFlags& flags)
 AccessFlags openAccessFlags(int codFunc, const QString& memberLabel)
 {
     AccessFlags flags{};
-    LocalDb db(kFile);
+    LocalDb db(kStaffFile);
     QSqlQuery row = db.query(QStringLiteral("SELECT * FROM ACESSOS WHERE COD_FUNC = ?"), {codFunc});
     if (row.next()) {
         for (int n = 1; n <= kAccessFlagCount; ++n)
@@ -61,7 +61,7 @@ AccessFlags openAccessFlags(int codFunc, const QString& memberLabel)
 
 void saveAccessFlags(int codFunc, const QString& memberLabel, const AccessFlags& before, const AccessFlags& after)
 {
-    LocalDb db(kFile);
+    LocalDb db(kStaffFile);
     QStringList sets;
     QVariantList values;
     for (const QString& column : flagColumns(db))

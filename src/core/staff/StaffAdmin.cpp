@@ -1,4 +1,5 @@
 #include "core/staff/StaffAdmin.h"
+#include "core/staff/StaffFile.h"
 
 #include "core/screens/RefusedInput.h"
 #include "core/staff/AccessCodes.h"
@@ -15,7 +16,6 @@ namespace faunora {
 
 namespace {
 
-const QString kFile = QStringLiteral("PONTO_2008");
 constexpr int kNameLimit = 200; // the register's name box
 constexpr int kShortestPassword = 4, kLongestPassword = 6;
 
@@ -67,7 +67,7 @@ int addStaffWithEveryFlag(const QString& nome, const QString& senha, const QStri
 {
     const QString name = checkedMemberName(nome, kNameLimit);
     checkTypedPassword(senha, confirmacao, kShortestPassword, kLongestPassword);
-    LocalDb db(kFile);
+    LocalDb db(kStaffFile);
     Transaction t(db);
     const PasswordChoice choice = choosePassword(senha, confirmacao, QVariant());
     refuseUnlessOk(choice.verdict);

@@ -1,5 +1,6 @@
 // The password prompt's answer and the pending-message reader.
 #include "core/staff/AccessCodes.h"
+#include "core/staff/StaffFile.h"
 #include "core/ProcessContext.h"
 #include "core/staff/StaffMessages.h"
 #include "core/staff/VerificaAcesso.h"
@@ -13,7 +14,6 @@ namespace faunora {
 
 namespace {
 
-const QString kStaffFile = QStringLiteral("PONTO_2008");
 
 void answer(bool granted, const QString& message)
 {

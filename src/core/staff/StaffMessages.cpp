@@ -1,4 +1,5 @@
 #include "core/staff/StaffMessages.h"
+#include "core/staff/StaffFile.h"
 
 #include "platform/Clock.h"
 #include "platform/LocalDb.h"
@@ -11,7 +12,6 @@ namespace faunora {
 
 namespace {
 
-const QString kStaffFile = QStringLiteral("PONTO_2008");
 // Dates are ISO text, with or without a time: "before tomorrow" takes every moment of today.
 const QString kPending = QStringLiteral("LIDO = 0 AND COD_DESTINO = ? AND DATA_ENVIO < ?");
 

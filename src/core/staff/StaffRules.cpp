@@ -1,4 +1,5 @@
 #include "core/staff/StaffRules.h"
+#include "core/staff/StaffFile.h"
 
 #include "platform/LocalDb.h"
 #include "platform/PasswordHash.h"
@@ -7,7 +8,6 @@
 namespace faunora {
 
 namespace {
-const QString kFile = QStringLiteral("PONTO_2008");
 
 // Boxes of the register that hold dates, in the order the save checks look at them.
 constexpr int kDateBoxes[] = {30, 31, 32, 33};
@@ -101,8 +101,8 @@ PasswordChoice choosePassword(const QString& password, const QString& confirmati
         return {PasswordVerdict::Ok, QString()};
     if (password.size() < 4 || password.size() > 6)
         return {PasswordVerdict::TooShort, QString()};
-    const QString hash = passwordHash(kFile, password);
-    LocalDb db(kFile);
+    const QString hash = passwordHash(kStaffFile, password);
+    LocalDb db(kStaffFile);
     const int others = db.scalar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS WHERE SENHA = ? AND COD_FUNC <> ?"),
                                  {hash, codFunc.isValid() ? codFunc.toLongLong() : -1})
                            .toInt();
@@ -111,7 +111,7 @@ PasswordChoice choosePassword(const QString& password, const QString& confirmati
 
 int nextStaffCode()
 {
-    LocalDb db(kFile);
+    LocalDb db(kStaffFile);
     return db.scalar(QStringLiteral("SELECT COALESCE(MAX(COD_FUNC), 0) + 1 FROM FUNCIONARIOS")).toInt();
 }
 

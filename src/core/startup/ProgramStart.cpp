@@ -7,18 +7,18 @@
 namespace faunora {
 
 namespace {
-ProgramStartHook g_hook;
+ProgramStartHook g_startHook;
 } // namespace
 
 bool startProgramDetached(const QString& program, const QStringList& arguments)
 {
-    if (g_hook)
-        return g_hook(program, arguments);
+    if (g_startHook)
+        return g_startHook(program, arguments);
     return startDetached(program, arguments);
 }
 
 QString ownExecutable() { return QCoreApplication::applicationFilePath(); }
 
-void setProgramStartHookForTests(ProgramStartHook hook) { g_hook = std::move(hook); }
+void setProgramStartHookForTests(ProgramStartHook hook) { g_startHook = std::move(hook); }
 
 } // namespace faunora

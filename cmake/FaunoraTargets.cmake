@@ -89,7 +89,7 @@ function(faunora_source_dir_define srcs)
   endforeach()
 endfunction()
 
-# Files of a folder compiled together, FAUNORA_UNITY_BATCH at a time (scripts/test sets it): most of
+# Files of a folder compiled together, FAUNORA_UNITY_BATCH at a time (8 unless set): most of
 # a compile is loading the shared precompiled header and instantiating the same Qt and GoogleTest
 # templates, so one compile for several files saves about half the work of a cold build. The batch
 # files include the sources by a path relative to themselves, so the compiler cache serves them in
@@ -98,7 +98,7 @@ endfunction()
 # Names at file level must differ between the files of a folder: the build says so when two files
 # define one name, and a helper overloaded across files should get a name of its own (a call could
 # otherwise reach the other file's). Returns in out_var what the target compiles.
-set(FAUNORA_UNITY_BATCH 0 CACHE STRING "Files of a folder compiled together (0: each file alone)")
+set(FAUNORA_UNITY_BATCH 8 CACHE STRING "Files of a folder compiled together (0 or 1: each file alone)")
 function(faunora_unity_sources srcs out_var)
   if(NOT FAUNORA_UNITY_BATCH GREATER 1)
     set(${out_var} "${srcs}" PARENT_SCOPE)

@@ -11,6 +11,10 @@
 
 namespace faunora {
 
+namespace {
+const int kLinhasPorArquivo = 100; // at most this many changes go in one file
+}
+
 QDate diaDaAlteracao(const QDate& cadastro, const QDate& hoje)
 {
     if (cadastro.daysTo(hoje) < 3)
@@ -40,12 +44,14 @@ ExportacaoAlteracoes exportaAlteracoes(const QString& arquivo)
 {
     ExportacaoAlteracoes r;
     CentralDb db = dbProdutos();
+    // The misfits stay pending, so they must not take the file's hundred places: reading only the
+    // first hundred pending rows would, once a hundred misfits gathered, export nothing ever again.
     QSqlQuery q = db.query(QStringLiteral("SELECT idalteracoes, codbar, PrecoNovo, custoNovo, DATACADASTRO FROM alteracoes"
-                                          " WHERE alterado = 0 ORDER BY idalteracoes LIMIT 100"));
+                                          " WHERE alterado = 0 ORDER BY idalteracoes"));
     const QDate hoje = Hoje();
     QStringList linhas;
     QVariantList escritas;
-    while (q.next()) {
+    while (linhas.size() < kLinhasPorArquivo && q.next()) {
         const QString codBar = q.value(1).toString();
         const QString linha = linhaDaAlteracao(codBar, q.value(2).toDouble(), q.value(3).toDouble(),
                                                diaDaAlteracao(q.value(4).toDate(), hoje));
@@ -57,6 +63,7 @@ ExportacaoAlteracoes exportaAlteracoes(const QString& arquivo)
         linhas << linha;
         escritas << q.value(0);
     }
+    q.finish();
     if (linhas.isEmpty())
         return r;
     QString erro;

@@ -259,13 +259,21 @@ TEST_F(WorkbookToolsTest, PriceChangeFile)
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith(" 7891234567890 0012,50 0007,25 14/03/2024\r\n12345678901234 0099,90 0050,00 19/03/2024\r\n"))
         << bytes.left(100).toStdString();
-    EXPECT_EQ(bytes.count("\r\n"), 98);
+    EXPECT_EQ(bytes.count("\r\n"), 100); // the two misfits take no place in the file
     EXPECT_TRUE(m_ui.lastPrompt().startsWith("Exportado para " + arquivo + "\r\rCampos do Live [VENDA]: 1-14  //  16-22  // 32-41"));
     EXPECT_TRUE(m_ui.lastPrompt().contains("123456789: 5,00 / 4,00"));
     EXPECT_TRUE(m_ui.lastPrompt().contains("7891234567891: 12345,60 / 4,00"));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM alteracoes WHERE alterado = 0").toInt(), 52);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM alteracoes WHERE alterado = 0").toInt(), 50);
     ferramenta("ExportaAlteracoesPreco", arquivo);
     EXPECT_EQ(valor("SELECT GROUP_CONCAT(codigo ORDER BY codigo) FROM alteracoes WHERE alterado = 0").toString(), "3,4");
+
+    // A hundred misfits ahead of it do not hold back a change that fits.
+    execProdutos("INSERT INTO alteracoes (codigo, codbar, PrecoNovo, custoNovo, DATACADASTRO)"
+                 " SELECT 300 + seq, '123456789', 1, 1, '2024-03-01' FROM seq_1_to_100");
+    execProdutos("INSERT INTO alteracoes (codigo, codbar, PrecoNovo, custoNovo, DATACADASTRO)"
+                 " VALUES (9, '7891234567899', 3, 2, '2024-03-01')");
+    ferramenta("ExportaAlteracoesPreco", arquivo);
+    EXPECT_EQ(valor("SELECT alterado FROM alteracoes WHERE codigo = 9").toInt(), 1);
 }
 
 TEST_F(WorkbookToolsTest, UnitEditorAndSubstitutes)

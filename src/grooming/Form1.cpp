@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -215,8 +216,12 @@ void Form1::buildSidePanel()
     m_calendario->setGeometry(twips(11520), twips(6480), 236, 170);
     m_calendario->setSelectedDate(Hoje());
     m_calendario->hide();
-    connect(m_calendario, &QCalendarWidget::clicked, this, [this] { MudaDia(); });
-    connect(m_calendario, &QCalendarWidget::activated, this, [this] { MudaDia(); });
+    // Any change of the calendar's day (mouse or keys) moves the grid with it, so the day the
+    // dialogs take from the calendar is always the day shown.
+    connect(m_calendario, &QCalendarWidget::selectionChanged, this, [this] {
+        if (m_calendario->selectedDate() != diaMostrado())
+            MudaDia();
+    });
 
     m_desbloqueio = makeButton(this, QStringLiteral("CMD_BLOQUEIO"), QStringLiteral("CLIQUE PARA LIBERAR AGENDA"));
     m_desbloqueio->setGeometry(kDireita + 36, 626, 192, 64);
@@ -357,6 +362,13 @@ void Form1::MostraData()
     m_semana->setText(nomeDoDiaDaSemana(dia));
 }
 
+// Sets the calendar for a caller that repaints by itself.
+void Form1::poeNoCalendario(const QDate& dia)
+{
+    const QSignalBlocker semAviso(m_calendario);
+    m_calendario->setSelectedDate(dia);
+}
+
 void Form1::MudaDia()
 {
     m_deslocamentoDia = int(Hoje().daysTo(m_calendario->selectedDate()));
@@ -399,7 +411,7 @@ QPixmap Form1::carPicture(const QString& path)
 void Form1::escolheLoja()
 {
     lojaSelecionada = short(lojaDaEntrada(m_lojas->currentText()));
-    m_calendario->setSelectedDate(Hoje());
+    poeNoCalendario(Hoje());
     m_deslocamentoDia = 0;
     limpaGradeToda(m_grade);
     for (QPushButton* botao : std::as_const(m_botoesSlot))
@@ -457,7 +469,7 @@ void Form1::comTimerParado(const std::function<void()>& acao)
 void Form1::moveDia(int dias)
 {
     comTimerParado([this, dias] {
-        m_calendario->setSelectedDate(m_calendario->selectedDate().addDays(dias));
+        poeNoCalendario(m_calendario->selectedDate().addDays(dias));
         MudaDia();
     });
 }
@@ -465,7 +477,7 @@ void Form1::moveDia(int dias)
 void Form1::vaiParaHoje()
 {
     comTimerParado([this] {
-        m_calendario->setSelectedDate(Hoje());
+        poeNoCalendario(Hoje());
         MudaDia();
     });
 }
@@ -587,7 +599,7 @@ void Form1::NovoAgendamento(int indice)
         return;
     }
     if (statusEscolhido == -2) {
-        m_calendario->setSelectedDate(parseDateBR(dataAgendamento).date());
+        poeNoCalendario(parseDateBR(dataAgendamento).date());
         MudaDia();
         AbreAgendamento(indiceAgendamento);
         return;

@@ -58,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void poeNoCalendario(const QDate& dia);
     void buildGrid();
     void buildSlotRow(int slot, int y);
     void buildSidePanel();

@@ -5,6 +5,7 @@
 #include "grooming/GroomingBook.h"
 #include "GroomingTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -216,6 +217,13 @@ TEST_F(DayGrid_, DaysMoveAndAStoreChangeReturnsToToday)
     EXPECT_EQ(lojaSelecionada, 9);
     EXPECT_EQ(screen.deslocamentoDia(), 0);
     EXPECT_EQ(child<QCalendarWidget>(&screen, "Calendar1")->selectedDate(), QDate(2024, 3, 31));
+
+    // A day picked in the calendar by keys moves the grid too, so the calendar never shows another day.
+    auto* calendar = child<QCalendarWidget>(&screen, "Calendar1");
+    sendKey(calendar->findChild<QAbstractItemView*>(), Qt::Key_Down);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 4, 7));
+    EXPECT_EQ(screen.deslocamentoDia(), 7);
+    EXPECT_EQ(child<QLabel>(&screen, "ldia")->text(), "07");
 
     auto* calendarButton = child<QPushButton>(&screen, "Command3");
     calendarButton->click();

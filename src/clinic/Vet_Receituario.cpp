@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -37,8 +38,16 @@ Vet_Receituario::Vet_Receituario(QWidget* parent) : QDialog(parent)
     connect(print, &QPushButton::clicked, this, &Vet_Receituario::imprimir);
     layout->addWidget(print, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    // On every change, pasted text too.
-    connect(m_page->text()->document(), &QTextDocument::contentsChanged, this, &Vet_Receituario::holdLineLimit);
+    // The page's width never changes under the lines: a scroll bar coming and going would re-wrap them.
+    m_page->text()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The line limit holds on every change, pasted text too.
+    QTextDocument* document = m_page->text()->document();
+    connect(document, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        m_changeFrom = from;
+        m_changeRemoved = removed;
+        m_changeAdded = added;
+    });
+    connect(document, &QTextDocument::contentsChanged, this, &Vet_Receituario::holdLineLimit);
     onEscape(this, [this] { askCancel(); });
     showPet();
 }
@@ -79,13 +88,22 @@ int Vet_Receituario::shownLines() const
     return lines;
 }
 
-// A change that goes past the page's lines is undone, typed or pasted.
+// A change that goes past the page's lines is taken back, typed or pasted. What it added alone
+// goes: undoing would also take the typing that the editor merged into the same undo step.
 void Vet_Receituario::holdLineLimit()
 {
     if (m_undoing || shownLines() <= kPrescriptionLines)
         return;
     m_undoing = true;
-    m_page->text()->document()->undo();
+    QTextDocument* document = m_page->text()->document();
+    if (m_changeFrom >= 0 && m_changeRemoved == 0 && m_changeAdded > 0) {
+        QTextCursor added(document);
+        added.setPosition(m_changeFrom);
+        added.setPosition(m_changeFrom + m_changeAdded, QTextCursor::KeepAnchor);
+        added.removeSelectedText();
+    } else {
+        document->undo();
+    }
     m_undoing = false;
     MsgBox(QStringLiteral("LIMITE MAXIMO DE LINHAS ATINGIDO.\n     INICIE OUTRO RECEITUARIO."), vbCritical,
            QStringLiteral("Atenção"));

@@ -31,6 +31,8 @@ private:
 
     int m_pet = 0;
     bool m_undoing = false;
+    // The last change of the text: where it began, what it removed and what it added.
+    int m_changeFrom = -1, m_changeRemoved = 0, m_changeAdded = 0;
     PrescriptionPage* m_page = nullptr;
     RichTextToolbar* m_toolbar = nullptr;
 };

@@ -358,6 +358,20 @@ TEST_F(ClinicDocumentsTest, PrescriptionHoldsTwentyTwoLines)
     EXPECT_EQ(editor.shownLines(), 22);
     EXPECT_FALSE(text->toPlainText().contains("xxxx"));
     EXPECT_EQ(ui.msgBoxes().size(), 1);
+    // Typing on the last line until it wraps: only the key that went past the page is taken back,
+    // not the words typed before it on that line.
+    ui.clear();
+    text->moveCursor(QTextCursor::End);
+    QString typed;
+    while (ui.msgBoxes().isEmpty() && typed.size() < 400) {
+        const QString key = typed.size() % 6 == 5 ? QString(" ") : QString("y");
+        sendKey(text, key == " " ? Qt::Key_Space : Qt::Key_Y, key);
+        typed += key;
+    }
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(editor.shownLines(), 22);
+    typed.chop(1);
+    EXPECT_TRUE(text->toPlainText().endsWith("linha 22" + typed)) << qPrintable(text->toPlainText().right(80));
     // Esc answered No keeps the text and the editor.
     ui.answerMsgBox(vbNo);
     sendKey(text, Qt::Key_Escape);

@@ -129,7 +129,8 @@ void PROMOCAO::buildRecordFields()
     m_preco->setReadOnly(true);
     m_fator = field("FATOR:", "TXT_FATOR", 120 + kRowHeight * 8, 6180, 1500, 10, 1200);
     m_fator->setText(QStringLiteral("1"));
-    connect(m_fator, &QLineEdit::textEdited, this, &PROMOCAO::AplicaTipo);
+    // A new factor only reprices the promotional price: the other arguments stay as typed.
+    connect(m_fator, &QLineEdit::textEdited, this, &PROMOCAO::fillPromotionalPrice);
 
     m_id = makeBox(this, QStringLiteral("txt_id"));
     m_row = makeBox(this, QStringLiteral("txt_row"));
@@ -263,10 +264,17 @@ void PROMOCAO::AplicaTipo()
     }
     if (type->fill == PromotionFill::SaleAndPromotional)
         m_args[0]->setText(Format(m_preco->text(), QStringLiteral("0.00")));
-    if (type->fill != PromotionFill::Nothing && state() != State::Edit) {
-        if (const std::optional<QString> price = promotionalPrice(m_preco->text(), m_fator->text()))
-            m_args[1]->setText(*price);
-    }
+    fillPromotionalPrice();
+}
+
+// The sale price times the factor into ARG2, for the types that take it, outside the Edit state.
+void PROMOCAO::fillPromotionalPrice()
+{
+    const PromotionType* type = findPromotionType(m_tipo->currentText());
+    if (!type || type->fill == PromotionFill::Nothing || state() == State::Edit)
+        return;
+    if (const std::optional<QString> price = promotionalPrice(m_preco->text(), m_fator->text()))
+        m_args[1]->setText(*price);
 }
 
 void PROMOCAO::EscolheProduto()

@@ -41,6 +41,7 @@ private:
     QLineEdit* field(const char* caption, const char* name, int top, int left, int width, int limit,
                      int labelWidth = 2400);
     void setType(const QString& tipo);
+    void fillPromotionalPrice();
     void lockRecord(bool locked);
     void afterSave();
     void paintRow(int row);

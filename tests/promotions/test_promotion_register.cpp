@@ -226,6 +226,12 @@ TEST_F(PromocaoTest, TypesSetCaptionsBoxesAndPrices)
     EXPECT_EQ(legenda("LBL_PROMOCAO"), "DE X POR Y");
     EXPECT_EQ(legenda("LBL_ARG2"), "POR:");
     EXPECT_FALSE(caixa("TXT_ARG3")->isVisible());
+    // A new factor reprices ARG2 alone: a former price typed over the sale price stays.
+    caixa("TXT_ARG1")->setText("59,90");
+    caixa("TXT_FATOR")->setText("0,8");
+    emit caixa("TXT_FATOR")->textEdited("0,8");
+    EXPECT_EQ(caixa("TXT_ARG1")->text(), "59,90");
+    EXPECT_EQ(caixa("TXT_ARG2")->text(), "39,92");
 
     tipo()->setCurrentText("OUTRA_D");
     EXPECT_EQ(legenda("LBL_ARG3"), "EXTENSO ");

@@ -44,7 +44,14 @@ constexpr int kColunaCodigo = 10;   // the order preview's product code column
 constexpr int kUltimaColuna = 13;   // the last column painted for an inactivated line
 
 QString duasCasas(const QVariant& v) { return v.isNull() ? QString() : Format(v, QStringLiteral("0.00")); }
-QString comoGuardado(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+// A stored number in the regional form the boxes are typed in ("1,25"): with a point it would read
+// as thousands.
+QString comoGuardado(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    return v.typeId() == QMetaType::Double ? CStr(v.toDouble()) : v.toString();
+}
 
 } // namespace
 

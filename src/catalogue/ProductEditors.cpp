@@ -5,6 +5,7 @@
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
 #include "core/routines/TextUtilities.h"
+#include "platform/VbFormat.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -23,7 +24,7 @@ std::optional<DadosUnidade> leDadosUnidade(const QString& chave, QString* motivo
     q.next();
     return DadosUnidade{chave, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                         q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                        q.value(6).isNull() ? QString() : q.value(6).toString()};
+                        q.value(6).isNull() ? QString() : CStr(q.value(6).toDouble())};
 }
 
 bool gravaDadosUnidade(const DadosUnidade& d, QString* motivo)

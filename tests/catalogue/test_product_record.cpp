@@ -79,7 +79,8 @@ protected:
                 {{"preco", 150}, {"prcompra_base", 100}, {"prcompra_DESCONTO", 10}, {"prcompra_IPI", 5},
                  {"prcompra_MVA", 40}, {"prcompra_FRETE", 2}, {"PRCOMPRA", 104.114}, {"PRECO_ECOMMERCE_FATOR", 1.1},
                  {"CONFIG4", "FID-05"}, {"config2", "RACAO"}, {"config3", "PREMIER"}, {"categoriaOpa", 7},
-                 {"urlFoto", "http://fotos.faunora.com.br/7890101.png"}, {"peso", 15}});
+                 {"urlFoto", "http://fotos.faunora.com.br/7890101.png"}, {"peso", 15},
+                 {"peso_liquido", 1.25}, {"QTDMULTCPR", 12}});
         produto(102, "7890102", "Bolinha", {{"config3", "PREMIER"}, {"unidade", "in"}});
     }
     void TearDown() override
@@ -115,6 +116,11 @@ TEST_F(CadastroProdutoTest, LoadShowsTheProductWithItsFigures)
     EXPECT_EQ(caixa("txt_VendaFidelidade"), "142,50");
     EXPECT_EQ(caixa("TXT_MKUPFIDELIDADE"), "36,87");
     EXPECT_EQ(combo("combo_RappiCorredor")->currentText(), "007-RACOES");
+    // Measures in the regional form: "1.250" would read as a thousand and more.
+    EXPECT_EQ(caixa("txt_PesoBruto"), "15");
+    EXPECT_EQ(caixa("txt_PesoLiquido"), "1,25");
+    EXPECT_EQ(caixa("txt_MultiploCompra"), "12");
+    EXPECT_EQ(caixa("txt_Altura"), "");
     EXPECT_EQ(combo("combo_fidelidade")->count(), 2);
     EXPECT_EQ(child<QLabel>(m_tela.get(), "LBL_COMPRA")->text(), "104,11");
     EXPECT_FALSE(marca("chk_Inativo")->isChecked());

@@ -289,6 +289,7 @@ TEST_F(WorkbookToolsTest, UnitEditorAndSubstitutes)
     EXPECT_EQ(linhas("SELECT descr, unidade, unidade_fornecedor, fator_conversao, cnpj_fornecedor, codigo_fornecedor,"
                      " CAST(peso AS CHAR) FROM produtos WHERE codigo = 7"),
               QStringList{"Racao Nova|UN|CX|12,5|12.345/0001|F-1|1.250"});
+    EXPECT_EQ(leDadosUnidade("7", &motivo)->peso, "1,25"); // shown with the decimal comma it was typed with
 
     Valida_Arquivo_Sub tela;
     tela.findChild<QLineEdit*>("txt_CodSai")->setText("8");

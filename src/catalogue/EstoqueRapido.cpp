@@ -50,7 +50,7 @@ void EstoqueRapido::carrega()
     poeCelula(0, kPedido, QStringLiteral("Pedido"));
     for (const ValorDaLoja& p : pedidosPendentes(codigo()))
         for (int r : linhasDaLoja(p.loja))
-            poeCelula(r, kPedido, p.valor.toString());
+            poeCelula(r, kPedido, CStr(p.valor.toDouble())); // the regional form the totals read
     somaColuna(1);
     somaColuna(kPedido);
 }

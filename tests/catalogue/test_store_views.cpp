@@ -87,6 +87,13 @@ TEST_F(StoreViewsTest, StockAndPendingPerStoreWithTotals)
     g->setCurrentCell(1, 1);
     v.alteraPedido();
     EXPECT_TRUE(m_ui.inputBoxes().isEmpty());
+
+    // A part quantity written elsewhere shows and adds up in the regional form.
+    execProdutos("INSERT INTO pedidos (quantidade, codigo, status, loja) VALUES (1.5, '55', '1-PENDENTE', 'PET NORTE'),"
+                 " (2, '55', '1-PENDENTE', 'PET SUL')");
+    EstoqueRapido outra;
+    outra.show();
+    EXPECT_EQ(coluna(outra.grade(), 2), (QStringList{"Pedido", "", "1,5", "2", "3,5"}));
 }
 
 TEST_F(StoreViewsTest, PendingQuantityOnlyAtTheHeadOfficeOrWithP)

@@ -39,7 +39,8 @@ frm_Valor::frm_Valor(QWidget* parent)
               << addAmountRow(2, QStringLiteral("TAXA DE NÓ:"), QStringLiteral("Text5"), QStringLiteral("Text4"), 2)
               << addAmountRow(3, QStringLiteral("HIDRATAÇÃO:"), QStringLiteral("Text7"), QStringLiteral("Text6"), 2)
               << addAmountRow(4, QStringLiteral("OUTROS SERVIÇOS:"), QStringLiteral("Text9"), QStringLiteral("Text8"), 2);
-    m_valores[0]->setText(Parametro[10].toString());
+    // A stored price with cents shows in the store's number form ("40,5"), which the confirmation reads back.
+    m_valores[0]->setText(Format(Parametro[10]));
     makeLabel(this, QStringLiteral("[F11] - VER TABELA"), QStringLiteral("Label15"))->setGeometry(12, 228, 200, 22);
     installKeyPreview(this, [this](QKeyEvent* key) { return teclas(key); });
     m_valores[0]->setFocus();

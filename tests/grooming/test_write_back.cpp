@@ -343,6 +343,18 @@ TEST_F(WriteBack_, TheValuesDialogHandsBackTheTypedTexts)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(Parametro[10].toString(), "45");
     EXPECT_EQ(Parametro[13].toString(), "0");
+
+    // A booked price with cents shows as the store writes it and is stored back unchanged.
+    const qint64 id = appointment(102, {{"VALOR", 40.5}});
+    statusEscolhido = Chegou;
+    AtualizaStatus(id, [&] {
+        frm_Valor priced;
+        priced.show();
+        EXPECT_EQ(child<QLineEdit>(&priced, "Text2")->text(), "40,5");
+        enterIn(child<QLineEdit>(&priced, "Text9"));
+        EXPECT_FALSE(priced.isVisible());
+    });
+    EXPECT_EQ(lerColunaAgendamento(id, "VALOR").toDouble(), 40.5);
 }
 
 // The pick-up form on the open appointment.

@@ -15,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -176,6 +177,9 @@ void Form2_Pacote::buildPetFields()
     selectAllOnFocus(m_raca->lineEdit());
     upperCaseTyping(m_sms);
     upperCaseTyping(m_busca);
+    // Leaving the breed or the mobile number checks it at once, whichever way the focus goes.
+    m_raca->installEventFilter(this);
+    m_celular->installEventFilter(this);
     connect(m_sms, &QLineEdit::textEdited, this, &Form2_Pacote::smsDigitado);
 }
 
@@ -396,10 +400,11 @@ bool Form2_Pacote::confereDdd(QLineEdit* ddd)
     return false;
 }
 
-bool Form2_Pacote::confereCelular()
+bool Form2_Pacote::confereCelular() { return naoVazio(m_celular) && confereInicioDoCelular(); }
+
+// A mobile number of 9 digits begins with 9, one of 8 with 7; other lengths pass.
+bool Form2_Pacote::confereInicioDoCelular()
 {
-    if (!naoVazio(m_celular))
-        return false;
     const QString numero = m_celular->text();
     const bool invalido = (numero.size() == 9 && !numero.startsWith(u'9')) || (numero.size() == 8 && !numero.startsWith(u'7'));
     if (!invalido)
@@ -484,7 +489,25 @@ bool Form2_Pacote::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn && !m_fechado)
         campoDaVisitaComFoco(watched);
+    if (event->type() == QEvent::FocusOut && !m_fechado) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        // A box or list that opens over the form takes the focus for a moment: that is no leaving.
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            saiuDoCampoDoPet(watched);
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void Form2_Pacote::saiuDoCampoDoPet(QObject* campo)
+{
+    if (m_conferindoSaida)
+        return;
+    m_conferindoSaida = true;
+    if (campo == m_raca && !ValidaRaca(m_raca->currentText()))
+        m_raca->setFocus();
+    else if (campo == m_celular)
+        confereInicioDoCelular();
+    m_conferindoSaida = false;
 }
 
 // A visit field that gets the focus shows its chooser.

@@ -66,6 +66,8 @@ private:
     void enterNaBusca();
     bool confereDdd(QLineEdit* ddd);
     bool confereCelular();
+    bool confereInicioDoCelular();
+    void saiuDoCampoDoPet(QObject* campo);
     bool confereSimNao(QLineEdit* caixa, const QString& titulo);
     bool confereFrete();
     void smsDigitado();
@@ -96,6 +98,7 @@ private:
     QList<VisitaRegistrada> m_visitas;
     int m_slotEscolhido = 0;
     bool m_fechado = false;
+    bool m_conferindoSaida = false; // the check's own message takes the focus too
     QList<PassoDoPet> m_passos;
 
     QLineEdit *m_nome = nullptr, *m_dddFone = nullptr, *m_fone = nullptr, *m_dddCelular = nullptr,

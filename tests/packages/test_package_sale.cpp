@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -246,6 +247,7 @@ TEST_F(PackageSale_, CustomerStageChecksEachFieldBeforeMovingOn)
         const char* text;
         const char* message; // empty: moves on without a message
         const char* title;
+        bool leaving = false; // the focus leaves the field (Tab, a click) instead of Enter
     };
     const Case cases[] = {
         {"txt_DDD_Fone", "1", "DDD INVALIDO", "DDD Invalido"},
@@ -256,19 +258,33 @@ TEST_F(PackageSale_, CustomerStageChecksEachFieldBeforeMovingOn)
         {"txt_celular", "71234567", "", ""},
         {"txt_SMS", "X", "Prencher com [S]im ou [N]ão.", "Avisar Cliente com SMS?"},
         {"txt_Busca", "x", "Prencher com [S]im ou [N]ão.", "Buscar?"},
+        {"txt_raca", "BEGLE", "Raça não encontrada - Selecione na lista", "Busca Raça", true},
+        {"txt_raca", "BEAGLE", "", "", true},
+        {"txt_celular", "812345678", "Celular Inválido", "Erro", true},
+        {"txt_celular", "", "", "", true},
     };
     for (const Case& c : cases) {
         ui.clear();
-        box(c.field)->setText(c.text);
-        sendEnter(box(c.field));
+        auto* field = child<QWidget>(form.get(), c.field);
+        if (auto* list = qobject_cast<QComboBox*>(field))
+            list->setEditText(c.text);
+        else
+            box(c.field)->setText(c.text);
+        if (c.leaving) {
+            box("txt_cliente")->setFocus();
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(field, &out);
+        } else {
+            sendEnter(field);
+        }
         if (*c.message) {
             ASSERT_EQ(ui.msgBoxes().size(), 1) << c.field << " " << c.text;
             EXPECT_EQ(ui.lastPrompt(), c.message);
             EXPECT_EQ(ui.msgBoxes()[0].title, c.title);
-            EXPECT_EQ(form->focusWidget(), box(c.field)) << c.field << " " << c.text;
+            EXPECT_EQ(form->focusWidget(), field) << c.field << " " << c.text;
         } else {
             EXPECT_TRUE(ui.msgBoxes().isEmpty()) << c.field << " " << c.text;
-            EXPECT_NE(form->focusWidget(), box(c.field)) << c.field << " " << c.text;
+            EXPECT_NE(form->focusWidget(), field) << c.field << " " << c.text;
         }
     }
     box("txt_DDD_Fone")->clear();

@@ -122,6 +122,9 @@ QWidget* AGENDAVET::buildSide()
     m_stores = new QComboBox(side);
     m_stores->setObjectName(QStringLiteral("Combo_Origem"));
     m_stores->setEditable(true);
+    // Typed text is no pick: only an entry of the list changes the store (a typed name read as 0
+    // would move the diary to the surgery's).
+    m_stores->setInsertPolicy(QComboBox::NoInsert);
     m_stores->addItems(diaryStoreEntries());
     m_stores->setEditText(diaryStoreText(lojaSelecionada));
     connect(m_stores, &QComboBox::activated, this, &AGENDAVET::pickStore);

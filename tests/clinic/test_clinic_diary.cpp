@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 using namespace faunora;
@@ -87,6 +88,12 @@ TEST_F(ClinicDiaryTest, StoreListPicksTheSurgeryDiary)
     AGENDAVET diary;
     EXPECT_EQ(line(diary, 2), "LOJA TRES");
     auto* stores = child<QComboBox>(&diary, "Combo_Origem");
+    // A name typed in the list and Enter is no pick: the store and the list stay as they were.
+    stores->lineEdit()->setText("Cascata");
+    sendKey(stores->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(lojaSelecionada, 3);
+    EXPECT_EQ(stores->count(), 15);
+    EXPECT_EQ(line(diary, 2), "LOJA TRES");
     stores->activated(stores->count() - 1);
     EXPECT_EQ(lojaSelecionada, 0);
     EXPECT_EQ(line(diary, 2), "");

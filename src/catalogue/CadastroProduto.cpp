@@ -81,12 +81,14 @@ QLineEdit* CadastroProduto::campo(QWidget* frame, const char* name, const QStrin
     return box;
 }
 
-QComboBox* CadastroProduto::lista(QWidget* frame, const char* name, const QString& label, QRect at)
+// A typed text longer than its column would make the database refuse the whole save.
+QComboBox* CadastroProduto::lista(QWidget* frame, const char* name, const QString& label, QRect at, int maxLength)
 {
     makeLabel(frame, label)->setGeometry(at.x(), at.y() - 18, at.width(), 16);
     auto* combo = new QComboBox(frame);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(true);
+    combo->lineEdit()->setMaxLength(maxLength);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setGeometry(at);
     return combo;
@@ -160,8 +162,8 @@ void CadastroProduto::montaProduto()
     campo(f, "TXT_UNIDADE", QStringLiteral("UNID"), QRect(240, 40, 60, 24), 6);
     campo(f, "txt_Trib", QStringLiteral("Tributo Venda Loja"), QRect(305, 40, 110, 24))->setReadOnly(true);
     campo(f, "txt_NCM", QStringLiteral("NCM"), QRect(420, 40, 110, 24), 10);
-    m_grupo = lista(f, "combo_Config2", QStringLiteral("Grupo"), QRect(10, 93, 250, 24));
-    m_modelo = lista(f, "combo_config3", QStringLiteral("Modelo"), QRect(270, 93, 260, 24));
+    m_grupo = lista(f, "combo_Config2", QStringLiteral("Grupo"), QRect(10, 93, 250, 24), 40);
+    m_modelo = lista(f, "combo_config3", QStringLiteral("Modelo"), QRect(270, 93, 260, 24), 60);
 }
 
 void CadastroProduto::montaPreco()
@@ -178,7 +180,7 @@ void CadastroProduto::montaPreco()
     campo(f, "TXT_VENDA", QStringLiteral("Venda Loja"), QRect(10, 93, 80, 24));
     campo(f, "TXT_MKUP", QStringLiteral("Mkup"), QRect(95, 93, 75, 24))->setReadOnly(true);
     m_programar = marca(f, "chk_dataAlteracao", QStringLiteral("Programar Alteração"), QRect(185, 93, 180, 24));
-    m_fidelidade = lista(f, "combo_fidelidade", QStringLiteral("Classe Fidelidade"), QRect(10, 146, 130, 24));
+    m_fidelidade = lista(f, "combo_fidelidade", QStringLiteral("Classe Fidelidade"), QRect(10, 146, 130, 24), 10);
     campo(f, "txt_VendaFidelidade", QStringLiteral("Venda Fide"), QRect(150, 146, 80, 24))->setReadOnly(true);
     campo(f, "TXT_MKUPFIDELIDADE", QStringLiteral("Mkup Fide"), QRect(240, 146, 80, 24))->setReadOnly(true);
     campo(f, "txt_fator_ecommerce", QStringLiteral("Fator Ecom"), QRect(10, 199, 80, 24))->setText(QStringLiteral("1"));
@@ -252,8 +254,8 @@ void CadastroProduto::montaAplicativo()
     f->setObjectName(QStringLiteral("Frame_Rappi"));
     f->setGeometry(10, 475, 540, 105);
     m_rappi = marca(f, "chk_Rappi", QStringLiteral("Vende no APP"), QRect(10, 22, 150, 22));
-    m_corredor = lista(f, "combo_RappiCorredor", QStringLiteral("Corredor"), QRect(10, 68, 250, 24));
-    m_subCorredor = lista(f, "combo_RappiSubCorredor", QStringLiteral("SubCorredor"), QRect(270, 68, 160, 24));
+    m_corredor = lista(f, "combo_RappiCorredor", QStringLiteral("Corredor"), QRect(10, 68, 250, 24), 80);
+    m_subCorredor = lista(f, "combo_RappiSubCorredor", QStringLiteral("SubCorredor"), QRect(270, 68, 160, 24), 80);
     campo(f, "txt_fator_app", QStringLiteral("Fator APP"), QRect(440, 68, 90, 24))->setText(QStringLiteral("1"));
 }
 

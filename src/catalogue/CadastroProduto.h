@@ -53,7 +53,7 @@ protected:
 
 private:
     QLineEdit* campo(QWidget* frame, const char* name, const QString& label, QRect at, int maxLength = 0);
-    QComboBox* lista(QWidget* frame, const char* name, const QString& label, QRect at);
+    QComboBox* lista(QWidget* frame, const char* name, const QString& label, QRect at, int maxLength);
     QCheckBox* marca(QWidget* frame, const char* name, const QString& caption, QRect at);
     void montaTopo();
     void montaProduto();

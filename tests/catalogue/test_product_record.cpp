@@ -187,6 +187,11 @@ TEST_F(CadastroProdutoTest, GroupOnlyWritesTheProductTwiceSavingRepeatsNothing)
     child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(linhas("SELECT tipopreco, InicioVigencia, Preco FROM Precos ORDER BY idPrecos"),
               (QStringList{"0|2024-03-13|104.11", "1|2024-03-19|160"}));
+
+    // A group typed longer than the column holds is cut at its length, not refused by the database.
+    combo("combo_Config2")->setEditText(QString(45, u'G'));
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
+    EXPECT_EQ(valor("SELECT config2 FROM produtos WHERE codigo = 101").toString(), QString(40, u'G'));
 }
 
 TEST_F(CadastroProdutoTest, ComponentChangeIsSavedEvenWhenTheFinalCostStays)

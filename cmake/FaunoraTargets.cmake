@@ -99,6 +99,12 @@ endfunction()
 # define one name, and a helper overloaded across files should get a name of its own (a call could
 # otherwise reach the other file's). Returns in out_var what the target compiles.
 set(FAUNORA_UNITY_BATCH 8 CACHE STRING "Files of a folder compiled together (0 or 1: each file alone)")
+# In a batch every file is an included one to the compiler, which then warns about each class that
+# uses a type of a file's anonymous namespace (GoogleTest's class for each test of a fixture does):
+# a warning meant for headers, meaningless here.
+if(FAUNORA_UNITY_BATCH GREATER 1)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 function(faunora_unity_sources srcs out_var)
   if(NOT FAUNORA_UNITY_BATCH GREATER 1)
     set(${out_var} "${srcs}" PARENT_SCOPE)

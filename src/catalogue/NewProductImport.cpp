@@ -60,11 +60,27 @@ private:
     int m_linha;
 };
 
-// The row's barcode, once every number is checked: a refused row writes nothing.
+// A text longer than its column would stop the whole import in a database error: the row is refused.
+void confereTamanhos(const Linha& l)
+{
+    const std::pair<Col, int> limites[] = {{Fornecedor, 120}, {CodBarras, 20}, {Ncm, 10},     {Departamento, 40},
+                                           {Grupo, 40},       {Modelo, 60},    {UnidProduto, 6}, {UnidFornecedor, 6},
+                                           {Tribut, 9},       {Cnpj, 20},      {CodFornecedor, 40}};
+    const auto confere = [](Col c, const QString& valor, int limite) {
+        if (valor.size() > limite)
+            throw Recusa{QStringLiteral("\"%1\" com mais de %2 caracteres").arg(kColunas[c]).arg(limite)};
+    };
+    confere(Produto, limpaTextoPlanilha(NomeProprio(l.texto(Produto))), 120);
+    for (const auto& [c, limite] : limites)
+        confere(c, l.limpo(c).trimmed(), limite);
+}
+
+// The row's barcode, once every number and text is checked: a refused row writes nothing.
 QString confereLinha(const Linha& l)
 {
     for (Col c : kNumeros)
         l.numero(c);
+    confereTamanhos(l);
     const QString codBar = l.texto(CodBarras).trimmed();
     if (codBar.isEmpty())
         throw Recusa{QStringLiteral("sem código de barras")};

@@ -98,10 +98,12 @@ TEST_F(WorkbookToolsTest, NewProductsRulesAndCodes)
          linha("AREIA", "OUTRO", "7891003", "UN", "UN", 12, 20),
          linha("COLEIRA", "OUTRO", "7891004", "UN", "CX", 1, 20),
          linha("ANTIGO REFEITO", "OUTRO", "7890500", "UN", "UN", 1, 35),
-         linha("SEM CUSTO", "OUTRO", "7891005", "UN", "UN", 1, 20, QVariant())}));
+         linha("SEM CUSTO", "OUTRO", "7891005", "UN", "UN", 1, 20, QVariant()),
+         linha("CAIXA GRANDE", "OUTRO", "7891006", "UNIDADE", "CX", 1, 20)}));
     EXPECT_EQ(r.gravadas, 4);
     EXPECT_EQ(r.puladas, 1);
-    EXPECT_EQ(r.recusadas, QStringList{QString::fromUtf8("Linha 7: \"CustoBase\" vazio ou não numérico")});
+    EXPECT_EQ(r.recusadas, (QStringList{QString::fromUtf8("Linha 7: \"CustoBase\" vazio ou não numérico"),
+                                        QString::fromUtf8("Linha 8: \"UnidadeMedidaProduto\" com mais de 6 caracteres")}));
     EXPECT_EQ(linhas("SELECT codigo, cod_alt, descr, unidade, unidade_fornecedor, CL_FISCAL, tribut, dataCadastro"
                      " FROM produtos WHERE codigo <> 900 ORDER BY codigo"),
               (QStringList{QString::fromUtf8("500|7890500|Antigo Refeito|UN|UNN|2309100|*T07|2019-01-01"),

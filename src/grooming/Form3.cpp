@@ -329,6 +329,13 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// The window's close box closes as "&VOLTAR" does: the grid writes the observations back when the
+// screen closes, and would otherwise store the slot's caption in their place.
+void Form3::reject()
+{
+    fecha(Agendado);
+}
+
 void Form3::fecha(int status)
 {
     statusEscolhido = status;

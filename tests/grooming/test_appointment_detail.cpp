@@ -204,6 +204,17 @@ TEST_F(Detail_, GoneHomeOnlyWithNothingOpenAndThePackagePaid)
     }
 }
 
+TEST_F(Detail_, TheCloseBoxClosesAsBackHandingTheObservationsBack)
+{
+    auto screen = open({{"STATUS", 1}});
+    textoAgenda = "BA>REX-SRD"; // the slot's caption, as the grid hands it on
+    screen->show();
+    child<QPlainTextEdit>(screen.get(), "Text1")->appendPlainText("LACINHO AZUL");
+    screen->close();
+    EXPECT_EQ(statusEscolhido, 0);
+    EXPECT_EQ(textoAgenda, "CALMO\nLACINHO AZUL");
+}
+
 TEST_F(Detail_, CallOutcomesAndTheServiceChange)
 {
     setClockForTests(QDateTime(QDate(2024, 3, 5), QTime(14, 5, 30)));

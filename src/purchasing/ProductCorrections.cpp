@@ -5,6 +5,7 @@
 #include "platform/MsgBox.h"
 #include "purchasing/GridEditing.h"
 #include "purchasing/OrderColumns.h"
+#include "purchasing/OrderPreview.h"
 
 #include <QRegularExpression>
 
@@ -94,7 +95,8 @@ bool corrigePeso(OrderRows& rows, int row)
         recusa("Peso inválido: digite um número, como 1,25 ou 1.25.", "Alterar Peso");
         return false;
     }
-    rows.setText(Grid::Flex1, row, kPeso, resposta.toUpper());
+    // The cell keeps the decimal comma the weight total reads: "1.25" typed would count as 125.
+    rows.setText(Grid::Flex1, row, kPeso, orderCellText(peso.toDouble()));
     AtualizaPesoProduto(rows.text(Grid::Flex1, row, kCodBarra), peso);
     return true;
 }

@@ -168,6 +168,11 @@ TEST_F(OrderKeysTest, CorrectionsWriteOnlyTheProductOfTheExactBarcode)
     EXPECT_EQ(produtoCampo("peso", 1).toDouble(), 1.25);
     EXPECT_EQ(produtoCampo("peso_liquido", 1).toDouble(), 1.25);
     EXPECT_EQ(rows().text(Grid::Flex1, r, kPeso), "1,25");
+    // Typed with a point, the cell still shows the comma the weight total reads.
+    ui.answerInputBox(QStringLiteral("1.5"));
+    tela->Flex1_DblClick();
+    EXPECT_EQ(produtoCampo("peso", 1).toDouble(), 1.5);
+    EXPECT_EQ(rows().text(Grid::Flex1, r, kPeso), "1,5");
 
     celula(r, kEstoq);
     tela->Flex1_Tecla(Qt::Key_I, QStringLiteral("i"));

@@ -10,6 +10,8 @@
 #include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,10 +81,10 @@ void Form9::buildControls()
     makeLabel(this, QStringLiteral("VALOR:"), QStringLiteral("Label6"))->setGeometry(12, 182, 120, 22);
     m_valor = caixaCurta(this, QStringLiteral("Text6"), 136, 180);
     makeLabel(this, QStringLiteral(","), QStringLiteral("Label7"))->setGeometry(180, 182, 8, 22);
-    QLineEdit* centavos = caixaCurta(this, QStringLiteral("Text7"), 190, 180);
-    centavos->setText(QStringLiteral("00"));
-    centavos->setReadOnly(true);
-    centavos->setFocusPolicy(Qt::NoFocus);
+    m_centavos = caixaCurta(this, QStringLiteral("Text7"), 190, 180);
+    m_centavos->setText(QStringLiteral("00"));
+    m_centavos->setReadOnly(true);
+    m_centavos->setFocusPolicy(Qt::NoFocus);
 
     QPushButton* salvar = makeButton(this, QStringLiteral("Command1"), QStringLiteral("&SALVAR"));
     salvar->setGeometry(12, 240, 130, 40);
@@ -123,8 +125,12 @@ void Form9::preenche()
     m_buscaMinuto->setText(parte(busca, 3));
     m_levaHora->setText(parte(leva, 0));
     m_levaMinuto->setText(parte(leva, 3));
-    const QVariant valor = linha.value(QStringLiteral("BUSCAR_VALOR"));
-    m_valor->setText(valor.isNull() ? QStringLiteral("0") : CStr(valor.toDouble()));
+    // A package's freight per visit may carry cents: the whole units go to the fee box and the cents
+    // beside the comma; "12,5" in the box of two whole digits would stop every save as no number.
+    const qint64 taxa = std::llround(linha.value(QStringLiteral("BUSCAR_VALOR")).toDouble() * 100);
+    m_centavosDaTaxa = int(taxa % 100);
+    m_valor->setText(QString::number(taxa / 100));
+    m_centavos->setText(QStringLiteral("%1").arg(qAbs(m_centavosDaTaxa), 2, 10, QLatin1Char('0')));
     const QVariant endereco = linha.value(QStringLiteral("BUSCAR_ENDERECO"));
     m_endereco->setPlainText(endereco.isNull() ? QStringLiteral(" ") : endereco.toString());
 }
@@ -178,7 +184,7 @@ void Form9::salva()
     gravaAgendamento(linhaAgendamento, {{QStringLiteral("BUSCAR_HORA"), busca},
                                         {QStringLiteral("LEVAR_HORA"), leva},
                                         {QStringLiteral("BUSCAR_ENDERECO"), m_endereco->toPlainText()},
-                                        {QStringLiteral("BUSCAR_VALOR"), valor}});
+                                        {QStringLiteral("BUSCAR_VALOR"), valor + m_centavosDaTaxa / 100.0}});
     accept();
 }
 

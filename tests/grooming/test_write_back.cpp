@@ -408,6 +408,25 @@ TEST_F(PickUp_, ANewBookingShowsZerosAndSavesThemAndStatusSixLocksTimesAndFee)
     EXPECT_FALSE(child<QPlainTextEdit>(&locked, "Text1")->isReadOnly());
 }
 
+TEST_F(PickUp_, AFeeWithCentsShowsItsCentsBesideTheCommaAndKeepsThemOnSaving)
+{
+    // A package's freight per visit with cents, as the package screen books it.
+    linhaAgendamento = appointment(101, {{"BUSCAR", "S"}, {"BUSCAR_VALOR", 12.5}});
+    {
+        Form9 form;
+        EXPECT_EQ(child<QLineEdit>(&form, "Text6")->text(), "12");
+        EXPECT_EQ(child<QLineEdit>(&form, "Text7")->text(), "50");
+        child<QPushButton>(&form, "Command1")->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_DOUBLE_EQ(lerColunaAgendamento(linhaAgendamento, "BUSCAR_VALOR").toDouble(), 12.5);
+
+    Form9 form;
+    child<QLineEdit>(&form, "Text6")->setText("15");
+    child<QPushButton>(&form, "Command1")->click();
+    EXPECT_DOUBLE_EQ(lerColunaAgendamento(linhaAgendamento, "BUSCAR_VALOR").toDouble(), 15.5);
+}
+
 TEST_F(PickUp_, EveryCancelAttemptIsLogged)
 {
     linhaAgendamento = appointment(101, {{"DDD_FONE", "19"}, {"FONE", "87654321"}, {"BUSCAR", "S"}});

@@ -76,8 +76,10 @@ AlteracaoPreco::AlteracaoPreco(QWidget* parent) : QDialog(parent)
 
     m_inicio->setSelectedDate(Hoje());
     m_fim->setSelectedDate(Hoje().addDays(2));
-    connect(m_inicio, &QCalendarWidget::clicked, this, &AlteracaoPreco::CarregaAlteracoes);
-    connect(m_fim, &QCalendarWidget::clicked, this, &AlteracaoPreco::CarregaAlteracoes);
+    // Any change of either date (mouse, arrow keys, PageUp/PageDown) reloads the list, so it always
+    // shows the period the calendars show.
+    connect(m_inicio, &QCalendarWidget::selectionChanged, this, &AlteracaoPreco::CarregaAlteracoes);
+    connect(m_fim, &QCalendarWidget::selectionChanged, this, &AlteracaoPreco::CarregaAlteracoes);
     onEscape(this, [this] { close(); });
     CarregaAlteracoes();
 }

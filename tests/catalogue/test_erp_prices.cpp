@@ -9,10 +9,13 @@
 #include "support/ScriptedUi.h"
 #include "CatalogueTest.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -124,6 +127,14 @@ TEST_F(ErpPricesTest, PriceListAndItsExports)
     AlteracaoPreco tela;
     EXPECT_TRUE(tela.findChild<QPushButton*>("CMD_EXPORTA")->isVisibleTo(&tela));
     EXPECT_FALSE(tela.findChild<QLabel*>("LBL_AVISO")->isVisibleTo(&tela));
+    ASSERT_EQ(tela.grade()->rowCount(), 4);
+    // The period follows the keys as it follows clicks: one day back on the end drops the 17th.
+    auto* fim = tela.findChild<QCalendarWidget*>("Calendar2")->findChild<QAbstractItemView*>();
+    QKeyEvent esquerda(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(fim, &esquerda);
+    EXPECT_EQ(tela.grade()->rowCount(), 3);
+    QKeyEvent direita(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(fim, &direita);
     ASSERT_EQ(tela.grade()->rowCount(), 4);
     m_escolha = "lista.csv";
     tela.exportaAlteracoes();

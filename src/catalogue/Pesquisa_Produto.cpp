@@ -143,7 +143,14 @@ void Pesquisa_Produto::sair()
         for (int c = 0; c < kNumColunas; ++c)
             Parametro[c] = QString();
     }
-    reject();
+    QDialog::reject();
+}
+
+// Closed by the window manager, the caller must still get the gathered list (or the emptied slots),
+// not what the last pick left in them.
+void Pesquisa_Produto::reject()
+{
+    sair();
 }
 
 void Pesquisa_Produto::abreVista(const QString& tela)

@@ -21,6 +21,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void reject() override; // Alt+F4 leaves as Esc does
 
 private:
     void abreVista(const QString& tela);

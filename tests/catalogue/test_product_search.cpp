@@ -112,6 +112,16 @@ TEST_F(PesquisaTest, DialogPicksListsAndEsc)
     tecla(child<QPlainTextEdit>(&vazio, "txt_PRODUTO"), Qt::Key_Escape);
     for (int i = 0; i <= 6; ++i)
         EXPECT_EQ(Parametro[i].toString(), "") << i;
+
+    // Closed by the window (Alt+F4) in list mode: the list is handed back as Esc hands it.
+    Pesquisa_Produto fechada;
+    fechada.show();
+    auto* t3 = child<QPlainTextEdit>(&fechada, "txt_PRODUTO");
+    t3->setFocus();
+    t3->setPlainText("101\n102\n");
+    tecla(t3, Qt::Key_Return);
+    EXPECT_TRUE(fechada.close());
+    EXPECT_EQ(Parametro[0].toString(), "101,102");
 }
 
 } // namespace

@@ -28,6 +28,9 @@ QString pergunta(const OrderRows& rows, int row, int column, const char* prompt,
     return InputBox(QString::fromUtf8(prompt), QString::fromUtf8(titulo), rows.text(Grid::Flex1, row, column)).trimmed();
 }
 
+// The description column of the product and of the saved order line.
+constexpr int kMaxDescricaoCorrigida = 120;
+
 void recusa(const char* mensagem, const char* titulo)
 {
     MsgBox(QString::fromUtf8(mensagem), vbExclamation, QString::fromUtf8(titulo));
@@ -62,6 +65,10 @@ bool corrigeDescricao(OrderRows& rows, int row)
     const QString resposta = pergunta(rows, row, kDescricao, "Digite a descrição", "Alterar Descrição");
     if (resposta.isEmpty())
         return false;
+    if (resposta.size() > kMaxDescricaoCorrigida) {
+        recusa("Descrição longa demais: use no máximo 120 caracteres.", "Alterar Descrição");
+        return false;
+    }
     const QString descricao = NomeProprio(resposta.toUpper());
     rows.setText(Grid::Flex1, row, kDescricao, descricao);
     AtualizaDescricaoProduto(rows.text(Grid::Flex1, row, kCodBarra), descricao);

@@ -147,6 +147,14 @@ TEST_F(OrderKeysTest, CorrectionsWriteOnlyTheProductOfTheExactBarcode)
     ui.answerInputBox(QString());
     tela->Flex1_DblClick();
     EXPECT_EQ(produtoCampo("descr", 1), "Ração D'ouro");
+    // Longer than the column holds: refused with a message, product and line untouched.
+    ui.answerInputBox(QString(121, QLatin1Char('X')));
+    tela->Flex1_DblClick();
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes().last().title, "Alterar Descrição");
+    EXPECT_EQ(produtoCampo("descr", 1), "Ração D'ouro");
+    EXPECT_EQ(rows().text(Grid::Flex1, r, kDescricao), "Ração D'ouro");
+    ui.clear();
 
     celula(r, kCX);
     ui.answerInputBox(QStringLiteral("abc"));

@@ -96,6 +96,24 @@ Selecao selecaoDe(const QTableView* grade)
     return s;
 }
 
+// Keys that move a grid's current line, as a click would.
+bool teclaMoveLinha(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void Pedido_Valida_Grid::ligaEdicao()
@@ -114,6 +132,13 @@ void Pedido_Valida_Grid::ligaEdicao()
         // One step of the scroll bar is one line, so the grids can share their first line shown.
         v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         connect(v, &QTableView::clicked, this, [this, g] { acompanha(g); });
+        // Moved by the keys, the other grids follow as they do a click; on release, when the view
+        // has also settled the selection's end.
+        aoEvento(v, QEvent::KeyRelease, [this, g](QEvent* e) {
+            if (teclaMoveLinha(static_cast<QKeyEvent*>(e)->key()))
+                acompanha(g);
+            return false;
+        });
         connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, g](int primeira) {
             for (Grid s : seguidoras(g, true))
                 grade(s)->verticalScrollBar()->setValue(primeira);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -69,6 +70,14 @@ protected:
     QTableView* grade(Grid g = Grid::Flex1) { return tela->grade(g); }
     void celula(int linha, int coluna, Grid g = Grid::Flex1) { grade(g)->setCurrentIndex(grade(g)->model()->index(linha - 1, coluna)); }
     int linhaAtual(Grid g = Grid::Flex1) { return grade(g)->currentIndex().row() + 1; }
+    // A key pressed and released on a grid, as the keyboard sends it.
+    void tecla(Grid g, int key)
+    {
+        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent evento(tipo, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(grade(g), &evento);
+        }
+    }
     void desbloqueia()
     {
         ui.answerInputBox(QStringLiteral("1795"));
@@ -372,6 +381,16 @@ TEST_F(OrderKeysTest, GridsFollowEachOthersLineAndScrolling)
     tela->acompanha(Grid::Flex_Classificadores);
     EXPECT_EQ(linhaAtual(), 12);
     EXPECT_EQ(child<QLineEdit>(tela.get(), QStringLiteral("txt_descr"))->text(), "LINHA 12");
+    // The keys move the others as a click does: arrows in the price grid, PageDown in the main one.
+    celula(5, 0, Grid::FLEX2);
+    tecla(Grid::FLEX2, Qt::Key_Down);
+    EXPECT_EQ(linhaAtual(Grid::FLEX2), 6);
+    EXPECT_EQ(linhaAtual(), 6);
+    EXPECT_EQ(child<QLineEdit>(tela.get(), QStringLiteral("txt_descr"))->text(), "LINHA 6");
+    tecla(Grid::Flex1, Qt::Key_PageDown);
+    EXPECT_GT(linhaAtual(), 6);
+    EXPECT_EQ(linhaAtual(Grid::FLEX2), linhaAtual());
+    EXPECT_EQ(linhaAtual(Grid::Flex_Classificadores), linhaAtual());
 
     child<QPushButton>(tela.get(), QStringLiteral("cmd_classificadores"))->click();
     EXPECT_TRUE(grade(Grid::Flex_Classificadores)->isHidden());

@@ -96,6 +96,8 @@ Selecao selecaoDe(const QTableView* grade)
     return s;
 }
 
+constexpr int kMaxNomeLojaTroca = 40;
+
 // Keys that move a grid's current line, as a click would.
 bool teclaMoveLinha(int key)
 {
@@ -406,8 +408,15 @@ void Pedido_Valida_Grid::lbl_NomeLoja_Click()
 {
     // Everything that reads the store from here on works for the typed one; it reaches the
     // database only as a bound value.
-    m_pedido->loja = InputBox(QStringLiteral("DIGITE O NOME DA LOJA"), QStringLiteral("TROCA LOJA"), QString());
-    m_loja->setText(m_pedido->loja);
+    const QString loja = InputBox(QStringLiteral("DIGITE O NOME DA LOJA"), QStringLiteral("TROCA LOJA"), QString());
+    // No store's name is longer than the order lines' store column: such a name would only fail the save.
+    if (loja.size() > kMaxNomeLojaTroca) {
+        MsgBox(QStringLiteral("Nome de loja longo demais: use no máximo %1 caracteres.").arg(kMaxNomeLojaTroca), vbExclamation,
+               QStringLiteral("TROCA LOJA"));
+        return;
+    }
+    m_pedido->loja = loja;
+    m_loja->setText(loja);
 }
 
 void Pedido_Valida_Grid::busca(int coluna, const QString& texto, bool maiusculas)

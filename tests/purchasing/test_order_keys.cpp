@@ -237,6 +237,15 @@ TEST_F(OrderKeysTest, TypingMarksAndTheDialogOfASentOrder)
     EXPECT_EQ(grade()->currentIndex().column(), kEstoq);
     tela->Label4_Click();
     EXPECT_EQ(rows().back(Grid::Flex1, 2, 0), CellColour::Yellow);
+    // A name longer than any store's is refused: the store stays, so the save still works.
+    const QString lojaAntes = child<QLabel>(tela.get(), QStringLiteral("lbl_NomeLoja"))->text();
+    ui.clear();
+    ui.answerInputBox(QString(41, QLatin1Char('L')));
+    tela->lbl_NomeLoja_Click();
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes().last().title, "TROCA LOJA");
+    EXPECT_EQ(child<QLabel>(tela.get(), QStringLiteral("lbl_NomeLoja"))->text(), lojaAntes);
+    EXPECT_EQ(p().loja, lojaAntes);
     ui.answerInputBox(QStringLiteral("VERDALIA"));
     tela->lbl_NomeLoja_Click();
     EXPECT_EQ(child<QLabel>(tela.get(), QStringLiteral("lbl_NomeLoja"))->text(), "VERDALIA");

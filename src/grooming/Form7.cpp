@@ -66,7 +66,8 @@ void Form7::buildControls()
     m_calendario = new QCalendarWidget(this);
     m_calendario->setObjectName(QStringLiteral("Calendar1"));
     m_calendario->setGeometry(12, 12, 300, 200);
-    connect(m_calendario, &QCalendarWidget::clicked, this, &Form7::mostraDia);
+    // Any change of the calendar's day (mouse or keys) shows in "Transferir Para Dia", the day saved.
+    connect(m_calendario, &QCalendarWidget::selectionChanged, this, &Form7::mostraDia);
     connect(m_calendario, &QCalendarWidget::activated, this, [this] {
         mostraDia();
         m_slot->setFocus();

@@ -8,6 +8,8 @@
 #include "GroomingTestSupport.h"
 #include "platform/Printing.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -213,6 +215,11 @@ TEST_F(Transfer_, AnotherDayAndColumnAfterF10)
     grant = true;
     sendKey(&form, Qt::Key_F10);
     child<QPushButton>(&form, "cmd_TOSADOR(4)")->click();
+    // A day picked in the calendar by keys is the day shown and saved.
+    auto* calendar = child<QCalendarWidget>(&form, "Calendar1");
+    sendKey(calendar->findChild<QAbstractItemView*>(), Qt::Key_Down);
+    EXPECT_EQ(text(&form, "Text2"), "12/03/2024");
+    sendKey(calendar->findChild<QAbstractItemView*>(), Qt::Key_Up);
     child<QPushButton>(&form, "Amanha")->click(); // "&Ontem": a past day is accepted
     child<QScrollBar>(&form, "VScroll1")->setValue(4);
     EXPECT_EQ(text(&form, "Text3"), "09:EE");

@@ -98,7 +98,9 @@ QWidget* AGENDAVET::buildSide()
     auto* calendarFrame = new QGroupBox(QStringLiteral("CALENDARIO"), side);
     auto* calendarColumn = new QVBoxLayout(calendarFrame);
     m_calendar = makeClinicCalendar(calendarFrame, QStringLiteral("MonthView1"));
-    connect(m_calendar, &QCalendarWidget::clicked, this, &AGENDAVET::AtualizaDia);
+    // Every change of the day (mouse, arrows, PageUp/PageDown) loads it: the lines written go to
+    // the calendar's day, so the lines shown must be that day's.
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &AGENDAVET::AtualizaDia);
     connect(m_calendar, &QCalendarWidget::activated, this, &AGENDAVET::AtualizaDia);
     calendarColumn->addWidget(m_calendar);
     auto* days = new QHBoxLayout;
@@ -111,8 +113,11 @@ QWidget* AGENDAVET::buildSide()
         QPushButton* b = makeButton(calendarFrame, QString::fromLatin1(m.name), QString::fromLatin1(m.caption));
         const int step = m.step;
         connect(b, &QPushButton::clicked, this, [this, step] {
-            m_calendar->setSelectedDate(step == 0 ? Hoje() : m_calendar->selectedDate().addDays(step));
-            AtualizaDia();
+            const QDate day = step == 0 ? Hoje() : m_calendar->selectedDate().addDays(step);
+            if (day == m_calendar->selectedDate())
+                AtualizaDia();
+            else
+                m_calendar->setSelectedDate(day); // loads it
         });
         days->addWidget(b);
     }

@@ -5,6 +5,7 @@
 #include "clinic/AGENDAVET.h"
 #include "clinic/ClinicDiary.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,10 @@ TEST_F(ClinicDiaryTest, StoreListPicksTheSurgeryDiary)
     EXPECT_EQ(line(diary, 5), "AMANHA");
     EXPECT_EQ(child<QLabel>(&diary, "DIADAAGENDA")->text(), "08 de MARÇO de 2024 - Sexta Feira");
     EXPECT_EQ(child<QLineEdit>(&diary, "Text1")->text(), "07/03/2024"); // today, not the day shown
+    // The calendar's keys move the lines shown with the day they will be written to.
+    sendKey(child<QCalendarWidget>(&diary, "MonthView1")->focusProxy(), Qt::Key_Left);
+    EXPECT_EQ(line(diary, 5), "CIRURGIA");
+    EXPECT_EQ(child<QLabel>(&diary, "DIADAAGENDA")->text(), "07 de MARÇO de 2024 - Quinta Feira");
 }
 
 TEST_F(ClinicDiaryTest, DoubleClickOutcomesByAccessAnswer)

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace faunora {
@@ -214,7 +215,10 @@ void Form2_Pacote::buildChoosers()
     m_calendario = new QCalendarWidget(m_quadroData);
     m_calendario->setObjectName(QStringLiteral("Calendar1"));
     m_calendario->setGeometry(10, 22, 420, 220);
-    connect(m_calendario, &QCalendarWidget::clicked, this, [this](QDate dia) { m_data->setText(dia.toString(kFormatoDoDia)); });
+    // The day box follows the calendar whichever way its day moves (a click, arrows, PageUp/PageDown).
+    const auto poeDia = [this](QDate dia) { m_data->setText(dia.toString(kFormatoDoDia)); };
+    connect(m_calendario, &QCalendarWidget::clicked, this, poeDia);
+    connect(m_calendario, &QCalendarWidget::selectionChanged, this, [this, poeDia] { poeDia(m_calendario->selectedDate()); });
     connect(m_calendario, &QCalendarWidget::activated, this, &Form2_Pacote::escolheDia);
 
     m_quadroHora = quadro(this, QStringLiteral("Frame_Hora"), QStringLiteral("Hora"), kLugarDasEscolhas);
@@ -316,7 +320,11 @@ void Form2_Pacote::definePassos()
 void Form2_Pacote::load()
 {
     m_chave = ChavePacote(Agora(), sorteioDaChave(), lojaSelecionada);
-    m_calendario->setSelectedDate(Hoje());
+    {
+        // Opening on today picks no day yet.
+        const QSignalBlocker semDia(m_calendario);
+        m_calendario->setSelectedDate(Hoje());
+    }
     const QStringList colunas = colunasDaAgenda();
     for (int c = 0; c < 6; ++c)
         m_colunas[c]->setText(colunas[c]);

@@ -457,7 +457,11 @@ TEST_F(PackageSale_, RegisteringNeedsDaySlotServiceAndColumn)
     lockPet();
     click("cmd_SERVICO(1)");
     EXPECT_EQ(ui.lastPrompt(), "Escolha o dia antes do serviço.");
-    emit child<QCalendarWidget>(form.get(), "Calendar1")->activated(kTuesday);
+    // The calendar's keys write the day as its click does.
+    auto* calendar = child<QCalendarWidget>(form.get(), "Calendar1");
+    sendKey(calendar->focusProxy(), Qt::Key_Right);
+    EXPECT_EQ(box("txt_data")->text(), kTuesday.addDays(1).toString("dd/MM/yyyy"));
+    emit calendar->activated(kTuesday);
     click("cmd_HORA(2)");
     click("cmd_SERVICO(1)");
     box("txt_valor")->setText("40");

@@ -104,6 +104,8 @@ void Form2::buildBoxes()
     m_raca->setGeometry(86, 108, 206, 26);
     m_raca->setEditText(QStringLiteral("Selecione a Raça"));
     m_raca->installEventFilter(this);
+    // A breed picked without the list taking the focus (the mouse wheel over it) prices as one typed.
+    connect(m_raca, &QComboBox::activated, this, &Form2::recarregaPrecos);
     linha(140, QStringLiteral("Cliente:"), QStringLiteral("Label5"));
     m_cliente = makeBox(this, QStringLiteral("Text6"), 30);
     m_cliente->setGeometry(86, 140, 206, 26);
@@ -225,17 +227,23 @@ void Form2::carregaPrecos()
     m_precos = precosDaRaca(m_raca->currentText(), diaAgendado());
 }
 
+void Form2::recarregaPrecos()
+{
+    if (m_encerrado)
+        return;
+    try {
+        carregaPrecos();
+    } catch (const std::exception&) {
+        // the slots cleared so far keep 0
+    }
+}
+
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_raca && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !m_encerrado) {
-            try {
-                carregaPrecos();
-            } catch (const std::exception&) {
-                // the slots cleared so far keep 0
-            }
-        }
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            recarregaPrecos();
         return false;
     }
     auto* botao = qobject_cast<QAbstractButton*>(watched);

@@ -56,6 +56,8 @@ private:
     void buildServices();
     void buildGrids();
     void carregaRacas();
+    // carregaPrecos as the screen calls it: not once the form is closing, and a failed look-up keeps 0.
+    void recarregaPrecos();
     bool teclas(class QKeyEvent* key);
     void mostraServico(const Servico& s);
     void mostraPreco(const QString& curto, const QString& preco);

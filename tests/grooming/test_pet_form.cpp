@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QWheelEvent>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -126,6 +127,15 @@ TEST_F(PetForm_, ButtonsFollowTheColumnTitleAndTheDisplayShowsThePrice)
     EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r40,5");
     hover(child(&form, "Command2"));
     EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r");
+    // A breed moved by the mouse wheel over the list, which never takes the focus, prices as well.
+    auto* breeds = child<QComboBox>(&form, "Text2");
+    breeds->setCurrentIndex(breeds->findText("POODLE"));
+    QWheelEvent wheel(QPointF(5, 5), breeds->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(breeds, &wheel);
+    EXPECT_EQ(breeds->currentText(), "SRD");
+    hover(child(&form, "Command1"));
+    EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r0");
     hover(child(&form, "Command8"));
     EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r10");
     hover(child(&form, "Command5"));

@@ -51,6 +51,9 @@ std::optional<double> numero(const QString& texto)
 
 bool pedidoEnviado(const OrderPreview& p) { return p.estado == kEnviado; }
 
+// The order's quantity columns hold nine whole digits: a bigger quantity would only fail the confirmation.
+constexpr double kMaiorQuantidadePedido = 999999999;
+
 bool digitaQuantidade(OrderRows& rows, int row, QChar key, bool& celulaNova)
 {
     if (key == QChar(8)) {
@@ -61,8 +64,10 @@ bool digitaQuantidade(OrderRows& rows, int row, QChar key, bool& celulaNova)
     }
     if (!key.isDigit() || key.unicode() > '9')
         return false;
-    rows.setBack(Grid::Flex1, row, kPedido, CellColour::Orange);
     const QString texto = celulaNova ? QString(key) : rows.text(Grid::Flex1, row, kPedido) + key;
+    if (orderCellNumber(texto) > kMaiorQuantidadePedido)
+        return true; // the digit too many is dropped
+    rows.setBack(Grid::Flex1, row, kPedido, CellColour::Orange);
     celulaNova = false;
     rows.setText(Grid::Flex1, row, kPedido, orderCellText(orderCellNumber(texto)));
     return true;
@@ -150,7 +155,7 @@ QString quantidadeSugerida(const OrderPreview& p, int row)
 bool aplicaQuantidade(OrderPreview& p, int row, const QString& quantidade, const QString& justificativa)
 {
     const std::optional<double> valor = numero(quantidade);
-    if (!valor || *valor < 0)
+    if (!valor || *valor < 0 || *valor > kMaiorQuantidadePedido)
         return false;
     OrderRows& rows = p.rows();
     rows.setText(Grid::Flex1, row, kPedido, quantidade.trimmed());

@@ -4,6 +4,8 @@
 #include "purchasing/OrderColumns.h"
 #include "purchasing/OrderPreview.h"
 
+#include <cmath>
+
 namespace faunora {
 
 bool linhaDoCD(const OrderRows& rows, int row)
@@ -16,7 +18,9 @@ double quantidadeEmUnidades(const OrderRows& rows, int row, bool modoCaixa)
 {
     const double quantidade = orderCellNumber(rows.text(Grid::Flex1, row, kPedido));
     const double porCaixa = orderCellNumber(rows.text(Grid::Flex1, row, kCX));
-    return modoCaixa && porCaixa != 0 ? CLng(quantidade * porCaixa) : quantidade;
+    // Whole units, halves to even; a product too big for a whole number is left to the save to refuse
+    // with its message rather than ending the run.
+    return modoCaixa && porCaixa != 0 ? std::nearbyint(quantidade * porCaixa) : quantidade;
 }
 
 QString quantidadeMostrada(const OrderRows& rows, int row, bool modoCaixa, bool emCaixas)

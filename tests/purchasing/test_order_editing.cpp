@@ -4,6 +4,7 @@
 
 #include "platform/ScreenRegistry.h"
 #include "purchasing/GridEditing.h"
+#include "purchasing/OrderLines.h"
 #include "support/Controls.h"
 
 #include <QDialog>
@@ -86,6 +87,12 @@ TEST_F(OrderEditingTest, TypingAQuantity)
     bool nova = false;
     EXPECT_FALSE(digitaQuantidade(rows(), 1, QLatin1Char('a'), nova));
     EXPECT_EQ(rows().text(Grid::Flex1, 1, kPedido), "5");
+    // No more digits than the order's quantity holds; in boxes the units still count, past a 32-bit number.
+    EXPECT_EQ(digita("0", "1234567890").last(), "123456789");
+    const QString porCaixa = rows().text(Grid::Flex1, 1, kCX);
+    rows().setText(Grid::Flex1, 1, kCX, QStringLiteral("12"));
+    EXPECT_EQ(quantidadeEmUnidades(rows(), 1, true), 123456789.0 * 12);
+    rows().setText(Grid::Flex1, 1, kCX, porCaixa);
 }
 
 TEST_F(OrderEditingTest, OneLineMarkTogglesAndRespectsTheOrdersOwnMarks)
@@ -208,9 +215,11 @@ TEST_F(OrderEditingTest, QuantityDialogCancelCloseAndBadAnswersChangeNothing)
     });
     EXPECT_FALSE(alteraQuantidade(*p, 1));
     EXPECT_TRUE(aberto);
-    dialogo([](QDialog* d) { responde(d, QStringLiteral("-3"), QStringLiteral("x")); });
-    EXPECT_FALSE(alteraQuantidade(*p, 1));
-    intacta();
+    for (const char* recusada : {"-3", "10000000000"}) {
+        dialogo([recusada](QDialog* d) { responde(d, QString::fromLatin1(recusada), QStringLiteral("x")); });
+        EXPECT_FALSE(alteraQuantidade(*p, 1)) << recusada;
+        intacta();
+    }
 }
 
 TEST_F(OrderEditingTest, SearchesMarkEachDescription)

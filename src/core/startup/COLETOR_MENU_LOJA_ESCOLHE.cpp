@@ -59,10 +59,13 @@ void COLETOR_MENU_LOJA_ESCOLHE::lostFocus()
         readBackStoreLetter();
 }
 
-void COLETOR_MENU_LOJA_ESCOLHE::leave()
+void COLETOR_MENU_LOJA_ESCOLHE::leave() { reject(); }
+
+// The run cannot go on with no store chosen, so every way of closing the chooser ends it.
+void COLETOR_MENU_LOJA_ESCOLHE::reject()
 {
     EndRun();
-    reject(); // only reached when a test stands in for the end of the run
+    QDialog::reject(); // only reached when a test stands in for the end of the run
 }
 
 } // namespace faunora

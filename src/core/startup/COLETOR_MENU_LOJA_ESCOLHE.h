@@ -10,6 +10,8 @@ class COLETOR_MENU_LOJA_ESCOLHE : public QDialog {
     Q_OBJECT
 public:
     explicit COLETOR_MENU_LOJA_ESCOLHE(QWidget* parent = nullptr);
+    // Closing the window (Alt+F4) ends the run as "SAIR" does.
+    void reject() override;
 
 private:
     void buildControls();

@@ -267,6 +267,13 @@ TEST_F(StoreMenusTest, EscAndSairEndTheRun)
     COLETOR_MENU_LOJA_ESCOLHE chooser;
     press(combo(&chooser), Qt::Key_Escape);
     EXPECT_TRUE(inChooser.ended());
+
+    // Closed by the window manager (Alt+F4), the chooser ends the run too, not going on with no store.
+    EndRunCatcher closed;
+    COLETOR_MENU_LOJA_ESCOLHE closedChooser;
+    closedChooser.show();
+    closedChooser.close();
+    EXPECT_TRUE(closed.ended());
 }
 
 TEST_F(StoreMenusTest, ChooserListsStoresAndSetsTheChosenOne)

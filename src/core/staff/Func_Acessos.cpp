@@ -116,11 +116,17 @@ void Func_Acessos::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
 }
 
+// The window lives until Esc, which always saves: a close by its box must not drop the ticked flags.
+void Func_Acessos::reject()
+{
+    SalvaAcessos();
+    accept();
+}
+
 bool Func_Acessos::handleKey(int key)
 {
     if (key == Qt::Key_Escape) {
-        SalvaAcessos();
-        accept();
+        reject();
         return true;
     }
     if (key == Qt::Key_F9) {

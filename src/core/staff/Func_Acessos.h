@@ -20,6 +20,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The close box leaves as Esc does, saving the flags.
+    void reject() override;
 
 private:
     void buildControls();

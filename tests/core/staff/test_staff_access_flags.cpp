@@ -91,6 +91,14 @@ TEST_F(AccessFlagsTest, MasterFlagsStayLockedUntilCode34IsGranted)
     QString expected(45, '0');
     expected[6] = expected[8] = expected[27] = '1';
     EXPECT_EQ(storedFlags(3), expected); // the disabled master flag kept on
+
+    // Closed by its close box, the window saves as Esc does.
+    screen = std::make_unique<Func_Acessos>(3, "CAIXA");
+    screen->show();
+    box(9)->setChecked(false);
+    screen->close();
+    expected[8] = '0';
+    EXPECT_EQ(storedFlags(3), expected);
 }
 
 TEST_F(AccessFlagsTest, ChangesAfterF9AreLoggedWithWhoBeforeAndAfter)

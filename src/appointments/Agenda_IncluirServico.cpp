@@ -392,7 +392,13 @@ void Agenda_IncluirServico::confirm()
         m_horarios->setFocus();
         searchSlots();
         return;
+    case BookingOutcome::Gone:
+        MsgBox(QStringLiteral("Este agendamento foi excluído em outro computador. Nada foi gravado."), vbExclamation,
+               QStringLiteral("Atenção"));
+        return;
     case BookingOutcome::Failed:
+        MsgBox(QStringLiteral("Não foi possível gravar o agendamento. Nada foi gravado: tente novamente."), vbCritical,
+               QStringLiteral("Atenção"));
         return;
     }
 }

@@ -157,12 +157,13 @@ BookingOutcome ConfirmaAgendamento(const Booking& b)
                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, %1, ?, ?)")
                            .arg(kBreedOfName),
                        common + QVariantList{kBookingOrigin, b.contato, b.raca, b.nome, b.fone});
-        else
-            db.execute(QStringLiteral("UPDATE agendamentos SET idLoja = ?, idProfissional = ?, idAgenda = ?, Data = ?,"
+        else if (db.execute(QStringLiteral("UPDATE agendamentos SET idLoja = ?, idProfissional = ?, idAgenda = ?, Data = ?,"
                                       " Hora = ?, idServico = ?, idpet_Cadastro = ?, idCliente = ?, cliente = ?,"
                                       " idracas = %1, nome = ?, fone = ? WHERE idAgendamento = ?")
                            .arg(kBreedOfName),
-                       common + QVariantList{b.contato, b.raca, b.nome, b.fone, b.idAgendamento});
+                       common + QVariantList{b.contato, b.raca, b.nome, b.fone, b.idAgendamento})
+                 == 0)
+            return BookingOutcome::Gone;
         return BookingOutcome::Written;
     } catch (const DbError& e) {
         return e.text().contains(QLatin1String("evitaDuplicar")) ? BookingOutcome::SlotTaken : BookingOutcome::Failed;

@@ -68,10 +68,11 @@ struct Booking {
     QString fone;
 };
 
-enum class BookingOutcome { Written, SlotTaken, Failed };
+enum class BookingOutcome { Written, SlotTaken, Gone, Failed };
 
 // Writes a new appointment (booked, with this program's origin) or changes one (its status, time
-// stamps and origin stay). The slot's unique key refuses a slot taken in the meantime.
+// stamps and origin stay). The slot's unique key refuses a slot taken in the meantime; a change to an
+// appointment deleted in the meantime writes nothing and says Gone.
 BookingOutcome ConfirmaAgendamento(const Booking& booking);
 
 // An appointment as a change starts from, with the names of its store, professional and service.

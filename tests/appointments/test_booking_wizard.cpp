@@ -297,6 +297,40 @@ TEST_F(BookingWizard, AChangeKeepsStatusStampsAndSlot)
     EXPECT_EQ(row(1234), QString(before).replace("|Ana|", "|Beatriz|"));
 }
 
+TEST_F(BookingWizard, AChangeThatCannotBeWrittenSaysSoAndKeepsTheScreenOpen)
+{
+    struct Case {
+        const char* what;
+        const char* breakIt;
+        const char* restore; // nullptr: nothing to put back
+        const char* message;
+    };
+    const Case cases[] = {
+        {"deleted at another counter meanwhile", "DELETE FROM agendamentos WHERE idAgendamento = 1234", nullptr,
+         "Este agendamento foi excluído em outro computador. Nada foi gravado."},
+        {"the book cannot be written", "RENAME TABLE agendamentos TO agendamentos_fora",
+         "RENAME TABLE agendamentos_fora TO agendamentos",
+         "Não foi possível gravar o agendamento. Nada foi gravado: tente novamente."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        execClientes("DELETE FROM agendamentos");
+        bookWalkIn(1234, 5, "09:00:00", 2, "Rex", 2);
+        ui.clear();
+        Parametro[0] = "1234";
+        Agenda_IncluirServico w;
+        child<QLineEdit>(&w, "txt_contato")->setText("Beatriz");
+        execClientes(c.breakIt);
+        click(&w, "cmd_Avancar3");
+        if (c.restore)
+            execClientes(c.restore);
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        ASSERT_EQ(ui.msgBoxes().size(), 1);
+        EXPECT_EQ(ui.lastPrompt(), c.message);
+        EXPECT_EQ(clientesValue("SELECT COUNT(*) FROM agendamentos WHERE cliente = 'Beatriz'").toInt(), 0);
+    }
+}
+
 TEST_F(BookingWizard, ABreedTheListDoesNotKnowIsRefusedOnLeaving)
 {
     Agenda_IncluirServico w;

@@ -556,16 +556,17 @@ TelaProduto CadastroProduto::tela() const
     return t;
 }
 
-void CadastroProduto::salvar()
+bool CadastroProduto::salvar()
 {
     if (!m_carregado)
-        return;
+        return false;
     const TelaProduto t = tela();
     if (!SalvaProduto(t))
-        return;
+        return false;
     if (t.inativo)
         pintaLinhaInativa();
     guarda(guardaDaTela(t));
+    return true;
 }
 
 void CadastroProduto::pintaLinhaInativa()
@@ -586,8 +587,8 @@ void CadastroProduto::liberar()
 {
     if (!m_carregado)
         return;
-    salvar();
-    if (!liberaCadastro(texto("txt_codigoLive")))
+    // A product whose changes were refused or failed is not released as reviewed.
+    if (!salvar() || !liberaCadastro(texto("txt_codigoLive")))
         return;
     const int pendentes = aguardandoLiberacao(m_modelo->currentText());
     if (pendentes <= 0) {

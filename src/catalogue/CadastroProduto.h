@@ -35,7 +35,7 @@ public:
     void pesquisa();       // F10
     void anterior();
     void proximo();
-    void salvar();
+    bool salvar();
     void desfazer();
     void liberar();
     void ProximoNaoLiberado();

@@ -360,6 +360,14 @@ TEST_F(CadastroProdutoTest, ReleaseOffersTheNextProductOfTheModel)
     execProdutos("UPDATE produtos SET cadastroLiberado = 0, urlFoto = 'http://faunora/x.png' WHERE codigo IN (101, 102)");
     produto(104, "7890104", "Sem foto", {{"config3", "PREMIER"}, {"cadastroLiberado", 0}});
     abre(101);
+    // A save that is refused releases nothing.
+    digita("txt_PesoBruto", "quinze");
+    child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->click();
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Valor inválido em Peso Bruto: \"quinze\""));
+    EXPECT_EQ(valor("SELECT SUM(cadastroLiberado) FROM produtos").toInt(), 0);
+    EXPECT_TRUE(child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->isVisible());
+    digita("txt_PesoBruto", "15");
+    m_ui.clear();
     m_ui.answerMsgBox(vbOK);  // the save's closing message
     m_ui.answerMsgBox(vbYes); // show the next one
     child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->click();

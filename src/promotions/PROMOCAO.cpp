@@ -388,7 +388,8 @@ void PROMOCAO::RegistraCartaz()
     const std::optional<int> id = wholeNumber(m_id->text());
     if (!id)
         return;
-    markPosterMade(*id);
+    if (refuse(markPosterMade(*id)))
+        return;
     MsgBox(QStringLiteral("Cartaz Registrado com Sucesso"), vbOKOnly + vbInformation, QStringLiteral("Cartaz"));
     if (const std::optional<int> row = wholeNumber(m_row->text()); row && *row < m_list->rowCount())
         paintRow(*row);

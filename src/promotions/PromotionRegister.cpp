@@ -21,6 +21,18 @@ constexpr int kOnlineShop = 17;
 
 RegisterOutcome refused(const QString& message) { return {false, message}; }
 
+// An update that matched no row: the promotion may still be there with the same values (the count
+// is then of changed rows), or gone.
+bool promotionWritten(SqlSession& db, int changed, int id)
+{
+    return changed > 0 || db.scalar(QStringLiteral("SELECT 1 FROM promocoes WHERE idPromocoes = ?"), {id}).isValid();
+}
+
+RegisterOutcome promotionGone(int id, const QString& nothingDone)
+{
+    return refused(QStringLiteral("A promoção %1 não foi encontrada (excluída em outro computador?). ").arg(id) + nothingDone);
+}
+
 struct CheckedFields {
     QDate inicio, final;
     QString message; // empty when the fields can be written
@@ -208,10 +220,12 @@ RegisterOutcome updatePromotion(int id, const PromotionFields& f)
     QVariantList params = rowValues(*code, f.descricao, f, checked);
     params << id;
     CentralDb db = dbProdutos();
-    db.execute(QStringLiteral("UPDATE promocoes SET CodigoProduto = ?, DescricaoProduto = ?, Tipo = ?, ARG1 = ?,"
-                              " ARG2 = ?, ARG3 = ?, DataInicio = ?, DataFinal = ?, Exibe = ?, loja = ?"
-                              " WHERE idPromocoes = ?"),
-               params);
+    const int changed = db.execute(QStringLiteral("UPDATE promocoes SET CodigoProduto = ?, DescricaoProduto = ?, Tipo = ?,"
+                                                  " ARG1 = ?, ARG2 = ?, ARG3 = ?, DataInicio = ?, DataFinal = ?, Exibe = ?,"
+                                                  " loja = ? WHERE idPromocoes = ?"),
+                                   params);
+    if (!promotionWritten(db, changed, id))
+        return promotionGone(id, QStringLiteral("Nada foi gravado."));
     return {true, QString()};
 }
 
@@ -221,10 +235,12 @@ void deletePromotion(int id)
     db.execute(QStringLiteral("DELETE FROM promocoes WHERE idPromocoes = ?"), {id});
 }
 
-void markPosterMade(int id)
+RegisterOutcome markPosterMade(int id)
 {
     CentralDb db = dbProdutos();
-    db.execute(QStringLiteral("UPDATE promocoes SET Cartaz = 1 WHERE idPromocoes = ?"), {id});
+    if (!promotionWritten(db, db.execute(QStringLiteral("UPDATE promocoes SET Cartaz = 1 WHERE idPromocoes = ?"), {id}), id))
+        return promotionGone(id, QStringLiteral("O cartaz não foi registrado."));
+    return {true, QString()};
 }
 
 std::optional<StoredPromotion> loadPromotion(int id)

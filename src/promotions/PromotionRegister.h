@@ -46,10 +46,12 @@ struct RegisterOutcome {
 // `produtos` (an unknown code refuses the save and is named); one code keeps the typed description.
 // A DE_POR type with store 17 ticked also sets each product's online-shop offer.
 RegisterOutcome insertPromotions(const PromotionFields& fields);
-// The promotion `id` rewritten from the fields (the online-shop offer is left alone).
+// The promotion `id` rewritten from the fields (the online-shop offer is left alone); refused when
+// the promotion is gone.
 RegisterOutcome updatePromotion(int id, const PromotionFields& fields);
 void deletePromotion(int id);
-void markPosterMade(int id);
+// Refused when the promotion is gone (deleted meanwhile on another computer).
+RegisterOutcome markPosterMade(int id);
 
 struct StoredPromotion {
     QString id, codigo, descricao, tipo, arg1, arg2, arg3, inicio, final; // NULL as empty, dates dd/MM/yyyy

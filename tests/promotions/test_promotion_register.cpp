@@ -283,4 +283,32 @@ TEST_F(PromocaoTest, ColumnZeroCopiesTheIdAndLoadsThenPosterMarkAndDelete)
     EXPECT_FALSE(marca(kCaixasDaLoja.arg(0))->isChecked());
 }
 
+TEST_F(PromocaoTest, APromotionDeletedOnAnotherComputerIsNeitherSavedNorMarked)
+{
+    const int id = promocao(103, "PETISCO 60G", "PARTIR_P", -3, 4);
+    abre();
+    child<QCheckBox>(m_tela.get(), "chk_ativa")->click();
+    m_tela->CarregaLinha(0, 3);
+    // Saved unchanged, it is still saved.
+    clica("CMD_SALVAR");
+    EXPECT_EQ(m_ui.lastPrompt(), QStringLiteral("PROMOÇÃO ATUALIZADA COM SUCESSO!"));
+    m_tela->CarregaLinha(0, 3);
+    execProdutos("DELETE FROM promocoes WHERE idPromocoes = ?", {id});
+    const struct {
+        const char* botao;
+        const char* mensagem;
+    } casos[] = {
+        {"CMD_SALVAR", "Nada foi gravado."},
+        {"CMD_CARTAZ", "O cartaz não foi registrado."},
+    };
+    for (const auto& c : casos) {
+        caixa("TXT_ARG2")->setText("5");
+        clica(c.botao);
+        EXPECT_EQ(m_ui.lastPrompt(), QStringLiteral("A promoção %1 não foi encontrada (excluída em outro computador?). ").arg(id)
+                                         + QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(m_tela->windowTitle(), QStringLiteral("EDITA PROMOÇÃO"));
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM promocoes").toInt(), 0);
+}
+
 } // namespace

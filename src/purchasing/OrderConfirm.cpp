@@ -189,9 +189,13 @@ bool OrderPreview::executaEnvio(const Envio& envio)
     if (envio.cd)
         MsgBox(QStringLiteral("Sistema de Pedidos Interno (F9) Atualizado com Sucesso!"), vbInformation, QStringLiteral("Pedido Interno - F9"));
     if (envio.fornecedor) {
-        if (!arquivoEmDisco.commit())
-            MsgBox(QStringLiteral("O pedido foi gravado, mas o arquivo %1 não: %2").arg(arquivo.caminho, arquivoEmDisco.errorString()),
+        // The order is in, but without its file there is nothing exported and nothing to mail.
+        if (!arquivoEmDisco.commit()) {
+            MsgBox(QStringLiteral("O pedido foi gravado, mas o arquivo %1 não: %2\nO arquivo não foi exportado nem enviado ao fornecedor.")
+                       .arg(arquivo.caminho, arquivoEmDisco.errorString()),
                    vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
+            return true;
+        }
         arquivoFornecedor = arquivo.caminho;
         MsgBox(QStringLiteral("Exportado para ") + arquivo.caminho, vbInformation, QStringLiteral("Pedido ao Fornecedor"));
     }

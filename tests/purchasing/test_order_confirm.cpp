@@ -152,6 +152,29 @@ TEST_F(OrderConfirmTest, FailureAfterTheRequestLinesChangesNothing)
     EXPECT_TRUE(arquivosPedidos().isEmpty());
 }
 
+TEST_F(OrderConfirmTest, SupplierFileThatCannotTakeItsNameIsNeitherExportedNorMailed)
+{
+    // While the order is written, something takes the file's name as a folder: the file cannot get it.
+    struct UiQueOcupaONome : ScriptedUi {
+        QString caminho;
+        int msgBox(const MsgBoxCall& call) override
+        {
+            if (call.prompt.contains("Atualizado com Sucesso"))
+                QDir().mkpath(caminho);
+            return ScriptedUi::msgBox(call);
+        }
+    } ui2;
+    ui2.caminho = pasta.filePath("PEDIDOS/26-03-15_10-00_PEDIDO_MODELO_LJ01.csv");
+    auto p = pedido({"2", "0", "3"});
+    EXPECT_TRUE(p->Confirma(E::Tudo));
+    EXPECT_TRUE(ui2.lastPrompt().contains("não foi exportado")) << ui2.lastPrompt().toStdString();
+    for (const QString& prompt : ui2.prompts())
+        EXPECT_FALSE(prompt.startsWith("Exportado para"));
+    EXPECT_TRUE(ui2.inputBoxes().isEmpty());
+    EXPECT_TRUE(p->arquivoFornecedor.isEmpty());
+    EXPECT_TRUE(arquivosPedidos().isEmpty());
+}
+
 TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)
 {
     execProdutos("UPDATE produtos SET descr = 'A Ração; Cães' WHERE codigo = 1");

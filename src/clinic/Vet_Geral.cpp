@@ -9,7 +9,9 @@
 #include "core/screens/ScreenParts.h"
 #include "core/screens/TwoModeEditing.h"
 #include "core/staff/VerificaAcesso.h"
+#include "platform/DbError.h"
 #include "platform/FormHelpers.h"
+#include "platform/LocalDb.h"
 #include "platform/MsgBox.h"
 #include "platform/RecordSet.h"
 
@@ -455,17 +457,35 @@ void Vet_Geral::onPetSalvar()
     }
     upperCaseFields(Panel::Pet);
     storeFields(Panel::Pet, *m_pets);
-    m_pets->update();
-    const int pet = currentPetCode();
     const QString weight = fieldText(Panel::Pet, kPetWeight);
     const bool newWeight = weightChanged(m_weightBaseline, weight);
+    if (!writePet(newWeight ? std::optional<QString>(weight) : std::nullopt))
+        return;
     m_newPetCode.reset();
     endEditing(Panel::Pet);
-    if (newWeight) {
-        appendWeight(pet, weight);
+    if (newWeight)
         reloadWeights();
-    }
     m_petModel->setRecordSet(m_pets.get());
+}
+
+// The pet and its new weight row land together. When the file refuses them, nothing is kept and the
+// panel stays in editing with what was typed, so the save can be tried again.
+bool Vet_Geral::writePet(const std::optional<QString>& newWeight)
+{
+    try {
+        LocalDb db(kClinicRecords);
+        Transaction t(db);
+        m_pets->update();
+        if (newWeight)
+            appendWeight(currentPetCode(), *newWeight);
+        t.commit();
+        return true;
+    } catch (const DbError&) {
+        m_pets->refresh();
+        m_pets->edit();
+        MsgBox(QStringLiteral("Não foi possível gravar o pet. Nada foi gravado: tente novamente."), vbCritical, kAttention);
+        return false;
+    }
 }
 
 void Vet_Geral::onPetCancel()

@@ -70,6 +70,7 @@ private:
     void onPetNovo();
     void onPetAlterar();
     void onPetSalvar();
+    bool writePet(const std::optional<QString>& newWeight);
     void onPetCancel();
     void startPetEditing();
     void endEditing(Panel panel);

@@ -217,6 +217,34 @@ TEST_F(ClinicMainTest, WeightRowsOnlyForChangedNumbers)
     EXPECT_EQ(column("DBGrid2", 1).value(0), "01/03/2024");
 }
 
+TEST_F(ClinicMainTest, APetAndItsNewWeightAreSavedTogetherOrNotAtAll)
+{
+    addClient(1, "CARLA");
+    open();
+    editPet("cmd_pet_NOVO");
+    type(pet(1), "Rex");
+    type(pet(2), "vira-lata");
+    type(pet(8), "12,5");
+    click(screen.get(), "cmd_pet_SALVAR");
+    ASSERT_EQ(weightRows(1), 1);
+
+    editPet("cmd_pet_ALTERAR");
+    type(pet(1), "Thor");
+    type(pet(8), "13");
+    exec("CADASTRO_97", "ALTER TABLE CADASTRO_PESO RENAME TO CADASTRO_PESO_FORA");
+    click(screen.get(), "cmd_pet_SALVAR");
+    exec("CADASTRO_97", "ALTER TABLE CADASTRO_PESO_FORA RENAME TO CADASTRO_PESO");
+    EXPECT_EQ(ui.lastPrompt(), "Não foi possível gravar o pet. Nada foi gravado: tente novamente.");
+    EXPECT_EQ(scalar("CADASTRO_97", "SELECT PET_NOME FROM CADASTRO_PET WHERE PET_CODIGO = 1").toString(), "REX");
+    EXPECT_EQ(weightRows(1), 1);
+    EXPECT_TRUE(child<QWidget>(screen.get(), "cmd_pet_SALVAR")->isEnabled()) << "still editing, the typed values kept";
+    EXPECT_EQ(child<QLineEdit>(screen.get(), "txt_PET(1)")->text(), "THOR");
+
+    click(screen.get(), "cmd_pet_SALVAR");
+    EXPECT_EQ(scalar("CADASTRO_97", "SELECT PET_NOME FROM CADASTRO_PET WHERE PET_CODIGO = 1").toString(), "THOR");
+    EXPECT_EQ(weightRows(1), 2);
+}
+
 TEST_F(ClinicMainTest, BirthDateWarningOnLeavingTheField)
 {
     addClient(1, "CARLA");

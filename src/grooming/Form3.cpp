@@ -376,6 +376,7 @@ void Form3::pronto()
                                            QStringLiteral("9876"));
     if (numero.isEmpty())
         caixa(QStringLiteral("txt_SMS"))->setText(QStringLiteral("N"));
+    avisoProntoFalhou = false;
     if (caixa(QStringLiteral("txt_SMS"))->text() == QLatin1String("S") &&
         caixa(QStringLiteral("txt_buscar"))->text() == QLatin1String("N") && !numero.isEmpty())
         enviaPronto(numero);
@@ -387,6 +388,7 @@ void Form3::enviaPronto(const QString& numero)
     const ResultadoPronto r = EnviaSmsPronto(numero, caixa(QStringLiteral("txt_CLIENTE"))->text(),
                                              caixa(QStringLiteral("txt_NOME"))->text(),
                                              caixa(QStringLiteral("txt_RACA"))->text(), lojaSelecionada);
+    avisoProntoFalhou = !r.enviado;
     if (!r.enviado) {
         MsgBox(QStringLiteral("A mensagem de animal pronto não foi enviada: ") + r.motivo, vbExclamation,
                QStringLiteral("Atenção"));

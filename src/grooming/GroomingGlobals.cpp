@@ -18,6 +18,7 @@ void resetGroomingGlobals()
     valorAdicional.clear();
     avaliacaoPet.fill(QString());
     resultadoLigacao = 0;
+    avisoProntoFalhou = false;
 }
 
 } // namespace faunora

@@ -25,6 +25,8 @@ inline QString valorAdicional;
 inline std::array<QString, 5> avaliacaoPet; // fleas, ticks, skin, ears, vet advised: "S"/"N"
 // Outcome of the call dialog: 0 cancel, 1 reached, 2 busy, 3 voice mail, 4 no answer.
 inline int resultadoLigacao = 0;
+// The ready message was due but the gateway did not take it: the customer has not been told yet.
+inline bool avisoProntoFalhou = false;
 
 // Back to the values a process starts with (tests).
 void resetGroomingGlobals();

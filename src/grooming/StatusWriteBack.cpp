@@ -75,8 +75,8 @@ void andamento(qint64 linha, MudancaNaCelula& celula)
 void pronto(qint64 linha, MudancaNaCelula& celula)
 {
     celula.cor = corDoStatus(Pronto);
-    // A customer told by text message counts as told at once.
-    if (lerColunaAgendamento(linha, QStringLiteral("AVISO_SMS")).toString() == QLatin1String("S"))
+    // A customer told by text message counts as told at once, unless that message failed to go.
+    if (lerColunaAgendamento(linha, QStringLiteral("AVISO_SMS")).toString() == QLatin1String("S") && !avisoProntoFalhou)
         statusEscolhido = Avisado;
     Colunas colunas;
     if (comBusca())
@@ -157,6 +157,7 @@ MudancaNaCelula AtualizaStatus(qint64 linha, const std::function<void()>& mostra
             marcaBusca(linha, celula);
     }
     statusEscolhido = 0;
+    avisoProntoFalhou = false;
     return celula;
 }
 

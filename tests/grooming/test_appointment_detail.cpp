@@ -7,6 +7,7 @@
 #include "grooming/Form4.h"
 #include "grooming/GroomingBook.h"
 #include "grooming/JobReport.h"
+#include "grooming/StatusWriteBack.h"
 #include "GroomingTestSupport.h"
 
 #include <QDialog>
@@ -158,6 +159,12 @@ TEST_F(Detail_, ReadyAsksCodeTenLogsEvenWhenRefusedAndNeedsACompletedReport)
     EXPECT_EQ(screen->result(), QDialog::Accepted);
     EXPECT_FALSE(textoAgenda.contains("SMS ENVIADO"));
     EXPECT_EQ(ui.msgBoxes().last().title, "Atenção");
+    // Nobody told the customer: the book keeps the pet ready (to be called) rather than marking it told.
+    const QString ligou = column("LIGOU").toString();
+    const MudancaNaCelula cell = AtualizaStatus(linhaAgendamento, [] {});
+    EXPECT_EQ(column("STATUS").toInt(), Pronto);
+    EXPECT_EQ(column("LIGOU").toString(), ligou);
+    EXPECT_EQ(cell.cor, QColor(255, 0, 0));
 }
 
 TEST_F(Detail_, DeletingAPackageVisitAsksBothCodesAndTheQuestion)

@@ -149,7 +149,12 @@ void Func_Acessos::releaseMasterFlags()
 void Func_Acessos::SalvaAcessos()
 {
     const AccessFlags flags = checkedFlags();
-    saveAccessFlags(m_codFunc, userLabel(m_codFunc, m_name), m_stored, flags);
+    if (!saveAccessFlags(m_codFunc, userLabel(m_codFunc, m_name), m_stored, flags)) {
+        // Removed meanwhile at another station: the ticks went nowhere.
+        MsgBox(QStringLiteral("Os acessos não foram gravados: o funcionário não tem mais registro de acessos."),
+               vbCritical, QStringLiteral("Acessos"));
+        return;
+    }
     m_stored = flags;
     MsgBox(QStringLiteral("Alterações Salvas com Sucesso"), vbInformation, QStringLiteral("Acessos"));
 }

@@ -59,7 +59,7 @@ AccessFlags openAccessFlags(int codFunc, const QString& memberLabel)
     return flags;
 }
 
-void saveAccessFlags(int codFunc, const QString& memberLabel, const AccessFlags& before, const AccessFlags& after)
+bool saveAccessFlags(int codFunc, const QString& memberLabel, const AccessFlags& before, const AccessFlags& after)
 {
     LocalDb db(kStaffFile);
     QStringList sets;
@@ -77,12 +77,15 @@ void saveAccessFlags(int codFunc, const QString& memberLabel, const AccessFlags&
             withdrawn << n;
     }
     Transaction t(db);
-    db.execute(QStringLiteral("UPDATE ACESSOS SET %1 WHERE COD_FUNC = ?").arg(sets.join(QStringLiteral(", "))), values);
+    if (db.execute(QStringLiteral("UPDATE ACESSOS SET %1 WHERE COD_FUNC = ?").arg(sets.join(QStringLiteral(", "))),
+                   values) == 0)
+        return false;
     if (!granted.isEmpty() || !withdrawn.isEmpty())
         GravaLog(QStringLiteral("ACESSOS DE %1 ALTERADOS. LIBERADOS: %2. RETIRADOS: %3. ANTES: %4. DEPOIS: %5")
                      .arg(memberLabel, numbers(granted), numbers(withdrawn), flagsText(before), flagsText(after)),
                  kForm);
     t.commit();
+    return true;
 }
 
 } // namespace faunora

@@ -14,8 +14,9 @@ using AccessFlags = std::array<bool, kAccessFlagCount + 1>; // index 1 to 45; 0 
 // can identify himself at the prompt (code 0); the new row is logged.
 AccessFlags openAccessFlags(int codFunc, const QString& memberLabel);
 
-// Writes the flags; when any differs from `before`, logs the change in the same transaction.
-void saveAccessFlags(int codFunc, const QString& memberLabel, const AccessFlags& before, const AccessFlags& after);
+// Writes the flags; when any differs from `before`, logs the change in the same transaction. False
+// (nothing written, nothing logged) when the member's row is gone.
+bool saveAccessFlags(int codFunc, const QString& memberLabel, const AccessFlags& before, const AccessFlags& after);
 
 // "0110...": the 45 flags in order, for the log.
 QString flagsText(const AccessFlags& flags);

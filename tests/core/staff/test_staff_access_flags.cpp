@@ -124,6 +124,17 @@ TEST_F(AccessFlagsTest, ChangesAfterF9AreLoggedWithWhoBeforeAndAfter)
     EXPECT_TRUE(log[0].contains("DEPOIS: " + after)) << qPrintable(log[0]);
 }
 
+TEST_F(AccessFlagsTest, AMemberRemovedMeanwhileIsToldNothingWasSaved)
+{
+    screen = std::make_unique<Func_Acessos>(3, "CAIXA");
+    LocalDb("PONTO_2008").execute("DELETE FROM ACESSOS WHERE COD_FUNC = 3");
+    box(9)->setChecked(true);
+    sendKey(box(1), Qt::Key_Escape);
+    EXPECT_EQ(ui.lastPrompt(), "Os acessos não foram gravados: o funcionário não tem mais registro de acessos.");
+    EXPECT_EQ(storedFlags(3), "none");
+    EXPECT_TRUE(logMemos().isEmpty());
+}
+
 TEST_F(AccessFlagsTest, GroupsHoldTheirFlagsAndFocusTurnsLightCyan)
 {
     screen = std::make_unique<Func_Acessos>(1, "GERENTE");

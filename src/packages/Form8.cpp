@@ -127,7 +127,11 @@ void Form8::trocaSenha()
         nova = InputBoxMasked(QStringLiteral("Digite a senha NOVA:"), QStringLiteral("Nova Senha"));
         repetida = InputBoxMasked(QStringLiteral("Repita a senha NOVA"), QStringLiteral("Repetir Nova Senha"));
     } while (nova.isEmpty() || nova != repetida);
-    trocaSenhaDoTosador(*tosador, nova);
+    if (!trocaSenhaDoTosador(*tosador, nova)) {
+        MsgBox(QStringLiteral("Não foi possível alterar a senha: o cadastro do tosador não foi encontrado."), vbCritical,
+               QStringLiteral("ATENÇÃO!!!"));
+        return;
+    }
     MsgBox(QStringLiteral("Senha alterada com Sucesso"));
 }
 

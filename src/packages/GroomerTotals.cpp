@@ -99,11 +99,11 @@ QString linhaTotalDoMes(const QString& ident, const QDate& dia)
         .arg(t.quantidade);
 }
 
-void trocaSenhaDoTosador(const Tosador& tosador, const QString& nova)
+bool trocaSenhaDoTosador(const Tosador& tosador, const QString& nova)
 {
     const QString hash = passwordHash(kArquivo, nova);
     LocalDb db(kArquivo);
-    db.execute(QStringLiteral("UPDATE FUNCIONARIOS SET SENHA = ? WHERE ID_FUNC = ?"), {hash, tosador.chave});
+    return db.execute(QStringLiteral("UPDATE FUNCIONARIOS SET SENHA = ? WHERE ID_FUNC = ?"), {hash, tosador.chave}) > 0;
 }
 
 } // namespace faunora

@@ -32,6 +32,7 @@ QString linhaTotalDoDia(const QString& ident, const QDate& dia);
 QString linhaTotalDoMes(const QString& ident, const QDate& dia);
 
 // Stores the groomer's new password (as its hash).
-void trocaSenhaDoTosador(const Tosador& tosador, const QString& nova);
+// False when the file changed no row (the groomer's row went away meanwhile).
+bool trocaSenhaDoTosador(const Tosador& tosador, const QString& nova);
 
 } // namespace faunora

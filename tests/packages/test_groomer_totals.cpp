@@ -171,6 +171,15 @@ TEST_F(GroomerTotals_, PasswordChangeAsksUntilTwoEqualAnswersAndStoresOnlyAHash)
     change->click();
     EXPECT_EQ(ui.lastPrompt(), "IDENTIFICAÇÃO INVALIDA");
     EXPECT_EQ(storedPassword("A").toString(), passwordHash("AGENDA_TOSA", "nova1"));
+
+    // A row the file does not change (gone between the questions and the write) is no success.
+    LocalDb("AGENDA_TOSA").execute("CREATE TRIGGER fica BEFORE UPDATE ON FUNCIONARIOS BEGIN SELECT RAISE(IGNORE); END");
+    ui.clear();
+    for (const char* answer : {"A", "nova1", "outra2", "outra2"})
+        ui.answerInputBox(answer);
+    change->click();
+    EXPECT_EQ(ui.lastPrompt(), "Não foi possível alterar a senha: o cadastro do tosador não foi encontrado.");
+    EXPECT_EQ(storedPassword("A").toString(), passwordHash("AGENDA_TOSA", "nova1"));
 }
 
 } // namespace

@@ -163,6 +163,12 @@ void ListaTelefonica::onSalvar()
     const PhoneContact contact{m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text(),
                                m_boxes[3]->text(), m_boxes[4]->text(), m_boxes[5]->text()};
     const qint64 id = savePhoneContact(m_editingId, contact);
+    if (id == 0) {
+        // The boxes keep what was typed, so nothing of it is lost before the user decides.
+        MsgBox(QStringLiteral("O contato não foi gravado: ele foi excluído em outro computador."), vbExclamation,
+               QStringLiteral("Salvar"));
+        return;
+    }
     endEntry();
     reload(id);
 }

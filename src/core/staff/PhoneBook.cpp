@@ -35,10 +35,10 @@ qint64 savePhoneContact(qint64 id, const PhoneContact& c)
                                               "VALUES (?, ?, ?, ?, ?, ?)"),
                                values)
             .toLongLong();
-    db.execute(QStringLiteral("UPDATE ListaTelefonica SET Nome = ?, Empresa = ?, Fone1 = ?, Fone2 = ?, Fone3 = ?, "
-                              "email = ? WHERE ID = ?"),
-               values + QVariantList{id});
-    return id;
+    const int rows = db.execute(QStringLiteral("UPDATE ListaTelefonica SET Nome = ?, Empresa = ?, Fone1 = ?, Fone2 = ?, "
+                                               "Fone3 = ?, email = ? WHERE ID = ?"),
+                                values + QVariantList{id});
+    return rows > 0 ? id : 0;
 }
 
 } // namespace faunora

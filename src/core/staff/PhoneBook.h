@@ -20,7 +20,7 @@ const QStringList& phoneBookColumns();
 std::unique_ptr<RecordSet> openPhoneBook(const QString& search = QString());
 
 // Writes the contact in upper case: a new row when `id` is negative, else the row with that ID.
-// Returns the row's ID.
+// Returns the row's ID, or 0 when the row was deleted meanwhile (nothing is written then).
 qint64 savePhoneContact(qint64 id, const PhoneContact& contact);
 
 } // namespace faunora

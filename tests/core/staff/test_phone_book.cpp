@@ -152,6 +152,19 @@ TEST_F(PhoneBookTest, EditingAnotherContactAfterASearchChangesTheOneBeingEdited)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ListaTelefonica WHERE Fone2 = '2222'").toInt(), 1);
 }
 
+TEST_F(PhoneBookTest, SavingAContactDeletedMeanwhileSaysSoAndKeepsTheEntry)
+{
+    child<QTableView>(screen.get(), "DBGrid1")->selectRow(4); // ZE
+    click(screen.get(), "cmdEDITAR");
+    box("TXT_FONE2")->setText("2222");
+    LocalDb("PONTO_2008").execute("DELETE FROM ListaTelefonica WHERE Nome = 'ZE'");
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(ui.lastPrompt(), "O contato não foi gravado: ele foi excluído em outro computador.");
+    EXPECT_EQ(box("TXT_FONE2")->text(), "2222");
+    EXPECT_TRUE(child<QAbstractButton>(screen.get(), "cmdSALVAR")->isEnabled());
+    EXPECT_EQ(rows(), 4);
+}
+
 TEST_F(PhoneBookTest, FieldsTurnLightRedSelectAllAndEnterMovesOn)
 {
     screen->show();

@@ -15,11 +15,11 @@ qint64 g_currentItem = 0;
 QString today() { return Hoje().toString(Qt::ISODate); }
 QString timeNow() { return Agora().time().toString(QStringLiteral("HH:mm:ss")); }
 
-void update(const QString& sets, QVariantList values, qint64 key)
+int update(const QString& sets, QVariantList values, qint64 key)
 {
     values << key;
     LocalDb db(kClinicHistory);
-    db.execute(QStringLiteral("UPDATE VACINAS SET %1 WHERE CODIGO = ?").arg(sets), values);
+    return db.execute(QStringLiteral("UPDATE VACINAS SET %1 WHERE CODIGO = ?").arg(sets), values);
 }
 } // namespace
 
@@ -60,10 +60,11 @@ void deleteItem(qint64 key)
     db.execute(QStringLiteral("DELETE FROM VACINAS WHERE CODIGO = ?"), {key});
 }
 
-void markItemBilled(qint64 key)
+bool markItemBilled(qint64 key)
 {
-    update(QStringLiteral("VAC_FATURADO = 1, VAC_FATURADO_DATA = ?, VAC_FATURADO_HORA = ?, VAC_FATURADO_USUARIO = ?"),
-           {today(), timeNow(), Acesso[3].toString()}, key);
+    return update(QStringLiteral("VAC_FATURADO = 1, VAC_FATURADO_DATA = ?, VAC_FATURADO_HORA = ?, VAC_FATURADO_USUARIO = ?"),
+                  {today(), timeNow(), Acesso[3].toString()}, key)
+        > 0;
 }
 
 QVector<ReceivedItem> receivedItems(int store, const QDate& from, const QDate& to)

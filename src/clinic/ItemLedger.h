@@ -23,7 +23,8 @@ bool saveItemChange(qint64 key, const QString& day, const QString& observation, 
 void deleteItem(qint64 key);
 
 // Marks the row billed now by the logged user (Acesso(3)).
-void markItemBilled(qint64 key);
+// False when the file has no such item any more.
+bool markItemBilled(qint64 key);
 
 // One received item of the store report.
 struct ReceivedItem {

@@ -9,6 +9,7 @@
 #include "core/ProcessContext.h"
 #include "core/routines/Code39.h"
 #include "core/screens/ScreenParts.h"
+#include "platform/DbError.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
@@ -247,15 +248,26 @@ void Vet_Fichas::drawItem(const GuideItem& item)
     m_row = short(m_row + kGuideRowStep);
 }
 
-// Drawn items are billed at once, printed or not.
-void Vet_Fichas::billItem(int listRow)
+// Drawn items are billed at once, printed or not. The mark comes first: an item the file did not
+// mark stays off the guide and out of its total.
+bool Vet_Fichas::billItem(int listRow)
 {
     GuideItem& item = m_items[listRow];
+    bool marked = false;
+    try {
+        marked = markItemBilled(item.key);
+    } catch (const DbError&) {
+    }
+    if (!marked) {
+        MsgBox(QStringLiteral("Não foi possível marcar o item \"%1\" como cobrado: ele não entrou na guia.").arg(item.description),
+               vbCritical, kAtencao);
+        return false;
+    }
     drawItem(item);
-    markItemBilled(item.key);
     item.billed = true;
     m_model->item(listRow, 2)->setText(QStringLiteral("SIM"));
     ++m_count;
+    return true;
 }
 
 void Vet_Fichas::AdicionaItem(int listRow)
@@ -276,7 +288,8 @@ void Vet_Fichas::AdicionaTodos()
     for (int r = 0; r < m_items.size(); ++r) {
         if (guideIsFull())
             return;
-        billItem(r);
+        if (!billItem(r))
+            return;
     }
 }
 

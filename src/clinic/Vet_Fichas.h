@@ -38,7 +38,7 @@ private:
     void showPet();
     bool guideIsFull();
     void drawItem(const GuideItem& item);
-    void billItem(int listRow);
+    bool billItem(int listRow);
     void totalizar();
     void fecharSemImprimir();
 

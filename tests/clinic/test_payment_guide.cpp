@@ -110,6 +110,32 @@ TEST_F(PaymentGuideTest, AlreadyBilledIsAskedAgain)
     EXPECT_TRUE(ui.msgBoxes().isEmpty());
 }
 
+TEST_F(PaymentGuideTest, AnItemTheFileDoesNotMarkStaysOffTheGuide)
+{
+    struct Case {
+        const char* what;
+        const char* breakIt;
+    } const cases[] = {
+        {"refused by the file", "CREATE TRIGGER recusa BEFORE UPDATE ON VACINAS BEGIN SELECT RAISE(ABORT, 'recusado'); END"},
+        {"deleted meanwhile", "DELETE FROM VACINAS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("HISTORICO_CLINICO", "DROP TRIGGER IF EXISTS recusa");
+        exec("HISTORICO_CLINICO", "DELETE FROM VACINAS");
+        addItems(2);
+        Vet_Fichas guide;
+        exec("HISTORICO_CLINICO", c.breakIt);
+        ui.clear();
+        guide.AdicionaItem(0);
+        guide.AdicionaTodos();
+        ASSERT_EQ(ui.msgBoxes().size(), 2) << "one per click, not one per item";
+        EXPECT_EQ(ui.prompts(), QStringList(2, "Não foi possível marcar o item \"VT ITEM 1\" como cobrado: ele não entrou na guia."));
+        EXPECT_EQ(guide.itemCount(), 0);
+        EXPECT_EQ(billed(), 0);
+    }
+}
+
 TEST_F(PaymentGuideTest, PrintedAfterTheChooserAnswersOk)
 {
     addItems(2, 7.5);

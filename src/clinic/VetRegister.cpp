@@ -59,7 +59,7 @@ void ensureClinicRightsRow(int code)
 }
 
 // The flags are addressed by position: their column names are read from the table itself.
-void saveClinicRights(int code, const ClinicRights& rights)
+bool saveClinicRights(int code, const ClinicRights& rights)
 {
     LocalDb db(kClinicRecords);
     const QSqlRecord columns = db.query(QStringLiteral("SELECT * FROM ACESSOS LIMIT 0")).record();
@@ -70,7 +70,8 @@ void saveClinicRights(int code, const ClinicRights& rights)
         values << int(rights[size_t(n - 1)]);
     }
     values << code;
-    db.execute(QStringLiteral("UPDATE ACESSOS SET %1 WHERE COD_FUNC = ?").arg(sets.join(QStringLiteral(", "))), values);
+    return db.execute(QStringLiteral("UPDATE ACESSOS SET %1 WHERE COD_FUNC = ?").arg(sets.join(QStringLiteral(", "))), values)
+        > 0;
 }
 
 int addVetWithEveryRight(const QString& nome, const QString& senha, const QString& confirmacao)

@@ -28,7 +28,8 @@ void deleteVetMember(int code);
 std::optional<ClinicRights> loadClinicRights(int code);
 // Makes the member's rights row with every flag off unless there is one.
 void ensureClinicRightsRow(int code);
-void saveClinicRights(int code, const ClinicRights& rights);
+// False when the member has no rights row any more (deleted on another computer).
+bool saveClinicRights(int code, const ClinicRights& rights);
 
 // Adds an active member named `nome` (nickname: the name's first word) with the password typed twice
 // (1 to 6 characters, no other member's) and every module right, for faunora-admin: member and rights

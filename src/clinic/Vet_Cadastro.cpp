@@ -288,7 +288,10 @@ void Vet_Cadastro::onSalvarAcessos()
     ClinicRights rights{};
     for (int n = 0; n < kClinicRightCount; ++n)
         rights[size_t(n)] = m_checks[n]->isChecked();
-    saveClinicRights(shownCode(), rights);
+    if (!saveClinicRights(shownCode(), rights)) {
+        MsgBox(QStringLiteral("Os acessos não foram gravados: este membro não está mais cadastrado."), vbCritical, kTitle);
+        return;
+    }
     onCancelarAcessos();
 }
 

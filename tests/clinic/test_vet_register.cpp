@@ -122,6 +122,16 @@ TEST_F(VetRegisterTest, RightsRowMadeByAccessesAndDeletedWithTheMember)
     expected[9] = expected[16] = true;
     EXPECT_EQ(loadClinicRights(4), expected);
 
+    // Rights of a member deleted on another computer meanwhile are not reported as saved.
+    as("cmdACESSOS");
+    exec("CADASTRO_97", "DELETE FROM ACESSOS WHERE COD_FUNC = 4");
+    ui.clear();
+    click(screen.get(), "cmdSALVAR_ACESSOS");
+    EXPECT_EQ(ui.lastPrompt(), "Os acessos não foram gravados: este membro não está mais cadastrado.");
+    EXPECT_TRUE(screen->rightsShown());
+    EXPECT_EQ(count("CADASTRO_97", "ACESSOS", "COD_FUNC = 4"), 0);
+    click(screen.get(), "cmdCANCELAR_ACESSOS");
+
     // Deleting the highest member takes the rights row along; the code comes back without rights.
     ui.answerMsgBox(vbNo);
     as("cmdAPAGAR");

@@ -122,11 +122,17 @@ void Form8::trocaSenha()
         MsgBox(QStringLiteral("Senha incorreta"));
         return;
     }
+    // Two different answers ask again; an empty one is the box's Cancel and ends the change, so the
+    // groomer is never held in the questions.
     QString nova, repetida;
     do {
         nova = InputBoxMasked(QStringLiteral("Digite a senha NOVA:"), QStringLiteral("Nova Senha"));
+        if (nova.isEmpty())
+            return;
         repetida = InputBoxMasked(QStringLiteral("Repita a senha NOVA"), QStringLiteral("Repetir Nova Senha"));
-    } while (nova.isEmpty() || nova != repetida);
+        if (repetida.isEmpty())
+            return;
+    } while (nova != repetida);
     if (!trocaSenhaDoTosador(*tosador, nova)) {
         MsgBox(QStringLiteral("Não foi possível alterar a senha: o cadastro do tosador não foi encontrado."), vbCritical,
                QStringLiteral("ATENÇÃO!!!"));

@@ -144,13 +144,24 @@ TEST_F(GroomerTotals_, PasswordChangeAsksUntilTwoEqualAnswersAndStoresOnlyAHash)
 {
     Form8 screen;
     auto* change = screen.findChild<QPushButton*>("Command1");
-    for (const char* answer : {"a", "abc123", "", "", "x", "y", "nova1", "nova1"})
+    // Cancel (an empty answer) on either new-password question ends the change with nothing changed.
+    for (const QStringList& cancelled : {QStringList{"a", "abc123", ""}, QStringList{"a", "abc123", "x", ""}}) {
+        ui.clear();
+        for (const QString& answer : cancelled)
+            ui.answerInputBox(answer);
+        change->click();
+        EXPECT_EQ(ui.inputBoxes().size(), cancelled.size()) << cancelled.join('|').toStdString();
+        EXPECT_EQ(ui.lastPrompt(), "") << cancelled.join('|').toStdString();
+        EXPECT_TRUE(senhaDosTotaisAceita("A", "abc123"));
+    }
+    ui.clear();
+    for (const char* answer : {"a", "abc123", "x", "y", "nova1", "nova1"})
         ui.answerInputBox(answer);
     change->click();
     EXPECT_EQ(ui.lastPrompt(), "Senha alterada com Sucesso");
-    ASSERT_EQ(ui.inputBoxes().size(), 8);
+    ASSERT_EQ(ui.inputBoxes().size(), 6);
     EXPECT_FALSE(ui.inputBoxes()[0].masked);
-    for (int i = 1; i < 8; ++i)
+    for (int i = 1; i < 6; ++i)
         EXPECT_TRUE(ui.inputBoxes()[i].masked) << i;
     EXPECT_EQ(ui.inputBoxes()[2].title, "Nova Senha");
     EXPECT_EQ(ui.inputBoxes()[3].title, "Repetir Nova Senha");

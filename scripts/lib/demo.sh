@@ -13,7 +13,7 @@ demo_build() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/faunora-ccache}"
   cmake -S "$DEMO_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFAUNORA_BUILD_TESTS=OFF \
     -DFAUNORA_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$BUILD" -j "$(nproc)" --target "$@"
+  cmake --build "$BUILD" -j "${FAUNORA_JOBS:-$(nproc)}" --target "$@"
 }
 
 demo_start() {

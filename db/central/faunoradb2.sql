@@ -4,7 +4,7 @@
 DROP DATABASE IF EXISTS faunoradb2;
 CREATE DATABASE faunoradb2 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 USE faunoradb2;
-SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
+SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION';
 
 -- Stores, the distribution centre (NomeLive 'CD') and the head office (99). Filled from outside.
 CREATE TABLE nomeLoja (

@@ -4,7 +4,7 @@
 DROP DATABASE IF EXISTS faunoradb4;
 CREATE DATABASE faunoradb4 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 USE faunoradb4;
-SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
+SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION';
 
 -- The central breed list (maintained outside the program); pets keep their breed by name.
 CREATE TABLE pet_racas (

@@ -23,7 +23,7 @@ mariadb_start() {
   mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$(mariadb_socket "$dir")" \
     --skip-networking --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-    --sql-mode=NO_ENGINE_SUBSTITUTION --lc-time-names=en_US \
+    --sql-mode=STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION --lc-time-names=en_US \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 --skip-log-bin \
     --max-connections=500 >/dev/null 2>&1 &
   local i

@@ -37,7 +37,7 @@ QString poolKey(const QString& text)
 void configureSession(QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION',"
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION',"
                                " SESSION lc_time_names = 'en_US'")))
         throw DbError(q.lastError().text());
 }

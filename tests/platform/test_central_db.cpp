@@ -54,14 +54,20 @@ TEST_F(CentralDb_, LikePatternsMatchTypedTextLiterally)
               QStringList({"50% off", "500 off"}));
 }
 
-TEST_F(CentralDb_, SessionUsesTheOriginalServerBehaviour)
+TEST_F(CentralDb_, SessionRefusesValuesThatDoNotFitAndKeepsZeroDates)
 {
     CentralDb db(testCnStringProdutos());
-    EXPECT_EQ(db.scalar("SELECT @@SESSION.sql_mode").toString(), "NO_ENGINE_SUBSTITUTION");
+    EXPECT_EQ(db.scalar("SELECT @@SESSION.sql_mode").toString(), "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION");
     EXPECT_EQ(db.scalar("SELECT @@character_set_connection").toString(), "utf8mb4");
     // Zero dates are accepted, as the statements of the system expect.
     db.execute("INSERT INTO t_platform (txt, d) VALUES ('z', '0000-00-00')");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t_platform WHERE d = '0000-00-00'").toInt(), 1);
+    // A value that does not fit is an error, never cut.
+    const QVariant tooBig = 99999999999.0;
+    EXPECT_THROW(db.execute("INSERT INTO t_platform (n) VALUES (?)", {tooBig}), DbError);
+    EXPECT_THROW(db.execute("INSERT INTO t_platform (txt) VALUES (?)", {QString(101, 'x')}), DbError);
+    EXPECT_THROW(db.execute("INSERT INTO t_platform (n) VALUES (?)", {QStringLiteral("abc")}), DbError);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t_platform").toInt(), 1);
 }
 
 TEST_F(CentralDb_, AffectedRowsCountMatchedRowsWithOption3)
@@ -119,7 +125,7 @@ TEST_F(CentralDb_, AKilledConnectionIsReplacedOutsideATransactionOnly)
         CentralDb(testCnStringProdutos()).execute(QStringLiteral("KILL CONNECTION %1").arg(lost.toLongLong()));
         // The statement had not run: it runs on a new connection, set up as every session is.
         EXPECT_NE(db.scalar("SELECT CONNECTION_ID()").toString(), lost);
-        EXPECT_EQ(db.scalar("SELECT @@SESSION.sql_mode").toString(), "NO_ENGINE_SUBSTITUTION");
+        EXPECT_EQ(db.scalar("SELECT @@SESSION.sql_mode").toString(), "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION");
 
         // Inside a transaction the failure stands, in the user's words, and nothing is half-written.
         Transaction t(db);

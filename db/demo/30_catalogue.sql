@@ -3,23 +3,23 @@
 USE faunoradb2;
 
 INSERT INTO produtos (codigo, cod_alt, descr, preco, config1, config2, config3, CONFIG4, peso, inativo, unidade, dataCadastro) VALUES
-  (1001, '7891000100101', 'RACAO PREMIUM CAES ADULTOS 15KG',     189.90, 'CAES',    'RACAO',      'PREMIERPET',  'FID-05', 15,    0, 'UN', '2025-03-10'),
+  (1001, '7891000100103', 'RACAO PREMIUM CAES ADULTOS 15KG',     189.90, 'CAES',    'RACAO',      'PREMIERPET',  'FID-05', 15,    0, 'UN', '2025-03-10'),
   (1002, '7891000100202', 'RACAO PREMIUM CAES FILHOTES 3KG',      69.90, 'CAES',    'RACAO',      'PREMIERPET',  'FID-03', 3,     0, 'UN', '2025-03-10'),
-  (1003, '7891000100303', 'RACAO GATOS CASTRADOS SALMAO 1KG',     42.50, 'GATOS',   'RACAO',      'GATOFELIZ',   'FID-10', 1,     0, 'UN', '2025-04-02'),
-  (1004, '7891000100404', 'AREIA SANITARIA GATOS 4KG',            24.90, 'GATOS',   'HIGIENE',    'LIMPACAT',    '',       4,     0, 'UN', '2025-01-15'),
-  (1005, '7891000100505', 'SHAMPOO NEUTRO PETS 500ML',            29.90, 'CAES',    'HIGIENE',    'BANHOBOM',    'FID-02', 0.5,   0, 'UN', '2025-02-20'),
-  (1006, '7891000100606', 'COLEIRA ANTIPULGAS CAES MEDIOS',       89.00, 'CAES',    'SAUDE',      'PROTEGE',     'FID-05', 0.05,  0, 'UN', '2025-05-01'),
+  (1003, '7891000100301', 'RACAO GATOS CASTRADOS SALMAO 1KG',     42.50, 'GATOS',   'RACAO',      'GATOFELIZ',   'FID-10', 1,     0, 'UN', '2025-04-02'),
+  (1004, '7891000100400', 'AREIA SANITARIA GATOS 4KG',            24.90, 'GATOS',   'HIGIENE',    'LIMPACAT',    '',       4,     0, 'UN', '2025-01-15'),
+  (1005, '7891000100509', 'SHAMPOO NEUTRO PETS 500ML',            29.90, 'CAES',    'HIGIENE',    'BANHOBOM',    'FID-02', 0.5,   0, 'UN', '2025-02-20'),
+  (1006, '7891000100608', 'COLEIRA ANTIPULGAS CAES MEDIOS',       89.00, 'CAES',    'SAUDE',      'PROTEGE',     'FID-05', 0.05,  0, 'UN', '2025-05-01'),
   (1007, '7891000100707', 'PETISCO BIFINHO CARNE 60G',             8.90, 'CAES',    'PETISCOS',   'MORDIDA',     '',       0.06,  0, 'UN', '2025-05-12'),
-  (1008, '7891000100808', 'BRINQUEDO BOLINHA COM GUIZO',          12.50, 'GATOS',   'BRINQUEDOS', 'DIVERTE',     '',       0.02,  0, 'UN', '2025-06-01'),
-  (1009, '7891000100909', 'ARRANHADOR GATOS TORRE 60CM',         159.00, 'GATOS',   'ACESSORIOS', 'DIVERTE',     'FID-04', 3.2,   0, 'UN', '2025-06-01'),
-  (1010, '7891000101005', 'COMEDOURO INOX 500ML',                 19.90, 'CAES',    'ACESSORIOS', 'INOXPET',     '',       0.2,   0, 'UN', '2025-07-07'),
-  (1011, '7891000101104', 'TAPETE HIGIENICO 30 UNIDADES',         59.90, 'CAES',    'HIGIENE',    'LIMPACAT',    'FID-06', 1.1,   0, 'UN', '2025-07-20'),
-  (1012, '7891000101203', 'VERMIFUGO CAES ATE 10KG',              34.90, 'CAES',    'SAUDE',      'PROTEGE',     '',       0.01,  0, 'UN', '2025-08-03'),
-  (1013, '7891000101302', 'ALPISTE PASSAROS 500G',                 9.90, 'AVES',    'RACAO',      'CANTO',       '',       0.5,   0, 'UN', '2025-08-10'),
-  (1014, '7891000101401', 'RACAO PEIXES ORNAMENTAIS 50G',         14.90, 'PEIXES',  'RACAO',      'AQUAVIDA',    '',       0.05,  0, 'UN', '2025-08-10'),
-  (1015, '7891000101500', 'CAMA PET REDONDA M',                  129.90, 'CAES',    'ACESSORIOS', 'SONOBOM',     'FID-05', 1.5,   0, 'UN', '2025-09-01'),
-  (1016, '7891000101609', 'RACAO PREMIUM CAES ADULTOS 3KG',       49.90, 'CAES',    'RACAO',      'PREMIERPET',  'FID-05', 3,     1, 'UN', '2024-01-10'),
-  (1017, '7891000101708', 'GUIA RETRATIL 5M',                     79.90, 'CAES',    'ACESSORIOS', 'PASSEIO',     '',       0.3,   0, 'IN', '2024-02-10');
+  (1008, '7891000100806', 'BRINQUEDO BOLINHA COM GUIZO',          12.50, 'GATOS',   'BRINQUEDOS', 'DIVERTE',     '',       0.02,  0, 'UN', '2025-06-01'),
+  (1009, '7891000100905', 'ARRANHADOR GATOS TORRE 60CM',         159.00, 'GATOS',   'ACESSORIOS', 'DIVERTE',     'FID-04', 3.2,   0, 'UN', '2025-06-01'),
+  (1010, '7891000101001', 'COMEDOURO INOX 500ML',                 19.90, 'CAES',    'ACESSORIOS', 'INOXPET',     '',       0.2,   0, 'UN', '2025-07-07'),
+  (1011, '7891000101100', 'TAPETE HIGIENICO 30 UNIDADES',         59.90, 'CAES',    'HIGIENE',    'LIMPACAT',    'FID-06', 1.1,   0, 'UN', '2025-07-20'),
+  (1012, '7891000101209', 'VERMIFUGO CAES ATE 10KG',              34.90, 'CAES',    'SAUDE',      'PROTEGE',     '',       0.01,  0, 'UN', '2025-08-03'),
+  (1013, '7891000101308', 'ALPISTE PASSAROS 500G',                 9.90, 'AVES',    'RACAO',      'CANTO',       '',       0.5,   0, 'UN', '2025-08-10'),
+  (1014, '7891000101407', 'RACAO PEIXES ORNAMENTAIS 50G',         14.90, 'PEIXES',  'RACAO',      'AQUAVIDA',    '',       0.05,  0, 'UN', '2025-08-10'),
+  (1015, '7891000101506', 'CAMA PET REDONDA M',                  129.90, 'CAES',    'ACESSORIOS', 'SONOBOM',     'FID-05', 1.5,   0, 'UN', '2025-09-01'),
+  (1016, '7891000101605', 'RACAO PREMIUM CAES ADULTOS 3KG',       49.90, 'CAES',    'RACAO',      'PREMIERPET',  'FID-05', 3,     1, 'UN', '2024-01-10'),
+  (1017, '7891000101704', 'GUIA RETRATIL 5M',                     79.90, 'CAES',    'ACESSORIOS', 'PASSEIO',     '',       0.3,   0, 'IN', '2024-02-10');
 
 -- Loyalty rules: a stronger discount forced for one model in every store, and the layout of another.
 INSERT INTO tabelaFidelidade (classificador, numLoja, fatorDesconto, Layout, FORCA_FATOR) VALUES

@@ -26,9 +26,14 @@ INSERT INTO produtos (codigo, cod_alt, descr, preco, prcompra_base, prcompra_DES
                       dataCadastro, cadastroLiberado, urlFoto, categoriaOpa, RappiCorredor, integraEcommerce, Rappi,
                       cnpj_fornecedor, nome_fornecedor, codigo_fornecedor, unidade_fornecedor, fator_conversao,
                       QTDMULTCPR, DataSincronia)
-WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300),
+  -- Each barcode: twelve digits of the series and its EAN-13 check digit (weights 1 and 3).
+  c (i, b) AS (SELECT i, CONCAT('78920', LPAD(i, 7, '0')) FROM n),
+  e (i, ean) AS (SELECT i, CONCAT(b, MOD(10 - MOD(SUBSTR(b, 1, 1) + 3 * SUBSTR(b, 2, 1) + SUBSTR(b, 3, 1)
+    + 3 * SUBSTR(b, 4, 1) + SUBSTR(b, 5, 1) + 3 * SUBSTR(b, 6, 1) + SUBSTR(b, 7, 1) + 3 * SUBSTR(b, 8, 1)
+    + SUBSTR(b, 9, 1) + 3 * SUBSTR(b, 10, 1) + SUBSTR(b, 11, 1) + 3 * SUBSTR(b, 12, 1), 10), 10)) FROM c)
 SELECT 2000 + i,
-       CONCAT('78920', LPAD(i, 8, '0')),
+       ean,
        CONCAT(ELT(1 + i % 4, 'Racao', 'Petisco', 'Shampoo', 'Brinquedo'), ' ',
               ELT(1 + (i DIV 4) % 5, 'Caes', 'Gatos', 'Filhotes', 'Adultos', 'Senior'), ' ',
               ELT(1 + (i DIV 20) % 3, 'Premium', 'Natural', 'Classic'), ' ', 1 + i % 15, ' Kg'),
@@ -40,8 +45,8 @@ SELECT 2000 + i,
        1 + i % 15, IF(i % 97 = 0, 1, 0), IF(i % 41 = 0, 'IN', 'UN'),
        CURDATE() - INTERVAL (i % 400) DAY,
        IF(i > 260 AND i % 4 = 0, 0, 1),
-       IF(i > 260 AND i % 4 = 0, CONCAT('https://fotos.faunora.com.br/500x500/78920', LPAD(i, 8, '0'), '.png'), NULL),
+       IF(i > 260 AND i % 4 = 0, CONCAT('https://fotos.faunora.com.br/500x500/', ean, '.png'), NULL),
        1 + i % 4, CONCAT('00', 1 + i % 4, '-', ELT(1 + i % 4, 'RACOES', 'PETISCOS', 'HIGIENE', 'BRINQUEDOS')),
        TRUE, i % 2,
        '12345678000190', 'DISTRIBUIDORA PET BRASIL LTDA', CONCAT('F-', i), 'CX', '6', 6, NOW()
-FROM n;
+FROM e;

@@ -29,5 +29,5 @@ INSERT INTO campanhaAutomatica (idcampanhaAutomatica, descricao, idcampanhaCupom
 
 INSERT INTO fidelidadeConfig (idConfig, ultimoIdCupomFiscal) VALUES (1, 2300);
 INSERT INTO fidelidadeAdesao (cpf, codbarra, apelido, obetivoQtd, comprasRealizadas, dataAdesao, dataTermino, smsCompra) VALUES
-  ('12345678909', '7891000100101', 'RACAO PREMIUM', 10, 3, CURDATE() - INTERVAL 60 DAY, CURDATE() + INTERVAL 120 DAY,
+  ('12345678909', '7891000100103', 'RACAO PREMIUM', 10, 3, CURDATE() - INTERVAL 60 DAY, CURDATE() + INTERVAL 120 DAY,
    'FAUNORA Super Fidelidade: voce levou WWWWWWWWWWWWWWW. Faltam YY para o premio!|Valido ate dd/mm/yyyy');

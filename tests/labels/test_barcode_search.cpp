@@ -33,9 +33,9 @@ protected:
 
 TEST_F(BarcodeSearchTest, F10ListsTheProductsWhoseDescriptionBeginsWithTheText)
 {
-    produto(1, "7891000100101", "RACAO GATO 1KG", 42.5);
+    produto(1, "7891000100103", "RACAO GATO 1KG", 42.5);
     produto(2, "7891000100202", "RACAO CAES 15KG", 189.9);
-    produto(3, "7891000100303", "AREIA 10% GATO", 20);
+    produto(3, "7891000100301", "AREIA 10% GATO", 20);
     execProdutos("UPDATE produtos SET preco = 0 WHERE codigo = 3");
     codbar1 screen;
     screen.show();
@@ -48,7 +48,7 @@ TEST_F(BarcodeSearchTest, F10ListsTheProductsWhoseDescriptionBeginsWithTheText)
     EXPECT_EQ(ui.inputBoxes()[0].prompt, "Digite o produto ou suas iniciais");
     EXPECT_EQ(ui.inputBoxes()[0].title, "Buscar");
     EXPECT_EQ(found(screen),
-              (QStringList{"2|RACAO CAES 15KG|7891000100202|189,90", "1|RACAO GATO 1KG|7891000100101|42,50"}));
+              (QStringList{"2|RACAO CAES 15KG|7891000100202|189,90", "1|RACAO GATO 1KG|7891000100103|42,50"}));
     EXPECT_EQ(screen.findChild<QLineEdit*>("Text8")->text(), "") << "the search empties the fields";
 
     ui.answerInputBox("%");
@@ -56,7 +56,7 @@ TEST_F(BarcodeSearchTest, F10ListsTheProductsWhoseDescriptionBeginsWithTheText)
     EXPECT_TRUE(found(screen).isEmpty()) << "a typed % is a character, not a wildcard";
     ui.answerInputBox("areia 10%");
     screen.search();
-    EXPECT_EQ(found(screen), QStringList{"3|AREIA 10% GATO|7891000100303|0,00"});
+    EXPECT_EQ(found(screen), QStringList{"3|AREIA 10% GATO|7891000100301|0,00"});
     ui.answerInputBox("");
     screen.search();
     EXPECT_EQ(found(screen).size(), 3) << "an empty answer lists every product";

@@ -18,7 +18,7 @@ namespace {
 void defaultSlots()
 {
     Parametro.clear();
-    setSlots({{0, "1001"}, {1, "7891?00100101"}, {2, "10,00"}, {3, "RACAO GATO 1KG"}, {4, "99,99"}, {5, "10,00"},
+    setSlots({{0, "1001"}, {1, "7891?00100103"}, {2, "10,00"}, {3, "RACAO GATO 1KG"}, {4, "99,99"}, {5, "10,00"},
               {6, "01/03/2024"}, {7, "8,99"}, {9, "12"}, {16, "3"}, {17, "8,5"}, {18, "SEGUNDA"},
               {19, "31/03/2024"}, {20, "L5_GONDOLAS"}});
 }
@@ -163,9 +163,9 @@ TEST(LabelLayouts, TopLinesAndTheHiddenCode)
     for (const QString& name : kShelfLabels) {
         auto w = filled(name);
         const bool partner = name == "GONDOLAS_ZIDUVOR", plain = name == "GONDOLAS_ZEBRA";
-        const QString barcode = partner || plain ? "C.Barra: 7891?00100101"
-                                : name == "GONDOLAS_ZEBRA_FIDELIDADE" ? "7891?00100101"
-                                                                      : "C.Bar:7891?00100101";
+        const QString barcode = partner || plain ? "C.Barra: 7891?00100103"
+                                : name == "GONDOLAS_ZEBRA_FIDELIDADE" ? "7891?00100103"
+                                                                      : "C.Bar:7891?00100103";
         EXPECT_EQ(text(w, "lbl_BARRA"), barcode) << name.toStdString();
         EXPECT_EQ(w->canvas().prints("lbl_COD"), partner) << name.toStdString();
         EXPECT_EQ(text(w, "lbl_COD"), (partner || plain ? "Cod: " : "C:") + QString("1001")) << name.toStdString();
@@ -315,7 +315,7 @@ TEST_F(LayoutPrintingTest, AListOfEveryKindPrintsOnePagePerRowBetweenDividers)
                              "OUTRA_P", "DE_POR", "6X", "FIDELIDADE", "ZIDUVOR", "", "BRINDE", "DESTAQUE"}) {
         QStringList row(kShelfLabelColumns, QString());
         row[colCodigo] = "1001";
-        row[colBarra] = "7891000100101";
+        row[colBarra] = "7891000100103";
         row[colPreco] = "19,90";
         row[colPeso] = "2";
         row[colTipo] = tipo == QLatin1String("DESTAQUE") ? "" : tipo;

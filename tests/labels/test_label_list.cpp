@@ -134,19 +134,19 @@ TEST(ShelfLabelPrinting, FourteenRowsOrMoreAreFramedByDividers)
     EXPECT_TRUE(screens.shown.isEmpty()) << "an empty list prints nothing, not even dividers";
 
     for (int i = 0; i < 13; ++i)
-        list.add(row("7891000100101", "10,00"));
+        list.add(row("7891000100103", "10,00"));
     ImprimeGondolas(list, nullptr);
     EXPECT_EQ(screens.names(), QStringList(13, "GONDOLAS_ZEBRA_4200"));
 
     screens.shown.clear();
-    list.add(row("7891000100101", "10,00", "", "1", "XYZ")); // counts, prints nothing
+    list.add(row("7891000100103", "10,00", "", "1", "XYZ")); // counts, prints nothing
     ImprimeGondolas(list, nullptr);
     ASSERT_EQ(screens.shown.size(), 15);
     EXPECT_EQ(screens.shown.first().name, "GONDOLAS_ZEBRA_DIVISOR");
     EXPECT_EQ(screens.shown.first().slot0, "<<<< INICIO >>>>");
     EXPECT_EQ(screens.shown.last().name, "GONDOLAS_ZEBRA_DIVISOR");
     EXPECT_EQ(screens.shown.last().slot0, ">>>> FINAL <<<<");
-    EXPECT_EQ(screens.shown.last().slot1, "7891?00100101") << "the slots keep the last row's values";
+    EXPECT_EQ(screens.shown.last().slot1, "7891?00100103") << "the slots keep the last row's values";
 }
 
 TEST(ShelfLabelPrinting, LoyaltyRowsAndTheInstalmentRow)
@@ -154,7 +154,7 @@ TEST(ShelfLabelPrinting, LoyaltyRowsAndTheInstalmentRow)
     standInWindows();
     ShownScreens screens;
     ListaEtiquetas list;
-    QStringList simples = row("7891000100101", "10,00"), destaque = simples, other = simples;
+    QStringList simples = row("7891000100103", "10,00"), destaque = simples, other = simples;
     simples[colFidelidade] = destaque[colFidelidade] = other[colFidelidade] = "9,50";
     simples[colModoFidelidade] = "SIMPLES";
     destaque[colModoFidelidade] = "DESTAQUE";
@@ -229,14 +229,14 @@ TEST_F(ListScreenTest, PrintingAsksForThePrinterAndPrintsOnePagePerRow)
     setInstalledPrintersForTests(QStringList{"L5_CUPOM", "L5_GONDOLAS"});
     ShownScreens screens(true);
     screens.chooserAnswer = "CANCELAR";
-    screen->list().add(row("7891000100101", "10,00"));
+    screen->list().add(row("7891000100103", "10,00"));
     screen->list().add(row("7891000100202", "189,90", "170,00"));
     click(screen.get(), "CMD_imprimir");
     ASSERT_EQ(ui.msgBoxes().size(), 1);
     EXPECT_EQ(ui.msgBoxes()[0].prompt, "Impressão Cancelada pelo Usuario");
     EXPECT_EQ(ui.msgBoxes()[0].title, "Impressão");
     EXPECT_EQ(ui.msgBoxes()[0].buttons, vbOKOnly | vbCritical);
-    EXPECT_EQ(screen->list().cell(0, colBarra), "7891000100101") << "nothing printed, nothing rewritten";
+    EXPECT_EQ(screen->list().cell(0, colBarra), "7891000100103") << "nothing printed, nothing rewritten";
 
     screens.chooserAnswer = "OK";
     click(screen.get(), "CMD_imprimir");
@@ -250,7 +250,7 @@ TEST_F(ListScreenTest, PrintingAsksForThePrinterAndPrintsOnePagePerRow)
 
 TEST_F(ListScreenTest, SavingUnderTheComposedNameOnceASecond)
 {
-    screen->list().add(row("7891000100101", "10,00", "9,01", "0,5"));
+    screen->list().add(row("7891000100103", "10,00", "9,01", "0,5"));
     screen->list().add(row("7891000100202", "69,9"));
     click(screen.get(), "Command7");
     ASSERT_EQ(ui.inputBoxes().size(), 1);
@@ -258,7 +258,7 @@ TEST_F(ListScreenTest, SavingUnderTheComposedNameOnceASecond)
     EXPECT_EQ(ui.inputBoxes()[0].title, "Salvar");
     EXPECT_EQ(ui.inputBoxes()[0].defaultText, "Loja: 5");
     EXPECT_EQ(savedRows(), (QStringList{
-                               "1001|RACAO GATO|7891000100101|10,00|9,01||0,5|||"
+                               "1001|RACAO GATO|7891000100103|10,00|9,01||0,5|||"
                                "25/03/2024-14:35:07 L5 Loja: 5|MARIA - 007|25/03/2024",
                                "1001|RACAO GATO|7891000100202|69,9|||1|||"
                                "25/03/2024-14:35:07 L5 Loja: 5|MARIA - 007|25/03/2024",
@@ -278,7 +278,7 @@ TEST_F(ListScreenTest, SavingUnderTheComposedNameOnceASecond)
     ListaEtiquetas loaded;
     loadLabelList(loaded, "25/03/2024-14:35:07 L5 Loja: 5");
     ASSERT_EQ(loaded.dataRows(), 2);
-    EXPECT_EQ(loaded.row(0), row("7891000100101", "10,00", "9,01", "0,5"));
+    EXPECT_EQ(loaded.row(0), row("7891000100103", "10,00", "9,01", "0,5"));
 }
 
 TEST_F(ListScreenTest, AnEmptyListSavesNothingAndSaysSo)

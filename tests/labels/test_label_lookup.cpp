@@ -14,7 +14,7 @@ const QDate kToday(2024, 3, 13);
 ProdutoEtiqueta racao(const QString& preco = QStringLiteral("10"), const QString& classe = QString(),
                       const QString& modelo = QStringLiteral("MODX"))
 {
-    return {"1001", "RACAO GATO 1KG", "7891000100101", preco, modelo, "1,5", classe};
+    return {"1001", "RACAO GATO 1KG", "7891000100103", preco, modelo, "1,5", classe};
 }
 
 class LookUpTest : public LabelDbTest {};
@@ -27,7 +27,7 @@ TEST_F(LookUpTest, ProductCellsAndNothingElseWithoutPromotionOrPrices)
     QStringList expected(kShelfLabelColumns, QString());
     expected[colCodigo] = "1001";
     expected[colDescricao] = "RACAO GATO 1KG";
-    expected[colBarra] = "7891000100101";
+    expected[colBarra] = "7891000100103";
     expected[colPreco] = "10,5";
     expected[colPeso] = "1,5";
     EXPECT_EQ(row, expected);

@@ -34,10 +34,10 @@ protected:
         LabelDbTest::SetUp();
         if (IsSkipped())
             return;
-        produto(1, "7891000100101", "RACAO GATO SALMAO 1KG", 42.5);
+        produto(1, "7891000100103", "RACAO GATO SALMAO 1KG", 42.5);
         produto(2, "7891000100202", "RACAO CAES 15KG", 189.9);
-        produto(3, "7891000100303", "RACAO GATO FILHOTE", 20, "", "", 1); // inactive
-        produto(4, "7891000100404", "RACAO GATO GRANEL", 9.9, "", "", 0, "IN");
+        produto(3, "7891000100301", "RACAO GATO FILHOTE", 20, "", "", 1); // inactive
+        produto(4, "7891000100400", "RACAO GATO GRANEL", 9.9, "", "", 0, "IN");
         produto(5, "000056781234", "AREIA GATO", 24.9);
         produto(6, "7898024390015", QString::fromUtf8("SACHÊ GATO PEIXE"), 30);
         screen = std::make_unique<GONDOLA2>(nullptr, &list);
@@ -87,21 +87,21 @@ protected:
 
 TEST_F(SearchTest, ABarcodeAddsItsActiveProductAtOnce)
 {
-    searchFor("7891000100101");
+    searchFor("7891000100103");
     EXPECT_EQ(listCodes(), QStringList{"1"});
     EXPECT_EQ(list.cell(0, colPreco), "42,5");
     EXPECT_EQ(list.cell(0, colPeso), "1,5");
-    EXPECT_EQ(search()->selectedText(), "7891000100101") << "the next scan replaces it";
+    EXPECT_EQ(search()->selectedText(), "7891000100103") << "the next scan replaces it";
     enter(search());
     EXPECT_EQ(listCodes(), (QStringList{"1", "1"}));
 
-    for (const char* missing : {"7891000100303", "789100010010"}) { // inactive; a prefix
+    for (const char* missing : {"7891000100301", "789100010010"}) { // inactive; a prefix
         searchFor(missing);
         EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("Codigo não encontrado")) << missing;
         EXPECT_EQ(ui.msgBoxes().last().title, "Gondolas");
         EXPECT_EQ(ui.msgBoxes().last().buttons, vbOKOnly | vbExclamation);
     }
-    searchFor("7891000100404");
+    searchFor("7891000100400");
     EXPECT_EQ(listCodes().last(), "4") << "unit IN by barcode";
     EXPECT_EQ(list.dataRows(), 3);
 }
@@ -146,7 +146,7 @@ TEST_F(SearchTest, ADescriptionListsProductsAndTheGridAddsThem)
 
 TEST_F(SearchTest, ATextListImportsBarcodesAndSearchesDescriptions)
 {
-    const QByteArray text = toWindows1252(QString::fromUtf8("COD\r\n7891000100101\r\n56781234,x\r\n\r\n"
+    const QByteArray text = toWindows1252(QString::fromUtf8("COD\r\n7891000100103\r\n56781234,x\r\n\r\n"
                                                             "SACHÊ GATO\r\n"));
     chosenFile = file("lista.Txt");
     QFile f(chosenFile);
@@ -208,11 +208,11 @@ TEST_F(SearchTest, SheetModeSearchesThePartnersPriceSheet)
     EXPECT_EQ(list.cell(0, colTipo), "ZIDUVOR");
     EXPECT_EQ(list.cell(0, colPreco), "30");
     EXPECT_EQ(list.cell(0, colPeso), "");
-    searchFor("7891000100101");
+    searchFor("7891000100103");
     EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("Codigo não encontrado")) << "not the product table";
 
     mode->setChecked(false);
-    searchFor("7891000100101");
+    searchFor("7891000100103");
     EXPECT_EQ(list.cell(1, colTipo), "");
 
     chosenFile = file("semtabela.xlsx");

@@ -57,8 +57,8 @@ TEST_F(ProductPhoto_, BarcodesThatCannotNameAPhotoAreRefused)
         EXPECT_EQ(productPhotoPath(refused), "") << refused;
         EXPECT_EQ(productPhotoUrl(refused), "") << refused;
     }
-    EXPECT_TRUE(isPhotoBarcode("7891000100101"));
-    EXPECT_EQ(productPhotoPath("7891000100101"), photoFile("7891000100101"));
+    EXPECT_TRUE(isPhotoBarcode("7891000100103"));
+    EXPECT_EQ(productPhotoPath("7891000100103"), photoFile("7891000100103"));
     EXPECT_EQ(productPhotoUrl("12 3+4?#%"), stub.url("/500x500/12%203%2B4%3F%23%25.png"));
 }
 

@@ -1,0 +1,69 @@
+// The demo chain as a person meets it: every barcode of its catalogues scans as itself (its EAN-13
+// check digit is right), and the demo photos are named after barcodes of the catalogue.
+#include "DemoChain.h"
+#include "platform/LocalDb.h"
+#include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+// The check digit as the EAN-13 standard computes it, independent of the program's own.
+bool demoCheckDigitRight(const QString& code)
+{
+    if (code.size() != 13)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += code.at(i).digitValue() * (i % 2 ? 3 : 1);
+    return code.at(12).digitValue() == (10 - sum % 10) % 10;
+}
+
+class DemoChain_ : public DemoChainSuite<CentralDbTest> {
+protected:
+    void SetUp() override
+    {
+        CentralDbTest::SetUp();
+        if (!IsSkipped() && !demoLoaded())
+            GTEST_SKIP() << "the demo chain could not be loaded";
+    }
+};
+
+TEST_F(DemoChain_, EveryBarcodeScansAsItself)
+{
+    const QStringList central = rowsProdutos("SELECT codigo, cod_alt FROM produtos ORDER BY codigo");
+    ASSERT_GE(central.size(), 317);
+    for (const QString& row : central)
+        EXPECT_TRUE(demoCheckDigitRight(row.section('|', 1))) << qPrintable(row);
+    EXPECT_EQ(rowsProdutos("SELECT cod_alt FROM produtos WHERE codigo IN (1001, 2052, 2059) ORDER BY codigo"),
+              (QStringList{"7891000100103", "7892000000523", "7892000000592"}));
+
+    TempProgramFolder folder;
+    TempProgramFolder::loadDemoRows("produtos");
+    LocalDb local("produtos");
+    QSqlQuery q = local.query("SELECT PR_COD FROM PRCADAST WHERE length(PR_COD) = 13"); // the store products
+    int rows = 0;
+    for (; q.next(); ++rows)
+        EXPECT_TRUE(demoCheckDigitRight(q.value(0).toString())) << qPrintable(q.value(0).toString());
+    EXPECT_GT(rows, 0);
+
+    const QFileInfoList photos =
+        QDir(FAUNORA_TEST_SOURCE_DIR "/db/demo/files/FOTOS_PRODUTOS").entryInfoList(QDir::Files);
+    ASSERT_FALSE(photos.isEmpty());
+    for (const QFileInfo& photo : photos) {
+        const QString barcode = photo.completeBaseName();
+        if (barcode.size() != 13)
+            continue; // the picture of a product without a photo
+        EXPECT_EQ(rowsProdutos("SELECT codigo FROM produtos WHERE cod_alt = ?", {barcode}).size(), 1)
+            << qPrintable(photo.fileName());
+    }
+}
+
+} // namespace

@@ -115,26 +115,56 @@ CREATE TABLE recebimentoAntigo (
 
 -- ===== Central appointment book =====
 
--- Customers and their registered pets (the kiosk's register; the appointment book reads them to find a
--- customer by phone and to name a booked pet). A pet belongs to the customer whose cpf it carries.
+-- Customers and their registered pets: the chain's customer record, one row per CPF (the kiosk's
+-- sign-up and the online-shop import upsert by it; the appointment book finds a customer by phone and
+-- names a booked pet). A pet belongs to the customer whose cpf it carries. A row waits for the ERP
+-- connector while DataModificacao >= DataSincronia; a new row waits from the start.
 CREATE TABLE clientes (
   idcliente   INT NOT NULL AUTO_INCREMENT,
-  nome        VARCHAR(80) NOT NULL DEFAULT '',
+  codigo      BIGINT NULL,                     -- the online-shop order that first brought the customer
+  nome        VARCHAR(120) NOT NULL DEFAULT '',
   cpf         VARCHAR(14) NOT NULL DEFAULT '',
-  ddd         VARCHAR(2) NOT NULL DEFAULT '',
-  telefone    VARCHAR(9) NOT NULL DEFAULT '',
+  rg          VARCHAR(20) NULL,
+  datanascimento DATE NULL,                    -- '2000-01-01' when not known
+  sexo        TINYINT NULL,                    -- 0 male, 1 female
+  status      INT NULL,
+  endereco    VARCHAR(160) NOT NULL DEFAULT '',
+  numero_end  VARCHAR(20) NOT NULL DEFAULT '',
+  end_complemento VARCHAR(120) NULL,
+  bairro      VARCHAR(80) NOT NULL DEFAULT '',
+  uf          VARCHAR(2) NOT NULL DEFAULT '',
+  cidade_ibge VARCHAR(7) NULL,                 -- cidades_ibge.idIBGE; '0' or NULL when not known
+  contato     VARCHAR(120) NOT NULL DEFAULT '',
+  -- The other phone may be missing (NULL); the mobile '00' + '900000000' stands for none.
+  ddd         VARCHAR(2) NULL,
+  telefone    VARCHAR(9) NULL,
+  tel_complemento VARCHAR(20) NOT NULL DEFAULT '',
   ddd_celular VARCHAR(2) NOT NULL DEFAULT '',
   celular     VARCHAR(9) NOT NULL DEFAULT '',
+  email       VARCHAR(120) NULL,
+  tipoclassificador VARCHAR(40) NULL,          -- 'CLIENTE FIDELIDADE'
+  classificador VARCHAR(20) NULL,              -- the charity code, 'UPA' by default
+  -- The customer map's position (texts of decimal degrees; '-' in longitude when not found).
+  latitude    VARCHAR(30) NOT NULL DEFAULT '',
+  longitude   VARCHAR(30) NOT NULL DEFAULT '',
   -- Read by the text-message campaigns: postal code (its start), city, and the last purchase
   -- ('0000-00-00' for none).
   cep          VARCHAR(9) NULL,
-  cidade       VARCHAR(60) NOT NULL DEFAULT '',
+  cidade       VARCHAR(80) NOT NULL DEFAULT '',
   ultimaCompra DATE NOT NULL DEFAULT '0000-00-00',
+  ultimaLoja   VARCHAR(40) NOT NULL DEFAULT '',  -- 'ECOMMERCE' for the online shop
+  datainclusao DATETIME NULL,                    -- the kiosk sign-up
+  DataModificacao DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  DataSincronia   DATETIME NOT NULL DEFAULT '2000-01-01 00:00:00',
+  usuario     VARCHAR(60) NOT NULL DEFAULT '',   -- the staff label when the kiosk wrote the row
+  loja        INT NULL,                          -- the store that wrote the row; 17 the online shop
   PRIMARY KEY (idcliente),
-  KEY ix_clientes_cpf (cpf),
+  UNIQUE KEY ix_clientes_cpf (cpf),
   KEY ix_clientes_telefone (ddd, telefone),
   KEY ix_clientes_celular (ddd_celular, celular),
-  KEY ix_clientes_ultimaCompra (ultimaCompra)
+  KEY ix_clientes_email (email),
+  KEY ix_clientes_ultimaCompra (ultimaCompra),
+  KEY ix_clientes_sincronia (DataSincronia)
 ) ENGINE=InnoDB;
 CREATE TABLE pet_cadastro (
   idpet_cadastro INT NOT NULL AUTO_INCREMENT,
@@ -287,30 +317,102 @@ CREATE TABLE descontoLog (
   KEY ix_descontoLog_data (data)
 ) ENGINE=InnoDB;
 
--- One till receipt of a store (NumeroLoja = relacaoLojaServico.IdLive); situacao 'A' = valid.
+-- One sale receipt (NumeroLoja = relacaoLojaServico.IdLive); situacao 'A' = valid, any other value
+-- keeps it out of every sales figure. Written by the tills' connector and, for online-shop orders
+-- (DescricaoTipoDocumento 'ECOMMERCE', Numero = eCommercePedido.codigo), by the order import.
 CREATE TABLE cupomFiscal (
   idcupomFiscal BIGINT NOT NULL AUTO_INCREMENT,
   NumeroLoja    INT NOT NULL,
   DataHora      DATETIME NOT NULL,
+  DataHoraServidor DATETIME NULL,
   situacao      CHAR(1) NOT NULL DEFAULT 'A',
-  NumeroCupom   INT NULL,
+  Numero        VARCHAR(40) NULL,                -- the receipt's number at the till; the order code online
+  Observacao    VARCHAR(255) NULL,
+  QuantidadeItens INT NULL,
+  DescricaoTipoDocumento VARCHAR(40) NULL,
+  DescricaoTipoOperacao  VARCHAR(60) NULL,
+  ValorBruto    DECIMAL(12,2) NULL,
+  ValorFrete    DECIMAL(12,2) NULL,
+  ValorLiquido  DECIMAL(12,2) NULL,
   ValorTotal    DECIMAL(12,2) NULL,
+  CodigoLoja    VARCHAR(14) NULL,                -- the issuing firm's CNPJ
   CPFCliente    VARCHAR(14) NOT NULL DEFAULT '', -- the customer named on the receipt; '' for none
+  NumeroPDV     VARCHAR(10) NULL,
+  ChaveNFCe     VARCHAR(44) NULL,
   PRIMARY KEY (idcupomFiscal),
   KEY ix_cupomFiscal_data (DataHora),
-  KEY ix_cupomFiscal_loja_data (NumeroLoja, DataHora)
+  KEY ix_cupomFiscal_loja_data (NumeroLoja, DataHora),
+  KEY ix_cupomFiscal_numero (Numero, DescricaoTipoDocumento)
 ) ENGINE=InnoDB;
 
--- One line of a till receipt.
+-- One line of a receipt. A repeated online line (numeroItem 1 on every line of an order) hits the
+-- unique key and only takes its new Observacao; till lines carry their own line numbers.
 CREATE TABLE cupomFiscalItens (
   idcupomFiscalItens BIGINT NOT NULL AUTO_INCREMENT,
   idcupomFiscal      BIGINT NOT NULL,
+  CodigoAlternativo  VARCHAR(20) NULL,           -- the product's barcode
   CodigoProduto      INT NOT NULL,
+  DescricaoTipoOperacao VARCHAR(40) NULL,        -- 'ECOMMERCE' on online lines
+  IdentificacaoVendedor VARCHAR(14) NULL,        -- the salesperson's CPF (operadorPDV.cpf)
+  numeroItem         INT NULL,
+  Observacao         VARCHAR(255) NULL,
   Quantidade         DECIMAL(12,3) NOT NULL DEFAULT 0,
   ValorUnitario      DECIMAL(12,2) NULL,
+  ValorTotalBruto    DECIMAL(12,2) NULL,
+  ValorTotalLiquido  DECIMAL(12,2) NULL,
+  ValorUnitarioBruto DECIMAL(12,2) NULL,
+  ValorUnitarioLiquido DECIMAL(12,2) NULL,
   PRIMARY KEY (idcupomFiscalItens),
+  UNIQUE KEY ux_cupomFiscalItens_linha (idcupomFiscal, CodigoProduto, numeroItem),
   KEY ix_cupomFiscalItens_produto (CodigoProduto, idcupomFiscal),
-  KEY ix_cupomFiscalItens_cupom (idcupomFiscal)
+  KEY ix_cupomFiscalItens_vendedor (IdentificacaoVendedor)
+) ENGINE=InnoDB;
+
+-- The rows a till receipt has besides its lines, written only by the tills' connector: discounts,
+-- payments, cancelled lines, line discounts and taxes. An online receipt has none.
+CREATE TABLE cupomFiscalDesconto (
+  idcupomFiscalDesconto BIGINT NOT NULL AUTO_INCREMENT,
+  idcupomFiscal  BIGINT NOT NULL,
+  Descricao      VARCHAR(120) NULL,
+  Valor          DECIMAL(12,2) NULL,
+  PRIMARY KEY (idcupomFiscalDesconto),
+  KEY ix_cupomFiscalDesconto_cupom (idcupomFiscal)
+) ENGINE=InnoDB;
+CREATE TABLE cupomFiscalFormaPagamento (
+  idcupomFiscalFormaPagamento BIGINT NOT NULL AUTO_INCREMENT,
+  idcupomFiscal  BIGINT NOT NULL,
+  DescricaoFormaPagamento VARCHAR(60) NULL,      -- '9 - VALE TROCA' is the exchange voucher
+  ValorPagamento DECIMAL(12,2) NULL,
+  PRIMARY KEY (idcupomFiscalFormaPagamento),
+  KEY ix_cupomFiscalFormaPagamento_cupom (idcupomFiscal)
+) ENGINE=InnoDB;
+CREATE TABLE cupomFiscalItensCancelados (
+  idcupomFiscalItensCancelados BIGINT NOT NULL AUTO_INCREMENT,
+  idcupomFiscal  BIGINT NOT NULL,
+  CodigoProduto  INT NULL,
+  Quantidade     DECIMAL(12,3) NULL,
+  ValorTotal     DECIMAL(12,2) NULL,
+  PRIMARY KEY (idcupomFiscalItensCancelados),
+  KEY ix_cupomFiscalItensCancelados_cupom (idcupomFiscal)
+) ENGINE=InnoDB;
+CREATE TABLE cupomFiscalItensDesconto (
+  idcupomFiscalItensDesconto BIGINT NOT NULL AUTO_INCREMENT,
+  idcupomFiscal  BIGINT NOT NULL,
+  numeroItem     INT NULL,
+  Descricao      VARCHAR(120) NULL,
+  Valor          DECIMAL(12,2) NULL,
+  PRIMARY KEY (idcupomFiscalItensDesconto),
+  KEY ix_cupomFiscalItensDesconto_cupom (idcupomFiscal)
+) ENGINE=InnoDB;
+CREATE TABLE cupomFiscalTributo (
+  idcupomFiscalTributo BIGINT NOT NULL AUTO_INCREMENT,
+  idcupomFiscal  BIGINT NOT NULL,
+  numeroItem     INT NULL,
+  Tributo        VARCHAR(40) NULL,
+  Aliquota       DECIMAL(8,4) NULL,
+  Valor          DECIMAL(12,2) NULL,
+  PRIMARY KEY (idcupomFiscalTributo),
+  KEY ix_cupomFiscalTributo_cupom (idcupomFiscal)
 ) ENGINE=InnoDB;
 
 -- ===== Promotions and text messages =====
@@ -410,7 +512,7 @@ CREATE TABLE fidelidadeCompras (
   idfidelidadeCompras INT NOT NULL AUTO_INCREMENT,
   idCupomFiscal       BIGINT NOT NULL DEFAULT 0,
   nomeLive            VARCHAR(40) NOT NULL DEFAULT '',
-  numeroCupom         INT NULL,
+  numeroCupom         VARCHAR(40) NULL,        -- the receipt's Numero
   idProduto           VARCHAR(20) NOT NULL DEFAULT '',
   idCPF               VARCHAR(14) NOT NULL DEFAULT '',
   DataRegistro        DATETIME NULL,
@@ -426,21 +528,120 @@ CREATE TABLE fidelidadeConfig (
   PRIMARY KEY (idConfig)
 ) ENGINE=InnoDB;
 
--- ===== Shelf labels =====
+-- ===== Online-shop orders =====
 
--- One online-shop order: the shop's order code and where it goes. The delivery label reads it by code.
+-- One online-shop order, imported from the shop platform's workbook (the platform's columns, its
+-- state passo, the geocoded delivery address), with the chain's own state passoPET ('NOVO', 'ACEITO',
+-- 'ENVIADO') and the store that serves it (CodigoLojaResponsavel = relacaoLojaServico.idServico, '17'
+-- the online shop). The delivery label reads it by code; the store order list by state and store.
 CREATE TABLE eCommercePedido (
-  codigo         VARCHAR(40) NOT NULL,
-  Nome           VARCHAR(120) NULL,
-  endereco       VARCHAR(160) NULL,
-  numeroEndereco VARCHAR(20) NULL,
-  bairro         VARCHAR(80) NULL,
-  cidade         VARCHAR(80) NULL,
-  estado         VARCHAR(2) NULL,
-  cep            VARCHAR(10) NULL,
-  PRIMARY KEY (codigo)
+  tipo               VARCHAR(40) NULL,
+  codigo             VARCHAR(40) NOT NULL,
+  codigoMarketplace  VARCHAR(60) NULL,
+  passo              VARCHAR(60) NULL,
+  Nome               VARCHAR(120) NULL,
+  codigoCliente      VARCHAR(40) NULL,
+  metodoPagamento    VARCHAR(60) NULL,
+  mensagemDeStatus   VARCHAR(255) NULL,
+  dataPedido         DATE NULL,
+  usouCupom          VARCHAR(10) NULL,
+  codigoCupom        VARCHAR(60) NULL,
+  dataEntrega        DATE NULL,
+  email              VARCHAR(120) NULL,
+  nomeDestinatario   VARCHAR(120) NULL,
+  endereco           VARCHAR(160) NULL,
+  numeroEndereco     VARCHAR(20) NULL,
+  bairro             VARCHAR(80) NULL,
+  cidade             VARCHAR(80) NULL,
+  estado             VARCHAR(2) NULL,
+  cep                VARCHAR(10) NULL,
+  pais               VARCHAR(40) NULL,
+  complementoEndereco VARCHAR(120) NULL,
+  dddTelefone        VARCHAR(4) NULL,
+  telefone           VARCHAR(20) NULL,
+  transportadora     VARCHAR(80) NULL,
+  retiradaLoja       VARCHAR(120) NULL,
+  subtotal           DECIMAL(12,2) NULL,
+  descontoaVista     DECIMAL(12,2) NULL,
+  valorFrete         DECIMAL(12,2) NULL,
+  seguroFrete        DECIMAL(12,2) NULL,
+  valorPacote        DECIMAL(12,2) NULL,
+  taxaJuros          DECIMAL(10,4) NULL,
+  total              DECIMAL(12,2) NULL,
+  bonusutilizado     DECIMAL(12,2) NULL,
+  parcelas           VARCHAR(10) NULL,
+  dadosTransacao1    VARCHAR(255) NULL,
+  dadosTransacao2    VARCHAR(255) NULL,
+  dadosTransacao3    VARCHAR(255) NULL,
+  dadosTransacao4    VARCHAR(255) NULL,
+  dadosTransacao5    VARCHAR(255) NULL,
+  canalOrigem        VARCHAR(60) NULL,
+  urlOrigem          VARCHAR(255) NULL,
+  dataFaturamento    DATE NULL,
+  cpf                VARCHAR(20) NULL,
+  valorJuros         DECIMAL(12,2) NULL,
+  valorDescontoParcela DECIMAL(12,2) NULL,
+  TabelaPrecoId      VARCHAR(20) NULL,
+  TabelaPrecoErpId   VARCHAR(20) NULL,
+  TabelaPrecoNome    VARCHAR(80) NULL,
+  DescontosExternos  DECIMAL(12,2) NULL,
+  dataEnvio          DATE NULL,
+  armazemId          VARCHAR(20) NULL,
+  metodoPagamentoId  VARCHAR(20) NULL,
+  transportadoraId   VARCHAR(20) NULL,
+  qtdeProdutosUnicos INT NULL,
+  qtdeProdutos       INT NULL,
+  tipoPgto           VARCHAR(40) NULL,
+  metodoPgto         VARCHAR(60) NULL,
+  horaPedido         VARCHAR(20) NULL,
+  Latitude           VARCHAR(30) NULL,
+  Longitude          VARCHAR(30) NULL,
+  passoPET           VARCHAR(10) NOT NULL DEFAULT 'NOVO',
+  CodigoLojaResponsavel VARCHAR(5) NULL,
+  LojaResponsavel    VARCHAR(40) NULL,
+  PRIMARY KEY (codigo),
+  KEY ix_eCommercePedido_loja (passo, passoPET, CodigoLojaResponsavel)
 ) ENGINE=InnoDB;
 
 -- ===== Purchase orders =====
 
 -- ===== Customer kiosk =====
+
+-- The cities with their IBGE codes (filled from outside): the sign-up and the online-shop import
+-- find a city's code by its name.
+CREATE TABLE cidades_ibge (
+  idIBGE VARCHAR(7) NOT NULL,
+  cidade VARCHAR(80) NOT NULL DEFAULT '',
+  PRIMARY KEY (idIBGE),
+  KEY ix_cidades_ibge_cidade (cidade)
+) ENGINE=InnoDB;
+
+-- ===== Batch robot =====
+
+-- A copy of part of the catalogue (faunoradb2.produtos) that the daily upkeep refreshes; the
+-- statements on this schema (online-order lines, the store order list) name it without a schema.
+CREATE TABLE produtos (
+  CODIGO            INT NOT NULL,
+  COD_ALT           VARCHAR(20) NOT NULL DEFAULT '',
+  DESCR             VARCHAR(120) NOT NULL DEFAULT '',
+  PRECO             DECIMAL(12,2) NOT NULL DEFAULT 0,
+  PRCOMPRA          DECIMAL(12,4) NOT NULL DEFAULT 0,
+  PRCOMPRA_BASE     DECIMAL(12,4) NOT NULL DEFAULT 0,
+  PRCOMPRA_DESCONTO DECIMAL(8,4) NOT NULL DEFAULT 0,
+  TRIBUTO           VARCHAR(10) NULL,
+  CONFIG1           VARCHAR(40) NOT NULL DEFAULT '',
+  CONFIG2           VARCHAR(40) NOT NULL DEFAULT '',
+  CONFIG3           VARCHAR(60) NOT NULL DEFAULT '',
+  CONFIG4           VARCHAR(10) NOT NULL DEFAULT '',
+  PESO_LIQUIDO      DECIMAL(10,3) NULL,
+  dataModificacao   DATE NULL,
+  pCredSN           DECIMAL(8,4) NULL,
+  vCredICMSSN       DECIMAL(12,2) NULL,
+  IPI_P             DECIMAL(8,4) NULL,
+  IPI_CST           VARCHAR(3) NULL,
+  PIS_P             DECIMAL(8,4) NULL,
+  PIS_CST           VARCHAR(3) NULL,
+  COFINS_P          DECIMAL(8,4) NULL,
+  COFINS_CST        VARCHAR(3) NULL,
+  PRIMARY KEY (CODIGO)
+) ENGINE=InnoDB;

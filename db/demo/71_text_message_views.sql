@@ -12,7 +12,7 @@ WHERE c.situacao = 'A' AND c.CPFCliente <> ''
 ORDER BY c.idcupomFiscal, ca.idcampanhaAutomatica;
 
 CREATE OR REPLACE VIEW faunoradb4.vw_ultimasComprasCPF AS
-SELECT c.idcupomFiscal AS idCupomFiscal, l.NomeLive, c.NumeroCupom AS numero, p.cod_alt AS CodigoAlternativo,
+SELECT c.idcupomFiscal AS idCupomFiscal, l.NomeLive, c.Numero AS numero, p.cod_alt AS CodigoAlternativo,
        c.CPFCliente, c.DataHora, i.Quantidade
 FROM faunoradb4.cupomFiscal c
 JOIN faunoradb4.cupomFiscalItens i ON i.idcupomFiscal = c.idcupomFiscal

@@ -38,9 +38,9 @@ protected:
     }
     static void compra(int id, const QList<int>& unidades)
     {
-        execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao, CPFCliente, NumeroCupom)"
+        execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao, CPFCliente, Numero)"
                      " VALUES (?, 101, '2026-03-18 09:15:00', 'A', '111', ?)",
-                     {id, 5000 + id});
+                     {id, QString::number(5000 + id)});
         for (int u : unidades)
             execClientes("INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoProduto, Quantidade) VALUES (?, 101, ?)",
                          {id, u});

@@ -3,12 +3,11 @@
 #include "grooming/GroomingBook.h"
 #include "platform/LocalDb.h"
 #include "platform/MsgBox.h"
+#include "platform/PlainTextPrint.h"
 #include "platform/Printing.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/VbFormat.h"
 
-#include <QPainter>
-#include <QPagedPaintDevice>
 #include <QSqlQuery>
 
 namespace faunora {
@@ -64,10 +63,7 @@ void imprimeFechamento(QWidget* parent, int loja, const QDate& dia, const QStrin
         PrintJobOptions opcoes;
         opcoes.documentName = QStringLiteral("Fechamento Tosa");
         PrintJob job(currentPrinterName(), opcoes);
-        QPainter& painter = job.painter();
-        QString linhas = texto.toUpper();
-        linhas.replace(CRLF, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        painter.drawText(painter.viewport(), Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, linhas);
+        printPlainText(job, texto.toUpper());
         job.finish();
     } catch (const std::exception& falha) {
         MsgBox(QStringLiteral("O fechamento não foi impresso: ") + QString::fromUtf8(falha.what()), vbCritical,

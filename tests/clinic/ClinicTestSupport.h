@@ -5,6 +5,7 @@
 #include "core/staff/StaffTestSupport.h"
 
 #include "clinic/ClinicLogin.h"
+#include "support/PdfPages.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -15,15 +16,6 @@ void registerScreens_clinic();
 }
 
 namespace faunora::test {
-
-// The text of a PDF file written by a print job, its blanks run together.
-inline QString pdfText(const QString& file)
-{
-    QProcess p;
-    p.start("pdftotext", {file, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 inline const std::set<int> kEveryClinicRight{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
 

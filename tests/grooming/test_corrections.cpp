@@ -2,6 +2,7 @@
 // editor and the call outcome, the date transfer, and the day-closing print.
 #include "grooming/AgendaRepository.h"
 #include "grooming/DayClosing.h"
+#include "support/PdfPages.h"
 #include "grooming/DetailDialogs.h"
 #include "grooming/Form3.h"
 #include "grooming/Form7.h"
@@ -276,7 +277,7 @@ TEST_F(DayClosing_, TheTextCountsPackagesAtNinetyPercent)
     EXPECT_EQ(textoDoFechamento(3, day.addDays(1), "03-Velmora"), "06/03/2024 - 03-Velmora\r\n\r\rTotal Dia: 0,00" + dots);
 }
 
-TEST_F(DayClosing_, PrintsOnePageOnTheChosenPrinterOrSaysItWasCancelled)
+TEST_F(DayClosing_, PrintsEveryAmountInsideThePageOrSaysItWasCancelled)
 {
     QTemporaryDir prints;
     qputenv("FAUNORA_PRINT_DIR", prints.path().toUtf8());
@@ -288,13 +289,28 @@ TEST_F(DayClosing_, PrintsOnePageOnTheChosenPrinterOrSaysItWasCancelled)
         Parametro[19] = answer;
         return true;
     });
+    for (const char* name : {"REX", "BOLINHA DE NEVE DA SILVA"})
+        insertRow("AGENDA", {{"LOJA", 3}, {"DATA", "05/03/2024"}, {"NOME", name}, {"PACOTE", "S"}, {"VALOR", 50},
+                             {"VALOR_NO", 10}, {"VALOR_HIDR", 0}, {"VALOR_OUTROS", 0}});
     imprimeFechamento(nullptr, 3, QDate(2024, 3, 5), "03-Velmora");
     EXPECT_EQ(ui.lastPrompt(), "Impressão Cancelada pelo Usuario");
     EXPECT_EQ(ui.msgBoxes().last().title, "Impressão");
     EXPECT_TRUE(QDir(prints.path()).entryList(QDir::Files).isEmpty());
     answer = "OK";
     imprimeFechamento(nullptr, 3, QDate(2024, 3, 5), "03-Velmora");
-    EXPECT_EQ(QDir(prints.path()).entryList(QDir::Files).size(), 1);
+    const QStringList files = QDir(prints.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString pdf = prints.filePath(files.first());
+    const QList<PdfPage> pages = readPdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pdfLayoutFaults(pdf), QStringList());
+    for (const char* line : {"05/03/2024 - 03-VELMORA", "REX P 54,00", "BOLINHA DE NEVE DA SILVA P 54,00",
+                             "TOTAL DIA: 108,00"})
+        EXPECT_TRUE(pages[0].find(line)) << line << "\n" << qPrintable(pages[0].text());
+    // The amounts stand in one column, well inside the page.
+    const std::optional<PdfLine> rex = pages[0].find("REX");
+    ASSERT_TRUE(rex);
+    EXPECT_LT(rex->box.right(), pages[0].size.width() / 2);
     setInstalledPrintersForTests(std::nullopt);
     qunsetenv("FAUNORA_PRINT_DIR");
 }

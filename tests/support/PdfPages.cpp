@@ -1,0 +1,152 @@
+#include "support/PdfPages.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace faunora::test {
+
+namespace {
+
+QByteArray runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000))
+        p.kill();
+    return p.readAllStandardOutput();
+}
+
+QRectF boxOf(const QXmlStreamAttributes& a)
+{
+    const auto at = [&](const char* name) { return a.value(QLatin1String(name)).toDouble(); };
+    return QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+}
+
+QString describe(const PdfLine& line)
+{
+    const QRectF& b = line.box;
+    return QStringLiteral("\"%1\" (%2,%3 to %4,%5)")
+        .arg(line.text)
+        .arg(b.left(), 0, 'f', 1)
+        .arg(b.top(), 0, 'f', 1)
+        .arg(b.right(), 0, 'f', 1)
+        .arg(b.bottom(), 0, 'f', 1);
+}
+
+} // namespace
+
+QList<PdfLine> PdfPage::rows() const
+{
+    QList<PdfLine> sorted = lines;
+    std::sort(sorted.begin(), sorted.end(), [](const PdfLine& a, const PdfLine& b) {
+        return a.box.center().y() < b.box.center().y() - 1 ||
+               (std::abs(a.box.center().y() - b.box.center().y()) <= 1 && a.box.left() < b.box.left());
+    });
+    QList<PdfLine> rows;
+    for (const PdfLine& line : sorted) {
+        if (!rows.isEmpty() && std::abs(rows.last().box.center().y() - line.box.center().y()) <= 1) {
+            rows.last().text += u' ' + line.text;
+            rows.last().box |= line.box;
+        } else {
+            rows << line;
+        }
+    }
+    return rows;
+}
+
+QString PdfPage::text() const
+{
+    QStringList all;
+    for (const PdfLine& row : rows())
+        all << row.text;
+    return all.join(u'\n');
+}
+
+std::optional<PdfLine> PdfPage::find(const QString& part) const
+{
+    for (const PdfLine& row : rows())
+        if (row.text.contains(part))
+            return row;
+    return std::nullopt;
+}
+
+QList<PdfPage> readPdfPages(const QString& file)
+{
+    QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), file, QStringLiteral("-")}));
+    QList<PdfPage> pages;
+    PdfLine line;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        const QStringView name = xml.name();
+        if (token == QXmlStreamReader::StartElement) {
+            if (name == QLatin1String("page"))
+                pages << PdfPage{QSizeF(xml.attributes().value(QLatin1String("width")).toDouble(),
+                                        xml.attributes().value(QLatin1String("height")).toDouble()),
+                                 {}};
+            else if (name == QLatin1String("line"))
+                line = PdfLine{QString(), boxOf(xml.attributes())};
+            else if (name == QLatin1String("word"))
+                line.text += (line.text.isEmpty() ? QString() : QStringLiteral(" ")) + xml.readElementText();
+        } else if (token == QXmlStreamReader::EndElement && name == QLatin1String("line") && !pages.isEmpty()) {
+            pages.last().lines << line;
+        }
+    }
+    return pages;
+}
+
+QString pdfText(const QString& file)
+{
+    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")})).simplified();
+}
+
+QStringList pageLayoutFaults(const PdfPage& page, double slackPt)
+{
+    QStringList faults;
+    const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(-slackPt, -slackPt, slackPt, slackPt);
+    for (const PdfLine& line : page.lines)
+        if (!inside.contains(line.box))
+            faults << QStringLiteral("outside the page: ") + describe(line);
+    for (qsizetype i = 0; i < page.lines.size(); ++i)
+        for (qsizetype j = i + 1; j < page.lines.size(); ++j) {
+            const QRectF a = page.lines[i].box.adjusted(slackPt, slackPt, -slackPt, -slackPt);
+            if (a.intersects(page.lines[j].box.adjusted(slackPt, slackPt, -slackPt, -slackPt)))
+                faults << QStringLiteral("overlapping: ") + describe(page.lines[i]) + QStringLiteral(" and ") +
+                              describe(page.lines[j]);
+        }
+    return faults;
+}
+
+QStringList pdfLayoutFaults(const QString& file)
+{
+    const QList<PdfPage> pages = readPdfPages(file);
+    if (pages.isEmpty())
+        return {QStringLiteral("no page could be read from ") + file};
+    QStringList faults;
+    for (qsizetype p = 0; p < pages.size(); ++p)
+        for (const QString& fault : pageLayoutFaults(pages[p]))
+            faults << QStringLiteral("page %1: ").arg(p + 1) + fault;
+    return faults;
+}
+
+QStringList decodeBarcodes(const QString& file, int dpi)
+{
+    QTemporaryDir pictures;
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), file, pictures.filePath("page")});
+    QFileInfoList pngs = QDir(pictures.path()).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    QStringList codes;
+    for (const QFileInfo& png : pngs) {
+        const QString out = QString::fromUtf8(runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png.filePath()}));
+        QStringList found = out.split(u'\n', Qt::SkipEmptyParts);
+        std::sort(found.begin(), found.end()); // the decoder's order on a page is its own
+        codes << found;
+    }
+    return codes;
+}
+
+} // namespace faunora::test

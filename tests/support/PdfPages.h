@@ -1,0 +1,49 @@
+#pragma once
+// Printed pages read back as a person reads them: the text of a PDF file with where each line lies
+// (pdftotext -bbox-layout, in points from the page's top-left corner), checks that every line lies
+// inside its page and off the other lines, and the barcodes of a page decoded from a picture of it
+// at a printer's resolution (pdftoppm and zbarimg).
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace faunora::test {
+
+struct PdfLine {
+    QString text; // its words, one blank between them
+    QRectF box;
+};
+
+struct PdfPage {
+    QSizeF size; // points
+    QList<PdfLine> lines; // as the reader splits them (text far apart on one row makes several)
+
+    // The rows of the page as a person reads them: lines side by side on one baseline joined from left
+    // to right, with the box around them; top to bottom.
+    QList<PdfLine> rows() const;
+    QString text() const;                      // the rows, one per line of text
+    std::optional<PdfLine> find(const QString& part) const; // the first row that holds `part`
+};
+
+// Every page of a PDF file; empty when the file cannot be read.
+QList<PdfPage> readPdfPages(const QString& file);
+
+// The text of a PDF file, its blanks run together.
+QString pdfText(const QString& file);
+
+// What a person would notice on the page: a line (partly) outside the page or two lines that overlap,
+// one message per fault. `slackPt` forgives the rounding of the boxes.
+QStringList pageLayoutFaults(const PdfPage& page, double slackPt = 0.5);
+
+// Every line of every page of the file, checked as above; the faults carry their page number.
+QStringList pdfLayoutFaults(const QString& file);
+
+// The barcodes on each page of the file rendered at `dpi`, as the decoder reads them ("EAN-13:..." or
+// "CODE-39:..."), page after page.
+QStringList decodeBarcodes(const QString& file, int dpi = 203);
+
+} // namespace faunora::test

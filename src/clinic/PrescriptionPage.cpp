@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace faunora {
@@ -114,6 +115,13 @@ void PrescriptionPage::setPrinting(bool printing)
 {
     m_picture->setVisible(!printing);
     m_text->setFrameShape(printing ? QFrame::NoFrame : QFrame::StyledPanel);
+    // The paper shows the text, not the selection or the caret of the screen.
+    if (printing) {
+        QTextCursor cursor = m_text->textCursor();
+        cursor.clearSelection();
+        m_text->setTextCursor(cursor);
+    }
+    m_text->setCursorWidth(printing ? 0 : 1);
 }
 
 } // namespace faunora

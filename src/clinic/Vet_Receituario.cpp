@@ -88,11 +88,20 @@ int Vet_Receituario::shownLines() const
     return lines;
 }
 
-// A change that goes past the page's lines is taken back, typed or pasted. What it added alone
-// goes: undoing would also take the typing that the editor merged into the same undo step.
+// Whether the text fits the page: its lines, and its height, since larger letters make fewer lines fit
+// than the line count allows and the page prints only what its box shows.
+bool Vet_Receituario::textFits() const
+{
+    const ClinicTextEdit* text = m_page->text();
+    const double height = text->document()->documentLayout()->documentSize().height();
+    return shownLines() <= kPrescriptionLines && height <= text->viewport()->height();
+}
+
+// A change that goes past the page is taken back, typed or pasted. What it added alone goes:
+// undoing would also take the typing that the editor merged into the same undo step.
 void Vet_Receituario::holdLineLimit()
 {
-    if (m_undoing || shownLines() <= kPrescriptionLines)
+    if (m_undoing || textFits())
         return;
     m_undoing = true;
     QTextDocument* document = m_page->text()->document();

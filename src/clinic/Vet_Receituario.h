@@ -25,6 +25,7 @@ protected:
 
 private:
     void showPet();
+    bool textFits() const;
     void holdLineLimit();
     void imprimir();
     void askCancel();

@@ -380,6 +380,47 @@ TEST_F(ClinicDocumentsTest, PrescriptionHoldsTwentyTwoLines)
     EXPECT_TRUE(text->toPlainText().startsWith("linha 1"));
 }
 
+TEST_F(ClinicDocumentsTest, LargeLettersThatWouldNotFitThePageAreRefusedAndThePagePrintsWhole)
+{
+    Vet_Receituario editor;
+    editor.show();
+    ClinicTextEdit* text = editor.page()->text();
+    text->setFontPointSize(16);
+    int accepted = 0;
+    while (ui.msgBoxes().isEmpty() && accepted < 30) {
+        ++accepted;
+        text->insertPlainText(accepted == 1 ? "linha 1" : QString("\nlinha %1").arg(accepted));
+    }
+    ASSERT_EQ(ui.lastPrompt(), "LIMITE MAXIMO DE LINHAS ATINGIDO.\n     INICIE OUTRO RECEITUARIO.");
+    --accepted; // the refused line is gone
+    EXPECT_LT(accepted, 22) << "16-point lines fill the page before 22 of them";
+    EXPECT_TRUE(text->toPlainText().endsWith(QString("linha %1").arg(accepted))) << qPrintable(text->toPlainText());
+    // Printed with a word selected: the page holds every line and shows no selection.
+    QTextCursor cursor = text->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+    PromptScript script;
+    chooser(script, true);
+    click(&editor, "cmd_IMPRIMIR");
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString pdf = prints.filePath(pdfs().first());
+    const QList<PdfPage> pages = readPdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_PDF_LAYOUT_CLEAN(pdf);
+    for (int i = 1; i <= accepted; ++i)
+        EXPECT_TRUE(pages[0].find(QString("linha %1").arg(i))) << i << "\n" << qPrintable(pages[0].text());
+    const QImage page = pdfPagePicture(pdf, 50);
+    ASSERT_FALSE(page.isNull());
+    int blue = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            blue += c.blue() > 150 && c.red() < 120 && c.blue() - c.red() > 60;
+        }
+    EXPECT_EQ(blue, 0) << "the selection is not printed";
+}
+
 TEST_F(ClinicDocumentsTest, CopiesNewestFirstAndReprintedAsIssued)
 {
     exec("HISTORICO_CLINICO",

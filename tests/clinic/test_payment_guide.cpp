@@ -168,5 +168,5 @@ TEST_F(PaymentGuideTest, PrintedAfterTheChooserAnswersOk)
                                  "SubTotal R$ 7,50", "TOTAL R$ 15,00", "001 - GERAL"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << qPrintable(text);
     EXPECT_FALSE(text.contains("ADICIONAR TODOS")); // only the guide part is printed
-    EXPECT_EQ(pdfLayoutFaults(prints.filePath(files.first())), QStringList());
+    EXPECT_PDF_LAYOUT_CLEAN(prints.filePath(files.first()));
 }

@@ -303,7 +303,7 @@ TEST_F(DayClosing_, PrintsEveryAmountInsideThePageOrSaysItWasCancelled)
     const QString pdf = prints.filePath(files.first());
     const QList<PdfPage> pages = readPdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pdfLayoutFaults(pdf), QStringList());
+    EXPECT_PDF_LAYOUT_CLEAN(pdf);
     for (const char* line : {"05/03/2024 - 03-VELMORA", "REX P 54,00", "BOLINHA DE NEVE DA SILVA P 54,00",
                              "TOTAL DIA: 108,00"})
         EXPECT_TRUE(pages[0].find(line)) << line << "\n" << qPrintable(pages[0].text());

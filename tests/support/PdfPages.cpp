@@ -111,10 +111,15 @@ QStringList pageLayoutFaults(const PdfPage& page, double slackPt)
     for (const PdfLine& line : page.lines)
         if (!inside.contains(line.box))
             faults << QStringLiteral("outside the page: ") + describe(line);
+    // A line's box is its face's whole height, accents and descenders included: lines set close
+    // together touch there without their letters meeting, so the top and bottom fifth do not count.
+    const auto core = [slackPt](const QRectF& box) {
+        const double trim = box.height() / 5;
+        return box.adjusted(slackPt, trim, -slackPt, -trim);
+    };
     for (qsizetype i = 0; i < page.lines.size(); ++i)
         for (qsizetype j = i + 1; j < page.lines.size(); ++j) {
-            const QRectF a = page.lines[i].box.adjusted(slackPt, slackPt, -slackPt, -slackPt);
-            if (a.intersects(page.lines[j].box.adjusted(slackPt, slackPt, -slackPt, -slackPt)))
+            if (core(page.lines[i].box).intersects(core(page.lines[j].box)))
                 faults << QStringLiteral("overlapping: ") + describe(page.lines[i]) + QStringLiteral(" and ") +
                               describe(page.lines[j]);
         }
@@ -131,6 +136,16 @@ QStringList pdfLayoutFaults(const QString& file)
         for (const QString& fault : pageLayoutFaults(pages[p]))
             faults << QStringLiteral("page %1: ").arg(p + 1) + fault;
     return faults;
+}
+
+QImage pdfPagePicture(const QString& file, int dpi, int page)
+{
+    QTemporaryDir pictures;
+    const QString number = QString::number(page);
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), number,
+                                         QStringLiteral("-l"), number, QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), file, pictures.filePath("page")});
+    return QImage(pictures.filePath("page.png"));
 }
 
 QStringList decodeBarcodes(const QString& file, int dpi)

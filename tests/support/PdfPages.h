@@ -3,6 +3,7 @@
 // (pdftotext -bbox-layout, in points from the page's top-left corner), checks that every line lies
 // inside its page and off the other lines, and the barcodes of a page decoded from a picture of it
 // at a printer's resolution (pdftoppm and zbarimg).
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace faunora::test {
 
@@ -41,6 +43,13 @@ QStringList pageLayoutFaults(const PdfPage& page, double slackPt = 0.5);
 
 // Every line of every page of the file, checked as above; the faults carry their page number.
 QStringList pdfLayoutFaults(const QString& file);
+
+// Every line of the file's pages inside its page and off the others (the faults are named when not).
+#define EXPECT_PDF_LAYOUT_CLEAN(file) \
+    EXPECT_EQ(::faunora::test::pdfLayoutFaults(file).join(u'\n').toStdString(), std::string())
+
+// A picture of one page (from 1) of the file at `dpi`; null when it cannot be made.
+QImage pdfPagePicture(const QString& file, int dpi, int page = 1);
 
 // The barcodes on each page of the file rendered at `dpi`, as the decoder reads them ("EAN-13:..." or
 // "CODE-39:..."), page after page.

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableWidget>
 
@@ -239,6 +240,8 @@ void codbar1::queueAndPrint()
         const QTableWidgetItem* item = m_results->item(row, column);
         return item ? item->text() : QString();
     };
+    if (!checkDigitAgrees(cell(2), cell(0)))
+        return;
     m_code->setText(cell(2));
     m_product->setText(cell(0));
     m_description->setText(cell(1));
@@ -297,7 +300,7 @@ void codbar1::PreparaImpressao()
         MsgBox(QStringLiteral("Adicione pelo menos 1 item."));
         return;
     }
-    if (m_code->text().size() != kBarcodeLength) {
+    if (dropShortCodes()) {
         MsgBox(QString::fromUtf8("Código de Barras Incorreto. Deve conter minimo de 12 caracteres"));
         return;
     }
@@ -322,6 +325,38 @@ void codbar1::PreparaImpressao()
     codbar2 sheet(this, rows, priceLine(), m_months->text());
     showModal(&sheet);
     clearQueueAndFields();
+}
+
+// A stored 13-digit barcode whose check digit is wrong would print the code of another product (the
+// label carries the digit computed from the first 12): the pick is refused and the product named.
+bool codbar1::checkDigitAgrees(const QString& barcode, const QString& product)
+{
+    static const QRegularExpression thirteenDigits(QStringLiteral("^[0-9]{13}$"));
+    if (!thirteenDigits.match(barcode).hasMatch())
+        return true;
+    const int digit = CalculaDigito(barcode.left(kBarcodeLength));
+    if (barcode.at(kBarcodeLength).digitValue() == digit)
+        return true;
+    MsgBox(QString::fromUtf8("O código de barras %1 do produto %2 tem o dígito verificador errado: o certo é %3 (%4), "
+                             "que pode ser de outro produto. Corrija o cadastro do produto; nada foi impresso.")
+               .arg(barcode, product, QString::number(digit), barcode.left(kBarcodeLength) + QString::number(digit)),
+           vbOKOnly | vbExclamation, QString::fromUtf8("Código de Barras"));
+    return false;
+}
+
+// Takes out of the queue every label whose code is too short to make a symbol (its full code is not 13
+// characters), so a refused pick does not print with the next one; true when there was any.
+bool codbar1::dropShortCodes()
+{
+    bool dropped = false;
+    for (int r = queuedLabels() - 1; r >= 0; --r) {
+        const QTableWidgetItem* full = m_queue->item(r, 5);
+        if (!full || full->text().size() != kBarcodeLength + 1) {
+            m_queue->removeRow(r);
+            dropped = true;
+        }
+    }
+    return dropped;
 }
 
 void codbar1::clearQueueAndFields()

@@ -40,6 +40,8 @@ private:
     void PreparaImpressao();
     // A quantity that is a whole number of at least 1, or 0 (with a message) when the answer is refused.
     int quantity(const QString& answer);
+    bool checkDigitAgrees(const QString& barcode, const QString& product);
+    bool dropShortCodes();
     void clearQueueAndFields();
     PriceLine priceLine() const;
     void showMonths();

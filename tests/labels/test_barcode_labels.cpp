@@ -7,6 +7,7 @@
 #include "labels/digito.h"
 #include "platform/Clock.h"
 #include "platform/LocalDb.h"
+#include "support/PdfPages.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 
@@ -216,6 +217,10 @@ TEST(BarcodeStrip, EveryStripIsAPageOfTheStripsSizeWithTheCopies)
     const QByteArray bytes = pdf.readAll();
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2)
         << "one page per strip";
+    // Each strip scans as its product's code at a label printer's resolution.
+    const QString file = dir.filePath(files[0]);
+    EXPECT_EQ(decodeBarcodes(file, 203, 3), QStringList(3, "EAN-13:5609876543212") + QStringList(3, "EAN-13:7891000100103"));
+    EXPECT_PDF_LAYOUT_CLEAN(file);
     const QList<PrintedPage> pages = printed.pages();
     EXPECT_NEAR(pages[0].sizeMm.width(), 101.9, 0.1);
     EXPECT_NEAR(pages[0].sizeMm.height(), 23.3, 0.1);
@@ -269,14 +274,14 @@ protected:
 TEST_F(BarcodeQueueTest, AQuantityPrintsItsCopiesOfThreeLabels)
 {
     for (const auto& [quantity, expected] : {std::pair{"1", 1}, {"2", 1}, {"3", 1}, {"4", 2}, {"6", 2}, {"7", 3}}) {
-        found("5609876543210");
+        found("5609876543212");
         pick(quantity);
         EXPECT_EQ(copies.last(), expected) << quantity;
         EXPECT_EQ(screen->queuedLabels(), 0) << "emptied after the print";
     }
     EXPECT_EQ(firstLast.last(), qMakePair(1, 3)) << "one pick hands positions 1 to 3";
     ASSERT_FALSE(strips.isEmpty());
-    EXPECT_EQ(strips.last().text("LinhaDigitos"), "5   609876    543212") << "the 13th digit recomputed";
+    EXPECT_EQ(strips.last().text("LinhaDigitos"), "5   609876    543212");
     EXPECT_EQ(ui.inputBoxes().last().prompt, "Digite a quantidade de etiquetas:");
     EXPECT_EQ(ui.inputBoxes().last().title, "Imprimir");
     EXPECT_EQ(ui.inputBoxes().last().defaultText, "3");
@@ -286,7 +291,7 @@ TEST_F(BarcodeQueueTest, AQuantityPrintsItsCopiesOfThreeLabels)
 
 TEST_F(BarcodeQueueTest, NoQuantityKeepsTheQueueAndBadOnesAreRefused)
 {
-    found("5609876543210");
+    found("5609876543212");
     for (const char* quantity : {"", "0"}) {
         pick(quantity);
         EXPECT_TRUE(ui.msgBoxes().isEmpty()) << quantity;
@@ -302,27 +307,51 @@ TEST_F(BarcodeQueueTest, NoQuantityKeepsTheQueueAndBadOnesAreRefused)
     EXPECT_TRUE(copies.isEmpty()) << "nothing printed";
 }
 
-TEST_F(BarcodeQueueTest, AShortBarcodeIsRefusedAfterTheQuantityAndStaysQueued)
+TEST_F(BarcodeQueueTest, AShortBarcodeIsRefusedAfterTheQuantityAndLeavesTheQueue)
 {
     found("78910001001", "1007");
     pick("3");
     EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("Código de Barras Incorreto. Deve conter minimo de 12 caracteres"));
     EXPECT_EQ(ui.inputBoxes().size(), 1) << "the quantity was asked first";
-    EXPECT_EQ(screen->queuedLabels(), 3);
-    found("7891000100108");
+    EXPECT_EQ(screen->queuedLabels(), 0) << "the refused labels are not printed with the next pick";
+    found("7891000100103");
     pick("3");
     ASSERT_EQ(firstLast.size(), 1);
-    EXPECT_EQ(firstLast[0], qMakePair(1, 6));
-    ASSERT_EQ(strips.size(), 2) << "each product on a strip of its own";
-    EXPECT_EQ(strips[0].text("LBL_CODIGO(0)"), "Cod 1007");
-    EXPECT_EQ(strips[1].text("LBL_CODIGO(0)"), "Cod 1001");
-    EXPECT_EQ(strips[1].text("LinhaDigitos"), "7   891000    100103");
+    EXPECT_EQ(firstLast[0], qMakePair(1, 3));
+    ASSERT_EQ(strips.size(), 1);
+    EXPECT_EQ(strips[0].text("LBL_CODIGO(0)"), "Cod 1001");
+    EXPECT_EQ(strips[0].text("LinhaDigitos"), "7   891000    100103");
+
+    // Kept by a dismissed quantity, a short code is still taken out when a good pick prints.
+    ui.clear();
+    found("78910001001", "1007");
+    pick("");
+    EXPECT_EQ(screen->queuedLabels(), 3);
+    found("7891000100103");
+    pick("3");
+    EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("Código de Barras Incorreto. Deve conter minimo de 12 caracteres"));
+    EXPECT_EQ(screen->queuedLabels(), 3);
+    EXPECT_EQ(queueGrid()->item(0, 0)->text(), "1001");
+    EXPECT_EQ(strips.size(), 1) << "nothing printed";
+}
+
+TEST_F(BarcodeQueueTest, AStoredCheckDigitThatIsWrongIsSaidBeforeAnythingPrints)
+{
+    found("7892000000052", "2052"); // its first 12 digits with their own check digit belong to 2059
+    pick("3");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.lastPrompt(),
+              QString::fromUtf8("O código de barras 7892000000052 do produto 2052 tem o dígito verificador errado: o certo é 9 "
+                                "(7892000000059), que pode ser de outro produto. Corrija o cadastro do produto; nada foi impresso."));
+    EXPECT_TRUE(ui.inputBoxes().isEmpty());
+    EXPECT_EQ(screen->queuedLabels(), 0);
+    EXPECT_TRUE(strips.isEmpty());
 }
 
 TEST_F(BarcodeQueueTest, ACancelledChooserEmptiesTheQueue)
 {
     chooser = "CANCELAR";
-    found("5609876543210");
+    found("5609876543212");
     pick("3");
     EXPECT_EQ(screen->queuedLabels(), 0);
     EXPECT_EQ(field("Text8"), "");

@@ -148,18 +148,22 @@ QImage pdfPagePicture(const QString& file, int dpi, int page)
     return QImage(pictures.filePath("page.png"));
 }
 
-QStringList decodeBarcodes(const QString& file, int dpi)
+QStringList decodeBarcodes(const QString& file, int dpi, int piecesAcross)
 {
     QTemporaryDir pictures;
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), file, pictures.filePath("page")});
-    QFileInfoList pngs = QDir(pictures.path()).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    const QString png = pictures.filePath(QStringLiteral("piece.png"));
+    const qsizetype pages = readPdfPages(file).size();
     QStringList codes;
-    for (const QFileInfo& png : pngs) {
-        const QString out = QString::fromUtf8(runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png.filePath()}));
-        QStringList found = out.split(u'\n', Qt::SkipEmptyParts);
-        std::sort(found.begin(), found.end()); // the decoder's order on a page is its own
-        codes << found;
+    for (int page = 1; page <= pages; ++page) {
+        const QImage picture = pdfPagePicture(file, dpi, page);
+        const int width = picture.width() / piecesAcross;
+        for (int piece = 0; piece < piecesAcross; ++piece) {
+            picture.copy(piece * width, 0, width, picture.height()).save(png);
+            QStringList found = QString::fromUtf8(runTool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png}))
+                                    .split(u'\n', Qt::SkipEmptyParts);
+            std::sort(found.begin(), found.end()); // the decoder's order within a piece is its own
+            codes << found;
+        }
     }
     return codes;
 }

@@ -52,7 +52,8 @@ QStringList pdfLayoutFaults(const QString& file);
 QImage pdfPagePicture(const QString& file, int dpi, int page = 1);
 
 // The barcodes on each page of the file rendered at `dpi`, as the decoder reads them ("EAN-13:..." or
-// "CODE-39:..."), page after page.
-QStringList decodeBarcodes(const QString& file, int dpi = 203);
+// "CODE-39:..."), page after page. The decoder names a code once however often a picture shows it:
+// `piecesAcross` cuts each page into that many upright strips, read one by one (labels side by side).
+QStringList decodeBarcodes(const QString& file, int dpi = 203, int piecesAcross = 1);
 
 } // namespace faunora::test

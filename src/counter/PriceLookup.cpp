@@ -1,6 +1,7 @@
 #include "counter/PriceLookup.h"
 
 #include "core/routines/LoyaltyFactors.h"
+#include "core/routines/ProductPromotion.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 
@@ -13,15 +14,13 @@ namespace {
 const QString kAgendaNova = QStringLiteral("AGENDA NOVA");
 
 // One round trip serves the barcode product and its promotion of the day for the store (the first
-// product row, with the first promotion the server finds for it). Both codes are numbers, so the
-// join walks the promotion's product index, which is named so the server spends no time weighing
-// the date indexes for a single product.
+// product row, with the one promotion every screen chooses for it). Both codes are numbers, so the
+// choice walks the promotion's product index.
 const QString kBarcodeSql = QStringLiteral(
     "SELECT p.codigo, p.descr, p.cod_alt, p.preco, p.CONFIG4, p.config3, pr.Tipo, pr.ARG1, pr.ARG2, pr.ARG3"
     " FROM produtos p"
-    " LEFT JOIN promocoes pr USE INDEX (ix_promocoes_produto) ON pr.CodigoProduto = p.codigo"
-    "   AND pr.DataInicio <= ? AND pr.DataFinal >= ? AND pr.loja LIKE ?"
-    " WHERE p.cod_alt LIKE ? LIMIT 1");
+    " LEFT JOIN promocoes pr ON pr.idPromocoes = %1"
+    " WHERE p.cod_alt LIKE ? LIMIT 1").arg(chosenPromotionId(QStringLiteral("p.codigo")));
 
 const QString kDescriptionSql = QStringLiteral(
     "SELECT codigo, cod_alt, descr, preco FROM produtos"
@@ -39,9 +38,7 @@ void clearSlots()
 // class, model) come back in `loyaltyKeys` for the loyalty routine.
 bool findByBarcode(CentralDb& db, const QString& code, QVariantList* loyaltyKeys)
 {
-    const QString today = Hoje().toString(QStringLiteral("yyyy-MM-dd"));
-    QSqlQuery q = db.query(kBarcodeSql, {today, today, promotionStorePattern(lojaSelecionada),
-                                         likeEscape(code)});
+    QSqlQuery q = db.query(kBarcodeSql, chosenPromotionValues(Hoje(), lojaSelecionada) + QVariantList{likeEscape(code)});
     if (!q.next())
         return false;
     Parametro[0] = q.value(0);

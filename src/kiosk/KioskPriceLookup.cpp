@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/LoyaltyFactors.h"
+#include "core/routines/ProductPromotion.h"
 #include "core/routines/PromotionsOfDay.h"
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
@@ -21,10 +22,6 @@ const QString kByBarcodeOrCode = QStringLiteral(
     "SELECT codigo, descr, cod_alt, preco, CONFIG4 FROM produtos WHERE cod_alt = ? OR codigo = ? LIMIT 1");
 const QString kByDescription = QStringLiteral(
     "SELECT codigo, descr, cod_alt, preco FROM produtos WHERE INATIVO = 0 AND descr LIKE ? ORDER BY descr LIMIT 1");
-// The product code is bound as text: it serves a text column of promotion codes and a numeric one.
-const QString kPromotion = QStringLiteral(
-    "SELECT Tipo, ARG1, ARG2, ARG3 FROM promocoes WHERE CodigoProduto = ? AND DataInicio <= ? AND DataFinal >= ?"
-    " AND loja LIKE ? LIMIT 1");
 
 QVariant textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -75,9 +72,9 @@ bool findByDescription(CentralDb& db, const QString& typed)
 
 bool promocaoDoDia(const QVariant& codigo)
 {
-    const QString today = Hoje().toString(QStringLiteral("yyyy-MM-dd"));
     CentralDb db = dbProdutos();
-    QSqlQuery q = db.query(kPromotion, {codigo.toString(), today, today, promotionStorePattern(lojaSelecionada)});
+    QSqlQuery q = db.query(chosenPromotionStatement(QStringLiteral("Tipo, ARG1, ARG2, ARG3")),
+                           chosenPromotionStatementValues(codigo.toString(), Hoje(), lojaSelecionada));
     if (!q.next())
         return false;
     for (int i = 0; i < 4; ++i)

@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/ProductPhoto.h"
+#include "core/routines/ProductPromotion.h"
 #include "core/routines/PromotionsOfDay.h"
 #include "kiosk/PriceLayout.h"
 #include "platform/Clock.h"
@@ -15,12 +16,13 @@ namespace faunora {
 namespace {
 
 // Promotions are joined to their product by code; the comparison holds whether the promotion's code
-// column is text or a number.
+// column is text or a number. A product shows only the promotion every screen chooses for it.
 const QString kPage = QStringLiteral(
     "SELECT pr.DescricaoProduto, pr.Tipo, pr.ARG1, pr.ARG2, pr.imagem, p.cod_alt"
     " FROM promocoes pr JOIN produtos p ON pr.CodigoProduto = p.codigo"
     " WHERE pr.Exibe = 1 AND pr.DataInicio <= ? AND pr.DataFinal >= ? AND pr.loja LIKE ?"
-    " ORDER BY pr.DescricaoProduto LIMIT ?, 6");
+    " AND pr.idPromocoes = %1"
+    " ORDER BY pr.DescricaoProduto LIMIT ?, 6").arg(chosenPromotionId(QStringLiteral("pr.CodigoProduto")));
 
 } // namespace
 
@@ -30,8 +32,9 @@ QList<PromotionTile> CarregaPromocoesTotem(int page)
     QList<PromotionTile> tiles;
     try {
         CentralDb db = dbProdutos();
-        QSqlQuery q = db.query(kPage, {today, today, promotionStorePattern(lojaSelecionada),
-                                       std::max(page, 0) * 6});
+        QSqlQuery q = db.query(kPage, QVariantList{today, today, promotionStorePattern(lojaSelecionada)} +
+                                          chosenPromotionValues(Hoje(), lojaSelecionada) +
+                                          QVariantList{std::max(page, 0) * 6});
         while (q.next())
             tiles << PromotionTile{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                                    q.value(3).toString(), q.value(4).toInt() == 1, q.value(5).toString()};

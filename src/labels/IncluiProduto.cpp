@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/LoyaltyFactors.h"
+#include "core/routines/ProductPromotion.h"
 #include "core/routines/PromotionsOfDay.h"
 #include "labels/HandOver.h"
 #include "labels/ShelfLabelList.h"
@@ -28,14 +29,12 @@ QString numericCode(const QString& code)
     return QString::number(qint64(number));
 }
 
-// The promotion in force today at this store; of several, the oldest (lowest id). A NULL column
-// leaves its cell as it was.
+// The promotion in force today at this store, as every screen chooses it. A NULL column leaves its
+// cell as it was.
 void promotionInForce(SqlSession& db, const QString& code, QStringList& row)
 {
-    QSqlQuery q = db.query(QStringLiteral("SELECT Tipo, ARG1, ARG2, ARG3, DataFinal, loja FROM promocoes"
-                                          " WHERE CodigoProduto = ? AND DataInicio <= ? AND DataFinal >= ?"
-                                          " AND loja LIKE ? ORDER BY idPromocoes LIMIT 1"),
-                           {code, Hoje(), Hoje(), promotionStorePattern(int(numLoja))});
+    QSqlQuery q = db.query(chosenPromotionStatement(QStringLiteral("Tipo, ARG1, ARG2, ARG3, DataFinal, loja")),
+                           chosenPromotionStatementValues(code, Hoje(), int(numLoja)));
     if (!q.next())
         return;
     const int cells[] = {colTipo, colArg1, colArg2, colArg3, colValidade, colLojas};

@@ -1,9 +1,17 @@
 // The demo chain as a person meets it: every barcode of its catalogues scans as itself (its EAN-13
-// check digit is right), and the demo photos are named after barcodes of the catalogue.
+// check digit is right), the demo photos are named after barcodes of the catalogue, and the counter,
+// the kiosk, its carousel and the shelf labels show a product's one promotion alike.
 #include "DemoChain.h"
+#include "core/ProcessContext.h"
+#include "counter/PriceLookup.h"
+#include "kiosk/KioskPriceLookup.h"
+#include "kiosk/PromotionTiles.h"
+#include "labels/IncluiProduto.h"
+#include "labels/ShelfLabelList.h"
 #include "platform/LocalDb.h"
 #include "support/ProgramFolder.h"
-#include "support/TestDatabase.h"
+#include "support/ScriptedUi.h"
+#include "support/CoreDbTest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,13 +34,15 @@ bool demoCheckDigitRight(const QString& code)
     return code.at(12).digitValue() == (10 - sum % 10) % 10;
 }
 
-class DemoChain_ : public DemoChainSuite<CentralDbTest> {
+class DemoChain_ : public DemoChainSuite<CoreDbTest> {
 protected:
     void SetUp() override
     {
-        CentralDbTest::SetUp();
+        CoreDbTest::SetUp();
         if (!IsSkipped() && !demoLoaded())
             GTEST_SKIP() << "the demo chain could not be loaded";
+        numLoja = 1;
+        lojaSelecionada = 1;
     }
 };
 
@@ -63,6 +73,44 @@ TEST_F(DemoChain_, EveryBarcodeScansAsItself)
             continue; // the picture of a product without a photo
         EXPECT_EQ(rowsProdutos("SELECT codigo FROM produtos WHERE cod_alt = ?", {barcode}).size(), 1)
             << qPrintable(photo.fileName());
+    }
+}
+
+TEST_F(DemoChain_, CounterKioskCarouselAndLabelsShowAProductsOnePromotion)
+{
+    const struct {
+        const char* code;
+        const char* barcode;
+        const char* description;
+        const char* tipo; // of the oldest promotion in force at store A
+        const char* arg1;
+    } products[] = {{"1014", "7891000101407", "RACAO PEIXES ORNAMENTAIS 50G", "PARTIR_P", "3"},
+                    {"1015", "7891000101506", "CAMA PET REDONDA M", "F_PARTIR_P", "2"}};
+    TempProgramFolder folder;
+    ScriptedUi ui;
+    QList<PromotionTile> carousel;
+    for (int page = 0; page < 10; ++page)
+        carousel << CarregaPromocoesTotem(page);
+    for (const auto& p : products) {
+        ASSERT_EQ(ConsultaPrecoProduto(p.barcode), PriceLookupOutcome::Found) << p.code;
+        EXPECT_EQ(Parametro[4].toString(), p.tipo) << "counter, " << p.code;
+        EXPECT_EQ(Parametro[5].toString(), p.arg1) << "counter, " << p.code;
+
+        ASSERT_TRUE(ConsultaPrecoTotem(p.barcode, LookupSource::Kiosk)) << p.code;
+        EXPECT_EQ(Parametro[4].toString(), p.tipo) << "kiosk, " << p.code;
+        EXPECT_EQ(Parametro[5].toString(), p.arg1) << "kiosk, " << p.code;
+
+        const QStringList row = shelfLabelRow({p.code, p.description, p.barcode, "10,00", "", "1", ""}, false);
+        EXPECT_EQ(row[colTipo], p.tipo) << "label, " << p.code;
+        EXPECT_EQ(row[colArg1], p.arg1) << "label, " << p.code;
+
+        int shown = 0;
+        for (const PromotionTile& tile : carousel)
+            if (tile.codAlt == p.barcode) {
+                ++shown;
+                EXPECT_EQ(tile.tipo, p.tipo) << "carousel, " << p.code;
+            }
+        EXPECT_LE(shown, 1) << "one tile per product, " << p.code;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ConnectionText.h"
 #include "platform/DbError.h"
+#include "platform/Outage.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -27,6 +28,24 @@ int connectionCounter = 0;
 
 constexpr qint64 kRevalidateAfterMs = 30000;
 
+// The client's codes for a connection the server closed or that broke (gone away, lost, lost with a
+// system error), and the server's for a connection it killed or timed out.
+bool lostConnectionCode(const QString& code)
+{
+    static const QStringList codes = {QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
+                                      QStringLiteral("1927"), QStringLiteral("4031")};
+    return codes.contains(code);
+}
+
+// A connection that could not be made because the server is out of reach (nothing listening, the
+// host down or unknown) or that broke while it was being made; a refused login or an unknown schema
+// is an answer of the server, not an outage.
+bool unreachableCode(const QString& code)
+{
+    static const QStringList codes = {QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2005")};
+    return codes.contains(code) || lostConnectionCode(code);
+}
+
 QString poolKey(const QString& text)
 {
     const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
@@ -39,7 +58,7 @@ void configureSession(QSqlDatabase& db)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION',"
                                " SESSION lc_time_names = 'en_US'")))
-        throw DbError(q.lastError().text());
+        throw DbError(q.lastError().text(), lostConnectionCode(q.lastError().nativeErrorCode()));
 }
 
 bool stillAlive(const QString& name)
@@ -83,10 +102,11 @@ QString openNew(const QString& key, const QString& text)
         options << QStringLiteral("CLIENT_FOUND_ROWS");
     db.setConnectOptions(options.join(';'));
     if (!db.open()) {
-        const QString error = db.lastError().text();
+        const QSqlError error = db.lastError();
         db = QSqlDatabase();
         dropConnection(name);
-        throw DbError(QStringLiteral("Não foi possível conectar ao banco %1: %2").arg(c.database, error));
+        throw DbError(QStringLiteral("Não foi possível conectar ao banco %1: %2").arg(c.database, error.text()),
+                      unreachableCode(error.nativeErrorCode()));
     }
     try {
         configureSession(db);
@@ -95,6 +115,7 @@ QString openNew(const QString& key, const QString& text)
         dropConnection(name);
         throw;
     }
+    noteCentralServerReached();
     return name;
 }
 
@@ -127,14 +148,7 @@ CentralDb::CentralDb(const QString& connectionText)
     attach(name);
 }
 
-// The client's codes for a connection the server closed or that broke (gone away, lost, lost with a
-// system error), and the server's for a connection it killed or timed out.
-bool CentralDb::connectionLost(const QSqlError& error) const
-{
-    static const QStringList codes = {QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
-                                      QStringLiteral("1927"), QStringLiteral("4031")};
-    return codes.contains(error.nativeErrorCode());
-}
+bool CentralDb::connectionLost(const QSqlError& error) const { return lostConnectionCode(error.nativeErrorCode()); }
 
 bool CentralDb::replaceLostConnection()
 {

@@ -4,6 +4,7 @@
 #include "platform/FormHelpers.h"
 #include "platform/FormKeys.h"
 #include "platform/MsgBox.h"
+#include "platform/Outage.h"
 
 #include <QKeyEvent>
 
@@ -17,6 +18,8 @@ namespace faunora {
 
 namespace {
 FailureHandler g_handler;
+// Start-up work under runGuarded is running: every failure, an outage too, ends the run.
+int g_startupDepth = 0;
 
 QString textOf(const std::exception_ptr& failure)
 {
@@ -47,12 +50,33 @@ void endRunWithFailure(const QString& text)
 
 void runGuarded(const std::function<void()>& work)
 {
+    ++g_startupDepth;
     try {
         work();
     } catch (...) {
         endRunWithFailure(textOf(std::current_exception()));
     }
+    --g_startupDepth;
 }
+
+namespace {
+
+// An outage of the central server that rose from an event handler after start-up ends nothing: a
+// timer's event counts as periodic work, any other as an action staff started. Unattended runs have
+// no one to try again, so a failure of their job still ends them.
+bool outageHandled(QObject* receiver, QEvent* event, const std::exception_ptr& failure)
+{
+    if (g_startupDepth > 0 || isUnattended() || !isServerOutage(failure))
+        return false;
+    if (event->type() == QEvent::Timer)
+        reportFailedTick(receiver->objectName().isEmpty() ? QStringLiteral("Timer") : receiver->objectName(),
+                         textOf(failure));
+    else
+        reportFailedAction(textOf(failure));
+    return true;
+}
+
+} // namespace
 
 FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -64,17 +88,21 @@ FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(ar
 
 bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
 {
+    std::exception_ptr failure;
     try {
         if (event->type() == QEvent::KeyPress)
             return deliverKeyPress(receiver, static_cast<QKeyEvent*>(event),
                                    [this, receiver](QEvent* e) { return QApplication::notify(receiver, e); });
         return QApplication::notify(receiver, event);
     } catch (...) {
-        if (!g_handler)
-            endRunWithFailure(textOf(std::current_exception()));
-        g_handler(textOf(std::current_exception()));
-        return false;
+        failure = std::current_exception();
     }
+    // Handled outside the catch: the message boxes below run event loops of their own.
+    if (g_handler)
+        g_handler(textOf(failure));
+    else if (!outageHandled(receiver, event, failure))
+        endRunWithFailure(textOf(failure));
+    return false;
 }
 
 } // namespace faunora

@@ -1,7 +1,8 @@
 #pragma once
 // The top-level failure rule: a failure that no operation handled is shown in a message box with its
 // text, and the run ends with a non-zero status. Nothing is hidden, and no exception escapes a Qt
-// event handler silently.
+// event handler silently. After start-up, the central server out of reach ends no run: see
+// platform/Outage.h.
 #include <QApplication>
 #include <QString>
 #include <functional>
@@ -17,7 +18,8 @@ namespace faunora {
 using FailureHandler = std::function<void(const QString& text)>;
 void setFailureHandler(FailureHandler handler);
 
-// Runs `work`; any exception ends the run through endRunWithFailure.
+// Runs the start-up work `work`; any exception ends the run through endRunWithFailure, and while it
+// runs, so does any failure of an event handler, a server outage too.
 void runGuarded(const std::function<void()>& work);
 
 // The application object of the program: every event handler runs under the failure rule, every key

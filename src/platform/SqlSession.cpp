@@ -63,13 +63,13 @@ void SqlSession::fail(const QSqlError& error)
                        .arg(database().databaseName(), error.text().trimmed());
     if (m_inTransaction)
         text += QStringLiteral(" Nada desta operação foi gravado.");
-    fail(text);
+    fail(text, true);
 }
 
-void SqlSession::fail(const QString& text)
+void SqlSession::fail(const QString& text, bool serverUnreachable)
 {
     m_failed = true;
-    throw DbError(text);
+    throw DbError(text, serverUnreachable);
 }
 
 QSqlQuery SqlSession::query(const QString& sql, const QVariantList& params) { return run(sql, params); }

@@ -53,7 +53,7 @@ private:
     bool mayRetry(const QSqlError& error, bool prepared) const;
     QSqlQuery run(const QString& sql, const QVariantList& params);
     [[noreturn]] void fail(const QSqlError& error);
-    [[noreturn]] void fail(const QString& text);
+    [[noreturn]] void fail(const QString& text, bool serverUnreachable = false);
 
     QString m_connectionName;
     bool m_inTransaction = false;

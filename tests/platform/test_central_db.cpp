@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -97,9 +98,23 @@ TEST_F(CentralDb_, TransactionRollsBackUnlessCommitted)
 
 TEST_F(CentralDb_, FailuresRaiseWithTheServersText)
 {
-    CentralDb db(testCnStringProdutos());
-    EXPECT_THROW(db.query("SELECT nope FROM t_platform"), DbError);
-    EXPECT_THROW(CentralDb("Server=127.0.0.1;Port=1;Database=faunoradb2;User=x;Password=y;Option=3;"), DbError);
+    // An answer of the server is no outage; a server nobody answers for is one.
+    const struct {
+        std::function<void()> operation;
+        bool outage;
+    } cases[] = {
+        {[] { CentralDb(testCnStringProdutos()).query("SELECT nope FROM t_platform"); }, false},
+        {[] { CentralDb(testCnStringProdutos() + "Database=faunoradb9;"); }, false},
+        {[] { CentralDb("Server=127.0.0.1;Port=1;Database=faunoradb2;User=x;Password=y;Option=3;"); }, true},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.operation();
+            ADD_FAILURE() << "no failure";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.serverUnreachable(), c.outage) << e.what();
+        }
+    }
 }
 
 TEST_F(CentralDb_, SessionsReusePooledConnections)
@@ -138,6 +153,7 @@ TEST_F(CentralDb_, AKilledConnectionIsReplacedOutsideATransactionOnly)
         } catch (const DbError& e) {
             EXPECT_TRUE(e.text().startsWith("A conexão com o banco faunoradb2 foi perdida")) << e.what();
             EXPECT_TRUE(e.text().contains("Nada desta operação foi gravado.")) << e.what();
+            EXPECT_TRUE(e.serverUnreachable());
         }
     }
     CentralDb next(testCnStringProdutos());
@@ -167,6 +183,7 @@ TEST_F(CentralDb_, AServerRestartBetweenTwoOperationsEndsNothing)
         ADD_FAILURE() << "an operation went through with the server down";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.text().startsWith("Não foi possível conectar ao banco faunoradb2")) << e.what();
+        EXPECT_TRUE(e.serverUnreachable());
     }
     ASSERT_TRUE(controlTestServer("start"));
     CentralDb db(testCnStringProdutos());

@@ -4,6 +4,7 @@
 #include "appointments/DayAppointments.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
+#include "platform/Outage.h"
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
@@ -102,7 +103,7 @@ void Agenda::buildControls()
     m_timerHora = new QTimer(this);
     m_timerHora->setObjectName(QStringLiteral("Timer_Hora"));
     m_timerHora->setInterval(60000);
-    connect(m_timerHora, &QTimer::timeout, this, &Agenda::refreshDay);
+    onTick(m_timerHora, this, QStringLiteral("Agenda central: atualização"), [this] { refreshDay(); });
     m_timerProgress = new QTimer(this);
     m_timerProgress->setObjectName(QStringLiteral("TimerProgress"));
     m_timerProgress->setInterval(1000);

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
+#include "platform/Outage.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -46,7 +47,7 @@ AGENDAVET::AGENDAVET(QWidget* parent) : QDialog(parent)
     m_reloadTimer = new QTimer(this);
     m_reloadTimer->setObjectName(QStringLiteral("Timer2"));
     m_reloadTimer->setInterval(5000);
-    connect(m_reloadTimer, &QTimer::timeout, this, &AGENDAVET::CarregaCompromissos);
+    onTick(m_reloadTimer, this, QStringLiteral("Agenda da clínica: atualização"), [this] { CarregaCompromissos(); });
 
     installKeyPreview(this, [this](QKeyEvent* e) {
         if (e->key() == Qt::Key_Escape) {

@@ -7,6 +7,7 @@
 #include "counter/Webcam.h"
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
+#include "platform/Outage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,8 +39,8 @@ void CONSULTA::buildTimers()
         if (s.on)
             t->start();
     }
-    connect(timer(10), &QTimer::timeout, this, &CONSULTA::clockTick);
-    connect(timer(8), &QTimer::timeout, this, &CONSULTA::clinicTick);
+    onTick(timer(10), this, QStringLiteral("Balcão: atualização de dez minutos"), [this] { clockTick(); });
+    onTick(timer(8), this, QStringLiteral("Balcão: mensagens da clínica"), [this] { clinicTick(); });
     connect(timer(9), &QTimer::timeout, this, &CONSULTA::blinkTick);
     connect(timer(7), &QTimer::timeout, this, &CONSULTA::idleTick);
     connect(timer(5), &QTimer::timeout, this, [this] {

@@ -11,6 +11,7 @@
 #include "grooming/GroomingGlobals.h"
 #include "grooming/StatusWriteBack.h"
 #include "platform/MsgBox.h"
+#include "platform/Outage.h"
 #include "platform/VbFormat.h"
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
@@ -276,7 +277,7 @@ void Form1::buildTimers()
     connect(m_timer1, &QTimer::timeout, this, &Form1::tickRelogio);
     m_timer1->start();
     m_timer2 = timer("Timer2", 20000, false);
-    connect(m_timer2, &QTimer::timeout, this, &Form1::MontaAgenda);
+    onTick(m_timer2, this, QStringLiteral("Agenda de banho e tosa: atualização"), [this] { MontaAgenda(); });
     m_timer2->start();
     m_timer3 = timer("Timer3", 200, true);
     connect(m_timer3, &QTimer::timeout, m_marcador, &QWidget::hide);

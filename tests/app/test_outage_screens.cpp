@@ -1,0 +1,142 @@
+// The central server stopped for a while under an open counter and grooming book: a scan and the
+// periodic refreshes meet it, nothing ends, and both screens work again once the server is back.
+#include "core/CommandLine.h"
+#include "core/ProcessContext.h"
+#include "platform/Clock.h"
+#include "platform/LocalDb.h"
+#include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
+#include "support/CoreDbTest.h"
+#include "support/ProgramFolder.h"
+#include "support/PromotionRows.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTimerEvent>
+#include <memory>
+
+namespace faunora {
+void registerAllScreens();
+}
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class OutageUnderOpenScreens_ : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.nomeLoja", "faunoradb2.promocoes", "faunoradb2.produtos",
+                        "faunoradb2.tabelaFidelidade"});
+        execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) VALUES (3, 3, 'VILA', 'LJ03 VILA NOVA', 'C')");
+        execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, preco, unidade) VALUES (7, '7891', 'RACAO GATOS', 9.9, 'UN')");
+        numLoja = 3;
+        lojaSelecionada = 3;
+        setCommandForTests("C3");
+        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(14, 33, 20)));
+        registerAllScreens();
+        // The screens the two open in turn are only noted.
+        setScreenShowHook([this](QWidget* w, bool) {
+            opened << w->objectName();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        book.reset();
+        counter.reset();
+        setScreenShowHook(nullptr);
+        setCommandForTests(QString());
+        resetClockForTests();
+        if (serverStopped)
+            controlTestServer("start");
+        CoreDbTest::TearDown();
+    }
+
+    void scan(const QString& code)
+    {
+        auto* box = child<QLineEdit>(counter.get(), "Text1");
+        box->setFocus();
+        box->setText(code);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+    }
+    // One tick of a screen's timer, delivered as the event loop delivers it.
+    static void tick(QWidget* screen, const QString& timer)
+    {
+        auto* t = screen->findChild<QTimer*>(timer);
+        ASSERT_NE(t, nullptr) << timer.toStdString();
+        QTimerEvent e(t->timerId());
+        QApplication::sendEvent(t, &e);
+    }
+    void tenMinutesLater()
+    {
+        minutes += 10;
+        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(14, 33, 20)).addSecs(minutes * 60));
+        tick(counter.get(), "Timer10");
+    }
+    static void book105(const QString& pet)
+    {
+        LocalDb("AGENDA_TOSA").execute("INSERT INTO AGENDA (LOJA, DATA, INDICE, TIPO, NOME, RACA, STATUS, MEMO) "
+                                       "VALUES (3, '18/03/2026', 105, 'BANHO', ?, 'SRD', 0, 'MEMO')",
+                                       {pet});
+    }
+    QString slot105() const { return child<QLabel>(book.get(), "Label1(105)")->text(); }
+    int promotionsListed() const { return child<QTableWidget>(counter.get(), "Flex1")->rowCount() - 1; }
+
+    TempProgramFolder folder;
+    ScriptedUi ui;
+    std::unique_ptr<QWidget> counter, book;
+    QStringList opened;
+    int minutes = 0;
+    bool serverStopped = false;
+};
+
+} // namespace
+
+TEST_F(OutageUnderOpenScreens_, AScanAndTheRefreshesMeetTheServerDownAndEverythingWorksOnceItIsBack)
+{
+    counter.reset(createScreen("CONSULTA"));
+    counter->show();
+    book.reset(createScreen("Form1"));
+    book->show();
+    ASSERT_TRUE(counter && book);
+
+    serverStopped = controlTestServer("stop");
+    if (!serverStopped)
+        GTEST_SKIP() << "no test server of this run to stop";
+    scan("7891");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_TRUE(ui.lastPrompt().startsWith("Não foi possível conectar ao banco faunoradb2")) << ui.lastPrompt().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    // The refresh fails quietly after one notice; the grooming book, on its own file, goes on.
+    tenMinutesLater();
+    tenMinutesLater();
+    tick(counter.get(), "Timer8");
+    ASSERT_EQ(ui.msgBoxes().size(), 2);
+    EXPECT_TRUE(ui.lastPrompt().contains("tentam de novo sozinhas")) << ui.lastPrompt().toStdString();
+    book105("TOTO");
+    tick(book.get(), "Timer2");
+    EXPECT_TRUE(slot105().contains("TOTO")) << slot105().toStdString();
+
+    serverStopped = !controlTestServer("start");
+    ASSERT_FALSE(serverStopped);
+    insertPromotion({.codigo = "7", .descr = "RACAO GATOS", .tipo = "PAGLEV", .arg1 = "2", .arg3 = "9",
+                     .inicio = QDate(2026, 3, 16), .fim = QDate(2026, 3, 31), .loja = "03,"});
+    scan("7891");
+    EXPECT_EQ(opened, QStringList{"TOTEM_PRECO"});
+    tenMinutesLater();
+    EXPECT_GE(promotionsListed(), 1);
+    EXPECT_EQ(ui.msgBoxes().size(), 2);
+    EXPECT_TRUE(counter->isVisible() && book->isVisible());
+}

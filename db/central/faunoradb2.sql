@@ -135,7 +135,8 @@ CREATE TABLE produtos (
   -- The final cost the components give: net (base less the discount) raised by IPI, plus, when there is a
   -- margin, 18% of what MVA adds over the net, plus freight. The purchase-cost routine copies it into
   -- PRCOMPRA; custo_pendente marks the products where PRCOMPRA differs, so that recomputing every
-  -- product's cost visits those alone. Wider than PRCOMPRA: a cost past its range is cut on the copy.
+  -- product's cost visits those alone. Wider than PRCOMPRA: a cost past its range is never copied (the
+  -- purchase-cost routine refuses components that give one).
   custo_componentes DECIMAL(30,4) AS (CASE WHEN prcompra_MVA > 0 THEN
     (prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100
     + ((prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100

@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
 #include "platform/VbFormat.h"
 
 #include <QRegularExpression>
@@ -24,7 +25,7 @@ QVariant precoDaCaixa(const QString& texto, const QString& nome)
 {
     if (texto.trimmed().isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
-    const auto d = decimalComPonto(texto.trimmed());
+    const auto d = readNumberBR(texto);
     if (!d)
         throw Recusa{QStringLiteral("Valor inválido em %1: \"%2\"").arg(nome, texto)};
     return d->text;
@@ -72,6 +73,11 @@ bool gravaOferta(const OfertaProduto& o, QString* erro)
                                momentoDaCaixa(o.inicioApp, QStringLiteral("Data Inicio Promoção App")),
                                momentoDaCaixa(o.finalApp, QStringLiteral("Data Final Promoção App")), codigo};
         CentralDb db = dbProdutos();
+        const QString fora = fieldMisfit(db, QStringLiteral("produtos"),
+                                         {{QStringLiteral("OFERTA_ECOMMERCE"), loja[0], QStringLiteral("Valor Promocional do Ecommerce")},
+                                          {QStringLiteral("OFERTA_app"), app[0], QStringLiteral("Valor Promocional do App")}});
+        if (!fora.isEmpty())
+            throw Recusa{fora};
         Transaction t(db);
         db.execute(QStringLiteral("UPDATE produtos SET oferta_ecommerce = ?, inicio_oferta = ?, final_oferta = ?"
                                   " WHERE codigo = ?"),

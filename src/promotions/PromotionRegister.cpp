@@ -176,7 +176,7 @@ RegisterOutcome insertPromotions(const PromotionFields& f)
         return refused(QStringLiteral("Informe o código do produto."));
     // The online shop takes the promotional price as its offer (a number with a decimal point).
     const bool offer = f.lojas[kOnlineShop] && f.tipo.contains(QLatin1String("DE_POR"));
-    const std::optional<DecimalText> price = decimalComPonto(f.arg2);
+    const std::optional<DecimalText> price = readNumberBR(f.arg2);
     if (offer && !price)
         return refused(QStringLiteral("O preço POR \"%1\" não é um número: a oferta do ecommerce precisa dele.").arg(f.arg2));
 

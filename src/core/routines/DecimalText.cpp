@@ -7,6 +7,24 @@
 
 namespace faunora {
 
+namespace {
+
+std::optional<DecimalText> fromParts(const QString& sign, QString integer, const QString& fraction)
+{
+    integer.remove(u'.');
+    if (integer.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    const QString text = sign + (integer.isEmpty() ? QStringLiteral("0") : integer)
+        + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return DecimalText{sign == u"-" && number == 0 ? text.mid(1) : text, number};
+}
+
+} // namespace
+
 QVariant digitsOrNull(const QString& text)
 {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,18}$"));
@@ -26,23 +44,7 @@ bool holdsNumber(const QVariant& value)
     }
 }
 
-std::optional<DecimalText> decimalComPonto(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return std::nullopt;
-    QString text = holdsNumber(value) ? sqlNumber(value.toDouble()) : value.toString().trimmed();
-    text.replace(u',', u'.');
-    static const QRegularExpression plain(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)");
-    if (!plain.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return DecimalText{text, number};
-}
-
-std::optional<DecimalText> moneyBR(const QVariant& value)
+std::optional<DecimalText> readNumberBR(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return std::nullopt;
@@ -52,19 +54,24 @@ std::optional<DecimalText> moneyBR(const QVariant& value)
             return std::nullopt;
         return DecimalText{sqlNumber(number), number};
     }
-    static const QRegularExpression money(R"(^([+-]?)(\d{1,3}(?:\.\d{3})+|\d*)(?:,(\d*))?$)");
-    const auto m = money.match(value.toString().trimmed());
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
-        return std::nullopt;
-    const QString integer = m.captured(2).remove(u'.');
-    const QString fraction = m.captured(3);
-    const QString text = m.captured(1) + (integer.isEmpty() ? QStringLiteral("0") : integer)
-        + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return DecimalText{text, number};
+    const QString text = value.toString().trimmed();
+    // Thousands points in groups of three, with or without a decimal comma; or a decimal comma alone.
+    static const QRegularExpression grouped(R"(^([+-]?)\s*(\d{1,3}(?:\.\d{3})+|\d*)(?:,(\d*))?$)");
+    if (const auto m = grouped.match(text); m.hasMatch())
+        return fromParts(m.captured(1), m.captured(2), m.captured(3));
+    // One point that cannot be a thousands point: a decimal point.
+    static const QRegularExpression pointed(R"(^([+-]?)\s*(\d*)\.(\d*)$)");
+    if (const auto m = pointed.match(text); m.hasMatch())
+        return fromParts(m.captured(1), m.captured(2), m.captured(3));
+    return std::nullopt;
+}
+
+QString priceText(double value) { return Format(value, QStringLiteral("0.00")); }
+
+QString shownPrice(const QVariant& value)
+{
+    const std::optional<DecimalText> number = readNumberBR(value);
+    return number ? priceText(number->value) : value.toString();
 }
 
 } // namespace faunora

@@ -1,6 +1,7 @@
 #include "core/routines/PurchaseCost.h"
 
 #include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
 #include "core/ProcessContext.h"
 #include "core/screens/RefusedInput.h"
 #include "core/routines/ScheduledPrices.h"
@@ -50,10 +51,10 @@ QString chaveDoProduto(const QVariant& produto)
     return chave;
 }
 
-// Every money argument is read one way (moneyBR), so a text means the same as a price and as a component.
+// Every money argument is read one way (readNumberBR), so a text means the same as a price and as a component.
 DecimalText valor(const QVariant& valor, const QString& nome)
 {
-    const auto lido = moneyBR(valor);
+    const auto lido = readNumberBR(valor);
     if (!lido)
         throw RefusedInput(QStringLiteral("Valor inválido para %1: \"%2\". Use vírgula para os centavos (ex.: 1.234,56).")
                                .arg(nome, valor.toString()));
@@ -103,6 +104,32 @@ Pedido lePedido(int indice, const PedidoCustoCompra& p)
               componente(p.frete, QStringLiteral("frete"))};
     lido.inicio = diaPedido(p.inicioVenda);
     return lido;
+}
+
+// The final cost the components give, as the database computes it (custo_componentes).
+double custoFinal(const Componentes& c)
+{
+    const double base = c.base.toDouble(), desconto = c.desconto.toDouble(), ipi = c.ipi.toDouble();
+    const double mva = c.mva.toDouble(), frete = c.frete.toDouble();
+    const double liquido = base - base * desconto / 100;
+    const double comIpi = liquido * (ipi + 100) / 100;
+    return mva > 0 ? comIpi + (comIpi * (mva + 100) / 100 - liquido) * 0.18 + frete : comIpi + frete;
+}
+
+// Why a pedido's values would not fit their columns (the cost it gives included); empty when they fit.
+QString foraDosLimites(SqlSession& db, const Pedido& p)
+{
+    const QString produto = fieldMisfit(
+        db, QStringLiteral("produtos"),
+        {{QStringLiteral("prcompra_base"), p.c.base, QStringLiteral("preço base")},
+         {QStringLiteral("prcompra_DESCONTO"), p.c.desconto, QStringLiteral("desconto")},
+         {QStringLiteral("prcompra_IPI"), p.c.ipi, QStringLiteral("IPI")},
+         {QStringLiteral("prcompra_MVA"), p.c.mva, QStringLiteral("MVA")},
+         {QStringLiteral("prcompra_FRETE"), p.c.frete, QStringLiteral("frete")},
+         {QStringLiteral("PRCOMPRA"), custoFinal(p.c), QStringLiteral("custo final")}});
+    if (!produto.isEmpty())
+        return produto;
+    return fieldMisfit(db, QStringLiteral("Precos"), {{QStringLiteral("Preco"), p.venda, QStringLiteral("preço de venda")}});
 }
 
 using Achados = QList<QList<ProdutoAchado>>;
@@ -341,7 +368,10 @@ QStringList AtualizaCustoCompraLote(SqlSession& db, const QList<PedidoCustoCompr
     QList<Pedido> lidos;
     for (qsizetype i = 0; i < pedidos.size(); ++i) {
         try {
-            lidos.append(lePedido(int(i), pedidos[i]));
+            const Pedido p = lePedido(int(i), pedidos[i]);
+            if (const QString fora = foraDosLimites(db, p); !fora.isEmpty())
+                throw RefusedInput(fora);
+            lidos.append(p);
         } catch (const RefusedInput& e) {
             recusas[i] = e.text();
         }
@@ -372,9 +402,12 @@ QStringList AtualizaCustoCompraLote(SqlSession& db, const QList<PedidoCustoCompr
 void RecalculaCustoCompra(SqlSession& db)
 {
     // Through the pending-cost index always: pending products are few, but right after a large run of
-    // writes its estimate can be far off and the database would read the whole table instead.
+    // writes its estimate can be far off and the database would read the whole table instead. A cost
+    // PRCOMPRA cannot hold (components written before they were checked) stays pending rather than
+    // failing the whole statement.
     db.execute(QStringLiteral("UPDATE produtos FORCE INDEX (ix_produtos_custo_pendente) SET PRCOMPRA = custo_componentes"
-                              " WHERE codigo > 0 AND custo_pendente = 1"));
+                              " WHERE codigo > 0 AND custo_pendente = 1"
+                              " AND custo_componentes BETWEEN -99999999.9999 AND 99999999.9999"));
 }
 
 } // namespace faunora

@@ -14,11 +14,12 @@ namespace faunora {
 class SqlSession;
 
 // `produto`: ERP code or barcode (spaces and dots are removed). Every price and component may be a
-// number (used as it is) or a pt-BR text ("1.234,56"; see moneyBR). `inicioVenda`: the first day of the sale price when it is
+// number (used as it is) or a pt-BR text ("1.234,56"; see readNumberBR). `inicioVenda`: the first day of the sale price when it is
 // today or later (a QDate, or a text "dd/mm/yyyy"); an earlier day asks for the automatic day.
 // All writes go in one transaction. Throws RefusedInput, before anything is written, when the key
 // finds no product or two different products, when the product has no registration date, or when a
-// price or component is no number ("12.50" is none: the point would be thousands); database failures rise as DbError.
+// price or component is no number or does not fit its column, or the cost the components give does
+// not fit PRCOMPRA ("custo final: valor acima do limite"); database failures rise as DbError.
 void AtualizaCustoCompra(const QVariant& produto, const QVariant& precoVenda, const QVariant& base,
                          const QVariant& desconto, const QVariant& ipi, const QVariant& mva, const QVariant& frete,
                          const QVariant& inicioVenda);

@@ -1,10 +1,13 @@
 #include "core/routines/ScheduledPrices.h"
 
 #include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
+
+#include <QSqlQuery>
 
 namespace faunora {
 
@@ -31,16 +34,21 @@ void insereMudanca(SqlSession& db, const QString& codigo, const QString& classeD
                {codigo, classeDe, classePara, precoDe, precoPara, dia.toString(Qt::ISODate)});
 }
 
+// Both prices in the one form prices kept as text are written in (the comma form of the register).
 void inserePromocaoFidelidade(SqlSession& db, const QString& codigo, double precoNovo, const QDate& de,
                               const QDate& ate)
 {
+    QSqlQuery q = db.query(QStringLiteral("SELECT DESCR, PRECO FROM produtos WHERE codigo = ?"), {codigo});
+    const bool achado = q.next();
+    const QVariant descricao = achado ? q.value(0) : QVariant(QMetaType(QMetaType::QString));
+    const QVariant precoAtual = achado && !q.value(1).isNull() ? QVariant(priceText(q.value(1).toDouble()))
+                                                              : QVariant(QMetaType(QMetaType::QString));
     db.execute(QStringLiteral(
                    "INSERT INTO promocoes (idPromocoes, CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
                    " DataInicio, DataFinal, Exibe, imagem, loja, Cartaz)"
-                   " VALUES (NULL, ?, (SELECT DESCR FROM produtos WHERE codigo = ?), 'FIDELIDADE',"
-                   " (SELECT format(PRECO,2) FROM produtos WHERE codigo = ?), ?, NULL, ?, ?, '1', '0', ?, '0')"),
-               {codigo, codigo, codigo, Format(precoNovo + 0.01, QStringLiteral("0.00")),
-                de.toString(Qt::ISODate), ate.toString(Qt::ISODate), todasAsLojas()});
+                   " VALUES (NULL, ?, ?, 'FIDELIDADE', ?, ?, NULL, ?, ?, '1', '0', ?, '0')"),
+               {codigo, descricao, precoAtual, priceText(precoNovo + 0.01), de.toString(Qt::ISODate),
+                ate.toString(Qt::ISODate), todasAsLojas()});
 }
 
 } // namespace
@@ -77,11 +85,18 @@ bool AgendaAlteracaoPreco(SqlSession& db, const QString& codigo, const QString& 
                           const QString& config4Novo, const QVariant& precoAtual, const QVariant& precoNovo,
                           QDate& primeiroDia, const QDate& ultimoDia, bool promocaoFidelidade)
 {
-    const auto de = decimalComPonto(precoAtual);
-    const auto para = decimalComPonto(precoNovo);
+    const auto de = readNumberBR(precoAtual);
+    const auto para = readNumberBR(precoNovo);
     if (!de || !para) {
         MsgBox(QStringLiteral("Preço inválido: informe os preços com números (ex.: 9,90)."), vbOKOnly + vbExclamation,
                kTitulo);
+        return false;
+    }
+    const QString foraDoLimite = fieldMisfit(db, QStringLiteral("PrecosLog"),
+                                             {{QStringLiteral("PrecoAtual"), de->text, QStringLiteral("Preço atual")},
+                                              {QStringLiteral("PrecoNovo"), para->text, QStringLiteral("Preço novo")}});
+    if (!foraDoLimite.isEmpty()) {
+        MsgBox(foraDoLimite, vbOKOnly + vbExclamation, kTitulo);
         return false;
     }
 

@@ -17,9 +17,10 @@ QDate CalculaInicioVigencia();
 // `config4Novo` and `precoNovo` on `primeiroDia`. A first day before today becomes
 // CalculaInicioVigencia() and the caller's variable receives it. A last day after the first day makes
 // the change temporary: a return row on `ultimoDia` and, when `promocaoFidelidade`, a "FIDELIDADE"
-// promotion over the period in every store. Prices may be numbers or texts with a decimal comma.
-// All rows are written in one transaction. Returns false, after telling the user and writing
-// nothing, when a price is no number or when a temporary change would end before its moved first day.
+// promotion over the period in every store, its prices written "0,00" (priceText). Prices may be
+// numbers or texts (readNumberBR). All rows are written in one transaction. Returns false, after
+// telling the user and writing nothing, when a price is no number or too big for its column, or when
+// a temporary change would end before its moved first day.
 bool AgendaAlteracaoPreco(const QString& codigo, const QString& config4Atual, const QString& config4Novo,
                           const QVariant& precoAtual, const QVariant& precoNovo, QDate& primeiroDia,
                           const QDate& ultimoDia, bool promocaoFidelidade);

@@ -133,10 +133,13 @@ TEST_F(AtualizaCustoCompraTest, MoneyTextsReadOneWayForPriceAndComponents)
     EXPECT_EQ(custo(1001, "prcompra_FRETE"), "1000.0000");
     AtualizaCustoCompra("1001", 12.5, 12.5, 0, 0, 0, 0, kAntigo); // numbers as they are
     EXPECT_EQ(custo(1001, "prcompra_base"), "12.5000");
+    AtualizaCustoCompra("1001", "12.50", "12.5", "0", "0", "0", "0", kAntigo); // a point that groups nothing
+    EXPECT_EQ(custo(1001, "prcompra_base"), "12.5000");
     const QList<LinhaPreco> linhas = precos();
-    ASSERT_EQ(linhas.size(), 4);
+    ASSERT_EQ(linhas.size(), 6);
     EXPECT_EQ(linhas[1].preco, "1234.56");
     EXPECT_EQ(linhas[3].preco, "12.50");
+    EXPECT_EQ(linhas[5].preco, "12.50");
 }
 
 TEST_F(AtualizaCustoCompraTest, SaleStartDay)
@@ -193,12 +196,19 @@ TEST_F(AtualizaCustoCompraTest, UnknownProductMissingDateOrBadNumberChangesNothi
     EXPECT_THROW(AtualizaCustoCompra(" . ", 10, 50, 0, 0, 0, 0, kAntigo), RefusedInput); // nor a product without barcode
     EXPECT_THROW(AtualizaCustoCompra("7700", 10, 50, 0, 0, 0, 0, kAntigo), RefusedInput);
     EXPECT_THROW(AtualizaCustoCompra("8800", 10, "", 0, 0, 0, 0, kAntigo), RefusedInput);
-    // A point that is no thousands separator fits neither reading: refused as a price and as a component.
-    for (const char* bad : {"12.50", "1,2,3", "1.23,4", "R$"}) {
+    // What is no number, and what does not fit its column, is refused as a price and as a component.
+    for (const char* bad : {"nan", "1,2,3", "1.23,4", "R$", "99999999999"}) {
         EXPECT_THROW(AtualizaCustoCompra("8800", 10, bad, 0, 0, 0, 0, kAntigo), RefusedInput) << bad;
         EXPECT_THROW(AtualizaCustoCompra("8800", bad, 50, 0, 0, 0, 0, kAntigo), RefusedInput) << bad;
     }
     EXPECT_THROW(AtualizaCustoCompra("8800", "dez", 50, 0, 0, 0, 0, kAntigo), RefusedInput);
+    // Components that fit but give a final cost PRCOMPRA cannot hold.
+    try {
+        AtualizaCustoCompra("8800", 10, 99999999, 0, 100, 0, 0, kAntigo);
+        ADD_FAILURE();
+    } catch (const RefusedInput& e) {
+        EXPECT_EQ(e.text(), "custo final: valor acima do limite");
+    }
     EXPECT_THROW(AtualizaCustoCompra("8800", 10, 50, 0, 0, 0, 0, "amanhã"), RefusedInput);
     for (int codigo : {0, 66, 77, 88})
         EXPECT_EQ(custo(codigo, "prcompra_base"), "1.0000");

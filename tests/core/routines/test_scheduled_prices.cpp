@@ -139,7 +139,7 @@ TEST_F(AgendaAlteracaoPrecoTest, TemporaryChangeHasItsReturnRowAndOptionalPromot
     EXPECT_EQ(q.value(0).toString(), "321");
     EXPECT_EQ(q.value(1).toString(), "RACAO GATO 1KG");
     EXPECT_EQ(q.value(2).toString(), "FIDELIDADE");
-    EXPECT_EQ(q.value(3).toString(), "1,234.50"); // the server's own format of the current price
+    EXPECT_EQ(q.value(3).toString(), "1234,50"); // the comma form of every price kept as text
     EXPECT_EQ(q.value(4).toString(), "9,91");
     EXPECT_TRUE(q.value(5).isNull());
     EXPECT_EQ(q.value(6).toDate(), QDate(2024, 3, 19));
@@ -174,8 +174,11 @@ TEST_F(AgendaAlteracaoPrecoTest, BadPriceIsRefusedWithAMessage)
     ScriptedUi ui;
     QDate primeiro(2024, 3, 20);
     EXPECT_FALSE(AgendaAlteracaoPreco("321", "A", "B", "10", "nove", primeiro, QDate(2024, 3, 30), false));
-    EXPECT_FALSE(AgendaAlteracaoPreco("321", "A", "B", "1.234,50", "9", primeiro, QDate(2024, 3, 30), false));
-    EXPECT_EQ(ui.msgBoxes().size(), 2);
+    EXPECT_FALSE(AgendaAlteracaoPreco("321", "A", "B", "1,234.50", "9", primeiro, QDate(2024, 3, 30), false));
+    EXPECT_FALSE(AgendaAlteracaoPreco("321", "A", "B", "10", "nan", primeiro, QDate(2024, 3, 30), false));
+    EXPECT_FALSE(AgendaAlteracaoPreco("321", "A", "B", "10", "99999999999", primeiro, QDate(2024, 3, 30), false));
+    EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("Preço novo: valor acima do limite"));
+    EXPECT_EQ(ui.msgBoxes().size(), 4);
     EXPECT_TRUE(log().isEmpty());
 }
 

@@ -1,0 +1,207 @@
+#include "online_orders/ImportaPedidosEcommerce.h"
+
+#include "core/ProcessContext.h"
+#include "core/messaging/Geocoding.h"
+#include "core/screens/RefusedInput.h"
+#include "online_orders/ColumnLimits.h"
+#include "online_orders/OrderRouting.h"
+#include "online_orders/OrderWrites.h"
+#include "online_orders/ShopWorkbook.h"
+#include "platform/DbError.h"
+#include "platform/FileDialog.h"
+#include "platform/MsgBox.h"
+#include "platform/Workbook.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace faunora {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Importa Pedidos e Clientes");
+constexpr int kCodigosPorConsulta = 1000;
+constexpr int kNomesPorLista = 30;
+
+// The receipts of the online orders already imported, by order code, among `codigos`.
+QHash<QString, qint64> cuponsConhecidos(SqlSession& db, const QStringList& codigos)
+{
+    QHash<QString, qint64> cupons;
+    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kCodigosPorConsulta) {
+        const QStringList parte = codigos.mid(inicio, kCodigosPorConsulta);
+        QVariantList params;
+        for (const QString& c : parte)
+            params << c;
+        QSqlQuery q = db.query(QStringLiteral("SELECT Numero, MIN(idcupomFiscal) FROM cupomFiscal"
+                                              " WHERE DescricaoTipoDocumento = 'ECOMMERCE' AND Numero IN (")
+                                   + placeholders(parte.size()) + QStringLiteral(") GROUP BY Numero"),
+                               params);
+        while (q.next())
+            cupons.insert(q.value(0).toString(), q.value(1).toLongLong());
+    }
+    return cupons;
+}
+
+QStringList codigosDaPlanilha(const PlanilhaPedidos& planilha)
+{
+    QSet<QString> codigos;
+    for (const PedidoPlanilha& p : planilha.pedidos)
+        codigos.insert(p.codigo());
+    for (const ItemPlanilha& i : planilha.itens)
+        codigos.insert(i.codigoPedido);
+    codigos.remove(QString());
+    return QStringList(codigos.cbegin(), codigos.cend());
+}
+
+QString listaLimitada(const QStringList& itens)
+{
+    QString texto = itens.mid(0, kNomesPorLista).join(QStringLiteral("\r\n"));
+    if (itens.size() > kNomesPorLista)
+        texto += QStringLiteral("\r\n... e mais %1").arg(itens.size() - kNomesPorLista);
+    return texto;
+}
+
+// One run: the session, what the run reads once, and what it has done.
+class Importacao {
+public:
+    Importacao(SqlSession& db, const QStringList& codigos)
+        : m_db(db),
+          m_constantes(constantesEcommerce()),
+          m_limites(db, {QStringLiteral("eCommercePedido"), QStringLiteral("cupomFiscal"), QStringLiteral("clientes")}),
+          m_lojas(lojasEcommerce(db)),
+          m_cupons(cuponsConhecidos(db, codigos))
+    {
+    }
+
+    void pedido(const PedidoPlanilha& p)
+    {
+        const QString codigo = p.codigo();
+        if (codigo.isEmpty())
+            return recusa(QStringLiteral("linha %1").arg(p.linha), QStringLiteral("sem CODIGO"));
+        const auto conhecido = m_cupons.constFind(codigo);
+        if (conhecido != m_cupons.cend())
+            return atualiza(p, conhecido.value());
+        novo(p);
+    }
+
+    void linhas(const QList<ItemPlanilha>& itens)
+    {
+        QList<LinhaDoCupom> prontas;
+        for (const ItemPlanilha& i : itens) {
+            const qint64 cupom = m_cupons.value(i.codigoPedido, 0);
+            if (!i.falhas.isEmpty())
+                recusaLinha(i, i.falhas.join(QStringLiteral("; ")));
+            else if (cupom == 0)
+                recusaLinha(i, QStringLiteral("o pedido não tem cupom (não foi importado)"));
+            else
+                prontas << LinhaDoCupom{&i, cupom};
+        }
+        const auto recusadas = gravaLinhas(m_db, prontas);
+        for (const auto& [item, motivo] : recusadas)
+            recusaLinha(*item, motivo);
+        m_resultado.linhas = int(prontas.size() - recusadas.size());
+    }
+
+    ResultadoImportacao resultado() const { return m_resultado; }
+
+private:
+    void atualiza(const PedidoPlanilha& p, qint64 cupom)
+    {
+        const QStringList impedimentos = impedimentosDoPedidoConhecido(p, m_limites);
+        if (!impedimentos.isEmpty())
+            return recusa(p.codigo(), impedimentos.join(QStringLiteral("; ")));
+        try {
+            Transaction t(m_db);
+            atualizaPedidoConhecido(m_db, p, cupom);
+            t.commit();
+            ++m_resultado.conhecidos;
+        } catch (const DbError& e) {
+            recusa(p.codigo(), e.text());
+        }
+    }
+
+    void novo(const PedidoPlanilha& p)
+    {
+        const QStringList impedimentos = impedimentosDoPedidoNovo(p, m_limites);
+        if (!impedimentos.isEmpty())
+            return recusa(p.codigo(), impedimentos.join(QStringLiteral("; ")));
+        const LatLong achado = BuscaLatLong(p.texto("endereco") + u',' + p.texto("numeroEndereco"), p.texto("cidade"),
+                                            p.texto("estado"), p.texto("cep"));
+        if (!achado.ok)
+            return recusa(p.codigo(), QStringLiteral("o serviço de geocodificação não respondeu (%1)").arg(achado.error));
+        const Coordenadas posicao = coordenadasLidas(achado.latitude, achado.longitude);
+        try {
+            Transaction t(m_db);
+            const qint64 cupom = gravaCupom(m_db, p, m_constantes);
+            gravaPedido(m_db, p, posicao);
+            DefineLojaResponsavel(m_db, p.codigo(), posicao.latitude, posicao.longitude, m_lojas);
+            gravaCliente(m_db, p);
+            t.commit();
+            m_cupons.insert(p.codigo(), cupom);
+            ++m_resultado.novos;
+        } catch (const DbError& e) {
+            recusa(p.codigo(), e.text());
+        }
+    }
+
+    void recusa(const QString& quem, const QString& motivo) { m_resultado.pedidosRecusados << quem + ": " + motivo; }
+    void recusaLinha(const ItemPlanilha& i, const QString& motivo)
+    {
+        m_resultado.linhasRecusadas << QStringLiteral("linha %1, pedido %2: %3").arg(i.linha).arg(i.codigoPedido, motivo);
+    }
+
+    SqlSession& m_db;
+    const ConstantesEcommerce m_constantes;
+    const ColumnLimits m_limites;
+    const QList<LojaEcommerce> m_lojas;
+    QHash<QString, qint64> m_cupons;
+    ResultadoImportacao m_resultado;
+};
+
+} // namespace
+
+QString ResultadoImportacao::mensagem() const
+{
+    QStringList partes;
+    if (!pedidosRecusados.isEmpty())
+        partes << QStringLiteral("Pedidos não importados (a próxima importação os traz como novos):\r\n")
+                + listaLimitada(pedidosRecusados);
+    if (!linhasRecusadas.isEmpty())
+        partes << QStringLiteral("Itens da planilha Itens não gravados:\r\n") + listaLimitada(linhasRecusadas);
+    return partes.join(QStringLiteral("\r\n\r\n"));
+}
+
+ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha)
+{
+    if (planilha.pedidos.isEmpty())
+        return {};
+    CentralDb db = dbClientes();
+    Importacao importacao(db, codigosDaPlanilha(planilha));
+    for (const PedidoPlanilha& p : planilha.pedidos)
+        importacao.pedido(p);
+    importacao.linhas(planilha.itens);
+    return importacao.resultado();
+}
+
+void ImportaPedidosEcommerce(QWidget* host)
+{
+    const QString arquivo = chooseOpenFile(host, {false, kTitulo, QString(), QString(),
+                                                  QStringLiteral("Planilhas (*.xlsx *.xls);;Todos os arquivos (*)")});
+    if (arquivo.isEmpty())
+        return;
+    QString texto;
+    try {
+        texto = importaPedidos(lePlanilhaPedidos(Workbook::open(arquivo))).mensagem();
+    } catch (const WorkbookError& e) {
+        texto = e.text() + QStringLiteral("\r\n\r\nNenhum pedido foi importado.");
+    } catch (const RefusedInput& e) {
+        texto = e.text();
+    } catch (const DbError& e) {
+        texto = QStringLiteral("O banco de dados não pôde ser alcançado; nenhum pedido foi importado.\r\n\r\n") + e.text();
+    }
+    if (!texto.isEmpty())
+        MsgBox(texto, vbOKOnly + vbExclamation, kTitulo);
+}
+
+} // namespace faunora

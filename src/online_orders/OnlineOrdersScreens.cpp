@@ -1,0 +1,17 @@
+// Registers the online-shop orders by name: the store order list, the order dialog, and the import,
+// which the collector-file screen's "Controles" frame runs with itself as the host.
+#include "online_orders/ImportaPedidosEcommerce.h"
+#include "platform/ScreenRegistry.h"
+
+namespace faunora {
+
+void registerScreens_online_orders()
+{
+    // A routine, not a window: run with the window that asked, it opens none.
+    registerScreen(QStringLiteral("ImportaPedidosEcommerce"), [](QWidget* host) -> QWidget* {
+        ImportaPedidosEcommerce(host);
+        return nullptr;
+    });
+}
+
+} // namespace faunora

@@ -3,7 +3,6 @@
 #include "core/ProcessContext.h"
 #include "core/messaging/Geocoding.h"
 #include "core/screens/RefusedInput.h"
-#include "online_orders/ColumnLimits.h"
 #include "online_orders/OrderRouting.h"
 #include "online_orders/OrderWrites.h"
 #include "online_orders/ShopWorkbook.h"
@@ -68,7 +67,6 @@ public:
     Importacao(SqlSession& db, const QStringList& codigos)
         : m_db(db),
           m_constantes(constantesEcommerce()),
-          m_limites(db, {QStringLiteral("eCommercePedido"), QStringLiteral("cupomFiscal"), QStringLiteral("clientes")}),
           m_lojas(lojasEcommerce(db)),
           m_cupons(cuponsConhecidos(db, codigos))
     {
@@ -90,8 +88,9 @@ public:
         QList<LinhaDoCupom> prontas;
         for (const ItemPlanilha& i : itens) {
             const qint64 cupom = m_cupons.value(i.codigoPedido, 0);
-            if (!i.falhas.isEmpty())
-                recusaLinha(i, i.falhas.join(QStringLiteral("; ")));
+            const QStringList impedimentos = impedimentosDaLinha(m_db, i);
+            if (!impedimentos.isEmpty())
+                recusaLinha(i, impedimentos.join(QStringLiteral("; ")));
             else if (cupom == 0)
                 recusaLinha(i, QStringLiteral("o pedido não tem cupom (não foi importado)"));
             else
@@ -108,7 +107,7 @@ public:
 private:
     void atualiza(const PedidoPlanilha& p, qint64 cupom)
     {
-        const QStringList impedimentos = impedimentosDoPedidoConhecido(p, m_limites);
+        const QStringList impedimentos = impedimentosDoPedidoConhecido(m_db, p);
         if (!impedimentos.isEmpty())
             return recusa(p.codigo(), impedimentos.join(QStringLiteral("; ")));
         try {
@@ -117,13 +116,13 @@ private:
             t.commit();
             ++m_resultado.conhecidos;
         } catch (const DbError& e) {
-            recusa(p.codigo(), e.text());
+            recusaSalvoQueda(p.codigo(), e);
         }
     }
 
     void novo(const PedidoPlanilha& p)
     {
-        const QStringList impedimentos = impedimentosDoPedidoNovo(p, m_limites);
+        const QStringList impedimentos = impedimentosDoPedidoNovo(m_db, p);
         if (!impedimentos.isEmpty())
             return recusa(p.codigo(), impedimentos.join(QStringLiteral("; ")));
         const LatLong achado = BuscaLatLong(p.texto("endereco") + u',' + p.texto("numeroEndereco"), p.texto("cidade"),
@@ -141,11 +140,18 @@ private:
             m_cupons.insert(p.codigo(), cupom);
             ++m_resultado.novos;
         } catch (const DbError& e) {
-            recusa(p.codigo(), e.text());
+            recusaSalvoQueda(p.codigo(), e);
         }
     }
 
     void recusa(const QString& quem, const QString& motivo) { m_resultado.pedidosRecusados << quem + ": " + motivo; }
+    // A refusal of this order's rows is told with the order; a server out of reach ends the run.
+    void recusaSalvoQueda(const QString& quem, const DbError& e)
+    {
+        if (e.serverUnreachable())
+            throw e;
+        recusa(quem, e.text());
+    }
     void recusaLinha(const ItemPlanilha& i, const QString& motivo)
     {
         m_resultado.linhasRecusadas << QStringLiteral("linha %1, pedido %2: %3").arg(i.linha).arg(i.codigoPedido, motivo);
@@ -153,7 +159,6 @@ private:
 
     SqlSession& m_db;
     const ConstantesEcommerce m_constantes;
-    const ColumnLimits m_limites;
     const QList<LojaEcommerce> m_lojas;
     QHash<QString, qint64> m_cupons;
     ResultadoImportacao m_resultado;
@@ -164,6 +169,12 @@ private:
 QString ResultadoImportacao::mensagem() const
 {
     QStringList partes;
+    if (!interrompida.isEmpty())
+        partes << QStringLiteral("A importação parou: o servidor central deixou de responder. %1 pedidos novos e %2"
+                                 " atualizados ficaram gravados; a próxima importação traz o restante.\r\n\r\n%3")
+                      .arg(novos)
+                      .arg(conhecidos)
+                      .arg(interrompida);
     if (!pedidosRecusados.isEmpty())
         partes << QStringLiteral("Pedidos não importados (a próxima importação os traz como novos):\r\n")
                 + listaLimitada(pedidosRecusados);
@@ -178,9 +189,17 @@ ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha)
         return {};
     CentralDb db = dbClientes();
     Importacao importacao(db, codigosDaPlanilha(planilha));
-    for (const PedidoPlanilha& p : planilha.pedidos)
-        importacao.pedido(p);
-    importacao.linhas(planilha.itens);
+    try {
+        for (const PedidoPlanilha& p : planilha.pedidos)
+            importacao.pedido(p);
+        importacao.linhas(planilha.itens);
+    } catch (const DbError& e) {
+        if (!e.serverUnreachable())
+            throw;
+        ResultadoImportacao r = importacao.resultado();
+        r.interrompida = e.text();
+        return r;
+    }
     return importacao.resultado();
 }
 

@@ -18,13 +18,16 @@ struct ResultadoImportacao {
     int novos = 0, conhecidos = 0, linhas = 0;
     QStringList pedidosRecusados; // "1001: Subtotal vazio"
     QStringList linhasRecusadas;  // "linha 7, pedido 1001: o pedido não tem cupom"
+    QString interrompida;         // the central server stopped answering: why (the rest waits)
 
     // The closing message naming what was left out; empty when everything went in.
     QString mensagem() const;
 };
 
 // Runs the import of a workbook already read. Raises RefusedInput for a setting that is missing, and
-// DbError when the database cannot be reached at the start; nothing is written then.
+// DbError when the database cannot be reached at the start; nothing is written then. A server that
+// stops answering halfway ends the run there: the orders written stay whole, the rest is left for
+// the next import.
 ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha);
 
 // The import as the buttons run it: the file chosen in an open dialog over `host` (cancel: nothing),

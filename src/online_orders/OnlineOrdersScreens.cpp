@@ -1,5 +1,7 @@
 // Registers the online-shop orders by name: the store order list, the order dialog, and the import,
 // which the collector-file screen's "Controles" frame runs with itself as the host.
+#include "online_orders/EcommercePedidoAceitaRecusa.h"
+#include "online_orders/EcommercePedidos.h"
 #include "online_orders/ImportaPedidosEcommerce.h"
 #include "platform/ScreenRegistry.h"
 
@@ -7,6 +9,8 @@ namespace faunora {
 
 void registerScreens_online_orders()
 {
+    registerScreen<EcommercePedidos>("EcommercePedidos");
+    registerScreen<EcommercePedidoAceitaRecusa>("EcommercePedidoAceitaRecusa");
     // A routine, not a window: run with the window that asked, it opens none.
     registerScreen(QStringLiteral("ImportaPedidosEcommerce"), [](QWidget* host) -> QWidget* {
         ImportaPedidosEcommerce(host);

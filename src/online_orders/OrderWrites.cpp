@@ -2,7 +2,7 @@
 
 #include "core/routines/DecimalText.h"
 #include "core/screens/RefusedInput.h"
-#include "online_orders/ColumnLimits.h"
+#include "core/routines/FieldCheck.h"
 #include "online_orders/ShopWorkbook.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
@@ -27,24 +27,32 @@ QString digitosExatos(const QString& nome, int digitos, const QString& significa
     return valor;
 }
 
-// Where a value of the order goes besides its own column of the order row.
+// The order's values headed for a column of another table, named by their cell.
 struct Destino {
-    const char* tabela;
     const char* coluna;
-    const char* origem; // the order's column
+    const char* origem;
 };
 
-const Destino kOutrosDestinos[] = {
-    {"cupomFiscal", "Numero", "codigo"},       {"cupomFiscal", "DescricaoTipoOperacao", "passo"},
-    {"cupomFiscal", "CPFCliente", "cpf"},      {"clientes", "nome", "nome"},
-    {"clientes", "cpf", "cpf"},                {"clientes", "rg", "cpf"},
-    {"clientes", "endereco", "endereco"},      {"clientes", "numero_end", "numeroEndereco"},
-    {"clientes", "bairro", "bairro"},          {"clientes", "cidade", "cidade"},
-    {"clientes", "uf", "estado"},              {"clientes", "end_complemento", "complementoEndereco"},
-    {"clientes", "contato", "nome"},           {"clientes", "ddd", "dddTelefone"},
-    {"clientes", "telefone", "telefone"},      {"clientes", "email", "email"},
-    {"clientes", "ddd_celular", "dddTelefone"}, {"clientes", "celular", "telefone"},
-};
+const Destino kCupom[] = {{"Numero", "codigo"}, {"DataHora", "dataPedido"}, {"QuantidadeItens", "qtdeProdutos"},
+                          {"DescricaoTipoOperacao", "passo"}, {"ValorBruto", "subtotal"}, {"ValorFrete", "valorFrete"},
+                          {"ValorLiquido", "total"}, {"CPFCliente", "cpf"}};
+const Destino kCliente[] = {{"nome", "nome"},          {"cpf", "cpf"},
+                            {"rg", "cpf"},              {"endereco", "endereco"},
+                            {"numero_end", "numeroEndereco"}, {"bairro", "bairro"},
+                            {"cidade", "cidade"},       {"uf", "estado"},
+                            {"end_complemento", "complementoEndereco"}, {"contato", "nome"},
+                            {"ddd", "dddTelefone"},     {"telefone", "telefone"},
+                            {"email", "email"},         {"ddd_celular", "dddTelefone"},
+                            {"celular", "telefone"}};
+
+template <size_t N>
+QList<FieldValue> valoresPara(const PedidoPlanilha& p, const Destino (&destinos)[N])
+{
+    QList<FieldValue> campos;
+    for (const Destino& d : destinos)
+        campos << FieldValue{QLatin1String(d.coluna), p.valor(QLatin1String(d.origem)), QLatin1String(d.origem)};
+    return campos;
+}
 
 QString observacaoDoCupom(const PedidoPlanilha& p) { return QStringLiteral("PARCELAS: ") + p.texto("parcelas"); }
 
@@ -87,7 +95,8 @@ ConstantesEcommerce constantesEcommerce()
 
 Coordenadas coordenadasLidas(const QString& latitude, const QString& longitude)
 {
-    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    // Degrees: at most three whole digits, so no answer is longer than its column.
+    static const QRegularExpression numero(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{1,20})?$"));
     Coordenadas c;
     if (numero.match(latitude).hasMatch())
         c.latitude = latitude;
@@ -96,36 +105,50 @@ Coordenadas coordenadasLidas(const QString& latitude, const QString& longitude)
     return c;
 }
 
-QStringList impedimentosDoPedidoNovo(const PedidoPlanilha& pedido, const ColumnLimits& limites)
+QStringList impedimentosDoPedidoNovo(SqlSession& db, const PedidoPlanilha& p)
 {
-    QStringList impedimentos = pedido.falhas;
+    QList<FieldValue> doPedido;
     const QList<ColunaPedido>& colunas = colunasPedido();
     for (int c = 0; c < colunas.size(); ++c) {
         const QString nome = QString::fromLatin1(colunas.at(c).nome);
-        impedimentos << limites.check(QStringLiteral("eCommercePedido"), nome, pedido.valores.value(c), nome);
+        doPedido << FieldValue{nome, p.valores.value(c), nome};
     }
-    for (const Destino& d : kOutrosDestinos)
-        impedimentos << limites.check(QLatin1String(d.tabela), QLatin1String(d.coluna), pedido.valor(QLatin1String(d.origem)),
-                                      QLatin1String(d.origem));
-    impedimentos << limites.check(QStringLiteral("cupomFiscal"), QStringLiteral("Observacao"), observacaoDoCupom(pedido),
-                                  QStringLiteral("parcelas"));
-    impedimentos << limites.check(QStringLiteral("clientes"), QStringLiteral("cep"),
-                                  cepComOitoDigitos(pedido.texto("cep")), QStringLiteral("cep"));
+    QList<FieldValue> doCupom = valoresPara(p, kCupom);
+    doCupom << FieldValue{QStringLiteral("Observacao"), observacaoDoCupom(p), QStringLiteral("parcelas")};
+    QList<FieldValue> doCliente = valoresPara(p, kCliente);
+    doCliente << FieldValue{QStringLiteral("cep"), cepComOitoDigitos(p.texto("cep")), QStringLiteral("cep")};
+    QStringList impedimentos = p.falhas;
+    impedimentos << fieldMisfit(db, QStringLiteral("eCommercePedido"), doPedido)
+                 << fieldMisfit(db, QStringLiteral("cupomFiscal"), doCupom)
+                 << fieldMisfit(db, QStringLiteral("clientes"), doCliente);
     impedimentos.removeAll(QString());
     impedimentos.removeDuplicates();
     return impedimentos;
 }
 
-QStringList impedimentosDoPedidoConhecido(const PedidoPlanilha& pedido, const ColumnLimits& limites)
+QStringList impedimentosDoPedidoConhecido(SqlSession& db, const PedidoPlanilha& p)
 {
-    QStringList impedimentos;
-    impedimentos << limites.check(QStringLiteral("eCommercePedido"), QStringLiteral("passo"), pedido.valor("passo"),
-                                  QStringLiteral("passo"))
-                 << limites.check(QStringLiteral("cupomFiscal"), QStringLiteral("DescricaoTipoOperacao"),
-                                  pedido.valor("passo"), QStringLiteral("passo"));
+    const FieldValue passo{QStringLiteral("passo"), p.valor("passo"), QStringLiteral("passo")};
+    QStringList impedimentos{
+        fieldMisfit(db, QStringLiteral("eCommercePedido"), {passo}),
+        fieldMisfit(db, QStringLiteral("cupomFiscal"),
+                    {{QStringLiteral("DescricaoTipoOperacao"), p.valor("passo"), QStringLiteral("passo")}})};
     impedimentos.removeAll(QString());
     impedimentos.removeDuplicates();
     return impedimentos;
+}
+
+QStringList impedimentosDaLinha(SqlSession& db, const ItemPlanilha& i)
+{
+    if (!i.falhas.isEmpty())
+        return i.falhas;
+    const QString porque = fieldMisfit(db, QStringLiteral("cupomFiscalItens"),
+                                       {{QStringLiteral("CodigoProduto"), i.codigoVariante, QStringLiteral("codigoVariante")},
+                                        {QStringLiteral("Observacao"), i.passoPedido, QStringLiteral("passoPedido")},
+                                        {QStringLiteral("Quantidade"), i.quantidade, QStringLiteral("Quantidade")},
+                                        {QStringLiteral("ValorTotalBruto"), i.subtotal, QStringLiteral("Subtotal")},
+                                        {QStringLiteral("ValorUnitarioBruto"), i.preco, QStringLiteral("PRECO")}});
+    return porque.isEmpty() ? QStringList() : QStringList{porque};
 }
 
 qint64 gravaCupom(SqlSession& db, const PedidoPlanilha& p, const ConstantesEcommerce& constantes)
@@ -190,12 +213,16 @@ QList<QPair<const ItemPlanilha*, QString>> gravaLinhas(SqlSession& db, const QLi
         const QList<LinhaDoCupom> bloco = linhas.mid(inicio, kLinhasPorBloco);
         try {
             gravaBloco(db, bloco);
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            if (e.serverUnreachable())
+                throw;
             // Which line it was: each on its own.
             for (const LinhaDoCupom& l : bloco) {
                 try {
                     gravaBloco(db, {l});
                 } catch (const DbError& e) {
+                    if (e.serverUnreachable())
+                        throw;
                     recusadas.append({l.item, e.text()});
                 }
             }

@@ -9,7 +9,6 @@
 
 namespace faunora {
 
-class ColumnLimits;
 class PedidoPlanilha;
 class SqlSession;
 struct ItemPlanilha;
@@ -29,11 +28,13 @@ struct Coordenadas {
 };
 Coordenadas coordenadasLidas(const QString& latitude, const QString& longitude);
 
-// What keeps a new order from being written: its failed cells and the texts too long for their
-// columns.
-QStringList impedimentosDoPedidoNovo(const PedidoPlanilha& pedido, const ColumnLimits& limites);
+// What keeps a new order from being written: its failed cells and the values that do not fit their
+// columns (checked against the tables' definitions, before anything is written).
+QStringList impedimentosDoPedidoNovo(SqlSession& db, const PedidoPlanilha& pedido);
 // The same for the update of an order already imported.
-QStringList impedimentosDoPedidoConhecido(const PedidoPlanilha& pedido, const ColumnLimits& limites);
+QStringList impedimentosDoPedidoConhecido(SqlSession& db, const PedidoPlanilha& pedido);
+// The same for a line.
+QStringList impedimentosDaLinha(SqlSession& db, const ItemPlanilha& item);
 
 // The receipt of a new order; returns its idcupomFiscal.
 qint64 gravaCupom(SqlSession& db, const PedidoPlanilha& pedido, const ConstantesEcommerce& constantes);
@@ -51,7 +52,8 @@ struct LinhaDoCupom {
     qint64 idCupomFiscal;
 };
 // Writes the lines in blocks (a repeated line only takes its new Observacao). A block the database
-// refuses is written line by line; the lines refused then are returned with the reason.
+// refuses is written line by line; the lines refused then are returned with the reason. A server
+// out of reach stops the writing (DbError).
 QList<QPair<const ItemPlanilha*, QString>> gravaLinhas(SqlSession& db, const QList<LinhaDoCupom>& linhas);
 
 } // namespace faunora

@@ -49,7 +49,7 @@ std::optional<QDate> comoData(const QVariant& celula)
 
 std::optional<qlonglong> comoInteiro(const QVariant& celula)
 {
-    const auto numero = decimalComPonto(celula);
+    const auto numero = readNumberBR(celula);
     if (!numero || numero->value != std::floor(numero->value) || std::abs(numero->value) > 2147483647.0)
         return std::nullopt;
     return qlonglong(numero->value);
@@ -74,7 +74,7 @@ Celula converte(const WorkbookSheet& folha, int linha, int coluna, const ColunaP
     case Conversao::SemApostrofo:
         return {texto.remove(u'\''), {}};
     case Conversao::Valor:
-        if (const auto valor = decimalComPonto(bruta))
+        if (const auto valor = readNumberBR(bruta))
             return {valor->text, {}};
         return {QVariant(), QStringLiteral("%1 não é um valor (%2)").arg(nome, mostrado(texto))};
     case Conversao::Data:
@@ -121,7 +121,7 @@ int indiceDaColuna(const QString& nome)
 QString valorDoItem(const WorkbookSheet& folha, int linha, int coluna, const QString& nome, QStringList& falhas)
 {
     const QVariant bruta = folha.value(linha, coluna);
-    if (const auto valor = decimalComPonto(bruta))
+    if (const auto valor = readNumberBR(bruta))
         return valor->text;
     const QString texto = folha.text(linha, coluna);
     falhas << (texto.isEmpty() ? QStringLiteral("%1 em branco").arg(nome)

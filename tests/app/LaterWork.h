@@ -14,7 +14,6 @@ inline const QSet<QString>& laterWorkScreens()
         QStringLiteral("Pedido_Valida_Arquivo"), QStringLiteral("Pedido_Valida_EnviaEmail"), // order manager
         QStringLiteral("Valida_Arquivo"), QStringLiteral("ValidaXML"),              // receiving
         QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral("TOTEM_CELULAR"),      // kiosk sign-up
-        QStringLiteral("EcommercePedidos"),                                         // online orders
         QStringLiteral("MetaAcompanhamento"), QStringLiteral("GiroFornecedor"),     // reports
         QStringLiteral("Firebird"), QStringLiteral("Firebird_GESTAO"), QStringLiteral("ValidaBematech"),
         QStringLiteral("ControleConector"), QStringLiteral("MAPEAMENTO_CLIENTE"),   // batch

@@ -119,7 +119,7 @@ protected:
     {
         execClientes("INSERT INTO produtos (CODIGO, COD_ALT, DESCR) VALUES (?, ?, ?)", {codigo, barra, descr});
     }
-    // An order already routed, with its receipt and lines (code, quantity, unit price), as the list reads it.
+    // An order already routed (to no store: ""), with its receipt and lines (code, quantity, unit price).
     static void pedidoGravado(const QString& codigo, const QString& loja, const QString& passoPET,
                               const QList<std::tuple<int, double, double>>& itens, const QString& retirada = QString(),
                               const QString& passo = QStringLiteral("Pagamento Aprovado"))
@@ -129,7 +129,8 @@ protected:
                      " retiradaLoja, passoPET, CodigoLojaResponsavel, LojaResponsavel) VALUES (?, ?, 'Ana Souza',"
                      " '12345678909', '11', '987654321', 'Avenida Paulista', '900', 'Bela Vista', 'Sao Paulo', 'SP',"
                      " '01310100', 'BEMVINDO', 149.9, '3', '2024-03-12', ?, ?, ?, ?)",
-                     {codigo, passo, retirada, passoPET, loja, loja == "17" ? "LJ-ECOMMERCE" : "LJ" + loja});
+                     {codigo, passo, retirada, passoPET, loja.isEmpty() ? QVariant() : QVariant(loja),
+                      loja.isEmpty() ? QVariant() : QVariant(loja == "17" ? QStringLiteral("LJ-ECOMMERCE") : "LJ" + loja)});
         execClientes("INSERT INTO cupomFiscal (NumeroLoja, DataHora, Numero, DescricaoTipoDocumento) VALUES"
                      " (17, '2024-03-12', ?, 'ECOMMERCE')",
                      {codigo});

@@ -150,7 +150,7 @@ TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)
     EXPECT_TRUE(texto.startsWith("Pedidos não importados (a próxima importação os traz como novos):\r\n100301: o serviço"
                                  " de geocodificação não respondeu ("))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains("\r\n100303: subtotal em branco; telefone tem 13 caracteres (cabem 9)\r\n")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("\r\n100303: subtotal em branco; telefone: texto acima do limite de 9 caracteres\r\n")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Itens da planilha Itens não gravados:\r\n"
                                "linha 2, pedido 100301: o pedido não tem cupom (não foi importado)\r\n"
                                "linha 4, pedido 999999: o pedido não tem cupom (não foi importado)"))

@@ -1,0 +1,117 @@
+#pragma once
+// The order list and the order dialog as a store uses them: the screens registered (the printer
+// chooser and the delivery label too), a clicked cell, and every screen shown recorded and handed to
+// its `onShow` entry (the dialog driven there with real clicks) instead of waiting for a person.
+#include "OnlineOrdersTest.h"
+#include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
+
+#include <QKeyEvent>
+#include <QMap>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <functional>
+
+namespace faunora {
+void registerScreens_core();
+void registerScreens_labels();
+void registerScreens_online_orders();
+} // namespace faunora
+
+namespace faunora::test {
+
+// Mouse and keys as a person uses them: the events a click, a double-click or a key press makes,
+// delivered through the application object (key previews and hooks see them first).
+inline void mouseAt(QWidget* w, QEvent::Type type, const QPoint& at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+inline void clickAt(QWidget* w, const QPoint& at)
+{
+    mouseAt(w, QEvent::MouseButtonPress, at);
+    mouseAt(w, QEvent::MouseButtonRelease, at);
+}
+inline void click(QWidget* w) { clickAt(w, w->rect().center()); }
+inline void doubleClickAt(QWidget* w, const QPoint& at)
+{
+    clickAt(w, at);
+    mouseAt(w, QEvent::MouseButtonDblClick, at);
+    mouseAt(w, QEvent::MouseButtonRelease, at);
+}
+inline void doubleClick(QWidget* w) { doubleClickAt(w, w->rect().center()); }
+inline void pressKey(QWidget* w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+class OrderScreensTest : public OnlineOrdersTest {
+protected:
+    void SetUp() override
+    {
+        OnlineOrdersTest::SetUp();
+        if (IsSkipped())
+            return;
+        registerScreens_core();
+        registerScreens_labels();
+        registerScreens_online_orders();
+        // The catalogue's stock view is another subsystem's: a dialog of its name stands in.
+        if (!screenExists("EstoqueRapido"))
+            registerScreen("EstoqueRapido", [](QWidget* parent) {
+                auto* d = new QDialog(parent);
+                d->setObjectName("EstoqueRapido");
+                return d;
+            });
+        produto(2001, "7891000100103", "RACAO X 15KG");
+        produto(2002, "7891000100202", "AREIA GATO 4KG");
+        setScreenShowHook([this](QWidget* w, bool modal) {
+            const QString name = w->objectName();
+            shown << name;
+            slot0 << Parametro[0].toString();
+            if (onShow.contains(name))
+                return onShow[name](w);
+            return modal;
+        });
+    }
+    void TearDown() override
+    {
+        setScreenShowHook(nullptr);
+        OnlineOrdersTest::TearDown();
+    }
+
+    // Clicks (or double-clicks) the middle of a cell, as a person does.
+    static void clickCell(QTableWidget* grid, int row, int column, bool twice = false)
+    {
+        const QPoint at = grid->visualItemRect(grid->item(row, column)).center();
+        if (twice)
+            doubleClickAt(grid->viewport(), at);
+        else
+            clickAt(grid->viewport(), at);
+    }
+    static QStringList cells(const QTableWidget* grid, int row)
+    {
+        QStringList texts;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            texts << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+        return texts;
+    }
+    static QStringList column(const QTableWidget* grid, int column)
+    {
+        QStringList texts;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            texts << grid->item(r, column)->text();
+        return texts;
+    }
+    // The colour a person sees in the middle of the widget's left edge (its background).
+    static QColor background(QWidget* w) { return w->grab().toImage().pixelColor(1, w->height() / 2); }
+
+    QStringList shown, slot0;
+    // What happens when a screen is shown; true: handled (the screen is not shown for real).
+    QMap<QString, std::function<bool(QWidget*)>> onShow;
+};
+
+} // namespace faunora::test

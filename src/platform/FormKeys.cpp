@@ -4,6 +4,8 @@
 
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMultiHash>
@@ -86,6 +88,20 @@ bool pressButton(QWidget* receiver)
 
 bool isTextBox(const QWidget* w) { return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w); }
 
+// A prompt's box is the prompt's only input: Enter there answers the prompt (its default button), as
+// in the input boxes and the file dialogs' name box.
+bool isPromptBox(const QWidget* w)
+{
+    const QWidget* window = w->window();
+    return qobject_cast<const QInputDialog*>(window) || qobject_cast<const QFileDialog*>(window);
+}
+
+// Enter taken by a form's text box goes no further; a prompt's box hands it on to the prompt.
+bool enterStaysIn(const QWidget* receiver, const QKeyEvent* key)
+{
+    return isEnter(key) && isTextBox(receiver) && !isPromptBox(receiver);
+}
+
 bool hasLowerCase(const QString& text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); });
@@ -159,7 +175,7 @@ bool deliverKeyPress(QObject* receiver, QKeyEvent* key, const std::function<bool
         key->setAccepted(upper->isAccepted());
         return result;
     }
-    Delivery d{key, widget, isEnter(key) && isTextBox(widget), {}};
+    Delivery d{key, widget, enterStaysIn(widget, key), {}};
     g_deliveries.push_back(&d);
     const auto done = qScopeGuard([&d] {
         g_deliveries.removeOne(&d);

@@ -4,7 +4,8 @@
 //   its own window, never for keys typed in a dialog it opened;
 // - Enter on a focused push button presses it;
 // - Enter taken by a text box (its search, its move to the next field) goes no further: it never
-//   reaches the window or a default button behind it;
+//   reaches the window or a default button behind it; the box of a prompt (an input box, a file
+//   dialog's name) is the exception: there Enter answers the prompt with its default button;
 // - a box that upper-cases typing (upperCaseTyping) gets the typed character upper-cased;
 // - a focus move asked for while a key is being handled (moveFocusAfterKey) waits until the box has
 //   taken the key, so typing over a selected text replaces it.

@@ -1,0 +1,57 @@
+#pragma once
+// Screens driven as staff drive them: real key and mouse events (QTest) delivered through the
+// application object, so the program's key rules and the widgets' own event order apply.
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
+#include <memory>
+
+namespace faunora::test {
+
+// Types `text` into `target`, one key press at a time.
+inline void typeKeys(QWidget* target, const QString& text) { QTest::keyClicks(target, text); }
+
+// Return, or the keypad's Enter.
+inline void pressEnter(QWidget* target, bool keypad = false)
+{
+    if (keypad)
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    else
+        QTest::keyClick(target, Qt::Key_Return);
+}
+
+// What a person types into a modal window (a prompt, a dialog) once it shows: `act` gets the window
+// while the window runs its own event loop. A window still open `giveUpMs` after `act` ran is
+// rejected, so a test whose keys did not close it fails instead of waiting for ever.
+inline void whenModalShows(std::function<void(QWidget*)> act, int giveUpMs = 3000)
+{
+    auto* poll = new QTimer(qApp);
+    auto acted = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act), acted, giveUpMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || *acted)
+            return;
+        *acted = true;
+        poll->deleteLater();
+        QPointer<QWidget> shown = modal;
+        act(modal);
+        QTimer::singleShot(giveUpMs, qApp, [shown] {
+            if (shown && shown->isVisible())
+                shown->close();
+        });
+    });
+    poll->start(10);
+}
+
+// The box a modal window gave the focus to (or its first box of that type).
+template <typename T>
+T* focusedIn(QWidget* window)
+{
+    if (auto* focused = qobject_cast<T*>(QApplication::focusWidget()); focused && window->isAncestorOf(focused))
+        return focused;
+    return window->findChild<T*>();
+}
+
+} // namespace faunora::test

@@ -330,7 +330,7 @@ void Form2_Pacote::load()
         m_colunas[c]->setText(colunas[c]);
     m_dddFone->setText(dddDaLoja());
     m_dddCelular->setText(dddDaLoja());
-    m_raca->setEditText(QStringLiteral("Selecione"));
+    showPlaceholder(m_raca, QStringLiteral("Selecione"));
     m_sms->setText(QStringLiteral("S"));
     m_busca->setText(QStringLiteral("N"));
     m_frete->setText(QStringLiteral("0"));
@@ -339,7 +339,7 @@ void Form2_Pacote::load()
     if (racas.isEmpty())
         MsgBox(QStringLiteral("Não Encontrado"), vbQuestion, QStringLiteral("Busca Raça"));
     m_raca->addItems(racas);
-    m_raca->setEditText(QStringLiteral("Selecione"));
+    showPlaceholder(m_raca, QStringLiteral("Selecione"));
     m_nome->setFocus();
 }
 

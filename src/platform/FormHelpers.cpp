@@ -3,6 +3,7 @@
 #include "platform/FontFaces.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
@@ -17,20 +18,53 @@ namespace faunora {
 
 namespace {
 
+// Now, for a key that follows at once, and again after the focus change is complete, or the click
+// that brought the focus unselects.
+void selectWholeText(QLineEdit* box)
+{
+    box->selectAll();
+    QTimer::singleShot(0, box, [box] { box->selectAll(); });
+}
+
 class SelectAll : public QObject {
 public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
+    explicit SelectAll(QLineEdit* box) : QObject(box), m_box(box) {}
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn) {
-            auto* box = static_cast<QLineEdit*>(watched);
-            // Now, for a key that follows at once, and again after the focus change is complete, or
-            // the click that brought the focus unselects.
-            box->selectAll();
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        }
+        if (event->type() == QEvent::FocusIn)
+            selectWholeText(m_box);
         return false;
     }
+
+private:
+    QLineEdit* m_box;
+};
+
+// The text box of an editable list box gets its focus from the list box, which hands the focus event
+// on without any filter seeing it: the rule watches both.
+void watchFocusOf(QLineEdit* box, QObject* rule)
+{
+    box->installEventFilter(rule);
+    if (auto* list = qobject_cast<QComboBox*>(box->parentWidget()); list && list->lineEdit() == box)
+        list->installEventFilter(rule);
+}
+
+const char* const kPlaceholderProperty = "faunoraPlaceholder";
+
+// Watches an editable list box and its text box (either may receive the focus).
+class SelectPlaceholder : public QObject {
+public:
+    explicit SelectPlaceholder(QComboBox* box) : QObject(box), m_box(box) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && m_box->lineEdit()
+            && m_box->currentText() == m_box->property(kPlaceholderProperty).toString())
+            selectWholeText(m_box->lineEdit());
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
 };
 
 // Paints a push button whose caption does not fit on one line with the caption wrapped onto more
@@ -96,7 +130,15 @@ void installWrappingCaptions()
     QCoreApplication::instance()->installEventFilter(new CaptionsWrap(QCoreApplication::instance()));
 }
 
-void selectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAll(box)); }
+void selectAllOnFocus(QLineEdit* box) { watchFocusOf(box, new SelectAll(box)); }
+
+void showPlaceholder(QComboBox* box, const QString& text)
+{
+    if (!box->property(kPlaceholderProperty).isValid() && box->lineEdit())
+        watchFocusOf(box->lineEdit(), new SelectPlaceholder(box));
+    box->setProperty(kPlaceholderProperty, text);
+    box->setEditText(text);
+}
 
 QFont boldCourier(double pointSize) { return windowsFont(QStringLiteral("Courier New"), pointSize, true); }
 

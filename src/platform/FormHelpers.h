@@ -7,6 +7,7 @@
 #include <functional>
 
 class QColor;
+class QComboBox;
 class QFont;
 class QKeyEvent;
 class QLineEdit;
@@ -41,6 +42,10 @@ bool upperCasesTyping(const QWidget* box);
 
 // The whole text is selected whenever the box gets the focus, so typing replaces it.
 void selectAllOnFocus(QLineEdit* box);
+// Shows `text` in an editable list box as its placeholder (the "Selecione" first entry of a breed
+// box): whenever the box gets the focus while it still shows the placeholder, the placeholder is
+// selected, so the first key typed replaces it.
+void showPlaceholder(QComboBox* box, const QString& text);
 
 // Screen measures of the original forms were in twips: 15 to a pixel at 96 dpi, taken to the
 // nearest pixel.

@@ -9,6 +9,7 @@
 #include "GroomingTestSupport.h"
 #include "support/CoreDbTest.h"
 #include "support/HttpStub.h"
+#include "support/RealEvents.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -318,6 +319,33 @@ TEST_F(PetForm_, TheBreedPickerAnswersAListedBreedUpperCased)
     sendKey(breed, Qt::Key_Return);
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(Parametro[0].toString(), "POODLE");
+}
+
+} // namespace
+
+namespace {
+
+// Enter from the name moves into the breed box, whose "Selecione a Raça" gives way to the first key.
+TEST_F(PetForm_, TheBreedPlaceholderGivesWayToWhatIsTyped)
+{
+    Form2 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto* nome = child<QLineEdit>(&form, "Text1");
+    auto* raca = child<QComboBox>(&form, "Text2");
+    nome->setFocus();
+    typeKeys(nome, "rex");
+    pressEnter(nome);
+    ASSERT_TRUE(raca->hasFocus() || raca->isAncestorOf(QApplication::focusWidget()));
+    typeKeys(QApplication::focusWidget(), "poodle");
+    EXPECT_EQ(raca->currentText(), "poodle");
+    pressEnter(QApplication::focusWidget());
+    EXPECT_EQ(raca->currentText(), "POODLE");
+    EXPECT_TRUE(child<QLineEdit>(&form, "Text6")->hasFocus());
+    EXPECT_FALSE(ui.prompts().join('\n').contains("Raça")) << ui.prompts().join('\n').toStdString();
+    typeKeys(QApplication::focusWidget(), "ana");
+    EXPECT_EQ(child<QLineEdit>(&form, "Text6")->text(), "ana");
+    EXPECT_EQ(raca->currentText(), "POODLE") << "what is typed next stays out of the breed box";
 }
 
 } // namespace

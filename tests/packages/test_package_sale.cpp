@@ -10,6 +10,7 @@
 #include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/HttpStub.h"
+#include "support/RealEvents.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 
@@ -319,6 +320,28 @@ TEST_F(PackageSale_, CustomerStageChecksEachFieldBeforeMovingOn)
     sendEnter(box("txt_Busca"));
     EXPECT_EQ(box("txt_SMS")->text(), "N");
     EXPECT_EQ(form->focusWidget(), box("txt_Endereco"));
+}
+
+// Enter from the name moves into the breed box, whose "Selecione" gives way to the first key.
+TEST_F(PackageSale_, TheBreedPlaceholderGivesWayToWhatIsTyped)
+{
+    openForm();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    auto* breed = child<QComboBox>(form.get(), "txt_raca");
+    box("txt_nome")->setFocus();
+    typeKeys(box("txt_nome"), "rex");
+    pressEnter(box("txt_nome"));
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing == breed || breed->isAncestorOf(typing));
+    typeKeys(typing, "beagle");
+    EXPECT_EQ(breed->currentText(), "beagle");
+    pressEnter(typing, true);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+    ASSERT_EQ(form->focusWidget(), box("txt_DDD_Fone"));
+    typeKeys(box("txt_DDD_Fone"), "11");
+    EXPECT_EQ(box("txt_DDD_Fone")->text(), "11");
+    EXPECT_EQ(breed->currentText().toUpper(), "BEAGLE") << "what is typed next stays out of the breed box";
 }
 
 TEST_F(PackageSale_, LockingNeedsAKnownBreedAndLocksTheCustomersData)

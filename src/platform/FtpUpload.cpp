@@ -1,6 +1,7 @@
 #include "platform/FtpUpload.h"
 
 #include "platform/CurlLibrary.h"
+#include "platform/FailureCauses.h"
 
 #include <QFile>
 #include <QUrl>
@@ -55,10 +56,14 @@ bool ftpUpload(const QString& url, const QString& user, const QString& password,
     curlLibrary().easy_setopt(c.get(), CURLOPT_TIMEOUT, long(timeoutSeconds));
     curlLibrary().easy_setopt(c.get(), CURLOPT_ERRORBUFFER, errorText);
     const CURLcode r = curlLibrary().easy_perform(c.get());
-    if (r != CURLE_OK)
+    if (r != CURLE_OK) {
+        long reply = 0;
+        curlLibrary().easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &reply);
+        const QString address = QUrl(base).toDisplayString(QUrl::RemoveUserInfo);
+        const QString technical = address + QStringLiteral(": ") + QString::fromUtf8(*errorText ? errorText : curlLibrary().easy_strerror(r));
         return fail(error, QStringLiteral("Envio FTP para %1 falhou: %2")
-                               .arg(QUrl(base).toDisplayString(QUrl::RemoveUserInfo),
-                                    QString::fromUtf8(*errorText ? errorText : curlLibrary().easy_strerror(r))));
+                               .arg(address, transferCause(r, reply, QStringLiteral("servidor FTP"), technical)));
+    }
     return true;
 }
 

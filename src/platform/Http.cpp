@@ -1,6 +1,8 @@
 #include "platform/Http.h"
 
 #include "platform/CurlLibrary.h"
+#include "platform/FailureCauses.h"
+#include "platform/MsgBox.h"
 #include "platform/Settings.h"
 
 #include <QSaveFile>
@@ -66,14 +68,20 @@ HttpResponse responseOf(CURLcode result, long status, const Transfer& transfer, 
     HttpResponse response;
     response.status = int(status);
     response.body = transfer.body;
-    if (transfer.tooLong)
-        response.error = QStringLiteral("Resposta maior que o limite de %1 bytes").arg(options.maxBodyBytes);
-    else if (result != CURLE_OK)
-        response.error = QString::fromUtf8(errorText[0] ? errorText : curlLibrary().easy_strerror(result));
+    if (transfer.tooLong) {
+        response.detail = QStringLiteral("Resposta maior que o limite de %1 bytes").arg(options.maxBodyBytes);
+        response.error = QStringLiteral("a resposta do %1 é grande demais").arg(options.peer);
+        writeRunLog(QStringLiteral("%1: %2").arg(options.peer, response.detail));
+        return response;
+    }
+    if (result != CURLE_OK)
+        response.detail = QString::fromUtf8(errorText[0] ? errorText : curlLibrary().easy_strerror(result));
     else if (status < 200 || status > 299)
-        response.error = QStringLiteral("HTTP %1").arg(status);
+        response.detail = QStringLiteral("HTTP %1").arg(status);
     else
         response.ok = true;
+    if (!response.ok)
+        response.error = transferCause(result, status, options.peer, response.detail);
     return response;
 }
 
@@ -83,7 +91,8 @@ HttpResponse perform(const QString& url, const QByteArray* postBody, const QStri
     Easy easy(curlLibrary().easy_init(), curlLibrary().easy_cleanup);
     if (!easy) {
         HttpResponse response;
-        response.error = "libcurl could not start a transfer";
+        response.detail = QStringLiteral("libcurl could not start a transfer");
+        response.error = QStringLiteral("falha na comunicação com o %1").arg(options.peer);
         return response;
     }
     CURL* c = easy.get();

@@ -14,13 +14,15 @@ struct HttpOptions {
     bool verifyPeer = true; // https certificates and host names are checked
     QList<QPair<QString, QString>> headers; // extra request headers, name and value
     qint64 maxBodyBytes = 64 * 1024 * 1024; // a longer answer is a failure
+    QString peer = QStringLiteral("servidor"); // the service as staff know it, in the failure's cause
 };
 
 struct HttpResponse {
     bool ok = false;  // the transfer worked AND the status is 2xx
     int status = 0;   // 0 when no answer came
     QByteArray body;
-    QString error;    // libcurl's message, or "HTTP <status>"; empty when ok
+    QString error;    // the cause staff read (platform/FailureCauses.h); empty when ok
+    QString detail;   // the technical text (libcurl's message, "HTTP <status>"), also in the run log
     bool requestSent = false; // the request's bytes went out to the peer
 
     // Whether the peer may have taken the request although it failed: it went out and no error

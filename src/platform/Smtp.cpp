@@ -1,6 +1,7 @@
 #include "platform/Smtp.h"
 
 #include "platform/CurlLibrary.h"
+#include "platform/FailureCauses.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -271,7 +272,10 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message)
 
     const CURLcode code = curlLibrary().easy_perform(c);
     if (code != CURLE_OK) {
-        result.error = QString::fromUtf8(errorText[0] ? errorText : curlLibrary().easy_strerror(code));
+        long reply = 0;
+        curlLibrary().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply);
+        result.error = transferCause(code, reply, QStringLiteral("servidor de e-mail"),
+                                     QString::fromUtf8(errorText[0] ? errorText : curlLibrary().easy_strerror(code)));
         return result;
     }
     result.ok = true;

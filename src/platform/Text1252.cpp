@@ -1,5 +1,7 @@
 #include "platform/Text1252.h"
 
+#include "platform/FailureCauses.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -62,7 +64,7 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(encodeLines(lines)) < 0 || !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = fileCause(file);
         return false;
     }
     return true;
@@ -73,7 +75,7 @@ bool appendTextLine(const QString& path, const QString& line, QString* error)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(encodeLines({line})) < 0) {
         if (error)
-            *error = file.errorString();
+            *error = fileCause(file);
         return false;
     }
     return true;

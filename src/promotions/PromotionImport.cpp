@@ -181,7 +181,9 @@ QString promotionTemplateUrl()
 
 bool Baixa_Planilha(const QString& LocalArquivo, const QString& LocalURLArquivo)
 {
-    const HttpResponse answer = httpGet(LocalURLArquivo, serviceRequestOptions(QStringLiteral("WEB_TIMEOUT"), 60));
+    HttpOptions options = serviceRequestOptions(QStringLiteral("WEB_TIMEOUT"), 60);
+    options.peer = QStringLiteral("servidor da planilha modelo");
+    const HttpResponse answer = httpGet(LocalURLArquivo, options);
     return answer.ok && answer.status == 200 && writeWholeFile(LocalArquivo, answer.body);
 }
 

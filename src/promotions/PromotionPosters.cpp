@@ -13,11 +13,18 @@ namespace {
 
 const QString kPosterFolder = QStringLiteral("CARTAZ");
 
+HttpOptions posterRequestOptions()
+{
+    HttpOptions options = serviceRequestOptions(QStringLiteral("WEB_TIMEOUT"), 60);
+    options.peer = QStringLiteral("servidor de cartazes");
+    return options;
+}
+
 // Why an answer cannot become a poster file; empty when it can.
 QString answerProblem(const HttpResponse& answer)
 {
-    if (answer.status == 0)
-        return QStringLiteral("o servidor não respondeu (%1)").arg(answer.error);
+    if (!answer.ok)
+        return answer.error;
     if (answer.status != 200)
         return QStringLiteral("o servidor respondeu %1").arg(answer.status);
     ImageSurface probe;
@@ -51,7 +58,7 @@ PosterFetch fetchPosters(int id)
     const PosterKind kinds[] = {PosterKind::Sheet, PosterKind::A4};
     std::array<QByteArray, 2> images;
     for (int i = 0; i < 2; ++i) {
-        const HttpResponse answer = httpGet(posterUrl(id, kinds[i]), serviceRequestOptions(QStringLiteral("WEB_TIMEOUT"), 60));
+        const HttpResponse answer = httpGet(posterUrl(id, kinds[i]), posterRequestOptions());
         const QString problem = answerProblem(answer);
         if (!problem.isEmpty())
             return failed(posterFileName(id, kinds[i]), problem);

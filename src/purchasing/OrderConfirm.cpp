@@ -8,6 +8,7 @@
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
+#include "platform/FailureCauses.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ScreenRegistry.h"
@@ -160,7 +161,7 @@ bool OrderPreview::executaEnvio(const Envio& envio)
         if (!arquivoEmDisco.open(QIODevice::WriteOnly) ||
             arquivoEmDisco.write(toWindows1252(arquivo.linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) < 0) {
             MsgBox(QStringLiteral("Não foi possível gravar o arquivo do fornecedor %1: %2\nNada foi enviado.")
-                       .arg(arquivo.caminho, arquivoEmDisco.errorString()),
+                       .arg(arquivo.caminho, fileCause(arquivoEmDisco)),
                    vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
             return false;
         }
@@ -192,7 +193,7 @@ bool OrderPreview::executaEnvio(const Envio& envio)
         // The order is in, but without its file there is nothing exported and nothing to mail.
         if (!arquivoEmDisco.commit()) {
             MsgBox(QStringLiteral("O pedido foi gravado, mas o arquivo %1 não: %2\nO arquivo não foi exportado nem enviado ao fornecedor.")
-                       .arg(arquivo.caminho, arquivoEmDisco.errorString()),
+                       .arg(arquivo.caminho, fileCause(arquivoEmDisco)),
                    vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
             return true;
         }

@@ -594,8 +594,8 @@ TEST_F(PackageSale_, AFailedMessageIsAWarningAndTheBillAndPictureStay)
         addVisit(kTuesday, slot, 1, 1, "40");
     sendKey(box("txt_valor"), Qt::Key_Escape);
     ASSERT_EQ(ui.msgBoxes().size(), 1);
-    EXPECT_TRUE(ui.lastPrompt().startsWith("A mensagem do pacote não foi enviada ao cliente: ")) << ui.lastPrompt().toStdString();
-    EXPECT_GT(ui.lastPrompt().size(), QString("A mensagem do pacote não foi enviada ao cliente: ").size());
+    EXPECT_EQ(ui.lastPrompt(), "A mensagem do pacote não foi enviada ao cliente: Falha no envio do SMS: o servidor de "
+                               "mensagens recusou o pedido (código 500)");
     EXPECT_EQ(bills(), 1);
     EXPECT_EQ(QDir(folder.filePath("pacote")).entryList(QDir::Files).size(), 1);
 }

@@ -56,16 +56,21 @@ TEST(Http, OnlyTwoHundredsAreSuccess)
         const HttpResponse r = httpGet(stub.url("/x"));
         EXPECT_EQ(r.ok, c.ok) << c.status;
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.error, c.ok ? QString() : QStringLiteral("HTTP %1").arg(c.status));
+        EXPECT_EQ(r.error, c.ok ? QString() : QStringLiteral("o servidor recusou o pedido (código %1)").arg(c.status));
+        EXPECT_EQ(r.detail, c.ok ? QString() : QStringLiteral("HTTP %1").arg(c.status));
     }
 }
 
 TEST(Http, TransportFailuresAreFailures)
 {
-    const HttpResponse refused = httpGet(test::closedLoopbackUrl());
+    // Each failure reads as a short cause in Portuguese naming the service; libcurl's text is the detail.
+    HttpOptions gateway;
+    gateway.peer = "servidor de mensagens";
+    const HttpResponse refused = httpGet(test::closedLoopbackUrl(), gateway);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.status, 0);
-    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_EQ(refused.error, "o servidor de mensagens não respondeu");
+    EXPECT_TRUE(refused.detail.contains("connect", Qt::CaseInsensitive)) << refused.detail.toStdString();
 
     HttpStub stub;
     HttpStubReply drop;
@@ -73,18 +78,19 @@ TEST(Http, TransportFailuresAreFailures)
     stub.enqueue(drop);
     const HttpResponse dropped = httpGet(stub.url("/"));
     EXPECT_FALSE(dropped.ok);
-    EXPECT_FALSE(dropped.error.isEmpty());
+    EXPECT_EQ(dropped.error, "o servidor não respondeu");
 
     const HttpResponse notHttp = httpGet("file:///etc/hostname");
     EXPECT_FALSE(notHttp.ok);
     EXPECT_TRUE(notHttp.body.isEmpty());
+    EXPECT_EQ(notHttp.error, "o endereço do servidor é inválido");
 
     stub.respond(200, QByteArray(1000, 'x'));
     HttpOptions small;
     small.maxBodyBytes = 100;
     const HttpResponse tooLong = httpGet(stub.url("/"), small);
     EXPECT_FALSE(tooLong.ok);
-    EXPECT_FALSE(tooLong.error.isEmpty());
+    EXPECT_EQ(tooLong.error, "a resposta do servidor é grande demais");
 }
 
 TEST(Http, TotalTimeOutIsHonoured)
@@ -102,7 +108,8 @@ TEST(Http, TotalTimeOutIsHonoured)
     EXPECT_FALSE(r.ok);
     EXPECT_LT(timer.elapsed(), 2500);
     EXPECT_GE(timer.elapsed(), 250);
-    EXPECT_TRUE(r.error.contains("timed out", Qt::CaseInsensitive)) << r.error.toStdString();
+    EXPECT_EQ(r.error, "tempo esgotado");
+    EXPECT_TRUE(r.detail.contains("timed out", Qt::CaseInsensitive)) << r.detail.toStdString();
 }
 
 TEST(Http, ScriptedAnswersComeInOrderAndRequestsFromThreadsAreAllRecorded)

@@ -175,14 +175,14 @@ TEST_F(SmtpTest, FailuresAreReportedWithAReason)
     wrongPassword.password = u"errada"_qs;
     result = sendMail(wrongPassword, ok);
     EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.error, u"o servidor de e-mail recusou o usuário ou a senha"_qs);
     EXPECT_FALSE(result.error.contains(u"errada"_qs));
 
     SmtpAccount unreachable = account;
     unreachable.port = test::closedLoopbackPort();
     result = sendMail(unreachable, ok);
     EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.error, u"o servidor de e-mail não respondeu"_qs);
 
     EXPECT_TRUE(peer.messages().isEmpty());
 }

@@ -225,7 +225,7 @@ TEST_F(PosterTest, AFailedFetchKeepsTheOldFilesAndCopiesNothing)
     // A host that does not answer in time: told, the screen stays open.
     m_host.enqueue({200, good, "image/png", 3000});
     doubleClick(0);
-    EXPECT_TRUE(m_ui.lastPrompt().contains(QStringLiteral("não respondeu"))) << m_ui.lastPrompt().toStdString();
+    EXPECT_TRUE(m_ui.lastPrompt().contains(QStringLiteral(": tempo esgotado."))) << m_ui.lastPrompt().toStdString();
     EXPECT_TRUE(m_screen->isVisible());
     EXPECT_TRUE(grid("Flex1")->isEnabled());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");

@@ -145,6 +145,7 @@ GeocodeResult Geocodifica(const QString& address)
 {
     HttpOptions options = serviceRequestOptions(QStringLiteral("GEOCODING_TIMEOUT"));
     options.maxBodyBytes = 4 * 1024 * 1024;
+    options.peer = QStringLiteral("serviço de geocodificação");
     const HttpResponse response = httpGet(geocodeAddress(address), options);
 
     GeocodeResult result;

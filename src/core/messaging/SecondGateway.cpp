@@ -64,6 +64,7 @@ SendResult EnviaSMSAgendado(const QString& celular, const QString& mensagem, con
         return SendResult::failure(QStringLiteral("Data ou hora de agendamento inválida: ") + horaPedida);
 
     HttpOptions options = serviceRequestOptions(QStringLiteral("SMS2_TIMEOUT"));
+    options.peer = QStringLiteral("servidor de mensagens");
     options.headers.append({QStringLiteral("User-Agent"), QStringLiteral("Faunora")});
     options.headers.append({QStringLiteral("Cache-Control"), QStringLiteral("no-cache")}); // always a fresh answer
     const HttpResponse response = httpGet(address, options);

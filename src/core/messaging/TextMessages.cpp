@@ -86,8 +86,9 @@ SendResult EnviaSMS(const QString& celular, const QString& mensagem, const QDate
     if (!moment.isValid())
         return SendResult::failure(QStringLiteral("Data ou hora de envio inválida: ") + horaPedida);
 
-    const HttpResponse answer = httpGet(fillSmsTemplate(templateText, celular, mensagem, moment),
-                                        serviceRequestOptions(QStringLiteral("SMS_TIMEOUT")));
+    HttpOptions options = serviceRequestOptions(QStringLiteral("SMS_TIMEOUT"));
+    options.peer = QStringLiteral("servidor de mensagens");
+    const HttpResponse answer = httpGet(fillSmsTemplate(templateText, celular, mensagem, moment), options);
     if (!answer.ok) {
         SendResult failed = SendResult::failure(QStringLiteral("Falha no envio do SMS: ") + answer.error,
                                                 QString::fromUtf8(answer.body.left(512)));

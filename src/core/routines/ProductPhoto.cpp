@@ -20,10 +20,17 @@ PhotoFetchResult failed(const QString& barcode, const QString& why)
                        .arg(barcode, why)};
 }
 
+HttpOptions photoRequestOptions()
+{
+    HttpOptions options = serviceRequestOptions(QStringLiteral("PHOTO_TIMEOUT"), 60);
+    options.peer = QStringLiteral("servidor de fotos");
+    return options;
+}
+
 QString answerProblem(const HttpResponse& answer)
 {
-    if (answer.status == 0)
-        return QStringLiteral("o servidor de fotos não respondeu (%1)").arg(answer.error);
+    if (!answer.ok)
+        return answer.error;
     if (answer.status != 200)
         return QStringLiteral("o servidor de fotos respondeu %1").arg(answer.status);
     if (!answer.body.startsWith(kPngSignature))
@@ -61,7 +68,7 @@ PhotoFetchResult fetchProductPhoto(const QString& barcode)
     const QString path = productPhotoPath(barcode);
     if (path.isEmpty())
         return failed(barcode, QStringLiteral("o código de barras não pode nomear uma foto"));
-    const HttpResponse answer = httpGet(productPhotoUrl(barcode), serviceRequestOptions(QStringLiteral("PHOTO_TIMEOUT"), 60));
+    const HttpResponse answer = httpGet(productPhotoUrl(barcode), photoRequestOptions());
     const QString problem = answerProblem(answer);
     if (!problem.isEmpty())
         return failed(barcode, problem);

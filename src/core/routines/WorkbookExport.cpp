@@ -1,6 +1,7 @@
 #include "core/routines/WorkbookExport.h"
 
 #include "core/routines/DecimalText.h"
+#include "platform/FailureCauses.h"
 #include "platform/SharedLibrary.h"
 
 #include <QAbstractItemModel>
@@ -110,7 +111,7 @@ void gravaPlanilha(const std::vector<Linha>& linhas, const QString& arquivo)
     const QFileInfo destino(arquivo);
     QTemporaryFile temporario(destino.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(destino.fileName())));
     if (!temporario.open())
-        falha(arquivo, temporario.errorString());
+        falha(arquivo, fileCause(temporario));
     temporario.close();
     gravaNoArquivo(linhas, arquivo, temporario.fileName());
     // A temporary file is private to its owner; the workbook gets the permissions of any new file.

@@ -110,6 +110,7 @@ void LeConfiguracaoRemota()
     options.totalTimeoutMs = timeoutMs();
     options.connectTimeoutMs = qMin(options.totalTimeoutMs, 3000);
     options.maxBodyBytes = 1024 * 1024;
+    options.peer = QStringLiteral("servidor da configuração");
     const HttpResponse response = httpGet(address, options);
     if (!response.ok)
         return;

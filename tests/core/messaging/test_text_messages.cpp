@@ -129,14 +129,17 @@ TEST_F(EnviaSMSTest, ErrorStatusIsAFailure)
     stub.respond(500, "erro interno");
     const SendResult result = EnviaSMS(u"1111"_qs, u"oi"_qs, envioImediato(), u"00:00"_qs);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.reason.contains(u"500"_qs)) << result.reason.toStdString();
+    EXPECT_EQ(result.reason, u"Falha no envio do SMS: o servidor de mensagens recusou o pedido (código 500)"_qs);
     EXPECT_EQ(stub.requestCount(), 1);
 }
 
 TEST_F(EnviaSMSTest, RefusedUnreachableOrSilentGatewayIsAFailure)
 {
+    // Staff read a short cause in Portuguese; libcurl's own text goes to the run log only.
     urlSMS = u"http://127.0.0.1:%1/send?to=<CELULAR>"_qs.arg(test::closedLoopbackPort());
-    EXPECT_FALSE(EnviaSMS(u"1111"_qs, u"oi"_qs, envioImediato(), u"00:00"_qs).ok);
+    const SendResult refused = EnviaSMS(u"1111"_qs, u"oi"_qs, envioImediato(), u"00:00"_qs);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.reason, u"Falha no envio do SMS: o servidor de mensagens não respondeu"_qs);
 
     // A peer that drops the connection without answering.
     urlSMS = stub.url(u"/send?to=<CELULAR>"_qs);
@@ -152,7 +155,7 @@ TEST_F(EnviaSMSTest, RefusedUnreachableOrSilentGatewayIsAFailure)
     stub.respond(slow);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(EnviaSMS(u"1111"_qs, u"oi"_qs, envioImediato(), u"00:00"_qs).ok);
+    EXPECT_EQ(EnviaSMS(u"1111"_qs, u"oi"_qs, envioImediato(), u"00:00"_qs).reason, u"Falha no envio do SMS: tempo esgotado"_qs);
     EXPECT_LT(timer.elapsed(), 2500);
     qunsetenv("FAUNORA_SMS_TIMEOUT");
 }

@@ -106,7 +106,8 @@ TEST_F(ProductPhoto_, AnythingButA200PngKeepsTheOldPhotoAndSaysSo)
     EXPECT_FALSE(AtualizaFotoProduto("7891"));
     ASSERT_EQ(ui.msgBoxes().size(), 1);
     EXPECT_EQ(ui.msgBoxes().at(0).title, "Foto do Produto");
-    EXPECT_TRUE(ui.lastPrompt().contains("respondeu 404")) << ui.lastPrompt().toStdString();
+    EXPECT_EQ(ui.lastPrompt(), "A foto do produto 7891 não foi atualizada: o servidor de fotos recusou o pedido (código 404).\n"
+                               "A foto anterior foi mantida.");
 }
 
 TEST_F(ProductPhoto_, ARefusedBarcodeIsNeitherFetchedNorWritten)
@@ -179,7 +180,7 @@ TEST_P(PhotoBox_, ATransparentPhotoLetsTheCheckerboardThrough)
     EXPECT_EQ(at(40, 5), rgb(box.backColor()));
 }
 
-TEST_P(PhotoBox_, NoFileShowsThePlainColourAndARefusedFileNoOldPhoto)
+TEST_P(PhotoBox_, NoFileShowsTheCheckerboardAgainAndARefusedFileNoOldPhoto)
 {
     writePhoto("red", png(50, 50, Qt::red));
     ProductPhotoBox photo(&box);
@@ -190,16 +191,20 @@ TEST_P(PhotoBox_, NoFileShowsThePlainColourAndARefusedFileNoOldPhoto)
     photo.CarregaFoto("tiny");
     EXPECT_EQ(at(62, 50), rgb(Qt::white));
     EXPECT_EQ(at(40, 5), rgb(box.backColor()));
-    // No file: the plain back colour, and later photos lie on it instead of the checkerboard.
+    // No file: the empty box shows its checkerboard, and later photos lie on it again.
+    photo.CarregaFoto("red");
     photo.CarregaFoto("missing");
-    EXPECT_EQ(at(5, 5), rgb(box.backColor()));
-    EXPECT_TRUE(box.picture().isNull());
+    EXPECT_EQ(at(5, 5), rgb(Qt::white));
+    EXPECT_EQ(at(40, 5), rgb(box.backColor()));
+    EXPECT_EQ(at(62, 50), rgb(Qt::white)) << "the previous photo is gone";
+    EXPECT_FALSE(box.picture().isNull());
     writePhoto("narrow", png(10, 100, Qt::red));
     photo.CarregaFoto("narrow");
-    EXPECT_EQ(at(5, 5), rgb(box.backColor()));
+    EXPECT_EQ(at(5, 5), rgb(Qt::white));
+    EXPECT_EQ(at(40, 5), rgb(box.backColor()));
     EXPECT_EQ(at(62, 50), rgb(Qt::red));
     photo.CarregaFoto("../red");
-    EXPECT_EQ(at(62, 50), rgb(box.backColor()));
+    EXPECT_EQ(at(62, 50), rgb(Qt::white));
 }
 
 INSTANTIATE_TEST_SUITE_P(BridgeOnAndOff, PhotoBox_, ::testing::Values(true, false));

@@ -1,0 +1,99 @@
+#include "platform/FailureCauses.h"
+
+#include "platform/MsgBox.h"
+
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <curl/curl.h>
+
+namespace faunora {
+
+namespace {
+
+QString causeOfCode(int curlCode, const QString& peer)
+{
+    switch (curlCode) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("tempo esgotado");
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return QStringLiteral("o %1 não respondeu").arg(peer);
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("o %1 interrompeu a resposta").arg(peer);
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("o %1 não foi encontrado na rede").arg(peer);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("o endereço do %1 é inválido").arg(peer);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("o %1 recusou o usuário ou a senha").arg(peer);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("a conexão segura com o %1 falhou").arg(peer);
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("o %1 redirecionou o pedido vezes demais").arg(peer);
+    default:
+        return QStringLiteral("falha na comunicação com o %1").arg(peer);
+    }
+}
+
+// What the disk shows now of a path that failed: a missing folder, a folder in its place; empty
+// when the path itself is sound.
+QString causeOfPath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists() || !folder.isDir())
+        return QStringLiteral("pasta inexistente");
+    if (file.isDir())
+        return QStringLiteral("o nome é de uma pasta");
+    return QString();
+}
+
+QString causeOfError(const QFileDevice& file)
+{
+    switch (file.error()) {
+    case QFileDevice::ResourceError:
+        return QStringLiteral("sem espaço em disco");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("sem permissão de acesso");
+    case QFileDevice::ReadError:
+        return QStringLiteral("falha ao ler o arquivo");
+    case QFileDevice::WriteError:
+        return QStringLiteral("falha ao gravar o arquivo");
+    default:
+        break;
+    }
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        return QStringLiteral("arquivo inexistente");
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        return QStringLiteral("sem permissão de acesso");
+    return QStringLiteral("o arquivo não pôde ser aberto");
+}
+
+} // namespace
+
+QString transferCause(int curlCode, long answerCode, const QString& peer, const QString& technical)
+{
+    writeRunLog(QStringLiteral("%1: %2").arg(peer, technical));
+    const bool refused = curlCode == CURLE_OK || answerCode >= 400;
+    if (refused && curlCode != CURLE_LOGIN_DENIED && curlCode != CURLE_OPERATION_TIMEDOUT)
+        return QStringLiteral("o %1 recusou o pedido (código %2)").arg(peer).arg(answerCode);
+    return causeOfCode(curlCode, peer);
+}
+
+QString fileCause(const QFileDevice& file)
+{
+    writeRunLog(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+    const QString path = causeOfPath(file.fileName());
+    return path.isEmpty() ? causeOfError(file) : path;
+}
+
+} // namespace faunora

@@ -1,0 +1,20 @@
+#pragma once
+// What staff read when a transfer (HTTP, mail, FTP) or a file operation fails: a short cause in
+// Portuguese ("o servidor de mensagens não respondeu", "tempo esgotado", "pasta inexistente"). The
+// technical text (libcurl's, the system's) is written to the run log, where a technician finds it.
+#include <QString>
+
+class QFileDevice;
+
+namespace faunora {
+
+// The cause of a failed transfer: libcurl's result code, the peer's answer code when one came (HTTP
+// status, SMTP or FTP reply; 0 for none), and the peer as staff know it, without article
+// ("servidor de mensagens"). `technical` goes to the run log with the peer's name.
+QString transferCause(int curlCode, long answerCode, const QString& peer, const QString& technical);
+
+// The cause of a failed open, read or write of `file` (a QFile or QSaveFile); its error string goes
+// to the run log with the file's path.
+QString fileCause(const QFileDevice& file);
+
+} // namespace faunora

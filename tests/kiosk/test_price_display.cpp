@@ -300,7 +300,7 @@ protected:
     HttpStub stub;
 };
 
-TEST_F(DisplayPhoto_, ThePhotoFileOfTheBarcodeIsShownOrThePlainColour)
+TEST_F(DisplayPhoto_, ThePhotoFileOfTheBarcodeIsShownOrTheCheckerboard)
 {
     writePhoto("b", png(50, 100, Qt::red));
     handOver({123, "RACAO CAES 15KG", "b", 100.0, "", "", "", "", ""});
@@ -313,7 +313,7 @@ TEST_F(DisplayPhoto_, ThePhotoFileOfTheBarcodeIsShownOrThePlainColour)
     handOver({202, "PETISCO B", "7890000000202", 20.0, "", "", "", "", ""});
     open();
     box = child<PictureBox>(display.get(), "Picture1");
-    EXPECT_EQ(box->image().pixel(5, 5), box->backColor().rgb());
+    EXPECT_EQ(box->image().pixel(5, 5), QColor(Qt::white).rgb());
     EXPECT_EQ(box->image().pixel(40, 5), box->backColor().rgb());
 }
 

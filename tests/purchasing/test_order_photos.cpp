@@ -11,6 +11,7 @@
 #include "support/Controls.h"
 #include "support/HttpStub.h"
 #include "support/Pictures.h"
+#include "support/RealEvents.h"
 #include "support/ProgramFolder.h"
 #include "support/SmtpPeer.h"
 
@@ -92,6 +93,15 @@ protected:
         g->setCurrentIndex(g->model()->index(linha - 1, kDescricao));
     }
     void clica(const char* nome) { child<QPushButton>(tela.get(), nome)->click(); }
+    // A person's click on the line's description.
+    void clicaNaLinha(int linha)
+    {
+        QTableView* g = tela->grade(Grid::Flex1);
+        const QRect celula = g->visualRect(g->model()->index(linha - 1, kDescricao));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula.center());
+    }
+    // The empty box's checkerboard: white and back-colour squares of 32 pixels from the corner.
+    bool mostraTabuleiro() { return ponto(5, 5) == QColor(Qt::white).rgb() && ponto(40, 5) == caixa()->backColor().rgb(); }
 
     TempProgramFolder folder;
     HttpStub stub;
@@ -117,13 +127,17 @@ TEST_F(OrderPhotosTest, ImagemNarrowsTheGridAndThePhotoFollowsTheLine)
     EXPECT_EQ(centro(), QColor(Qt::red).rgb());
     EXPECT_EQ(ponto(2, caixa()->innerHeight() / 2), QColor(Qt::red).rgb());
     EXPECT_NE(ponto(caixa()->innerWidth() / 2, 2), QColor(Qt::red).rgb());
-    // A line without a file empties the box; nothing is fetched.
-    vaiParaLinha(2);
-    EXPECT_EQ(centro(), caixa()->backColor().rgb());
-    vaiParaLinha(1);
+    // A line without a file empties the box, which shows its checkerboard; nothing is fetched. The
+    // next photo lies on the checkerboard again.
+    tela->show();
+    clicaNaLinha(2);
+    EXPECT_TRUE(mostraTabuleiro());
+    EXPECT_NE(centro(), QColor(Qt::red).rgb());
+    clicaNaLinha(1);
     EXPECT_EQ(centro(), QColor(Qt::red).rgb());
+    EXPECT_TRUE(mostraTabuleiro()) << "above the wide photo";
     // A file the image library refuses does not leave the previous product's photo.
-    vaiParaLinha(3);
+    clicaNaLinha(3);
     EXPECT_NE(centro(), QColor(Qt::red).rgb());
     EXPECT_EQ(stub.requestCount(), 0);
     clica("CMD_FOTO");

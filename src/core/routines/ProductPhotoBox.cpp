@@ -46,7 +46,8 @@ void ProductPhotoBox::CarregaFoto(const QString& barcode)
 {
     const QString path = productPhotoPath(barcode);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        m_box->removePicture();
+        m_box->clear(); // an empty box shows its checkerboard, whatever was shown before
+        m_box->update();
         return;
     }
     if (!m_surface->LoadPicture_File(path, 256, 256, true, 32))

@@ -27,9 +27,9 @@ public:
     ProductPhotoBox(const ProductPhotoBox&) = delete;
     ProductPhotoBox& operator=(const ProductPhotoBox&) = delete;
 
-    // Shows the barcode's photo file. No file (or a barcode that cannot name one) removes the box's
-    // picture, so the box shows its plain back colour; a file the image library refuses leaves the
-    // box cleared rather than showing the previous product's photo.
+    // Shows the barcode's photo file. No file (or a barcode that cannot name one) empties the box,
+    // which shows its checkerboard again; a file the image library refuses leaves the box cleared
+    // rather than showing the previous product's photo.
     void CarregaFoto(const QString& barcode);
     // Draws the loaded photo as large as the box allows with its proportions kept, centred (an odd
     // spare pixel to the right and bottom).

@@ -21,7 +21,8 @@ CREATE TABLE nomeLoja (
   PRIMARY KEY (idloja),
   KEY ix_nomeLoja_letra (letraLoja),
   KEY ix_nomeLoja_num (numLoja),
-  KEY ix_nomeLoja_nome (nomeLoja)
+  KEY ix_nomeLoja_nome (nomeLoja),
+  KEY ix_nomeLoja_cnpj (cnpj)
 ) ENGINE=InnoDB;
 
 -- The newest program version available (one row).
@@ -152,7 +153,8 @@ CREATE TABLE produtos (
   KEY ix_produtos_config3 (config3, cadastroLiberado),
   KEY ix_produtos_config2 (config2),
   KEY ix_produtos_subcorredor (RappiSubCorredor),
-  KEY ix_produtos_custo_pendente (custo_pendente)
+  KEY ix_produtos_custo_pendente (custo_pendente),
+  KEY ix_produtos_fornecedor (cnpj_fornecedor, codigo_fornecedor)
 ) ENGINE=InnoDB;
 
 -- One promotion of one product (the promotion register writes it; the counter, the catalogue, the
@@ -469,6 +471,65 @@ CREATE TABLE giroLoja (
   quantidade DECIMAL(12,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (idProduto, mes, loja),
   KEY ix_giroLoja_loja_mes (loja, mes)
+) ENGINE=InnoDB;
+
+-- ===== Goods receiving =====
+-- One item of one recording of a received supplier invoice (NF-e), written by the invoice check: a
+-- recording is the rows of one idNFE (the highest recorded plus one, taken under a lock) and one
+-- dataupdate; recording an invoice again adds a new set. The collector check lets an invoice in when
+-- a row of its key has a status holding APROVADA and compares the count with the rows of the key's
+-- latest dataupdate. The *Live columns are the catalogue's side, the *Nota ones the invoice's, in the
+-- catalogue's unit.
+CREATE TABLE nfeRecebida (
+  idnfeRecebida  INT NOT NULL AUTO_INCREMENT,
+  idNFE          INT NOT NULL,
+  codigoLive     INT NOT NULL DEFAULT 0,
+  descricaoLive  VARCHAR(255) NOT NULL DEFAULT '',
+  descricaoNota  VARCHAR(255) NOT NULL DEFAULT '',
+  CustoLive      DECIMAL(15,4) NOT NULL DEFAULT 0,
+  CustoNota      DECIMAL(15,4) NOT NULL DEFAULT 0,
+  ipiLive        DECIMAL(15,4) NOT NULL DEFAULT 0,
+  ipiNota        DECIMAL(15,4) NOT NULL DEFAULT 0,
+  stLive         DECIMAL(15,4) NOT NULL DEFAULT 0,
+  stNota         DECIMAL(15,4) NOT NULL DEFAULT 0,
+  mvaNota        DECIMAL(15,4) NOT NULL DEFAULT 0,
+  qtdNota        DECIMAL(15,4) NOT NULL DEFAULT 0,
+  unConversao    VARCHAR(20) NOT NULL DEFAULT '',
+  fatorConversao DECIMAL(15,4) NOT NULL DEFAULT 0,
+  totalLive      DECIMAL(15,4) NOT NULL DEFAULT 0,
+  totalNota      DECIMAL(15,4) NOT NULL DEFAULT 0,
+  Tributo        VARCHAR(30) NOT NULL DEFAULT '',
+  ncmLive        VARCHAR(20) NOT NULL DEFAULT '',
+  ncmNota        VARCHAR(20) NOT NULL DEFAULT '',
+  eanLive        VARCHAR(20) NOT NULL DEFAULT '',
+  eanNota        VARCHAR(20) NOT NULL DEFAULT '',
+  CEST           VARCHAR(20) NOT NULL DEFAULT '',
+  CFOP           VARCHAR(10) NOT NULL DEFAULT '',
+  codNota        VARCHAR(60) NOT NULL DEFAULT '',
+  freteLive      DECIMAL(15,4) NOT NULL DEFAULT 0,
+  freteNota      DECIMAL(15,4) NOT NULL DEFAULT 0,
+  cstNota        VARCHAR(10) NOT NULL DEFAULT '',
+  unidadeNota    VARCHAR(10) NOT NULL DEFAULT '',
+  Origem         VARCHAR(255) NOT NULL DEFAULT '',
+  OrigemCNPJ     VARCHAR(20) NOT NULL DEFAULT '',
+  Destino        VARCHAR(255) NOT NULL DEFAULT '',
+  DestinoCNPJ    VARCHAR(20) NOT NULL DEFAULT '',
+  numeroNota     VARCHAR(20) NOT NULL DEFAULT '',
+  Chave          VARCHAR(60) NOT NULL DEFAULT '',
+  status         VARCHAR(40) NOT NULL DEFAULT '',
+  qtdPedido      DECIMAL(15,4) NOT NULL DEFAULT 0,
+  dataupdate     DATETIME NOT NULL,
+  pCredSN        DECIMAL(15,4) NOT NULL DEFAULT 0,
+  vCredICMSSN    DECIMAL(15,4) NOT NULL DEFAULT 0,
+  IPI_P          DECIMAL(15,4) NOT NULL DEFAULT 0,
+  IPI_CST        DECIMAL(15,4) NOT NULL DEFAULT 0,
+  PIS_P          DECIMAL(15,4) NOT NULL DEFAULT 0,
+  PIS_CST        DECIMAL(15,4) NOT NULL DEFAULT 0,
+  COFINS_P       DECIMAL(15,4) NOT NULL DEFAULT 0,
+  COFINS_CST     DECIMAL(15,4) NOT NULL DEFAULT 0,
+  PRIMARY KEY (idnfeRecebida),
+  KEY ix_nfeRecebida_idNFE (idNFE),
+  KEY ix_nfeRecebida_chave (Chave, dataupdate)
 ) ENGINE=InnoDB;
 
 -- ===== Customer kiosk =====

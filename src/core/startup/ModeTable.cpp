@@ -55,8 +55,10 @@ bool isUnattendedCommand(const QString& command)
     const RunMode* m = command.size() >= 2 ? modeOf(command.at(1)) : nullptr;
     if (!m)
         return false;
+    // The option is compared as typed, mode letter included: "AXA" is the unattended run, "AxA" and
+    // "AXa" are interactive ones.
     if (m->attendance == Attendance::UnattendedWithOptionA)
-        return command.size() >= 3 && command.at(2) == u'A';
+        return command.size() >= 3 && command.at(1) == m->mode && command.at(2) == u'A';
     return m->attendance == Attendance::Unattended;
 }
 

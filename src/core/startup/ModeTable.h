@@ -10,7 +10,8 @@ namespace faunora {
 enum class Attendance {
     Attended,
     Unattended,
-    UnattendedWithOptionA, // unattended when the third character is "A" (the automatic run of "X": "XA")
+    UnattendedWithOptionA, // unattended when the mode and the third character are, as typed, the mode's letter
+                           // and "A" (the automatic run of "X": "XA")
 };
 
 struct RunMode {

@@ -42,9 +42,10 @@ TEST(ModeTable, EveryModeNamesItsScreenAndOtherCharactersNone)
 
 TEST(ModeTable, BatchModesAndTheAutomaticInvoiceCheckAreUnattended)
 {
-    for (const char* command : {"A4", "A41", "b8", "AB", "AF", "AG", "AL", "AM", "AXA", "ZxA", "A4R"})
+    for (const char* command : {"A4", "A41", "b8", "AB", "AF", "AG", "AL", "AM", "AXA", "ZXA", "A4R"})
         EXPECT_TRUE(isUnattendedCommand(command)) << command;
-    for (const char* command : {"", "A", "A3", "AX", "AXa", "AXB", "AK", "AKA", "AT", "A0", "A?"})
+    // The invoice check's option is read as typed: a lower-case mode letter or option is interactive.
+    for (const char* command : {"", "A", "A3", "AX", "AXa", "AxA", "ZxA", "AXB", "AK", "AKA", "AT", "A0", "A?"})
         EXPECT_FALSE(isUnattendedCommand(command)) << command;
 }
 

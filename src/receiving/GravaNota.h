@@ -1,0 +1,30 @@
+#pragma once
+// The record of a checked invoice (`nfeRecebida`, one row per item per recording) and the move of
+// its file out of the incoming folder.
+#include <QString>
+
+namespace faunora {
+
+class NotaGrid;
+
+inline const QString kStatusAprovada = QStringLiteral("Aprovada Automatica");
+inline const QString kStatusComErros = QStringLiteral("ComErros - Aguardando Analise");
+
+// Records every item row of the grid under one new number `idNFE` (the highest recorded plus one,
+// taken under a server lock so two computers never share one; the first is 1) and one date and
+// time, with the status. An approved recording also writes the delivery (invoice number and
+// quantity) into the order lines the check matched. All of it lands, or nothing does. A cell that
+// does not read as a number, or a text longer than its column, raises RefusedInput naming the row
+// and column before anything is written. Returns the new `idNFE`.
+int GravaNota(const NotaGrid& grade, const QString& status);
+
+// Where a processed file goes: "NFE\Processado" under the program folder (in whatever case the
+// folders already have), made when missing. Empty when it cannot be made.
+QString pastaProcessado();
+
+// Moves the file into the processed folder (a file of that name there is replaced): copies, then
+// deletes the original. A file that already lies in that folder stays. False, with the reason,
+// when the copy or the deletion failed (a failed copy leaves the file where it was).
+bool moveParaProcessado(const QString& arquivo, QString* motivo);
+
+} // namespace faunora

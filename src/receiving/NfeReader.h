@@ -1,0 +1,51 @@
+#pragma once
+// Reading one supplier NF-e (the Brazilian electronic invoice, an XML file) into the texts of the
+// invoice grid: the header labels (key, number, issuer, addressee) and one row of 44 cells per
+// item (`det`). Only the elements the check uses are read; elements are found by name anywhere in
+// the document, without regard to a namespace prefix, and entities outside the file are never read.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace faunora {
+
+// The header labels of the invoice check screen. A label whose element a file lacks keeps what the
+// previous file (or the design caption) put there.
+struct NotaRotulos {
+    QString chave = QStringLiteral("Chave");
+    QString numero = QStringLiteral("Numero da Nota");
+    QString cnpj = QStringLiteral("CNPJ");
+    QString razaoSocial = QStringLiteral("Razão Social");
+    QString destCnpj = QStringLiteral("CNPJ");
+    QString destRazaoSocial = QStringLiteral("Destinatario");
+    QString destEndereco = QStringLiteral("Endereço");
+};
+
+// Invoices that are not checked: those addressed to one CNPJ, and those issued under one of a few
+// CNPJ roots (settings FAUNORA_NFE_SKIP_RECIPIENT_CNPJ and FAUNORA_NFE_SKIP_ISSUER_ROOT_1 to _3).
+// An empty value matches nothing.
+struct NfeIgnoradas {
+    QString destinatario;
+    QStringList raizesEmitente;
+
+    bool ignora(const NotaRotulos& rotulos) const;
+    static NfeIgnoradas dasConfiguracoes();
+};
+
+enum class NfeResultado {
+    Recusada, // not well-formed, or a value the check computes with is no number: nothing changes
+    Ignorada, // an invoice that is not checked: labels read, no rows
+    Lida,
+};
+
+struct NfeLida {
+    NfeResultado resultado = NfeResultado::Recusada;
+    QString motivo;            // why it was refused, in words for the message box
+    QList<QStringList> linhas; // one per item, 44 cells, the label columns filled
+};
+
+// Reads the file's bytes. The labels change only when the file is not refused.
+NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas);
+
+} // namespace faunora

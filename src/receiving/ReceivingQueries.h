@@ -1,0 +1,29 @@
+#pragma once
+// Statements over many grid rows at once: the rows' values travel as a small table of bound values
+// joined with the central tables, so an invoice costs a few statements, not a few per item.
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+namespace faunora {
+
+class SqlSession;
+
+// "SELECT ? AS a, ? AS b UNION ALL SELECT ?, ? ..." for `linhas` rows of the named columns.
+QString tabelaDeValores(const QStringList& colunas, qsizetype linhas);
+
+// Hands the rows to `parte` in chunks of at most `tamanho`: each call gets the chunk's row count and
+// its values in order, row after row. Nothing for no rows.
+void porPartes(const QList<QVariantList>& linhas, qsizetype tamanho,
+               const std::function<void(qsizetype quantas, const QVariantList& valores)>& parte);
+
+// Runs `sql`, whose "%1" stands for the table of values, once per chunk of `linhas` (each row the
+// values of `colunas` in order), binding a chunk's values and then `depois`, and hands every row of
+// every result to `cadaLinha`. Nothing runs for no rows.
+void consultaPorLinhas(SqlSession& db, const QString& sql, const QStringList& colunas,
+                       const QList<QVariantList>& linhas, const QVariantList& depois,
+                       const std::function<void(const QSqlQuery&)>& cadaLinha);
+
+} // namespace faunora

@@ -1,0 +1,355 @@
+#include "receiving/ValidaXML.h"
+
+#include "core/Version.h"
+#include "core/screens/RefusedInput.h"
+#include "core/screens/ScreenParts.h"
+#include "core/startup/EndRun.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+#include "receiving/AvisoCompradores.h"
+#include "receiving/GravaNota.h"
+#include "receiving/ListaPastas.h"
+#include "receiving/NotaGridModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace faunora {
+
+namespace {
+
+constexpr int kFimDaExecucaoAutomatica = 5000;
+constexpr qint64 kMaiorArquivo = 20 * 1024 * 1024; // far beyond any NF-e
+
+QLabel* rotulo(QWidget* parent, const QString& nome, const QString& texto)
+{
+    QLabel* l = makeLabel(parent, texto, nome);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QCheckBox* caixa(QWidget* parent, const QString& nome, const QString& texto, bool marcada)
+{
+    auto* c = new QCheckBox(texto, parent);
+    c->setObjectName(nome);
+    c->setChecked(marcada);
+    return c;
+}
+
+} // namespace
+
+ValidaXML::ValidaXML(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ValidaXML"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    perguntaMover = true;
+    setWindowTitle(QStringLiteral("VALIDA XML - Versão: ") + kProgramVersion.text());
+    montaTela();
+    if (isUnattended())
+        m_notifica->setChecked(true);
+    m_pastas->setPasta(pastaNfe());
+    leLista();
+    mostraGrade();
+    if (isUnattended()) {
+        if (m_arquivos->count() > 0)
+            processaLista();
+        m_timer->start();
+    }
+}
+
+ValidaXML::~ValidaXML() = default;
+
+void ValidaXML::montaTela()
+{
+    resize(1300, 700);
+    auto* tela = new QGridLayout(this);
+
+    auto* cabecalho = new QVBoxLayout;
+    montaRotulos(cabecalho);
+    tela->addLayout(cabecalho, 0, 0, 1, 2);
+
+    auto* esquerda = new QVBoxLayout;
+    m_pastas = new ListaPastas(this);
+    m_arquivos = new QListWidget(this);
+    m_arquivos->setObjectName(QStringLiteral("File1"));
+    m_notifica = caixa(this, QStringLiteral("CHK_NOTIFICA"), QStringLiteral("Check1"), false);
+    m_notifica->setToolTip(QStringLiteral("NOTIFICA ERRO POR SMS?"));
+    m_pedido = caixa(this, QStringLiteral("CHK_PEDIDO"), QStringLiteral("VERIFICA PEDIDO"), true);
+    m_pisCofins = caixa(this, QStringLiteral("CHK_PISCOFINS"), QStringLiteral("GRAVA PIS / COFINS / ICMS"), true);
+    QPushButton* lista = makeButton(this, QStringLiteral("cmdLista"), QStringLiteral("Processa Lista"));
+    QPushButton* umDeCada = makeButton(this, QStringLiteral("cmd_umDeCada"), QStringLiteral("Processa um de cada Vez"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pastas, m_arquivos, m_notifica, m_pedido, m_pisCofins, lista, umDeCada})
+        esquerda->addWidget(w);
+    esquerda->setStretch(0, 1);
+    esquerda->setStretch(1, 3);
+    tela->addLayout(esquerda, 1, 0);
+
+    m_modelo = new NotaGridModel(&m_grade, this);
+    m_flex = new QTableView(this);
+    m_flex->setObjectName(QStringLiteral("Flex1"));
+    m_flex->setModel(m_modelo);
+    m_flex->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_flex->verticalHeader()->hide();
+    for (int c = 0; c < kNotaColunas; ++c)
+        if (const int largura = notaColunas()[c].width; largura != kLarguraPadrao)
+            m_flex->setColumnWidth(c, twips(largura));
+    tela->addWidget(m_flex, 1, 1);
+    tela->setColumnStretch(1, 1);
+    tela->setRowStretch(1, 1);
+    m_pastas->setMinimumWidth(220);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(kFimDaExecucaoAutomatica);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [] { EndRun(); });
+    connect(m_pastas, &ListaPastas::pastaMudou, this, [this] { leLista(); });
+    connect(lista, &QPushButton::clicked, this, &ValidaXML::processaLista);
+    connect(umDeCada, &QPushButton::clicked, this, &ValidaXML::processaUmDeCada);
+    connect(m_flex, &QTableView::doubleClicked, this, &ValidaXML::gradeClicadaDuasVezes);
+}
+
+void ValidaXML::montaRotulos(QBoxLayout* coluna)
+{
+    m_chave = rotulo(this, QStringLiteral("lbl_chave"), m_rotulos.chave);
+    m_numero = rotulo(this, QStringLiteral("lbl_NUM"), m_rotulos.numero);
+    m_cnpj = rotulo(this, QStringLiteral("LBL_CNPJ"), m_rotulos.cnpj);
+    m_razaoSocial = rotulo(this, QStringLiteral("LBL_RAZAOSOCIAL"), m_rotulos.razaoSocial);
+    m_destCnpj = rotulo(this, QStringLiteral("lbl_dest_cnpj"), m_rotulos.destCnpj);
+    m_destRazaoSocial = rotulo(this, QStringLiteral("lbl_dest_razaosocial"), m_rotulos.destRazaoSocial);
+    m_destEndereco = rotulo(this, QStringLiteral("lbl_dest_endereco"), m_rotulos.destEndereco);
+    const QList<QList<QPair<QString, QLabel*>>> linhas = {
+        {{QStringLiteral("Chave:"), m_chave}, {QStringLiteral("Número:"), m_numero}},
+        {{QStringLiteral("Emitente:"), m_cnpj}, {QString(), m_razaoSocial}},
+        {{QStringLiteral("Destinatário:"), m_destCnpj}, {QString(), m_destRazaoSocial}, {QString(), m_destEndereco}},
+    };
+    for (const auto& linha : linhas) {
+        auto* fila = new QHBoxLayout;
+        for (const auto& [titulo, l] : linha) {
+            if (!titulo.isEmpty())
+                fila->addWidget(makeLabel(this, titulo));
+            fila->addWidget(l, 1);
+        }
+        coluna->addLayout(fila);
+    }
+}
+
+void ValidaXML::mostraRotulos()
+{
+    m_chave->setText(m_rotulos.chave);
+    m_numero->setText(m_rotulos.numero);
+    m_cnpj->setText(m_rotulos.cnpj);
+    m_razaoSocial->setText(m_rotulos.razaoSocial);
+    m_destCnpj->setText(m_rotulos.destCnpj);
+    m_destRazaoSocial->setText(m_rotulos.destRazaoSocial);
+    m_destEndereco->setText(m_rotulos.destEndereco);
+}
+
+void ValidaXML::mostraGrade()
+{
+    m_modelo->atualiza();
+}
+
+QString ValidaXML::pastaListada() const
+{
+    return m_pastas->pasta();
+}
+
+void ValidaXML::leLista()
+{
+    m_arquivos->clear();
+    m_arquivos->addItems(arquivosXml(pastaListada()));
+    m_arquivos->setCurrentRow(-1);
+    m_arquivos->clearSelection();
+}
+
+void ValidaXML::selecionaArquivo(const QString& nome)
+{
+    const QList<QListWidgetItem*> achados = m_arquivos->findItems(nome, Qt::MatchExactly);
+    if (!achados.isEmpty())
+        m_arquivos->setCurrentItem(achados.first());
+}
+
+QString ValidaXML::proximoNaoLido(const QStringList& lidos) const
+{
+    for (int i = 0; i < m_arquivos->count(); ++i)
+        if (!lidos.contains(m_arquivos->item(i)->text()))
+            return m_arquivos->item(i)->text();
+    return QString();
+}
+
+void ValidaXML::processaLista()
+{
+    if (!isUnattended()
+        && MsgBox(QStringLiteral("Processar todas as notas? Isso vai demorar... "), vbYesNo + vbQuestion + vbDefaultButton2,
+                  QStringLiteral("Atenção")) != vbYes)
+        return;
+    linhaInicialNota = 1;
+    m_grade.limpa();
+    mostraGrade();
+    // Each file once: a move reads the list again, and a file that stays (refused, or not moved)
+    // is not read a second time in this run.
+    QStringList lidos;
+    for (QString nome = proximoNaoLido(lidos); !nome.isEmpty(); nome = proximoNaoLido(lidos)) {
+        lidos << nome;
+        selecionaArquivo(nome);
+        if (m_notifica->isChecked()) {
+            linhaInicialNota = 1;
+            m_grade.limpa();
+        }
+        arquivoXML = QDir(pastaListada()).filePath(nome);
+        LeXmlNota();
+        if (!m_notifica->isChecked()) {
+            linhaInicialNota = m_grade.rows();
+            mostraGrade();
+            m_flex->scrollTo(m_modelo->index(m_modelo->rowCount() - 1, 0), QAbstractItemView::PositionAtTop);
+        }
+    }
+    if (m_pisCofins->isChecked())
+        atualizaTributosDoCadastro();
+}
+
+void ValidaXML::processaUmDeCada()
+{
+    perguntaMover = false;
+    m_pedido->setChecked(false);
+    const int inicio = std::max(m_arquivos->currentRow(), 0);
+    // The names as they stand now: files moved meanwhile leave the list, the others keep their turn.
+    QStringList nomes;
+    for (int i = inicio; i < m_arquivos->count(); ++i)
+        nomes << m_arquivos->item(i)->text();
+    for (const QString& nome : nomes) {
+        if (m_arquivos->findItems(nome, Qt::MatchExactly).isEmpty())
+            continue;
+        selecionaArquivo(nome);
+        processaSelecionado();
+    }
+}
+
+void ValidaXML::processaSelecionado()
+{
+    linhaInicialNota = 1;
+    m_grade.limpa();
+    mostraGrade();
+    const QListWidgetItem* selecionado = m_arquivos->currentItem();
+    arquivoXML = QDir(pastaListada()).filePath(selecionado ? selecionado->text() : QString());
+    LeXmlNota();
+    if (m_pisCofins->isChecked())
+        atualizaTributosDoCadastro();
+}
+
+void ValidaXML::LeXmlNota()
+{
+    const QString nome = QFileInfo(arquivoXML).fileName();
+    QFile arquivo(arquivoXML);
+    if (!QFileInfo(arquivoXML).isFile() || !arquivo.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QDir::toNativeSeparators(arquivoXML)));
+        return;
+    }
+    if (arquivo.size() > kMaiorArquivo) {
+        MsgBox(QStringLiteral("%1: o arquivo é grande demais para uma nota fiscal.").arg(nome));
+        return;
+    }
+    const NfeLida lida = lerNfe(arquivo.readAll(), m_rotulos, NfeIgnoradas::dasConfiguracoes());
+    arquivo.close();
+    mostraRotulos();
+    switch (lida.resultado) {
+    case NfeResultado::Recusada:
+        MsgBox(nome + QStringLiteral(": ") + lida.motivo);
+        return;
+    case NfeResultado::Ignorada:
+        MoveProcessado();
+        return;
+    case NfeResultado::Lida:
+        m_grade.acrescenta(lida.linhas);
+        ValidaItensNota();
+        return;
+    }
+}
+
+void ValidaXML::ValidaItensNota()
+{
+    m_contagem = faunora::ValidaItensNota(m_grade, linhaInicialNota, m_rotulos, m_pedido->isChecked());
+    mostraGrade();
+    if (!m_notifica->isChecked())
+        return;
+    if (m_contagem.retidas() == 0) {
+        if (!gravaOuAvisa(kStatusAprovada))
+            return;
+    } else {
+        QString aviso = avisoDaNota(m_rotulos, m_contagem);
+        const std::optional<int> id = gravaOuAvisa(kStatusComErros);
+        if (!id)
+            return;
+        aviso += linkRevisao(*id);
+        enviaAviso(aviso);
+    }
+    MoveProcessado();
+}
+
+int ValidaXML::GravaNota(const QString& status)
+{
+    return faunora::GravaNota(m_grade, status);
+}
+
+// A refused invoice is said and stays unrecorded, its file in place; the run goes on.
+std::optional<int> ValidaXML::gravaOuAvisa(const QString& status)
+{
+    try {
+        return GravaNota(status);
+    } catch (const RefusedInput& e) {
+        MsgBox(QFileInfo(arquivoXML).fileName() + QStringLiteral(": ") + e.text(), vbExclamation,
+               QStringLiteral("Nota não gravada"));
+        return std::nullopt;
+    }
+}
+
+void ValidaXML::enviaAviso(const QString& aviso)
+{
+    if (!isUnattended()
+        && MsgBox(aviso + QStringLiteral("\n\r\n\rEnvia SMS?"), vbYesNo + vbQuestion, QStringLiteral("Incosistencias")) != vbYes)
+        return;
+    const QStringList falhas = avisaCompradores(aviso);
+    if (!falhas.isEmpty())
+        MsgBox(QStringLiteral("O aviso da nota %1 não foi enviado por SMS:\n").arg(m_rotulos.numero) + falhas.join(u'\n'),
+               vbExclamation, QStringLiteral("Envio SMS"));
+}
+
+void ValidaXML::MoveProcessado()
+{
+    if (perguntaMover && !isUnattended()
+        && MsgBox(QStringLiteral("Deseja Mover Arquivo para a Pasta Processado?"), vbYesNo + vbQuestion) != vbYes)
+        return;
+    QString motivo;
+    if (!moveParaProcessado(arquivoXML, &motivo))
+        MsgBox(motivo, vbExclamation, QStringLiteral("Mover Arquivo"));
+    leLista();
+}
+
+void ValidaXML::gradeClicadaDuasVezes()
+{
+    const QModelIndex atual = m_flex->currentIndex();
+    if (!atual.isValid())
+        return;
+    const QString texto = m_grade.text(atual.row() + 1, atual.column());
+    MsgBox(texto, vbOKOnly, QString());
+    QClipboard* area = QApplication::clipboard();
+    area->clear();
+    area->setText(texto);
+}
+
+void ValidaXML::atualizaTributosDoCadastro() {}
+
+} // namespace faunora

@@ -1,0 +1,102 @@
+#pragma once
+// `ValidaXML`, the supplier invoice check: lists the NF-e files waiting in "nfe", reads them into
+// the invoice grid, checks each item against the catalogue and the open supplier orders and, while
+// "Check1" (`CHK_NOTIFICA`) is ticked, records each invoice, tells the buyers about one with
+// differences and moves its file to "NFE\Processado". Started by the unattended run ("XA") it
+// processes the whole folder while it loads and ends the run five seconds later.
+//
+// The buyer's actions on a checked invoice (export, catalogue updates, NOTIFICA, PROCESSADO, single
+// files) work on the same grid, labels, counts and file through the members below.
+#include "receiving/NfeReader.h"
+#include "receiving/NotaGrid.h"
+#include "receiving/ValidaItensNota.h"
+
+#include <QWidget>
+#include <optional>
+
+class QBoxLayout;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace faunora {
+
+class ListaPastas;
+class NotaGridModel;
+
+class ValidaXML : public QWidget {
+    Q_OBJECT
+public:
+    explicit ValidaXML(QWidget* parent = nullptr);
+    ~ValidaXML() override;
+
+    // "Processa Lista": every file of the list, each read once in the run.
+    void processaLista();
+    // "Processa um de cada Vez": from the selected file to the last one the list had when it began.
+    void processaUmDeCada();
+    // Reads the file selected in the list into a cleared grid (with the item check).
+    void processaSelecionado();
+
+    // Reads `arquivoXML` into the grid from `linhaInicialNota` on and checks its items (with the
+    // record, the notice and the move while `CHK_NOTIFICA` is ticked).
+    void LeXmlNota();
+    // Checks the rows from `linhaInicialNota` on; while `CHK_NOTIFICA` is ticked, decides, records,
+    // notifies and moves.
+    void ValidaItensNota();
+    // Records every item row of the grid (see receiving/GravaNota.h); RefusedInput when a cell is bad.
+    int GravaNota(const QString& status);
+    // Moves `arquivoXML` to the processed folder (asking first while `perguntaMover` holds and the run
+    // is attended), then reads the file list again.
+    void MoveProcessado();
+
+    NotaGrid& grade() { return m_grade; }
+    const NotaRotulos& rotulos() const { return m_rotulos; }
+    const ContagemNota& contagem() const { return m_contagem; }
+    // Shows what changed in the grid.
+    void mostraGrade();
+    // The folder the file list shows, and its files read again (no entry selected).
+    QString pastaListada() const;
+    void leLista();
+
+    QString arquivoXML;       // the file to read next, or read last
+    int linhaInicialNota = 1; // the first grid row of the invoice being read
+    bool perguntaMover = true;
+
+private:
+    void montaTela();
+    void montaRotulos(QBoxLayout* coluna);
+    void mostraRotulos();
+    void selecionaArquivo(const QString& nome);
+    QString proximoNaoLido(const QStringList& lidos) const;
+    void gradeClicadaDuasVezes();
+    std::optional<int> gravaOuAvisa(const QString& status);
+    void enviaAviso(const QString& aviso);
+    // The catalogue's tax columns from the grid, after a run while `CHK_PISCOFINS` is ticked: the
+    // buyer's tax update ("CST PIS/COFINS/vCredICMS") fills this in.
+    void atualizaTributosDoCadastro();
+
+    NotaGrid m_grade;
+    NotaRotulos m_rotulos;
+    ContagemNota m_contagem;
+
+    QLabel* m_chave = nullptr;
+    QLabel* m_numero = nullptr;
+    QLabel* m_cnpj = nullptr;
+    QLabel* m_razaoSocial = nullptr;
+    QLabel* m_destCnpj = nullptr;
+    QLabel* m_destRazaoSocial = nullptr;
+    QLabel* m_destEndereco = nullptr;
+    QCheckBox* m_notifica = nullptr;
+    QCheckBox* m_pedido = nullptr;
+    QCheckBox* m_pisCofins = nullptr;
+    ListaPastas* m_pastas = nullptr;
+    QListWidget* m_arquivos = nullptr;
+    QTableView* m_flex = nullptr;
+    NotaGridModel* m_modelo = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+} // namespace faunora

@@ -1,0 +1,192 @@
+// The invoice record: every grid row under one number and one moment, the delivery written into the
+// matched order lines of an approved invoice, all or nothing; and the move of the file into the
+// processed folder.
+#include "ReceivingTest.h"
+#include "core/screens/RefusedInput.h"
+#include "platform/Settings.h"
+#include "receiving/GravaNota.h"
+#include "support/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <thread>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class InvoiceRecord : public ReceivingTest {
+protected:
+    void TearDown() override
+    {
+        execProdutos("DROP TRIGGER IF EXISTS faunoradb2.falha_entrega");
+        ReceivingTest::TearDown();
+    }
+    // Three items read from a file, as the check leaves them before the catalogue is looked at.
+    void tresItens()
+    {
+        ItemNfe virgula = itemDe("F-1", "12.34");
+        virgula.xProd = "RACAO, 15KG";
+        ItemNfe apostrofo = itemDe("F-2");
+        apostrofo.xProd = "BEBEDOURO D'AGUA";
+        apostrofo.pMVAST = "40.00";
+        confere(notaCom({virgula, apostrofo, itemDe("F-3")}), false);
+    }
+    static QStringList linhas(const QString& colunas)
+    {
+        return rowsProdutos("SELECT " + colunas + " FROM nfeRecebida ORDER BY idnfeRecebida");
+    }
+};
+
+TEST_F(InvoiceRecord, EveryRowUnderOneNumberAndMomentWithTheTextsAndNumbersAsShown)
+{
+    tresItens();
+    grade.setText(1, kQtdNota, "2,5");
+    EXPECT_EQ(GravaNota(grade, kStatusComErros), 1) << "the first recording of an empty table";
+    EXPECT_EQ(linhas("idNFE, DATE_FORMAT(dataupdate, '%Y-%m-%d %H:%i:%s'), status"),
+              QStringList(3, "1|2026-03-15 10:00:00|ComErros - Aguardando Analise"));
+    EXPECT_EQ(linhas("descricaoNota, CustoNota, qtdNota, codigoLive, descricaoLive, mvaNota, PIS_P, PIS_CST").value(0),
+              "RACAO, 15KG|12.34|2.5|0|0,0|0|1.65|1");
+    EXPECT_EQ(linhas("descricaoNota, mvaNota").value(1), "BEBEDOURO D'AGUA|40");
+    EXPECT_EQ(linhas("Origem, OrigemCNPJ, Destino, DestinoCNPJ, numeroNota, Chave, codNota, unidadeNota, CFOP, cstNota").value(2),
+              "DISTRIBUIDORA TESTE LTDA|12345678000190|FAUNORA PET CENTRO|11222333000101|1234|" + Nfe{}.chave
+                  + "|F-3|CX|5102|00");
+
+    setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 5)));
+    EXPECT_EQ(GravaNota(grade, kStatusAprovada), 2) << "recording again adds a new set";
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida WHERE idNFE = 2 AND dataupdate = '2026-03-15 10:05:00'").toInt(), 3);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida").toInt(), 6);
+}
+
+TEST_F(InvoiceRecord, AnApprovedInvoiceDeliversTheMatchedOrderLines)
+{
+    const int linha = pedido(1, 24);
+    const int outra = pedido(2, 10);
+    tresItens();
+    grade.setText(1, kIdPedido, QString::number(linha));
+    grade.setText(1, kQtdNota, "2,5");
+    GravaNota(grade, kStatusComErros);
+    EXPECT_EQ(rowsProdutos("SELECT entregue, IFNULL(numeroNotaRecebida, '-') FROM TelaPedido ORDER BY id"),
+              QStringList({"0|-", "0|-"}));
+    GravaNota(grade, kStatusAprovada);
+    EXPECT_EQ(rowsProdutos("SELECT id, entregue, numeroNotaRecebida FROM TelaPedido WHERE numeroNotaRecebida IS NOT NULL"),
+              QStringList({QString::number(linha) + "|2.5|1234"}));
+    EXPECT_EQ(valor("SELECT entregue FROM TelaPedido WHERE id = ?", {outra}).toDouble(), 0);
+}
+
+TEST_F(InvoiceRecord, ARefusedCellWritesNothing)
+{
+    struct Case {
+        int column;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kIpiCst, "5O", "A nota não foi gravada: na linha 2, IPI_CST (\"5O\") não é um número."},
+        {kMvaNota, "1.234,5", "A nota não foi gravada: na linha 2, mvaNota (\"1.234,5\") não é um número."},
+        {kCustoNota, "1e300", "A nota não foi gravada: na linha 2, CustoNota (\"1e300\") não é um número."},
+        {kCfop, "51020000000", "A nota não foi gravada: na linha 2, CFOP passa de 10 caracteres."},
+    };
+    for (const Case& c : cases) {
+        tresItens();
+        grade.setText(2, c.column, c.text);
+        try {
+            GravaNota(grade, kStatusAprovada);
+            ADD_FAILURE() << c.text << " was recorded";
+        } catch (const RefusedInput& e) {
+            EXPECT_EQ(e.text(), c.message);
+        }
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida").toInt(), 0);
+}
+
+TEST_F(InvoiceRecord, AFailureHalfWayLeavesNoRowAndNoDelivery)
+{
+    const int linha = pedido(1, 24);
+    execProdutos("CREATE TRIGGER faunoradb2.falha_entrega BEFORE UPDATE ON faunoradb2.TelaPedido FOR EACH ROW"
+                 " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'linha de pedido travada'");
+    tresItens();
+    grade.setText(3, kIdPedido, QString::number(linha));
+    EXPECT_ANY_THROW(GravaNota(grade, kStatusAprovada));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida").toInt(), 0);
+    execProdutos("DROP TRIGGER faunoradb2.falha_entrega");
+    EXPECT_EQ(GravaNota(grade, kStatusAprovada), 1) << "the number was not spent on the failure";
+}
+
+TEST_F(InvoiceRecord, TwoComputersRecordingAtOnceGetTwoNumbers)
+{
+    tresItens();
+    constexpr int kPorComputador = 6;
+    std::vector<int> numeros[2];
+    std::thread computadores[2];
+    for (int c = 0; c < 2; ++c)
+        computadores[c] = std::thread([&, c] {
+            for (int i = 0; i < kPorComputador; ++i)
+                numeros[c].push_back(GravaNota(grade, kStatusComErros));
+        });
+    for (std::thread& t : computadores)
+        t.join();
+    QSet<int> todos;
+    for (const auto& n : numeros)
+        for (int id : n)
+            todos.insert(id);
+    EXPECT_EQ(todos.size(), 2 * kPorComputador);
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT idNFE) FROM nfeRecebida").toInt(), 2 * kPorComputador);
+    EXPECT_EQ(valor("SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM nfeRecebida GROUP BY idNFE) c").toInt(), 3);
+}
+
+class ProcessedFolder : public ::testing::Test {
+protected:
+    void SetUp() override { setProgramFolderForTests(home.path()); }
+    void TearDown() override { setProgramFolderForTests(QString()); }
+    QString arquivo(const QString& relativo, const QByteArray& conteudo = "<nfe/>")
+    {
+        const QString caminho = home.filePath(relativo);
+        QDir().mkpath(QFileInfo(caminho).path());
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return caminho;
+    }
+    static QByteArray conteudo(const QString& caminho)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(nenhum)");
+    }
+    TempProgramFolder home;
+};
+
+TEST_F(ProcessedFolder, TheFileMovesIntoTheProcessedFolderOfTheIncomingOneWhateverTheCase)
+{
+    const QString nota = arquivo("nfe/nota1.XML", "nova");
+    arquivo("nfe/PROCESSADO/nota1.XML", "antiga");
+    QString motivo;
+    ASSERT_TRUE(moveParaProcessado(nota, &motivo)) << motivo.toStdString();
+    EXPECT_FALSE(QFile::exists(nota));
+    EXPECT_EQ(conteudo(home.filePath("nfe/PROCESSADO/nota1.XML")), "nova") << "the one there is replaced";
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"nfe"}));
+}
+
+TEST_F(ProcessedFolder, AMissingProcessedFolderIsMadeAndAFileFromElsewhereMovesToo)
+{
+    arquivo("NFE/outra.xml");
+    const QString fora = arquivo("baixados/nota2.xml", "de fora");
+    QString motivo;
+    ASSERT_TRUE(moveParaProcessado(fora, &motivo)) << motivo.toStdString();
+    EXPECT_EQ(conteudo(home.filePath("NFE/Processado/nota2.xml")), "de fora");
+    EXPECT_FALSE(QFile::exists(fora));
+}
+
+TEST_F(ProcessedFolder, AFileAlreadyProcessedStaysAndAMissingOneIsSaid)
+{
+    const QString ja = arquivo("nfe/Processado/nota3.xml", "guardada");
+    QString motivo;
+    EXPECT_TRUE(moveParaProcessado(ja, &motivo));
+    EXPECT_EQ(conteudo(ja), "guardada");
+    EXPECT_FALSE(moveParaProcessado(home.filePath("nfe/sumiu.xml"), &motivo));
+    EXPECT_TRUE(motivo.contains("não existe mais")) << motivo.toStdString();
+}
+
+} // namespace

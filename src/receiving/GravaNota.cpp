@@ -1,7 +1,7 @@
 #include "receiving/GravaNota.h"
 
 #include "core/ProcessContext.h"
-#include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/Clock.h"
 #include "platform/NamedLock.h"
@@ -12,99 +12,81 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 
 namespace faunora {
 
 namespace {
-
-enum class Tipo { Numero, Inteiro, Texto };
 
 // A column of the record: its source is a grid column, or one of the recording's own values.
 constexpr int kIdNfe = -1, kStatus = -2, kDataUpdate = -3;
 struct ColunaRegistro {
     const char* nome;
     int origem;
-    Tipo tipo;
-    int tamanho; // characters of a text column
+    bool numero;
 };
 
 // The 45 columns in the order of the record.
 const QList<ColunaRegistro>& colunasRegistro()
 {
-    constexpr Tipo N = Tipo::Numero, T = Tipo::Texto, I = Tipo::Inteiro;
+    constexpr bool N = true, T = false;
     static const QList<ColunaRegistro> colunas = {
-        {"idNFE", kIdNfe, I, 0}, {"codigoLive", kCodLive, I, 0}, {"descricaoLive", kDescricaoLive, T, 255},
-        {"descricaoNota", kDescricaoNota, T, 255}, {"CustoLive", kCustoLive, N, 0}, {"CustoNota", kCustoNota, N, 0},
-        {"ipiLive", kIpiLive, N, 0}, {"ipiNota", kIpiNota, N, 0}, {"stLive", kStLive, N, 0}, {"stNota", kStNota, N, 0},
-        {"mvaNota", kMvaNota, N, 0}, {"qtdNota", kQtdNota, N, 0}, {"unConversao", kUnConv, T, 20},
-        {"fatorConversao", kFatorC, N, 0}, {"totalLive", kTotLive, N, 0}, {"totalNota", kTotNota, N, 0},
-        {"Tributo", kTrib, T, 30}, {"ncmLive", kNcmLive, T, 20}, {"ncmNota", kNcmNota, T, 20},
-        {"eanLive", kEanLive, T, 20}, {"eanNota", kEanNota, T, 20}, {"CEST", kCest, T, 20}, {"CFOP", kCfop, T, 10},
-        {"codNota", kCodNota, T, 60}, {"freteLive", kFreteLive, N, 0}, {"freteNota", kFreteNota, N, 0},
-        {"cstNota", kCstNota, T, 10}, {"unidadeNota", kUnNota, T, 10}, {"Origem", kOrigem, T, 255},
-        {"OrigemCNPJ", kOrigemCnpj, T, 20}, {"Destino", kDestino, T, 255}, {"DestinoCNPJ", kDestinoCnpj, T, 20},
-        {"numeroNota", kNumeroNota, T, 20}, {"Chave", kChave, T, 60}, {"status", kStatus, T, 40},
-        {"qtdPedido", kPedido, N, 0}, {"dataupdate", kDataUpdate, T, 19}, {"pCredSN", kPCredSN, N, 0},
-        {"vCredICMSSN", kVCredICMSSN, N, 0}, {"IPI_P", kIpiP, N, 0}, {"IPI_CST", kIpiCst, N, 0},
-        {"PIS_P", kPisP, N, 0}, {"PIS_CST", kPisCst, N, 0}, {"COFINS_P", kCofinsP, N, 0},
-        {"COFINS_CST", kCofinsCst, N, 0},
+        {"idNFE", kIdNfe, N}, {"codigoLive", kCodLive, N}, {"descricaoLive", kDescricaoLive, T},
+        {"descricaoNota", kDescricaoNota, T}, {"CustoLive", kCustoLive, N}, {"CustoNota", kCustoNota, N},
+        {"ipiLive", kIpiLive, N}, {"ipiNota", kIpiNota, N}, {"stLive", kStLive, N}, {"stNota", kStNota, N},
+        {"mvaNota", kMvaNota, N}, {"qtdNota", kQtdNota, N}, {"unConversao", kUnConv, T},
+        {"fatorConversao", kFatorC, N}, {"totalLive", kTotLive, N}, {"totalNota", kTotNota, N}, {"Tributo", kTrib, T},
+        {"ncmLive", kNcmLive, T}, {"ncmNota", kNcmNota, T}, {"eanLive", kEanLive, T}, {"eanNota", kEanNota, T},
+        {"CEST", kCest, T}, {"CFOP", kCfop, T}, {"codNota", kCodNota, T}, {"freteLive", kFreteLive, N},
+        {"freteNota", kFreteNota, N}, {"cstNota", kCstNota, T}, {"unidadeNota", kUnNota, T}, {"Origem", kOrigem, T},
+        {"OrigemCNPJ", kOrigemCnpj, T}, {"Destino", kDestino, T}, {"DestinoCNPJ", kDestinoCnpj, T},
+        {"numeroNota", kNumeroNota, T}, {"Chave", kChave, T}, {"status", kStatus, T}, {"qtdPedido", kPedido, N},
+        {"dataupdate", kDataUpdate, T}, {"pCredSN", kPCredSN, N}, {"vCredICMSSN", kVCredICMSSN, N},
+        {"IPI_P", kIpiP, N}, {"IPI_CST", kIpiCst, N}, {"PIS_P", kPisP, N}, {"PIS_CST", kPisCst, N},
+        {"COFINS_P", kCofinsP, N}, {"COFINS_CST", kCofinsCst, N},
     };
     return colunas;
 }
 
-// The record's numbers are DECIMAL(15,4); codes are INT.
-constexpr double kMaiorNumero = 99999999999.0;
-constexpr double kMaiorInteiro = 2147483647.0;
-constexpr double kMaiorEntregue = 999999999.0; // TelaPedido.entregue, DECIMAL(12,3)
-
-[[noreturn]] void recusa(int linha, const QString& coluna, const QString& problema)
+// A grid cell bound to a numeric column: its decimal comma turned into a point, an empty cell 0.
+// The grid writes no thousands points, so "40.000" that a file gave as written is forty; what is
+// then no plain number is refused by the column check.
+QString numeroDaGrade(const QString& texto)
 {
-    throw RefusedInput(QStringLiteral("A nota não foi gravada: na linha %1, %2 %3.").arg(linha).arg(coluna, problema));
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QStringLiteral("0") : QString(t).replace(u',', u'.');
 }
 
-// A grid cell as the number a numeric column takes (decimal comma or point; an empty cell is 0).
-double numeroDaCelula(const QString& texto, int linha, const QString& coluna, double maior)
+[[noreturn]] void recusa(int linha, const QString& porque)
 {
-    if (texto.trimmed().isEmpty())
-        return 0;
-    const auto n = decimalComPonto(texto);
-    if (!n || !std::isfinite(n->value))
-        recusa(linha, coluna, QStringLiteral("(\"%1\") não é um número").arg(texto.left(40)));
-    if (std::fabs(n->value) > maior)
-        recusa(linha, coluna, QStringLiteral("(\"%1\") passa do limite").arg(texto.left(40)));
-    return n->value;
+    throw RefusedInput(QStringLiteral("A nota não foi gravada: na linha %1, %2.").arg(linha).arg(porque));
 }
 
-QVariant valorDaColuna(const ColunaRegistro& c, const QString& texto, int linha)
+void confere(SqlSession& db, const QString& tabela, int linha, const QList<FieldValue>& campos)
 {
-    const QString nome = QString::fromLatin1(c.nome);
-    switch (c.tipo) {
-    case Tipo::Inteiro:
-        return qint64(std::llround(numeroDaCelula(texto, linha, nome, kMaiorInteiro)));
-    case Tipo::Numero:
-        return QString::number(numeroDaCelula(texto, linha, nome, kMaiorNumero), 'f', 4);
-    case Tipo::Texto:
-        if (texto.size() > c.tamanho)
-            recusa(linha, nome, QStringLiteral("passa de %1 caracteres").arg(c.tamanho));
-        return texto;
-    }
-    return QVariant();
+    const QString porque = fieldMisfit(db, tabela, campos);
+    if (!porque.isEmpty())
+        recusa(linha, porque);
 }
 
-// The values of every item row, checked before anything is written.
-QList<QVariantList> linhasDoRegistro(const NotaGrid& g, int idNfe, const QString& status, const QString& data)
+// The values of every item row, each checked against its column before anything is written.
+QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, int idNfe, const QString& status,
+                                     const QString& data)
 {
     QList<QVariantList> linhas;
     for (int r = 1; r <= g.lastRow(); ++r) {
-        QVariantList valores;
+        QList<FieldValue> campos;
         for (const ColunaRegistro& c : colunasRegistro()) {
             const QString texto = c.origem == kIdNfe ? QString::number(idNfe)
                 : c.origem == kStatus                ? status
                 : c.origem == kDataUpdate            ? data
                                                      : g.text(r, c.origem);
-            valores << valorDaColuna(c, texto, r);
+            const QString nome = QString::fromLatin1(c.nome);
+            campos << FieldValue{nome, c.numero ? numeroDaGrade(texto) : texto, nome};
         }
+        confere(db, QStringLiteral("nfeRecebida"), r, campos);
+        QVariantList valores;
+        for (const FieldValue& f : campos)
+            valores << f.value;
         linhas << valores;
     }
     return linhas;
@@ -112,18 +94,18 @@ QList<QVariantList> linhasDoRegistro(const NotaGrid& g, int idNfe, const QString
 
 // The order lines an approved invoice delivers: line key, invoice number and quantity; a line that
 // two items name takes the later one.
-QList<QVariantList> entregas(const NotaGrid& g)
+QList<QVariantList> entregas(SqlSession& db, const NotaGrid& g)
 {
-    QMap<qint64, QVariantList> porLinha;
+    QMap<QString, QVariantList> porLinha;
     for (int r = 1; r <= g.lastRow(); ++r) {
-        const qint64 id = std::llround(numeroDaCelula(g.text(r, kIdPedido), r, QStringLiteral("IdPedido"), kMaiorInteiro));
-        if (id <= 0)
-            continue;
-        const QString nota = g.text(r, kNumeroNota);
-        if (nota.size() > 20)
-            recusa(r, QStringLiteral("NumeroNota"), QStringLiteral("passa de 20 caracteres"));
-        const double quantidade = numeroDaCelula(g.text(r, kQtdNota), r, QStringLiteral("Qtd Nota"), kMaiorEntregue);
-        porLinha.insert(id, {id, nota, QString::number(quantidade, 'f', 3)});
+        const QList<FieldValue> campos = {
+            {QStringLiteral("id"), numeroDaGrade(g.text(r, kIdPedido)), QStringLiteral("IdPedido")},
+            {QStringLiteral("numeroNotaRecebida"), g.text(r, kNumeroNota), QStringLiteral("NumeroNota")},
+            {QStringLiteral("entregue"), numeroDaGrade(g.text(r, kQtdNota)), QStringLiteral("Qtd Nota")},
+        };
+        confere(db, QStringLiteral("TelaPedido"), r, campos);
+        if (campos[0].value.toDouble() > 0)
+            porLinha.insert(campos[0].value.toString(), {campos[0].value, campos[1].value, campos[2].value});
     }
     return porLinha.values();
 }
@@ -156,15 +138,15 @@ void marcaEntregas(SqlSession& db, const QList<QVariantList>& linhas)
 int GravaNota(const NotaGrid& grade, const QString& status)
 {
     const QString data = Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    // Everything is checked before the lock is asked for: a refused invoice writes nothing.
-    linhasDoRegistro(grade, 0, status, data);
-    const QList<QVariantList> entregues = status == kStatusAprovada ? entregas(grade) : QList<QVariantList>();
-
     CentralDb db = dbProdutos();
+    // Everything is checked before the lock is asked for: a refused invoice writes nothing.
+    linhasDoRegistro(db, grade, 0, status, data);
+    const QList<QVariantList> entregues = status == kStatusAprovada ? entregas(db, grade) : QList<QVariantList>();
+
     const NamedLock vez(db, QStringLiteral("faunoradb2.nfeRecebida"), 30);
     Transaction tx(db);
     const int id = db.scalar(QStringLiteral("SELECT COALESCE(MAX(idNFE), 0) + 1 FROM nfeRecebida")).toInt();
-    insereLinhas(db, linhasDoRegistro(grade, id, status, data));
+    insereLinhas(db, linhasDoRegistro(db, grade, id, status, data));
     marcaEntregas(db, entregues);
     tx.commit();
     return id;

@@ -14,8 +14,8 @@ inline const QString kStatusComErros = QStringLiteral("ComErros - Aguardando Ana
 // taken under a server lock so two computers never share one; the first is 1) and one date and
 // time, with the status. An approved recording also writes the delivery (invoice number and
 // quantity) into the order lines the check matched. All of it lands, or nothing does. A cell that
-// does not read as a number, or a text longer than its column, raises RefusedInput naming the row
-// and column before anything is written. Returns the new `idNFE`.
+// does not fit its column (no number, out of range, a text too long) raises RefusedInput naming the
+// row and the column before anything is written. Returns the new `idNFE`.
 int GravaNota(const NotaGrid& grade, const QString& status);
 
 // Where a processed file goes: "NFE\Processado" under the program folder (in whatever case the

@@ -97,8 +97,8 @@ void preencheCatalogo(NotaGrid& g, int r, const ProdutoCatalogo& p)
 // divided by it. The factor is kept as text; one that is no number (or not above 0) converts nothing.
 void converteUnidade(NotaGrid& g, int r, const ProdutoCatalogo& p)
 {
-    const auto fator = decimalComPonto(p.fatorConversao);
-    if (!fator || !std::isfinite(fator->value) || fator->value <= 0)
+    const auto fator = readNumberBR(p.fatorConversao);
+    if (!fator || fator->value <= 0)
         return;
     const double f = fator->value;
     g.setText(r, kQtdNota, CStr(valor(g.text(r, kQtdNota)) * f));

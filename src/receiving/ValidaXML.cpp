@@ -69,7 +69,11 @@ ValidaXML::ValidaXML(QWidget* parent) : QWidget(parent)
     }
 }
 
-ValidaXML::~ValidaXML() = default;
+// The grid view goes before the grid it shows: closing the window still asks it for its headers.
+ValidaXML::~ValidaXML()
+{
+    delete m_flex;
+}
 
 void ValidaXML::montaTela()
 {

@@ -2,6 +2,9 @@
 // NF-e files for the invoice check's tests, written the way suppliers' systems write them: only the
 // elements a test gives are in the file.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -108,6 +111,16 @@ inline QByteArray nfeXml(const Nfe& nota)
         + QStringLiteral("<%1nfeProc versao=\"4.00\"%2><%1NFe>").arg(p, ns) + inf
         + QStringLiteral("</%1NFe><%1protNFe versao=\"4.00\"/></%1nfeProc>").arg(p);
     return xml.toUtf8();
+}
+
+// Writes the bytes as the file (its folder made when missing); its path.
+inline QString gravaArquivo(const QString& caminho, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile f(caminho);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return caminho;
 }
 
 } // namespace faunora::test

@@ -84,10 +84,11 @@ TEST_F(InvoiceRecord, ARefusedCellWritesNothing)
         const char* message;
     };
     const Case cases[] = {
-        {kIpiCst, "5O", "A nota não foi gravada: na linha 2, IPI_CST (\"5O\") não é um número."},
-        {kMvaNota, "1.234,5", "A nota não foi gravada: na linha 2, mvaNota (\"1.234,5\") não é um número."},
-        {kCustoNota, "1e300", "A nota não foi gravada: na linha 2, CustoNota (\"1e300\") não é um número."},
-        {kCfop, "51020000000", "A nota não foi gravada: na linha 2, CFOP passa de 10 caracteres."},
+        {kIpiCst, "5O", "A nota não foi gravada: na linha 2, IPI_CST: não é um número."},
+        {kMvaNota, "1.234,5", "A nota não foi gravada: na linha 2, mvaNota: não é um número."},
+        {kCustoNota, "1e300", "A nota não foi gravada: na linha 2, CustoNota: valor acima do limite."},
+        {kCustoNota, "123456789012", "A nota não foi gravada: na linha 2, CustoNota: valor acima do limite."},
+        {kCfop, "51020000000", "A nota não foi gravada: na linha 2, CFOP: texto acima do limite de 10 caracteres."},
     };
     for (const Case& c : cases) {
         tresItens();

@@ -1,0 +1,361 @@
+// The invoice check screen as a buyer uses it: the list runs started by their buttons, the recording
+// switch, the decision between approval and review with the buyers' text message, the move of each
+// file, and the grid's double-click.
+#include "ReceivingTest.h"
+#include "core/messaging/TextMessages.h"
+#include "platform/Settings.h"
+#include "receiving/ValidaXML.h"
+#include "support/Controls.h"
+#include "support/HttpStub.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QMouseEvent>
+#include <QUrl>
+#include <memory>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+// A press and a release of the left button at the point, as a person clicks.
+void clique(QWidget* alvo, QPoint ponto)
+{
+    const QPointF local(ponto), global(alvo->mapToGlobal(ponto));
+    QMouseEvent aperta(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &aperta);
+    QMouseEvent solta(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &solta);
+}
+
+void duploClique(QWidget* alvo, QPoint ponto)
+{
+    clique(alvo, ponto);
+    const QPointF local(ponto), global(alvo->mapToGlobal(ponto));
+    QMouseEvent duplo(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &duplo);
+    QMouseEvent solta(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &solta);
+}
+
+const char* const kSettings[] = {"FAUNORA_NFE_BUYER_PHONE_1", "FAUNORA_NFE_BUYER_PHONE_2", "FAUNORA_WEB_HOST",
+                                 "FAUNORA_NFE_SKIP_RECIPIENT_CNPJ", "FAUNORA_NFE_SKIP_ISSUER_ROOT_1"};
+
+class InvoiceScreen : public ReceivingTest {
+protected:
+    void SetUp() override
+    {
+        ReceivingTest::SetUp();
+        if (IsSkipped())
+            return;
+        setProgramFolderForTests(home.path());
+        qputenv("FAUNORA_NFE_BUYER_PHONE_1", "11911110001");
+        qputenv("FAUNORA_NFE_BUYER_PHONE_2", "11922220002");
+        qputenv("FAUNORA_WEB_HOST", "web.test");
+        urlSMS = gateway.url("/sms?fone=<CELULAR>&texto=<MSG>");
+        produto(1, "F-1", {{"fator_conversao", "6"}});
+        produto(2, "F-2");
+        linhaPedido = pedido(1, 24);
+    }
+    void TearDown() override
+    {
+        tela.reset();
+        for (const char* s : kSettings)
+            qunsetenv(s);
+        setProgramFolderForTests(QString());
+        ReceivingTest::TearDown();
+    }
+
+    // An invoice that matches the catalogue and the order: 4 boxes of 6 at 60,00 a box.
+    static Nfe aprovada(const QString& numero = QStringLiteral("1001"))
+    {
+        Nfe nota = notaCom({itemDe("F-1", "60.00")});
+        nota.nNF = numero;
+        nota.chave = "NFe3526031234567800019055001" + numero.rightJustified(9, u'0') + "1000012345";
+        return nota;
+    }
+    // The same invoice 10 % dearer.
+    static Nfe comDiferenca(const QString& numero = QStringLiteral("1002"))
+    {
+        Nfe nota = aprovada(numero);
+        nota.itens[0].vUnCom = "66.00";
+        return nota;
+    }
+    QString nota(const QString& nome, const Nfe& conteudo) { return nota(nome, nfeXml(conteudo)); }
+    QString nota(const QString& nome, const QByteArray& bytes) { return gravaArquivo(home.filePath("nfe/" + nome), bytes); }
+
+    ValidaXML* abre()
+    {
+        tela = std::make_unique<ValidaXML>();
+        tela->show();
+        QApplication::processEvents();
+        return tela.get();
+    }
+    void clica(const QString& botao)
+    {
+        QPushButton* b = child<QPushButton>(tela.get(), botao);
+        clique(b, b->rect().center());
+    }
+    void marca(const QString& caixa)
+    {
+        auto* c = child<QCheckBox>(tela.get(), caixa);
+        clique(c, QPoint(6, c->height() / 2));
+    }
+    QStringList lista() const
+    {
+        QStringList nomes;
+        auto* l = tela->findChild<QListWidget*>("File1");
+        for (int i = 0; i < l->count(); ++i)
+            nomes << l->item(i)->text();
+        return nomes;
+    }
+    QStringList processados() const { return QDir(home.filePath("nfe/Processado")).entryList(QDir::Files); }
+    QStringList gravadas() const
+    {
+        return rowsProdutos("SELECT idNFE, numeroNota, status FROM nfeRecebida ORDER BY idnfeRecebida");
+    }
+    // The texts the gateway received, decoded, by mobile number.
+    QStringList mensagens() const
+    {
+        QStringList textos;
+        for (const HttpStubRequest& r : gateway.requests()) {
+            const QString query = QString::fromLatin1(r.query()).replace(u'+', u' ');
+            QString fone, texto;
+            for (const QString& par : query.split(u'&')) {
+                const QString valor = QUrl::fromPercentEncoding(par.section(u'=', 1).toLatin1());
+                (par.startsWith("fone=") ? fone : texto) = valor;
+            }
+            textos << fone + ": " + texto;
+        }
+        return textos;
+    }
+
+    TempProgramFolder home;
+    HttpStub gateway;
+    ScriptedUi ui;
+    std::unique_ptr<ValidaXML> tela;
+    int linhaPedido = 0;
+};
+
+TEST_F(InvoiceScreen, OpensOnTheIncomingFolderWithItsSwitches)
+{
+    nota("b.xml", aprovada());
+    nota("A.XML", aprovada());
+    nota("leia-me.txt", QByteArray("x"));
+    gravaArquivo(home.filePath("nfe/Processado/velha.xml"), "x");
+    ValidaXML* t = abre();
+    EXPECT_EQ(t->windowTitle(), "VALIDA XML - Versão: " + QString::fromLatin1("%1.%2.%3").arg(FAUNORA_VERSION_MAJOR)
+                                                              .arg(FAUNORA_VERSION_MINOR).arg(FAUNORA_VERSION_REVISION));
+    EXPECT_EQ(lista(), QStringList({"A.XML", "b.xml"})) << "only the folder's own XML files";
+    EXPECT_FALSE(child<QCheckBox>(t, "CHK_NOTIFICA")->isChecked());
+    EXPECT_EQ(child<QCheckBox>(t, "CHK_NOTIFICA")->toolTip(), "NOTIFICA ERRO POR SMS?");
+    EXPECT_TRUE(child<QCheckBox>(t, "CHK_PEDIDO")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(t, "CHK_PISCOFINS")->isChecked());
+    EXPECT_EQ(t->grade().rows(), 1);
+    EXPECT_EQ(t->findChild<QTableView*>("Flex1")->model()->headerData(43, Qt::Horizontal).toString(), "COFINS_CST");
+}
+
+TEST_F(InvoiceScreen, ListRunAnsweredNoChangesNothing)
+{
+    nota("a.xml", aprovada());
+    abre();
+    clica("cmdLista");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes()[0].prompt, "Processar todas as notas? Isso vai demorar... ");
+    EXPECT_EQ(ui.msgBoxes()[0].title, "Atenção");
+    EXPECT_EQ(ui.msgBoxes()[0].buttons, vbYesNo + vbQuestion + vbDefaultButton2);
+    EXPECT_EQ(tela->grade().rows(), 1);
+    EXPECT_EQ(lista(), QStringList({"a.xml"}));
+}
+
+TEST_F(InvoiceScreen, WithoutRecordingTheGridGathersEveryInvoiceAndNothingMoves)
+{
+    nota("1.xml", aprovada("1"));
+    nota("2.xml", comDiferenca("2"));
+    nota("3.xml", aprovada("3"));
+    abre();
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(ui.prompts().size(), 1) << ui.prompts().join(" | ").toStdString();
+    ASSERT_EQ(tela->grade().rows(), 4);
+    EXPECT_EQ(tela->grade().text(1, kNumeroNota), "1");
+    EXPECT_EQ(tela->grade().text(3, kNumeroNota), "3");
+    EXPECT_EQ(tela->grade().text(2, kCustoNota), "11,00") << "each invoice's rows were checked";
+    EXPECT_EQ(tela->contagem().preMaior, 0) << "the counts are the last invoice's";
+    EXPECT_EQ(lista(), QStringList({"1.xml", "2.xml", "3.xml"}));
+    EXPECT_TRUE(gravadas().isEmpty());
+    EXPECT_EQ(gateway.requestCount(), 0);
+}
+
+TEST_F(InvoiceScreen, ApprovedInvoiceIsRecordedDeliversItsOrderAndMoves)
+{
+    nota("aprovada.xml", aprovada());
+    abre();
+    marca("CHK_NOTIFICA");
+    ASSERT_TRUE(child<QCheckBox>(tela.get(), "CHK_NOTIFICA")->isChecked());
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(ui.prompts(), QStringList({"Processar todas as notas? Isso vai demorar... ",
+                                         "Deseja Mover Arquivo para a Pasta Processado?"}));
+    EXPECT_EQ(gravadas(), QStringList({"1|1001|Aprovada Automatica"}));
+    EXPECT_EQ(rowsProdutos("SELECT entregue, numeroNotaRecebida FROM TelaPedido WHERE id = ?", {linhaPedido}),
+              QStringList({"24|1001"}));
+    EXPECT_EQ(gateway.requestCount(), 0);
+    EXPECT_EQ(processados(), QStringList({"aprovada.xml"}));
+    EXPECT_TRUE(lista().isEmpty());
+    EXPECT_EQ(tela->grade().rows(), 2) << "the grid shows the invoice read last";
+}
+
+TEST_F(InvoiceScreen, DifferencesAreRecordedForReviewAndSentToBothBuyers)
+{
+    nota("cara.xml", comDiferenca());
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(gravadas(), QStringList({"1|1002|ComErros - Aguardando Analise"}));
+    const QString aviso = "DISTRIBUID 1002\r\nPreMaior 1\r\nhttp://web.test/nf.php?id=1";
+    ASSERT_EQ(ui.msgBoxes().size(), 3) << ui.prompts().join(" | ").toStdString();
+    EXPECT_EQ(ui.msgBoxes()[1].prompt, aviso + "\n\r\n\rEnvia SMS?");
+    EXPECT_EQ(ui.msgBoxes()[1].title, "Incosistencias");
+    EXPECT_EQ(ui.msgBoxes()[1].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(mensagens(), QStringList({"11911110001: " + aviso, "11922220002: " + aviso}));
+    EXPECT_EQ(processados(), QStringList({"cara.xml"}));
+    EXPECT_EQ(valor("SELECT entregue FROM TelaPedido WHERE id = ?", {linhaPedido}).toDouble(), 0)
+        << "an invoice under review delivers nothing";
+}
+
+TEST_F(InvoiceScreen, NoToTheTextMessageStillRecordsAndMoves)
+{
+    nota("cara.xml", comDiferenca());
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    ui.answerMsgBox(vbNo);
+    clica("cmdLista");
+    EXPECT_EQ(gravadas(), QStringList({"1|1002|ComErros - Aguardando Analise"}));
+    EXPECT_EQ(gateway.requestCount(), 0);
+    EXPECT_EQ(processados(), QStringList({"cara.xml"}));
+}
+
+TEST_F(InvoiceScreen, AFailedTextMessageIsSaidAndTheMoveGoesOn)
+{
+    gateway.respond(500, "fora do ar");
+    nota("cara.xml", comDiferenca());
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(gateway.requestCount(), 2);
+    const QStringList prompts = ui.prompts();
+    ASSERT_EQ(prompts.size(), 4) << prompts.join(" | ").toStdString();
+    EXPECT_TRUE(prompts[2].startsWith("O aviso da nota 1002 não foi enviado por SMS:")) << prompts[2].toStdString();
+    EXPECT_TRUE(prompts[2].contains("11911110001") && prompts[2].contains("11922220002"));
+    EXPECT_EQ(prompts[3], "Deseja Mover Arquivo para a Pasta Processado?");
+    EXPECT_EQ(processados(), QStringList({"cara.xml"}));
+}
+
+// Which differences hold approval back: the order check does not; an item the catalogue lacks does.
+TEST_F(InvoiceScreen, OnlyOrderDifferencesAreApprovedAndAMissingProductIsReviewed)
+{
+    Nfe maisQuePedido = aprovada("2001");
+    maisQuePedido.itens[0].qCom = "5";
+    maisQuePedido.itens[0].vProd = "300.00";
+    Nfe semCadastro = aprovada("2002");
+    semCadastro.itens << itemDe("NAO-CADASTRADO");
+    nota("1.xml", maisQuePedido);
+    nota("2.xml", semCadastro);
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(gravadas(), QStringList({"1|2001|Aprovada Automatica", "2|2002|ComErros - Aguardando Analise",
+                                       "2|2002|ComErros - Aguardando Analise"}));
+    EXPECT_EQ(mensagens().value(0), "11911110001: DISTRIBUID 2002\r\nCadastro 1\r\nPedido 1\r\nhttp://web.test/nf.php?id=2");
+    EXPECT_EQ(processados(), QStringList({"1.xml", "2.xml"}));
+}
+
+TEST_F(InvoiceScreen, EachFileIsReadOnceARefusedOneStaysAndIsSaidOnce)
+{
+    nota("1-quebrada.xml", QByteArray("<nfeProc><NFe>"));
+    Nfe numeroRuim = aprovada("3002");
+    numeroRuim.itens[0].ipiGrupo = "IPINT";
+    numeroRuim.itens[0].ipiCst = "5O";
+    nota("2-cst.xml", numeroRuim);
+    nota("3-boa.xml", aprovada("3003"));
+    nota("4-boa.xml", aprovada("3004"));
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    const QStringList prompts = ui.prompts();
+    EXPECT_EQ(prompts.filter("1-quebrada.xml").size(), 1) << prompts.join(" | ").toStdString();
+    EXPECT_EQ(prompts.filter("2-cst.xml: A nota não foi gravada: na linha 1, IPI_CST: não é um número.").size(), 1)
+        << prompts.join(" | ").toStdString();
+    EXPECT_EQ(gravadas(), QStringList({"1|3003|Aprovada Automatica", "2|3004|Aprovada Automatica"}));
+    EXPECT_EQ(lista(), QStringList({"1-quebrada.xml", "2-cst.xml"}));
+    EXPECT_EQ(processados(), QStringList({"3-boa.xml", "4-boa.xml"}));
+}
+
+TEST_F(InvoiceScreen, AnInvoiceThatIsNotCheckedIsMovedWithoutARow)
+{
+    qputenv("FAUNORA_NFE_SKIP_ISSUER_ROOT_1", "12345678");
+    nota("propria.xml", aprovada());
+    abre();
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_TRUE(gravadas().isEmpty());
+    EXPECT_EQ(processados(), QStringList({"propria.xml"})) << "moved whatever the recording switch";
+    EXPECT_EQ(tela->grade().rows(), 1);
+    EXPECT_EQ(tela->findChild<QLabel*>("lbl_NUM")->text(), "1001");
+}
+
+TEST_F(InvoiceScreen, OneByOneAsksNoMoveAndLeavesTheOrderCheckOff)
+{
+    nota("1.xml", aprovada("4001"));
+    nota("2.xml", aprovada("4002"));
+    nota("3.xml", aprovada("4003"));
+    abre();
+    marca("CHK_NOTIFICA");
+    auto* arquivos = tela->findChild<QListWidget*>("File1");
+    clique(arquivos->viewport(), arquivos->visualItemRect(arquivos->item(1)).center());
+    clica("cmd_umDeCada");
+    EXPECT_TRUE(ui.prompts().isEmpty()) << ui.prompts().join(" | ").toStdString();
+    EXPECT_EQ(gravadas(), QStringList({"1|4002|Aprovada Automatica", "2|4003|Aprovada Automatica"}));
+    EXPECT_EQ(lista(), QStringList({"1.xml"}));
+    EXPECT_FALSE(child<QCheckBox>(tela.get(), "CHK_PEDIDO")->isChecked());
+    EXPECT_EQ(tela->grade().text(1, kPedido), "0,0") << "checked without the orders";
+
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(ui.prompts(), QStringList({"Processar todas as notas? Isso vai demorar... "}))
+        << "later list runs move without asking";
+    EXPECT_TRUE(lista().isEmpty());
+}
+
+TEST_F(InvoiceScreen, DoubleClickShowsTheCellAndCopiesIt)
+{
+    nota("a.xml", aprovada());
+    abre();
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    ui.clear();
+    auto* flex = tela->findChild<QTableView*>("Flex1");
+    const QModelIndex celula = flex->model()->index(0, kDescricaoNota);
+    flex->scrollTo(celula);
+    duploClique(flex->viewport(), flex->visualRect(celula).center());
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes()[0].prompt, "RACAO TESTE 15KG");
+    EXPECT_EQ(ui.msgBoxes()[0].buttons, vbOKOnly);
+    EXPECT_EQ(QApplication::clipboard()->text(), "RACAO TESTE 15KG");
+}
+
+} // namespace

@@ -81,7 +81,8 @@ QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, int idNf
                 : c.origem == kDataUpdate            ? data
                                                      : g.text(r, c.origem);
             const QString nome = QString::fromLatin1(c.nome);
-            campos << FieldValue{nome, c.numero ? numeroDaGrade(texto) : texto, nome};
+            const QString valor = c.numero ? numeroDaGrade(texto) : texto.isNull() ? QStringLiteral("") : texto;
+            campos << FieldValue{nome, valor, nome};
         }
         confere(db, QStringLiteral("nfeRecebida"), r, campos);
         QVariantList valores;

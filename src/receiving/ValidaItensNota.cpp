@@ -34,7 +34,7 @@ ProdutoCatalogo produtoDe(const QSqlQuery& q)
     ProdutoCatalogo p;
     QString* textos[] = {&p.codigo, &p.codAlt, &p.descr, &p.tribut, &p.clFiscal, &p.unidadeFornecedor, &p.fatorConversao};
     for (int i = 0; i < 7; ++i)
-        *textos[i] = q.value(1 + i).toString();
+        *textos[i] = q.value(1 + i).isNull() ? QStringLiteral("") : q.value(1 + i).toString(); // NULL: empty text
     double* numeros[] = {&p.base, &p.desconto, &p.ipi, &p.frete, &p.mva};
     for (int i = 0; i < 5; ++i)
         *numeros[i] = q.value(8 + i).toDouble();

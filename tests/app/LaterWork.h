@@ -12,7 +12,7 @@ inline const QSet<QString>& laterWorkScreens()
 {
     static const QSet<QString> names = {
         QStringLiteral("Pedido_Valida_Arquivo"), QStringLiteral("Pedido_Valida_EnviaEmail"), // order manager
-        QStringLiteral("Valida_Arquivo"), QStringLiteral("ValidaXML"),              // receiving
+        QStringLiteral("Valida_Arquivo"),                                           // receiving
         QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral("TOTEM_CELULAR"),      // kiosk sign-up
         QStringLiteral("MetaAcompanhamento"), QStringLiteral("GiroFornecedor"),     // reports
         QStringLiteral("Firebird"), QStringLiteral("Firebird_GESTAO"), QStringLiteral("ValidaBematech"),

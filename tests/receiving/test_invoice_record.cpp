@@ -60,6 +60,15 @@ TEST_F(InvoiceRecord, EveryRowUnderOneNumberAndMomentWithTheTextsAndNumbersAsSho
     EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida").toInt(), 6);
 }
 
+TEST_F(InvoiceRecord, ACatalogueRowWithoutValuesIsRecordedWithEmptyTexts)
+{
+    produto(1, "F-1", {{"unidade_fornecedor", QVariant()}, {"TRIBUT", QVariant()}, {"CL_FISCAL", QVariant()},
+                       {"fator_conversao", QVariant()}});
+    confere(notaCom({itemDe("F-1")}), false);
+    GravaNota(grade, kStatusAprovada);
+    EXPECT_EQ(linhas("codigoLive, unConversao, fatorConversao, ncmLive"), QStringList({"1||0|"}));
+}
+
 TEST_F(InvoiceRecord, AnApprovedInvoiceDeliversTheMatchedOrderLines)
 {
     const int linha = pedido(1, 24);

@@ -34,6 +34,9 @@ demo_start() {
   export FAUNORA_PRINT_DIR="${FAUNORA_PRINT_DIR:-$DEMO_ROOT/.run/prints}"
   mkdir -p "$FAUNORA_PRINT_DIR"
   export FAUNORA_PRINTERS="${FAUNORA_PRINTERS:-$(demo_printers)}"
+  # The buyers who get the invoice check's notices (the demo gateway refuses every message).
+  export FAUNORA_NFE_BUYER_PHONE_1="${FAUNORA_NFE_BUYER_PHONE_1-11990000001}"
+  export FAUNORA_NFE_BUYER_PHONE_2="${FAUNORA_NFE_BUYER_PHONE_2-11990000002}"
 }
 
 # The demo program folder DIR as the program finds it in a store: the demo files (product photos, the

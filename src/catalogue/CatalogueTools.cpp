@@ -62,7 +62,8 @@ const char* const kInstrucoes =
     "\r\n"
     "Tudo certo com o Arquivo? Pronto para processar? ";
 
-// The workbook itself is not written: the results go to an .xlsx copy beside it.
+// The workbook itself is not written: the results go to an .xlsx copy beside it, its sheet named as
+// the import reads it, so the copy can be imported again.
 void gravaRetorno(const QList<QVariantList>& grade, const QString& arquivo)
 {
     QStandardItemModel modelo(int(grade.size()), 0);
@@ -74,7 +75,7 @@ void gravaRetorno(const QList<QVariantList>& grade, const QString& arquivo)
             item->setData(grade[r][c], Qt::DisplayRole);
             modelo.setItem(r, c, item);
         }
-    ExportaExcel(modelo, arquivo);
+    ExportaExcel(modelo, arquivo, kSheet); // it reads again as the import reads it
 }
 
 void planilhaPreco(QWidget* host)

@@ -1,9 +1,12 @@
-// The .xls side of the workbook reader, through FreeXL: every sheet is read whole into a grid.
+// The .xls side of the workbook reader, through FreeXL: every sheet is read whole into a grid. FreeXL
+// gives formula cells no value, so their stored results are read from the file's records and put in.
 #include "platform/Workbook.h"
 
 #include "platform/SharedLibrary.h"
+#include "platform/XlsFormulaResults.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <freexl.h>
 
@@ -89,7 +92,21 @@ QVariant cellValue(const FreeXL_CellValue& cell)
     }
 }
 
-bool readSheet(const void* handle, unsigned short index, QList<WorkbookSheet>* sheets)
+// The stored results over the grid's empty formula cells.
+void putFormulaResults(const QHash<XlsCell, QVariant>& results, QList<QVariantList>& grid)
+{
+    for (auto it = results.cbegin(); it != results.cend(); ++it) {
+        const XlsCell& cell = it.key();
+        if (cell.row >= grid.size() || cell.column >= grid[cell.row].size())
+            continue; // outside the sheet's dimensions: not a cell the sheet shows
+        QVariant& value = grid[cell.row][cell.column];
+        if (!value.isValid())
+            value = it.value();
+    }
+}
+
+bool readSheet(const void* handle, unsigned short index, const XlsFormulaResults& formulas,
+               QList<WorkbookSheet>* sheets)
 {
     const char* name = nullptr;
     unsigned int rows = 0;
@@ -111,7 +128,9 @@ bool readSheet(const void* handle, unsigned short index, QList<WorkbookSheet>* s
         }
         grid << row;
     }
-    sheets->append(WorkbookSheet(QString::fromUtf8(name ? name : ""), std::move(grid)));
+    const QString sheetName = QString::fromUtf8(name ? name : "");
+    putFormulaResults(formulas.value(sheetName), grid);
+    sheets->append(WorkbookSheet(sheetName, std::move(grid)));
     return true;
 }
 
@@ -123,8 +142,11 @@ bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets)
     unsigned int count = 0;
     if (!xls.ok() || freeXl().get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
         return false;
+    QFile file(path);
+    const XlsFormulaResults formulas =
+        file.open(QIODevice::ReadOnly) ? readXlsFormulaResults(file.readAll()) : XlsFormulaResults();
     for (unsigned int i = 0; i < count && i <= 0xFFFF; ++i)
-        if (!readSheet(xls.get(), static_cast<unsigned short>(i), sheets))
+        if (!readSheet(xls.get(), static_cast<unsigned short>(i), formulas, sheets))
             return false;
     return true;
 }

@@ -208,12 +208,35 @@ TEST_F(WorkbookToolsTest, SupplierPricesWithAResultCopy)
     const QString copia = m_pasta.filePath("fornecedor_Retorno.xlsx");
     EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Atualização concluida!\r\n\r\nResultado de cada linha em ") + copia);
     EXPECT_EQ(contagem("Precos"), 2); // unchanged values still give two rows
-    const WorkbookSheet retorno = Workbook::open(copia).sheets().value(0);
+    const WorkbookSheet retorno = Workbook::open(copia).sheet("Sheet"); // named as the import reads it
     EXPECT_EQ(retorno.columnNames().last(), "Retorno");
     EXPECT_EQ(retorno.text(0, "Retorno"), "Alterado com Sucesso - Racao Um");
     EXPECT_EQ(retorno.text(1, "Retorno"), "Sem Cadastro");
     EXPECT_TRUE(retorno.text(2, "Retorno").startsWith(QString::fromUtf8("Valor inválido para preço base")));
     EXPECT_EQ(retorno.value(1, "CustoBASE").toDouble(), 5.0);
+}
+
+TEST_F(WorkbookToolsTest, SupplierPricesFromFormulaCellsAndTheCopyImportsAgain)
+{
+    produto(1, "7890001", "Racao Um", {{"prcompra_base", 1}});
+    produto(2, "7890002", "Racao Dois", {{"prcompra_base", 1}});
+    const QString arquivo = m_pasta.filePath("formulas.xls");
+    ASSERT_TRUE(QFile::copy(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/workbooks/fornecedor-formulas.xls", arquivo));
+    m_ui.answerMsgBox(vbYes);
+    ferramenta("cmd_PlanilhaPreco", arquivo);
+    const QString copia = m_pasta.filePath("formulas_Retorno.xlsx");
+    const WorkbookSheet retorno = Workbook::open(copia).sheet("Sheet");
+    EXPECT_EQ(retorno.text(0, "Retorno"), "Alterado com Sucesso - Racao Um");
+    EXPECT_EQ(retorno.text(1, "Retorno"), "Alterado com Sucesso - Racao Dois");
+    EXPECT_EQ(linhas("SELECT CAST(prcompra_base AS CHAR), CAST(prcompra_DESCONTO AS CHAR) FROM produtos ORDER BY codigo"),
+              (QStringList{"10.0000|0.0000", "8.0000|5.0000"}));
+
+    m_ui.answerMsgBox(vbYes);
+    ferramenta("cmd_PlanilhaPreco", copia);
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Atualização concluida!\r\n\r\nResultado de cada linha em ") +
+                                     m_pasta.filePath("formulas_Retorno_Retorno.xlsx"));
+    EXPECT_EQ(Workbook::open(m_pasta.filePath("formulas_Retorno_Retorno.xlsx")).sheet("Sheet").text(1, "Retorno"),
+              "Alterado com Sucesso - Racao Dois");
 }
 
 TEST_F(WorkbookToolsTest, CategoriesAndDimensions)

@@ -1,4 +1,5 @@
 #include "platform/Workbook.h"
+#include "platform/XlsFormulaResults.h"
 
 #include "support/Workbooks.h"
 
@@ -115,6 +116,34 @@ TEST(Workbook, UnreadableFilesRaiseAClearMessage)
             EXPECT_EQ(e.text(), QString::fromUtf8("Não foi possível ler a planilha %1.").arg(caminho));
         }
     }
+}
+
+// Saved by a spreadsheet program: the barcode, the base cost and the sale price are formulas, and so is
+// a comparison (a boolean).
+TEST(Workbook, XlsFormulaCellsReadAsTheResultsTheProgramStored)
+{
+    const QString fixture = QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/workbooks/fornecedor-formulas.xls");
+    const WorkbookSheet folha = Workbook::open(fixture).sheet("Sheet");
+    ASSERT_EQ(folha.rowCount(), 2);
+    EXPECT_EQ(folha.value(0, QString::fromUtf8("Código de Barras")), QVariant(QString("7890001")));
+    EXPECT_EQ(folha.value(0, "CustoBASE"), QVariant(10.0));
+    EXPECT_EQ(folha.value(0, QString::fromUtf8("Preço Venda")), QVariant(15.0));
+    EXPECT_EQ(folha.value(0, "Conferido"), QVariant(true));
+    EXPECT_EQ(folha.value(1, "CustoDESCONTO"), QVariant(5.0));
+    EXPECT_EQ(folha.text(1, QString::fromUtf8("Preço Venda")), "14");
+    EXPECT_EQ(folha.value(1, "Conferido"), QVariant(false));
+
+    // Damaged copies give no results (or the sheet without them), never a crash or a wrong cell.
+    QFile f(fixture);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = f.readAll();
+    EXPECT_EQ(readXlsFormulaResults(inteiro).value("Sheet").size(), 7);
+    for (qsizetype cut : {qsizetype(0), qsizetype(511), inteiro.size() / 2, inteiro.size() - 1})
+        readXlsFormulaResults(inteiro.left(cut));
+    QByteArray torto = inteiro;
+    for (qsizetype i = 0x30; i < torto.size(); i += 61)
+        torto[i] = char(torto[i] ^ 0xA5);
+    readXlsFormulaResults(torto);
 }
 
 TEST(Workbook, CellReferences)

@@ -83,7 +83,8 @@ void escreveCelula(const XlsxWriter& xlsx, lxw_worksheet* planilha, lxw_row_t li
         erro = xlsx.worksheet_write_string(planilha, linha, coluna, texto.toUtf8().constData(), nullptr);
 }
 
-void gravaNoArquivo(const std::vector<Linha>& linhas, const QString& arquivo, const QString& caminho)
+void gravaNoArquivo(const std::vector<Linha>& linhas, const QString& arquivo, const QString& caminho,
+                    const QString& nomePlanilha)
 {
     const XlsxWriter& xlsx = xlsxWriter();
     if (!xlsx.workbook_new)
@@ -91,7 +92,7 @@ void gravaNoArquivo(const std::vector<Linha>& linhas, const QString& arquivo, co
     lxw_workbook* pasta = xlsx.workbook_new(QFile::encodeName(caminho).constData());
     if (!pasta)
         falha(arquivo, QStringLiteral("sem memória"));
-    lxw_worksheet* planilha = xlsx.workbook_add_worksheet(pasta, "Planilha1");
+    lxw_worksheet* planilha = xlsx.workbook_add_worksheet(pasta, nomePlanilha.toUtf8().constData());
     lxw_error erro = planilha ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     for (size_t r = 0; r < linhas.size() && erro == LXW_NO_ERROR; ++r)
         for (size_t c = 0; c < linhas[r].size(); ++c)
@@ -106,14 +107,15 @@ void gravaNoArquivo(const std::vector<Linha>& linhas, const QString& arquivo, co
 
 // The workbook is written beside the target under a temporary name and takes the target's name only
 // when complete, so a failed export never leaves an empty or partial workbook over an earlier file.
-void gravaPlanilha(const std::vector<Linha>& linhas, const QString& arquivo)
+void gravaPlanilha(const std::vector<Linha>& linhas, const QString& arquivo,
+                  const QString& nomePlanilha = QStringLiteral("Planilha1"))
 {
     const QFileInfo destino(arquivo);
     QTemporaryFile temporario(destino.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(destino.fileName())));
     if (!temporario.open())
         falha(arquivo, fileCause(temporario));
     temporario.close();
-    gravaNoArquivo(linhas, arquivo, temporario.fileName());
+    gravaNoArquivo(linhas, arquivo, temporario.fileName(), nomePlanilha);
     // A temporary file is private to its owner; the workbook gets the permissions of any new file.
     const mode_t mascara = umask(0);
     umask(mascara);
@@ -139,11 +141,11 @@ void acrescentaModelo(const QAbstractItemModel& modelo, std::vector<Linha>& linh
 
 } // namespace
 
-void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo)
+void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo, const QString& nomePlanilha)
 {
     std::vector<Linha> linhas;
     acrescentaModelo(grade, linhas);
-    gravaPlanilha(linhas, arquivo);
+    gravaPlanilha(linhas, arquivo, nomePlanilha);
 }
 
 void ExportaExcel(const QTableView& grade, const QString& arquivo)

@@ -1,0 +1,178 @@
+#include "platform/CompoundFile.h"
+
+#include <QtEndian>
+
+#include <vector>
+
+namespace faunora {
+
+namespace {
+
+constexpr quint32 kEndOfChain = 0xFFFFFFFE;
+constexpr quint32 kLastRegular = 0xFFFFFFFA; // ids above it are markers, never sectors
+constexpr int kHeaderTableEntries = 109;
+constexpr int kDirectoryEntrySize = 128;
+constexpr quint8 kStreamEntry = 2;
+constexpr quint8 kRootEntry = 5;
+
+class CompoundReader {
+public:
+    explicit CompoundReader(const QByteArray& file) : m_file(file) {}
+
+    std::optional<QByteArray> stream(const QString& name)
+    {
+        if (!readHeader() || !readSectorTable())
+            return std::nullopt;
+        const std::optional<QByteArray> directory = chain(m_firstDirectorySector, m_sectorTable, -1);
+        if (!directory)
+            return std::nullopt;
+        for (qsizetype at = 0; at + kDirectoryEntrySize <= directory->size(); at += kDirectoryEntrySize) {
+            const char* entry = directory->constData() + at;
+            const quint8 type = quint8(entry[0x42]);
+            const quint32 start = qFromLittleEndian<quint32>(entry + 0x74);
+            const quint32 size = qFromLittleEndian<quint32>(entry + 0x78);
+            if (type == kRootEntry)
+                m_root = {start, size};
+            else if (type == kStreamEntry && entryName(entry).compare(name, Qt::CaseInsensitive) == 0)
+                m_wanted = {start, size};
+        }
+        if (!m_wanted)
+            return std::nullopt;
+        if (m_wanted->size >= m_miniCutoff)
+            return chain(m_wanted->start, m_sectorTable, m_wanted->size);
+        return miniStream();
+    }
+
+private:
+    struct Entry {
+        quint32 start = 0, size = 0;
+    };
+
+    quint32 u32(qint64 offset) const { return qFromLittleEndian<quint32>(m_file.constData() + offset); }
+    quint16 u16(qint64 offset) const { return qFromLittleEndian<quint16>(m_file.constData() + offset); }
+
+    static QString entryName(const char* entry)
+    {
+        const int bytes = std::min<int>(qFromLittleEndian<quint16>(entry + 0x40), 64);
+        QString text;
+        for (int i = 0; i + 1 < bytes; i += 2) {
+            const char16_t c = qFromLittleEndian<quint16>(entry + i);
+            if (c == 0)
+                break;
+            text += QChar(c);
+        }
+        return text;
+    }
+
+    bool readHeader()
+    {
+        static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+        if (m_file.size() < 512 || !m_file.startsWith(QByteArray(kSignature, 8)))
+            return false;
+        const int shift = u16(0x1E), miniShift = u16(0x20);
+        if ((shift != 9 && shift != 12) || miniShift != 6)
+            return false;
+        m_sectorSize = 1 << shift;
+        m_miniSectorSize = 1 << miniShift;
+        m_firstDirectorySector = u32(0x30);
+        m_miniCutoff = u32(0x38);
+        m_firstMiniTableSector = u32(0x3C);
+        return true;
+    }
+
+    bool sectorFits(quint32 sector) const
+    {
+        return sector <= kLastRegular && (qint64(sector) + 1) * m_sectorSize + m_sectorSize <= m_file.size();
+    }
+    const char* sectorData(quint32 sector) const { return m_file.constData() + (qint64(sector) + 1) * m_sectorSize; }
+
+    // The table of next sectors, from the sectors the header lists and the chain of further lists.
+    bool readSectorTable()
+    {
+        std::vector<quint32> tableSectors;
+        for (int i = 0; i < kHeaderTableEntries; ++i)
+            tableSectors.push_back(u32(0x4C + 4 * i));
+        const int perSector = m_sectorSize / 4;
+        quint32 more = u32(0x44);
+        for (qint64 guard = 0; more <= kLastRegular; ++guard) {
+            if (!sectorFits(more) || guard > m_file.size() / m_sectorSize)
+                return false;
+            const char* data = sectorData(more);
+            for (int i = 0; i < perSector - 1; ++i)
+                tableSectors.push_back(qFromLittleEndian<quint32>(data + 4 * i));
+            more = qFromLittleEndian<quint32>(data + 4 * (perSector - 1));
+        }
+        for (const quint32 sector : tableSectors) {
+            if (sector > kLastRegular)
+                continue;
+            if (!sectorFits(sector))
+                return false;
+            const char* data = sectorData(sector);
+            for (int i = 0; i < perSector; ++i)
+                m_sectorTable.push_back(qFromLittleEndian<quint32>(data + 4 * i));
+        }
+        return !m_sectorTable.empty();
+    }
+
+    // The bytes of the chain from `first` through `table` (regular sectors), cut to `size` when it is
+    // not negative; nullopt when a sector lies outside the file, the chain loops or ends too soon.
+    std::optional<QByteArray> chain(quint32 first, const std::vector<quint32>& table, qint64 size) const
+    {
+        QByteArray bytes;
+        quint32 sector = first;
+        for (size_t steps = 0; sector != kEndOfChain; ++steps) {
+            if (steps > size_t(m_file.size() / m_sectorSize) || sector >= table.size() || !sectorFits(sector))
+                return std::nullopt;
+            bytes.append(sectorData(sector), m_sectorSize);
+            if (size >= 0 && bytes.size() >= size)
+                return bytes.left(size);
+            sector = table[sector];
+        }
+        if (size > bytes.size())
+            return std::nullopt;
+        return bytes;
+    }
+
+    // A small stream lives in the root entry's stream, in sectors of 64 bytes listed by the mini table.
+    std::optional<QByteArray> miniStream() const
+    {
+        if (!m_root)
+            return std::nullopt;
+        const std::optional<QByteArray> container = chain(m_root->start, m_sectorTable, m_root->size);
+        const std::optional<QByteArray> tableBytes = chain(m_firstMiniTableSector, m_sectorTable, -1);
+        if (!container || !tableBytes)
+            return std::nullopt;
+        std::vector<quint32> miniTable;
+        for (qsizetype at = 0; at + 4 <= tableBytes->size(); at += 4)
+            miniTable.push_back(qFromLittleEndian<quint32>(tableBytes->constData() + at));
+        QByteArray bytes;
+        quint32 sector = m_wanted->start;
+        for (size_t steps = 0; bytes.size() < qint64(m_wanted->size); ++steps) {
+            const qint64 offset = qint64(sector) * m_miniSectorSize;
+            if (steps > size_t(container->size() / m_miniSectorSize) || sector >= miniTable.size() ||
+                offset + m_miniSectorSize > container->size())
+                return std::nullopt;
+            bytes.append(container->constData() + offset, m_miniSectorSize);
+            sector = miniTable[sector];
+        }
+        return bytes.left(m_wanted->size);
+    }
+
+    const QByteArray& m_file;
+    int m_sectorSize = 512;
+    int m_miniSectorSize = 64;
+    quint32 m_firstDirectorySector = 0;
+    quint32 m_miniCutoff = 4096;
+    quint32 m_firstMiniTableSector = kEndOfChain;
+    std::vector<quint32> m_sectorTable;
+    std::optional<Entry> m_root, m_wanted;
+};
+
+} // namespace
+
+std::optional<QByteArray> compoundFileStream(const QByteArray& file, const QString& name)
+{
+    return CompoundReader(file).stream(name);
+}
+
+} // namespace faunora

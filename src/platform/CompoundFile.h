@@ -1,0 +1,16 @@
+#pragma once
+// Reading one stream of a compound document (the container of .xls workbooks and other files of
+// office programs): header, sector tables and directory checked against the file's size, every chain
+// of sectors bounded, so a damaged file gives no stream rather than a wrong one.
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace faunora {
+
+// The stream so named in the root storage (names compared without regard to case); nullopt when the
+// bytes are no compound document, the stream is missing or its sectors are damaged.
+std::optional<QByteArray> compoundFileStream(const QByteArray& file, const QString& name);
+
+} // namespace faunora

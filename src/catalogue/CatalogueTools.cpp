@@ -13,8 +13,6 @@
 #include "platform/Settings.h"
 #include "platform/Workbook.h"
 
-#include <QStandardItemModel>
-
 namespace faunora {
 
 namespace {
@@ -62,22 +60,6 @@ const char* const kInstrucoes =
     "\r\n"
     "Tudo certo com o Arquivo? Pronto para processar? ";
 
-// The workbook itself is not written: the results go to an .xlsx copy beside it, its sheet named as
-// the import reads it, so the copy can be imported again.
-void gravaRetorno(const QList<QVariantList>& grade, const QString& arquivo)
-{
-    QStandardItemModel modelo(int(grade.size()), 0);
-    for (int r = 0; r < grade.size(); ++r)
-        for (int c = 0; c < grade[r].size(); ++c) {
-            if (modelo.columnCount() <= c)
-                modelo.setColumnCount(c + 1);
-            auto* item = new QStandardItem;
-            item->setData(grade[r][c], Qt::DisplayRole);
-            modelo.setItem(r, c, item);
-        }
-    ExportaExcel(modelo, arquivo, kSheet); // it reads again as the import reads it
-}
-
 void planilhaPreco(QWidget* host)
 {
     if (MsgBox(QString::fromUtf8(kInstrucoes), vbYesNo + vbDefaultButton2 + vbInformation) != vbYes)
@@ -90,7 +72,9 @@ void planilhaPreco(QWidget* host)
         const WorkbookSheet& folha = pasta.sheet(kSheet);
         const QStringList retornos = importaPrecosFornecedor(folha, legenda(host));
         const QString copia = arquivoDeRetorno(arquivo);
-        gravaRetorno(gradeComRetorno(folha, retornos), copia);
+        // The workbook itself is not written: the results go to an .xlsx copy beside it, its sheet
+        // named as the import reads it, so the copy can be imported again.
+        ExportaPlanilha(folhaComRetorno(folha, retornos), copia);
         MsgBox(QStringLiteral("Atualização concluida!\r\n\r\nResultado de cada linha em ") + copia);
     });
 }

@@ -48,25 +48,17 @@ QStringList importaPrecosFornecedor(const WorkbookSheet& folha, const EmTrabalho
     return retornos;
 }
 
-QList<QVariantList> gradeComRetorno(const WorkbookSheet& folha, const QStringList& retornos)
+WorkbookSheet folhaComRetorno(const WorkbookSheet& folha, const QStringList& retornos)
 {
-    QList<QVariantList> grade = folha.grid();
+    WorkbookSheet copia = folha;
     int coluna = folha.column(QStringLiteral("Retorno"));
     if (coluna < 0) {
         coluna = qMax(1, folha.columnCount());
-        if (grade.isEmpty())
-            grade.append(QVariantList());
-        while (grade[0].size() < coluna)
-            grade[0].append(QVariant());
-        grade[0].append(QStringLiteral("Retorno"));
+        copia.setCell(0, coluna, QStringLiteral("Retorno"));
     }
-    for (int i = 0; i < retornos.size(); ++i) {
-        QVariantList& linha = grade[i + 1];
-        while (linha.size() <= coluna)
-            linha.append(QVariant());
-        linha[coluna] = retornos[i];
-    }
-    return grade;
+    for (int i = 0; i < retornos.size(); ++i)
+        copia.setCell(i + 1, coluna, retornos[i]);
+    return copia;
 }
 
 QString arquivoDeRetorno(const QString& planilha)

@@ -16,9 +16,9 @@ using EmTrabalho = std::function<void(const QString&)>;
 // purchase-cost routine; the result of each row ("Sem Cadastro", "Alterado com Sucesso - <descr>", or
 // why the routine refused it) is returned in row order.
 QStringList importaPrecosFornecedor(const WorkbookSheet& folha, const EmTrabalho& emTrabalho = {});
-// The sheet's every cell with the results in its "Retorno" column (added as the last column when
-// the sheet has none), header row first.
-QList<QVariantList> gradeComRetorno(const WorkbookSheet& folha, const QStringList& retornos);
+// A copy of the sheet (its name too) with the results in its "Retorno" column (added as the last
+// column when the sheet has none).
+WorkbookSheet folhaComRetorno(const WorkbookSheet& folha, const QStringList& retornos);
 // "<folder>/<name>_Retorno.xlsx" beside the workbook.
 QString arquivoDeRetorno(const QString& planilha);
 

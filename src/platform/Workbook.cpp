@@ -20,22 +20,67 @@ QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'
 
 } // namespace
 
-WorkbookSheet::WorkbookSheet(QString name, QList<QVariantList> grid) : m_name(std::move(name)), m_grid(std::move(grid))
+WorkbookSheet::WorkbookSheet(QString name, QMap<int, Row> rows) : m_name(std::move(name)), m_rows(std::move(rows))
 {
-    while (!m_grid.isEmpty() && std::all_of(m_grid.last().cbegin(), m_grid.last().cend(),
-                                            [](const QVariant& v) { return !v.isValid(); }))
-        m_grid.removeLast();
-    if (!m_grid.isEmpty())
-        for (int c = 0; c < m_grid.first().size(); ++c)
-            m_columns << text(-1, c).trimmed();
+    for (auto row = m_rows.begin(); row != m_rows.end();) {
+        for (auto cell = row->begin(); cell != row->end();)
+            cell = cell->isValid() ? std::next(cell) : row->erase(cell);
+        row = row->isEmpty() ? m_rows.erase(row) : std::next(row);
+    }
+    readColumnNames();
+}
+
+WorkbookSheet::WorkbookSheet(QString name, const QList<QVariantList>& grid) : m_name(std::move(name))
+{
+    for (int r = 0; r < grid.size(); ++r)
+        for (int c = 0; c < grid[r].size(); ++c)
+            if (grid[r][c].isValid())
+                m_rows[r][c] = grid[r][c];
+    readColumnNames();
+}
+
+void WorkbookSheet::readColumnNames()
+{
+    m_columns.clear();
+    const auto header = m_rows.constFind(0);
+    const int width = header == m_rows.cend() ? 0 : header->lastKey() + 1;
+    for (int c = 0; c < width; ++c)
+        m_columns << text(-1, c).trimmed();
 }
 
 int WorkbookSheet::columnCount() const
 {
-    qsizetype widest = 0;
-    for (const QVariantList& row : m_grid)
-        widest = qMax(widest, row.size());
-    return int(widest);
+    int widest = 0;
+    for (const Row& row : m_rows)
+        widest = qMax(widest, row.lastKey() + 1);
+    return widest;
+}
+
+void WorkbookSheet::setCell(int gridRow, int column, const QVariant& value)
+{
+    if (value.isValid()) {
+        m_rows[gridRow][column] = value;
+    } else if (auto row = m_rows.find(gridRow); row != m_rows.end()) {
+        row->remove(column);
+        if (row->isEmpty())
+            m_rows.erase(row);
+    }
+    if (gridRow == 0)
+        readColumnNames();
+}
+
+namespace {
+constexpr qint64 kCellLimit = 1000000;
+std::optional<qint64> g_testCellLimit;
+} // namespace
+
+qint64 workbookCellLimit() { return g_testCellLimit.value_or(kCellLimit); }
+void setWorkbookCellLimitForTests(std::optional<qint64> limit) { g_testCellLimit = limit; }
+
+QString tooManyCellsMessage(const QString& sheet, const QString& path)
+{
+    return QStringLiteral("A planilha %1 de %2 tem mais de %3 células: divida-a em planilhas menores.")
+        .arg(quoted(sheet), path, FormatNumberBR(double(workbookCellLimit()), 0));
 }
 
 int WorkbookSheet::column(const QString& name) const
@@ -68,10 +113,8 @@ QList<int> WorkbookSheet::requireColumns(const QStringList& names) const
 
 QVariant WorkbookSheet::value(int row, int column) const
 {
-    const qsizetype r = qsizetype(row) + 1;
-    if (r < 0 || r >= m_grid.size() || column < 0 || column >= m_grid.at(r).size())
-        return {};
-    return m_grid.at(r).at(column);
+    const auto r = m_rows.constFind(row + 1);
+    return r == m_rows.cend() ? QVariant() : r->value(column);
 }
 
 QString WorkbookSheet::text(int row, int column) const

@@ -3,10 +3,12 @@
 // cells. A sheet is found by name, its first row names the columns (any case), and a missing
 // workbook, sheet or column raises WorkbookError with a message naming it, before any caller writes.
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <stdexcept>
 
 namespace faunora {
@@ -19,17 +21,24 @@ public:
 
 // One sheet as a grid: row 0 is the header row, data rows follow. A cell is an invalid QVariant
 // when empty, a double for a number, a QString for a text, a bool for TRUE/FALSE, and a QDate,
-// QDateTime or QTime for a number the workbook formats as a date or time.
+// QDateTime or QTime for a number the workbook formats as a date or time. Only the cells present
+// are kept, so a value far to the right or far down costs no memory for the empty cells before it.
 class WorkbookSheet {
 public:
+    using Row = QMap<int, QVariant>; // column -> value of the cells present
+
     WorkbookSheet() = default;
-    WorkbookSheet(QString name, QList<QVariantList> grid);
+    // From the cells present by row (row 0 the header row); empty values are left out.
+    WorkbookSheet(QString name, QMap<int, Row> rows);
+    // From whole rows (small sheets made in code).
+    WorkbookSheet(QString name, const QList<QVariantList>& grid);
 
     QString name() const { return m_name; }
     // The header row's texts, trimmed.
     QStringList columnNames() const { return m_columns; }
     // Data rows (the header row not counted), up to the last one that holds any cell.
-    int rowCount() const { return int(m_grid.size()) - (m_grid.isEmpty() ? 0 : 1); }
+    int rowCount() const { return m_rows.isEmpty() ? 0 : qMax(0, m_rows.lastKey()); }
+    // Columns up to the rightmost cell of any row.
     int columnCount() const;
 
     // Index of the column so named (trimmed, any case), or -1.
@@ -47,14 +56,24 @@ public:
     QString text(int row, int column) const;
     QString text(int row, const QString& columnName) const { return text(row, requireColumn(columnName)); }
 
-    // Every row, header included, as read (for copying a sheet cell by cell).
-    const QList<QVariantList>& grid() const { return m_grid; }
+    // The cells present by row, header row included (for copying a sheet cell by cell).
+    const QMap<int, Row>& rows() const { return m_rows; }
+    // Puts a value in the grid (row 0 is the header row); an invalid value empties the cell.
+    void setCell(int gridRow, int column, const QVariant& value);
 
 private:
+    void readColumnNames();
+
     QString m_name;
-    QList<QVariantList> m_grid;
+    QMap<int, Row> m_rows;
     QStringList m_columns;
 };
+
+// A sheet with more cells than the limit (1,000,000) is refused whole, with `tooManyCellsMessage`;
+// tests may set a smaller limit (nullopt restores it).
+qint64 workbookCellLimit();
+void setWorkbookCellLimitForTests(std::optional<qint64> limit);
+QString tooManyCellsMessage(const QString& sheet, const QString& path);
 
 class Workbook {
 public:

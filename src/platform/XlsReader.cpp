@@ -92,20 +92,21 @@ QVariant cellValue(const FreeXL_CellValue& cell)
     }
 }
 
-// The stored results over the grid's empty formula cells.
-void putFormulaResults(const QHash<XlsCell, QVariant>& results, QList<QVariantList>& grid)
+// The stored results of the formula cells, where the general reader left the cell empty.
+void putFormulaResults(const QHash<XlsCell, QVariant>& results, unsigned int rows, unsigned short columns,
+                       QMap<int, WorkbookSheet::Row>& cells)
 {
     for (auto it = results.cbegin(); it != results.cend(); ++it) {
         const XlsCell& cell = it.key();
-        if (cell.row >= grid.size() || cell.column >= grid[cell.row].size())
+        if (unsigned(cell.row) >= rows || unsigned(cell.column) >= columns)
             continue; // outside the sheet's dimensions: not a cell the sheet shows
-        QVariant& value = grid[cell.row][cell.column];
-        if (!value.isValid())
-            value = it.value();
+        WorkbookSheet::Row& row = cells[cell.row];
+        if (!row.contains(cell.column))
+            row.insert(cell.column, it.value());
     }
 }
 
-bool readSheet(const void* handle, unsigned short index, const XlsFormulaResults& formulas,
+bool readSheet(const void* handle, unsigned short index, const XlsFormulaResults& formulas, const QString& path,
                QList<WorkbookSheet>* sheets)
 {
     const char* name = nullptr;
@@ -115,22 +116,23 @@ bool readSheet(const void* handle, unsigned short index, const XlsFormulaResults
         || freeXl().select_active_worksheet(handle, index) != FREEXL_OK
         || freeXl().worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
         return false;
-    QList<QVariantList> grid;
-    grid.reserve(rows);
-    for (unsigned int r = 0; r < rows; ++r) {
-        QVariantList row;
-        row.reserve(columns);
+    const QString sheetName = QString::fromUtf8(name ? name : "");
+    QMap<int, WorkbookSheet::Row> cells;
+    qint64 count = 0;
+    for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
             if (freeXl().get_cell_value(handle, r, c, &cell) != FREEXL_OK)
                 return false;
-            row << cellValue(cell);
+            const QVariant value = cellValue(cell);
+            if (!value.isValid())
+                continue;
+            cells[int(r)][c] = value;
+            if (++count > workbookCellLimit())
+                throw WorkbookError(tooManyCellsMessage(sheetName, path));
         }
-        grid << row;
-    }
-    const QString sheetName = QString::fromUtf8(name ? name : "");
-    putFormulaResults(formulas.value(sheetName), grid);
-    sheets->append(WorkbookSheet(sheetName, std::move(grid)));
+    putFormulaResults(formulas.value(sheetName), rows, columns, cells);
+    sheets->append(WorkbookSheet(sheetName, std::move(cells)));
     return true;
 }
 
@@ -146,7 +148,7 @@ bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets)
     const XlsFormulaResults formulas =
         file.open(QIODevice::ReadOnly) ? readXlsFormulaResults(file.readAll()) : XlsFormulaResults();
     for (unsigned int i = 0; i < count && i <= 0xFFFF; ++i)
-        if (!readSheet(xls.get(), static_cast<unsigned short>(i), formulas, sheets))
+        if (!readSheet(xls.get(), static_cast<unsigned short>(i), formulas, path, sheets))
             return false;
     return true;
 }

@@ -153,21 +153,12 @@ QVariant cellValue(const QString& type, const QString& text, int style, const Pa
     return numberCell(n, style >= 0 && style < parts.styles.size() ? parts.styles.at(style) : DateKind::None);
 }
 
-void place(QList<QVariantList>* grid, int row, int column, const QVariant& value)
-{
-    if (!value.isValid())
-        return;
-    while (grid->size() <= row)
-        grid->append(QVariantList());
-    QVariantList& r = (*grid)[row];
-    while (r.size() <= column)
-        r.append(QVariant());
-    r[column] = value;
-}
+enum class SheetRead { Read, Damaged, TooManyCells };
 
-QList<QVariantList> readSheet(const QByteArray& xml, const Parts& parts, bool* ok)
+// The cells present; a sheet past the cell limit stops being read there.
+SheetRead readSheet(const QByteArray& xml, const Parts& parts, QMap<int, WorkbookSheet::Row>* cells)
 {
-    QList<QVariantList> grid;
+    qint64 count = 0;
     QXmlStreamReader r(xml);
     int row = -1, column = -1, style = -1;
     QString type, text;
@@ -196,13 +187,16 @@ QList<QVariantList> readSheet(const QByteArray& xml, const Parts& parts, bool* o
                 text += r.readElementText();
             }
         } else if (r.isEndElement() && r.name() == u"c") {
-            if (row >= 0 && row < 1048576 && column >= 0 && column < 16384)
-                place(&grid, row, column, cellValue(type, text, style, parts));
+            const QVariant value = cellValue(type, text, style, parts);
+            if (row >= 0 && row < 1048576 && column >= 0 && column < 16384 && value.isValid()) {
+                (*cells)[row][column] = value;
+                if (++count > workbookCellLimit())
+                    return SheetRead::TooManyCells;
+            }
             inCell = false;
         }
     }
-    *ok = !r.hasError();
-    return grid;
+    return r.hasError() ? SheetRead::Damaged : SheetRead::Read;
 }
 
 // Sheet names in workbook order with the zip member of each.
@@ -239,10 +233,13 @@ bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets)
         const QByteArray xml = zip.member(member, &ok);
         if (!ok)
             return false;
-        QList<QVariantList> grid = readSheet(xml, parts, &ok);
-        if (!ok)
+        QMap<int, WorkbookSheet::Row> cells;
+        const SheetRead read = readSheet(xml, parts, &cells);
+        if (read == SheetRead::TooManyCells)
+            throw WorkbookError(tooManyCellsMessage(name, path));
+        if (read == SheetRead::Damaged)
             return false;
-        sheets->append(WorkbookSheet(name, std::move(grid)));
+        sheets->append(WorkbookSheet(name, std::move(cells)));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/routines/DecimalText.h"
 #include "platform/FailureCauses.h"
 #include "platform/SharedLibrary.h"
+#include "platform/Workbook.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -26,6 +27,14 @@ namespace faunora {
 namespace {
 
 using Linha = std::vector<QVariant>;
+
+// The cells to write, each with its place; empty cells are not listed.
+struct Celula {
+    lxw_row_t linha;
+    lxw_col_t coluna;
+    QVariant valor;
+};
+using Celulas = std::vector<Celula>;
 
 // libxlsxwriter (and the zip and crypto libraries it brings) is loaded at the first export: most
 // runs export nothing.
@@ -83,8 +92,7 @@ void escreveCelula(const XlsxWriter& xlsx, lxw_worksheet* planilha, lxw_row_t li
         erro = xlsx.worksheet_write_string(planilha, linha, coluna, texto.toUtf8().constData(), nullptr);
 }
 
-void gravaNoArquivo(const std::vector<Linha>& linhas, const QString& arquivo, const QString& caminho,
-                    const QString& nomePlanilha)
+void gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
 {
     const XlsxWriter& xlsx = xlsxWriter();
     if (!xlsx.workbook_new)
@@ -94,9 +102,8 @@ void gravaNoArquivo(const std::vector<Linha>& linhas, const QString& arquivo, co
         falha(arquivo, QStringLiteral("sem memória"));
     lxw_worksheet* planilha = xlsx.workbook_add_worksheet(pasta, nomePlanilha.toUtf8().constData());
     lxw_error erro = planilha ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (size_t r = 0; r < linhas.size() && erro == LXW_NO_ERROR; ++r)
-        for (size_t c = 0; c < linhas[r].size(); ++c)
-            escreveCelula(xlsx, planilha, lxw_row_t(r), lxw_col_t(c), linhas[r][c], erro);
+    for (const Celula& c : celulas)
+        escreveCelula(xlsx, planilha, c.linha, c.coluna, c.valor, erro);
     // Closing writes the file and frees the workbook, also after a failed cell.
     const lxw_error fechamento = xlsx.workbook_close(pasta);
     if (erro == LXW_NO_ERROR)
@@ -107,7 +114,7 @@ void gravaNoArquivo(const std::vector<Linha>& linhas, const QString& arquivo, co
 
 // The workbook is written beside the target under a temporary name and takes the target's name only
 // when complete, so a failed export never leaves an empty or partial workbook over an earlier file.
-void gravaPlanilha(const std::vector<Linha>& linhas, const QString& arquivo,
+void gravaPlanilha(const Celulas& celulas, const QString& arquivo,
                   const QString& nomePlanilha = QStringLiteral("Planilha1"))
 {
     const QFileInfo destino(arquivo);
@@ -115,7 +122,7 @@ void gravaPlanilha(const std::vector<Linha>& linhas, const QString& arquivo,
     if (!temporario.open())
         falha(arquivo, fileCause(temporario));
     temporario.close();
-    gravaNoArquivo(linhas, arquivo, temporario.fileName(), nomePlanilha);
+    gravaNoArquivo(celulas, nomePlanilha, arquivo, temporario.fileName());
     // A temporary file is private to its owner; the workbook gets the permissions of any new file.
     const mode_t mascara = umask(0);
     umask(mascara);
@@ -139,13 +146,23 @@ void acrescentaModelo(const QAbstractItemModel& modelo, std::vector<Linha>& linh
         linhas.push_back(linhaDoModelo(modelo, r));
 }
 
+Celulas celulasDasLinhas(const std::vector<Linha>& linhas)
+{
+    Celulas celulas;
+    for (size_t r = 0; r < linhas.size(); ++r)
+        for (size_t c = 0; c < linhas[r].size(); ++c)
+            if (linhas[r][c].isValid())
+                celulas.push_back({lxw_row_t(r), lxw_col_t(c), linhas[r][c]});
+    return celulas;
+}
+
 } // namespace
 
-void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo, const QString& nomePlanilha)
+void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo)
 {
     std::vector<Linha> linhas;
     acrescentaModelo(grade, linhas);
-    gravaPlanilha(linhas, arquivo, nomePlanilha);
+    gravaPlanilha(celulasDasLinhas(linhas), arquivo);
 }
 
 void ExportaExcel(const QTableView& grade, const QString& arquivo)
@@ -160,7 +177,16 @@ void ExportaExcel(const QTableView& grade, const QString& arquivo)
     }
     if (modelo)
         acrescentaModelo(*modelo, linhas);
-    gravaPlanilha(linhas, arquivo);
+    gravaPlanilha(celulasDasLinhas(linhas), arquivo);
+}
+
+void ExportaPlanilha(const WorkbookSheet& folha, const QString& arquivo)
+{
+    Celulas celulas;
+    for (auto linha = folha.rows().cbegin(); linha != folha.rows().cend(); ++linha)
+        for (auto celula = linha->cbegin(); celula != linha->cend(); ++celula)
+            celulas.push_back({lxw_row_t(linha.key()), lxw_col_t(celula.key()), celula.value()});
+    gravaPlanilha(celulas, arquivo, folha.name());
 }
 
 } // namespace faunora

@@ -30,12 +30,10 @@ std::map<QString, Celula> leCelulas(const QString& caminho, QStringList* planilh
         *planilhas = pasta.sheetNames();
     std::map<QString, Celula> celulas;
     const WorkbookSheet folha = pasta.sheets().value(0);
-    const QList<QVariantList>& grade = folha.grid();
-    for (int r = 0; r < grade.size(); ++r)
-        for (int c = 0; c < grade[r].size(); ++c) {
-            const QVariant& v = grade[r][c];
-            if (!v.isValid())
-                continue;
+    for (auto linha = folha.rows().cbegin(); linha != folha.rows().cend(); ++linha)
+        for (auto celula = linha->cbegin(); celula != linha->cend(); ++celula) {
+            const int r = linha.key(), c = celula.key();
+            const QVariant& v = celula.value();
             const bool numero = v.typeId() == QMetaType::Double;
             const QString ref = QChar(char16_t('A' + c)) + QString::number(r + 1);
             celulas[ref] = Celula{numero ? QString::number(v.toDouble()) : v.toString(), numero};
@@ -157,3 +155,58 @@ TEST(ExportaExcel, UnwritableFileRises)
 }
 
 } // namespace
+
+namespace {
+
+// The memory the process holds now (resident set), in bytes.
+qint64 residentBytes()
+{
+    QFile status("/proc/self/statm");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    return status.readAll().split(' ').value(1).toLongLong() * 4096;
+}
+
+} // namespace
+
+// A sheet is kept as the cells it holds: values in the last column of 2,000 rows read in a few
+// megabytes (as whole rows they would take gigabytes), and a copy writes back only those cells.
+TEST(ExportaPlanilha, AWideSheetReadsAsItsCellsAndCopiesUnderItsName)
+{
+    WorkbookSheet larga("Sheet", QList<QVariantList>{});
+    larga.setCell(0, 0, "Codigo");
+    larga.setCell(0, 16383, "Longe");
+    for (int r = 1; r <= 2000; ++r) {
+        larga.setCell(r, 0, double(r));
+        larga.setCell(r, 16383, QString("XFD%1").arg(r + 1));
+    }
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("larga.xlsx");
+    ExportaPlanilha(larga, caminho);
+    EXPECT_LT(QFileInfo(caminho).size(), 64 * 1024);
+
+    const qint64 antes = residentBytes();
+    const Workbook pasta = Workbook::open(caminho);
+    const qint64 depois = residentBytes();
+    // As whole rows it would take over a gigabyte; the sanitizer of the test build keeps freed memory
+    // for a while, so the bound is loose.
+    EXPECT_LT(depois - antes, 160 * 1024 * 1024) << "grew by " << (depois - antes) / 1024 << " KB";
+    const WorkbookSheet& lida = pasta.sheet("Sheet");
+    EXPECT_EQ(lida.rowCount(), 2000);
+    EXPECT_EQ(lida.columnCount(), 16384);
+    EXPECT_EQ(lida.text(1999, "Longe"), "XFD2001");
+    EXPECT_EQ(lida.value(1999, 16382), QVariant());
+    EXPECT_EQ(lida.rows().value(2000).size(), 2);
+
+    // Past the limit of cells (a million; here 4,000) the sheet is refused with a message.
+    setWorkbookCellLimitForTests(4000);
+    try {
+        Workbook::open(caminho);
+        ADD_FAILURE() << "read";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.text(), QString::fromUtf8("A planilha \"Sheet\" de %1 tem mais de 4.000 células: "
+                                              "divida-a em planilhas menores.").arg(caminho));
+    }
+    setWorkbookCellLimitForTests(std::nullopt);
+    EXPECT_EQ(workbookCellLimit(), 1000000);
+}

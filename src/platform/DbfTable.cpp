@@ -12,7 +12,7 @@ namespace {
 
 constexpr qsizetype kHeader = 32, kDescriptor = 32;
 
-bool fail(QString* error, const QString& text)
+bool refuseTable(QString* error, const QString& text)
 {
     if (error)
         *error = text;
@@ -66,16 +66,16 @@ bool DbfTable::read(const QString& path, QString* error)
     m_records.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Não foi possível abrir a tabela %1").arg(path));
+        return refuseTable(error, QStringLiteral("Não foi possível abrir a tabela %1").arg(path));
     const QByteArray data = file.readAll();
     const QString damaged = QStringLiteral("Tabela %1 danificada").arg(path);
     if (data.size() < kHeader + 1)
-        return fail(error, damaged);
+        return refuseTable(error, damaged);
     const auto u16 = [&](qsizetype p) { return qFromLittleEndian<quint16>(data.constData() + p); };
     const quint32 count = qFromLittleEndian<quint32>(data.constData() + 4);
     const qsizetype headerLength = u16(8), recordLength = u16(10);
     if (headerLength > data.size() || headerLength < kHeader + 1 || recordLength < 1)
-        return fail(error, damaged);
+        return refuseTable(error, damaged);
 
     qsizetype width = 1; // the deletion mark
     for (qsizetype p = kHeader; p + kDescriptor <= headerLength && data[p] != '\x0D'; p += kDescriptor) {
@@ -90,7 +90,7 @@ bool DbfTable::read(const QString& path, QString* error)
         m_fields << f;
     }
     if (m_fields.isEmpty() || width > recordLength)
-        return fail(error, damaged);
+        return refuseTable(error, damaged);
 
     // A table cut short keeps the whole records it has.
     const qsizetype whole = (data.size() - headerLength) / recordLength;

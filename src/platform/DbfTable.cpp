@@ -1,10 +1,13 @@
 #include "platform/DbfTable.h"
 
+#include "platform/DbfMemo.h"
 #include "platform/Text1252.h"
 
 #include <QDate>
 #include <QFile>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace faunora {
 
@@ -92,6 +95,11 @@ bool DbfTable::read(const QString& path, QString* error)
     if (m_fields.isEmpty() || width > recordLength)
         return refuseTable(error, damaged);
 
+    DbfMemoFile memos;
+    const bool hasMemo = std::any_of(m_fields.cbegin(), m_fields.cend(), [](const DbfField& f) { return f.type == 'M'; });
+    if (hasMemo && !memos.open(path, error ? error : &m_memoError))
+        return false;
+
     // A table cut short keeps the whole records it has.
     const qsizetype whole = (data.size() - headerLength) / recordLength;
     const qsizetype n = qMin<qsizetype>(count, whole);
@@ -102,7 +110,16 @@ bool DbfTable::read(const QString& path, QString* error)
         QVariantList values;
         qsizetype p = start + 1;
         for (const DbfField& f : m_fields) {
-            values << valueOf(f, data.mid(p, f.length));
+            const QByteArray raw = data.mid(p, f.length);
+            if (f.type != 'M') {
+                values << valueOf(f, raw);
+            } else if (const quint32 block = dbfMemoBlock(raw); block == 0) {
+                values << QVariant();
+            } else if (const std::optional<QByteArray> text = memos.memo(block)) {
+                values << (text->isEmpty() ? QVariant() : QVariant(fromWindows1252(*text)));
+            } else {
+                return refuseTable(error, QStringLiteral("Memorando do registro %1 da tabela %2 danificado").arg(r + 1).arg(path));
+            }
             p += f.length;
         }
         m_records << values;

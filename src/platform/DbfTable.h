@@ -1,6 +1,7 @@
 #pragma once
 // Reading dBASE (.dbf) tables of other systems: the header and field list checked against the
-// file before use, deleted records skipped, values typed by their field kind.
+// file before use, deleted records skipped, values typed by their field kind; memo fields read from
+// the table's memo file (.fpt or .dbt, platform/DbfMemo.h).
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,7 @@ namespace faunora {
 
 struct DbfField {
     QString name;
-    char type = 'C'; // C text, N/F number, D date, L logical, anything else read as text
+    char type = 'C'; // C text, N/F number, D date, L logical, M memo, anything else read as text
     int length = 0;
     int decimals = 0;
 };
@@ -26,12 +27,14 @@ public:
     int field(const QString& name) const;
     // The records that are not deleted, in file order. A value is an invalid QVariant when blank,
     // a QString (Windows-1252, trailing blanks removed) for text, a double for a number, a QDate for
-    // a date and a bool for a logical field.
+    // a date and a bool for a logical field; a memo field holds its memo's text (QString). A table
+    // with memo fields whose memo file is missing or damaged is refused.
     const QList<QVariantList>& records() const { return m_records; }
 
 private:
     QList<DbfField> m_fields;
     QList<QVariantList> m_records;
+    QString m_memoError; // where a memo failure goes when the caller asks for no reason
 };
 
 } // namespace faunora

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,45 @@ TEST(DbfTable, TypedValuesDeletedRecordsSkipped)
     EXPECT_EQ(a[4], QVariant(true));
     for (int c = 1; c < 5; ++c)
         EXPECT_FALSE(t.records()[1][c].isValid()) << c;
+}
+
+TEST(DbfTable, MemoFieldsReadTheirTextFromTheMemoFile)
+{
+    using faunora::test::DbfMemoKind;
+    const QString longo = QString("linha de observação ").repeated(40); // several blocks
+    const struct {
+        DbfMemoKind kind;
+        const char* suffix;
+    } casos[] = {{DbfMemoKind::FoxPro2, "FPT"},
+                 {DbfMemoKind::VisualFoxPro, "fpt"},
+                 {DbfMemoKind::DBaseIII, "dbt"},
+                 {DbfMemoKind::DBaseIV, "DBT"}};
+    for (const auto& c : casos) {
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath("clientes.dbf");
+        faunora::test::writeDbfWithMemos(arquivo, {{"CODIGO", 'N', 6}, {"OBS", 'M'}, {"NOME", 'C', 10}},
+                                         {{1.0, QString::fromUtf8("Alergia a frango; não dar petiscos."), "REX"},
+                                          {2.0, QVariant(), "MEL"},
+                                          {3.0, longo, "TOM"}},
+                                         c.kind, c.suffix);
+        DbfTable t;
+        QString erro;
+        ASSERT_TRUE(t.read(arquivo, &erro)) << c.suffix << ": " << erro.toStdString();
+        ASSERT_EQ(t.records().size(), 3);
+        EXPECT_EQ(t.records()[0][1].toString(), QString::fromUtf8("Alergia a frango; não dar petiscos.")) << c.suffix;
+        EXPECT_FALSE(t.records()[1][1].isValid()) << c.suffix;
+        EXPECT_EQ(t.records()[2][1].toString(), longo) << c.suffix;
+        EXPECT_EQ(t.records()[2][2].toString(), "TOM") << c.suffix;
+
+        // A memo file cut short, or none at all, refuses the table with a message.
+        const QString memo = dir.filePath(QString("clientes.") + c.suffix);
+        QFile::resize(memo, QFileInfo(memo).size() - 600);
+        EXPECT_FALSE(t.read(arquivo, &erro)) << c.suffix;
+        EXPECT_TRUE(erro.endsWith("danificado") && erro.contains("clientes.")) << erro.toStdString();
+        QFile::remove(memo);
+        EXPECT_FALSE(t.read(arquivo, &erro));
+        EXPECT_EQ(erro, QString::fromUtf8("O arquivo de memorandos (.fpt ou .dbt) da tabela %1 não foi encontrado").arg(arquivo));
+    }
 }
 
 TEST(DbfTable, DamagedFilesFailCleanly)

@@ -1,7 +1,9 @@
 #include "support/DbfFile.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <stdexcept>
@@ -28,15 +30,24 @@ QByteArray cell(const DbfColumn& c, const QVariant& v)
 
 } // namespace
 
-void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
-              const QList<int>& deleted)
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray dbfBytes(quint8 version, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
+                    const QList<int>& deleted)
 {
     int recordLength = 1;
     for (const DbfColumn& c : columns)
         recordLength += c.length;
     const int headerLength = 32 + 32 * int(columns.size()) + 1;
     QByteArray out(32, '\0');
-    out[0] = 0x03;
+    out[0] = char(version);
     out[1] = 124;
     out[2] = 3;
     out[3] = 13;
@@ -59,9 +70,81 @@ void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<
             out += cell(columns[i], rows[r].value(i));
     }
     out += '\x1A';
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
+    return out;
+}
+
+// One memo's block(s) at the end of the memo file; returns its first block.
+quint32 appendMemo(QByteArray& memo, int blockSize, DbfMemoKind kind, const QByteArray& text)
+{
+    const quint32 block = quint32(memo.size() / blockSize);
+    QByteArray bytes;
+    if (kind == DbfMemoKind::FoxPro2 || kind == DbfMemoKind::VisualFoxPro) {
+        bytes = QByteArray(8, '\0');
+        qToBigEndian<quint32>(1, bytes.data());
+        qToBigEndian<quint32>(quint32(text.size()), bytes.data() + 4);
+        bytes += text;
+    } else if (kind == DbfMemoKind::DBaseIV) {
+        bytes = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0') + text;
+        qToLittleEndian<quint32>(quint32(text.size() + 8), bytes.data() + 4);
+    } else {
+        bytes = text + "\x1A\x1A";
+    }
+    memo += bytes;
+    memo += QByteArray((blockSize - memo.size() % blockSize) % blockSize, '\0');
+    return block;
+}
+
+} // namespace
+
+void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
+              const QList<int>& deleted)
+{
+    writeFile(path, dbfBytes(0x03, columns, rows, deleted));
+}
+
+void writeDbfWithMemos(const QString& path, QList<DbfColumn> columns, const QList<QVariantList>& rows,
+                       DbfMemoKind kind, const QString& memoSuffix)
+{
+    const bool fox = kind == DbfMemoKind::FoxPro2 || kind == DbfMemoKind::VisualFoxPro;
+    const int blockSize = fox ? 64 : 512;
+    QByteArray memo(fox ? 512 : blockSize, '\0');
+    if (fox)
+        qToBigEndian<quint16>(quint16(blockSize), memo.data() + 6);
+    else if (kind == DbfMemoKind::DBaseIV)
+        qToLittleEndian<quint16>(quint16(blockSize), memo.data() + 20);
+    QList<QVariantList> cells = rows;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].type != 'M')
+            continue;
+        columns[i].length = kind == DbfMemoKind::VisualFoxPro ? 4 : 10;
+        for (QVariantList& row : cells) {
+            const QByteArray text = row.value(i).toString().toLatin1(); // Windows-1252 agrees for these texts
+            if (text.isEmpty()) {
+                if (kind == DbfMemoKind::VisualFoxPro)
+                    row[i] = QString::fromLatin1(QByteArray(4, '\0')); // no memo: block 0
+                continue;
+            }
+            const quint32 block = appendMemo(memo, blockSize, kind, text);
+            if (kind == DbfMemoKind::VisualFoxPro) {
+                QByteArray binary(4, '\0');
+                qToLittleEndian<quint32>(block, binary.data());
+                row[i] = QString::fromLatin1(binary);
+            } else {
+                row[i] = QString::number(block).rightJustified(10, ' ');
+            }
+        }
+    }
+    if (fox) // the next free block
+        qToBigEndian<quint32>(quint32(memo.size() / blockSize), memo.data());
+    else
+        qToLittleEndian<quint32>(quint32(memo.size() / blockSize), memo.data());
+    const quint8 version = kind == DbfMemoKind::VisualFoxPro ? 0x30
+                           : kind == DbfMemoKind::FoxPro2    ? 0xF5
+                           : kind == DbfMemoKind::DBaseIV    ? 0x8B
+                                                             : 0x83;
+    writeFile(path, dbfBytes(version, columns, cells, {}));
+    const QFileInfo table(path);
+    writeFile(table.dir().filePath(table.completeBaseName() + "." + memoSuffix), memo);
 }
 
 } // namespace faunora::test

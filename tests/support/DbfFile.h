@@ -18,4 +18,14 @@ struct DbfColumn {
 void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
               const QList<int>& deleted = {});
 
+// The forms of memo files: FoxPro 2 (.fpt, block numbers in text), Visual FoxPro (.fpt, binary block
+// numbers in 4-byte fields), dBASE III and dBASE IV (.dbt).
+enum class DbfMemoKind { FoxPro2, VisualFoxPro, DBaseIII, DBaseIV };
+
+// A table whose 'M' columns keep their texts (Windows-1252) in a memo file beside it, named as the
+// table with the kind's extension in `memoSuffix` ("fpt", "DBT", ...); a memo column's length is
+// set by the kind.
+void writeDbfWithMemos(const QString& path, QList<DbfColumn> columns, const QList<QVariantList>& rows,
+                       DbfMemoKind kind, const QString& memoSuffix);
+
 } // namespace faunora::test

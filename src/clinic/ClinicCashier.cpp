@@ -67,19 +67,50 @@ QString tipoDoRecebimento(const QList<CobrancaAReceber>& cobrancas)
 
 bool ehFaturaDePacote(const CobrancaAReceber& c) { return c.descricao.contains(QStringLiteral("PACOTE")) && !c.chaveNula; }
 
-QStringList recebeCobrancas(const QList<CobrancaAReceber>& cobrancas, int loja)
+namespace {
+
+QVariantList codigosDe(const QList<CobrancaAReceber>& cobrancas)
 {
-    QStringList chaves;
+    QVariantList codigos;
+    for (const CobrancaAReceber& c : cobrancas)
+        codigos << c.codigo;
+    return codigos;
+}
+
+QString naLista(const QList<CobrancaAReceber>& cobrancas)
+{
+    return QStringLiteral(" WHERE CODIGO IN (%1)").arg(placeholders(cobrancas.size()));
+}
+
+} // namespace
+
+std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobrancas)
+{
     LocalDb db(kLivro);
     Transaction t(db);
+    const int marcadas = db.execute(QStringLiteral("UPDATE VACINAS SET VAC_PAGO = 1") + naLista(cobrancas)
+                                        + QStringLiteral(" AND VAC_PAGO = 0"),
+                                    codigosDe(cobrancas));
+    if (marcadas != cobrancas.size())
+        return std::nullopt;
+    t.commit();
+    QStringList chaves;
     for (const CobrancaAReceber& c : cobrancas) {
-        db.execute(QStringLiteral("UPDATE VACINAS SET VAC_PAGO = 1, VAC_LOJA = ? WHERE CODIGO = ?"),
-                   {QString::number(loja), c.codigo});
         if (ehFaturaDePacote(c))
             chaves << c.chave;
     }
-    t.commit();
     return chaves;
+}
+
+void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja)
+{
+    LocalDb(kLivro).execute(QStringLiteral("UPDATE VACINAS SET VAC_LOJA = ?") + naLista(cobrancas),
+                            QVariantList{QString::number(loja)} + codigosDe(cobrancas));
+}
+
+void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas)
+{
+    LocalDb(kLivro).execute(QStringLiteral("UPDATE VACINAS SET VAC_PAGO = 0") + naLista(cobrancas), codigosDe(cobrancas));
 }
 
 } // namespace faunora

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace faunora {
 
@@ -37,8 +38,15 @@ double valorDoRecebimento(const QList<CobrancaAReceber>& cobrancas);
 QString tipoDoRecebimento(const QList<CobrancaAReceber>& cobrancas);
 bool ehFaturaDePacote(const CobrancaAReceber& cobranca);
 
-// Marks the rows paid, received at `loja`, all in one transaction; returns the package keys among
-// them.
-QStringList recebeCobrancas(const QList<CobrancaAReceber>& cobrancas, int loja);
+// A receipt takes its rows before any money is taken: recebeCobrancas marks them paid in one
+// statement that only rows still unpaid pass, and keeps the marks only when it marked as many rows as
+// were listed. Another counter that was paid for one of them meanwhile, or the clean-up that removed
+// one, leaves the receipt with nothing marked and nothing to charge (nullopt). Otherwise it returns
+// the package keys among the rows.
+std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobrancas);
+// The payment was taken: the rows were received at `loja`.
+void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja);
+// The payment was cancelled: the rows taken by recebeCobrancas are unpaid again.
+void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas);
 
 } // namespace faunora

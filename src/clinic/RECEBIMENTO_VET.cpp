@@ -113,28 +113,57 @@ void RECEBIMENTO_VET::mostraDetalhes(int linha)
     m_detalhes->raise();
 }
 
-// The amount asked is what the rows shown add up to, and exactly those rows are marked paid.
+// The amount asked is what the rows shown add up to, and exactly those rows are marked paid: taken
+// before the payment dialog, so that two counters on one customer, or the clean-up in between, never
+// charge one bill twice.
 void RECEBIMENTO_VET::recebe()
 {
     if (m_cobrancas.isEmpty())
         return;
+    const std::optional<QStringList> pacotes = recebeCobrancas(m_cobrancas);
+    if (!pacotes) {
+        recomecaDoResumo();
+        MsgBox(QStringLiteral("ESTAS COBRANÇAS FORAM PAGAS OU APAGADAS EM OUTRO CAIXA ENQUANTO ESTAVAM NA TELA. NADA "
+                              "FOI COBRADO: CONFIRA A LISTA ATUALIZADA."),
+               vbExclamation, QStringLiteral("PAGAMENTO VET"));
+        return;
+    }
+    if (!cobraPagamento()) {
+        MsgBox(QStringLiteral("RECEBIMENTO CANCELADO"), vbCritical, QStringLiteral("ATENCAO"));
+        return;
+    }
+    registraLojaDoRecebimento(m_cobrancas, numLoja);
+    openScreenModal(QStringLiteral("Recebimento_Codigo"), this);
+    for (const QString& chave : *pacotes)
+        marcaVisitasDoPacotePagas(chave);
+    recomecaDoResumo();
+    MsgBox(QStringLiteral("PAGAMENTO REGISTRADO COM SUCESSO"), vbOKOnly, QStringLiteral("PAGAMENTO VET"));
+}
+
+// The payment dialog for the rows taken; a payment not made gives them back.
+bool RECEBIMENTO_VET::cobraPagamento()
+{
     Parametro[1] = notaDoRecebimento(m_cobrancas);
     Parametro[2] = valorDoRecebimento(m_cobrancas);
     Parametro[3] = tipoDoRecebimento(m_cobrancas);
     Parametro[0] = 0;
-    openScreenModal(QStringLiteral("RECEBIMENTO"), this);
-    if (valorRecebido() == 0) {
-        MsgBox(QStringLiteral("RECEBIMENTO CANCELADO"), vbCritical, QStringLiteral("ATENCAO"));
-        return;
+    try {
+        openScreenModal(QStringLiteral("RECEBIMENTO"), this);
+    } catch (...) {
+        devolveCobrancas(m_cobrancas);
+        throw;
     }
-    const QStringList pacotes = recebeCobrancas(m_cobrancas, numLoja);
-    openScreenModal(QStringLiteral("Recebimento_Codigo"), this);
-    for (const QString& chave : pacotes)
-        marcaVisitasDoPacotePagas(chave);
+    if (valorRecebido() != 0)
+        return true;
+    devolveCobrancas(m_cobrancas);
+    return false;
+}
+
+void RECEBIMENTO_VET::recomecaDoResumo()
+{
     m_cobrancas.clear();
     m_detalhes->hide();
     carregaResumo();
-    MsgBox(QStringLiteral("PAGAMENTO REGISTRADO COM SUCESSO"), vbOKOnly, QStringLiteral("PAGAMENTO VET"));
 }
 
 } // namespace faunora

@@ -25,6 +25,8 @@ private:
     void carregaResumo();
     void mostraDetalhes(int linha);
     void recebe();
+    bool cobraPagamento();
+    void recomecaDoResumo();
 
     QGroupBox *m_resumo = nullptr, *m_detalhes = nullptr;
     QTableWidget *m_gradeResumo = nullptr, *m_gradeDetalhes = nullptr;

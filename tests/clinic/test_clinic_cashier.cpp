@@ -39,6 +39,7 @@ protected:
             shown << screen->objectName();
             if (screen->objectName() == "RECEBIMENTO") {
                 handed = {Parametro[1].toString(), Parametro[2].toString(), Parametro[3].toString()};
+                atPayment();
                 Parametro[0] = answer;
             }
             if (screen->objectName() == "Recebimento_Codigo")
@@ -93,6 +94,7 @@ protected:
     QStringList handed;
     QVariant answer = "150,00";
     std::function<void()> atCode = [] {};
+    std::function<void()> atPayment = [] {};
 };
 
 TEST_F(ClinicCashier_, SummaryOfTheLastTenDaysByCustomerUserAndPhone)
@@ -171,6 +173,58 @@ TEST_F(ClinicCashier_, ACancelledPaymentWritesNothing)
     EXPECT_EQ(ui.msgBoxes().last().buttons, int(vbCritical));
     EXPECT_EQ(paidAt(12), "0@");
     EXPECT_TRUE(detailsShown());
+}
+
+// Two counters on one customer, or the clean-up in between: the rows on the screen are taken before any
+// money is, so one bill is charged once, and a changed list charges nothing.
+TEST_F(ClinicCashier_, RowsPaidOrRemovedElsewhereMeanwhileAreNeverChargedTwice)
+{
+    charge(12, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 40);
+    charge(15, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 110);
+    const QString changed = "ESTAS COBRANÇAS FORAM PAGAS OU APAGADAS EM OUTRO CAIXA ENQUANTO ESTAVAM NA TELA. NADA FOI "
+                            "COBRADO: CONFIRA A LISTA ATUALIZADA.";
+    open();
+    choose(0);
+    RECEBIMENTO_VET other;
+    emit other.findChild<QTableWidget*>("DataGrid1")->cellDoubleClicked(0, 0);
+    auto* otherReceives = other.findChild<QPushButton*>("cmd_Receber");
+
+    // The other counter presses RECEBER while this one is in the payment dialog: nothing for it.
+    answer = 0;
+    atPayment = [&] { otherReceives->click(); };
+    receive();
+    EXPECT_EQ(shown, QStringList{"RECEBIMENTO"});
+    EXPECT_EQ(ui.prompts(), (QStringList{changed, "RECEBIMENTO CANCELADO"}));
+    EXPECT_EQ(paidAt(12), "0@") << "a cancelled payment gives the rows back";
+
+    // Both counters show the rows; the other is paid first, and this one then charges nothing.
+    answer = "150,00";
+    atPayment = [] {};
+    choose(0);
+    RECEBIMENTO_VET second; // the other counter's list was emptied while this one held the rows
+    emit second.findChild<QTableWidget*>("DataGrid1")->cellDoubleClicked(0, 0);
+    second.findChild<QPushButton*>("cmd_Receber")->click();
+    EXPECT_EQ(shown, (QStringList{"RECEBIMENTO", "RECEBIMENTO", "Recebimento_Codigo"}));
+    shown.clear();
+    ui.clear();
+    receive();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(ui.prompts(), QStringList{changed});
+    EXPECT_EQ(paidAt(12), "1@12");
+    EXPECT_EQ(paidAt(15), "1@12");
+    EXPECT_FALSE(detailsShown());
+    EXPECT_EQ(summary()->rowCount(), 0);
+
+    // The clean-up removed a row of the list: nothing is charged, the rest stays unpaid.
+    charge(20, "ROBERTO ALVES", "", "001 - HELENA", kToday, 70);
+    charge(21, "ROBERTO ALVES", "", "001 - HELENA", kToday, 5);
+    open();
+    choose(0);
+    exec("HISTORICO_CLINICO", "DELETE FROM VACINAS WHERE CODIGO = 21");
+    receive();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(ui.lastPrompt(), changed);
+    EXPECT_EQ(paidAt(20), "0@");
 }
 
 TEST_F(ClinicCashier_, NoRowsNoReceiptAndNamesWithQuotesAndMissingCpfsStillMatch)

@@ -346,8 +346,16 @@ void PROMOCAO::CarregaLinha(int row, int column)
     m_row->setText(QString::number(row));
     setWindowTitle(kEdita);
     const std::optional<int> number = wholeNumber(id);
-    if (const std::optional<StoredPromotion> p = number ? loadPromotion(*number) : std::nullopt)
-        showStored(*p);
+    const std::optional<StoredPromotion> p = number ? loadPromotion(*number) : std::nullopt;
+    if (!p) {
+        // What the boxes held belongs to another promotion: a save must not write it over this one's id.
+        Atualiza();
+        clearRecord();
+        lockRecord(true);
+        MsgBox(promotionGoneText(id, QStringLiteral("A lista foi atualizada.")), vbOKOnly + vbExclamation, kTitulo);
+        return;
+    }
+    showStored(*p);
     lockRecord(false);
     setLocked(m_pesquisa, true);
 }
@@ -376,6 +384,11 @@ void PROMOCAO::Excluir()
     deletePromotion(*id);
     MsgBox(QStringLiteral("Registro Excluido"), vbOKOnly + vbCritical, QStringLiteral("Excluir"));
     Atualiza();
+    clearRecord();
+}
+
+void PROMOCAO::clearRecord()
+{
     for (QLineEdit* box : {m_id, m_codigo, m_descricao, m_args[0], m_args[1], m_args[2], m_inicio, m_final})
         box->clear();
     setType(QStringLiteral("PAGLEV"));

@@ -46,6 +46,7 @@ private:
     void afterSave();
     void paintRow(int row);
     void showStored(const StoredPromotion& p);
+    void clearRecord();
     PromotionFields fields() const;
     bool refuse(const RegisterOutcome& outcome);
 

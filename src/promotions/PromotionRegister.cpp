@@ -30,7 +30,7 @@ bool promotionWritten(SqlSession& db, int changed, int id)
 
 RegisterOutcome promotionGone(int id, const QString& nothingDone)
 {
-    return refused(QStringLiteral("A promoção %1 não foi encontrada (excluída em outro computador?). ").arg(id) + nothingDone);
+    return refused(promotionGoneText(QString::number(id), nothingDone));
 }
 
 struct CheckedFields {
@@ -105,6 +105,11 @@ QVariantList rowValues(int code, const QString& descricao, const PromotionFields
 }
 
 } // namespace
+
+QString promotionGoneText(const QString& id, const QString& consequence)
+{
+    return QStringLiteral("A promoção %1 não foi encontrada (excluída em outro computador?). ").arg(id) + consequence;
+}
 
 std::optional<int> wholeNumber(const QString& text)
 {

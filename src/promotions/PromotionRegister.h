@@ -59,6 +59,8 @@ struct StoredPromotion {
     QString loja;
 };
 std::optional<StoredPromotion> loadPromotion(int id);
+// What staff are told of a promotion that is no longer there, and what followed from it.
+QString promotionGoneText(const QString& id, const QString& consequence);
 
 // A code, id or flag as a whole number (digits only); nothing otherwise.
 std::optional<int> wholeNumber(const QString& text);

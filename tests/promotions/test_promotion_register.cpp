@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -74,6 +75,18 @@ protected:
         for (int r = 0; r < lista()->rowCount(); ++r)
             l << lista()->item(r, 2)->text();
         return l;
+    }
+    // A double-click on a cell of the list, as the mouse gives it.
+    void duploClique(int linha, int coluna)
+    {
+        QWidget* area = lista()->viewport();
+        const QPoint at = lista()->visualItemRect(lista()->item(linha, coluna)).center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons down = t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(t, at, area->mapToGlobal(at), Qt::LeftButton, down, Qt::NoModifier);
+            QApplication::sendEvent(area, &e);
+        }
     }
     bool amarela(int linha) { return lista()->item(linha, 0)->background().color() == QColor(255, 255, 0); }
 
@@ -309,6 +322,36 @@ TEST_F(PromocaoTest, APromotionDeletedOnAnotherComputerIsNeitherSavedNorMarked)
         EXPECT_EQ(m_tela->windowTitle(), QStringLiteral("EDITA PROMOÇÃO"));
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM promocoes").toInt(), 0);
+}
+
+// Promotion 12 deleted on another computer while 13 is in the boxes: its row clears them and leaves
+// editing, so Salvar cannot write 13 over.
+TEST_F(PromocaoTest, ARowDeletedElsewhereClearsTheBoxesAndLeavesEditing)
+{
+    const int doze = promocao(101, "RACAO GATO 1KG", "PAGLEV", -3, 4);
+    const int treze = promocao(103, "PETISCO 60G", "PARTIR_P", -3, 4);
+    abre();
+    child<QCheckBox>(m_tela.get(), "chk_ativa")->click();
+    ASSERT_EQ(lista()->rowCount(), 2);
+    const int linhaDoze = lista()->item(0, 0)->text().toInt() == doze ? 0 : 1;
+    duploClique(1 - linhaDoze, 3);
+    ASSERT_EQ(caixa("txt_id")->text(), QString::number(treze));
+    execProdutos("DELETE FROM promocoes WHERE idPromocoes = ?", {doze});
+
+    duploClique(linhaDoze, 3);
+    EXPECT_EQ(m_ui.lastPrompt(),
+              QStringLiteral("A promoção %1 não foi encontrada (excluída em outro computador?). A lista foi atualizada.").arg(doze));
+    EXPECT_NE(m_tela->windowTitle(), QStringLiteral("EDITA PROMOÇÃO"));
+    for (const char* nome : {"txt_id", "TXT_CODIGO", "TXT_DESCRICAO", "TXT_ARG1", "TXT_INICIO"})
+        EXPECT_EQ(caixa(nome)->text(), "") << nome;
+    EXPECT_TRUE(caixa("TXT_CODIGO")->isReadOnly());
+    EXPECT_EQ(linhasDaLista(), QStringList{"PETISCO 60G"});
+
+    m_ui.clear();
+    clica("CMD_SALVAR");
+    EXPECT_TRUE(m_ui.msgBoxes().isEmpty());
+    EXPECT_EQ(valor("SELECT CONCAT(CodigoProduto, '|', DescricaoProduto, '|', Tipo) FROM promocoes").toString(),
+              "103|PETISCO 60G|PARTIR_P");
 }
 
 } // namespace

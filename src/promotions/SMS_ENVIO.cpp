@@ -3,6 +3,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
+#include "platform/Outage.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
@@ -94,7 +95,7 @@ SMS_ENVIO::SMS_ENVIO(QWidget* parent) : QDialog(parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &SMS_ENVIO::EnviaProximo);
+    onTick(m_timer, this, QStringLiteral("Campanha de SMS: envio"), [this] { EnviaProximo(); });
 }
 
 QGroupBox* SMS_ENVIO::frame(int step, const char* caption, const QRect& place)

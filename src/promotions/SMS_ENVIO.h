@@ -3,6 +3,7 @@
 #include "promotions/CampaignMessages.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 
 class QCheckBox;
@@ -66,6 +67,8 @@ private:
     void setCsvDialog();
     void appendLines(QListWidget* list, const QString& path);
     void setMessageLimit(int limit);
+    void lockWhileSending(bool sending);
+    void terminaEnvio();
 
     std::array<QGroupBox*, 6> m_frames{};
     QLineEdit *m_inicio, *m_final, *m_ultimaCompra, *m_cep, *m_dataEnvio, *m_horaEnvio, *m_intervalo;
@@ -76,6 +79,7 @@ private:
     QTableWidget* m_grid;
     QPushButton* m_send;
     QTimer* m_timer;
+    QList<QPointer<QWidget>> m_lockedBySend; // what the send disabled, enabled again at its end
     int m_limit = 160;
     FileDialogCall m_dialog;   // one dialog: each action sets some settings, the rest carry over
     QString m_extension;       // the dialog's default extension

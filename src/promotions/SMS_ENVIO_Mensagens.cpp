@@ -283,16 +283,38 @@ void SMS_ENVIO::IniciaEnvio()
     m_cursor = 0;
     m_failures = 0;
     m_grid->setCurrentCell(0, 0);
-    m_send->setEnabled(false);
+    lockWhileSending(true);
     m_timer->setInterval(*interval);
     m_timer->start();
+}
+
+// While the timer sends, nothing may rebuild or change the rows it reads: the steps that make the
+// lists and the template, the product search and "Exporta" wait until the last row went.
+void SMS_ENVIO::lockWhileSending(bool sending)
+{
+    if (!sending) {
+        for (const QPointer<QWidget>& w : std::as_const(m_lockedBySend)) {
+            if (w)
+                w->setEnabled(true);
+        }
+        m_lockedBySend.clear();
+        return;
+    }
+    QList<QWidget*> parts(m_frames.begin(), m_frames.end() - 1);
+    parts << m_send << findChild<QWidget*>(QStringLiteral("cmd_exporta_Mensagem"))
+          << findChild<QWidget*>(QStringLiteral("CMD_BUSCA"));
+    for (QWidget* w : std::as_const(parts)) {
+        if (w && w->isEnabled()) {
+            w->setEnabled(false);
+            m_lockedBySend << w;
+        }
+    }
 }
 
 void SMS_ENVIO::EnviaProximo()
 {
     if (m_cursor >= m_rows.size()) {
-        m_timer->stop();
-        m_send->setEnabled(true);
+        terminaEnvio();
         return;
     }
     const SmsRow& row = m_rows[m_cursor];
@@ -309,8 +331,13 @@ void SMS_ENVIO::EnviaProximo()
         m_grid->setCurrentCell(m_cursor, 0);
         return;
     }
+    terminaEnvio();
+}
+
+void SMS_ENVIO::terminaEnvio()
+{
     m_timer->stop();
-    m_send->setEnabled(true);
+    lockWhileSending(false);
     if (m_failures == 0) {
         log(QStringLiteral("Todos SMS enviados com Sucesso\r\n\r\n"));
         MsgBox(QStringLiteral("Todos SMS enviados com Sucesso"), vbOKOnly + vbInformation, QStringLiteral("SMS"));

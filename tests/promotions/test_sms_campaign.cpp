@@ -19,10 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTimerEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -378,6 +380,55 @@ TEST_F(CampaignSendTest, LoggedThenSentOnePerTickWithFailuresTold)
     EXPECT_EQ(m_ui.lastPrompt(), "1 de 3 SMS não foram enviados.");
     EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(get<QPushButton>("CMD_ENVIA_SMS")->isEnabled());
+}
+
+// While the timer sends, what would change the rows it reads does nothing: a code removed and
+// "Exporta" pressed after the first message leave the other two to go, and the end is told.
+TEST_F(CampaignSendTest, NothingChangesTheRowsWhileTheyAreSent)
+{
+    m_ui.answerMsgBox(vbNo);
+    m_ui.answerMsgBox(vbNo);
+    m_ui.answerMsgBox(vbYes);
+    click("CMD_ENVIA_SMS");
+    auto* timer = m_screen->findChild<QTimer*>("Timer1");
+    ASSERT_TRUE(timer->isActive());
+    auto tick = [timer] {
+        QTimerEvent e(timer->timerId());
+        QCoreApplication::sendEvent(timer, &e);
+    };
+    tick();
+    m_ui.clear();
+    m_ui.answerMsgBox(vbYes); // would remove the code
+    auto* codes = get<QListWidget>("List2");
+    const QPoint at = codes->visualItemRect(codes->item(0)).center();
+    auto* exporta = get<QPushButton>("cmd_exporta_Mensagem");
+    const struct {
+        QWidget* target;
+        QPoint at;
+        std::initializer_list<QEvent::Type> events;
+    } presses[] = {
+        {codes->viewport(), at, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                 QEvent::MouseButtonRelease}},
+        {exporta, QPoint(4, 4), {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}},
+    };
+    for (const auto& p : presses) {
+        for (QEvent::Type t : p.events) {
+            QMouseEvent e(t, p.at, p.target->mapToGlobal(p.at), Qt::LeftButton,
+                          t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(p.target, &e);
+        }
+    }
+    EXPECT_EQ(codes->count(), 3);
+    EXPECT_FALSE(exporta->isEnabled());
+    EXPECT_TRUE(m_ui.msgBoxes().isEmpty());
+    tick();
+    tick();
+    EXPECT_EQ(m_gateway.requestCount(), 3);
+    EXPECT_EQ(m_ui.lastPrompt(), "Todos SMS enviados com Sucesso");
+    EXPECT_FALSE(timer->isActive());
+    for (const char* name : {"cmd_exporta_Mensagem", "CMD_ENVIA_SMS", "CMD_BUSCA"})
+        EXPECT_TRUE(get<QPushButton>(name)->isEnabled()) << name;
+    EXPECT_TRUE(codes->isEnabled());
 }
 
 TEST_F(CampaignSendTest, AFutureMomentIsCarriedAndTheTimerRunsToTheEnd)

@@ -1,8 +1,8 @@
 // Confirming an order: the centre's lines into the store's request list, the supplier lines into the
 // supplier order file (recorded in pedidosFornecedores), the order saved in TelaPedido, then the
-// supplier mail. Everything is checked first; the database writes go in one transaction and the file
-// takes its name only after it, so a failure leaves the request list, the saved orders and PEDIDOS
-// as they were.
+// supplier mail. Everything is checked first; the database writes go in one transaction, and the file
+// takes its name just before that transaction commits (and loses it when the commit fails), so a
+// failure leaves the request list, the saved orders and PEDIDOS as they were.
 #include "purchasing/OrderPreview.h"
 
 #include "core/ProcessContext.h"
@@ -17,6 +17,7 @@
 #include "purchasing/OrderColumns.h"
 #include "purchasing/OrderLines.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringList>
@@ -179,7 +180,22 @@ bool OrderPreview::executaEnvio(const Envio& envio)
                        registro);
         if (envio.salva)
             chaveUrl = GravaTelaPedido(db, momento, envio.status, &temFornecedor);
-        t.commit();
+        // The file takes its name before the order is in: a file that cannot get it leaves nothing
+        // saved as sent, and an order that cannot get in takes its file away again.
+        if (envio.fornecedor && !arquivoEmDisco.commit()) {
+            MsgBox(QStringLiteral("O arquivo do fornecedor não pôde ficar com o nome %1: %2\nNada foi gravado nem enviado; confira e "
+                                  "tente de novo.")
+                       .arg(arquivo.caminho, fileCause(arquivoEmDisco)),
+                   vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
+            return false;
+        }
+        try {
+            t.commit();
+        } catch (const DbError&) {
+            if (envio.fornecedor)
+                QFile::remove(arquivo.caminho);
+            throw;
+        }
     } catch (const DbError& e) {
         if (envio.fornecedor)
             arquivoEmDisco.cancelWriting();
@@ -190,13 +206,6 @@ bool OrderPreview::executaEnvio(const Envio& envio)
     if (envio.cd)
         MsgBox(QStringLiteral("Sistema de Pedidos Interno (F9) Atualizado com Sucesso!"), vbInformation, QStringLiteral("Pedido Interno - F9"));
     if (envio.fornecedor) {
-        // The order is in, but without its file there is nothing exported and nothing to mail.
-        if (!arquivoEmDisco.commit()) {
-            MsgBox(QStringLiteral("O pedido foi gravado, mas o arquivo %1 não: %2\nO arquivo não foi exportado nem enviado ao fornecedor.")
-                       .arg(arquivo.caminho, fileCause(arquivoEmDisco)),
-                   vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
-            return true;
-        }
         arquivoFornecedor = arquivo.caminho;
         MsgBox(QStringLiteral("Exportado para ") + arquivo.caminho, vbInformation, QStringLiteral("Pedido ao Fornecedor"));
     }

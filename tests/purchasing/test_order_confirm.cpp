@@ -2,10 +2,17 @@
 // nothing; and the send frame on the screen.
 #include "PurchasingTest.h"
 
+#include "platform/ConnectionText.h"
 #include "purchasing/Pedido_Valida_Grid.h"
 #include "support/ProgramFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
@@ -152,27 +159,70 @@ TEST_F(OrderConfirmTest, FailureAfterTheRequestLinesChangesNothing)
     EXPECT_TRUE(arquivosPedidos().isEmpty());
 }
 
-TEST_F(OrderConfirmTest, SupplierFileThatCannotTakeItsNameIsNeitherExportedNorMailed)
-{
-    // While the order is written, something takes the file's name as a folder: the file cannot get it.
-    struct UiQueOcupaONome : ScriptedUi {
-        QString caminho;
-        int msgBox(const MsgBoxCall& call) override
-        {
-            if (call.prompt.contains("Atualizado com Sucesso"))
+// Another computer holds the saved orders (a table lock of a connection of its own, on its own
+// thread) while this one writes its supplier file; once the file is written under its temporary name,
+// something takes the file's final name as a folder and the lock is let go.
+class NameTakenWhileTheOrderWaits {
+public:
+    explicit NameTakenWhileTheOrderWaits(const QString& caminho)
+    {
+        std::promise<void> locked;
+        std::future<void> ready = locked.get_future();
+        m_thread = std::thread([caminho, locked = std::move(locked)]() mutable {
+            {
+                const ConnectionText c = ConnectionText::parse(testCnStringProdutos());
+                QSqlDatabase db = QSqlDatabase::addDatabase("QMARIADB", "outro-computador");
+                db.setDatabaseName(c.database);
+                db.setUserName(c.user);
+                db.setHostName(c.server);
+                db.setConnectOptions("UNIX_SOCKET=" + c.socket);
+                db.open();
+                QSqlQuery q(db);
+                q.exec("LOCK TABLES TelaPedido WRITE");
+                locked.set_value();
+                // The order waits for the lock once its file is written.
+                QElapsedTimer waited;
+                waited.start();
+                while (waited.elapsed() < 20000) {
+                    q.exec("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE LIKE 'Waiting for table%'");
+                    if (q.next() && q.value(0).toInt() > 0)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
                 QDir().mkpath(caminho);
-            return ScriptedUi::msgBox(call);
-        }
-    } ui2;
-    ui2.caminho = pasta.filePath("PEDIDOS/26-03-15_10-00_PEDIDO_MODELO_LJ01.csv");
+                q.exec("UNLOCK TABLES");
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("outro-computador");
+        });
+        ready.wait();
+    }
+    ~NameTakenWhileTheOrderWaits() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
+TEST_F(OrderConfirmTest, SupplierFileThatCannotTakeItsNameLeavesNothingSavedAsSent)
+{
+    pendente(1, "LJ01", 9);
     auto p = pedido({"2", "0", "3"});
-    EXPECT_TRUE(p->Confirma(E::Tudo));
-    EXPECT_TRUE(ui2.lastPrompt().contains("não foi exportado")) << ui2.lastPrompt().toStdString();
-    for (const QString& prompt : ui2.prompts())
-        EXPECT_FALSE(prompt.startsWith("Exportado para"));
-    EXPECT_TRUE(ui2.inputBoxes().isEmpty());
+    bool confirmado = true;
+    {
+        NameTakenWhileTheOrderWaits outro(pasta.filePath("PEDIDOS/26-03-15_10-00_PEDIDO_MODELO_LJ01.csv"));
+        confirmado = p->Confirma(E::Tudo);
+    }
+    EXPECT_FALSE(confirmado);
+    EXPECT_TRUE(ui.lastPrompt().startsWith("O arquivo do fornecedor não pôde ficar com o nome")) << ui.lastPrompt().toStdString();
+    EXPECT_TRUE(ui.lastPrompt().contains("Nada foi gravado nem enviado"));
+    for (const QString& prompt : ui.prompts())
+        EXPECT_FALSE(prompt.startsWith("Exportado para") || prompt.contains("Atualizado com Sucesso")) << prompt.toStdString();
+    EXPECT_TRUE(ui.inputBoxes().isEmpty());
     EXPECT_TRUE(p->arquivoFornecedor.isEmpty());
     EXPECT_TRUE(arquivosPedidos().isEmpty());
+    EXPECT_EQ(pendentes(), QStringList{"1 LJ01 9.0  "});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TelaPedido").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 0);
 }
 
 TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)

@@ -194,9 +194,12 @@ int buscaLinhas(OrderRows& rows, int column, const QString& texto, bool maiuscul
     return primeira;
 }
 
+QString codigoLiberacao() { return setting(QStringLiteral("CODIGO_LIBERACAO_PEDIDO"), QStringLiteral("1795")); }
+
 bool codigoLiberacaoConfere(const QString& digitado)
 {
-    return sameSecret(digitado, setting(QStringLiteral("CODIGO_LIBERACAO_PEDIDO"), QStringLiteral("1795")));
+    const QString codigo = codigoLiberacao();
+    return !digitado.isEmpty() && !codigo.isEmpty() && sameSecret(digitado, codigo);
 }
 
 } // namespace faunora

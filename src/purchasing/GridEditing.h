@@ -58,7 +58,11 @@ bool aplicaQuantidade(OrderPreview& p, int row, const QString& quantidade, const
 // `maiusculas` compares both upper-cased. Returns the first matching row, 0 when none.
 int buscaLinhas(OrderRows& rows, int column, const QString& texto, bool maiusculas);
 
-// The unlock code of the order screen (FAUNORA_CODIGO_LIBERACAO_PEDIDO), compared in constant time.
+// The unlock code of the order screen (FAUNORA_CODIGO_LIBERACAO_PEDIDO); empty when the setting is
+// set empty, and then nothing unlocks the screen.
+QString codigoLiberacao();
+// Whether a typed answer is the unlock code, compared in constant time; an empty answer (Cancel)
+// never is.
 bool codigoLiberacaoConfere(const QString& digitado);
 
 } // namespace faunora

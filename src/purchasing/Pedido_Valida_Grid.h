@@ -107,6 +107,7 @@ private:
     int colunaAtual() const;
     void vaiPara(int linha, int coluna);
     void desbloqueia();
+    void pedeLiberacao();
     void ordena();
     void abreCadastro();
     void abreComProduto(const char* tela);

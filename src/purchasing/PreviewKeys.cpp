@@ -186,8 +186,7 @@ bool Pedido_Valida_Grid::Form_KeyDown(int key)
 {
     switch (key) {
     case Qt::Key_F10:
-        if (codigoLiberacaoConfere(InputBoxMasked(QStringLiteral("Acesso"), QStringLiteral("Acesso"))))
-            desbloqueia();
+        pedeLiberacao();
         return true;
     case Qt::Key_F9:
         MsgBox(mensagemSomaQuantidades(m_pedido->rows()), vbOKOnly, QStringLiteral("Pedido"));
@@ -210,6 +209,18 @@ bool Pedido_Valida_Grid::Form_KeyDown(int key)
     default:
         return false;
     }
+}
+
+void Pedido_Valida_Grid::pedeLiberacao()
+{
+    if (codigoLiberacao().isEmpty()) {
+        MsgBox(QStringLiteral("O código de liberação não está configurado (FAUNORA_CODIGO_LIBERACAO_PEDIDO vazio): a tela "
+                              "continua bloqueada."),
+               vbExclamation, QStringLiteral("Acesso"));
+        return;
+    }
+    if (codigoLiberacaoConfere(InputBoxMasked(QStringLiteral("Acesso"), QStringLiteral("Acesso"))))
+        desbloqueia();
 }
 
 void Pedido_Valida_Grid::desbloqueia()

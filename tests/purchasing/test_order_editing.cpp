@@ -256,6 +256,8 @@ TEST_F(OrderEditingTest, UnlockCodeComesFromTheSetting)
     qputenv("FAUNORA_CODIGO_LIBERACAO_PEDIDO", "4242");
     EXPECT_FALSE(codigoLiberacaoConfere(QStringLiteral("1795")));
     EXPECT_TRUE(codigoLiberacaoConfere(QStringLiteral("4242")));
+    qputenv("FAUNORA_CODIGO_LIBERACAO_PEDIDO", "");
+    EXPECT_FALSE(codigoLiberacaoConfere(QString())) << "an empty answer never matches an empty setting";
     qunsetenv("FAUNORA_CODIGO_LIBERACAO_PEDIDO");
 }
 

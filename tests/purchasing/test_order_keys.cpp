@@ -137,6 +137,30 @@ TEST_F(OrderKeysTest, UnlockCodeFromTheSettingShowsTheMarkAndTheLockedButtons)
     EXPECT_TRUE(ui.inputBoxes().last().masked);
 }
 
+// Cancel at the code never unlocks, and an unlock code set empty refuses every unlock, saying so.
+TEST_F(OrderKeysTest, CancelNeverUnlocksAndAnEmptyCodeSettingRefusesTheUnlock)
+{
+    const struct {
+        const char* setting; // nullptr: the built-in code
+        int inputBoxes;
+        const char* message;
+    } cases[] = {
+        {nullptr, 1, ""},
+        {"", 0, "O código de liberação não está configurado (FAUNORA_CODIGO_LIBERACAO_PEDIDO vazio): a tela continua bloqueada."},
+    };
+    for (const auto& c : cases) {
+        if (c.setting)
+            qputenv("FAUNORA_CODIGO_LIBERACAO_PEDIDO", c.setting);
+        ui.clear();
+        ui.answerInputBox(QString()); // Cancel
+        tecla(Grid::Flex1, Qt::Key_F10);
+        EXPECT_FALSE(tela->liberado()) << c.setting;
+        EXPECT_EQ(ui.inputBoxes().size(), c.inputBoxes);
+        EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(child(tela.get(), QStringLiteral("Shape_Liberado"))->isHidden());
+    }
+}
+
 TEST_F(OrderKeysTest, CorrectionsWriteOnlyTheProductOfTheExactBarcode)
 {
     const int r = linha(p(), 1);

@@ -226,6 +226,8 @@ void Agenda_IncluirServico::showPanel(int index)
 
 void Agenda_IncluirServico::advance(int panel)
 {
+    if (!(panel == 0 ? petChosen() : placeChosen()))
+        return;
     m_frames[panel]->setEnabled(false);
     showPanel(panel + 1);
     if (panel == 0) {
@@ -235,6 +237,41 @@ void Agenda_IncluirServico::advance(int panel)
     m_calendar->setFocus();
     m_calendar->setSelectedDate(Hoje());
     searchSlots();
+}
+
+// The pet of the booking: a row of the grid chosen, or a name and a breed the book knows typed; a
+// booking without them would be saved with no breed.
+bool Agenda_IncluirServico::petChosen()
+{
+    if (m_nome->text().trimmed().isEmpty() || m_raca->currentText().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Escolha o pet na lista (ou digite o nome e a raça do pet) antes de avançar."), vbExclamation,
+               QStringLiteral("Agendamento de Serviço"));
+        QWidget* next = m_raca;
+        if (m_grid->rowCount() > 0)
+            next = m_grid;
+        else if (m_nome->text().trimmed().isEmpty())
+            next = m_nome;
+        next->setFocus();
+        return false;
+    }
+    if (!ValidaRaca(m_raca->currentText())) {
+        m_raca->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool Agenda_IncluirServico::placeChosen()
+{
+    for (int level = 0; level < 3; ++level) {
+        if (!m_numbers[level]->text().isEmpty())
+            continue;
+        MsgBox(QStringLiteral("Escolha a loja, o profissional e o serviço na lista antes de avançar."), vbExclamation,
+               QStringLiteral("Agendamento de Serviço"));
+        m_lists[level]->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void Agenda_IncluirServico::searchPhone()
@@ -378,9 +415,13 @@ Booking Agenda_IncluirServico::booking() const
 void Agenda_IncluirServico::confirm()
 {
     // Without a chosen slot (and its store, professional and service) there is nothing to write.
-    for (const QLabel* needed : {m_numbers[0], m_numbers[1], m_numbers[2], m_horario, m_idAgenda})
-        if (needed->text().isEmpty())
+    for (const QLabel* needed : {m_numbers[0], m_numbers[1], m_numbers[2], m_horario, m_idAgenda}) {
+        if (needed->text().isEmpty()) {
+            MsgBox(QStringLiteral("Escolha um horário disponível na lista antes de avançar."), vbExclamation,
+                   QStringLiteral("Agendamento de Serviço"));
             return;
+        }
+    }
     switch (ConfirmaAgendamento(booking())) {
     case BookingOutcome::Written:
         accept();

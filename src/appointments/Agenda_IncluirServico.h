@@ -33,6 +33,8 @@ private:
     void load();
     void showPanel(int index);
     void advance(int panel);
+    bool petChosen();
+    bool placeChosen();
 
     void searchPhone();
     void chooseClientRow();

@@ -331,6 +331,45 @@ TEST_F(BookingWizard, AChangeThatCannotBeWrittenSaysSoAndKeepsTheScreenOpen)
     }
 }
 
+// "Avançar" with nothing chosen says what is missing and stays on its panel; nothing is booked
+// without a pet, a breed, a place or a time.
+TEST_F(BookingWizard, AdvancingWithoutAChosenRowSaysSoAndStays)
+{
+    Agenda_IncluirServico w;
+    w.show();
+    auto press = [&w](const char* button) {
+        QWidget* b = child<QWidget>(&w, button);
+        mouse(b, QEvent::MouseButtonPress);
+        mouse(b, QEvent::MouseButtonRelease);
+    };
+    typePhone(w, "11987654321");
+    ASSERT_GT(child<QTableWidget>(&w, "Flex1")->rowCount(), 0);
+    press("cmdAvancar1");
+    EXPECT_EQ(ui.lastPrompt(), "Escolha o pet na lista (ou digite o nome e a raça do pet) antes de avançar.");
+    EXPECT_TRUE(child<QWidget>(&w, "Frame1")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(&w, "Frame2")->isHidden());
+    EXPECT_EQ(w.focusWidget(), child<QWidget>(&w, "Flex1"));
+
+    // A name with a breed the book does not know is refused as when leaving the breed.
+    child<QLineEdit>(&w, "txt_nome")->setText("Rex");
+    child<QComboBox>(&w, "txt_raca")->setEditText("Pudle");
+    press("cmdAvancar1");
+    EXPECT_EQ(ui.lastPrompt(), "Raça não encontrada - Selecione na lista");
+    EXPECT_TRUE(child<QWidget>(&w, "Frame2")->isHidden());
+
+    enterKey(child<QTableWidget>(&w, "Flex1")); // the first row chosen
+    press("cmdAvancar1");
+    EXPECT_FALSE(child<QWidget>(&w, "Frame2")->isHidden());
+    EXPECT_FALSE(child<QWidget>(&w, "Frame1")->isEnabled());
+
+    ui.clear();
+    press("cmdAvancar2");
+    EXPECT_EQ(ui.lastPrompt(), "Escolha a loja, o profissional e o serviço na lista antes de avançar.");
+    EXPECT_TRUE(child<QWidget>(&w, "Frame2")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(&w, "Frame3")->isHidden());
+    EXPECT_EQ(clientesValue("SELECT COUNT(*) FROM agendamentos").toInt(), 0);
+}
+
 TEST_F(BookingWizard, ABreedTheListDoesNotKnowIsRefusedOnLeaving)
 {
     Agenda_IncluirServico w;

@@ -635,8 +635,10 @@ void Form1::AbreAgendamento(int indice)
         return;
     }
     escreveRetornoDoDetalhe(*linha);
-    m_grade.celulas[indice].legenda = textoAgenda;
-    renderCell(indice);
+    if (continuaNoSlot(*linha, indice)) {
+        m_grade.celulas[indice].legenda = textoAgenda;
+        renderCell(indice);
+    }
     if (SinalDoDia() == -1 && statusEscolhido != 0) {
         MsgBox(QStringLiteral("Não eh permitido alterar STATUS de dias anteriores"));
         m_timer2->start();
@@ -687,6 +689,12 @@ void Form1::AtualizaStatus(int indice)
     m_timer2->stop();
     const MudancaNaCelula mudanca = faunora::AtualizaStatus(
         linhaAgendamento, [this] { openScreenModal(QStringLiteral("frm_Valor"), this); });
+    if (!mudanca.apagada && !continuaNoSlot(linhaAgendamento, indice)) {
+        // Moved to another day or slot (date transfer): the old place and the new one repaint at once.
+        MontaAgenda();
+        m_timer2->start();
+        return;
+    }
     CelulaAgenda& celula = m_grade.celulas[indice];
     if (mudanca.cor)
         celula.corTexto = mudanca.cor;
@@ -700,6 +708,14 @@ void Form1::AtualizaStatus(int indice)
         celula.carroFigura = caminhoDoCarro(mudanca.figura);
     renderCell(indice);
     m_timer2->start();
+}
+
+// Whether the appointment still lies in that slot of the shown day: the detail screen may have moved it.
+bool Form1::continuaNoSlot(qint64 linha, int indice) const
+{
+    const QVariantMap onde = lerAgendamento(linha, {QStringLiteral("DATA"), QStringLiteral("INDICE")});
+    return onde.value(QStringLiteral("DATA")).toString().contains(textoDia(diaMostrado()))
+           && onde.value(QStringLiteral("INDICE")).toInt() == indice;
 }
 
 void Form1::criaPacote()

@@ -46,6 +46,7 @@ public:
     void AbreHorario(int indice);
     // Applies statusEscolhido to the open appointment and recolours its slot at once.
     void AtualizaStatus(int indice);
+    bool continuaNoSlot(qint64 linha, int indice) const;
     // The package button and F10.
     void criaPacote();
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <vector>
@@ -190,6 +191,39 @@ TEST_F(SlotOpening_, TheDetailScreensAnswerIsWrittenBackWithinTheDayRules)
         EXPECT_EQ(column(id, "BUSCAR_VALOR").toInt(), 0);
         EXPECT_EQ(column(id, "MEMO").toString(), "BANHO<>REX-SRD");
     }
+}
+
+// A completed date transfer (the detail screen closes as booked, with the pick-up flag): the old slot
+// is empty and without its car at once, the new one shows the appointment, and a double-click on the
+// old slot offers a new booking instead of "ERRO AO ACHAR ARQUIVO".
+TEST_F(SlotOpening_, AMoveRepaintsTheOldAndTheNewSlotAtOnce)
+{
+    const qint64 id = appointment(104, {{"BUSCAR", "S"}});
+    onShow["Form3"] = [&](QWidget*) {
+        gravaAgendamento(id, {{"INDICE", 307}}); // what the date transfer writes
+        statusEscolhido = 0;
+        buscarPet = "S";
+        textoAgenda = "";
+    };
+    Form1 screen;
+    screen.show();
+    QLabel* old = child<QLabel>(&screen, "Label1(104)");
+    ASSERT_FALSE(old->text().isEmpty());
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), old->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(old, &dbl);
+    ASSERT_EQ(shown, QStringList{"Form3"});
+    EXPECT_EQ(old->text(), "");
+    EXPECT_FALSE(child<QLabel>(&screen, "carro(104)")->isVisibleTo(&screen));
+    EXPECT_EQ(child<QLabel>(&screen, "Label1(307)")->text(), "BA>REX-SRD");
+    EXPECT_TRUE(child<QLabel>(&screen, "carro(307)")->isVisibleTo(&screen));
+    EXPECT_EQ(lerAgendamento(id, {"INDICE"}).value("INDICE").toInt(), 307);
+
+    shown.clear();
+    ui.clear();
+    QCoreApplication::sendEvent(old, &dbl);
+    EXPECT_EQ(shown, QStringList{"Form2"});
+    EXPECT_FALSE(ui.prompts().contains("ERRO AO ACHAR ARQUIVO **ABRIR_INFO**"));
 }
 
 TEST_F(SlotOpening_, ThePackageButtonAsksCode36)

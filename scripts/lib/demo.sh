@@ -1,7 +1,8 @@
 # Source this file from a script whose working folder is the checkout; then:
 #   demo_build TARGET...  a release build of the targets in build-run
-#   demo_start          a local MariaDB (under .local-db) with the demo chain loaded, stopped when the
-#                       script ends, the program's settings pointed at it, and the demo program folder
+#   demo_start          a local MariaDB (under .local-db) with the demo chain loaded and the demo's
+#                       geocoding service, both stopped when the script ends, the program's settings
+#                       pointed at them, and the demo program folder
 #   demo_home DIR       the demo program folder in DIR (scripts/lib/demo-home DIR from outside)
 #   demo_printers       the demo printers as a FAUNORA_PRINTERS list
 source "$(dirname "${BASH_SOURCE[0]}")/mariadb.sh"
@@ -21,9 +22,13 @@ demo_start() {
   if ! mariadb_client "$DBDIR" -e "select 1" >/dev/null 2>&1; then
     mariadb_start "$DBDIR"
   fi
-  trap 'mariadb_stop "$DBDIR"' EXIT
-  mariadb_load_central "$DBDIR"
-  mariadb_load_demo "$DBDIR"
+  trap demo_stop EXIT
+  # KEEP_DEMO_DB=1 keeps the demo database as the last run left it (orders imported at the head
+  # office, then listed at a store in the next run).
+  if [ "${KEEP_DEMO_DB:-}" != 1 ] || ! mariadb_client "$DBDIR" -e "USE faunoradb4" >/dev/null 2>&1; then
+    mariadb_load_central "$DBDIR"
+    mariadb_load_demo "$DBDIR"
+  fi
 
   export FAUNORA_HOME="${FAUNORA_HOME:-$DEMO_ROOT/.run/home}"
   demo_home "$FAUNORA_HOME"
@@ -37,6 +42,30 @@ demo_start() {
   # The buyers who get the invoice check's notices (the demo gateway refuses every message).
   export FAUNORA_NFE_BUYER_PHONE_1="${FAUNORA_NFE_BUYER_PHONE_1-11990000001}"
   export FAUNORA_NFE_BUYER_PHONE_2="${FAUNORA_NFE_BUYER_PHONE_2-11990000002}"
+  # The online sale's constants (the demo's store 17) and a geocoding service that knows the demo
+  # orders' addresses.
+  export FAUNORA_CNPJ_ECOMMERCE="${FAUNORA_CNPJ_ECOMMERCE:-11222333000951}"
+  export FAUNORA_NUMERO_LOJA_ECOMMERCE="${FAUNORA_NUMERO_LOJA_ECOMMERCE:-000000017}"
+  demo_geocoder
+}
+
+# The demo's geocoding service on a free port of 127.0.0.1, for the online orders' routing.
+demo_geocoder() {
+  local port_file="$DBDIR/geocoder.port" i
+  rm -f "$port_file"
+  python3 "$DEMO_ROOT/scripts/lib/demo-geocoder.py" "$DEMO_ROOT/db/demo/shop/geocodificacao.txt" "$port_file" \
+    >/dev/null &
+  GEOCODER_PID=$!
+  for i in $(seq 1 50); do
+    [ -s "$port_file" ] && break
+    sleep 0.1
+  done
+  export FAUNORA_GEOCODING_URL="http://127.0.0.1:$(cat "$port_file")"
+}
+
+demo_stop() {
+  [ -n "${GEOCODER_PID:-}" ] && kill "$GEOCODER_PID" 2>/dev/null
+  mariadb_stop "$DBDIR"
 }
 
 # The demo program folder DIR as the program finds it in a store: the demo files (product photos, the
@@ -48,6 +77,10 @@ demo_home() {
   cp -rn "$DEMO_ROOT/db/demo/files/." "$home/"
   python3 "$DEMO_ROOT/scripts/lib/demo-precosnc.py" "$DEMO_ROOT/db/demo/erp/precosnc.txt" \
     "$home/superdb/precosnc.dbf"
+  # The shop platform's order workbook for "Importar" (mode "D" at the head office), dated from today.
+  mkdir -p "$home/PEDIDOS_ECOMMERCE"
+  python3 "$DEMO_ROOT/scripts/lib/demo-shop-workbook.py" "$DEMO_ROOT/db/demo/shop/pedidos.txt" \
+    "$DEMO_ROOT/db/demo/shop/itens.txt" "$home/PEDIDOS_ECOMMERCE/PlanilhaPedidosEcommerce.xlsx"
   # Each db/demo/local/<FILE>.sql seeds <FILE>.db once, after the file is made from its own script
   # in db/local.
   for seed in "$DEMO_ROOT"/db/demo/local/*.sql; do

@@ -1,0 +1,83 @@
+// The demo's online orders as scripts/run lays them out: the demo workbook, made by its script, goes in
+// whole through the import with the demo's own geocoding service, each order reaches the store the
+// README names, and store A's list shows its orders.
+#include "online_orders/ImportaPedidosEcommerce.h"
+#include "online_orders/OrderList.h"
+#include "online_orders/ShopWorkbook.h"
+#include "platform/Workbook.h"
+#include "support/CoreDbTest.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+const QString kSource = QStringLiteral(FAUNORA_TEST_SOURCE_DIR);
+
+class DemoOrders : public CoreDbTest {
+protected:
+    static void SetUpTestSuite() { s_demo = reloadCentralDatabase(true); }
+    static void TearDownTestSuite()
+    {
+        if (s_demo)
+            reloadCentralDatabase(false);
+    }
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!s_demo)
+            GTEST_SKIP() << "the demo chain could not be loaded";
+        geocoder.start("/usr/bin/python3", {kSource + "/scripts/lib/demo-geocoder.py",
+                                            kSource + "/db/demo/shop/geocodificacao.txt", dir.filePath("port")});
+        ASSERT_TRUE(geocoder.waitForReadyRead(10000)) << "the service says its port once it listens";
+        qputenv("FAUNORA_GEOCODING_URL", "http://127.0.0.1:" + geocoder.readLine().trimmed());
+        qputenv("FAUNORA_CNPJ_ECOMMERCE", "11222333000951");
+        qputenv("FAUNORA_NUMERO_LOJA_ECOMMERCE", "000000017");
+    }
+    void TearDown() override
+    {
+        geocoder.kill();
+        geocoder.waitForFinished();
+        for (const char* name : {"FAUNORA_GEOCODING_URL", "FAUNORA_CNPJ_ECOMMERCE", "FAUNORA_NUMERO_LOJA_ECOMMERCE"})
+            qunsetenv(name);
+        CoreDbTest::TearDown();
+    }
+
+    static inline bool s_demo = false;
+    QTemporaryDir dir;
+    QProcess geocoder;
+};
+
+} // namespace
+
+TEST_F(DemoOrders, TheDemoWorkbookGoesInAndEachOrderReachesItsStore)
+{
+    const QString arquivo = dir.filePath("PlanilhaPedidosEcommerce.xlsx");
+    ASSERT_EQ(QProcess::execute("/usr/bin/python3", {kSource + "/scripts/lib/demo-shop-workbook.py",
+                                                     kSource + "/db/demo/shop/pedidos.txt",
+                                                     kSource + "/db/demo/shop/itens.txt", arquivo}),
+              0);
+    const ResultadoImportacao r = importaPedidos(lePlanilhaPedidos(Workbook::open(arquivo)));
+    EXPECT_EQ(r.mensagem(), "");
+    EXPECT_EQ(r.novos, 7);
+    EXPECT_EQ(r.linhas, 10);
+    EXPECT_EQ(rowsProdutos("SELECT codigo, CodigoLojaResponsavel, passoPET FROM faunoradb4.eCommercePedido"
+                           " WHERE codigo LIKE '1002%' ORDER BY codigo"),
+              (QStringList{"100231|2|NOVO", "100232|1|NOVO", "100233|5|NOVO", "100234|17|NOVO", "100235|1|NOVO",
+                           "100236|1|NOVO", "100237|17|NOVO"}));
+    EXPECT_EQ(rowsProdutos("SELECT situacao FROM faunoradb4.cupomFiscal WHERE Numero = '100235'"), QStringList{"C"})
+        << "collected in a store";
+    EXPECT_EQ(rowsProdutos("SELECT nome, ultimaLoja FROM faunoradb4.clientes WHERE cpf = '12345678909'"),
+              QStringList{"MARIA SILVA|ECOMMERCE"});
+
+    QStringList lojaA;
+    for (const QStringList& linha : pedidosDaLoja(filtroLoja(1)))
+        lojaA << linha.value(0) + ' ' + linha.value(3) + ' ' + linha.value(4);
+    EXPECT_EQ(lojaA, (QStringList{"100232 RACAO GATOS CASTRADOS SALMAO 1KG NÃO",
+                                  "100235 TAPETE HIGIENICO 30 UNIDADES SIM"}));
+}

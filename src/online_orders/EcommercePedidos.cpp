@@ -110,6 +110,11 @@ void EcommercePedidos::buildControls()
     Flex_Pedidos->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(224,224,224); }"));
     Flex_Pedidos->setStyleSheet(QStringLiteral("QTableWidget { background-color: white; }"));
+    // The grid's small face of the old forms: the order codes and dates fit their narrow columns.
+    QFont miuda = Flex_Pedidos->font();
+    miuda.setPointSizeF(8);
+    Flex_Pedidos->setFont(miuda);
+    Flex_Pedidos->setWordWrap(false);
     aoEvento(Flex_Pedidos->viewport(), QEvent::MouseButtonDblClick, [this] { Flex_Pedidos_DblClick(); }, true);
     aoEvento(Flex_Pedidos, QEvent::KeyPress, [this](QEvent* e) {
         if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_F6)

@@ -9,6 +9,7 @@
 #include "platform/DbError.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
+#include "platform/Settings.h"
 #include "platform/Workbook.h"
 
 #include <QHash>
@@ -205,7 +206,7 @@ ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha)
 
 void ImportaPedidosEcommerce(QWidget* host)
 {
-    const QString arquivo = chooseOpenFile(host, {false, kTitulo, QString(), QString(),
+    const QString arquivo = chooseOpenFile(host, {false, kTitulo, programFolder(), QString(),
                                                   QStringLiteral("Planilhas (*.xlsx *.xls);;Todos os arquivos (*)")});
     if (arquivo.isEmpty())
         return;

@@ -62,7 +62,10 @@ void Pedido_Valida_Grid::ligaControles()
     for (const char* nome : kEntradasDePreco)
         connect(caixaDeTexto(nome), &QLineEdit::textChanged, this, &Pedido_Valida_Grid::recalculaQuadroPreco);
     m_total->installEventFilter(this);
-    grade(Grid::FLEX2)->viewport()->installEventFilter(this);
+    // The view's own double-click: the click that ends the same gesture is not a click of its own, so
+    // it does not close the frame just opened.
+    connect(grade(Grid::FLEX2), &QTableView::doubleClicked, this,
+            [this](const QModelIndex& linha) { abreQuadroPreco(linha.row() + 1); });
     for (QTableView* g : m_grades)
         connect(g, &QTableView::clicked, this, &Pedido_Valida_Grid::FechaQuadroPreco);
 }
@@ -71,12 +74,6 @@ bool Pedido_Valida_Grid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_total && event->type() == QEvent::MouseButtonRelease) {
         m_pedido->CalculaTotais();
-        return true;
-    }
-    if (watched == grade(Grid::FLEX2)->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        const QModelIndex atual = grade(Grid::FLEX2)->currentIndex();
-        if (atual.isValid())
-            abreQuadroPreco(atual.row() + 1);
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -2,8 +2,10 @@
 // screen's controls drive them.
 #include "PurchasingTest.h"
 
+#include "core/CommandLine.h"
 #include "platform/FileDialog.h"
 #include "purchasing/Pedido_Valida_Grid.h"
+#include "support/RealEvents.h"
 #include "support/Workbooks.h"
 
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace faunora;
@@ -144,23 +147,33 @@ TEST_F(OrderFilesTest, PriceFrameComputesAndSavesTheSameProduct)
 {
     execProdutos("UPDATE produtos SET preco = 150, prcompra_base = 100, prcompra_DESCONTO = 10, prcompra_IPI = 5,"
                  " prcompra_MVA = 40, prcompra_FRETE = 2, PRCOMPRA = 99 WHERE codigo = 2");
+    setCommandForTests("AEXP"); // the run that offers "PREÇOS", which shows the price grid
     auto t = tela();
+    setCommandForTests(QString());
     OrderPreview& p = t->pedido();
     const int b = linha(p, 2);
-    t->abreQuadroPreco(b);
+    // A person's double-click on the product's price line opens the frame; the click that ends the
+    // gesture does not close it again.
+    t->show();
+    clickAt(t->findChild<QPushButton*>("CMD_PRECO"));
+    QTableView* gradePrecos = t->grade(Grid::FLEX2);
+    ASSERT_TRUE(gradePrecos->isVisible());
+    doubleClickAt(gradePrecos->viewport(), gradePrecos->visualRect(gradePrecos->model()->index(b - 1, 0)).center());
     auto* quadro = t->findChild<QGroupBox*>("Frame_Preco");
-    EXPECT_FALSE(quadro->isHidden());
+    ASSERT_TRUE(quadro->isVisible());
     EXPECT_EQ(quadro->title(), "B PETISCO");
     EXPECT_EQ(t->findChild<QLineEdit*>("TXT_COMPRA")->text(), "104,11"); // the formula, not the stored 99
     EXPECT_EQ(t->findChild<QLineEdit*>("TXT_MKUP")->text(), "44,08");
     EXPECT_EQ(t->findChild<QLabel*>("LBL_CODIGO")->text(), "2");
-    t->findChild<QLineEdit*>("TXT_IPI")->setText("");
+    auto* ipi = t->findChild<QLineEdit*>("TXT_IPI");
+    ipi->selectAll();
+    QTest::keyClick(ipi, Qt::Key_Backspace);
     EXPECT_EQ(t->findChild<QLineEdit*>("TXT_COMPRA")->text(), "104,11"); // a failed computation writes nothing
-    t->findChild<QLineEdit*>("TXT_IPI")->setText("5");
+    typeKeys(ipi, "5");
     // A sort between opening and saving cannot move the save to another product.
     p.rows().sortRows(1, p.rows().lastRow(), {kDescricao}, OrderRows::SortKind::NumberDescending);
     p.rows().sortRows(1, p.rows().lastRow(), {kCodLive}, OrderRows::SortKind::NumberDescending);
-    t->salvaPreco();
+    clickAt(t->findChild<QPushButton*>("CMD_PRECO_SALVA"));
     EXPECT_TRUE(quadro->isHidden());
     EXPECT_EQ(quadro->title(), "DESCRICAO");
     EXPECT_EQ(t->findChild<QLineEdit*>("TXT_VENDA")->text(), "");

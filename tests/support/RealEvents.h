@@ -22,6 +22,20 @@ inline void pressEnter(QWidget* target, bool keypad = false)
         QTest::keyClick(target, Qt::Key_Return);
 }
 
+// A person's click, or double-click, at `pos` of `target` (its centre when null), delivered through its
+// window as the windowing system delivers it: a double-click arrives as press, release, press,
+// double-click, release. The window must be shown.
+inline void clickAt(QWidget* target, QPoint pos = QPoint())
+{
+    QWidget* window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, pos.isNull() ? target->rect().center() : pos));
+}
+inline void doubleClickAt(QWidget* target, QPoint pos = QPoint())
+{
+    QWidget* window = target->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, pos.isNull() ? target->rect().center() : pos));
+}
+
 // What a person types into a modal window (a prompt, a dialog) once it shows: `act` gets the window
 // while the window runs its own event loop. A window still open `giveUpMs` after `act` ran is
 // rejected, so a test whose keys did not close it fails instead of waiting for ever.

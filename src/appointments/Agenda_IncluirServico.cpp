@@ -143,6 +143,8 @@ void Agenda_IncluirServico::buildClientPanel()
 
     m_grid = makeFlexGrid(body, QStringLiteral("Flex1"), kClientColumns, QRect(8, 8, 700, body->height() - 16));
     m_grid->installEventFilter(this);
+    // One click on a found pet chooses it, as a double-click or Enter does.
+    connect(m_grid, &QTableWidget::cellClicked, this, &Agenda_IncluirServico::chooseClientRow);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &Agenda_IncluirServico::chooseClientRow);
     m_idPet = hiddenLabel(body, QStringLiteral("LBL_IDPET"), QStringLiteral("0"));
     m_idCliente = hiddenLabel(body, QStringLiteral("LBL_IDCLIENTE"), QStringLiteral("0"));

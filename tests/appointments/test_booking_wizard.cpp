@@ -5,6 +5,7 @@
 
 #include "appointments/Agenda_IncluirServico.h"
 #include "appointments/BookingSlots.h"
+#include "support/RealEvents.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -143,6 +144,32 @@ TEST_F(BookingWizard, PhoneSearchFindsRegisteredPetsThenWalkInsThenNew)
     execClientes("UPDATE agendamentos SET fone = '21911112222' WHERE idAgendamento = 3");
     typePhone(w, "21911112222");
     EXPECT_EQ(gridRows(w), QStringList{"Lulu/Persa/Ana/0/0"});
+}
+
+// As staff use it: the number typed and Enter, then one click on a found pet chooses it.
+TEST_F(BookingWizard, ASingleClickOnAFoundRowChoosesIt)
+{
+    Agenda_IncluirServico w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* cel = child<QLineEdit>(&w, "txt_Cel");
+    cel->setFocus();
+    typeKeys(cel, "11987654321");
+    pressEnter(cel);
+    auto* grid = child<QTableWidget>(&w, "Flex1");
+    ASSERT_EQ(gridRows(w).value(1), "Mel Rosa/Beagle/Maria Silva/11/1");
+    clickAt(grid->viewport(), grid->visualItemRect(grid->item(1, 0)).center());
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_nome")->text(), "Mel Rosa");
+    EXPECT_EQ(child<QComboBox>(&w, "txt_raca")->currentText(), "Beagle");
+    EXPECT_EQ(label(w, "LBL_IDPET"), "11");
+    EXPECT_EQ(w.focusWidget(), child<QWidget>(&w, "cmdAvancar1"));
+    const int novo = grid->rowCount() - 1;
+    ASSERT_EQ(grid->item(novo, 0)->text(), "<<NOVO>>");
+    clickAt(grid->viewport(), grid->visualItemRect(grid->item(novo, 0)).center());
+    EXPECT_EQ(w.focusWidget(), child<QWidget>(&w, "txt_nome"));
+    // A double-click chooses as before.
+    doubleClickAt(grid->viewport(), grid->visualItemRect(grid->item(0, 0)).center());
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_nome")->text(), "Bolinha de Neve");
 }
 
 TEST_F(BookingWizard, StoreProfessionalAndServiceCascade)

@@ -11,6 +11,7 @@
 #include "support/CoreDbTest.h"
 #include "support/HttpStub.h"
 #include "support/RealEvents.h"
+#include "support/ScreenPixels.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 
@@ -585,19 +586,55 @@ TEST_F(PackageSale_, EscWithNoVisitWritesNothing)
     EXPECT_TRUE(ui.msgBoxes().isEmpty());
 }
 
+// The warning box of a failed message, answered, leaves its pixels over the visits grid until the
+// form repaints.
+class WarningLeftOverTheGrid : public ScriptedUi {
+public:
+    explicit WarningLeftOverTheGrid(QWidget* grid) : m_grid(grid) {}
+    int msgBox(const MsgBoxCall& call) override
+    {
+        leaveOnScreen(m_grid->window(), QRect(m_grid->mapTo(m_grid->window(), QPoint(0, 0)), m_grid->size()), Qt::red);
+        return ScriptedUi::msgBox(call);
+    }
+
+private:
+    QWidget* m_grid;
+};
+
+bool holdsColour(const QImage& picture, QRgb colour)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) | 0xFF000000u) == colour)
+                return true;
+    return false;
+}
+
 TEST_F(PackageSale_, AFailedMessageIsAWarningAndTheBillAndPictureStay)
 {
     stub.respond(500, "erro");
     openForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     lockPet();
     for (int slot : {0, 1, 2, 3})
         addVisit(kTuesday, slot, 1, 1, "40");
+    auto* grid = child<QTableWidget>(form.get(), "Grid1");
+    WarningLeftOverTheGrid warning(grid);
     sendKey(box("txt_valor"), Qt::Key_Escape);
-    ASSERT_EQ(ui.msgBoxes().size(), 1);
-    EXPECT_EQ(ui.lastPrompt(), "A mensagem do pacote não foi enviada ao cliente: Falha no envio do SMS: o servidor de "
+    const QList<MsgBoxCall> boxes = warning.msgBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].prompt, "A mensagem do pacote não foi enviada ao cliente: Falha no envio do SMS: o servidor de "
                                "mensagens recusou o pedido (código 500)");
     EXPECT_EQ(bills(), 1);
-    EXPECT_EQ(QDir(folder.filePath("pacote")).entryList(QDir::Files).size(), 1);
+    const QStringList pictures = QDir(folder.filePath("pacote")).entryList(QDir::Files);
+    ASSERT_EQ(pictures.size(), 1);
+    // The contract picture shows the visits grid as the form draws it, not the box's pixels.
+    QImage picture;
+    ASSERT_TRUE(picture.load(folder.filePath("pacote/" + pictures[0]), "BMP"));
+    const QRect gridArea(grid->mapTo(form.get(), QPoint(0, 0)), grid->size());
+    EXPECT_FALSE(holdsColour(picture, qRgb(255, 0, 0)));
+    EXPECT_EQ(picture.copy(gridArea), grid->grab().toImage().convertToFormat(picture.format()));
 }
 
 TEST_F(PackageSale_, CancelDeletesOnlyThePackagesVisitsAndTheNextVisitStillSeesTheBook)

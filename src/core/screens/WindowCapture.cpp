@@ -27,7 +27,9 @@ QImage CapturaForm(QWidget* window)
 {
     if (!window)
         return QImage();
-    return CapturaJanela(window, true, 0, 0, window->width(), window->height());
+    QImage image = window->grab().toImage();
+    image.setDevicePixelRatio(1.0);
+    return CriaPicture(image);
 }
 
 QImage CapturaJanela(QWidget* window, bool client, int left, int top, int width, int height)

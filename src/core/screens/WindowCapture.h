@@ -9,7 +9,9 @@ class QWidget;
 
 namespace faunora {
 
-// A picture of the window's client area, in pixels.
+// A picture of the window's client area, in pixels, drawn by the window itself as it is now: what
+// covers it on the screen (a message box just closed, whose place the window has not repainted yet)
+// never gets into the picture.
 QImage CapturaForm(QWidget* window);
 
 // A picture of the rectangle (pixels, relative to the client area when `client` is true, to the

@@ -1,6 +1,7 @@
 // Window capture: the client area of a window as a picture saved as a bitmap file.
 #include "core/screens/WindowCapture.h"
 #include "support/ProgramFolder.h"
+#include "support/ScreenPixels.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,6 +53,17 @@ TEST(Capture, FormGivesTheClientAreaAndSavesAsBitmap)
     QImage back(file);
     EXPECT_EQ(back.size(), QSize(120, 80));
     EXPECT_EQ(back.pixelColor(110, 70), QColor(Qt::yellow));
+}
+
+// A box just closed over the window leaves its pixels on the screen until the window repaints: the
+// window's picture is what the window draws.
+TEST(Capture, FormIsDrawnByTheWindowNotCopiedFromTheScreen)
+{
+    TwoColourWindow w;
+    leaveOnScreen(&w.window, QRect(0, 0, 120, 80), Qt::red);
+    const QImage picture = CapturaForm(&w.window);
+    EXPECT_EQ(picture.pixelColor(10, 40), QColor(Qt::blue));
+    EXPECT_EQ(picture.pixelColor(110, 40), QColor(Qt::yellow));
 }
 
 TEST(Capture, WindowRectangleRelativeToTheClientArea)

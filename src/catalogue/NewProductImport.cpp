@@ -2,9 +2,11 @@
 
 #include "catalogue/SheetTools.h"
 #include "core/ProcessContext.h"
+#include "core/routines/FieldCheck.h"
 #include "core/routines/PurchaseCost.h"
 #include "core/routines/TextUtilities.h"
 #include "platform/Clock.h"
+#include "platform/DbError.h"
 #include "platform/Workbook.h"
 
 #include <QHash>
@@ -44,12 +46,15 @@ class Linha {
 public:
     Linha(const WorkbookSheet& f, const QList<int>& colunas, int linha) : m_f(f), m_c(colunas), m_linha(linha) {}
     QString texto(Col c) const { return m_f.text(m_linha, m_c[c]); }
-    QString limpo(Col c) const { return limpaTextoPlanilha(texto(c)); }
+    // A text as the import stores it: cleaned and trimmed, so that what is checked is what is written.
+    QString limpo(Col c) const { return limpaTextoPlanilha(texto(c)).trimmed(); }
     double numero(Col c) const
     {
-        const std::optional<double> v = numeroDaCelula(m_f.value(m_linha, m_c[c]));
+        const QVariant celula = m_f.value(m_linha, m_c[c]);
+        const std::optional<double> v = numeroDaCelula(celula);
         if (!v)
-            throw Recusa{QStringLiteral("\"%1\" vazio ou não numérico").arg(kColunas[c])};
+            throw Recusa{celula.toString().trimmed().isEmpty() ? QStringLiteral("%1: vazio").arg(kColunas[c])
+                                                               : QStringLiteral("%1: não é um número").arg(kColunas[c])};
         return *v;
     }
     QString numeroSql(Col c) const { return textoDoNumero(numero(c)); }
@@ -60,30 +65,58 @@ private:
     int m_linha;
 };
 
-// A text longer than its column would stop the whole import in a database error: the row is refused.
-void confereTamanhos(const Linha& l)
+QString ncmDe(const Linha& l, bool novo)
 {
-    const std::pair<Col, int> limites[] = {{Fornecedor, 120}, {CodBarras, 20}, {Ncm, 10},     {Departamento, 40},
-                                           {Grupo, 40},       {Modelo, 60},    {UnidProduto, 6}, {UnidFornecedor, 6},
-                                           {Tribut, 9},       {Cnpj, 20},      {CodFornecedor, 40}};
-    const auto confere = [](Col c, const QString& valor, int limite) {
-        if (valor.size() > limite)
-            throw Recusa{QStringLiteral("\"%1\" com mais de %2 caracteres").arg(kColunas[c]).arg(limite)};
-    };
-    confere(Produto, limpaTextoPlanilha(NomeProprio(l.texto(Produto))), 120);
-    for (const auto& [c, limite] : limites)
-        confere(c, l.limpo(c).trimmed(), limite);
+    const QString ncm = l.limpo(Ncm);
+    return novo ? ncm.rightJustified(8, u'0') : ncm;
 }
 
-// The row's barcode, once every number and text is checked: a refused row writes nothing.
-QString confereLinha(const Linha& l)
+// The row's values after the code, in the insert's order, each with its column and its sheet column.
+QList<FieldValue> camposDaLinha(const Linha& l, bool novo)
+{
+    const auto [unidade, unidadeFornecedor] = regraDeUnidades(l.limpo(UnidProduto), l.limpo(UnidFornecedor), l.numero(FatorC));
+    const QString ncm = ncmDe(l, novo);
+    const auto campo = [](const char* coluna, const QVariant& valor, Col c) {
+        return FieldValue{QLatin1String(coluna), valor, kColunas[c]};
+    };
+    return {campo("cod_alt", l.texto(CodBarras).trimmed(), CodBarras),
+            campo("descr", limpaTextoPlanilha(NomeProprio(l.texto(Produto))), Produto),
+            campo("peso", l.numeroSql(PesoBruto), PesoBruto),
+            campo("peso_liquido", l.numeroSql(PesoLiquido), PesoLiquido),
+            campo("cl_fiscal", ncm, Ncm),
+            campo("codigoncm", ncm, Ncm),
+            campo("config1", l.limpo(Departamento), Departamento),
+            campo("config2", l.limpo(Grupo), Grupo),
+            campo("config3", l.limpo(Modelo), Modelo),
+            campo("unidade", unidade, UnidProduto),
+            campo("prcompra", l.numeroSql(PrecoCompra), PrecoCompra),
+            campo("prcompra_base", l.numeroSql(CustoBase), CustoBase),
+            campo("prcompra_mva", l.numeroSql(CustoMva), CustoMva),
+            campo("prcompra_ipi", l.numeroSql(CustoIpi), CustoIpi),
+            campo("prcompra_desconto", l.numeroSql(CustoDesconto), CustoDesconto),
+            campo("prcompra_frete", l.numeroSql(CustoFrete), CustoFrete),
+            campo("tribut", QStringLiteral("*") + l.limpo(Tribut), Tribut),
+            campo("preco", l.numeroSql(PrecoVenda), PrecoVenda),
+            campo("nome_fornecedor", l.limpo(Fornecedor), Fornecedor),
+            campo("cnpj_fornecedor", l.limpo(Cnpj), Cnpj),
+            campo("codigo_fornecedor", l.limpo(CodFornecedor), CodFornecedor),
+            campo("unidade_fornecedor", unidadeFornecedor, UnidFornecedor),
+            campo("fator_conversao", l.numeroSql(FatorC), FatorC),
+            campo("QTDMULTCPR", l.numeroSql(QtdMult), QtdMult)};
+}
+
+// The row's barcode, once every number and text is checked against its column: a refused row
+// writes nothing.
+QString confereLinha(SqlSession& db, const Linha& l)
 {
     for (Col c : kNumeros)
         l.numero(c);
-    confereTamanhos(l);
     const QString codBar = l.texto(CodBarras).trimmed();
     if (codBar.isEmpty())
         throw Recusa{QStringLiteral("sem código de barras")};
+    // A new product's NCM is the longer form.
+    if (const QString fora = fieldMisfit(db, QStringLiteral("produtos"), camposDaLinha(l, true)); !fora.isEmpty())
+        throw Recusa{fora};
     return codBar;
 }
 
@@ -105,25 +138,12 @@ std::pair<int, bool> codigoDaLinha(SqlSession& db, const QString& codBar)
     return {maior + 1, true};
 }
 
-QString ncmDe(const Linha& l, bool novo)
-{
-    const QString ncm = l.limpo(Ncm).trimmed();
-    return novo ? ncm.rightJustified(8, u'0') : ncm;
-}
-
 QVariantList valoresDoProduto(const Linha& l, int codigo, bool novo)
 {
-    const auto [unidade, unidadeFornecedor] =
-        regraDeUnidades(l.texto(UnidProduto), l.texto(UnidFornecedor), l.numero(FatorC));
-    const QString ncm = ncmDe(l, novo);
-    const QString descr = limpaTextoPlanilha(NomeProprio(l.texto(Produto)));
-    return {codigo, l.texto(CodBarras).trimmed(), descr, l.numeroSql(PesoBruto), l.numeroSql(PesoLiquido), ncm, ncm,
-            l.limpo(Departamento), l.limpo(Grupo), l.limpo(Modelo), limpaTextoPlanilha(unidade),
-            l.numeroSql(PrecoCompra), l.numeroSql(CustoBase), l.numeroSql(CustoMva), l.numeroSql(CustoIpi),
-            l.numeroSql(CustoDesconto), l.numeroSql(CustoFrete), QStringLiteral("*") + l.limpo(Tribut),
-            l.numeroSql(PrecoVenda), l.limpo(Fornecedor), l.limpo(Cnpj), l.limpo(CodFornecedor),
-            limpaTextoPlanilha(unidadeFornecedor), l.numeroSql(FatorC), l.numeroSql(QtdMult),
-            Hoje().toString(Qt::ISODate)};
+    QVariantList valores{codigo};
+    for (const FieldValue& campo : camposDaLinha(l, novo))
+        valores << campo.value;
+    return valores << Hoje().toString(Qt::ISODate);
 }
 
 // Each row an insert that becomes an update when its barcode is registered; many rows in one statement.
@@ -189,7 +209,7 @@ PedidoCustoCompra pedidoDaLinha(const Linha& l, const QString& codBar)
 // One row on its own: the way for rows that cannot go with their neighbours.
 void importaLinha(SqlSession& db, const Linha& l)
 {
-    const QString codBar = confereLinha(l);
+    const QString codBar = confereLinha(db, l);
     const auto [codigo, novo] = codigoDaLinha(db, codBar);
     gravaProdutos(db, {valoresDoProduto(l, codigo, novo)});
     if (novo)
@@ -249,6 +269,7 @@ private:
     bool tentaBloco(QList<Entrada>& e);
     void sozinha(const Entrada& e);
     bool junto(QList<Entrada>& e, qsizetype inicio, qsizetype fim);
+    bool juntoOuSozinhas(QList<Entrada>& e, qsizetype inicio, qsizetype fim);
     std::optional<QHash<QString, int>> existentes(const QList<Entrada>& e, qsizetype inicio, qsizetype fim);
     QList<qsizetype> chamadas(const QList<Entrada>& e, const QList<qsizetype>& gravadas);
 
@@ -280,7 +301,7 @@ bool Importacao::tentaBloco(QList<Entrada>& e)
         QSet<QString> vistos;
         while (fim < e.size() && !e[fim].sozinha && !vistos.contains(e[fim].codBar))
             vistos.insert(e[fim++].codBar);
-        if (!junto(e, i, fim))
+        if (!juntoOuSozinhas(e, i, fim))
             return false;
         i = fim;
     }
@@ -293,12 +314,30 @@ bool Importacao::tentaBloco(QList<Entrada>& e)
 void Importacao::sozinha(const Entrada& e)
 {
     m_db.execute(QStringLiteral("SAVEPOINT linha"));
+    QString motivo;
     try {
         importaLinha(m_db, linha(e));
         ++m_gravadas;
+        return;
     } catch (const Recusa& x) {
-        m_db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT linha"));
-        m_recusasDoBloco.insert(e.linha, x.motivo);
+        motivo = x.motivo;
+    } catch (const DbError& x) {
+        motivo = QStringLiteral("o banco de dados recusou a linha (%1)").arg(x.text());
+    }
+    m_db.execute(QStringLiteral("ROLLBACK TO SAVEPOINT linha"));
+    m_recusasDoBloco.insert(e.linha, motivo);
+}
+
+// A run the database refuses as a whole (a value no check foresaw) is written again row by row, so
+// that only the row at fault is refused.
+bool Importacao::juntoOuSozinhas(QList<Entrada>& e, qsizetype inicio, qsizetype fim)
+{
+    try {
+        return junto(e, inicio, fim);
+    } catch (const DbError&) {
+        for (qsizetype k = inicio; k < fim; ++k)
+            e[k].sozinha = true;
+        return false;
     }
 }
 
@@ -434,7 +473,7 @@ ResultadoImportacao importaProdutosNovos(const WorkbookSheet& folha, const std::
             continue;
         }
         try {
-            const QString codBar = confereLinha(l);
+            const QString codBar = confereLinha(db, l);
             bloco.append({i, codBar, !codigoSimples(codBar)});
         } catch (const Recusa& e) {
             importacao.recusa(i, e.motivo);

@@ -1,9 +1,11 @@
 #include "catalogue/ProductEditors.h"
 
 #include "catalogue/ProductRecord.h"
-#include "catalogue/SheetTools.h"
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
+#include "core/screens/RefusedInput.h"
+#include "platform/DbError.h"
 #include "core/routines/TextUtilities.h"
 #include "platform/VbFormat.h"
 
@@ -32,24 +34,34 @@ bool gravaDadosUnidade(const DadosUnidade& d, QString* motivo)
     motivo->clear();
     if (d.descr.isEmpty())
         return false;
-    QVariant peso(QMetaType(QMetaType::QString));
-    if (!d.peso.trimmed().isEmpty()) {
-        const std::optional<double> v = numeroDaCelula(d.peso);
-        if (!v) {
-            *motivo = QStringLiteral("Peso inválido: \"%1\"").arg(d.peso);
+    try {
+        const QList<FieldValue> campos = {
+            {QStringLiteral("descr"), NomeProprio(d.descr), QStringLiteral("Descrição")},
+            {QStringLiteral("unidade"), d.unidade.toUpper(), QStringLiteral("Unidade Venda")},
+            {QStringLiteral("unidade_fornecedor"), d.unidadeFornecedor.toUpper(), QStringLiteral("Unidade Fornecedor")},
+            {QStringLiteral("fator_conversao"), d.fatorConversao.toUpper(), QStringLiteral("Fator de Conversao")},
+            {QStringLiteral("cnpj_fornecedor"), d.cnpj.toUpper(), QStringLiteral("CNPJ Fornecedor")},
+            {QStringLiteral("peso"), typedNumber(d.peso, QStringLiteral("Peso"), QVariant(QMetaType(QMetaType::QString))),
+             QStringLiteral("Peso")},
+            {QStringLiteral("codigo_fornecedor"), d.codigoFornecedor.toUpper(), QStringLiteral("Codigo Fornecedor")}};
+        CentralDb db = dbProdutos();
+        checkFields(db, QStringLiteral("produtos"), campos);
+        const QVariant codigo = produtoPorChave(db, d.chave.trimmed(), motivo);
+        if (!codigo.isValid())
             return false;
-        }
-        peso = textoDoNumero(*v);
+        QVariantList valores;
+        for (const FieldValue& c : campos)
+            valores << c.value;
+        db.execute(QStringLiteral("UPDATE produtos SET descr = ?, unidade = ?, unidade_fornecedor = ?, fator_conversao = ?,"
+                                  " cnpj_fornecedor = ?, peso = ?, codigo_fornecedor = ? WHERE codigo = ?"),
+                   valores << codigo);
+        return true;
+    } catch (const RefusedInput& e) {
+        *motivo = e.text();
+    } catch (const DbError& e) {
+        *motivo = QStringLiteral("Nada foi gravado: o banco de dados recusou a alteração (%1)").arg(e.text());
     }
-    CentralDb db = dbProdutos();
-    const QVariant codigo = produtoPorChave(db, d.chave.trimmed(), motivo);
-    if (!codigo.isValid())
-        return false;
-    db.execute(QStringLiteral("UPDATE produtos SET descr = ?, unidade = ?, unidade_fornecedor = ?, fator_conversao = ?,"
-                              " cnpj_fornecedor = ?, peso = ?, codigo_fornecedor = ? WHERE codigo = ?"),
-               {NomeProprio(d.descr), d.unidade.toUpper(), d.unidadeFornecedor.toUpper(), d.fatorConversao.toUpper(),
-                d.cnpj.toUpper(), peso, d.codigoFornecedor.toUpper(), codigo});
-    return true;
+    return false;
 }
 
 QList<QStringList> substitutos()

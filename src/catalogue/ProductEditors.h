@@ -16,9 +16,10 @@ struct DadosUnidade {
 // The product of the key (barcode, then code); nothing with *motivo when unknown or ambiguous.
 std::optional<DadosUnidade> leDadosUnidade(const QString& chave, QString* motivo);
 // Writes the product found by the key: the description in proper-name form, units, factor (as typed),
-// CNPJ and supplier code upper-cased, the weight with "," as decimal (empty: NULL). False with
-// *motivo, writing nothing, for an empty description (no reason), an unknown or ambiguous key or a
-// weight that is no number.
+// CNPJ and supplier code upper-cased, the weight read by readNumberBR (empty: NULL). False with
+// *motivo, writing nothing, for an empty description (no reason), an unknown or ambiguous key, a
+// weight that is no number, a value that does not fit its column (the field named) or a refusal of
+// the database.
 bool gravaDadosUnidade(const DadosUnidade& d, QString* motivo);
 
 // The recorded pairs, newest first: id, staying code, its description, leaving code, its

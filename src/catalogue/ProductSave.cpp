@@ -3,11 +3,13 @@
 #include "catalogue/ProductRecord.h"
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
 #include "core/routines/PurchaseCost.h"
 #include "core/routines/ScheduledPrices.h"
 #include "core/routines/TextUtilities.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/Clock.h"
+#include "platform/DbError.h"
 #include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
 
@@ -91,28 +93,52 @@ std::optional<MudancaPreco> perguntaPreco(const TelaProduto& t)
     return m;
 }
 
-// A measure box: "," as decimal, empty = NULL; anything else that is no number is refused.
-QVariant medida(const QString& texto, const QString& nome)
-{
-    QString t = texto.trimmed();
-    if (t.isEmpty())
-        return QVariant(QMetaType(QMetaType::Double));
-    t.replace(u',', u'.');
-    bool ok = false;
-    t.toDouble(&ok);
-    if (!ok)
-        throw RecusaGravacao{QStringLiteral("Valor inválido em %1: \"%2\"").arg(nome, texto)};
-    return t;
-}
-
-// A price factor saved with two decimals.
+// A price factor saved with two decimals; empty is NULL.
 QVariant fator(const QString& texto, const QString& nome)
 {
-    if (texto.trimmed().isEmpty())
-        return QVariant(QMetaType(QMetaType::Double));
-    if (!IsNumeric(texto))
-        throw RecusaGravacao{QStringLiteral("Valor inválido em %1: \"%2\"").arg(nome, texto)};
-    return Format(texto, QStringLiteral("0.00")).replace(u',', u'.');
+    const QVariant v = typedNumber(texto, nome);
+    return v.isNull() ? v : QVariant(sqlNumber(v.toDouble(), 2));
+}
+
+// The unit as the save writes it: inactivating always sets "IN", reactivating "UN".
+QString unidadeGravada(const TelaProduto& t)
+{
+    if (t.inativo)
+        return QStringLiteral("IN");
+    return t.guarda.unidade == u"IN" ? QStringLiteral("UN") : t.unidade;
+}
+
+// The product's own columns as the save writes them, each with its field's caption; a number box
+// that is no number is refused here (RefusedInput), before anything is asked or written.
+QList<FieldValue> camposDoProduto(const TelaProduto& t)
+{
+    const auto campo = [](const char* coluna, const QVariant& valor, const char* nome) {
+        return FieldValue{QLatin1String(coluna), valor, QString::fromUtf8(nome)};
+    };
+    const auto medida = [&](const char* coluna, const QString& texto, const char* nome) {
+        return campo(coluna, typedNumber(texto, QString::fromUtf8(nome)), nome);
+    };
+    return {campo("descr", NomeProprio(t.descr), "Descrição"),
+            campo("codigoNCM", t.ncm, "NCM"),
+            campo("cl_fiscal", t.ncm, "NCM"),
+            campo("Unidade", unidadeGravada(t), "UNID"),
+            campo("config2", t.grupo, "Grupo"),
+            campo("config3", t.modelo, "Modelo"),
+            campo("cnpj_fornecedor", t.cnpj, "CNPJ"),
+            campo("nome_fornecedor", t.razao, "Razão Social"),
+            campo("codigo_fornecedor", t.codigoFornecedor, "Codigo Fornecedor"),
+            campo("fator_conversao", t.fatorConversao, "Fator Conversão"),
+            campo("unidade_fornecedor", t.unidadeFornecedor, "Unidade Nota"),
+            medida("altura", t.altura, "Altura"),
+            medida("largura", t.largura, "Largura"),
+            medida("comprimento", t.comprimento, "Comprimento"),
+            medida("Peso", t.pesoBruto, "Peso Bruto"),
+            medida("Peso_Liquido", t.pesoLiquido, "Peso Liquido"),
+            medida("qtdmultcpr", t.multiploCompra, "Qtd por Cx/Fd"),
+            campo("RappiCorredor", t.corredor, "Corredor"),
+            campo("RappiSubCorredor", t.subCorredor, "SubCorredor"),
+            campo("preco_Ecommerce_Fator", fator(t.fatorEcommerce, QStringLiteral("Fator Ecom")), "Fator Ecom"),
+            campo("preco_APP_Fator", fator(t.fatorApp, QStringLiteral("Fator APP")), "Fator APP")};
 }
 
 void custoEPreco(SqlSession& db, const TelaProduto& t, const QString& venda, const QDate& inicio)
@@ -136,33 +162,39 @@ void gravaPreco(SqlSession& db, const TelaProduto& t, const QVariant& codigo, co
                 m.fimPromocao->toString(Qt::ISODate), kTodasAsLojas});
 }
 
-void gravaProduto(SqlSession& db, const TelaProduto& t, const QVariant& codigo)
+void gravaProduto(SqlSession& db, const TelaProduto& t, const QList<FieldValue>& campos, const QVariant& codigo)
 {
-    QString unidade = t.unidade;
-    bool bloqueado = t.bloqueadoEcommerce, rappi = t.rappi;
-    if (t.inativo) {
-        unidade = QStringLiteral("IN");
-        bloqueado = true;
-        rappi = false;
-    } else if (t.guarda.unidade == u"IN") {
-        unidade = QStringLiteral("UN");
+    const bool bloqueado = t.inativo || t.bloqueadoEcommerce;
+    const bool rappi = !t.inativo && t.rappi;
+    QStringList colunas;
+    QVariantList valores;
+    for (const FieldValue& c : campos) {
+        colunas << c.column + QStringLiteral(" = ?");
+        valores << c.value;
     }
-    const QVariant fatorEcom = fator(t.fatorEcommerce, QStringLiteral("Fator Ecom"));
-    const QVariant fatorApp = fator(t.fatorApp, QStringLiteral("Fator APP"));
-    db.execute(QStringLiteral(
-                   "UPDATE produtos SET descr = ?, codigoNCM = ?, cl_fiscal = ?, Unidade = ?, config2 = ?, config3 = ?,"
-                   " cnpj_fornecedor = ?, nome_fornecedor = ?, codigo_fornecedor = ?, fator_conversao = ?,"
-                   " unidade_fornecedor = ?, altura = ?, largura = ?, comprimento = ?, Peso = ?, Peso_Liquido = ?,"
-                   " qtdmultcpr = ?, rappi = ?, rappiCorredor = ?, categoriaOpa = ?, RappiSubCorredor = ?,"
-                   " integraEcommerce = ?, BloqueadoEcommerce = ?, preco_Ecommerce_Fator = ?, preco_APP_Fator = ?,"
-                   " preco_Ecommerce = preco * ?, preco_app = preco * ? WHERE codigo = ?"),
-               {NomeProprio(t.descr), t.ncm, t.ncm, unidade, t.grupo, t.modelo, t.cnpj, t.razao, t.codigoFornecedor,
-                t.fatorConversao, t.unidadeFornecedor, medida(t.altura, QStringLiteral("Altura")),
-                medida(t.largura, QStringLiteral("Largura")), medida(t.comprimento, QStringLiteral("Comprimento")),
-                medida(t.pesoBruto, QStringLiteral("Peso Bruto")), medida(t.pesoLiquido, QStringLiteral("Peso Liquido")),
-                medida(t.multiploCompra, QStringLiteral("Qtd por Cx/Fd")), int(rappi), t.corredor,
-                categoriaDoCorredor(t.corredor), t.subCorredor, t.integraEcommerce, int(bloqueado), fatorEcom,
-                fatorApp, fatorEcom, fatorApp, codigo});
+    const auto valorDe = [&](const QString& coluna) {
+        for (const FieldValue& c : campos)
+            if (c.column == coluna)
+                return c.value;
+        return QVariant();
+    };
+    const QVariant fatorEcom = valorDe(QStringLiteral("preco_Ecommerce_Fator"));
+    const QVariant fatorApp = valorDe(QStringLiteral("preco_APP_Fator"));
+    db.execute(QStringLiteral("UPDATE produtos SET %1, rappi = ?, categoriaOpa = ?, integraEcommerce = ?,"
+                              " BloqueadoEcommerce = ?, preco_Ecommerce = preco * ?, preco_app = preco * ?"
+                              " WHERE codigo = ?")
+                   .arg(colunas.join(QStringLiteral(", "))),
+               valores + QVariantList{int(rappi), categoriaDoCorredor(t.corredor), t.integraEcommerce, int(bloqueado),
+                                      fatorEcom, fatorApp, codigo});
+}
+
+// Everything the save would refuse, told before any question is asked.
+void confereTela(SqlSession& db, const TelaProduto& t, const QList<FieldValue>& campos)
+{
+    checkFields(db, QStringLiteral("produtos"), campos);
+    if (precoMudou(t))
+        if (const QString recusa = precosRecusados(db, t.venda, t.base, t.desconto, t.ipi, t.mva, t.frete); !recusa.isEmpty())
+            throw RefusedInput(recusa);
 }
 
 } // namespace
@@ -175,6 +207,11 @@ bool SalvaProduto(const TelaProduto& t)
         return false;
     }
     try {
+        const QList<FieldValue> campos = camposDoProduto(t);
+        {
+            CentralDb db = dbProdutos();
+            confereTela(db, t, campos);
+        }
         const std::optional<MudancaClasse> classe = perguntaClasse(t);
         const std::optional<MudancaPreco> preco = perguntaPreco(t);
         CentralDb db = dbProdutos();
@@ -187,7 +224,7 @@ bool SalvaProduto(const TelaProduto& t)
         }
         if (preco)
             gravaPreco(db, t, codigo, *preco);
-        gravaProduto(db, t, codigo);
+        gravaProduto(db, t, campos, codigo);
         tr.commit();
     } catch (const RecusaGravacao& r) {
         if (!r.texto.isEmpty())
@@ -195,6 +232,10 @@ bool SalvaProduto(const TelaProduto& t)
         return false;
     } catch (const RefusedInput& e) {
         MsgBox(e.text(), vbOKOnly + vbExclamation, QStringLiteral("Salvar"));
+        return false;
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("Nada foi gravado: o banco de dados recusou a alteração (%1)").arg(e.text()),
+               vbOKOnly + vbCritical, QStringLiteral("Salvar"));
         return false;
     }
     MsgBox(QStringLiteral("Alterações Salvas com Sucesso"), vbOKOnly + vbInformation, QStringLiteral("Salvar"));

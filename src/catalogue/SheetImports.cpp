@@ -4,8 +4,10 @@
 #include "catalogue/SheetTools.h"
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
 #include "core/routines/PurchaseCost.h"
 #include "core/screens/RefusedInput.h"
+#include "platform/DbError.h"
 #include "platform/Workbook.h"
 
 #include <QDir>
@@ -43,6 +45,8 @@ QStringList importaPrecosFornecedor(const WorkbookSheet& folha, const EmTrabalho
             retornos << QStringLiteral("Alterado com Sucesso - ") + descr.toString();
         } catch (const RefusedInput& e) {
             retornos << e.text();
+        } catch (const DbError& e) {
+            retornos << QStringLiteral("Não gravado: o banco de dados recusou a linha (%1)").arg(e.text());
         }
     }
     return retornos;
@@ -81,6 +85,13 @@ QStringList importaCategorias(const WorkbookSheet& folha, const EmTrabalho& emTr
             recusadas << recusa(i, QStringLiteral("códigos \"%1\" e \"%2\" devem ser números").arg(produto, categoria));
             continue;
         }
+        const QString fora = fieldMisfit(db, QStringLiteral("produtosCategorias"),
+                                         {{QStringLiteral("CODIGO_PRODUTO"), p, QStringLiteral("Codigo Produto")},
+                                          {QStringLiteral("CODIGO_CATEGORIA"), k, QStringLiteral("Codigo Categoria")}});
+        if (!fora.isEmpty()) {
+            recusadas << recusa(i, fora);
+            continue;
+        }
         db.execute(QStringLiteral("INSERT IGNORE INTO produtosCategorias (CODIGO_PRODUTO, CODIGO_CATEGORIA) VALUES (?, ?)"),
                    {p, k});
     }
@@ -89,26 +100,32 @@ QStringList importaCategorias(const WorkbookSheet& folha, const EmTrabalho& emTr
 
 QStringList importaDimensoes(const WorkbookSheet& folha, const EmTrabalho& emTrabalho)
 {
-    const QStringList nomes = {"Altura", "Largura", "Comprimento", "Peso", "Peso_Liquido"};
+    const std::pair<const char*, const char*> medidas[] = {
+        {"Altura", "altura"}, {"Largura", "largura"}, {"Comprimento", "comprimento"}, {"Peso", "peso"},
+        {"Peso_Liquido", "peso_liquido"}};
+    QStringList nomes;
+    for (const auto& [nome, coluna] : medidas)
+        nomes << QLatin1String(nome);
     const QList<int> c = folha.requireColumns(QStringList{"Codigo Produto"} + nomes);
     QStringList recusadas;
     CentralDb db = dbProdutos();
     for (int i = 0; i < folha.rowCount(); ++i) {
         if (emTrabalho)
             emTrabalho(folha.text(i, 0));
-        QVariantList valores;
         QString motivo;
-        for (int k = 0; k < nomes.size() && motivo.isEmpty(); ++k) {
-            const QVariant celula = folha.value(i, c[k + 1]);
-            const std::optional<double> v = numeroDaCelula(celula);
-            if (v)
-                valores << textoDoNumero(*v);
-            else if (celula.toString().trimmed().isEmpty())
-                valores << QVariant(QMetaType(QMetaType::QString)); // an empty cell keeps the column
-            else
-                motivo = QStringLiteral("%1 \"%2\" não é número").arg(nomes[k], celula.toString());
+        QVariant codigo;
+        QVariantList valores;
+        try {
+            QList<FieldValue> campos;
+            for (int k = 0; k < nomes.size(); ++k) // an empty cell keeps the column
+                campos << FieldValue{QLatin1String(medidas[k].second), typedNumber(folha.value(i, c[k + 1]), nomes[k]), nomes[k]};
+            checkFields(db, QStringLiteral("produtos"), campos);
+            for (const FieldValue& campo : std::as_const(campos))
+                valores << campo.value;
+            codigo = produtoPorChave(db, folha.text(i, c[0]).trimmed(), &motivo);
+        } catch (const RefusedInput& e) {
+            motivo = e.text();
         }
-        const QVariant codigo = motivo.isEmpty() ? produtoPorChave(db, folha.text(i, c[0]).trimmed(), &motivo) : QVariant();
         if (!motivo.isEmpty()) {
             recusadas << recusa(i, motivo);
             continue;

@@ -1,5 +1,6 @@
 #include "catalogue/SheetTools.h"
 
+#include "core/routines/DecimalText.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
@@ -25,15 +26,8 @@ void mostraLinha(QWidget* host, const QString& texto)
 
 std::optional<double> numeroDaCelula(const QVariant& celula)
 {
-    if (celula.typeId() == QMetaType::Double)
-        return celula.toDouble();
-    QString t = celula.toString().trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    const std::optional<DecimalText> lido = readNumberBR(celula);
+    return lido ? std::optional<double>(lido->value) : std::nullopt;
 }
 
 QString textoDoNumero(double valor)

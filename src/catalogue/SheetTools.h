@@ -18,8 +18,8 @@ QString escolhePlanilha(QWidget* host);
 // Shows the row in work in the host window's caption (no host: nothing).
 void mostraLinha(QWidget* host, const QString& texto);
 
-// A number from a cell: a number cell as it is; a text with "," or "." as decimal; nothing for an
-// empty cell or a text that is no number.
+// A number from a cell: a number cell as it is, a text as readNumberBR reads it; nothing for an empty
+// cell or a text that is no number ("nan", "inf" included).
 std::optional<double> numeroDaCelula(const QVariant& celula);
 // The number as a statement stores it: plain text with a point ("1.5", "12").
 QString textoDoNumero(double valor);

@@ -68,6 +68,7 @@ void Valida_Arquivo_Produtos::carrega()
         {"txt_codigoFornecedor", d ? d->codigoFornecedor : QString()}, {"txt_Peso", d ? d->peso : QString()}};
     for (const auto& [nome, valor] : caixas)
         m_boxes.value(QString::fromLatin1(nome))->setText(valor);
+    m_carregado = d ? texto("TXT_CODIGO").trimmed() : QString();
     if (!d)
         MsgBox(motivo.startsWith(QStringLiteral("Produto não encontrado")) ? QStringLiteral("Produto não encontrado") : motivo,
                vbOKOnly + vbExclamation, kTitulo);
@@ -78,6 +79,17 @@ void Valida_Arquivo_Produtos::salvar()
     const DadosUnidade d{texto("TXT_CODIGO"),        texto("txt_Descricao"),    texto("txt_unidade"),
                          texto("txt_unidadeFornecedor"), texto("txt_FatorConversao"), texto("txt_CNPJFornecedor"),
                          texto("txt_codigoFornecedor"), texto("txt_Peso")};
+    if (d.descr.isEmpty())
+        return;
+    if (d.chave.trimmed() != m_carregado) {
+        MsgBox(m_carregado.isEmpty()
+                   ? QStringLiteral("Tecle Enter no código para carregar o produto %1 antes de salvar.").arg(d.chave.trimmed())
+                   : QStringLiteral("Os dados na tela são do produto %1. Tecle Enter no código para carregar o produto %2 "
+                                    "antes de salvar.")
+                         .arg(m_carregado, d.chave.trimmed()),
+               vbOKOnly + vbExclamation, kTitulo);
+        return;
+    }
     QString motivo;
     if (gravaDadosUnidade(d, &motivo)) {
         accept();
@@ -90,8 +102,11 @@ void Valida_Arquivo_Produtos::salvar()
 void Valida_Arquivo_Produtos::pesquisa()
 {
     openScreenModal(QStringLiteral("Pesquisa_Produto"), this);
-    if (!Parametro[0].toString().isEmpty())
-        m_boxes.value("TXT_CODIGO")->setText(Parametro[0].toString());
+    if (Parametro[0].toString().isEmpty())
+        return;
+    // The chosen product is loaded at once: the boxes never show one product under another's code.
+    m_boxes.value("TXT_CODIGO")->setText(Parametro[0].toString());
+    carrega();
 }
 
 } // namespace faunora

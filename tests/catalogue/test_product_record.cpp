@@ -295,14 +295,18 @@ TEST_F(CadastroProdutoTest, FailureInTheProductUpdateLeavesNoPriceRow)
     execProdutos("CREATE TRIGGER faunoradb2.produtos_falha BEFORE UPDATE ON faunoradb2.produtos FOR EACH ROW"
                  " BEGIN IF NEW.config2 = 'FALHA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha'; END IF; END");
     combo("combo_Config2")->setEditText("FALHA");
-    EXPECT_ANY_THROW(m_tela->salvar());
+    child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     execProdutos("DROP TRIGGER faunoradb2.produtos_falha");
+    // The refusal is said, the whole save rolled back, and the typed values stay on the screen.
+    EXPECT_TRUE(m_ui.lastPrompt().startsWith(QString::fromUtf8("Nada foi gravado: o banco de dados recusou a alteração")))
+        << m_ui.lastPrompt().toStdString();
     EXPECT_EQ(contagem("Precos"), 0);
+    EXPECT_EQ(caixa("TXT_VENDA"), "155,00");
     // A measure that is no number is refused before anything is written.
     combo("combo_Config2")->setEditText("RACAO");
     digita("txt_PesoBruto", "quinze");
     child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
-    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Valor inválido em Peso Bruto: \"quinze\""));
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Peso Bruto: não é um número"));
     EXPECT_EQ(contagem("Precos"), 0);
 }
 
@@ -363,7 +367,7 @@ TEST_F(CadastroProdutoTest, ReleaseOffersTheNextProductOfTheModel)
     // A save that is refused releases nothing.
     digita("txt_PesoBruto", "quinze");
     child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->click();
-    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Valor inválido em Peso Bruto: \"quinze\""));
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Peso Bruto: não é um número"));
     EXPECT_EQ(valor("SELECT SUM(cadastroLiberado) FROM produtos").toInt(), 0);
     EXPECT_TRUE(child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->isVisible());
     digita("txt_PesoBruto", "15");

@@ -102,8 +102,8 @@ TEST_F(WorkbookToolsTest, NewProductsRulesAndCodes)
          linha("CAIXA GRANDE", "OUTRO", "7891006", "UNIDADE", "CX", 1, 20)}));
     EXPECT_EQ(r.gravadas, 4);
     EXPECT_EQ(r.puladas, 1);
-    EXPECT_EQ(r.recusadas, (QStringList{QString::fromUtf8("Linha 7: \"CustoBase\" vazio ou não numérico"),
-                                        QString::fromUtf8("Linha 8: \"UnidadeMedidaProduto\" com mais de 6 caracteres")}));
+    EXPECT_EQ(r.recusadas, (QStringList{QString::fromUtf8("Linha 7: CustoBase: vazio"),
+                                        QString::fromUtf8("Linha 8: UnidadeMedidaProduto: texto acima do limite de 6 caracteres")}));
     EXPECT_EQ(linhas("SELECT codigo, cod_alt, descr, unidade, unidade_fornecedor, CL_FISCAL, tribut, dataCadastro"
                      " FROM produtos WHERE codigo <> 900 ORDER BY codigo"),
               (QStringList{QString::fromUtf8("500|7890500|Antigo Refeito|UN|UNN|2309100|*T07|2019-01-01"),
@@ -260,7 +260,7 @@ TEST_F(WorkbookToolsTest, CategoriesAndDimensions)
     EXPECT_EQ(linhas("SELECT CONCAT_WS('|', altura, largura, comprimento, peso, peso_liquido) FROM produtos WHERE codigo = 14"),
               QStringList{"10.00|20.00|30.00|1.500|2.000"});
     EXPECT_TRUE(m_ui.lastPrompt().contains(QString::fromUtf8("Linha 3: 12 é código de um produto e código de barras de outro")));
-    EXPECT_TRUE(m_ui.lastPrompt().contains(QString::fromUtf8("Linha 4: Altura \"alto\" não é número")));
+    EXPECT_TRUE(m_ui.lastPrompt().contains(QString::fromUtf8("Linha 4: Altura: não é um número")));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM produtos WHERE altura IS NOT NULL").toInt(), 1);
 }
 

@@ -93,15 +93,20 @@ struct Pedido {
     bool componentesGuardados = false; // the product holds these components already
 };
 
+void lePrecos(Pedido& lido, const PedidoCustoCompra& p)
+{
+    lido.venda = precoDeVenda(p.precoVenda);
+    lido.c = {componente(p.base, QStringLiteral("preço base")), componente(p.desconto, QStringLiteral("desconto")),
+              componente(p.ipi, QStringLiteral("IPI")), componente(p.mva, QStringLiteral("MVA")),
+              componente(p.frete, QStringLiteral("frete"))};
+}
+
 Pedido lePedido(int indice, const PedidoCustoCompra& p)
 {
     Pedido lido;
     lido.indice = indice;
     lido.chave = chaveDoProduto(p.produto);
-    lido.venda = precoDeVenda(p.precoVenda);
-    lido.c = {componente(p.base, QStringLiteral("preço base")), componente(p.desconto, QStringLiteral("desconto")),
-              componente(p.ipi, QStringLiteral("IPI")), componente(p.mva, QStringLiteral("MVA")),
-              componente(p.frete, QStringLiteral("frete"))};
+    lePrecos(lido, p);
     lido.inicio = diaPedido(p.inicioVenda);
     return lido;
 }
@@ -397,6 +402,18 @@ QStringList AtualizaCustoCompraLote(SqlSession& db, const QList<PedidoCustoCompr
         inserePrecos(db, grupo, agora);
     }
     return recusas;
+}
+
+QString precosRecusados(SqlSession& db, const QVariant& precoVenda, const QVariant& base, const QVariant& desconto,
+                        const QVariant& ipi, const QVariant& mva, const QVariant& frete)
+{
+    try {
+        Pedido p;
+        lePrecos(p, {QVariant(), precoVenda, base, desconto, ipi, mva, frete, QVariant()});
+        return foraDosLimites(db, p);
+    } catch (const RefusedInput& e) {
+        return e.text();
+    }
 }
 
 void RecalculaCustoCompra(SqlSession& db)

@@ -40,6 +40,11 @@ struct PedidoCustoCompra {
 // pedido's index, the refusal's text, or an empty text for a pedido written.
 QStringList AtualizaCustoCompraLote(SqlSession& db, const QList<PedidoCustoCompra>& pedidos);
 
+// What AtualizaCustoCompra would refuse in these prices and components, before anything is asked or
+// written (a screen checks them first); empty when they would be taken.
+QString precosRecusados(SqlSession& db, const QVariant& precoVenda, const QVariant& base, const QVariant& desconto,
+                        const QVariant& ipi, const QVariant& mva, const QVariant& frete);
+
 // Gives every product with a code above 0 the final cost (PRCOMPRA) its components give, in one
 // statement that visits only the products whose cost differs (custo_pendente, indexed).
 void RecalculaCustoCompra(SqlSession& db);

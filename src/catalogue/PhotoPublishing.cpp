@@ -17,6 +17,18 @@ namespace {
 
 [[noreturn]] void falha(const QString& texto) { throw std::runtime_error(texto.toStdString()); }
 
+// Every published address must hold "faunora": it is how the catalogue knows a product has a published
+// photo (and is awaiting release). A base without it would mark products nothing ever finds again.
+QString baseConferida()
+{
+    const QString base = enderecoBaseFotos();
+    if (!base.contains(QLatin1String("faunora"), Qt::CaseInsensitive))
+        falha(QStringLiteral("O endereço das fotos publicadas (FAUNORA_PHOTO_PUBLIC_BASE = \"%1\") não contém \"faunora\":"
+                             " nenhuma foto foi marcada como publicada.")
+                  .arg(base));
+    return base;
+}
+
 } // namespace
 
 QString enderecoBaseFotos()
@@ -26,7 +38,7 @@ QString enderecoBaseFotos()
 
 int marcaFotosPublicadas(const QStringList& linhas)
 {
-    const QString base = enderecoBaseFotos();
+    const QString base = baseConferida();
     CentralDb db = dbProdutos();
     Transaction t(db);
     int aplicadas = 0;
@@ -45,6 +57,7 @@ int marcaFotosPublicadas(const QStringList& linhas)
 
 void publicaFotos()
 {
+    baseConferida();
     const QString programa = programPath(setting(QStringLiteral("PHOTO_SCRIPT"), QStringLiteral("ATUALIZAR.BAT")));
     const int segundos = setting(QStringLiteral("PHOTO_SCRIPT_TIMEOUT"), QStringLiteral("600")).toInt();
     const int status = runAndWait(programa, {}, segundos > 0 ? segundos * 1000 : 600000, programFolder());

@@ -12,13 +12,15 @@ namespace faunora {
 QString enderecoBaseFotos();
 
 // Marks the products of the listed files ("<barcode>.png") in one transaction; empty lines are
-// skipped (they would name every product without a barcode). Returns the lines applied.
+// skipped (they would name every product without a barcode). Returns the lines applied. A base
+// address without "faunora" raises std::runtime_error before anything is marked.
 int marcaFotosPublicadas(const QStringList& linhas);
 
 // The whole run: the publishing program (FAUNORA_PHOTO_SCRIPT under the program folder) awaited up to
 // FAUNORA_PHOTO_SCRIPT_TIMEOUT seconds, then the marks, then "Novas Fotos Atualizadas com Sucesso".
-// A program that cannot start, fails or times out, or a list that cannot be read, raises
-// std::runtime_error before anything is marked.
+// A base address without "faunora" (checked before the program starts), a program that cannot start,
+// fails or times out, or a list that cannot be read, raises std::runtime_error before anything is
+// marked.
 void publicaFotos();
 
 // The FTP test: sends "teste.txt" of the program folder under that name to FAUNORA_FTP_URL with the

@@ -218,18 +218,26 @@ TEST_F(OnlineTest, PublishingAwaitsTheProgramAndMarksTheListedProducts)
     grava("publica.sh", "#!/bin/sh\nsleep 1\nprintf '7890101.png\\r\\n\\r\\n7890102.PNG\\r\\n' > fotos.txt\n");
     QFile::setPermissions(m_pasta.filePath("publica.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("FAUNORA_PHOTO_SCRIPT", "publica.sh");
+    // A published address must hold "faunora": a base without it is refused before the program runs.
+    EXPECT_THROW(publicaFotos(), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(m_pasta.filePath("fotos.txt")));
+    EXPECT_EQ(valor("SELECT SUM(rappi) FROM produtos").toInt(), 0);
+    qputenv("FAUNORA_PHOTO_PUBLIC_BASE", "http://cdn.Faunora.test/fotos/");
     publicaFotos();
+    qunsetenv("FAUNORA_PHOTO_PUBLIC_BASE");
     EXPECT_EQ(m_ui.lastPrompt(), "Novas Fotos Atualizadas com Sucesso");
     EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT_WS('|', codigo, urlFoto, rappi, integraEcommerce) ORDER BY codigo)"
-                    " FROM produtos WHERE urlFoto LIKE '%127.0.0.1%' OR rappi = 1")
+                    " FROM produtos WHERE urlFoto LIKE '%cdn.faunora%' OR rappi = 1")
                   .toString(),
-              QString("101|http://127.0.0.1:%1/7890101.png|1|1").arg(m_stub.port()));
+              "101|http://cdn.Faunora.test/fotos/7890101.png|1|1");
 
     // A program that fails marks nothing and is a failure of the run.
+    qputenv("FAUNORA_PHOTO_PUBLIC_BASE", "http://cdn.faunora.test/");
     execProdutos("UPDATE produtos SET rappi = 0");
     grava("publica.sh", "#!/bin/sh\nexit 3\n");
     m_ui.clear();
     EXPECT_THROW(publicaFotos(), std::runtime_error);
+    qunsetenv("FAUNORA_PHOTO_PUBLIC_BASE");
     EXPECT_EQ(valor("SELECT SUM(rappi) FROM produtos").toInt(), 0);
     EXPECT_TRUE(m_ui.msgBoxes().isEmpty());
 }

@@ -246,7 +246,8 @@ void answer(int fd, const HttpStubRequest& request, const HttpStubReply& reply)
 {
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
                        "\r\nContent-Type: " + reply.contentType +
-                       "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                       "\r\nContent-Length: " +
+                       QByteArray::number(reply.declaredLength >= 0 ? reply.declaredLength : reply.body.size()) +
                        "\r\nConnection: close\r\n\r\n";
     if (request.method != "HEAD")
         bytes += reply.body;

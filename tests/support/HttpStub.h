@@ -32,6 +32,7 @@ struct HttpStubReply {
     QByteArray contentType = "text/plain; charset=utf-8";
     int delayMs = 0;           // wait before answering
     bool closeWithoutAnswer = false; // drop the connection after reading the request
+    qint64 declaredLength = -1; // Content-Length to announce when it is not the body's (an answer cut short)
 };
 
 // "http://127.0.0.1:<port>" + pathAndQuery on a port where nothing listens (a host that is down).

@@ -5,6 +5,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Settings.h"
 
+#include <QImage>
 #include <QUrl>
 
 namespace faunora {
@@ -27,13 +28,14 @@ HttpOptions photoRequestOptions()
     return options;
 }
 
+// A photo is kept only when the whole answer arrived and it is a PNG that decodes.
 QString answerProblem(const HttpResponse& answer)
 {
     if (!answer.ok)
         return answer.error;
     if (answer.status != 200)
         return QStringLiteral("o servidor de fotos respondeu %1").arg(answer.status);
-    if (!answer.body.startsWith(kPngSignature))
+    if (!answer.body.startsWith(kPngSignature) || QImage::fromData(answer.body, "PNG").isNull())
         return QStringLiteral("a resposta do servidor de fotos não é uma imagem PNG");
     return QString();
 }

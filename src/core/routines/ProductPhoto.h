@@ -26,7 +26,8 @@ struct [[nodiscard]] PhotoFetchResult {
 };
 
 // Fetches the barcode's photo from the photo server into its file, creating FOTOS_PRODUTOS when
-// missing. The file is replaced only by a 200 answer holding a PNG, written whole through a
+// missing. The file is replaced only by a 200 answer that arrived whole and holds a PNG that decodes,
+// written whole through a
 // temporary file; a refused barcode is neither fetched nor written, and any other answer, an
 // unreachable server or a time-out (FAUNORA_PHOTO_TIMEOUT seconds) leaves the old photo as it was.
 PhotoFetchResult fetchProductPhoto(const QString& barcode);

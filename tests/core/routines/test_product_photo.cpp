@@ -94,6 +94,8 @@ TEST_F(ProductPhoto_, AnythingButA200PngKeepsTheOldPhotoAndSaysSo)
         {"202", {202, png, "image/png"}},
         {"time-out", {200, png, "image/png", 2500}},
         {"dropped", {200, png, "image/png", 0, true}},
+        {"cut mid-download", {200, png.left(png.size() / 2), "image/png", 0, false, png.size()}},
+        {"PNG signature and junk", {200, png.left(8) + QByteArray(200, 'x'), "image/png"}},
     };
     for (const Case& c : cases) {
         stub.enqueue(c.reply);

@@ -1,6 +1,6 @@
 #include "kiosk/PriceLayout.h"
 
-#include "platform/VbFormat.h"
+#include "core/routines/DecimalText.h"
 
 namespace faunora {
 
@@ -30,7 +30,7 @@ bool layPromotion(PriceLayout& l, const QString& tipo, const QString& arg1, cons
         l.promo = shown(arg2 + QStringLiteral(" desconto"), kValueTop);
     } else if (tipo == QLatin1String("FIDELIDADE")) {
         l.tipo = shown(QStringLiteral("Preço exclusivo para clientes FIDELIDADE"), kConditionTop);
-        l.promo = shown(reais(precoFidelidade(arg1, arg2).replace(u'.', u',')), kValueTop);
+        l.promo = shown(reais(precoFidelidade(arg1, arg2)), kValueTop);
     } else if (tipo == QLatin1String("OUTRA_D")) {
         l.tipo = shown(QStringLiteral("NA ") + arg3 + QStringLiteral(" UNIDADE"), kUnitTop);
         l.promo = shown(arg1 + QStringLiteral(" DESC."), 3780);
@@ -49,7 +49,8 @@ bool layPromotion(PriceLayout& l, const QString& tipo, const QString& arg1, cons
 
 } // namespace
 
-QString reais(const QVariant& amount) { return QStringLiteral("R$ ") + Format(amount, QStringLiteral("0.00")); }
+// Prices kept as text are read by the one rule ("139.90" is 139,90, never 13990,00).
+QString reais(const QVariant& amount) { return QStringLiteral("R$ ") + shownPrice(amount); }
 
 QString precoFidelidade(const QString& arg1, const QString& arg2) { return arg2.trimmed().isEmpty() ? arg1 : arg2; }
 

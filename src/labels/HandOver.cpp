@@ -1,7 +1,7 @@
 #include "labels/HandOver.h"
 
 #include "core/ProcessContext.h"
-#include "platform/VbFormat.h"
+#include "core/routines/DecimalText.h"
 
 namespace faunora {
 
@@ -9,20 +9,17 @@ QString slotText(int slot) { return Parametro[slot].toString(); }
 
 double numberOf(const QVariant& value, bool* ok)
 {
-    double number = 0;
-    bool read = false;
     const int type = value.typeId();
-    if (type == QMetaType::Int || type == QMetaType::Double || type == QMetaType::LongLong)
-        number = value.toDouble(&read);
-    else if (type == QMetaType::QString)
-        read = parseNumberBR(value.toString(), &number);
+    std::optional<DecimalText> number;
+    if (type == QMetaType::Int || type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::QString)
+        number = readNumberBR(value);
     if (ok)
-        *ok = read;
-    return read ? number : 0;
+        *ok = number.has_value();
+    return number ? number->value : 0;
 }
 
 double slotNumber(int slot, bool* ok) { return numberOf(Parametro[slot], ok); }
 
-QString slotTwoDecimals(int slot) { return Format(Parametro[slot], QStringLiteral("0.00")); }
+QString slotTwoDecimals(int slot) { return shownPrice(Parametro[slot]); }
 
 } // namespace faunora

@@ -74,9 +74,11 @@ QStringList messageFileLines(const QList<SmsRow>& rows)
 {
     QStringList lines{QStringLiteral("Celular;Mensagem")};
     for (const SmsRow& row : rows) {
+        // A line break of any kind (CR LF, CR, or the LF of the text box) becomes one blank.
         QString message = row.mensagem;
+        message.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         message.replace(u'\r', u' ');
-        message.remove(u'\n');
+        message.replace(u'\n', u' ');
         QString line = row.celular + u';' + message;
         lines << line.replace(QStringLiteral("  "), QStringLiteral(" "));
     }

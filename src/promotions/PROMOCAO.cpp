@@ -1,6 +1,7 @@
 #include "promotions/PROMOCAO.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
 #include "core/Version.h"
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
@@ -53,10 +54,10 @@ void setLocked(QWidget* w, bool locked)
 // The promotional price: the sale price times the factor, when both are numbers.
 std::optional<QString> promotionalPrice(const QString& preco, const QString& fator)
 {
-    double p = 0, f = 0;
-    if (!parseNumberBR(preco, &p) || !parseNumberBR(fator, &f))
+    const std::optional<DecimalText> p = readNumberBR(preco), f = readNumberBR(fator);
+    if (!p || !f)
         return std::nullopt;
-    return Format(p * f, QStringLiteral("0.00"));
+    return priceText(p->value * f->value);
 }
 
 } // namespace
@@ -263,7 +264,7 @@ void PROMOCAO::AplicaTipo()
         m_args[i]->setVisible(shown);
     }
     if (type->fill == PromotionFill::SaleAndPromotional)
-        m_args[0]->setText(Format(m_preco->text(), QStringLiteral("0.00")));
+        m_args[0]->setText(shownPrice(m_preco->text()));
     fillPromotionalPrice();
 }
 
@@ -283,7 +284,7 @@ void PROMOCAO::EscolheProduto()
         return;
     m_codigo->setText(Parametro[0].toString());
     m_descricao->setText(Parametro[1].toString());
-    m_preco->setText(Format(Parametro[3], QStringLiteral("0.00")));
+    m_preco->setText(shownPrice(Parametro[3]));
     m_descricao->setFocus();
     AplicaTipo();
 }

@@ -1,6 +1,7 @@
 #include "promotions/PromotionImport.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/FieldCheck.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/DbError.h"
 #include "platform/Http.h"
@@ -43,23 +44,26 @@ int codeOf(const SheetReader& r, int row)
 
 QString dateOf(const SheetReader& r, int row, Column c, const char* name)
 {
-    const QString text = Format(r.value(row, c), QStringLiteral("yyyy-mm-dd"));
-    if (!QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid())
+    const std::optional<QDate> day = promotionDay(r.value(row, c));
+    if (!day)
         throw RefusedInput(QStringLiteral("%1 \"%2\" não é uma data").arg(QLatin1String(name), r.text(row, c)));
-    return text;
+    return day->toString(Qt::ISODate);
 }
 
-// EXIBE and IMAGEM: 1 or 0; an empty cell is 0.
+// EXIBE and IMAGEM: 1 or 0, as the register writes them; an empty cell is 0.
 int flagOf(const SheetReader& r, int row, Column c, const char* name)
 {
     const QString text = r.text(row, c).trimmed();
     if (text.isEmpty())
         return 0;
-    const std::optional<int> flag = wholeNumber(text);
+    const std::optional<int> flag = promotionFlag(text);
     if (!flag)
         throw RefusedInput(QStringLiteral("%1 \"%2\" não é 0 nem 1").arg(QLatin1String(name), text));
     return *flag;
 }
+
+// A text as the register writes it: never NULL, an empty cell an empty text.
+QString textOf(const QString& cell) { return cell.isNull() ? QStringLiteral("") : importedText(cell); }
 
 // ARG1 to ARG3 of a loyalty-priced row: the catalogue price, that price less the sheet's ARG1 per
 // cent, and the sheet's ARG1.
@@ -78,23 +82,35 @@ QStringList loyaltyArguments(const SheetReader& r, int row, const QHash<int, dou
             r.text(row, Arg1)};
 }
 
-QVariantList rowValues(const SheetReader& r, int row, const QHash<int, double>& prices)
+QVariantList rowValues(SqlSession& db, const SheetReader& r, int row, const QHash<int, double>& prices)
 {
     const int code = codeOf(r, row);
     QStringList args{r.text(row, Arg1), r.text(row, Arg2), r.text(row, Arg3)};
     if (r.loyaltyPriced(row))
         args = loyaltyArguments(r, row, prices, code);
-    return {code,
-            importedText(r.text(row, Descricao)),
-            importedText(r.text(row, Tipo)),
-            importedText(args[0]),
-            importedText(args[1]),
-            importedText(args[2]),
-            dateOf(r, row, Inicio, "INICIO"),
-            dateOf(r, row, Final, "FINAL"),
-            flagOf(r, row, Exibe, "EXIBE"),
-            flagOf(r, row, Imagem, "IMAGEM"),
-            importedText(r.text(row, Lojas))};
+    const QString tipo = textOf(r.text(row, Tipo));
+    QString message;
+    const auto kept = keptArguments(tipo, {textOf(args[0]), textOf(args[1]), textOf(args[2])}, &message);
+    if (!kept)
+        throw RefusedInput(message);
+    const QVariantList values{code,
+                              textOf(r.text(row, Descricao)),
+                              tipo,
+                              (*kept)[0],
+                              (*kept)[1],
+                              (*kept)[2],
+                              dateOf(r, row, Inicio, "INICIO"),
+                              dateOf(r, row, Final, "FINAL"),
+                              flagOf(r, row, Exibe, "EXIBE"),
+                              flagOf(r, row, Imagem, "IMAGEM"),
+                              textOf(r.text(row, Lojas))};
+    QList<FieldValue> fields;
+    const char* const columns[] = {"DescricaoProduto", "Tipo", "ARG1", "ARG2", "ARG3"};
+    for (int i = 0; i < 5; ++i)
+        fields << FieldValue{QLatin1String(columns[i]), values[i + 1], kColumns[i + 1]};
+    fields << FieldValue{QStringLiteral("loja"), values[10], kColumns[Lojas]};
+    checkFields(db, QStringLiteral("promocoes"), fields);
+    return values;
 }
 
 // The catalogue prices of the loyalty-priced rows, by one query.
@@ -151,7 +167,7 @@ ImportOutcome importPromotionSheet(const WorkbookSheet& sheet, const std::functi
         try {
             db.execute(QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
                                       " DataInicio, DataFinal, Exibe, imagem, loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       rowValues(r, row, prices));
+                       rowValues(db, r, row, prices));
         } catch (const RefusedInput& e) {
             return refusedRow(row, e.text());
         } catch (const DbError& e) {

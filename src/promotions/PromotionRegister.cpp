@@ -2,7 +2,9 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
 #include "core/routines/PromotionsOfDay.h"
+#include "platform/DbError.h"
 #include "platform/VbFormat.h"
 
 #include <QHash>
@@ -35,22 +37,15 @@ RegisterOutcome promotionGone(int id, const QString& nothingDone)
 
 struct CheckedFields {
     QDate inicio, final;
+    std::array<QString, 3> args;
     QString message; // empty when the fields can be written
 };
-
-std::optional<QDate> typedDate(const QString& text)
-{
-    const QDateTime moment = parseDateBR(text.trimmed());
-    if (!moment.isValid())
-        return std::nullopt;
-    return moment.date();
-}
 
 CheckedFields checkDates(const PromotionFields& f)
 {
     CheckedFields c;
-    const std::optional<QDate> inicio = typedDate(f.inicio);
-    const std::optional<QDate> final = typedDate(f.final);
+    const std::optional<QDate> inicio = promotionDay(f.inicio);
+    const std::optional<QDate> final = promotionDay(f.final);
     if (!inicio)
         c.message = QStringLiteral("Data de início inválida: \"%1\".").arg(f.inicio);
     else if (!final)
@@ -100,8 +95,35 @@ QHash<int, QString> descriptionsOf(SqlSession& db, const QList<int>& codes)
 
 QVariantList rowValues(int code, const QString& descricao, const PromotionFields& f, const CheckedFields& c)
 {
-    return {code,   descricao, f.tipo,        f.arg1, f.arg2, f.arg3, c.inicio.toString(Qt::ISODate),
+    return {code,   descricao, f.tipo,        c.args[0], c.args[1], c.args[2], c.inicio.toString(Qt::ISODate),
             c.final.toString(Qt::ISODate), f.exibe ? 1 : 0, registerStoreList(f.lojas)};
+}
+
+// Why a row of rowValues would not fit promocoes, naming the register's field; empty when it fits.
+QString rowMisfit(SqlSession& db, const QVariantList& row)
+{
+    const char* const columns[] = {"CodigoProduto", "DescricaoProduto", "Tipo", "ARG1", "ARG2", "ARG3"};
+    const char* const names[] = {"CODIGO DO PRODUTO", "DESCRIÇÃO", "TIPO PROMOÇÃO", "ARG1", "ARG2", "ARG3"};
+    QList<FieldValue> fields;
+    for (int i = 0; i < 6; ++i)
+        fields << FieldValue{QLatin1String(columns[i]), row[i], QString::fromUtf8(names[i])};
+    return fieldMisfit(db, QStringLiteral("promocoes"), fields);
+}
+
+QString nothingWritten(const DbError& e)
+{
+    return QStringLiteral("Nada foi gravado: o banco de dados recusou a promoção (%1).").arg(e.text());
+}
+
+// The dates and the arguments as they are written; the message says what was refused.
+CheckedFields checkFieldsOf(const PromotionFields& f)
+{
+    CheckedFields c = checkDates(f);
+    if (!c.message.isEmpty())
+        return c;
+    if (const auto args = keptArguments(f.tipo, {f.arg1, f.arg2, f.arg3}, &c.message))
+        c.args = *args;
+    return c;
 }
 
 } // namespace
@@ -117,6 +139,53 @@ std::optional<int> wholeNumber(const QString& text)
     if (!digits.match(text).hasMatch())
         return std::nullopt;
     return text.toInt();
+}
+
+std::optional<std::array<QString, 3>> keptArguments(const QString& tipo, const std::array<QString, 3>& args,
+                                                    QString* message)
+{
+    std::array<QString, 3> kept = args;
+    const PromotionType* type = findPromotionType(tipo);
+    for (int i = 0; type && i < 3; ++i) {
+        if (!type->prices[i] || args[i].trimmed().isEmpty())
+            continue;
+        const std::optional<DecimalText> price = readNumberBR(args[i]);
+        if (!price) {
+            *message = QStringLiteral("ARG%1 (%2): \"%3\" não é um preço (ex.: 139,90)")
+                           .arg(i + 1)
+                           .arg(QString::fromUtf8(type->arguments[i]).remove(u':').trimmed(), args[i]);
+            return std::nullopt;
+        }
+        kept[i] = priceText(price->value);
+    }
+    return kept;
+}
+
+std::optional<QDate> promotionDay(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate().isValid() ? std::optional<QDate>(value.toDate()) : std::nullopt;
+    if (holdsNumber(value)) {
+        // A date serial; below 1 it is a time of day alone.
+        if (!(value.toDouble() >= 1))
+            return std::nullopt;
+        const QDateTime moment = serialToDate(value.toDouble());
+        return moment.isValid() ? std::optional<QDate>(moment.date()) : std::nullopt;
+    }
+    static const QRegularExpression withDay(QStringLiteral(R"(^\s*(\d{1,2}/\d{1,2}/\d{2,4}|\d{4}-\d{1,2}-\d{1,2})(\s|$))"));
+    const QString text = value.toString();
+    if (!withDay.match(text).hasMatch())
+        return std::nullopt;
+    const QDateTime moment = parseDateBR(text.trimmed());
+    return moment.isValid() ? std::optional<QDate>(moment.date()) : std::nullopt;
+}
+
+std::optional<int> promotionFlag(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t == u"0" || t == u"1")
+        return t.toInt();
+    return std::nullopt;
 }
 
 QList<RegisterRow> listRegisterPromotions(bool ativa, bool porData, const QDate& today)
@@ -169,7 +238,7 @@ QString normaliseCodeText(const QString& text)
 
 RegisterOutcome insertPromotions(const PromotionFields& f)
 {
-    const CheckedFields checked = checkDates(f);
+    const CheckedFields checked = checkFieldsOf(f);
     if (!checked.message.isEmpty())
         return refused(checked.message);
     QString message;
@@ -181,7 +250,7 @@ RegisterOutcome insertPromotions(const PromotionFields& f)
         return refused(QStringLiteral("Informe o código do produto."));
     // The online shop takes the promotional price as its offer (a number with a decimal point).
     const bool offer = f.lojas[kOnlineShop] && f.tipo.contains(QLatin1String("DE_POR"));
-    const std::optional<DecimalText> price = readNumberBR(f.arg2);
+    const std::optional<DecimalText> price = readNumberBR(checked.args[1]);
     if (offer && !price)
         return refused(QStringLiteral("O preço POR \"%1\" não é um número: a oferta do ecommerce precisa dele.").arg(f.arg2));
 
@@ -199,36 +268,55 @@ RegisterOutcome insertPromotions(const PromotionFields& f)
     } else {
         descriptions.insert(codes->first(), f.descricao);
     }
-    Transaction t(db);
-    for (int code : *codes) {
-        db.execute(QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
-                                  " DataInicio, DataFinal, Exibe, loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   rowValues(code, descriptions.value(code), f, checked));
-        if (offer)
-            db.execute(QStringLiteral("UPDATE produtos SET oferta_ecommerce = ?, inicio_oferta = ?, final_oferta = ?"
-                                      " WHERE codigo = ?"),
-                       {price->text, checked.inicio.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"),
-                        checked.final.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"), code});
+    if (const QString misfit = rowMisfit(db, rowValues(codes->first(), descriptions.value(codes->first()), f, checked));
+        !misfit.isEmpty())
+        return refused(misfit);
+    if (offer)
+        if (const QString misfit = fieldMisfit(db, QStringLiteral("produtos"),
+                                               {{QStringLiteral("oferta_ecommerce"), price->text, QStringLiteral("ARG2 (POR)")}});
+            !misfit.isEmpty())
+            return refused(misfit);
+    try {
+        Transaction t(db);
+        for (int code : *codes) {
+            db.execute(QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
+                                      " DataInicio, DataFinal, Exibe, loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       rowValues(code, descriptions.value(code), f, checked));
+            if (offer)
+                db.execute(QStringLiteral("UPDATE produtos SET oferta_ecommerce = ?, inicio_oferta = ?, final_oferta = ?"
+                                          " WHERE codigo = ?"),
+                           {price->text, checked.inicio.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"),
+                            checked.final.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"), code});
+        }
+        t.commit();
+    } catch (const DbError& e) {
+        return refused(nothingWritten(e));
     }
-    t.commit();
     return {true, QString()};
 }
 
 RegisterOutcome updatePromotion(int id, const PromotionFields& f)
 {
-    const CheckedFields checked = checkDates(f);
+    const CheckedFields checked = checkFieldsOf(f);
     if (!checked.message.isEmpty())
         return refused(checked.message);
     const std::optional<int> code = wholeNumber(f.codigos);
     if (!code)
         return refused(QStringLiteral("Código de produto inválido: \"%1\".").arg(f.codigos));
     QVariantList params = rowValues(*code, f.descricao, f, checked);
-    params << id;
     CentralDb db = dbProdutos();
-    const int changed = db.execute(QStringLiteral("UPDATE promocoes SET CodigoProduto = ?, DescricaoProduto = ?, Tipo = ?,"
-                                                  " ARG1 = ?, ARG2 = ?, ARG3 = ?, DataInicio = ?, DataFinal = ?, Exibe = ?,"
-                                                  " loja = ? WHERE idPromocoes = ?"),
-                                   params);
+    if (const QString misfit = rowMisfit(db, params); !misfit.isEmpty())
+        return refused(misfit);
+    params << id;
+    int changed = 0;
+    try {
+        changed = db.execute(QStringLiteral("UPDATE promocoes SET CodigoProduto = ?, DescricaoProduto = ?, Tipo = ?,"
+                                            " ARG1 = ?, ARG2 = ?, ARG3 = ?, DataInicio = ?, DataFinal = ?, Exibe = ?,"
+                                            " loja = ? WHERE idPromocoes = ?"),
+                             params);
+    } catch (const DbError& e) {
+        return refused(nothingWritten(e));
+    }
     if (!promotionWritten(db, changed, id))
         return promotionGone(id, QStringLiteral("Nada foi gravado."));
     return {true, QString()};

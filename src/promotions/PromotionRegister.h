@@ -65,4 +65,18 @@ QString promotionGoneText(const QString& id, const QString& consequence);
 // A code, id or flag as a whole number (digits only); nothing otherwise.
 std::optional<int> wholeNumber(const QString& text);
 
+// The arguments as a promotion keeps them: each price of a known type (ARG1 and ARG2 of DE_POR and
+// FIDELIDADE, ARG2 of PARTIR_P and F_PARTIR_P, ARG1 of OUTRA_P) read by readNumberBR and written
+// priceText ("139.90" and "139,9" become "139,90"), an empty one left empty; the other arguments as
+// they are. Nothing, with *message naming the argument, when a price is no number.
+std::optional<std::array<QString, 3>> keptArguments(const QString& tipo, const std::array<QString, 3>& args,
+                                                    QString* message);
+
+// A promotion's first or last day as typed or read from a cell: a date (with or without a time),
+// never a time alone ("10:30" is no day); nothing otherwise.
+std::optional<QDate> promotionDay(const QVariant& value);
+
+// EXIBE and IMAGEM as the register writes them: 1 or 0.
+std::optional<int> promotionFlag(const QString& text);
+
 } // namespace faunora

@@ -86,9 +86,12 @@ TEST_F(ImportTest, RowsAreWrittenByTheirRules)
     EXPECT_EQ(m_ui.lastPrompt(), QStringLiteral("Atualização concluida!"));
     EXPECT_EQ(linhas("SELECT CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, Exibe,"
                      " imagem, loja, Cartaz FROM promocoes ORDER BY idPromocoes"),
-              (QStringList{"101|RACAO  GATO|DE_POR|10,5|9,90||2026-03-20|2026-03-31|1|0|01,05,|0",
+              (QStringList{"101|RACAO  GATO|DE_POR|10,50|9,90||2026-03-20|2026-03-31|1|0|01,05,|0",
                            "101|FIDELIDADE|FIDELIDADEEEEE|50,00|45,00|10|2026-03-20|2026-03-31|1|0|01,05,|0",
                            QString::fromUtf8("101|RAÇÃO FIEL|FIDELIDADE|60,00|55,00||2026-03-20|2026-03-31|0|0|01,05,|0")}));
+    // Prices in the one form of the register ("10|5" arrives as 10,5 and is kept 10,50); an empty ARG3
+    // is an empty text, as the register writes it.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM promocoes WHERE ARG3 IS NULL").toInt(), 0);
     // The caption showed each row as it went.
     EXPECT_EQ(m_caption, QString::fromUtf8("Ração fiel"));
 }
@@ -102,6 +105,10 @@ TEST_F(ImportTest, ARefusedRowRollsTheSheetBackAndIsNamed)
         {row(101.0, "DATA RUIM", "PAGLEV", "1", QVariant(), "amanha"), "INICIO \"amanha\" não é uma data"},
         {row(999.0, "SEM PRODUTO", "FIDELIDADEEEEE", 10.0), "o produto 999 não está cadastrado"},
         {row("10A", "CODIGO RUIM", "PAGLEV", "1"), "o código \"10A\" não é um número"},
+        {row(101.0, "HORA", "PAGLEV", "1", QVariant(), "10:30"), "INICIO \"10:30\" não é uma data"},
+        {row(101.0, "EXIBE", "PAGLEV", "1", QVariant(), kInicio, 5.0), "EXIBE \"5\" não é 0 nem 1"},
+        {row(101.0, "PRECO", "DE_POR", "dez", "9,90"), "ARG1 (DE): \"DEZ\" não é um preço (ex.: 139,90)"},
+        {row(101.0, "LONGO", "PAGLEV", QString(61, '1')), "ARG1: texto acima do limite de 60 caracteres"},
     };
     for (const auto& c : cases) {
         m_ui.clear();

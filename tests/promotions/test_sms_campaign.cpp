@@ -82,8 +82,9 @@ TEST(CampaignTexts, MessagesOfTheSendGrid)
     EXPECT_TRUE(hasCodePlaceholder("Xxx"));
     EXPECT_EQ(raiseCodePlaceholder("xxx Xxx"), "XXX Xxx");
     EXPECT_FALSE(buildSmsRows({"1", "2", "3"}, {"A", "B"}, "sem codigo", true));
-    EXPECT_EQ(messageFileLines({{"1", "linha um\r\nlinha  dois", ""}}),
-              (QStringList{"Celular;Mensagem", "1;linha um linha dois"}));
+    EXPECT_EQ(messageFileLines({{"1", "linha um\r\nlinha  dois", ""}, {"2", "linha um\nlinha dois", ""},
+                                {"3", "linha um\rlinha dois", ""}}),
+              (QStringList{"Celular;Mensagem", "1;linha um linha dois", "2;linha um linha dois", "3;linha um linha dois"}));
 }
 
 class CampaignTest : public PromotionsTest {
@@ -463,8 +464,9 @@ TEST_F(CampaignSendTest, TheMessageFileAndTheWorkbook)
     click("cmd_exporta_Mensagem");
     QFile file(m_answer);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("Celular;Mensagem\r\n11911111111;Oi ANA,cupom 0010000012\r\n"
-                                         "11922222222;Oi BIA,cupom 0010000155\r\n11933333333;Oi <NOME>,cupom 0010000233\r\n"));
+    // The line break of the text box is a blank in the file, as a CR or a CR LF would be.
+    EXPECT_EQ(file.readAll(), QByteArray("Celular;Mensagem\r\n11911111111;Oi ANA, cupom 0010000012\r\n"
+                                         "11922222222;Oi BIA, cupom 0010000155\r\n11933333333;Oi <NOME>, cupom 0010000233\r\n"));
     m_ui.answerMsgBox(vbYes); // workbook
     m_ui.answerMsgBox(vbNo);
     m_ui.answerMsgBox(vbNo);

@@ -1,0 +1,209 @@
+// A price typed in any of its forms is kept in one form and read by one rule: saved through the
+// promotion register and through a scheduled loyalty change, it shows the same at the counter, at the
+// kiosk and on the shelf label.
+#include "core/CommandLine.h"
+#include "core/ProcessContext.h"
+#include "core/routines/ScheduledPrices.h"
+#include "labels/IncluiProduto.h"
+#include "labels/LabelWindow.h"
+#include "labels/ShelfLabelList.h"
+#include "platform/Clock.h"
+#include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
+#include "support/CoreDbTest.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <memory>
+
+namespace faunora {
+void registerAllScreens();
+}
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(box, &selectAll);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+void enterIn(QLineEdit* box)
+{
+    box->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(box, &press);
+}
+
+void clickOn(QWidget* screen, const char* name)
+{
+    auto* button = child<QPushButton>(screen, QString::fromLatin1(name));
+    const QPointF at = QRectF(button->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+}
+
+class PriceForms_ : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.nomeLoja", "faunoradb2.promocoes", "faunoradb2.produtos",
+                        "faunoradb2.tabelaFidelidade", "faunoradb2.PrecosLog", "faunoradb2.precosnc"});
+        execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) VALUES (3, 3, 'VILA', 'LJ03 VILA', 'C')");
+        execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, preco, unidade, dataCadastro)"
+                     " VALUES (7, '7891', 'RACAO GATOS', 1159, 'UN', '2020-01-01')");
+        numLoja = 3;
+        lojaSelecionada = 3;
+        setCommandForTests("C3");
+        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(10, 0)));
+        registerAllScreens();
+        // The price screen the counter and the kiosk open: its two price lines are read as it shows.
+        setScreenShowHook([this](QWidget* w, bool) {
+            if (w->objectName() != "TOTEM_PRECO")
+                return true;
+            w->show();
+            shown = child<QLabel>(w, "LBL_PRECO")->text() + " / " + child<QLabel>(w, "LBL_PROMO")->text();
+            w->close();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        setScreenShowHook(nullptr);
+        setCommandForTests(QString());
+        resetClockForTests();
+        CoreDbTest::TearDown();
+    }
+
+    // A new DE_POR promotion of product 7 typed into the register, every store ticked.
+    void throughTheRegister(const QString& de, const QString& por)
+    {
+        std::unique_ptr<QWidget> reg(createScreen("PROMOCAO"));
+        reg->show();
+        clickOn(reg.get(), "CMD_NOVO");
+        typeInto(child<QLineEdit>(reg.get(), "TXT_CODIGO"), "7");
+        typeInto(child<QLineEdit>(reg.get(), "TXT_DESCRICAO"), "RACAO GATOS");
+        typeInto(child<QComboBox>(reg.get(), "Combo1")->lineEdit(), "DE_POR");
+        typeInto(child<QLineEdit>(reg.get(), "TXT_ARG1"), de);
+        typeInto(child<QLineEdit>(reg.get(), "TXT_ARG2"), por);
+        typeInto(child<QLineEdit>(reg.get(), "TXT_INICIO"), "18/03/2026");
+        typeInto(child<QLineEdit>(reg.get(), "TXT_FINAL"), "31/03/2026");
+        clickOn(reg.get(), "CMD_SALVAR");
+        EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("PROMOÇÃO INCLUIDA COM SUCESSO!")) << por.toStdString();
+    }
+    QString atTheCounter()
+    {
+        shown.clear();
+        std::unique_ptr<QWidget> counter(createScreen("CONSULTA"));
+        counter->show();
+        auto* box = child<QLineEdit>(counter.get(), "Text1");
+        typeInto(box, "7891");
+        enterIn(box);
+        return shown;
+    }
+    QString atTheKiosk()
+    {
+        shown.clear();
+        std::unique_ptr<QWidget> kiosk(createScreen("TOTEM"));
+        kiosk->show();
+        auto* box = child<QLineEdit>(kiosk.get(), "Text1");
+        typeInto(box, "7891");
+        enterIn(box);
+        return shown;
+    }
+    // The shelf label the store prints for the product: its two prices as the label draws them.
+    static QString onTheLabel(const char* regular, const char* promotional)
+    {
+        ListaEtiquetas list;
+        list.add(shelfLabelRow({"7", "RACAO GATOS", "7891", "1159,00", "", "", ""}, false));
+        handOverRow(list, 0);
+        const LabelChoice choice = labelWindowFor(list.cell(0, colTipo), Parametro[7], list.cell(0, colModoFidelidade));
+        std::unique_ptr<QWidget> window(createScreen(choice.window));
+        auto* label = dynamic_cast<LabelWindow*>(window.get());
+        if (!label)
+            return "no label window " + choice.window;
+        label->fill();
+        return label->canvas().text(QString::fromLatin1(regular)) + " / " +
+               label->canvas().text(QString::fromLatin1(promotional));
+    }
+
+    TempProgramFolder folder;
+    ScriptedUi ui;
+    QString shown;
+};
+
+TEST_F(PriceForms_, EachTypedFormIsKeptOneWayAndReadTheSameEverywhere)
+{
+    const struct {
+        const char* de;
+        const char* por;
+        const char* kept;
+    } forms[] = {
+        {"1159,00", "139.90", "139,90"},
+        {"1.159,00", "139,90", "139,90"},
+        {"1159", "139,9", "139,90"},
+        {"1159.0", "139.9", "139,90"},
+    };
+    for (const auto& f : forms) {
+        execProdutos("DELETE FROM promocoes");
+        throughTheRegister(QString::fromLatin1(f.de), QString::fromLatin1(f.por));
+        EXPECT_EQ(rowsProdutos("SELECT ARG1, ARG2 FROM promocoes"), QStringList{QString("1159,00|") + f.kept}) << f.por;
+        EXPECT_EQ(atTheCounter(), QString("R$ 1159,00 / R$ ") + f.kept) << f.por;
+        EXPECT_EQ(atTheKiosk(), QString("R$ 1159,00 / R$ ") + f.kept) << f.por;
+        EXPECT_EQ(onTheLabel("LBL_ARG1", "lbl_PRECO"), QString("1159,00 / ") + f.kept) << f.por;
+    }
+    // A price that is no number is refused, named, and nothing is written.
+    execProdutos("DELETE FROM promocoes");
+    std::unique_ptr<QWidget> reg(createScreen("PROMOCAO"));
+    reg->show();
+    clickOn(reg.get(), "CMD_NOVO");
+    typeInto(child<QLineEdit>(reg.get(), "TXT_CODIGO"), "7");
+    typeInto(child<QComboBox>(reg.get(), "Combo1")->lineEdit(), "DE_POR");
+    typeInto(child<QLineEdit>(reg.get(), "TXT_ARG2"), "1,399.90");
+    typeInto(child<QLineEdit>(reg.get(), "TXT_INICIO"), "18/03/2026");
+    typeInto(child<QLineEdit>(reg.get(), "TXT_FINAL"), "31/03/2026");
+    clickOn(reg.get(), "CMD_SALVAR");
+    EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("ARG2 (POR): \"1,399.90\" não é um preço (ex.: 139,90)"));
+    EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM promocoes"), QStringList{"0"});
+    EXPECT_EQ(child<QLineEdit>(reg.get(), "TXT_ARG2")->text(), "1,399.90");
+}
+
+TEST_F(PriceForms_, AScheduledLoyaltyChangeWritesItsPricesInTheSameForm)
+{
+    for (const char* novo : {"139.90", "139,90", "139,9"}) {
+        execProdutos("DELETE FROM promocoes");
+        QDate primeiro(2026, 3, 18);
+        ASSERT_TRUE(AgendaAlteracaoPreco("7", "A", "B", "1.159,00", QString::fromLatin1(novo), primeiro,
+                                         QDate(2026, 3, 31), true));
+        // The promotion begins on the first price day; its price is the new one plus a cent.
+        execProdutos("UPDATE promocoes SET DataInicio = '2026-03-18'");
+        EXPECT_EQ(rowsProdutos("SELECT Tipo, ARG1, ARG2 FROM promocoes"), QStringList{"FIDELIDADE|1159,00|139,91"}) << novo;
+        EXPECT_EQ(atTheCounter(), "R$ 1159,00 / R$ 139,91") << novo;
+        EXPECT_EQ(atTheKiosk(), "R$ 1159,00 / R$ 139,91") << novo;
+        EXPECT_EQ(onTheLabel("LBL_PRECO", "LBL_ARG1"), "1159,00 / 139,91") << novo;
+    }
+}
+
+} // namespace

@@ -168,8 +168,23 @@ void COLETOR_MENU_LOJA::openTool(const QString& screen, int accessCode)
     else if (screen == QLatin1String(kOrderManager))
         startOrderManager();
     else if (!screen.isEmpty())
-        openScreenModeless(screen);
+        openOrRaise(screen);
     fold();
+}
+
+// A tool already open comes to the front instead of a second copy of it (two invoice checks
+// would work on one folder).
+void COLETOR_MENU_LOJA::openOrRaise(const QString& screen)
+{
+    QWidget* open = findOpenScreen(screen);
+    if (!open || !open->isVisible()) {
+        openScreenModeless(screen);
+        return;
+    }
+    if (open->isMinimized())
+        open->showNormal();
+    open->raise();
+    open->activateWindow();
 }
 
 // The purchase-order manager runs as a second copy of the program for the store's letter.

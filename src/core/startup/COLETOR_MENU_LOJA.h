@@ -24,6 +24,7 @@ private:
     bool lookUpStore();
     void selecionaLoja();
     void openTool(const QString& screen, int accessCode);
+    void openOrRaise(const QString& screen);
     void startOrderManager();
 
     QComboBox* m_combo = nullptr;

@@ -151,6 +151,20 @@ TEST_F(StoreMenusTest, UnknownStoreTextStillOpensTheScreenForTheCurrentStore)
     EXPECT_EQ(numLoja, 1);
 }
 
+TEST_F(StoreMenusTest, AToolAlreadyOpenComesToTheFrontInsteadOfASecondCopy)
+{
+    numLoja = 1;
+    recorder.showModeless = true;
+    auto menu = openMenu();
+    tool(menu.get(), 6)->click();
+    ASSERT_NE(recorder.lastModeless(), nullptr);
+    tool(menu.get(), 6)->click();
+    EXPECT_EQ(recorder.shows, QStringList{"ValidaXML"});
+    recorder.lastModeless()->close();
+    tool(menu.get(), 6)->click();
+    EXPECT_EQ(recorder.shows, QStringList({"ValidaXML", "ValidaXML"})) << "a closed one opens anew";
+}
+
 TEST_F(StoreMenusTest, ServiceReceivingAndClosingButtonsAskCode12First)
 {
     const std::pair<int, const char*> buttons[] = {{12, "RECEBIMENTO_VET"}, {13, "RECEBIMENTO_CAIXA"}};

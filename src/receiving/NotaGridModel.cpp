@@ -8,6 +8,16 @@
 
 namespace faunora {
 
+namespace {
+
+// A bold cell's text is orange, but not on the IPI rule's orange, where it could not be read.
+QColor corDoTexto(const QColor& fundo)
+{
+    return fundo == cor_nota::ipi ? QColor(Qt::black) : cor_nota::destaque;
+}
+
+} // namespace
+
 NotaGridModel::NotaGridModel(const NotaGrid* grade, QObject* parent) : QAbstractTableModel(parent), m_grade(grade) {}
 
 void NotaGridModel::atualiza()
@@ -38,7 +48,7 @@ QVariant NotaGridModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         return look.fundo.isValid() ? QVariant(QBrush(look.fundo)) : QVariant();
     case Qt::ForegroundRole:
-        return look.destaque ? QVariant(QBrush(cor_nota::destaque)) : QVariant();
+        return look.destaque ? QVariant(QBrush(corDoTexto(look.fundo))) : QVariant();
     case Qt::FontRole:
         if (look.destaque) {
             QFont bold;

@@ -112,7 +112,7 @@ void ValidaXML::montaTela()
     tela->addWidget(m_flex, 1, 1);
     tela->setColumnStretch(1, 1);
     tela->setRowStretch(1, 1);
-    m_pastas->setMinimumWidth(220);
+    tela->setColumnMinimumWidth(0, 380); // the names of NF-e files are their 44-digit keys
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));

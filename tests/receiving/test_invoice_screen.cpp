@@ -358,4 +358,25 @@ TEST_F(InvoiceScreen, DoubleClickShowsTheCellAndCopiesIt)
     EXPECT_EQ(QApplication::clipboard()->text(), "RACAO TESTE 15KG");
 }
 
+TEST_F(InvoiceScreen, TheFolderListPicksTheFolderAndAFileAlreadyProcessedStaysThere)
+{
+    nota("nova.xml", aprovada("5001"));
+    gravaArquivo(home.filePath("nfe/Processado/antiga.xml"), nfeXml(aprovada("5000")));
+    abre();
+    auto* pastas = tela->findChild<QListWidget*>("Dir1");
+    ASSERT_EQ(pastas->count(), 3) << "the program folder, nfe and its sub-folder";
+    EXPECT_EQ(pastas->item(2)->text().trimmed(), "Processado");
+    duploClique(pastas->viewport(), pastas->visualItemRect(pastas->item(2)).center());
+    EXPECT_EQ(lista(), QStringList({"antiga.xml"}));
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(gravadas(), QStringList({"1|5000|Aprovada Automatica"}));
+    EXPECT_EQ(lista(), QStringList({"antiga.xml"})) << "moving it onto itself would have lost it";
+
+    pastas = tela->findChild<QListWidget*>("Dir1");
+    duploClique(pastas->viewport(), pastas->visualItemRect(pastas->item(1)).center());
+    EXPECT_EQ(lista(), QStringList({"nova.xml"}));
+}
+
 } // namespace

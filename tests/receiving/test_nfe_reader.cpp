@@ -195,4 +195,33 @@ TEST(NfeReader, AnExternalEntityReadsNothingOutsideTheFile)
     EXPECT_FALSE(lida.motivo.contains("SEGREDO"));
 }
 
+// The fuzz target's seeds (fuzz/corpus/nfe) are files of the kinds the reader meets: the demo's
+// invoices, the same with a namespace prefix, Simples Nacional and quantity-based groups, and a file
+// with entities and a value that is no number.
+TEST(NfeReader, SeedFilesOfTheFuzzTargetReadAsTheyShould)
+{
+    const auto le = [](const char* nome, NotaRotulos& rotulos) {
+        QFile f(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/fuzz/corpus/nfe/") + nome);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+        return lerNfe(f.readAll(), rotulos, {});
+    };
+    NotaRotulos r;
+    const NfeLida aprovada = le("approved.xml", r);
+    ASSERT_EQ(aprovada.resultado, NfeResultado::Lida);
+    EXPECT_EQ(aprovada.linhas.size(), 2);
+    EXPECT_EQ(r.numero, "7001");
+    const NfeLida diferencas = le("differences.xml", r);
+    const NfeLida prefixada = le("prefixed.xml", r);
+    ASSERT_EQ(prefixada.resultado, NfeResultado::Lida);
+    EXPECT_EQ(prefixada.linhas, diferencas.linhas);
+    EXPECT_EQ(diferencas.linhas.value(0).value(kIpiNota), "5,00");
+    const NfeLida simples = le("simples.xml", r);
+    ASSERT_EQ(simples.resultado, NfeResultado::Lida);
+    EXPECT_EQ(simples.linhas[0].mid(kPCredSN, 6), QStringList({"1,2500", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(simples.linhas[0][kCstNota], "0,0") << "CSOSN is not the CST; a quantity of 0 leaves the per-unit credit";
+    const NfeLida entidades = le("entity.xml", r);
+    EXPECT_EQ(entidades.resultado, NfeResultado::Recusada);
+    EXPECT_EQ(entidades.motivo, "Item 1: o valor \"abc\" de vFrete não é um número válido.");
+}
+
 } // namespace

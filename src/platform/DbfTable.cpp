@@ -70,7 +70,14 @@ bool DbfTable::read(const QString& path, QString* error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuseTable(error, QStringLiteral("Não foi possível abrir a tabela %1").arg(path));
-    const QByteArray data = file.readAll();
+    return readData(file.readAll(), path, [&path](DbfMemoFile* memos, QString* why) { return memos->open(path, why); },
+                    error);
+}
+
+bool DbfTable::readData(const QByteArray& data, const QString& path, const MemoOpener& openMemos, QString* error)
+{
+    m_fields.clear();
+    m_records.clear();
     const QString damaged = QStringLiteral("Tabela %1 danificada").arg(path);
     if (data.size() < kHeader + 1)
         return refuseTable(error, damaged);
@@ -97,8 +104,9 @@ bool DbfTable::read(const QString& path, QString* error)
 
     DbfMemoFile memos;
     const bool hasMemo = std::any_of(m_fields.cbegin(), m_fields.cend(), [](const DbfField& f) { return f.type == 'M'; });
-    if (hasMemo && !memos.open(path, error ? error : &m_memoError))
-        return false;
+    QString memoError;
+    if (hasMemo && !openMemos(&memos, &memoError))
+        return refuseTable(error, memoError);
 
     // A table cut short keeps the whole records it has.
     const qsizetype whole = (data.size() - headerLength) / recordLength;

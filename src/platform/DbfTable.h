@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace faunora {
+
+class DbfMemoFile;
 
 struct DbfField {
     QString name;
@@ -21,6 +25,10 @@ public:
     // Reads the whole table; on failure returns false with the reason in *error (the file's name,
     // never its content).
     bool read(const QString& path, QString* error = nullptr);
+    // The same over the table's bytes; `openMemos` opens its memo file when it has memo fields
+    // (false with the reason when it cannot). `path` names the table in messages.
+    using MemoOpener = std::function<bool(DbfMemoFile* memos, QString* error)>;
+    bool readData(const QByteArray& data, const QString& path, const MemoOpener& openMemos, QString* error = nullptr);
 
     const QList<DbfField>& fields() const { return m_fields; }
     // Index of the field so named (any case), or -1.
@@ -34,7 +42,6 @@ public:
 private:
     QList<DbfField> m_fields;
     QList<QVariantList> m_records;
-    QString m_memoError; // where a memo failure goes when the caller asks for no reason
 };
 
 } // namespace faunora

@@ -89,9 +89,13 @@ QStringList readTextFileLines(const QString& path, bool* ok)
             *ok = false;
         return {};
     }
-    QByteArray bytes = file.readAll();
     if (ok)
         *ok = true;
+    return textLines1252(file.readAll());
+}
+
+QStringList textLines1252(const QByteArray& bytes)
+{
     QStringList lines;
     qsizetype start = 0;
     while (start < bytes.size()) {

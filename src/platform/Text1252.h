@@ -18,5 +18,7 @@ bool appendTextLine(const QString& path, const QString& line, QString* error = n
 // The file's lines without their ends (CR LF or LF). A last line without an end is a line; an
 // empty file has none. *ok (when given) tells whether the file could be read.
 QStringList readTextFileLines(const QString& path, bool* ok = nullptr);
+// The same from the file's bytes.
+QStringList textLines1252(const QByteArray& bytes);
 
 } // namespace faunora

@@ -97,6 +97,8 @@ private:
 
 // The readers behind Workbook::open; each returns false when the file is not of its kind or damaged.
 bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets);
+// The .xlsx reader over the file's bytes; `path` names it in messages.
+bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);
 bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets);
 
 // "B12" -> row 11, column 1 (both from 0); false when it is no cell reference.

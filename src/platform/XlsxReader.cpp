@@ -218,11 +218,8 @@ QList<QPair<QString, QString>> sheetParts(const ZipArchive& zip)
     return list;
 }
 
-} // namespace
-
-bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets)
+bool readXlsxZip(const ZipArchive& zip, const QString& path, QList<WorkbookSheet>* sheets)
 {
-    const ZipArchive zip(path);
     if (!zip.isOpen() || !zip.contains(QStringLiteral("xl/workbook.xml")))
         return false;
     Parts parts;
@@ -242,6 +239,18 @@ bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets)
         sheets->append(WorkbookSheet(name, std::move(cells)));
     }
     return true;
+}
+
+} // namespace
+
+bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets)
+{
+    return readXlsxZip(ZipArchive(path), path, sheets);
+}
+
+bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets)
+{
+    return readXlsxZip(ZipArchive::fromBytes(data), path, sheets);
 }
 
 } // namespace faunora

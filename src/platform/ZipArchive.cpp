@@ -40,6 +40,14 @@ ZipArchive::ZipArchive(const QString& path)
     m_open = readDirectory();
 }
 
+ZipArchive ZipArchive::fromBytes(QByteArray data)
+{
+    ZipArchive zip;
+    zip.m_data = std::move(data);
+    zip.m_open = zip.readDirectory();
+    return zip;
+}
+
 bool ZipArchive::fits(qint64 offset, qint64 length) const
 {
     return offset >= 0 && length >= 0 && offset <= m_data.size() && length <= m_data.size() - offset;

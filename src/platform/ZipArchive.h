@@ -13,6 +13,8 @@ class ZipArchive {
 public:
     // Reads the file's directory; isOpen() tells whether it is a readable zip file.
     explicit ZipArchive(const QString& path);
+    // The same over the file's bytes.
+    static ZipArchive fromBytes(QByteArray data);
 
     bool isOpen() const { return m_open; }
     QStringList names() const;
@@ -22,6 +24,7 @@ public:
     QByteArray member(const QString& name, bool* ok = nullptr) const;
 
 private:
+    ZipArchive() = default;
     struct Member {
         quint32 localOffset = 0, packedSize = 0, size = 0, crc = 0;
         int method = 0;

@@ -39,7 +39,12 @@ CountFileResult readCountFile(const QString& path, CountFileLayout layout, const
     const QStringList lines = readTextFileLines(path, &read);
     if (!read || !QFileInfo(path).isFile())
         return failure(QStringLiteral("Não foi possível ler o arquivo de contagem %1.").arg(path));
+    return readCountLines(lines, path, layout, mapCode);
+}
 
+CountFileResult readCountLines(const QStringList& lines, const QString& path, CountFileLayout layout,
+                               const std::function<QString(const QString&)>& mapCode)
+{
     static const QRegularExpression separators(QStringLiteral("[;,]"));
     const int codeField = layout == CountFileLayout::QuantityCode ? 1 : 0;
     const int quantityField = layout == CountFileLayout::CodeQuantity ? 1 : 0;

@@ -38,5 +38,8 @@ struct CountFileResult {
 // number fails with a message and no pairs.
 CountFileResult readCountFile(const QString& path, CountFileLayout layout,
                               const std::function<QString(const QString&)>& mapCode = {});
+// The same over the file's lines as read; `path` names the file in the messages.
+CountFileResult readCountLines(const QStringList& lines, const QString& path, CountFileLayout layout,
+                               const std::function<QString(const QString&)>& mapCode = {});
 
 } // namespace faunora

@@ -1,0 +1,100 @@
+// The seed corpus of the file readers' fuzz targets (fuzz/corpus): files made with the tests' own
+// writers, which each reader must read whole. With FAUNORA_WRITE_FUZZ_SEEDS set the test makes them
+// anew in the checkout first (after a writer or a reader changes).
+#include "platform/CompoundFile.h"
+#include "platform/DbfMemo.h"
+#include "platform/DbfTable.h"
+#include "platform/Workbook.h"
+#include "platform/XlsFormulaResults.h"
+#include "support/DbfFile.h"
+#include "support/Workbooks.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+const QString kSeeds = QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/fuzz/corpus");
+
+QByteArray seedBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void saveSeed(const QString& target, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(kSeeds + "/" + target);
+    QFile f(kSeeds + "/" + target + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The dBASE target reads two bytes of table length (top bit: FoxPro memo form), the table, the memo.
+QByteArray dbfSeed(const QString& table, const QString& memo, bool foxPro)
+{
+    const QByteArray t = seedBytes(table), m = memo.isEmpty() ? QByteArray() : seedBytes(memo);
+    const quint16 head = quint16(t.size()) | (foxPro ? 0x8000 : 0);
+    return QByteArray(1, char(head & 0xFF)) + char(head >> 8) + t + m;
+}
+
+void writeSeeds()
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("a.xlsx");
+    writeXlsx(xlsx, {{"Sheet",
+                      {{"Codigo", QString::fromUtf8("Descrição"), "Preco", "Validade", "Ativo"},
+                       {7891000100103.0, QString::fromUtf8("RAÇÃO 1,5 KG"), 1.5, QDate(2026, 3, 1), true},
+                       {12.0, QVariant(), 0.1, QVariant(), false}}}});
+    saveSeed("xlsx", "sheet.xlsx", seedBytes(xlsx));
+    saveSeed("xls", "formulas.xls", seedBytes(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/workbooks/fornecedor-formulas.xls"));
+    const QString xls = dir.filePath("a.xls");
+    writeXls(xls, {{"Sheet", {{"Codigo", "Preco"}, {1.0, 2.5}}}});
+    saveSeed("xls", "values.xls", seedBytes(xls));
+
+    const QList<DbfColumn> columns{{"CODIGO", 'N', 6}, {"OBS", 'M'}, {"INICIO", 'D', 8}, {"ATIVO", 'L', 1}};
+    const QList<QVariantList> rows{{1.0, "Alergia a frango", QDate(2026, 3, 1), true}, {2.0, QVariant(), QVariant(), false}};
+    writeDbfWithMemos(dir.filePath("fox.dbf"), columns, rows, DbfMemoKind::FoxPro2, "fpt");
+    saveSeed("dbf", "foxpro.bin", dbfSeed(dir.filePath("fox.dbf"), dir.filePath("fox.fpt"), true));
+    writeDbfWithMemos(dir.filePath("d4.dbf"), columns, rows, DbfMemoKind::DBaseIV, "dbt");
+    saveSeed("dbf", "dbase4.bin", dbfSeed(dir.filePath("d4.dbf"), dir.filePath("d4.dbt"), false));
+    writeDbf(dir.filePath("plain.dbf"), {{"CODIGO", 'N', 8}, {"NOME", 'C', 12}}, {{12.0, "RACAO"}});
+    saveSeed("dbf", "plain.bin", dbfSeed(dir.filePath("plain.dbf"), QString(), false));
+}
+
+TEST(FuzzSeeds, EveryReaderReadsItsSeedsWhole)
+{
+    if (qEnvironmentVariableIsSet("FAUNORA_WRITE_FUZZ_SEEDS"))
+        writeSeeds();
+    const auto seeds = [](const char* target) {
+        return QDir(kSeeds + "/" + target).entryInfoList(QDir::Files);
+    };
+    for (const QFileInfo& f : seeds("xlsx")) {
+        QList<WorkbookSheet> sheets;
+        EXPECT_TRUE(readXlsxData(seedBytes(f.filePath()), f.fileName(), &sheets)) << f.fileName().toStdString();
+        EXPECT_FALSE(sheets.isEmpty());
+    }
+    for (const QFileInfo& f : seeds("xls"))
+        EXPECT_TRUE(compoundFileStream(seedBytes(f.filePath()), "Workbook").has_value()) << f.fileName().toStdString();
+    for (const QFileInfo& f : seeds("dbf")) {
+        const QByteArray seed = seedBytes(f.filePath());
+        ASSERT_GE(seed.size(), 2);
+        const quint16 head = quint16(uchar(seed[0]) | uchar(seed[1]) << 8);
+        const qsizetype length = head & 0x7FFF;
+        DbfTable t;
+        QString error;
+        EXPECT_TRUE(t.readData(seed.mid(2, length), f.fileName(), [&](DbfMemoFile* memos, QString*) {
+            return memos->load(seed.mid(2 + length), head & 0x8000);
+        }, &error)) << f.fileName().toStdString() << ": " << error.toStdString();
+        EXPECT_FALSE(t.records().isEmpty());
+    }
+    EXPECT_GE(seeds("xlsx").size() + seeds("xls").size() + seeds("dbf").size(), 6);
+}
+
+} // namespace

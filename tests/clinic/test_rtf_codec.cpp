@@ -213,6 +213,89 @@ TEST(RtfCodec, DeviceIndependentBitmapsShow)
     EXPECT_EQ(QColor(picture.pixel(0, 1)), QColor(255, 0, 0)); // bottom row first in the bitmap
 }
 
+// A report saved by another word processor: font names with their descriptions ({\\*\\falt ...}), a
+// footnote, a table, struck, raised, lowered and hidden text.
+TEST(RtfCodec, DocumentsOfOtherWritersKeepTheirStructure)
+{
+    const QByteArray stored = fixture("laudo_outro_editor.rtf");
+    QTextDocument doc;
+    QString error;
+    ASSERT_TRUE(readRtf(stored, &doc, &error)) << qPrintable(error);
+    QString shown;
+    QList<Piece> all = pieces(doc);
+    for (const Piece& p : all)
+        if (p.format.objectType() == QTextFormat::NoObject)
+            shown += p.text;
+    EXPECT_TRUE(shown.contains("Hemograma completo")) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains("Coletado em jejum")) << "the footnote stays out of the running text";
+    EXPECT_TRUE(shown.contains("Deep A\tDeep B")) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains("nota interna")) << "hidden text is not shown";
+    const auto piece = [&](const QString& text) {
+        for (const Piece& p : all)
+            if (p.text == text)
+                return p.format;
+        ADD_FAILURE() << qPrintable(text);
+        return QTextCharFormat();
+    };
+    EXPECT_TRUE(piece("antiga").fontStrikeOut());
+    int raised = 0, lowered = 0, hidden = 0, footnotes = 0;
+    for (const Piece& p : all) {
+        raised += p.text == "2" && p.format.verticalAlignment() == QTextCharFormat::AlignSuperScript;
+        lowered += p.text == "2" && p.format.verticalAlignment() == QTextCharFormat::AlignSubScript;
+        if (p.format.objectType() == kRtfHiddenText) {
+            ++hidden;
+            EXPECT_EQ(p.format.property(kRtfHiddenCharacters).toString(), " nota interna");
+        }
+        footnotes += p.format.objectType() == kRtfKeptGroup &&
+                     p.format.property(kRtfRawGroup).toByteArray().contains("Coletado em jejum");
+    }
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(lowered, 1);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(footnotes, 1);
+    for (const Piece& p : all)
+        for (const QString& family : p.format.fontFamilies().toStringList())
+            EXPECT_FALSE(family.contains("Times New Roman") && family != "Times New Roman") << qPrintable(family);
+
+    // Written and read again, all of it stays: struck, raised, lowered, hidden, the footnote.
+    const QByteArray written = writeRtf(&doc);
+    EXPECT_FALSE(written.contains("falt")) << "no font name carries its description";
+    QTextDocument again;
+    ASSERT_TRUE(readRtf(written, &again));
+    EXPECT_EQ(writeRtf(&again), written);
+    EXPECT_EQ(again.toPlainText(), doc.toPlainText());
+    for (const char* word : {"\\strike", "\\super", "\\sub", "\\v ", "Coletado em jejum"})
+        EXPECT_TRUE(written.contains(word)) << word;
+}
+
+TEST(RtfCodec, FontDescriptionsSeveralDocumentsAndWhatItCannotRead)
+{
+    // A font table as another writer makes it, with the font's classification in {\*\panose ...}.
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2"
+                        "{\\*\\panose 020b0604020202020204}Helvetica;}{\\f1\\fnil Courier New;}}"
+                        "\\f0 um}{\\rtf1\\ansi\\f0 dois}\r\n",
+                        &doc));
+    EXPECT_EQ(doc.toPlainText(), "um\ndois") << "every document of the file is read";
+    const QList<Piece> p = pieces(doc);
+    ASSERT_FALSE(p.isEmpty());
+    EXPECT_EQ(p[0].format.fontFamilies().toStringList(), QStringList{"Helvetica"});
+    EXPECT_TRUE(writeRtf(&doc).contains(" Helvetica;}"));
+
+    // What the reader cannot read is refused with a message, never dropped.
+    const struct {
+        const char* rtf;
+        const char* message;
+    } refused[] = {{"{\\rtf1\\ansi\\ansicpg1251 x}", "o documento usa a página de código 1251, que não é lida aqui"},
+                   {"{\\rtf1\\mac x}", "o documento usa um conjunto de caracteres que não é lido aqui"},
+                   {"{\\rtf1 x} resto", "há dados depois do fim do documento"}};
+    for (const auto& r : refused) {
+        QString error;
+        EXPECT_FALSE(readRtf(r.rtf, &doc, &error)) << r.rtf;
+        EXPECT_EQ(error, QString::fromUtf8(r.message)) << r.rtf;
+    }
+}
+
 TEST(RtfCodec, DamagedDataFailsCleanly)
 {
     const char* damaged[] = {

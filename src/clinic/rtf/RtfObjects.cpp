@@ -26,11 +26,15 @@ public:
 
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
     {
+        if (format.objectType() == kRtfHiddenText)
+            return QSizeF(0, 0);
         return format.objectType() == kRtfEmbeddedFile ? embeddedFileIconSize() : QSizeF(120, 40);
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
     {
+        if (format.objectType() == kRtfHiddenText)
+            return;
         painter->save();
         if (format.objectType() == kRtfEmbeddedFile) {
             const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
@@ -71,6 +75,7 @@ void registerRtfObjects(QTextDocument* document)
     auto* painter = new RtfObjectPainter(document);
     document->documentLayout()->registerHandler(kRtfEmbeddedFile, painter);
     document->documentLayout()->registerHandler(kRtfKeptGroup, painter);
+    document->documentLayout()->registerHandler(kRtfHiddenText, painter);
 }
 
 void insertEmbeddedFile(QTextCursor& cursor, const QString& name, const QByteArray& bytes, const QByteArray& rawGroup)
@@ -84,6 +89,14 @@ void insertEmbeddedFile(QTextCursor& cursor, const QString& name, const QByteArr
 void insertKeptGroup(QTextCursor& cursor, const QByteArray& rawGroup)
 {
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), objectFormat(kRtfKeptGroup, rawGroup));
+}
+
+void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format)
+{
+    QTextCharFormat hidden = format;
+    hidden.setObjectType(kRtfHiddenText);
+    hidden.setProperty(kRtfHiddenCharacters, text);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), hidden);
 }
 
 void insertPicture(QTextCursor& cursor, const QImage& image, const QSizeF& shownSize, const QByteArray& rawGroup,

@@ -16,6 +16,7 @@ namespace faunora {
 // Object kinds of the clinic's rich text.
 constexpr int kRtfEmbeddedFile = QTextFormat::UserObject + 1;
 constexpr int kRtfKeptGroup = QTextFormat::UserObject + 2;
+constexpr int kRtfHiddenText = QTextFormat::UserObject + 3; // hidden text (\v): kept, never shown
 
 // Properties of the formats.
 constexpr int kRtfRawGroup = QTextFormat::UserProperty + 1;   // QByteArray: the group as read
@@ -24,6 +25,7 @@ constexpr int kRtfFileBytes = QTextFormat::UserProperty + 3;  // QByteArray
 constexpr int kRtfBlipBytes = QTextFormat::UserProperty + 4;  // QByteArray: PNG or JPEG data as read
 constexpr int kRtfBlipKind = QTextFormat::UserProperty + 5;   // QString: "png" or "jpeg"
 constexpr int kRtfRawSize = QTextFormat::UserProperty + 6;    // QSizeF: the picture's size as read
+constexpr int kRtfHiddenCharacters = QTextFormat::UserProperty + 7; // QString: the hidden text
 
 // Lets the document draw the clinic's objects (call once per document, before showing it).
 void registerRtfObjects(QTextDocument* document);
@@ -32,6 +34,9 @@ void registerRtfObjects(QTextDocument* document);
 void insertEmbeddedFile(QTextCursor& cursor, const QString& name, const QByteArray& bytes, const QByteArray& rawGroup = {});
 // Inserts a group the editor cannot show, as a placeholder that keeps it.
 void insertKeptGroup(QTextCursor& cursor, const QByteArray& rawGroup);
+// Inserts hidden text: it takes no room and shows nothing, and is written back hidden. `format` is
+// the text's own (font, size and the like).
+void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
 // Inserts a picture; `blip` and `kind` keep PNG or JPEG data as read, `rawGroup` the group as read.
 void insertPicture(QTextCursor& cursor, const QImage& image, const QSizeF& shownSize, const QByteArray& rawGroup = {},
                    const QByteArray& blip = {}, const QString& kind = {});

@@ -193,11 +193,40 @@ class Reader {
 public:
     Reader(const QByteArray& data, QTextDocument* document) : m_data(data), m_scan(data), m_cursor(document) {}
 
+    // A file may hold several documents one after the other (groups at the top level): each is read
+    // in turn, from a new paragraph. Anything else after them is a part the reader cannot read.
     void run()
     {
         Token t = m_scan.next();
         if (t.kind != Token::Open)
             throw RtfError("o documento não começa com um grupo");
+        for (bool first = true;; first = false) {
+            if (!first)
+                m_cursor.insertBlock(); // the last paragraph took its format when its group closed
+            readTopGroup();
+            skipBlanks();
+            if (m_scan.atEnd())
+                return;
+            if (m_scan.next().kind != Token::Open)
+                throw RtfError("há dados depois do fim do documento");
+        }
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (!m_scan.atEnd()) {
+            Scanner peek(m_data, m_scan.pos());
+            const Token t = peek.next();
+            if (t.kind != Token::Byte || !(t.byte == ' ' || t.byte == '\r' || t.byte == '\n' || t.byte == '\t' || t.byte == '\0'))
+                return;
+            m_scan.next();
+        }
+    }
+
+    void readTopGroup()
+    {
+        Token t;
         m_states.append(State());
         m_states.last().chars.setFontPointSize(kDefaultPointSize);
         while (!m_states.isEmpty()) {
@@ -231,11 +260,11 @@ public:
         }
     }
 
-private:
     struct State {
         QTextCharFormat chars;
         Qt::Alignment alignment = Qt::AlignLeft;
         int unicodeSkip = 1;
+        bool hidden = false; // \v: kept, not shown
     };
 
     State& state() { return m_states.last(); }
@@ -266,11 +295,13 @@ private:
             readPicture(raw);
         else if (name == "object")
             readObject(raw);
+        else if (name == "footnote")
+            insertKeptGroup(m_cursor, raw); // kept whole, out of the running text
     }
 
     static bool isSpecial(const QByteArray& name)
     {
-        return name == "fonttbl" || name == "colortbl" || name == "pict" || name == "object";
+        return name == "fonttbl" || name == "colortbl" || name == "pict" || name == "object" || name == "footnote";
     }
     static bool isSkipped(const QByteArray& name)
     {
@@ -299,15 +330,19 @@ private:
         }
     }
 
+    // A font's name is the text at its entry's own level: the groups inside an entry ({\*\panose ...},
+    // {\*\falt ...}) describe the font and are not part of its name.
     void readFonts(const QByteArray& raw)
     {
         qint64 index = -1;
+        int entryDepth = -1;
         QByteArray name;
-        walk(raw, [&](const Token& t, int, const QByteArray&) {
+        walk(raw, [&](const Token& t, int depth, const QByteArray&) {
             if (t.kind == Token::Word && t.word == "f") {
                 index = t.param;
+                entryDepth = depth;
                 name.clear();
-            } else if (t.kind == Token::Byte || t.kind == Token::Hex) {
+            } else if ((t.kind == Token::Byte || t.kind == Token::Hex) && depth == entryDepth) {
                 if (t.byte == ';') {
                     m_fonts.insert(index, fromWindows1252(name).trimmed());
                     name.clear();
@@ -411,6 +446,11 @@ private:
         if (w == "par") {
             applyBlockFormat();
             m_cursor.insertBlock();
+        } else if (w == "cell" || w == "nestcell") {
+            character(QStringLiteral("\t")); // a table's cells side by side, a tab apart
+        } else if (w == "row" || w == "nestrow") {
+            applyBlockFormat();
+            m_cursor.insertBlock();
         } else if (w == "line") {
             character(QString(QChar::LineSeparator));
         } else if (w == "tab") {
@@ -423,6 +463,21 @@ private:
             chars = QTextCharFormat();
             chars.setFontPointSize(kDefaultPointSize);
             setFont(chars, m_defaultFont);
+            state().hidden = false;
+        } else if (w == "strike" || w == "striked") {
+            chars.setFontStrikeOut(on);
+        } else if (w == "super" || (w == "up" && on)) {
+            chars.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        } else if (w == "sub" || (w == "dn" && on)) {
+            chars.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        } else if (w == "nosupersub" || ((w == "up" || w == "dn") && !on)) {
+            chars.setVerticalAlignment(QTextCharFormat::AlignNormal);
+        } else if (w == "v") {
+            state().hidden = on;
+        } else if (w == "ansicpg" && t.param != 1252) {
+            throw RtfError(QStringLiteral("o documento usa a página de código %1, que não é lida aqui").arg(t.param).toStdString());
+        } else if (w == "mac" || w == "pc" || w == "pca") {
+            throw RtfError("o documento usa um conjunto de caracteres que não é lido aqui");
         } else if (w == "b") {
             chars.setFontWeight(on ? QFont::Bold : QFont::Normal);
         } else if (w == "i") {
@@ -493,8 +548,12 @@ private:
             --m_skip;
             return;
         }
-        if (m_pending.isEmpty())
+        if (!m_pending.isEmpty() && m_pendingHidden != state().hidden)
+            flush();
+        if (m_pending.isEmpty()) {
             m_pendingFormat = state().chars;
+            m_pendingHidden = state().hidden;
+        }
         m_pending += text;
     }
 
@@ -502,7 +561,10 @@ private:
     {
         if (m_pending.isEmpty())
             return;
-        m_cursor.insertText(m_pending, m_pendingFormat);
+        if (m_pendingHidden)
+            insertHiddenText(m_cursor, m_pending, m_pendingFormat);
+        else
+            m_cursor.insertText(m_pending, m_pendingFormat);
         m_pending.clear();
         applyBlockFormat();
     }
@@ -523,6 +585,7 @@ private:
     qint64 m_defaultFont = 0;
     QString m_pending;
     QTextCharFormat m_pendingFormat;
+    bool m_pendingHidden = false;
     int m_skip = 0;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 // Reads the clinic's rich-text documents (RTF, as the clinic files store them) into a text document:
-// paragraphs and their alignment, bold, italic, underline, font sizes, fonts and colours, Windows-1252
-// (\'hh) and Unicode (\uN) text, pictures (PNG, JPEG, device-independent bitmaps) and embedded files.
-// Pictures and objects it cannot show become placeholders that keep their group. Every read is
-// bounds-checked: damaged data (unbalanced braces, cut hex data, a binary length past the end) fails
-// the whole read and leaves the document empty.
+// paragraphs and their alignment, bold, italic, underline, strike, raised and lowered text, font sizes,
+// fonts (their names only, not the descriptions inside a font entry) and colours, Windows-1252 (\'hh)
+// and Unicode (\uN) text, table cells (a tab apart, a row a paragraph), pictures (PNG, JPEG,
+// device-independent bitmaps) and embedded files. Pictures, objects and footnotes it cannot show
+// become placeholders that keep their group; hidden text (\v) is kept and not shown. A file of several
+// documents one after the other reads them all. Every read is bounds-checked: damaged data (unbalanced
+// braces, cut hex data, a binary length past the end), another code page or data after the last
+// document fails the whole read with its reason and leaves the document empty.
 #include <QByteArray>
 #include <QString>
 

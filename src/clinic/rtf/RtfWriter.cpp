@@ -119,7 +119,17 @@ private:
         }
         if (format.objectType() == kRtfEmbeddedFile || format.objectType() == kRtfKeptGroup)
             return object(format).repeated(fragment.length());
-        QByteArray out = "{\\f" + number(fontIndex(familyOf(format))) + "\\fs"
+        if (format.objectType() == kRtfHiddenText)
+            return ("{" + characterWords(format) + "\\v " + text(format.property(kRtfHiddenCharacters).toString()) + "}")
+                .repeated(fragment.length());
+        return "{" + characterWords(format) + " " + text(fragment.text()) + "}";
+    }
+
+    // The control words of a run's look: font, size, bold, italic, underline, strike, raised or
+    // lowered, colour.
+    QByteArray characterWords(const QTextCharFormat& format)
+    {
+        QByteArray out = "\\f" + number(fontIndex(familyOf(format))) + "\\fs"
             + number(qRound64((format.fontPointSize() > 0 ? format.fontPointSize() : 12) * 2));
         if (format.fontWeight() > QFont::Normal)
             out += "\\b";
@@ -127,9 +137,15 @@ private:
             out += "\\i";
         if (format.fontUnderline())
             out += "\\ul";
+        if (format.fontStrikeOut())
+            out += "\\strike";
+        if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            out += "\\super";
+        else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            out += "\\sub";
         if (format.hasProperty(QTextFormat::ForegroundBrush))
             out += "\\cf" + number(colourIndex(format.foreground().color()));
-        return out + " " + text(fragment.text()) + "}";
+        return out;
     }
 
     static QByteArray text(const QString& text)

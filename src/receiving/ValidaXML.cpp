@@ -79,12 +79,28 @@ void ValidaXML::montaTela()
 {
     resize(1300, 700);
     auto* tela = new QGridLayout(this);
-
     auto* cabecalho = new QVBoxLayout;
     montaRotulos(cabecalho);
     tela->addLayout(cabecalho, 0, 0, 1, 2);
+    tela->addLayout(montaColunaEsquerda(), 1, 0, 2, 1);
+    tela->addWidget(montaGrade(), 1, 1);
+    // The buttons that act on the invoice in the grid go in this row, under it.
+    m_acoes = new QHBoxLayout;
+    tela->addLayout(m_acoes, 2, 1);
+    tela->setColumnStretch(1, 1);
+    tela->setRowStretch(1, 1);
+    tela->setColumnMinimumWidth(0, 380); // the names of NF-e files are their 44-digit keys
 
-    auto* esquerda = new QVBoxLayout;
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(kFimDaExecucaoAutomatica);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [] { EndRun(); });
+}
+
+QBoxLayout* ValidaXML::montaColunaEsquerda()
+{
+    auto* coluna = new QVBoxLayout;
     m_pastas = new ListaPastas(this);
     m_arquivos = new QListWidget(this);
     m_arquivos->setObjectName(QStringLiteral("File1"));
@@ -95,11 +111,17 @@ void ValidaXML::montaTela()
     QPushButton* lista = makeButton(this, QStringLiteral("cmdLista"), QStringLiteral("Processa Lista"));
     QPushButton* umDeCada = makeButton(this, QStringLiteral("cmd_umDeCada"), QStringLiteral("Processa um de cada Vez"));
     for (QWidget* w : std::initializer_list<QWidget*>{m_pastas, m_arquivos, m_notifica, m_pedido, m_pisCofins, lista, umDeCada})
-        esquerda->addWidget(w);
-    esquerda->setStretch(0, 1);
-    esquerda->setStretch(1, 3);
-    tela->addLayout(esquerda, 1, 0);
+        coluna->addWidget(w);
+    coluna->setStretch(0, 1);
+    coluna->setStretch(1, 3);
+    connect(m_pastas, &ListaPastas::pastaMudou, this, [this] { leLista(); });
+    connect(lista, &QPushButton::clicked, this, &ValidaXML::processaLista);
+    connect(umDeCada, &QPushButton::clicked, this, &ValidaXML::processaUmDeCada);
+    return coluna;
+}
 
+QTableView* ValidaXML::montaGrade()
+{
     m_modelo = new NotaGridModel(&m_grade, this);
     m_flex = new QTableView(this);
     m_flex->setObjectName(QStringLiteral("Flex1"));
@@ -109,20 +131,8 @@ void ValidaXML::montaTela()
     for (int c = 0; c < kNotaColunas; ++c)
         if (const int largura = notaColunas()[c].width; largura != kLarguraPadrao)
             m_flex->setColumnWidth(c, twips(largura));
-    tela->addWidget(m_flex, 1, 1);
-    tela->setColumnStretch(1, 1);
-    tela->setRowStretch(1, 1);
-    tela->setColumnMinimumWidth(0, 380); // the names of NF-e files are their 44-digit keys
-
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(kFimDaExecucaoAutomatica);
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [] { EndRun(); });
-    connect(m_pastas, &ListaPastas::pastaMudou, this, [this] { leLista(); });
-    connect(lista, &QPushButton::clicked, this, &ValidaXML::processaLista);
-    connect(umDeCada, &QPushButton::clicked, this, &ValidaXML::processaUmDeCada);
     connect(m_flex, &QTableView::doubleClicked, this, &ValidaXML::gradeClicadaDuasVezes);
+    return m_flex;
 }
 
 void ValidaXML::montaRotulos(QBoxLayout* coluna)

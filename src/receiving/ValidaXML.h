@@ -68,6 +68,8 @@ public:
 private:
     void montaTela();
     void montaRotulos(QBoxLayout* coluna);
+    QBoxLayout* montaColunaEsquerda();
+    QTableView* montaGrade();
     void mostraRotulos();
     void selecionaArquivo(const QString& nome);
     QString proximoNaoLido(const QStringList& lidos) const;
@@ -95,6 +97,7 @@ private:
     ListaPastas* m_pastas = nullptr;
     QListWidget* m_arquivos = nullptr;
     QTableView* m_flex = nullptr;
+    QBoxLayout* m_acoes = nullptr; // the row of the buttons that act on the invoice in the grid
     NotaGridModel* m_modelo = nullptr;
     QTimer* m_timer = nullptr;
 };

@@ -54,6 +54,14 @@ bool ClinicTextEdit::loadRtf(const QByteArray& rtf, QString* error)
 
 QByteArray ClinicTextEdit::rtf() const { return writeRtf(document()); }
 
+void ClinicTextEdit::showUnreadable(const QString& damage)
+{
+    m_unreadable = true;
+    setReadOnly(true);
+    MsgBox(damage + QStringLiteral("\nEle fica guardado como está e a tela abre só para leitura: nada será gravado sobre ele."),
+           vbExclamation, QStringLiteral("Atenção"));
+}
+
 QByteArray ClinicTextEdit::emptyRtf()
 {
     const QTextDocument empty;

@@ -16,6 +16,10 @@ public:
     QByteArray rtf() const;
     // What an empty box gives.
     static QByteArray emptyRtf();
+    // A stored document that did not read: the box stays empty and read-only, and `damage` is told
+    // with that; its screen writes nothing over the stored bytes.
+    void showUnreadable(const QString& damage);
+    bool unreadable() const { return m_unreadable; }
 
     // Opens the embedded file at that position of the text; false when there is none.
     bool openFileAt(int position);
@@ -31,6 +35,9 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool m_unreadable = false;
 };
 
 } // namespace faunora

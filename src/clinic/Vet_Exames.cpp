@@ -63,7 +63,8 @@ Vet_Exames::Vet_Exames(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     m_editor = new ClinicTextEdit(this, QStringLiteral("rtxt_Exames"));
     m_editor->setMinimumSize(760, 380);
-    layout->addWidget(new RichTextToolbar(this, m_editor, false));
+    auto* toolbar = new RichTextToolbar(this, m_editor, false);
+    layout->addWidget(toolbar);
     layout->addWidget(m_editor);
     QPushButton* fechar = makeButton(this, QStringLiteral("cmd_FINALIZAR"), QStringLiteral("FECHAR"));
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
@@ -73,8 +74,10 @@ Vet_Exames::Vet_Exames(QWidget* parent) : QWidget(parent, Qt::Window)
 
     showPetHeader(m_header, m_pet);
     QString error;
-    if (!m_editor->loadRtf(examDocument(m_pet, ClinicTextEdit::emptyRtf()), &error))
-        MsgBox(QStringLiteral("O documento de exames está danificado: ") + error, vbExclamation, QStringLiteral("Atenção"));
+    if (!m_editor->loadRtf(examDocument(m_pet, ClinicTextEdit::emptyRtf()), &error)) {
+        toolbar->setEnabled(false);
+        m_editor->showUnreadable(QStringLiteral("O documento de exames está danificado: ") + error);
+    }
     m_stored = m_editor->rtf();
     closeOnEscape(this);
 }
@@ -82,7 +85,7 @@ Vet_Exames::Vet_Exames(QWidget* parent) : QWidget(parent, Qt::Window)
 void Vet_Exames::closeEvent(QCloseEvent* event)
 {
     const QByteArray now = m_editor->rtf();
-    if (now != m_stored
+    if (!m_editor->unreadable() && now != m_stored
         && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes) {
         saveExamDocument(m_pet, now);
         m_stored = now;

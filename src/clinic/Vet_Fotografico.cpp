@@ -61,13 +61,18 @@ Vet_Fotografico::Vet_Fotografico(QWidget* parent, qint64 key, const QString& tit
     layout->addWidget(m_titleLabel);
     m_editor = new ClinicTextEdit(this, QStringLiteral("rtxt_Fotografico"));
     m_editor->setMinimumSize(760, 420);
-    layout->addWidget(buildTools());
+    m_tools = buildTools();
+    layout->addWidget(m_tools);
     layout->addWidget(m_editor);
 
     showPetHeader(m_header, m_pet);
     QString error;
-    if (key && !m_editor->loadRtf(rtf, &error))
-        MsgBox(QStringLiteral("O relatório está danificado: ") + error, vbExclamation, QStringLiteral("Atenção"));
+    if (key && !m_editor->loadRtf(rtf, &error)) {
+        // Only "Fechar" stays: nothing may write over, or export in place of, the stored report.
+        for (QWidget* tool : m_tools->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            tool->setEnabled(tool->objectName() == QLatin1String("cmd_FINALIZAR"));
+        m_editor->showUnreadable(QStringLiteral("O relatório está danificado: ") + error);
+    }
     m_stored = m_editor->rtf();
     closeOnEscape(this);
 }
@@ -102,6 +107,8 @@ QWidget* Vet_Fotografico::buildTools()
 
 bool Vet_Fotografico::salvar()
 {
+    if (m_editor->unreadable())
+        return false;
     const QByteArray rtf = m_editor->rtf();
     if (m_key) {
         if (!savePhotoReport(m_key, rtf)) {
@@ -132,7 +139,7 @@ bool Vet_Fotografico::salvar()
 // A new report is always offered for saving; one that is not saved (no title) keeps the screen open.
 void Vet_Fotografico::closeEvent(QCloseEvent* event)
 {
-    const bool ask = isNew() || m_editor->rtf() != m_stored;
+    const bool ask = !m_editor->unreadable() && (isNew() || m_editor->rtf() != m_stored);
     if (ask && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes
         && !salvar() && isNew()) {
         event->ignore();

@@ -42,6 +42,7 @@ private:
     QByteArray m_stored;
     ClinicTextEdit* m_editor = nullptr;
     QLabel* m_titleLabel = nullptr;
+    QWidget* m_tools = nullptr;
     PetHeaderLabels m_header;
 };
 

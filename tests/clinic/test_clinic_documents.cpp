@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QTableView>
@@ -250,6 +251,53 @@ TEST_F(ClinicDocumentsTest, ReportsOfOneTitleOpenTheirOwnRowsThroughTheMenu)
     EXPECT_EQ(Vet_Fotografico::open(nullptr), nullptr);
     EXPECT_EQ(ui.lastPrompt(), "ERRO AO ENCONTRAR ARQUIVO.");
     EXPECT_FALSE(runEndRequested());
+}
+
+// A stored document that does not read (here an embedded file cut short) is never written over: the
+// screen says so and opens read-only, typing, pasting and closing leave the stored bytes as they were.
+TEST_F(ClinicDocumentsTest, ADocumentThatDoesNotReadStaysByteForByte)
+{
+    const QString damaged = "{\\rtf1 Exames de 2023 {\\object{\\*\\objclass Package}{\\*\\objdata 0105000002000000}}";
+    exec("HISTORICO_CLINICO", "INSERT INTO EXAMES (PET_CODIGO, MEMO) VALUES (5, ?)", {damaged});
+    exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
+                              "(5, 'RAIO X', ?, '2024-01-01', '10:00:00')", {damaged});
+    const struct {
+        const char* table;
+        std::function<QWidget*()> open;
+        const char* damage;
+    } cases[] = {
+        {"EXAMES", [] { return new Vet_Exames; }, "O documento de exames está danificado: "},
+        {"FOTOGRAFICO", [] {
+             Parametro[1] = 1;
+             Parametro[2] = "RAIO X";
+             Parametro[3] = 0;
+             return Vet_Fotografico::open(nullptr);
+         }, "O relatório está danificado: "},
+    };
+    for (const auto& c : cases) {
+        ui.clear();
+        std::unique_ptr<QWidget> screen(c.open());
+        ASSERT_TRUE(screen) << c.table;
+        screen->show();
+        ASSERT_EQ(ui.msgBoxes().size(), 1) << c.table;
+        EXPECT_TRUE(ui.lastPrompt().startsWith(QString::fromUtf8(c.damage))) << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(ui.lastPrompt().contains("só para leitura")) << ui.lastPrompt().toStdString();
+        auto* editor = screen->findChild<ClinicTextEdit*>();
+        editor->setFocus();
+        QApplication::clipboard()->setText("colado");
+        const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_A, Qt::NoModifier}, {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+        for (const auto& [key, modifiers] : keys) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, key == Qt::Key_A ? "a" : "");
+            QApplication::sendEvent(editor, &press);
+        }
+        EXPECT_TRUE(editor->toPlainText().isEmpty()) << c.table;
+        EXPECT_FALSE(screen->isVisible()) << "Esc closes it";
+        EXPECT_EQ(ui.msgBoxes().size(), 1) << "nothing asked at closing";
+        EXPECT_EQ(scalar("HISTORICO_CLINICO", QString("SELECT MEMO FROM %1 WHERE PET_CODIGO = 5").arg(c.table)).toString(),
+                  damaged)
+            << c.table;
+    }
 }
 
 TEST_F(ClinicDocumentsTest, ReportExportAndPictures)

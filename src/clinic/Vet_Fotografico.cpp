@@ -10,11 +10,11 @@
 #include "core/screens/ScreenParts.h"
 #include "platform/FileDialog.h"
 #include "platform/FormHelpers.h"
+#include "platform/Http.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -157,10 +157,11 @@ void Vet_Fotografico::exportar()
     const QString path = chooseSaveFile(this, call);
     if (path.isEmpty())
         return;
-    // Exactly the name chosen: a name without an extension is written without one.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_editor->rtf()) < 0) {
-        MsgBox(QStringLiteral("Não foi possível gravar o arquivo."), vbCritical, QStringLiteral("Exportar"));
+    // Exactly the name chosen: a name without an extension is written without one. Success is told
+    // only for a file that is complete and closed.
+    QString error;
+    if (!writeWholeFile(path, m_editor->rtf(), &error)) {
+        MsgBox(QStringLiteral("Não foi possível gravar o arquivo: ") + error, vbCritical, QStringLiteral("Exportar"));
         return;
     }
     MsgBox(QStringLiteral("ARQUIVO EXPORTADO COM SUCESSO"), vbInformation, QStringLiteral("Exportar"));

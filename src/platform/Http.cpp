@@ -154,10 +154,14 @@ HttpOptions serviceRequestOptions(const QString& timeoutSetting, int defaultSeco
     return options;
 }
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes)
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = fileCause(file);
+    return false;
 }
 
 } // namespace faunora

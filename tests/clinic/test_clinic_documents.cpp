@@ -318,18 +318,33 @@ TEST_F(ClinicDocumentsTest, ReportExportAndPictures)
     EXPECT_DOUBLE_EQ(image.width(), 44);
     EXPECT_DOUBLE_EQ(image.height(), 22);
 
-    const QString target = files.filePath("laudo");
+    // Success is told only once the file is whole on the disk; a file that cannot be written is told so.
+    struct FileAtTheNotice : ScriptedUi {
+        QString path;
+        std::optional<QByteArray> seen;
+        int msgBox(const MsgBoxCall& call) override
+        {
+            if (call.prompt == "ARQUIVO EXPORTADO COM SUCESSO") {
+                QFile f(path);
+                seen = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }
+            return ScriptedUi::msgBox(call);
+        }
+    } notice;
+    QString target = files.filePath("sem pasta/laudo");
     setFileChooser([&target](const FileDialogCall& call) {
         EXPECT_TRUE(call.save);
         return target;
     });
     click(report, "cmd_EXPORTAR");
-    EXPECT_EQ(ui.lastPrompt(), "ARQUIVO EXPORTADO COM SUCESSO");
-    QFile exported(target);
-    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    EXPECT_EQ(exported.readAll(), report->editor()->rtf());
+    EXPECT_TRUE(notice.lastPrompt().startsWith("Não foi possível gravar o arquivo: ")) << notice.lastPrompt().toStdString();
+    EXPECT_FALSE(notice.seen);
+    target = notice.path = files.filePath("laudo");
+    click(report, "cmd_EXPORTAR");
+    EXPECT_EQ(notice.lastPrompt(), "ARQUIVO EXPORTADO COM SUCESSO");
+    EXPECT_EQ(notice.seen, report->editor()->rtf());
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"laudo"});
-    ui.answerMsgBox(vbNo);
+    notice.answerMsgBox(vbNo);
     screen->close();
 }
 

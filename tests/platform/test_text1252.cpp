@@ -1,6 +1,7 @@
 #include "platform/Text1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,4 +80,8 @@ TEST(Text1252, ReportsFilesThatCannotBeReadOrWritten)
     EXPECT_FALSE(writeTextFile(dir.filePath("sem_pasta/arquivo.txt"), {"x"}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(appendTextLine(dir.filePath("sem_pasta/arquivo.txt"), "x", &error));
+    // A line that cannot reach the disk when the file is closed (a full disk) is no line written.
+    if (QFileInfo::exists("/dev/full")) {
+        EXPECT_FALSE(appendTextLine("/dev/full", "x"));
+    }
 }

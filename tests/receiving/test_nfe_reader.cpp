@@ -4,6 +4,7 @@
 #include "receiving/NfeReader.h"
 #include "receiving/NotaGrid.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -195,31 +196,93 @@ TEST(NfeReader, AnExternalEntityReadsNothingOutsideTheFile)
     EXPECT_FALSE(lida.motivo.contains("SEGREDO"));
 }
 
-// The fuzz target's seeds (fuzz/corpus/nfe) are files of the kinds the reader meets: the demo's
-// invoices, the same with a namespace prefix, Simples Nacional and quantity-based groups, and a file
-// with entities and a value that is no number.
+// The fuzz target's seeds (fuzz/corpus/nfe): the demo's two invoices, and files made with the
+// tests' writer: a prefixed one, one of Simples Nacional and quantity-based groups, and one with
+// entities and a value that is no number. With FAUNORA_WRITE_FUZZ_SEEDS set they are made anew in the
+// checkout first.
+const QString kSementes = QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/fuzz/corpus/nfe/");
+
+Nfe notaPrefixada()
+{
+    Nfe n;
+    n.prefixo = "nfe:";
+    n.itens << ItemNfe{};
+    n.itens[1].cProd = "F-2";
+    n.itens[1].ipiGrupo = "IPITrib";
+    n.itens[1].pIPI = "5.0000";
+    return n;
+}
+
+Nfe notaSimples()
+{
+    Nfe n;
+    ItemNfe& i = n.itens[0];
+    i.icmsGrupo = "ICMSSN101";
+    i.cst = "";
+    i.csosn = "101";
+    i.pCredSN = "1.2500";
+    i.vCredICMSSN = "1.00";
+    i.qCom = "0.4000";
+    i.vFrete = "1.00";
+    i.pisGrupo = "PISQtde";
+    i.ipiGrupo = "cEnq";
+    return n;
+}
+
+Nfe notaComEntidades()
+{
+    Nfe n;
+    n.doctype = "<!DOCTYPE nfeProc [<!ENTITY e \"RACAO\"><!ENTITY x SYSTEM \"file:///etc/hostname\">]>\n";
+    n.itens[0].xProd = "&e; &x;";
+    n.itens[0].vFrete = "abc";
+    return n;
+}
+
+void escreveSementes()
+{
+    QDir().mkpath(kSementes);
+    const QDir demo(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/db/demo/files/nfe"));
+    const QStringList demos = demo.entryList({"*.xml"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(demos.size(), 2);
+    const QStringList nomes = {"approved.xml", "differences.xml"};
+    for (int i = 0; i < 2; ++i) {
+        QFile::remove(kSementes + nomes[i]);
+        ASSERT_TRUE(QFile::copy(demo.filePath(demos[i]), kSementes + nomes[i]));
+    }
+    gravaArquivo(kSementes + "prefixed.xml", nfeXml(notaPrefixada()));
+    gravaArquivo(kSementes + "simples.xml", nfeXml(notaSimples()));
+    gravaArquivo(kSementes + "entities.xml", nfeXml(notaComEntidades()));
+}
+
 TEST(NfeReader, SeedFilesOfTheFuzzTargetReadAsTheyShould)
 {
-    const auto le = [](const char* nome, NotaRotulos& rotulos) {
-        QFile f(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/fuzz/corpus/nfe/") + nome);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+    if (qEnvironmentVariableIsSet("FAUNORA_WRITE_FUZZ_SEEDS"))
+        escreveSementes();
+    const auto le = [](const QString& nome, NotaRotulos& rotulos) {
+        QFile f(kSementes + nome);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
         return lerNfe(f.readAll(), rotulos, {});
     };
     NotaRotulos r;
-    const NfeLida aprovada = le("approved.xml", r);
-    ASSERT_EQ(aprovada.resultado, NfeResultado::Lida);
-    EXPECT_EQ(aprovada.linhas.size(), 2);
-    EXPECT_EQ(r.numero, "7001");
-    const NfeLida diferencas = le("differences.xml", r);
+    for (const auto& [nome, numero] : {std::pair{"approved.xml", "7001"}, std::pair{"differences.xml", "7002"}}) {
+        const NfeLida demo = le(nome, r);
+        EXPECT_EQ(demo.resultado, NfeResultado::Lida) << nome;
+        EXPECT_EQ(demo.linhas.size(), 2) << nome;
+        EXPECT_EQ(r.numero, numero);
+    }
     const NfeLida prefixada = le("prefixed.xml", r);
     ASSERT_EQ(prefixada.resultado, NfeResultado::Lida);
-    EXPECT_EQ(prefixada.linhas, diferencas.linhas);
-    EXPECT_EQ(diferencas.linhas.value(0).value(kIpiNota), "5,00");
+    Nfe semPrefixo = notaPrefixada();
+    semPrefixo.prefixo.clear();
+    EXPECT_EQ(prefixada.linhas, lerNfe(nfeXml(semPrefixo), r, {}).linhas);
+    EXPECT_EQ(prefixada.linhas.value(1).value(kIpiNota), "5,00");
     const NfeLida simples = le("simples.xml", r);
     ASSERT_EQ(simples.resultado, NfeResultado::Lida);
-    EXPECT_EQ(simples.linhas[0].mid(kPCredSN, 6), QStringList({"1,2500", "0", "0", "0", "0", "0"}));
-    EXPECT_EQ(simples.linhas[0][kCstNota], "0,0") << "CSOSN is not the CST; a quantity of 0 leaves the per-unit credit";
-    const NfeLida entidades = le("entity.xml", r);
+    EXPECT_EQ(simples.linhas[0].mid(kPCredSN, 6), QStringList({"1,2500", "0", "0", "0", "0", "0"}))
+        << "a quantity of 0 leaves the per-unit credit; no IPI group, PIS by quantity";
+    EXPECT_EQ(simples.linhas[0][kCstNota], "0,0") << "CSOSN is not the CST";
+    EXPECT_EQ(simples.linhas[0][kFreteNota], "0,0");
+    const NfeLida entidades = le("entities.xml", r);
     EXPECT_EQ(entidades.resultado, NfeResultado::Recusada);
     EXPECT_EQ(entidades.motivo, "Item 1: o valor \"abc\" de vFrete não é um número válido.");
 }

@@ -1,0 +1,28 @@
+// The NF-e reader on arbitrary data: it reads a file, refuses it with a reason or skips it, never
+// reads outside the data; every row it gives has the grid's 44 cells, and labels change only when the
+// file is not refused.
+// fuzz-qt: Core Gui Xml
+// fuzz-sources: receiving/NfeReader.cpp receiving/NotaGrid.cpp platform/VbFormat.cpp platform/Settings.cpp
+#include "receiving/NfeReader.h"
+#include "receiving/NotaGrid.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace faunora;
+    NotaRotulos rotulos;
+    const NotaRotulos antes = rotulos;
+    const NfeIgnoradas ignoradas{QStringLiteral("11222333000101"), {QStringLiteral("99888777")}};
+    const NfeLida lida = lerNfe(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), rotulos, ignoradas);
+    for (const QStringList& linha : lida.linhas)
+        if (linha.size() != kNotaColunas)
+            abort();
+    if (lida.resultado == NfeResultado::Recusada
+        && (lida.motivo.isEmpty() || !lida.linhas.isEmpty() || rotulos.chave != antes.chave || rotulos.numero != antes.numero))
+        abort();
+    if (lida.resultado == NfeResultado::Ignorada && !lida.linhas.isEmpty())
+        abort();
+    return 0;
+}

@@ -98,15 +98,18 @@ QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, int idNf
 QList<QVariantList> entregas(SqlSession& db, const NotaGrid& g)
 {
     QMap<QString, QVariantList> porLinha;
+    const QString tabela = QStringLiteral("TelaPedido");
     for (int r = 1; r <= g.lastRow(); ++r) {
-        const QList<FieldValue> campos = {
-            {QStringLiteral("id"), numeroDaGrade(g.text(r, kIdPedido)), QStringLiteral("IdPedido")},
+        const FieldValue id{QStringLiteral("id"), numeroDaGrade(g.text(r, kIdPedido)), QStringLiteral("IdPedido")};
+        confere(db, tabela, r, {id});
+        if (id.value.toDouble() <= 0)
+            continue; // no order line matched
+        const QList<FieldValue> entrega = {
             {QStringLiteral("numeroNotaRecebida"), g.text(r, kNumeroNota), QStringLiteral("NumeroNota")},
             {QStringLiteral("entregue"), numeroDaGrade(g.text(r, kQtdNota)), QStringLiteral("Qtd Nota")},
         };
-        confere(db, QStringLiteral("TelaPedido"), r, campos);
-        if (campos[0].value.toDouble() > 0)
-            porLinha.insert(campos[0].value.toString(), {campos[0].value, campos[1].value, campos[2].value});
+        confere(db, tabela, r, entrega);
+        porLinha.insert(id.value.toString(), {id.value, entrega[0].value, entrega[1].value});
     }
     return porLinha.values();
 }

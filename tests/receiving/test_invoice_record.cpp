@@ -109,6 +109,15 @@ TEST_F(InvoiceRecord, ARefusedCellWritesNothing)
             EXPECT_EQ(e.text(), c.message);
         }
     }
+    tresItens();
+    grade.setText(2, kIdPedido, QString::number(pedido(1, 24)));
+    grade.setText(2, kQtdNota, "5000000000");
+    try {
+        GravaNota(grade, kStatusAprovada);
+        ADD_FAILURE() << "a delivery past what the order line holds was recorded";
+    } catch (const RefusedInput& e) {
+        EXPECT_EQ(e.text(), "A nota não foi gravada: na linha 2, Qtd Nota: valor acima do limite.");
+    }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida").toInt(), 0);
 }
 

@@ -112,6 +112,11 @@ void Agenda_Lancamento::onGravar()
         m_valor->setFocus();
         return;
     }
+    if (const QString misfit = launchValueMisfit(*value); !misfit.isEmpty()) {
+        MsgBox(misfit, vbInformation, QStringLiteral("Atenção"));
+        m_valor->setFocus();
+        return;
+    }
     launchService(m_idAgendamento, servico, *value);
     CarregaServicosLancados();
     m_valor->clear();

@@ -1,8 +1,9 @@
 #include "appointments/ServiceLaunch.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace faunora {
@@ -39,11 +40,16 @@ bool ValidaComboServico(int idAgendamento, const QString& servico)
 
 std::optional<QString> launchValue(const QString& typed)
 {
-    static const QRegularExpression plainDecimal(QStringLiteral("^[0-9]{1,10}([.,][0-9]+)?$"));
-    const QString text = typed.trimmed();
-    if (!plainDecimal.match(text).hasMatch())
+    const std::optional<DecimalText> value = readNumberBR(typed);
+    if (!value || value->value < 0 || typed.trimmed().startsWith(u'+'))
         return std::nullopt;
-    return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+    return value->text;
+}
+
+QString launchValueMisfit(const QString& value)
+{
+    CentralDb db = dbClientes();
+    return fieldMisfit(db, QStringLiteral("servicosRealizados"), {{QStringLiteral("valor"), value, QStringLiteral("Valor")}});
 }
 
 void launchService(int idAgendamento, const QString& servico, const QString& value)

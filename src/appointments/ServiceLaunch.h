@@ -13,10 +13,12 @@ QStringList professionalServices(int idAgendamento);
 // True when `servico` is one of them.
 bool ValidaComboServico(int idAgendamento, const QString& servico);
 
-// A typed value as the launch stores it: digits with at most one decimal comma or point, 0 or more,
-// written with a point ("45,5" gives "45.5"). Nothing for an empty text, a sign, a thousands point or
-// anything else.
+// A typed value as the launch stores it: read as every typed amount is (readNumberBR: "45,5", "1.500"
+// is 1500, "1.234,50"), 0 or more, written with a point ("45.5"). Nothing for an empty text, a sign
+// or anything that is no number.
 std::optional<QString> launchValue(const QString& typed);
+// "Valor: valor acima do limite" when the value does not fit the launch's column; empty when it does.
+QString launchValueMisfit(const QString& value);
 
 // Writes one unpaid service of the appointment, by the service's name.
 void launchService(int idAgendamento, const QString& servico, const QString& value);

@@ -392,10 +392,11 @@ void RECEBIMENTO::onConfirma()
     // The coupon is claimed before any money is recorded: a coupon another counter took in the
     // meantime, or one the server cannot confirm, leaves nothing written.
     if (amounts.voucher > 0) {
-        const CouponClaim claim = claimServiceCoupon(m_couponCode, m_cpf->text(), numLoja);
+        const CouponClaim claim = claimServiceCoupon(m_couponCode, m_cpf->text(), numLoja, Hoje());
         if (claim != CouponClaim::Claimed) {
-            MsgBox(claim == CouponClaim::AlreadyUsed
-                       ? QStringLiteral("CODIGO JA FOI UTILIZADO")
+            MsgBox(claim == CouponClaim::AlreadyUsed ? QStringLiteral("CODIGO JA FOI UTILIZADO")
+                   : claim == CouponClaim::Expired
+                       ? QStringLiteral("CODIGO VENCIDO")
                        : QStringLiteral("Não foi possível baixar o cupom no servidor. Receba o pagamento sem o cupom."),
                    vbExclamation, kCouponTitle);
             dropCoupon();

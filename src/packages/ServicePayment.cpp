@@ -1,6 +1,7 @@
 #include "packages/ServicePayment.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
 #include "packages/CardControlCode.h"
 #include "packages/PaymentContingency.h"
 #include "platform/Clock.h"
@@ -36,10 +37,10 @@ QString columnText(const QString& text) { return text.isNull() ? QStringLiteral(
 
 std::optional<Cents> parseAmount(const QString& text)
 {
-    double value = 0;
-    if (!parseNumberBR(text, &value) || !std::isfinite(value) || value < 0 || value > kLargestAmount)
+    const std::optional<DecimalText> read = readNumberBR(text);
+    if (!read || read->value < 0 || read->value > kLargestAmount)
         return std::nullopt;
-    return Cents(std::llround(value * 100));
+    return Cents(std::llround(read->value * 100));
 }
 
 QString formatAmount(Cents amount) { return Format(double(amount) / 100, QStringLiteral("0.00")); }
@@ -90,14 +91,19 @@ Cents voucherAmount(double valor, Cents due)
     return Cents(std::llround(double(due) * valor));
 }
 
-CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja)
+CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja, const QDate& today)
 {
     try {
         CentralDb db = dbClientes();
+        // Valid through its last day, checked again here: the code may have expired since it was typed.
         const int rows = db.execute(QStringLiteral("UPDATE cupons SET utilizado = 1, cpf_utilizado = ?, lojautilizado = ?,"
-                                                   " dataUtilizado = NOW() WHERE cupom = ? AND utilizado = 0"),
-                                    {columnText(cpf.left(20)), loja, storedCode});
-        return rows > 0 ? CouponClaim::Claimed : CouponClaim::AlreadyUsed;
+                                                   " dataUtilizado = NOW() WHERE cupom = ? AND utilizado = 0"
+                                                   " AND Validade >= ?"),
+                                    {columnText(cpf.left(20)), loja, storedCode, today.toString(Qt::ISODate)});
+        if (rows > 0)
+            return CouponClaim::Claimed;
+        const QVariant used = db.scalar(QStringLiteral("SELECT utilizado FROM cupons WHERE cupom = ?"), {storedCode});
+        return used.isValid() && used.toInt() == 0 ? CouponClaim::Expired : CouponClaim::AlreadyUsed;
     } catch (const DbError&) {
         return CouponClaim::Unreachable;
     }

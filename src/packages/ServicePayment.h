@@ -14,8 +14,8 @@ using Cents = qint64;
 // A text for a column that holds no NULL: an unset slot or an untouched box gives "", not NULL.
 QString columnText(const QString& text);
 
-// A payment box's text as a number of 0 or more in the store's form ("1.234,5"), in cents; nothing
-// for a text that is no number or is negative.
+// A payment box's text as a number of 0 or more, read as every typed amount is (readNumberBR:
+// "1.234,5", "12.5" is twelve and a half), in cents; nothing for a text that is no number or is negative.
 std::optional<Cents> parseAmount(const QString& text);
 // "1234,50": two decimals, no thousands points.
 QString formatAmount(Cents amount);
@@ -60,11 +60,12 @@ CouponLookup lookUpServiceCoupon(const QString& typed, const QDate& today);
 // A coupon of 1 or more is that amount; below 1 it is that fraction of the amount due.
 Cents voucherAmount(double valor, Cents due);
 
-enum class CouponClaim { Claimed, AlreadyUsed, Unreachable };
+enum class CouponClaim { Claimed, AlreadyUsed, Expired, Unreachable };
 
-// Marks the coupon used for this payment in one statement that only an unused coupon passes, so of
-// two counters confirming one coupon exactly one gets it.
-CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja);
+// Marks the coupon used for this payment in one statement that only an unused coupon still valid
+// `today` passes, so of two counters confirming one coupon exactly one gets it, and a coupon that
+// expired between its typing and the confirmation is not taken.
+CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja, const QDate& today);
 
 // One row of recebimentoAntigo.
 struct PaymentRow {

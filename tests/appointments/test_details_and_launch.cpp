@@ -172,7 +172,10 @@ TEST_F(Details, LaunchRefusesUnknownServicesAndBadValues)
         {"HIDRATACAO", "abc", "Digite o valor do serviço: um número de 0 ou mais, como 45,50"},
         {"HIDRATACAO", "", "Digite o valor do serviço: um número de 0 ou mais, como 45,50"},
         {"HIDRATACAO", "-5", "Digite o valor do serviço: um número de 0 ou mais, como 45,50"},
-        {"HIDRATACAO", "1.234,50", "Digite o valor do serviço: um número de 0 ou mais, como 45,50"},
+        {"HIDRATACAO", "+5", "Digite o valor do serviço: um número de 0 ou mais, como 45,50"},
+        {"HIDRATACAO", "nan", "Digite o valor do serviço: um número de 0 ou mais, como 45,50"},
+        {"HIDRATACAO", "1,234.50", "Digite o valor do serviço: um número de 0 ou mais, como 45,50"},
+        {"HIDRATACAO", "99999999999", "Valor: valor acima do limite"},
     };
     for (const auto& c : cases) {
         ui.clear();
@@ -186,6 +189,9 @@ TEST_F(Details, LaunchRefusesUnknownServicesAndBadValues)
     EXPECT_TRUE(launchedRows().isEmpty());
     EXPECT_EQ(*launchValue(" 12.5 "), "12.5");
     EXPECT_EQ(*launchValue("0"), "0");
+    // Every typed amount is read one way: a point between groups of three is a thousands point.
+    EXPECT_EQ(*launchValue("1.500"), "1500");
+    EXPECT_EQ(*launchValue("1.234,50"), "1234.50");
 }
 
 TEST_F(Details, DeletionAsksFirstAndTheOtherColumnsDeleteNothing)

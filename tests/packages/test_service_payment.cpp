@@ -314,9 +314,26 @@ TEST_F(ServicePayment, TwoCountersConfirmingOneCouponOnlyOneGetsIt)
 
     // Only one of two concurrent claims passes the single conditional statement.
     coupon("CORRIDA", 20, kPaymentMoment.date());
-    EXPECT_EQ(claimServiceCoupon("CORRIDA", "1", 12), CouponClaim::Claimed);
-    EXPECT_EQ(claimServiceCoupon("CORRIDA", "2", 13), CouponClaim::AlreadyUsed);
+    EXPECT_EQ(claimServiceCoupon("CORRIDA", "1", 12, kPaymentMoment.date()), CouponClaim::Claimed);
+    EXPECT_EQ(claimServiceCoupon("CORRIDA", "2", 13, kPaymentMoment.date()), CouponClaim::AlreadyUsed);
     EXPECT_EQ(couponUse("CORRIDA"), "1|1|12");
+}
+
+TEST_F(ServicePayment, ACouponTypedBeforeMidnightThatExpiresIsNotTakenAfterIt)
+{
+    coupon("MEIANOITE", 20, kPaymentMoment.date());
+    setClockForTests(QDateTime(kPaymentMoment.date(), QTime(23, 59)));
+    auto dialog = openPayment(20);
+    enterCoupon(dialog.get(), "MEIANOITE");
+    EXPECT_EQ(box(dialog.get(), "TXT_VALE")->text(), "20,00");
+    setClockForTests(QDateTime(kPaymentMoment.date().addDays(1), QTime(0, 1)));
+    ui.clear();
+    click(dialog.get(), "CMD_CONFIRMA");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.lastPrompt(), "CODIGO VENCIDO");
+    EXPECT_TRUE(paymentRows().isEmpty());
+    EXPECT_EQ(couponUse("MEIANOITE"), "0||0");
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
 }
 
 TEST_F(ServicePayment, UnreachableServerKeepsEachRowInContingency)

@@ -440,7 +440,7 @@ CREATE TABLE smsRecebido (
   telefone      VARCHAR(20) NOT NULL DEFAULT '',
   mensagem      VARCHAR(1000) NOT NULL DEFAULT '',
   data          DATETIME NULL,
-  lida          INT NOT NULL DEFAULT 0,
+  lida          INT NOT NULL DEFAULT 0, -- 0 unread, 1 answered, 2 answered but the gateway did not confirm
   resposta      TEXT NULL,
   PRIMARY KEY (idsmsRecebido),
   KEY ix_smsRecebido_naoLidas (lida, data)
@@ -485,7 +485,7 @@ CREATE TABLE agendaSMS (
   celular              VARCHAR(20) NOT NULL DEFAULT '',
   SMS                  VARCHAR(1000) NOT NULL DEFAULT '',
   enviado              INT NOT NULL DEFAULT 0,
-  resposta             VARCHAR(255) NOT NULL DEFAULT '',
+  resposta             VARCHAR(255) NOT NULL DEFAULT '', -- "NAO CONFIRMADO: ..." when the gateway may have taken it
   PRIMARY KEY (idAgendaSMS),
   KEY ix_agendaSMS_aguardando (idCampanhaAutomatica, celular, enviado),
   KEY ix_agendaSMS_devidas (enviado, dataEnvio)

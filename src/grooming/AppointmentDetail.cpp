@@ -160,11 +160,16 @@ ResultadoPronto EnviaSmsPronto(const QString& celular, const QString& cliente, c
     resultado.texto = preencheMensagemPronto(texto, cliente, pet, horarioDeFechamento(loja, Hoje()), telefoneDaLoja(loja),
                                              cupom ? cupom->cupom : QString());
     SendResult envio = EnviaSMS(celular, resultado.texto, envioImediato(), QStringLiteral("00:00"));
-    if (!envio)
+    // Tried again only when the gateway surely did not take it: a second copy must never go out.
+    if (!envio && !envio.uncertain)
         envio = EnviaSMS(celular, resultado.texto, envioImediato(), QStringLiteral("00:00"));
     resultado.enviado = envio.ok;
     resultado.motivo = envio.reason;
-    if (!envio && cupom) {
+    if (envio)
+        return resultado;
+    resultado.naoConfirmado =
+        settleFailedSend(envio, QStringLiteral("Mensagem de animal pronto para %1").arg(celular)) == FailedSend::MayHaveGone;
+    if (cupom && !resultado.naoConfirmado) {
         try {
             returnCoupon(*cupom, cpf);
         } catch (const std::exception&) {

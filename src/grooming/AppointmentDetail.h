@@ -40,10 +40,12 @@ QString preencheMensagemPronto(QString texto, const QString& cliente, const QStr
 
 // Sends the ready message for the pet to `celular`: the breed's "SMS_TOSA" campaign, else the store's
 // (before a chain-wide one), with one of its coupons; built-in text 1 without a campaign (or when the
-// server cannot be read) and text 2 when the campaign has no coupon left. A send is tried twice; a
-// coupon of a message that did not go out is put back.
+// server cannot be read) and text 2 when the campaign has no coupon left. A send the gateway refused
+// is tried once more, and its coupon put back when that fails too; a send it may have taken (a
+// time-out) is neither tried again nor given back: it is not confirmed (settleFailedSend).
 struct ResultadoPronto {
     bool enviado = false;
+    bool naoConfirmado = false; // not sent as far as the gateway said, yet it may have gone out
     QString motivo;
     QString texto; // what was sent (or tried)
 };

@@ -389,6 +389,14 @@ void Form3::enviaPronto(const QString& numero)
                                              caixa(QStringLiteral("txt_NOME"))->text(),
                                              caixa(QStringLiteral("txt_RACA"))->text(), lojaSelecionada);
     avisoProntoFalhou = !r.enviado;
+    if (r.naoConfirmado) {
+        MsgBox(QStringLiteral("A mensagem de animal pronto pode ter sido entregue, mas o gateway não confirmou (")
+                   + r.motivo + QStringLiteral("). Ela não será enviada de novo: confirme com o cliente."),
+               vbExclamation, QStringLiteral("Atenção"));
+        m_obs->setPlainText(m_obs->toPlainText() + QStringLiteral("\r\nSMS NAO CONFIRMADO AS ") +
+                            Agora().time().toString(QStringLiteral("HH:mm:ss")));
+        return;
+    }
     if (!r.enviado) {
         MsgBox(QStringLiteral("A mensagem de animal pronto não foi enviada: ") + r.motivo, vbExclamation,
                QStringLiteral("Atenção"));

@@ -96,9 +96,16 @@ void sendDue(SqlSession& db, AutomaticCampaignRun& run)
             ++run.sent;
             continue;
         }
-        db.execute(QStringLiteral("UPDATE agendaSMS SET enviado = 0 WHERE idAgendaSMS = ?"), {d.id});
-        ++run.failed;
-        writeRunLog(QStringLiteral("Mensagem agendada %1 para %2 não enviada: %3").arg(d.id.toString(), d.celular, sent.reason));
+        const QString what = QStringLiteral("Mensagem agendada %1 para %2").arg(d.id.toString(), d.celular);
+        if (settleFailedSend(sent, what) == FailedSend::NotTaken) {
+            db.execute(QStringLiteral("UPDATE agendaSMS SET enviado = 0 WHERE idAgendaSMS = ?"), {d.id});
+            ++run.failed;
+        } else {
+            // Handed over, perhaps delivered: it stays sent, marked, and no run sends it again.
+            db.execute(QStringLiteral("UPDATE agendaSMS SET resposta = ? WHERE idAgendaSMS = ?"),
+                       {QString::fromUtf16(kEnvioNaoConfirmado), d.id});
+            ++run.unconfirmed;
+        }
     }
 }
 

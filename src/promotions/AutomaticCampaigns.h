@@ -12,14 +12,19 @@ namespace faunora {
 struct AutomaticCampaignRun {
     int scheduled = 0, postponed = 0, withoutCoupon = 0;
     int sent = 0, failed = 0;
+    int unconfirmed = 0; // may have gone out (the gateway did not answer in time): kept sent, marked
 };
+
+// The mark in agendaSMS.resposta of a message the gateway may have delivered without saying so.
+inline const char16_t* const kEnvioNaoConfirmado = u"NAO CONFIRMADO: o gateway nao respondeu a tempo";
 
 // The moment of a purchase's message: 09:30:00 on the day `intervaloDias` after the purchase.
 QDateTime automaticMessageMoment(const QDateTime& compra, int intervaloDias);
 
 // One run. Each purchase (count, message, coupon, campaign count and watermark) is one transaction;
-// a due message is claimed before it is handed over and given back (and logged) when the gateway
-// does not take it. Database failures rise.
+// a due message is claimed before it is handed over; one the gateway refused is given back for a
+// later run, one it may have taken (time-out) stays sent with the mark kEnvioNaoConfirmado and is
+// never sent again (settleFailedSend logs both). Database failures rise.
 AutomaticCampaignRun ProcessaCampanhaAutomatica();
 
 } // namespace faunora

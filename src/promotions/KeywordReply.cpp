@@ -103,6 +103,13 @@ void giveBack(SqlSession& db, const Received& m, const Reply& reply, bool first)
     t.commit();
 }
 
+// A reply the gateway may have delivered without saying so: the message keeps its coupon, is marked
+// lida = 2 (answered, not confirmed) and no pass answers it again.
+void markUnconfirmed(SqlSession& db, const Received& m)
+{
+    db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 2 WHERE idsmsRecebido = ?"), {m.id});
+}
+
 } // namespace
 
 int keywordReplyPass()
@@ -122,8 +129,10 @@ int keywordReplyPass()
             if (reply->send) {
                 const SendResult sent = EnviaSMS(m.telefone, reply->text, envioImediato(), QStringLiteral("00:00"));
                 if (!sent) {
-                    giveBack(db, m, *reply, first);
-                    writeRunLog(QStringLiteral("Resposta a %1 não enviada: %2").arg(m.telefone, sent.reason));
+                    if (settleFailedSend(sent, QStringLiteral("Resposta a %1").arg(m.telefone)) == FailedSend::NotTaken)
+                        giveBack(db, m, *reply, first);
+                    else
+                        markUnconfirmed(db, m);
                     break;
                 }
             }

@@ -101,7 +101,8 @@ TEST_F(ReadyMessage_, AFailedSendPutsTheCouponBackAndTwoClaimsGetTwoCoupons)
     stub.respond(500, "erro");
     const ResultadoPronto r = EnviaSmsPronto("19987654321", "ANA", "REX", "SRD", 4);
     EXPECT_FALSE(r.enviado);
-    EXPECT_EQ(stub.requestCount(), 2); // tried twice
+    EXPECT_FALSE(r.naoConfirmado);
+    EXPECT_EQ(stub.requestCount(), 2); // refused: tried twice
     EXPECT_EQ(couponColumn("A-1", "enviado").toInt() + couponColumn("A-2", "enviado").toInt(), 0);
 
     stub.respond(200, "OK");
@@ -113,6 +114,25 @@ TEST_F(ReadyMessage_, AFailedSendPutsTheCouponBackAndTwoClaimsGetTwoCoupons)
     ASSERT_TRUE(first.enviado && second.enviado);
     EXPECT_NE(first.texto, second.texto);
     EXPECT_EQ(couponColumn("A-1", "enviado").toInt() + couponColumn("A-2", "enviado").toInt(), 2);
+}
+
+// A gateway answering after the time-out may have delivered the message: it is not tried again, and
+// its coupon stays with this customer instead of going back for the next pet.
+TEST_F(ReadyMessage_, AMessageTheGatewayMayHaveTakenIsNotSentTwiceAndKeepsItsCoupon)
+{
+    campaign(2, "SMS_TOSA", "4", "Cupom XXX.XXX.XXX-X");
+    coupon("T-1", 2);
+    HttpStubReply late;
+    late.delayMs = 2500;
+    stub.enqueue(late);
+    qputenv("FAUNORA_SMS_TIMEOUT", "1");
+    const ResultadoPronto r = EnviaSmsPronto("19987654321", "ANA", "REX", "SRD", 4);
+    qunsetenv("FAUNORA_SMS_TIMEOUT");
+    EXPECT_FALSE(r.enviado);
+    EXPECT_TRUE(r.naoConfirmado);
+    EXPECT_EQ(stub.requestCount(), 1);
+    EXPECT_EQ(couponColumn("T-1", "enviado").toInt(), 1);
+    EXPECT_EQ(couponColumn("T-1", "cpf").toString(), "BT 19987654321");
 }
 
 TEST(ReadyMessageRules, ClosingHoursNumbersAndPlaceholders)

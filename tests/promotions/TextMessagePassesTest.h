@@ -7,6 +7,7 @@
 #include "PromotionsTest.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace faunora::test {
 
@@ -33,7 +34,23 @@ protected:
     {
         execClientes("DROP TRIGGER IF EXISTS falha_injetada");
         urlSMS = QVariant();
+        qunsetenv("FAUNORA_SMS_TIMEOUT");
+        qunsetenv("FAUNORA_RUN_LOG");
         PromotionsTest::TearDown();
+    }
+    // The next answer of the gateway comes after the send's time-out: it may have taken the message.
+    void nextAnswerLate()
+    {
+        qputenv("FAUNORA_SMS_TIMEOUT", "1");
+        qputenv("FAUNORA_RUN_LOG", m_runLog.filePath("run.log").toUtf8());
+        HttpStubReply late;
+        late.delayMs = 2500;
+        m_gateway.enqueue(late);
+    }
+    QString runLog() const
+    {
+        QFile f(m_runLog.filePath("run.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     static void cupom(const QString& codigo, int campanha)
     {
@@ -64,6 +81,7 @@ protected:
     }
 
     HttpStub m_gateway;
+    QTemporaryDir m_runLog;
 };
 
 } // namespace faunora::test

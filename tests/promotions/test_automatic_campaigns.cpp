@@ -116,6 +116,25 @@ TEST_F(AutomaticCampaignTest, AFailureAfterTheInsertLeavesNothingOfThePurchase)
     EXPECT_EQ(watermark(), 0);
 }
 
+// Handed to a gateway that answers after the time-out, the message may have gone out: it stays sent,
+// marked as not confirmed, and no later run sends it again.
+TEST_F(AutomaticCampaignTest, AMessageTheGatewayMayHaveTakenIsNeverSentAgain)
+{
+    execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
+    compra(1, QDateTime(kD, QTime(9, 0)));
+    nextAnswerLate();
+    const AutomaticCampaignRun late = runAt(QDateTime(kD, QTime(10, 0)));
+    EXPECT_EQ(late.unconfirmed, 1);
+    EXPECT_EQ(late.failed, 0);
+    EXPECT_EQ(rowsProdutos("SELECT enviado, resposta FROM faunoradb4.agendaSMS"),
+              QStringList{QStringLiteral("1|") + QString::fromUtf16(kEnvioNaoConfirmado)});
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("não confirmada"))) << runLog().toStdString();
+    runAt(QDateTime(kD, QTime(11, 0)));
+    runAt(QDateTime(kD.addDays(1), QTime(11, 0)));
+    EXPECT_EQ(sentTexts(), QStringList{"Volte sempre! Cupom C-001\r\nFaunora"});
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM cupons WHERE enviado = 1").toInt(), 1);
+}
+
 TEST_F(AutomaticCampaignTest, ARefusedSendStaysForALaterRunAndTwoRunsAtOnceSendOnce)
 {
     execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");

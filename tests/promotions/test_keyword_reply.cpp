@@ -107,6 +107,26 @@ TEST_F(KeywordReplyTest, ARefusedReplyGivesMessageAndCouponBackForTheNextPass)
     EXPECT_EQ(valor4("SELECT COUNT(*) FROM smsRecebido WHERE lida = 0").toInt(), 0);
 }
 
+// A gateway answering after the time-out may have delivered the reply: its coupon stays with the phone,
+// the message is marked not confirmed, and no pass sends it again or gives the coupon to another phone.
+TEST_F(KeywordReplyTest, AReplyTheGatewayMayHaveTakenIsNeverSentTwice)
+{
+    palavra(7, "CUPOM", "seu cupom xxx.xxx.xxx-x");
+    cupom("SMS902-0001", 7);
+    cupom("SMS902-0002", 7);
+    recebida("11911110001", "pet cupom");
+    nextAnswerLate();
+    EXPECT_EQ(keywordReplyPass(), 0);
+    EXPECT_EQ(marcas(), QStringList{"11911110001|pet cupom|2|seu cupom xxx.xxx.xxx-x"});
+    EXPECT_EQ(cupons(), (QStringList{"SMS902-0001|1|C11911110001", "SMS902-0002|0|-"}));
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Resposta a 11911110001: não confirmada"))) << runLog().toStdString();
+    recebida("11933330003", "pet cupom");
+    EXPECT_EQ(keywordReplyPass(), 1);
+    EXPECT_EQ(keywordReplyPass(), 0);
+    EXPECT_EQ(sentTexts(), (QStringList{"seu cupom SMS902-0001", "seu cupom SMS902-0002"}));
+    EXPECT_EQ(cupons(), (QStringList{"SMS902-0001|1|C11911110001", "SMS902-0002|1|C11933330003"}));
+}
+
 TEST_F(KeywordReplyTest, TwoPassesAtOnceAnswerOnce)
 {
     palavra(7, "CUPOM", "Cupom xxx.xxx.xxx-x");

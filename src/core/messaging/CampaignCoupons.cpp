@@ -96,11 +96,8 @@ CouponSendResult EnviaCupomCampanha(const QString& tipo, const QString& celular,
         return result;
     // Back into stock only when the gateway surely did not take the message; after a time-out it may
     // have delivered it, and the code must not go to a second customer.
-    if (result.uncertain)
-        writeRunLog(QStringLiteral("Cupom %1 mantido como enviado: o gateway de SMS não respondeu a tempo e pode "
-                                   "ter entregue a mensagem (%2).")
-                        .arg(coupon->cupom, result.reason));
-    else
+    if (settleFailedSend(result, QStringLiteral("Mensagem com o cupom %1 para %2").arg(coupon->cupom, celular))
+        == FailedSend::NotTaken)
         returnCoupon(*coupon, cpf);
     return result;
 }

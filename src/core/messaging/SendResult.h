@@ -20,4 +20,14 @@ struct [[nodiscard]] SendResult {
     }
 };
 
+// The one rule for a message that failed to go, wherever a second copy or a second coupon would harm:
+// - NotTaken: the peer surely did not take it (refused, an error status, no connection): the caller
+//   gives back what the message handed out (its coupon) and may send the message again later;
+// - MayHaveGone: it may have gone out (a time-out or a lost answer after the request went out): the
+//   caller keeps the coupon claimed and marks the message as not confirmed, and it is never sent
+//   again automatically.
+// The run log says which, with `what` naming the message ("Resposta a 11911112222").
+enum class FailedSend { NotTaken, MayHaveGone };
+FailedSend settleFailedSend(const SendResult& result, const QString& what);
+
 } // namespace faunora

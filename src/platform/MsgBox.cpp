@@ -20,6 +20,7 @@ namespace {
 
 UiResponder* g_responder = nullptr;
 bool g_unattended = false;
+int g_personScopes = 0;
 
 const QString kDefaultTitle = QStringLiteral("Faunora");
 
@@ -133,43 +134,66 @@ int defaultAnswer(int buttons)
     return specs[defaultIndex(buttons, specs.size())].answer;
 }
 
-int MsgBox(const QString& prompt, int buttons, const QString& title)
-{
-    const MsgBoxCall call{prompt, buttons, title.isEmpty() ? kDefaultTitle : title};
-    if (g_responder)
-        return g_responder->msgBox(call);
-    if (g_unattended || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        writeRunLog(QStringLiteral("[%1] %2").arg(call.title, QString(prompt).replace('\n', ' ').replace('\r', ' ')));
-        return defaultAnswer(buttons);
-    }
-    return showRealMsgBox(call);
-}
-
 namespace {
+
+bool canShowBoxes() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+// Nobody is there to answer: the box goes to the run log and takes its default.
+bool answeredByDefault(bool toPerson) { return (g_unattended && !toPerson) || !canShowBoxes(); }
+QString oneLine(QString text) { return text.replace(u'\n', u' ').replace(u'\r', u' '); }
+// A box shown to a person inside an unattended run leaves its answer in the log.
+bool logsTheAnswer(bool toPerson) { return g_unattended && toPerson; }
 
 QString askInputBox(const InputBoxCall& call)
 {
-    if (g_responder)
-        return g_responder->inputBox(call);
-    if (g_unattended || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        writeRunLog(QStringLiteral("[%1] %2 -> %3").arg(call.title, call.prompt, call.defaultText));
+    QString answer;
+    if (g_responder) {
+        answer = g_responder->inputBox(call);
+    } else if (answeredByDefault(call.toPerson)) {
+        writeRunLog(QStringLiteral("[%1] %2 -> %3").arg(call.title, oneLine(call.prompt), call.defaultText));
         return call.defaultText;
+    } else {
+        const std::unique_ptr<QInputDialog> dialog = makeInputDialog(call);
+        answer = dialog->exec() == QDialog::Accepted ? dialog->textValue() : QString();
     }
-    const std::unique_ptr<QInputDialog> dialog = makeInputDialog(call);
-    return dialog->exec() == QDialog::Accepted ? dialog->textValue() : QString();
+    if (logsTheAnswer(call.toPerson))
+        writeRunLog(QStringLiteral("[%1] %2 -> respondido: %3")
+                        .arg(call.title, oneLine(call.prompt),
+                             call.masked ? QStringLiteral("(oculto)") : answer.isEmpty() ? QStringLiteral("(Cancelar)") : answer));
+    return answer;
 }
 
 } // namespace
 
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    const MsgBoxCall call{prompt, buttons, title.isEmpty() ? kDefaultTitle : title, g_personScopes > 0};
+    int answer = 0;
+    if (g_responder) {
+        answer = g_responder->msgBox(call);
+    } else if (answeredByDefault(call.toPerson)) {
+        writeRunLog(QStringLiteral("[%1] %2").arg(call.title, oneLine(prompt)));
+        return defaultAnswer(buttons);
+    } else {
+        answer = showRealMsgBox(call);
+    }
+    if (logsTheAnswer(call.toPerson))
+        writeRunLog(QStringLiteral("[%1] %2 -> respondido: %3").arg(call.title, oneLine(prompt), buttonText(answer)));
+    return answer;
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    return askInputBox(InputBoxCall{prompt, title.isEmpty() ? kDefaultTitle : title, defaultText});
+    return askInputBox(InputBoxCall{prompt, title.isEmpty() ? kDefaultTitle : title, defaultText, false, g_personScopes > 0});
 }
 
 QString InputBoxMasked(const QString& prompt, const QString& title)
 {
-    return askInputBox(InputBoxCall{prompt, title.isEmpty() ? kDefaultTitle : title, QString(), true});
+    return askInputBox(InputBoxCall{prompt, title.isEmpty() ? kDefaultTitle : title, QString(), true, g_personScopes > 0});
 }
+
+AskPersonScope::AskPersonScope() { ++g_personScopes; }
+AskPersonScope::~AskPersonScope() { --g_personScopes; }
+bool isAskingPerson() { return g_personScopes > 0; }
 
 void setUiResponder(UiResponder* responder) { g_responder = responder; }
 UiResponder* uiResponder() { return g_responder; }

@@ -23,6 +23,7 @@ struct MsgBoxCall {
     QString prompt;
     int buttons = vbOKOnly;
     QString title;
+    bool toPerson = false; // asked inside an AskPersonScope
 };
 
 struct InputBoxCall {
@@ -30,6 +31,7 @@ struct InputBoxCall {
     QString title;
     QString defaultText;
     bool masked = false; // a password: shown as "*" while typed, never logged
+    bool toPerson = false; // asked inside an AskPersonScope
 };
 
 // Answers boxes in place of a person (tests, and the unattended runs).
@@ -64,6 +66,21 @@ UiResponder* uiResponder();
 // with their default button.
 void setUnattended(bool unattended);
 bool isUnattended();
+
+// The one way for an unattended run to ask a person (the till number of a till import the scheduler
+// started, the month of a rebuild asked for on the command line, the count of a map export): while
+// a scope lives, boxes are shown and wait for an answer as in an attended run, and in an unattended
+// run each is written to the run log with the answer it got. Every box asked inside the scope is
+// marked `toPerson`, so a responder (tests) sees which ones were.
+//     { const AskPersonScope person; caixa = InputBox(...); }
+class AskPersonScope {
+public:
+    AskPersonScope();
+    ~AskPersonScope();
+    AskPersonScope(const AskPersonScope&) = delete;
+    AskPersonScope& operator=(const AskPersonScope&) = delete;
+};
+bool isAskingPerson();
 
 // The run log of unattended runs: standard error, and FAUNORA_RUN_LOG when set.
 void writeRunLog(const QString& line);

@@ -5,6 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
@@ -84,6 +89,77 @@ TEST(MsgBox, UnattendedRunsAnswerWithTheDefaultButton)
     EXPECT_EQ(MsgBox("falhou", vbRetryCancel + vbDefaultButton2), vbCancel);
     EXPECT_EQ(InputBox("x", "t", "dflt"), "dflt");
     setUnattended(false);
+}
+
+// The one way an unattended run asks a person: inside the scope the box reaches whoever answers
+// (here the scripted person), is marked as asked of a person, and the log keeps the answer; outside
+// it the run still takes the default. A password typed there never reaches the log.
+TEST(MsgBox, AnUnattendedRunAsksAPersonOnlyInsideTheScopeAndLogsTheAnswer)
+{
+    QTemporaryDir folder;
+    const QString log = folder.filePath("run.log");
+    qputenv("FAUNORA_RUN_LOG", log.toUtf8());
+    setUnattended(true);
+    {
+        ScriptedUi ui;
+        ui.answerInputBox("3");
+        ui.answerMsgBox(vbNo);
+        ui.answerInputBox("segredo");
+        {
+            const AskPersonScope person;
+            EXPECT_TRUE(isAskingPerson());
+            EXPECT_EQ(InputBox("Numero do caixa", "Importação", "1"), "3");
+            EXPECT_EQ(MsgBox("Finalizado?", vbYesNo), vbNo);
+            EXPECT_EQ(InputBoxMasked("Senha", "Acesso"), "segredo");
+        }
+        EXPECT_FALSE(isAskingPerson());
+        EXPECT_EQ(InputBox("Mes", "Rotina", "2024-03"), "2024-03") << "nobody asked: the default";
+        ASSERT_EQ(ui.inputBoxes().size(), 3);
+        EXPECT_TRUE(ui.inputBoxes()[0].toPerson);
+        EXPECT_TRUE(ui.msgBoxes().value(0).toPerson);
+        EXPECT_FALSE(ui.inputBoxes()[2].toPerson);
+    }
+    setUnattended(false);
+    qunsetenv("FAUNORA_RUN_LOG");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("[Importação] Numero do caixa -> respondido: 3")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Finalizado? -> respondido: Não")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Acesso] Senha -> respondido: (oculto)")) << text.toStdString();
+    EXPECT_FALSE(text.contains("segredo"));
+}
+
+// With nobody scripted, the box inside the scope is a real one that waits for the person's keys.
+TEST(MsgBox, ThePersonBoxOfAnUnattendedRunWaitsForTheTypedAnswer)
+{
+    setUnattended(true);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QInputDialog*>(w); d && d->isVisible()) {
+                QLineEdit* box = d->findChild<QLineEdit*>();
+                box->selectAll();
+                QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+                QApplication::sendEvent(box, &seven);
+                for (QPushButton* button : d->findChildren<QPushButton*>())
+                    if (button->text() == "OK") {
+                        const QPointF centre = QRectF(button->rect()).center();
+                        QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                                          Qt::LeftButton, Qt::NoModifier);
+                        QMouseEvent release(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre),
+                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                        QApplication::sendEvent(button, &press);
+                        QApplication::sendEvent(button, &release);
+                    }
+            }
+    });
+    QString answer;
+    {
+        const AskPersonScope person;
+        answer = InputBox("Numero do caixa", "Importação", "1");
+    }
+    setUnattended(false);
+    EXPECT_EQ(answer, "7");
 }
 
 namespace {

@@ -14,7 +14,7 @@ const QList<RunMode>& modeTable()
         {u'8', QStringLiteral("PrecoSNC"), unattended},              // scheduled-price upload
         {u'A', QStringLiteral("CadastroProduto")},                   // product record
         {u'B', QStringLiteral("ValidaBematech"), unattended},        // till price check
-        {u'C', QStringLiteral("ControleConector")},                  // task scheduler
+        {u'C', QStringLiteral("ControleConector"), unattended},      // task scheduler
         {u'D', QStringLiteral("EcommercePedidos")},                  // the store's online-shop orders
         {u'E', QStringLiteral("Pedido_Valida_Arquivo")},             // purchase-order manager
         {u'F', QStringLiteral("GiroFornecedor"), unattended},        // supplier turnover workbook

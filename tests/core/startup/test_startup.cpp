@@ -40,9 +40,9 @@ TEST(ModeTable, EveryModeNamesItsScreenAndOtherCharactersNone)
     EXPECT_EQ(modeTable().size(), 23);
 }
 
-TEST(ModeTable, BatchModesAndTheAutomaticInvoiceCheckAreUnattended)
+TEST(ModeTable, BatchModesTheSchedulerAndTheAutomaticInvoiceCheckAreUnattended)
 {
-    for (const char* command : {"A4", "A41", "b8", "AB", "AF", "AG", "AL", "AM", "AXA", "ZXA", "A4R"})
+    for (const char* command : {"A4", "A41", "b8", "AB", "AC", "Ac0", "AF", "AG", "AL", "AM", "AXA", "ZXA", "A4R"})
         EXPECT_TRUE(isUnattendedCommand(command)) << command;
     // The invoice check's option is read as typed: a lower-case mode letter or option is interactive.
     for (const char* command : {"", "A", "A3", "AX", "AXa", "AxA", "ZxA", "AXB", "AK", "AKA", "AT", "A0", "A?"})

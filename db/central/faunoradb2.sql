@@ -533,3 +533,15 @@ CREATE TABLE nfeRecebida (
 ) ENGINE=InnoDB;
 
 -- ===== Customer kiosk =====
+
+-- ===== Batch robot =====
+-- The task scheduler's slots (0 to 14), kept by staff outside the program and read when the scheduler
+-- starts. URL: a batch sub-task digit, or a command line (the ERP connector for "PRODUTO"/"PRECO").
+-- Horarios: the times the slot is due, written as the clock writes them ("08:00:00;13:30:00"), or
+-- "0:00" for every ten-minute mark; NULL or empty: only by its button.
+CREATE TABLE agendadorTarefa (
+  idAgendadorTarefa INT NOT NULL,
+  URL               VARCHAR(255) NULL,
+  Horarios          VARCHAR(255) NULL,
+  PRIMARY KEY (idAgendadorTarefa)
+) ENGINE=InnoDB;

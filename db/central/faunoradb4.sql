@@ -645,3 +645,26 @@ CREATE TABLE produtos (
   COFINS_CST        VARCHAR(3) NULL,
   PRIMARY KEY (CODIGO)
 ) ENGINE=InnoDB;
+
+-- The online shop's notification mails, one row each, inserted untreated (tratado 0) by an outside mail
+-- reader and treated by every batch run: principal 1 marks the payment row of an order (its amounts,
+-- as texts with a decimal point, and the label of its store); entregue 0 paid, 1 in transport or
+-- delivered, -1 cancelled, spread over every row of the order by numeroPedido.
+CREATE TABLE eCommerceOpa (
+  idOpa         INT NOT NULL AUTO_INCREMENT,
+  dataRecebido  DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  assunto       VARCHAR(255) NULL,
+  CORPOEMAIL    MEDIUMTEXT NULL,
+  tratado       INT NOT NULL DEFAULT 0,
+  principal     INT NOT NULL DEFAULT 0,
+  entregue      INT NOT NULL DEFAULT 0,
+  numeroPedido  VARCHAR(40) NULL,
+  TotalBruto    VARCHAR(20) NULL,
+  TotalLiquido  VARCHAR(20) NULL,
+  Frete         VARCHAR(20) NULL,
+  CupomDesconto VARCHAR(20) NULL,
+  NomeLoja      VARCHAR(40) NULL,
+  PRIMARY KEY (idOpa),
+  KEY ix_eCommerceOpa_tratado (tratado, idOpa),
+  KEY ix_eCommerceOpa_pedido (numeroPedido)
+) ENGINE=InnoDB;

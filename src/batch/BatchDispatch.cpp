@@ -1,0 +1,54 @@
+#include "batch/BatchDispatch.h"
+
+#include "batch/EmailsEcommerce.h"
+#include "core/ProcessContext.h"
+#include "core/startup/BatchTasks.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+
+namespace faunora {
+
+namespace {
+
+void mostraRelatorio(const QString& tela, QWidget* janelaDoLote)
+{
+    if (openScreenModal(tela, janelaDoLote) < 0)
+        writeRunLog(QStringLiteral("Lote: a tela %1 não existe nesta instalação; nada feito.").arg(tela));
+}
+
+} // namespace
+
+bool subtarefaSelecionada(int digito, const QString& comando)
+{
+    const QString texto = QString::number(digito);
+    if (digito <= 1 && comando.mid(2, 1) == texto)
+        return true;
+    return Parametro[0].toString() == texto;
+}
+
+void despachaLote(const QString& comando, QWidget* janelaDoLote)
+{
+    writeRunLog(QStringLiteral("Lote iniciado: linha de comando \"%1\", Parametro(0) \"%2\"")
+                    .arg(comando, Parametro[0].toString()));
+    writeRunLog(QStringLiteral("Lote: emails do e-commerce tratados: %1").arg(ProcessaEmailsEcommerce()));
+    for (int digito = 0; digito <= 9; ++digito) {
+        if (!subtarefaSelecionada(digito, comando))
+            continue;
+        const QString tarefa = QString::number(digito);
+        if (runBatchTask(tarefa, janelaDoLote))
+            writeRunLog(QStringLiteral("Lote: tarefa %1 concluída").arg(tarefa));
+        else
+            writeRunLog(QStringLiteral("Lote: a tarefa %1 não existe nesta instalação; nada feito.").arg(tarefa));
+    }
+    writeRunLog(QStringLiteral("Lote terminado"));
+}
+
+void mostraMetas(QWidget* janelaDoLote) { mostraRelatorio(QStringLiteral("Metas"), janelaDoLote); }
+
+void mostraMetaAcompanhamento(QWidget* janelaDoLote)
+{
+    Parametro[20] = QStringLiteral("AUTO");
+    mostraRelatorio(QStringLiteral("MetaAcompanhamento"), janelaDoLote);
+}
+
+} // namespace faunora

@@ -1,0 +1,20 @@
+// Registers the batch robot's windows by name, and its own sub-tasks by their digit.
+#include "batch/ArquivosRappi.h"
+#include "batch/BatchDispatch.h"
+#include "batch/ControleConector.h"
+#include "batch/Firebird.h"
+#include "core/startup/BatchTasks.h"
+#include "platform/ScreenRegistry.h"
+
+namespace faunora {
+
+void registerScreens_batch()
+{
+    registerScreen<Firebird>("Firebird");
+    registerScreen<ControleConector>("ControleConector");
+    registerBatchTask(QStringLiteral("6"), [](QWidget*) { (void)GeraArquivosRappi(); });
+    registerBatchTask(QStringLiteral("8"), mostraMetas);
+    registerBatchTask(QStringLiteral("9"), mostraMetaAcompanhamento);
+}
+
+} // namespace faunora

@@ -1,0 +1,51 @@
+#include "batch/Firebird.h"
+
+#include "batch/BatchDispatch.h"
+#include "core/CommandLine.h"
+#include "core/Version.h"
+#include "core/screens/ScreenParts.h"
+#include "core/startup/EndRun.h"
+
+#include <QListWidget>
+#include <QTimer>
+
+namespace faunora {
+
+QString legendaDoLote()
+{
+    return QString::number(kProgramVersion.major) + QString::number(kProgramVersion.minor)
+        + QString::number(kProgramVersion.revision);
+}
+
+Firebird::Firebird(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Firebird"));
+    setWindowTitle(legendaDoLote());
+    setFixedSize(420, 250);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(10, 10, 400, 190);
+    // The button of an old local-file update that nothing runs any more: shown, and does nothing.
+    QPushButton* atualiza = makeButton(this, QStringLiteral("Atualiza_PRODUTOS_MDB"), QStringLiteral("Atualiza MDB"));
+    atualiza->setGeometry(10, 210, 120, 30);
+    atualiza->setEnabled(false);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &Firebird::Timer1_Timer);
+    Timer1->start();
+}
+
+void Firebird::Timer1_Timer()
+{
+    Timer1->stop();
+    const QString comando = Command();
+    despachaLote(comando, this);
+    if (comando.mid(1, 1).toUpper() == QLatin1String("C"))
+        accept(); // the scheduler's modal call returns
+    else
+        EndRun();
+}
+
+} // namespace faunora

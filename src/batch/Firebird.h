@@ -1,0 +1,30 @@
+#pragma once
+// "Firebird", the batch robot's window: shown modeless by start-up for mode "4" and modally by the
+// task scheduler for a digit slot. One second after it loads, its one-shot Timer1 runs the batch
+// (the shop mails, then the selected sub-tasks, core/startup/BatchTasks.h); then the window closes
+// under the scheduler ("C") and the run ends otherwise. Its caption is the run's progress line
+// (sub-tasks write into it); `List1` is the list the daily upkeep fills.
+#include <QDialog>
+
+class QListWidget;
+class QTimer;
+
+namespace faunora {
+
+// The caption the window loads with: the version numbers one after the other (6.0.5 shows "605").
+QString legendaDoLote();
+
+class Firebird : public QDialog {
+    Q_OBJECT
+public:
+    explicit Firebird(QWidget* parent = nullptr);
+
+    // The tick of Timer1: the dispatch, once per showing.
+    void Timer1_Timer();
+
+private:
+    QTimer* Timer1;
+    QListWidget* List1;
+};
+
+} // namespace faunora

@@ -1,0 +1,69 @@
+#include "batch/TaskSchedule.h"
+
+#include "batch/ConnectorRuns.h"
+#include "core/ProcessContext.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+
+#include <QSqlQuery>
+
+namespace faunora {
+
+TipoTarefa tipoDaTarefa(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return TipoTarefa::Vazia;
+    const QChar primeiro = texto.at(0);
+    if (primeiro >= u'0' && primeiro <= u'9')
+        return TipoTarefa::Subtarefa;
+    const QString maiusculo = texto.toUpper();
+    if (maiusculo.contains(QLatin1String("PRODUTO")))
+        return TipoTarefa::ConectorProdutos;
+    if (maiusculo.contains(QLatin1String("PRECO")))
+        return TipoTarefa::ConectorPrecos;
+    return TipoTarefa::Comando;
+}
+
+bool ehMarcaDoRelogio(const QString& hora) { return hora.endsWith(QLatin1String("0:00")); }
+
+bool slotNaHora(const QString& horarios, const QString& hora)
+{
+    return horarios == QLatin1String("0:00") || (!hora.isEmpty() && horarios.contains(hora));
+}
+
+QList<SlotAgendado> leAgendadorTarefa()
+{
+    CentralDb db = dbProdutos();
+    QSqlQuery q = db.query(QStringLiteral("SELECT idAgendadorTarefa, URL, Horarios FROM agendadorTarefa"
+                                          " WHERE idAgendadorTarefa BETWEEN 0 AND ? ORDER BY idAgendadorTarefa"),
+                           {kSlotsAgendador - 1});
+    QList<SlotAgendado> lidos;
+    while (q.next())
+        lidos << SlotAgendado{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
+    return lidos;
+}
+
+void executaTarefa(const QString& texto, QWidget* janela)
+{
+    switch (tipoDaTarefa(texto)) {
+    case TipoTarefa::Vazia:
+        return;
+    case TipoTarefa::Subtarefa:
+        Parametro[0] = texto.left(1);
+        writeRunLog(QStringLiteral("Agendador: tarefa %1").arg(texto.left(1)));
+        if (openScreenModal(QStringLiteral("Firebird"), janela) < 0)
+            writeRunLog(QStringLiteral("Agendador: a janela do lote não existe nesta instalação."));
+        return;
+    case TipoTarefa::ConectorProdutos:
+        executaConectorProdutos(texto);
+        return;
+    case TipoTarefa::ConectorPrecos:
+        executaConectorPrecos(texto);
+        return;
+    case TipoTarefa::Comando:
+        ExecCmd(texto);
+        return;
+    }
+}
+
+} // namespace faunora

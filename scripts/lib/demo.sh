@@ -46,7 +46,22 @@ demo_start() {
   # orders' addresses.
   export FAUNORA_CNPJ_ECOMMERCE="${FAUNORA_CNPJ_ECOMMERCE:-11222333000951}"
   export FAUNORA_NUMERO_LOJA_ECOMMERCE="${FAUNORA_NUMERO_LOJA_ECOMMERCE:-000000017}"
+  # Unattended runs (modes 4, C, ...) keep their log in the demo folder too.
+  export FAUNORA_RUN_LOG="${FAUNORA_RUN_LOG:-$DEMO_ROOT/.run/run.log}"
+  demo_shop_phones
   demo_geocoder
+}
+
+# The store phones that the shop's demo notification mails name (db/demo/80_batch.sql): the eleven
+# stores 3201-0001 to 3201-0011 and the shop's mobile 99201-0000, unless set already.
+demo_shop_phones() {
+  local n var
+  for n in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    var="FAUNORA_ECOMMERCE_TELEFONE_$n"
+    if [ -z "${!var:-}" ]; then
+      if [ "$n" -eq 12 ]; then export "$var=99201-0000"; else export "$var=3201-$(printf '%04d' "$n")"; fi
+    fi
+  done
 }
 
 # The demo's geocoding service on a free port of 127.0.0.1, for the online orders' routing.

@@ -75,6 +75,7 @@ QStringList partesDoComando(const QString& comando) { return QProcess::splitComm
 bool ExecCmd(const QString& comando)
 {
     const QStringList partes = partesDoComando(comando);
+    writeRunLog(QStringLiteral("Comando iniciado: %1").arg(comando));
     const int status = partes.isEmpty()
         ? ProcessFailedToStart
         : runAndWait(programaDoComando(partes.first()), partes.mid(1), -1, programFolder());

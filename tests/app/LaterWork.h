@@ -15,8 +15,8 @@ inline const QSet<QString>& laterWorkScreens()
         QStringLiteral("Valida_Arquivo"),                                           // receiving
         QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral("TOTEM_CELULAR"),      // kiosk sign-up
         QStringLiteral("MetaAcompanhamento"), QStringLiteral("GiroFornecedor"),     // reports
-        QStringLiteral("Firebird"), QStringLiteral("Firebird_GESTAO"), QStringLiteral("ValidaBematech"),
-        QStringLiteral("ControleConector"), QStringLiteral("MAPEAMENTO_CLIENTE"),   // batch
+        QStringLiteral("Firebird_GESTAO"), QStringLiteral("ValidaBematech"),        // batch
+        QStringLiteral("MAPEAMENTO_CLIENTE"),
     };
     return names;
 }

@@ -1,0 +1,174 @@
+// One batch run: the shop mails first, then the selected sub-tasks through the task registry, each
+// once and in the order 0 to 9, in the batch window that closes under the scheduler and ends the run
+// otherwise.
+#include "batch/BatchDispatch.h"
+#include "batch/Firebird.h"
+#include "core/CommandLine.h"
+#include "core/ProcessContext.h"
+#include "core/Version.h"
+#include "core/startup/BatchTasks.h"
+#include "core/startup/EndRun.h"
+#include "core/startup/ModeTable.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+#include "support/Controls.h"
+#include "support/CoreDbTest.h"
+#include "support/ProgramFolder.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace faunora {
+void registerScreens_batch();
+}
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class ReportStub : public QDialog {
+public:
+    ReportStub(QWidget* parent, const QString& name) : QDialog(parent) { setObjectName(name); }
+};
+
+class BatchRun : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb4.eCommerceOpa"});
+        registerScreens_batch();
+        for (const char* digit : {"0", "1", "2", "5"})
+            registerBatchTask(digit, [this, digit](QWidget* window) {
+                ran << QString::fromLatin1(digit);
+                windows << window;
+            });
+        registerBatchTask("4", {}); // a digit without a task
+        for (const char* name : {"Metas", "MetaAcompanhamento"})
+            registerScreen(name, [name](QWidget* p) { return new ReportStub(p, name); });
+        setScreenShowHook([this](QWidget* w, bool modal) {
+            if (dynamic_cast<ReportStub*>(w) == nullptr)
+                return false;
+            shown << w->objectName() + (modal ? ":modal" : ":modeless") + ':' + Parametro[20].toString();
+            return true;
+        });
+        setEndRunHookForTests([] {});
+        qputenv("FAUNORA_RUN_LOG", home.filePath("run.log").toUtf8());
+        execClientes("INSERT INTO eCommerceOpa (idOpa, assunto) VALUES (1, 'Pedido 512 - Pagamento Confirmado')");
+    }
+    void TearDown() override
+    {
+        setScreenShowHook(nullptr);
+        setEndRunHookForTests({});
+        setCommandForTests(QString());
+        qunsetenv("FAUNORA_RUN_LOG");
+    }
+    bool mailTreated() const
+    {
+        return rowsProdutos("SELECT tratado FROM faunoradb4.eCommerceOpa WHERE idOpa = 1") == QStringList{"1"};
+    }
+    QString log() const
+    {
+        QFile f(home.filePath("run.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    TempProgramFolder home;
+    QStringList ran;
+    QList<QWidget*> windows;
+    QStringList shown;
+};
+
+} // namespace
+
+TEST_F(BatchRun, TheThirdCharacterAndTheSlotCountOnceEachInAscendingOrder)
+{
+    const struct { const char* command; QVariant slot; QStringList ran; } cases[] = {
+        {"A41", "0", {"0", "1"}},
+        {"AC0", "1", {"0", "1"}},
+        {"A41", "1", {"1"}},
+        {"A40", QVariant(), {"0"}},
+        {"A4", "x", {}},
+        {"A4", "2", {"2"}},
+        {"A4", "4", {}},  // no task for the digit: nothing
+        {"A4", 0, {"0"}}, // the number the scheduler leaves reads as "0"
+        {"A4z", "10", {}},
+    };
+    for (const auto& c : cases) {
+        ran.clear();
+        Parametro[0] = c.slot;
+        despachaLote(c.command, nullptr);
+        EXPECT_EQ(ran, c.ran) << c.command << ' ' << c.slot.toString().toStdString();
+    }
+    EXPECT_TRUE(mailTreated()) << "the shop mails come first in every run";
+    EXPECT_TRUE(log().contains("Lote: a tarefa 4 não existe nesta instalação; nada feito.")) << log().toStdString();
+}
+
+TEST_F(BatchRun, ASubTaskSeesTheSlotAsTheTasksBeforeItLeftIt)
+{
+    registerBatchTask("0", [this](QWidget*) {
+        ran << "0";
+        Parametro[0] = "5"; // a hand-over of its own
+    });
+    Parametro[0] = "0";
+    despachaLote("A4", nullptr);
+    EXPECT_EQ(ran, QStringList({"0", "5"}));
+}
+
+TEST_F(BatchRun, TheReportTasksShowTheirScreensModallyAndAutoStays)
+{
+    for (const char* digit : {"8", "9"}) {
+        Parametro[0] = digit;
+        despachaLote("AC", nullptr);
+    }
+    EXPECT_EQ(shown, QStringList({"Metas:modal:", "MetaAcompanhamento:modal:AUTO"}));
+    EXPECT_EQ(Parametro[20].toString(), "AUTO") << "nothing clears it";
+}
+
+TEST_F(BatchRun, TheWindowCarriesTheVersionAndHandsItselfToTheTasks)
+{
+    setCommandForTests("A42");
+    Firebird window;
+    EXPECT_EQ(window.windowTitle(), QString::number(kProgramVersion.major) + QString::number(kProgramVersion.minor)
+                                        + QString::number(kProgramVersion.revision));
+    QTimer* timer = child<QTimer>(&window, "Timer1");
+    EXPECT_TRUE(timer->isActive() && timer->isSingleShot() && timer->interval() == 1000);
+    EXPECT_NE(child<QListWidget>(&window, "List1"), nullptr);
+    EXPECT_EQ(child<QPushButton>(&window, "Atualiza_PRODUTOS_MDB")->text(), "Atualiza MDB");
+
+    Parametro[0] = "2";
+    window.Timer1_Timer();
+    EXPECT_EQ(ran, QStringList({"2"}));
+    EXPECT_EQ(windows.value(0), &window);
+    EXPECT_TRUE(runEndRequested()) << "a stand-alone run ends the process";
+    EXPECT_FALSE(timer->isActive());
+}
+
+// Under the scheduler the window is shown modally and closes itself after its run, one second after
+// it loads, so the scheduler's call returns; the run does not end.
+TEST_F(BatchRun, UnderTheSchedulerTheWindowClosesAndTheRunGoesOn)
+{
+    setCommandForTests("AC");
+    Parametro[0] = "5";
+    EXPECT_EQ(openScreenModal("Firebird"), int(QDialog::Accepted));
+    EXPECT_EQ(ran, QStringList({"5"}));
+    EXPECT_FALSE(runEndRequested());
+    EXPECT_TRUE(mailTreated());
+}
+
+TEST_F(BatchRun, ABoxOfAnUnattendedRunIsLoggedWithItsDefault)
+{
+    for (const char* command : {"A4", "AC", "AXA"}) {
+        setUnattended(isUnattendedCommand(command));
+        EXPECT_EQ(MsgBox(QStringLiteral("Continuar %1?").arg(command), vbYesNo + vbDefaultButton2, "Lote"), vbNo);
+        EXPECT_TRUE(log().contains(QStringLiteral("[Lote] Continuar %1?").arg(command))) << command;
+    }
+    setUnattended(false);
+}

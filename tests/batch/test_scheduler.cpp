@@ -1,0 +1,306 @@
+// The task scheduler: the kind of a slot's text and when it is due, the window driven as staff use
+// it (its clock at the ten-minute marks, the "EXE" buttons, the pause on the clock), and the
+// connector loops against a real database with a stand-in connector that clears waiting rows.
+#include "batch/ConnectorRuns.h"
+#include "batch/ControleConector.h"
+#include "batch/TaskSchedule.h"
+#include "core/ProcessContext.h"
+#include "platform/Clock.h"
+#include "platform/ScreenRegistry.h"
+#include "platform/Settings.h"
+#include "support/Controls.h"
+#include "support/CoreDbTest.h"
+#include "support/ProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace faunora {
+void registerScreens_batch();
+}
+
+using namespace faunora;
+using namespace faunora::test;
+
+TEST(SchedulerRules, TheKindOfATaskText)
+{
+    const struct { const char* texto; TipoTarefa tipo; } cases[] = {
+        {"6", TipoTarefa::Subtarefa},
+        {"7 qualquer coisa PRODUTO", TipoTarefa::Subtarefa},
+        {"conector.exe PRODUTO PRECO", TipoTarefa::ConectorProdutos},
+        {"conector.exe produtos", TipoTarefa::ConectorProdutos},
+        {"conector.exe Precos", TipoTarefa::ConectorPrecos},
+        {"backup.sh", TipoTarefa::Comando},
+        {" 6", TipoTarefa::Comando},
+        {"", TipoTarefa::Vazia},
+        {"   ", TipoTarefa::Vazia},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tipoDaTarefa(c.texto), c.tipo) << c.texto;
+}
+
+TEST(SchedulerRules, WhenASlotIsDue)
+{
+    const struct { const char* horarios; const char* hora; bool devida; } cases[] = {
+        {"0:00", "08:10:00", true},
+        {"0:00", "17:43:12", true}, // "Executar Todos Agora" away from a mark
+        {"08:00:00;13:30:00", "08:00:00", true},
+        {"08:00:00;13:30:00", "13:30:00", true},
+        {"08:00:00;13:30:00", "13:00:00", false},
+        {"8:00:00", "08:00:00", false},  // written without its leading zero
+        {"18:00:00", "08:00:00", false},
+        {"", "08:00:00", false},         // only by its button
+        {" 0:00", "08:00:00", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(slotNaHora(c.horarios, c.hora), c.devida) << c.horarios << " at " << c.hora;
+    for (const char* hora : {"08:00:00", "08:10:00", "23:50:00"})
+        EXPECT_TRUE(ehMarcaDoRelogio(hora)) << hora;
+    for (const char* hora : {"08:05:00", "08:10:01", "08:00:10"})
+        EXPECT_FALSE(ehMarcaDoRelogio(hora)) << hora;
+}
+
+TEST(SchedulerRules, ACommandIsSplitAsACommandLineNotByAShell)
+{
+    EXPECT_EQ(partesDoComando(R"("/opt/meu conector/con" PRODUTOS "a b";rm -rf x)"),
+              QStringList({"/opt/meu conector/con", "PRODUTOS", "a b;rm", "-rf", "x"}));
+}
+
+namespace {
+
+void clica(QWidget* w, QEvent::Type tipo = QEvent::MouseButtonPress)
+{
+    const QPointF centro = QRectF(w->rect()).center();
+    if (tipo == QEvent::MouseButtonDblClick) {
+        QMouseEvent duplo(tipo, centro, w->mapToGlobal(centro), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &duplo);
+        return;
+    }
+    QMouseEvent aperta(QEvent::MouseButtonPress, centro, w->mapToGlobal(centro), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QMouseEvent solta(QEvent::MouseButtonRelease, centro, w->mapToGlobal(centro), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &aperta);
+    QApplication::sendEvent(w, &solta);
+}
+
+class SchedulerWindow : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.agendadorTarefa"});
+        execProdutos("INSERT INTO agendadorTarefa (idAgendadorTarefa, URL, Horarios) VALUES"
+                     " (0, '5', '0:00'), (1, '', '0:00'), (2, '7 respostas', '08:00:00;13:30:00'), (3, '3', '8:00:00'),"
+                     " (4, '2', '08:05:00'), (5, '8', NULL), (14, '1', '0:00'), (15, '9', '0:00'), (6, NULL, '0:00')");
+        registerScreens_batch();
+        // The batch window is seen, not shown: which digit it would run.
+        setScreenShowHook([this](QWidget* w, bool modal) {
+            if (w->objectName() != QLatin1String("Firebird"))
+                return false;
+            runs << Parametro[0].toString() + (modal ? "" : " modeless");
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        setScreenShowHook(nullptr);
+        resetClockForTests();
+    }
+    // One tick of the clock at that time of a day.
+    void tick(ControleConector& w, const QTime& at)
+    {
+        setClockForTests(QDateTime(QDate(2024, 3, 5), at));
+        w.Timer1_Timer();
+    }
+    QStringList runs;
+};
+
+} // namespace
+
+TEST_F(SchedulerWindow, TheSlotsOfTheTableFillTheBoxes)
+{
+    ControleConector w;
+    EXPECT_EQ(w.windowTitle(), "ControleConector");
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_URL(2)")->text(), "7 respostas");
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_hora(2)")->text(), "08:00:00;13:30:00");
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_hora(5)")->text(), "");
+    EXPECT_EQ(child<QLineEdit>(&w, "txt_URL(14)")->text(), "1");
+    EXPECT_EQ(child<QLabel>(&w, "lbl_Hora")->text(), "HH:MM:SS");
+    EXPECT_EQ(child<QPushButton>(&w, "cmd_Executa(99)")->text(), "Executar Todos Agora");
+    QTimer* clock = child<QTimer>(&w, "Timer1");
+    EXPECT_TRUE(clock->isActive());
+    EXPECT_EQ(clock->interval(), 500);
+}
+
+TEST_F(SchedulerWindow, EachMarkRunsItsDueSlotsOnceInSlotOrder)
+{
+    ControleConector w;
+    tick(w, QTime(7, 59, 59));
+    EXPECT_EQ(child<QLabel>(&w, "lbl_Hora")->text(), "07:59:59");
+    EXPECT_TRUE(runs.isEmpty());
+    tick(w, QTime(8, 0, 0));
+    EXPECT_EQ(runs, QStringList({"5", "7", "1"})) << "slots 0, 2 and 14";
+    tick(w, QTime(8, 0, 0)); // the second tick within the same second
+    tick(w, QTime(8, 5, 0));
+    EXPECT_EQ(runs.size(), 3);
+    tick(w, QTime(13, 30, 0));
+    EXPECT_EQ(runs, QStringList({"5", "7", "1", "5", "7", "1"}));
+    EXPECT_EQ(Parametro[0], QVariant(0)) << "back to the number 0 after every run";
+    EXPECT_TRUE(child<QTimer>(&w, "Timer1")->isActive());
+}
+
+TEST_F(SchedulerWindow, ButtonsRunTheirSlotAndTheClockPausesByDoubleClick)
+{
+    ControleConector w;
+    w.show();
+    tick(w, QTime(9, 17, 42));
+    QTimer* clock = child<QTimer>(&w, "Timer1");
+    clica(child<QLabel>(&w, "lbl_Hora"), QEvent::MouseButtonDblClick);
+    EXPECT_FALSE(clock->isActive()) << "paused";
+    clica(child<QPushButton>(&w, "cmd_Executa(3)")); // no times needed for its button
+    EXPECT_EQ(runs, QStringList({"3"}));
+    EXPECT_TRUE(clock->isActive()) << "a run by hand starts the clock again";
+    clica(child<QLabel>(&w, "lbl_Hora"), QEvent::MouseButtonDblClick);
+    clica(child<QLabel>(&w, "lbl_Hora"), QEvent::MouseButtonDblClick);
+    EXPECT_TRUE(clock->isActive()) << "resumed";
+
+    runs.clear();
+    clica(child<QPushButton>(&w, "cmd_Executa(99)")); // away from a mark: the "0:00" slots
+    EXPECT_EQ(runs, QStringList({"5", "1"}));
+
+    runs.clear();
+    QLineEdit* texto = child<QLineEdit>(&w, "txt_URL(5)");
+    texto->setFocus();
+    texto->selectAll();
+    QKeyEvent quatro(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");
+    QApplication::sendEvent(texto, &quatro);
+    clica(child<QPushButton>(&w, "cmd_Executa(5)"));
+    EXPECT_EQ(runs, QStringList({"4"})) << "what is typed in a box counts at once";
+}
+
+namespace {
+
+// A stand-in for the ERP connector: it notes each run and, when asked to, marks one waiting row of
+// its table synchronised, as the connector does.
+const char* const kConector = R"(#!/bin/sh
+echo "$1" >> "$(dirname "$0")/runs.txt"
+[ "$3" = limpa ] || exit 0
+exec mariadb --no-defaults --protocol=socket --socket="$2" -uroot faunoradb2 -e "UPDATE $1 SET DataModificacao = DataModificacao, DataSincronia = DataModificacao + INTERVAL 1 SECOND WHERE DataModificacao >= DataSincronia LIMIT 1"
+)";
+
+class ConnectorLoops : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.produtos", "faunoradb2.Precos"});
+        ASSERT_TRUE(QDir(home.path()).mkpath("pasta do conector"));
+        QFile script(home.filePath("pasta do conector/conector.sh"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(kConector);
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        socket = testCnStringProdutos().section("Socket=", 1).section(u';', 0, 0);
+        qputenv("FAUNORA_RUN_LOG", home.filePath("run.log").toUtf8());
+        setProgramFolderForTests(home.path());
+    }
+    void TearDown() override
+    {
+        for (const char* n : {"FAUNORA_RUN_LOG", "FAUNORA_CONNECTOR_MAX_PASSES", "FAUNORA_CONNECTOR_MAX_MINUTES"})
+            qunsetenv(n);
+        setProgramFolderForTests(QString());
+    }
+    QString comando(const QString& tabela, const QString& modo = "limpa") const
+    {
+        return QStringLiteral("\"%1\" %2 %3 %4").arg(home.filePath("pasta do conector/conector.sh"), tabela, socket, modo);
+    }
+    static void produtos(int quantos, const QString& sincronia = "2000-01-01")
+    {
+        static int codigo = 0;
+        for (int i = 0; i < quantos; ++i)
+            execProdutos("INSERT INTO produtos (codigo, descr, DataSincronia) VALUES (?, 'P', ?)", {++codigo, sincronia});
+    }
+    static void preco(const QString& inicio, const QString& sincronia = "2000-01-01")
+    {
+        execProdutos("INSERT INTO Precos (CodigoProduto, InicioVigencia, Preco, DataModificacao, DataSincronia)"
+                     " VALUES (1, ?, 9.9, NOW(), ?)", {inicio, sincronia});
+    }
+    int runsNoted() const
+    {
+        QFile f(home.filePath("pasta do conector/runs.txt"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+    QString log() const
+    {
+        QFile f(home.filePath("run.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    TempProgramFolder home;
+    QString socket;
+};
+
+} // namespace
+
+TEST_F(ConnectorLoops, TheProductConnectorRunsWhileRowsWait)
+{
+    EXPECT_EQ(executaConectorProdutos(comando("produtos")), 0) << "nothing waits: no run";
+    produtos(3);
+    produtos(2, "2099-01-01"); // already synchronised
+    EXPECT_EQ(executaConectorProdutos(comando("produtos")), 3);
+    EXPECT_EQ(runsNoted(), 3);
+    EXPECT_EQ(ProdutosPendentes(), std::optional<qint64>(0));
+    EXPECT_TRUE(log().contains("Comando terminou (status 0)")) << log().toStdString();
+}
+
+TEST_F(ConnectorLoops, ThePriceConnectorWaitsForTheProductsAndMovesPastStartsToToday)
+{
+    const QString ontem = Hoje().addDays(-1).toString(Qt::ISODate);
+    preco(ontem);
+    preco(Hoje().addDays(5).toString(Qt::ISODate));
+    preco(ontem, "2099-01-01"); // synchronised: its date stays
+    produtos(1);
+    EXPECT_EQ(executaConectorPrecos(comando("Precos")), 0);
+    EXPECT_EQ(runsNoted(), 0) << "idle while products wait";
+    EXPECT_TRUE(log().contains("Conector de preços espera: 1 produtos pendentes.")) << log().toStdString();
+
+    execProdutos("UPDATE produtos SET DataModificacao = DataModificacao, DataSincronia = '2099-01-01'");
+    EXPECT_EQ(executaConectorPrecos(comando("Precos")), 2);
+    EXPECT_EQ(rowsProdutos("SELECT InicioVigencia FROM Precos ORDER BY idPrecos"),
+              QStringList({Hoje().toString(Qt::ISODate), Hoje().addDays(5).toString(Qt::ISODate), ontem}));
+}
+
+TEST_F(ConnectorLoops, ALoopEndsLoggedAtItsBoundWhenTheCountFailsOrTheProgramIsMissing)
+{
+    produtos(5);
+    qputenv("FAUNORA_CONNECTOR_MAX_PASSES", "3");
+    EXPECT_EQ(executaConectorProdutos(comando("produtos", "nada")), 3) << "a connector that clears nothing";
+    EXPECT_TRUE(log().contains("Conector de produtos: limite de 3 passagens atingido com 5 pendentes")) << log().toStdString();
+
+    qputenv("FAUNORA_CONNECTOR_MAX_PASSES", "x"); // not a number: the default
+    qputenv("FAUNORA_CONNECTOR_MAX_MINUTES", "0");
+    EXPECT_EQ(executaConectorProdutos(comando("produtos", "nada")), 1);
+    EXPECT_TRUE(log().contains("limite de 0 minutos")) << log().toStdString();
+
+    EXPECT_EQ(executaConectorProdutos(QStringLiteral("\"%1/nao existe\" PRODUTOS").arg(home.path())), 0);
+    EXPECT_TRUE(log().contains("Comando não pôde ser iniciado")) << log().toStdString();
+
+    CnStringProdutos = QStringLiteral("Server=localhost;Socket=%1/nenhum.sock;Database=faunoradb2;User=root;Option=3;")
+                           .arg(home.path()); // the server out of reach
+    EXPECT_EQ(executaConectorProdutos(comando("produtos")), 0);
+    EXPECT_EQ(executaConectorPrecos(comando("Precos")), 0);
+    EXPECT_TRUE(log().contains("Contagem de produtos pendentes falhou")) << log().toStdString();
+    EXPECT_EQ(runsNoted(), 4);
+}

@@ -178,7 +178,7 @@ QString valorAposRotulo(const QString& corpo, const QString& rotulo)
     QString valor = corpo.mid(inicio, i - inicio);
     while (valor.endsWith(u'.') || valor.endsWith(u',')) // the end of a sentence
         valor.chop(1);
-    const std::optional<DecimalText> lido = moneyBR(valor);
+    const std::optional<DecimalText> lido = readNumberBR(valor);
     return lido ? limitado(lido->text, kLarguraValor) : QString();
 }
 

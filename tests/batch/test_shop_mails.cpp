@@ -40,8 +40,9 @@ TEST(ShopMailAmounts, AreReadWholeAfterTheirLabel)
     for (const auto& c : cases)
         EXPECT_EQ(valorAposRotulo(corpo, QString::fromUtf8(c.rotulo)), QString::fromUtf8(c.valor)) << c.rotulo;
     EXPECT_EQ(valorAposRotulo(QString(), QStringLiteral("Total: R")), QString());
-    EXPECT_EQ(valorAposRotulo(QStringLiteral("Total: R$ 12.50"), QStringLiteral("Total: R")), QString())
-        << "a point as decimal is no pt-BR amount";
+    EXPECT_EQ(valorAposRotulo(QStringLiteral("Total: R$ 12.50"), QStringLiteral("Total: R")), "12.50")
+        << "a lone point that groups no thousands is a decimal point";
+    EXPECT_EQ(valorAposRotulo(QStringLiteral("Total: R$ 1,2,3"), QStringLiteral("Total: R")), QString()) << "no amount";
     EXPECT_EQ(valorAposRotulo(QStringLiteral("Total: R$ ") + QString(30, u'9'), QStringLiteral("Total: R")), QString())
         << "longer than the column";
 }

@@ -1,11 +1,14 @@
 #include "catalogue/PrecoSNC.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
+#include "core/routines/FieldCheck.h"
 #include "core/screens/EventHook.h"
 #include "core/screens/ScreenParts.h"
 #include "core/startup/EndRun.h"
 #include "platform/Clock.h"
 #include "platform/DbfTable.h"
+#include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
 
 #include <QLabel>
@@ -28,13 +31,16 @@ QVariant texto(const QVariant& v)
     return v.isValid() ? v.toString() : QString();
 }
 
-// An empty price is 0; a text price may use a decimal comma.
+// An empty price is 0; a text price is read as every imported number is (readNumberBR). A text that is
+// no number stays as it is, so that the check of the row names it.
 QVariant preco(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Double)
         return v;
-    const QString t = v.toString().trimmed().replace(u',', u'.');
-    return t.isEmpty() ? QStringLiteral("0") : t;
+    if (v.toString().trimmed().isEmpty())
+        return QStringLiteral("0");
+    const std::optional<DecimalText> lido = readNumberBR(v);
+    return lido ? QVariant(lido->text) : v;
 }
 
 } // namespace
@@ -63,11 +69,23 @@ int enviaPrecosAgendados(const QList<QVariantList>& linhas, const QDate& hoje)
     CentralDb db = dbProdutos();
     int enviados = 0;
     for (const QVariantList& r : linhas) {
+        const QVariantList valores{texto(r.value(kProduto)),   r.value(1).toDate().toString(Qt::ISODate),
+                                   preco(r.value(kVenda)),     preco(r.value(kCompra)),
+                                   texto(r.value(kAtualizado)), texto(r.value(kEspecifico)),
+                                   texto(r.value(kExcluir))};
+        // IGNORE passes over a row already there; it would also cut a value that does not fit, so
+        // such a row is refused here and logged instead.
+        const char* const colunas[] = {"PRODUTO", "DATAINICIO", "PRVENDA", "PRCOMPRA", "ATUALIZADO", "ESPECIFICO", "EXCLUIR"};
+        QList<FieldValue> campos;
+        for (int i = 0; i < 7; ++i)
+            campos << FieldValue{QLatin1String(colunas[i]), valores[i], QLatin1String(colunas[i])};
+        if (const QString fora = fieldMisfit(db, QStringLiteral("precosnc"), campos); !fora.isEmpty()) {
+            writeRunLog(QStringLiteral("Preço agendado do produto %1 não enviado: %2").arg(valores[0].toString(), fora));
+            continue;
+        }
         db.execute(QStringLiteral("INSERT IGNORE INTO precosnc (PRODUTO, DATAINICIO, PRVENDA, PRCOMPRA, ATUALIZADO,"
                                   " ESPECIFICO, EXCLUIR) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {texto(r.value(kProduto)), r.value(1).toDate().toString(Qt::ISODate), preco(r.value(kVenda)),
-                    preco(r.value(kCompra)), texto(r.value(kAtualizado)), texto(r.value(kEspecifico)),
-                    texto(r.value(kExcluir))});
+                   valores);
         ++enviados;
     }
     db.execute(QStringLiteral("DELETE FROM precosnc WHERE DATAINICIO > ?"),

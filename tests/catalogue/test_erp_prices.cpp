@@ -110,6 +110,23 @@ TEST_F(ErpPricesTest, UploadFromTodayPrunesBeyondFifteenDaysAndEndsTheRun)
     EXPECT_THROW(PrecoSNC semTabela, std::runtime_error);
 }
 
+// Prices kept as text in the ERP's table are read as every imported number is; one that is no number
+// is logged and not sent, never stored as 0.
+TEST_F(ErpPricesTest, TextPricesAreReadOneWayAndARowThatDoesNotFitIsLeftOut)
+{
+    QDir(m_pasta.path()).mkpath("SUPERDB");
+    writeDbf(m_pasta.filePath("SUPERDB/PRECOSNC.DBF"),
+             {{"CODIGO", 'N', 8}, {"DATAINICIO", 'D', 8}, {"LOJA", 'C', 4}, {"PRVENDA", 'C', 12},
+              {"PRCOMPRA", 'C', 12}, {"ATUALIZADO", 'C', 1}, {"ESPECIFICO", 'C', 1}, {"EXCLUIR", 'C', 1}},
+             {{1.0, kHoje, "X", "1.234,50", "", "S", "N", "N"},
+              {2.0, kHoje, "X", "doze", "1", "S", "N", "N"},
+              {3.0, kHoje, "X", "99999999999", "1", "S", "N", "N"}});
+    PrecoSNC tela;
+    tela.ativa();
+    EXPECT_EQ(tela.windowTitle(), "1Registros");
+    EXPECT_EQ(linhas("SELECT PRODUTO, PRVENDA, PRCOMPRA FROM precosnc"), QStringList{"1|1234.5|0"});
+}
+
 TEST_F(ErpPricesTest, PriceListAndItsExports)
 {
     produto(10, "7890010", "Racao B", {{"config3", "M1"}});

@@ -2,6 +2,7 @@
 
 #include "platform/FontFaces.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -31,6 +32,21 @@ private:
     QPointF m_origin;
 };
 
+// The text's font on this device: a word wider than the box (a long figure, a wider stand-in face)
+// makes the letters smaller until the widest word fits, so nothing runs past the box into its
+// neighbours.
+QFont fittedFont(const LabelElement& e, const QRectF& box, QPaintDevice* device)
+{
+    QFont font = windowsFont(QString::fromLatin1(e.font.face), e.font.points, e.font.bold);
+    double widest = 0;
+    const QFontMetricsF metrics(font, device);
+    for (const QString& word : e.text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    if (widest > box.width() && box.width() > 0)
+        font.setPointSizeF(std::max(e.font.points * box.width() / widest * 0.98, e.font.points / 2));
+    return font;
+}
+
 void drawText(QPainter& painter, const LabelElement& e, const QRectF& box)
 {
     if (e.background.isValid())
@@ -39,9 +55,14 @@ void drawText(QPainter& painter, const LabelElement& e, const QRectF& box)
         return;
     painter.save();
     painter.setClipRect(box);
-    painter.setFont(windowsFont(QString::fromLatin1(e.font.face), e.font.points, e.font.bold));
+    const QFont font = fittedFont(e, box, painter.device());
+    painter.setFont(font);
     painter.setPen(e.colour);
-    painter.drawText(box, int(e.align | Qt::AlignTop | Qt::TextWordWrap), e.text);
+    // The first baseline where the design's face puts it, below the top of the box.
+    const QFontMetricsF metrics(font, painter.device());
+    const double pixelSize = font.pointSizeF() * painter.device()->logicalDpiY() / 72.0;
+    const double drop = windowsFaceAscent(QString::fromLatin1(e.font.face)) * pixelSize - metrics.ascent();
+    painter.drawText(box.translated(0, drop), int(e.align | Qt::AlignTop | Qt::TextWordWrap), e.text);
     painter.restore();
 }
 

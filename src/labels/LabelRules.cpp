@@ -73,9 +73,13 @@ void fillFromQuantity(LabelCanvas& canvas)
     canvas.setText("LBL_ARG1", "A partir de " + slotText(16) + "un");
     canvas.setText("LBL_PRECO_PROMO", slotTwoDecimals(17));
     // A price that is no number is not above 100.
-    if (slotNumber(17) > 100) {
-        if (canvas.contains("Frame_6X"))
-            canvas.setVisible("Frame_6X", true);
+    // The instalment notice covers the logo and the validity's place; the validity moves up beside
+    // it. A layout without the notice keeps its validity where it is (elsewhere it would fall under
+    // the layout's black box).
+    if (slotNumber(17) > 100 && canvas.contains("Frame_6X")) {
+        canvas.setVisible("Frame_6X", true);
+        if (canvas.contains("Image1"))
+            canvas.setVisible("Image1", false);
         canvas.moveTo("LBL_VALIDADE", 2340, 630);
     }
     canvas.setText("LBL_VALIDADE", "Válido " + slotText(19));

@@ -55,7 +55,7 @@ LabelCanvas fidelInaugura()
 LabelCanvas partirPrecoFidelidade()
 {
     return wideLabel(QList<LabelElement>{
-                    codeBox(60), barcodeBox(735), discountBox(2610, 90),
+                    codeBox(60), barcodeBox(735), discountBox(2490, 90), // ends before the black box
                     textBox("lbl_PRODUTO", {60, 285, 3015, 495}, QString(), arialBold(8.25)),
                     textBox("lbl_REAL", {180, 900, 375, 405}, "R$", arialBold(14.25)),
                     textBox("lbl_PRECO", {630, 720, 2175, 645}, QString(), arialBold(27.75)),

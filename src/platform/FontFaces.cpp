@@ -6,24 +6,28 @@ namespace faunora {
 
 namespace {
 
+// Each face's stand-in is of its width class (a wide face by a wide one, a condensed one by a narrow
+// one), and keeps the face's ascent (its baseline's depth below the top of a line, in ems), so that a
+// text drawn from the top of a box sits where the design put it.
 struct FaceStandIn {
     const char* windowsFace;
     const char* freeFaces; // in order of preference, separated by ";"
     QFont::Weight weight;
     QFont::StyleHint hint;
+    double ascent;
 };
 
 const FaceStandIn kFaces[] = {
-    {"Arial", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif},
-    {"Arial Black", "DejaVu Sans;Liberation Sans", QFont::Black, QFont::SansSerif},
-    {"Impact", "DejaVu Sans;Liberation Sans", QFont::Bold, QFont::SansSerif},
-    {"MS Sans Serif", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif},
-    {"Small Fonts", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif},
-    {"Tahoma", "DejaVu Sans;Liberation Sans", QFont::Normal, QFont::SansSerif},
-    {"Verdana", "DejaVu Sans;Liberation Sans", QFont::Normal, QFont::SansSerif},
-    {"Times New Roman", "Liberation Serif;DejaVu Serif", QFont::Normal, QFont::Serif},
-    {"Courier New", "Liberation Mono;DejaVu Sans Mono", QFont::Normal, QFont::TypeWriter},
-    {"Comic Sans MS", "Comic Neue;DejaVu Sans", QFont::Normal, QFont::SansSerif},
+    {"Arial", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif, 0.905},
+    {"Arial Black", "DejaVu Sans;Liberation Sans", QFont::Black, QFont::SansSerif, 1.1},
+    {"Impact", "Liberation Sans Narrow;DejaVu Sans", QFont::Bold, QFont::SansSerif, 1.009},
+    {"MS Sans Serif", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif, 0.905},
+    {"Small Fonts", "Liberation Sans Narrow;Liberation Sans", QFont::Normal, QFont::SansSerif, 0.905},
+    {"Tahoma", "Liberation Sans;DejaVu Sans", QFont::Normal, QFont::SansSerif, 1.0},
+    {"Verdana", "DejaVu Sans;Liberation Sans", QFont::Normal, QFont::SansSerif, 1.005},
+    {"Times New Roman", "Liberation Serif;DejaVu Serif", QFont::Normal, QFont::Serif, 0.891},
+    {"Courier New", "Liberation Mono;DejaVu Sans Mono", QFont::Normal, QFont::TypeWriter, 0.833},
+    {"Comic Sans MS", "Comic Neue;DejaVu Sans", QFont::Normal, QFont::SansSerif, 1.102},
 };
 
 const FaceStandIn* standInOf(const QString& face)
@@ -41,6 +45,12 @@ void installFontFaces()
     for (const FaceStandIn& f : kFaces)
         QFont::insertSubstitutions(QString::fromLatin1(f.windowsFace),
                                    QString::fromLatin1(f.freeFaces).split(QLatin1Char(';')));
+}
+
+double windowsFaceAscent(const QString& face)
+{
+    const FaceStandIn* standIn = standInOf(face);
+    return standIn ? standIn->ascent : 0.905;
 }
 
 QFont windowsFont(const QString& face, double pointSize, bool bold)

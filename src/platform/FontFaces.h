@@ -14,4 +14,8 @@ void installFontFaces();
 // weight, since its stand-in is the bold cut of an ordinary face.
 QFont windowsFont(const QString& face, double pointSize, bool bold = false);
 
+// The Windows face's ascent in ems (how far below the top of a line its baseline lies): a design
+// that places text from the top of a box relies on it, whatever the stand-in's own ascent.
+double windowsFaceAscent(const QString& face);
+
 } // namespace faunora

@@ -5,6 +5,8 @@
 #include "labels/LabelPrinter.h"
 #include "platform/Printing.h"
 #include "platform/ScreenRegistry.h"
+#include "labels/LabelCanvas.h"
+#include "support/PdfPages.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -42,6 +44,7 @@ inline void setSlots(std::initializer_list<std::pair<int, QVariant>> values)
 struct PrintedPage {
     QString printer;
     QSizeF sizeMm;
+    QString file;
 };
 
 // Pages go to PDF files in a folder of the test's own; the printers are the ones the test installs.
@@ -76,7 +79,8 @@ public:
             const auto m = box.match(QString::fromLatin1(f.readAll()));
             const QString name = file.fileName();
             pages << PrintedPage{name.left(name.indexOf(QRegularExpression("_\\d{8}-"))),
-                                 QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72)};
+                                 QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72),
+                                 file.filePath()};
         }
         return pages;
     }
@@ -91,6 +95,31 @@ public:
 private:
     QTemporaryDir m_folder;
 };
+
+// What a person would notice on a printed label: a line of text outside the page or over another
+// (tests/support/PdfPages.h), or partly over a picture or a black box of the design (white text wholly
+// inside a black box is that box's text).
+inline QStringList labelPageFaults(const LabelCanvas& canvas, const QString& pdf)
+{
+    QStringList faults = pdfLayoutFaults(pdf);
+    const QList<PdfPage> pages = readPdfPages(pdf);
+    if (pages.isEmpty())
+        return faults;
+    for (const LabelElement& e : canvas.elements()) {
+        if (!e.visible || (!e.panel.isEmpty() && !canvas.prints(e.panel)) ||
+            (e.kind != ElementKind::Picture && e.kind != ElementKind::Rectangle))
+            continue;
+        const QRect twips = e.panel.isEmpty() ? e.place : e.place.translated(canvas.placeOnLabel(e.panel).topLeft());
+        const QRectF box(twips.x() / 20.0, twips.y() / 20.0, twips.width() / 20.0, twips.height() / 20.0);
+        for (const PdfLine& line : pages.first().lines)
+            for (const PdfWord& word : line.words) {
+                const QRectF letters = letterBox(word.box);
+                if (letters.intersects(box) && (e.kind == ElementKind::Picture || !box.contains(letters)))
+                    faults << QStringLiteral("\"%1\" partly over %2").arg(word.text, e.name);
+            }
+    }
+    return faults;
+}
 
 // A page of the label's own size (105 x 28 mm, or 64.3 x 28 mm), not the printer's own.
 inline bool isLabelPage(const PrintedPage& page, double widthMm = 105.0)

@@ -97,10 +97,10 @@ TEST(StandardLabel, BandAndPictureLieWhereTheTwipsSay)
     const QImage boxed = renderLabelImage(standardLabel("150,01", 0)->canvas(), 144);
     EXPECT_FALSE(black(boxed, 4150, 724)) << "the white box covers the logo";
 
-    // A price per kilo long enough to reach into the logo's box is drawn over the logo, not under it.
+    // A long price per kilo ends before the logo: its corner is as it was without one.
     const QRect logoCorner(369, 8, 50, 17);
-    const QImage kilo = renderLabelImage(standardLabel("9,90", 0, "19,80")->canvas(), 144);
-    EXPECT_NE(kilo.copy(logoCorner), plain.copy(logoCorner)) << "the end of \"R$ 19,80/Kilo\"";
+    const QImage kilo = renderLabelImage(standardLabel("9,90", 0, "625,00")->canvas(), 144);
+    EXPECT_EQ(kilo.copy(logoCorner), plain.copy(logoCorner)) << "\"R$ 625,00/Kilo\" stays off the logo";
 }
 
 TEST(LabelFonts, WindowsFacesResolveToTheirFreeStandIns)
@@ -111,7 +111,7 @@ TEST(LabelFonts, WindowsFacesResolveToTheirFreeStandIns)
         const char* family;
     } faces[] = {{"Arial", true, "Liberation Sans"},
                  {"Arial Black", false, "DejaVu Sans"},
-                 {"Impact", false, "DejaVu Sans"},
+                 {"Impact", false, "Liberation Sans Narrow"}, // a condensed face by a narrow one
                  {"Courier New", true, "Liberation Mono"}};
     for (const auto& f : faces) {
         const QFontInfo info(windowsFont(f.face, 12, f.bold));

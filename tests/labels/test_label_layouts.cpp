@@ -4,6 +4,7 @@
 #include "labels/LabelWindow.h"
 #include "labels/ShelfLabelList.h"
 #include "platform/FontFaces.h"
+#include "support/PdfPages.h"
 #include "support/ScriptedUi.h"
 
 #include <QFontInfo>
@@ -124,7 +125,9 @@ TEST(LoyaltyLayouts, EachShowsItsOwnLoyaltyFigure)
     EXPECT_FALSE(printedTexts(*w).join('|').contains("7,77"));
     EXPECT_EQ(text(w, "LBL_VALIDADE"), "Válido até: 31/03/2024");
 
-    for (const auto& [price, place] : {std::pair{"100", QPoint(1260, 1350)}, std::pair{"100,01", QPoint(2340, 630)},
+    // Above 100 the validity stays in its place: moved up as the plain layout does for its instalment
+    // notice, it would fall under the black box ("Válido 2").
+    for (const auto& [price, place] : {std::pair{"100", QPoint(1260, 1350)}, std::pair{"100,01", QPoint(1260, 1350)},
                                         std::pair{"x", QPoint(1260, 1350)}}) {
         w = filled("GONDOLAS_ZEBRA_PARTIR_PRECO_FIDELIDADE", {{17, price}});
         EXPECT_EQ(w->canvas().placeOnLabel("LBL_VALIDADE").topLeft(), place) << price;
@@ -335,5 +338,38 @@ TEST_F(LayoutPrintingTest, AListOfEveryKindPrintsOnePagePerRowBetweenDividers)
     EXPECT_TRUE(isLabelPage(pages.last(), 64.3));
     for (int i = 1; i < 16; ++i)
         EXPECT_TRUE(isLabelPage(pages[i])) << i;
+    for (int i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(screens.names().value(i).toStdString());
+        EXPECT_PDF_LAYOUT_CLEAN(pages[i].file);
+    }
     EXPECT_TRUE(ui.msgBoxes().isEmpty());
 }
+
+// Every label kind, with short and long figures: each text lies inside the page, off the other texts,
+// the pictures and the black boxes it does not sit in.
+TEST_F(LayoutPrintingTest, EveryKindsTextsLieInsideThePageAndOffEachOther)
+{
+    setInstalledPrintersForTests(QStringList{"L5_GONDOLAS"});
+    const QStringList kinds = kShelfLabels + QStringList{"GONDOLAS_ZEBRA_DIVISOR", "GONDOLAS_ZEBRA_6X", "GONDOLAS_ZEBRA_4200"};
+    const QList<QList<std::pair<int, QVariant>>> figures = {
+        {{4, "9,90"}, {5, "0"}, {17, "8,90"}, {7, "8,99"}},
+        {{4, "99,90"}, {5, "625,00"}, {17, "112,90"}, {7, "89,90"}, {16, "12"}},
+        {{4, "1.625,00"}, {5, "1.625,00"}, {17, "112,90"}, {7, "1.599,00"}, {16, "12"}},
+    };
+    for (const QString& kind : kinds)
+        for (const auto& changes : figures) {
+            QDir(qEnvironmentVariable("FAUNORA_PRINT_DIR")).removeRecursively();
+            QDir().mkpath(qEnvironmentVariable("FAUNORA_PRINT_DIR"));
+            defaultSlots();
+            for (const auto& [slot, value] : changes)
+                Parametro[slot] = value;
+            auto w = window(kind);
+            w->activate(); // fills the label from the slots and prints it
+            const LabelCanvas& canvas = w->canvas();
+            const QList<PrintedPage> pages = printed.pages();
+            ASSERT_EQ(pages.size(), 1) << kind.toStdString();
+            EXPECT_EQ(labelPageFaults(canvas, pages.first().file).join('\n').toStdString(), std::string())
+                << kind.toStdString() << " " << Parametro[4].toString().toStdString();
+        }
+}
+

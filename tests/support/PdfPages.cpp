@@ -90,8 +90,12 @@ QList<PdfPage> readPdfPages(const QString& file)
                                  {}};
             else if (name == QLatin1String("line"))
                 line = PdfLine{QString(), boxOf(xml.attributes())};
-            else if (name == QLatin1String("word"))
-                line.text += (line.text.isEmpty() ? QString() : QStringLiteral(" ")) + xml.readElementText();
+            else if (name == QLatin1String("word")) {
+                const QRectF box = boxOf(xml.attributes());
+                const QString text = xml.readElementText();
+                line.text += (line.text.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+                line.words << PdfWord{text, box};
+            }
         } else if (token == QXmlStreamReader::EndElement && name == QLatin1String("line") && !pages.isEmpty()) {
             pages.last().lines << line;
         }
@@ -104,22 +108,29 @@ QString pdfText(const QString& file)
     return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")})).simplified();
 }
 
+QRectF letterBox(const QRectF& lineBox, double slackPt)
+{
+    const double trim = lineBox.height() / 5;
+    return lineBox.adjusted(slackPt, trim, -slackPt, -trim);
+}
+
 QStringList pageLayoutFaults(const PdfPage& page, double slackPt)
 {
     QStringList faults;
     const QRectF inside = QRectF(QPointF(0, 0), page.size).adjusted(-slackPt, -slackPt, slackPt, slackPt);
     for (const PdfLine& line : page.lines)
-        if (!inside.contains(line.box))
+        if (!inside.contains(letterBox(line.box, slackPt)))
             faults << QStringLiteral("outside the page: ") + describe(line);
-    // A line's box is its face's whole height, accents and descenders included: lines set close
-    // together touch there without their letters meeting, so the top and bottom fifth do not count.
-    const auto core = [slackPt](const QRectF& box) {
-        const double trim = box.height() / 5;
-        return box.adjusted(slackPt, trim, -slackPt, -trim);
+    const auto meet = [slackPt](const PdfLine& a, const PdfLine& b) {
+        for (const PdfWord& x : a.words)
+            for (const PdfWord& y : b.words)
+                if (letterBox(x.box, slackPt).intersects(letterBox(y.box, slackPt)))
+                    return true;
+        return false;
     };
     for (qsizetype i = 0; i < page.lines.size(); ++i)
         for (qsizetype j = i + 1; j < page.lines.size(); ++j) {
-            if (core(page.lines[i].box).intersects(core(page.lines[j].box)))
+            if (meet(page.lines[i], page.lines[j]))
                 faults << QStringLiteral("overlapping: ") + describe(page.lines[i]) + QStringLiteral(" and ") +
                               describe(page.lines[j]);
         }

@@ -15,9 +15,15 @@
 
 namespace faunora::test {
 
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
 struct PdfLine {
     QString text; // its words, one blank between them
     QRectF box;
+    QList<PdfWord> words; // the reader joins words far apart on one baseline into one line
 };
 
 struct PdfPage {
@@ -37,9 +43,13 @@ QList<PdfPage> readPdfPages(const QString& file);
 // The text of a PDF file, its blanks run together.
 QString pdfText(const QString& file);
 
-// What a person would notice on the page: a line (partly) outside the page or two lines that overlap,
-// one message per fault. `slackPt` forgives the rounding of the boxes.
+// What a person would notice on the page: a word (partly) outside the page or two words of different
+// lines that overlap, one message per fault (naming the lines). `slackPt` forgives the rounding of the boxes.
 QStringList pageLayoutFaults(const PdfPage& page, double slackPt = 0.5);
+
+// The part of a line's box its letters fill: the box is the face's whole height, accents and
+// descenders included, so its top and bottom fifth do not count when lines meet.
+QRectF letterBox(const QRectF& lineBox, double slackPt = 0.5);
 
 // Every line of every page of the file, checked as above; the faults carry their page number.
 QStringList pdfLayoutFaults(const QString& file);

@@ -2,31 +2,63 @@
 
 #include "platform/ConnectionText.h"
 #include "platform/DbError.h"
+#include "platform/KeptStatements.h"
 #include "platform/Outage.h"
+#include "platform/Settings.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
+#include <limits>
 
 namespace faunora {
 
 namespace {
 
+// A connection the pool holds while no session uses it.
 struct Pooled {
     QString name;
-    qint64 lastUsedMs = 0;
+    int thread = 0;
+    qint64 idleSinceMs = 0;
 };
 
-// Free connections by pool key (connection text + thread). Guarded for the odd worker thread.
+// Free connections by pool key (connection text + thread), and the statements each open connection
+// keeps (null where the driver's own statements serve). Guarded for the odd worker thread.
 QMutex poolMutex;
 QHash<QString, QList<Pooled>> freeConnections;
-QStringList allConnections;
+QHash<QString, std::shared_ptr<KeptStatements>> openConnections;
 int connectionCounter = 0;
 
-constexpr qint64 kRevalidateAfterMs = 30000;
+constexpr qint64 kDefaultIdleCloseS = 600;
+qint64 idleCloseForTestsMs = -1;
+
+qint64 monotonicMs()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+// How long the pool keeps a connection no session uses: a chain's computers must not hold a server
+// thread each all day.
+qint64 idleCloseMs()
+{
+    if (idleCloseForTestsMs >= 0)
+        return idleCloseForTestsMs;
+    bool ok = false;
+    const qint64 seconds = setting(QStringLiteral("DB_IDLE_CLOSE_S")).toLongLong(&ok);
+    return (ok && seconds > 0 ? seconds : kDefaultIdleCloseS) * 1000;
+}
 
 // The client's codes for a connection the server closed or that broke (gone away, lost, lost with a
 // system error), and the server's for a connection it killed or timed out.
@@ -61,22 +93,22 @@ void configureSession(QSqlDatabase& db)
         throw DbError(q.lastError().text(), lostConnectionCode(q.lastError().nativeErrorCode()));
 }
 
-bool stillAlive(const QString& name)
-{
-    QSqlDatabase db = QSqlDatabase::database(name, false);
-    QSqlQuery q(db);
-    return db.isOpen() && q.exec(QStringLiteral("SELECT 1"));
-}
-
 void dropConnection(const QString& name)
 {
+    std::shared_ptr<KeptStatements> statements;
+    {
+        QMutexLocker lock(&poolMutex);
+        statements = openConnections.take(name);
+    }
+    // Closed before the connection, whose handle they use; a session still holding them sees a
+    // closed connection.
+    if (statements)
+        statements->release();
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    QMutexLocker lock(&poolMutex);
-    allConnections.removeAll(name);
 }
 
 QString openNew(const QString& key, const QString& text)
@@ -86,7 +118,7 @@ QString openNew(const QString& key, const QString& text)
     {
         QMutexLocker lock(&poolMutex);
         name = QStringLiteral("%1-%2").arg(key).arg(++connectionCounter);
-        allConnections << name;
+        openConnections.insert(name, nullptr);
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), name);
     db.setHostName(c.server);
@@ -116,25 +148,84 @@ QString openNew(const QString& key, const QString& text)
         throw;
     }
     noteCentralServerReached();
+    std::shared_ptr<KeptStatements> statements = KeptStatements::of(db);
+    QMutexLocker lock(&poolMutex);
+    openConnections.insert(name, std::move(statements));
     return name;
+}
+
+std::shared_ptr<KeptStatements> statementsOf(const QString& name)
+{
+    QMutexLocker lock(&poolMutex);
+    return openConnections.value(name);
+}
+
+void scheduleIdleClose(qint64 inMs);
+
+// Closes this thread's free connections that have been idle for the setting's time (connections
+// belong to the thread that opened them), and has the main thread's timer come back for the rest.
+void closeIdleConnections()
+{
+    const int thread = sessionThreadToken();
+    const qint64 now = monotonicMs();
+    const qint64 limit = idleCloseMs();
+    QStringList expired;
+    qint64 nextExpiry = -1;
+    {
+        QMutexLocker lock(&poolMutex);
+        for (QList<Pooled>& list : freeConnections) {
+            for (auto it = list.begin(); it != list.end();) {
+                if (it->thread != thread) {
+                    ++it;
+                } else if (now - it->idleSinceMs >= limit) {
+                    expired << it->name;
+                    it = list.erase(it);
+                } else {
+                    nextExpiry = nextExpiry < 0 ? it->idleSinceMs + limit : qMin(nextExpiry, it->idleSinceMs + limit);
+                    ++it;
+                }
+            }
+        }
+    }
+    for (const QString& name : std::as_const(expired))
+        dropConnection(name);
+    if (nextExpiry >= 0)
+        scheduleIdleClose(nextExpiry - now);
+}
+
+// The main thread closes its idle connections when their time comes, so that a counter left alone
+// for the night gives its server thread back; other threads close theirs at their next session.
+void scheduleIdleClose(qint64 inMs)
+{
+    static QPointer<QTimer> timer;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    if (!timer) {
+        timer = new QTimer(app);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, app, [] { closeIdleConnections(); });
+    }
+    const int ms = int(qBound(qint64(0), inMs, qint64(std::numeric_limits<int>::max())));
+    if (!timer->isActive() || timer->remainingTime() > ms)
+        timer->start(ms);
 }
 
 QString takeFromPool(const QString& key)
 {
-    for (;;) {
-        Pooled p;
-        {
-            QMutexLocker lock(&poolMutex);
-            QList<Pooled>& list = freeConnections[key];
-            if (list.isEmpty())
-                return QString();
-            p = list.takeLast();
-        }
-        // A connection left idle for a while may have been dropped by the server: check it once.
-        if (QDateTime::currentMSecsSinceEpoch() - p.lastUsedMs < kRevalidateAfterMs || stillAlive(p.name))
-            return p.name;
-        dropConnection(p.name);
+    closeIdleConnections();
+    QMutexLocker lock(&poolMutex);
+    QList<Pooled>& list = freeConnections[key];
+    return list.isEmpty() ? QString() : list.takeLast().name;
+}
+
+void giveBackToPool(const QString& key, const QString& name)
+{
+    {
+        QMutexLocker lock(&poolMutex);
+        freeConnections[key].append({name, sessionThreadToken(), monotonicMs()});
     }
+    scheduleIdleClose(idleCloseMs());
 }
 
 } // namespace
@@ -145,7 +236,13 @@ CentralDb::CentralDb(const QString& connectionText)
     QString name = takeFromPool(m_poolKey);
     if (name.isEmpty())
         name = openNew(m_poolKey, m_connectionText);
+    attachConnection(name);
+}
+
+void CentralDb::attachConnection(const QString& name)
+{
     attach(name);
+    m_statements = name.isEmpty() ? nullptr : statementsOf(name);
 }
 
 bool CentralDb::connectionLost(const QSqlError& error) const { return lostConnectionCode(error.nativeErrorCode()); }
@@ -153,10 +250,22 @@ bool CentralDb::connectionLost(const QSqlError& error) const { return lostConnec
 bool CentralDb::replaceLostConnection()
 {
     const QString lost = connectionName();
-    attach(QString());
+    attachConnection(QString());
     dropConnection(lost);
-    attach(openNew(m_poolKey, m_connectionText));
+    attachConnection(openNew(m_poolKey, m_connectionText));
     return true;
+}
+
+// A connection the server dropped while the pool held it is replaced before anything is sent: a kept
+// statement's execute would be the first to find out, and whether it ran could then not be told.
+std::optional<QSqlQuery> CentralDb::runOnce(const QString& sql, const QVariantList& params, QSqlError& error,
+                                            bool& prepared)
+{
+    if (!inTransaction() && m_statements && m_statements->droppedByServer())
+        replaceLostConnection();
+    if (!m_statements)
+        return SqlSession::runOnce(sql, params, error, prepared);
+    return m_statements->run(sql, params, error, prepared);
 }
 
 CentralDb::~CentralDb()
@@ -167,12 +276,11 @@ CentralDb::~CentralDb()
         rollback();
     // A failure may have been the connection's own (server restarted, connection killed): such a
     // connection must not be handed to the next operation.
-    if (hadFailure() && !stillAlive(connectionName())) {
+    if (hadFailure() && (!m_statements || m_statements->droppedByServer())) {
         dropConnection(connectionName());
         return;
     }
-    QMutexLocker lock(&poolMutex);
-    freeConnections[m_poolKey].append({connectionName(), QDateTime::currentMSecsSinceEpoch()});
+    giveBackToPool(m_poolKey, connectionName());
 }
 
 void CentralDb::closeAll()
@@ -180,11 +288,14 @@ void CentralDb::closeAll()
     QStringList names;
     {
         QMutexLocker lock(&poolMutex);
-        names = allConnections;
+        names = openConnections.keys();
         freeConnections.clear();
     }
     for (const QString& n : names)
         dropConnection(n);
 }
+
+void CentralDb::setIdleCloseForTests(qint64 ms) { idleCloseForTestsMs = ms; }
+
 
 } // namespace faunora

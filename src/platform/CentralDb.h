@@ -1,10 +1,16 @@
 #pragma once
 // A session on one of the central schemas, opened from an ODBC-style connection text. Each operation
 // takes its own session and lets it go when done; physical connections are pooled per connection text
-// (and per thread) so that taking a session is cheap.
+// (and per thread) so that taking a session is cheap, and each keeps its statements prepared
+// (KeptStatements), so that a statement run again costs one round trip to the server. A connection
+// the pool holds unused for FAUNORA_DB_IDLE_CLOSE_S seconds is closed.
 #include "platform/SqlSession.h"
 
+#include <memory>
+
 namespace faunora {
+
+class KeptStatements;
 
 class CentralDb : public SqlSession {
 public:
@@ -14,16 +20,24 @@ public:
 
     // Closes every pooled connection (tests, and before the process ends).
     static void closeAll();
+    // Tests: the pool closes connections idle for `ms` milliseconds instead of the setting's time
+    // (a negative value goes back to the setting).
+    static void setIdleCloseForTests(qint64 ms);
 
 protected:
     // A pooled connection that the server dropped (a restart, a network drop) is replaced once,
     // outside a transaction, before the statement runs again (see SqlSession).
     bool connectionLost(const QSqlError& error) const override;
     bool replaceLostConnection() override;
+    std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params, QSqlError& error,
+                                     bool& prepared) override;
 
 private:
+    void attachConnection(const QString& name);
+
     QString m_connectionText;
     QString m_poolKey;
+    std::shared_ptr<KeptStatements> m_statements;
 };
 
 } // namespace faunora

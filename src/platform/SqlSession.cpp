@@ -15,8 +15,8 @@ SqlSession::~SqlSession()
 
 QSqlDatabase SqlSession::database() const { return QSqlDatabase::database(m_connectionName, false); }
 
-std::optional<QSqlQuery> SqlSession::tryRun(const QString& sql, const QVariantList& params, QSqlError& error,
-                                            bool& prepared)
+std::optional<QSqlQuery> SqlSession::runOnce(const QString& sql, const QVariantList& params, QSqlError& error,
+                                             bool& prepared)
 {
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -45,10 +45,10 @@ QSqlQuery SqlSession::run(const QString& sql, const QVariantList& params)
 {
     QSqlError error;
     bool prepared = false;
-    if (auto q = tryRun(sql, params, error, prepared))
+    if (auto q = runOnce(sql, params, error, prepared))
         return std::move(*q);
     if (mayRetry(error, prepared) && replaceLostConnection()) {
-        if (auto q = tryRun(sql, params, error, prepared))
+        if (auto q = runOnce(sql, params, error, prepared))
             return std::move(*q);
     }
     fail(error);

@@ -47,9 +47,12 @@ protected:
     // Puts a new connection in place of a lost one; false when the kind of session cannot. Throws
     // DbError when no new connection can be had.
     virtual bool replaceLostConnection() { return false; }
+    // Runs a statement once on the attached connection (the driver prepares it anew each time). On
+    // failure gives the error and whether the statement was prepared, so that an execute was tried.
+    virtual std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params, QSqlError& error,
+                                             bool& prepared);
 
 private:
-    std::optional<QSqlQuery> tryRun(const QString& sql, const QVariantList& params, QSqlError& error, bool& prepared);
     bool mayRetry(const QSqlError& error, bool prepared) const;
     QSqlQuery run(const QString& sql, const QVariantList& params);
     [[noreturn]] void fail(const QSqlError& error);

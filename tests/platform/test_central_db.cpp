@@ -2,6 +2,12 @@
 #include "platform/DbError.h"
 #include "support/TestDatabase.h"
 
+#include "SessionCounters.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -26,6 +32,19 @@ protected:
             execProdutos("DROP TABLE IF EXISTS faunoradb2.t_platform");
     }
 };
+
+// Lets the event loop run (timers fire) until `done` holds or `ms` pass.
+template <typename Done>
+bool eventsUntil(Done done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
 } // namespace
 
 TEST_F(CentralDb_, AwkwardValuesRoundTripThroughBoundParameters)
@@ -161,18 +180,28 @@ TEST_F(CentralDb_, AKilledConnectionIsReplacedOutsideATransactionOnly)
 }
 
 // The counter stays open all day; the central server may restart under it (maintenance, a network
-// drop). The next operation takes its pooled connection, finds it dropped, and goes on with a new one.
+// drop). The next operation takes its pooled connection, finds it dropped, and goes on with a new one,
+// where the statement the old one kept is prepared again.
 TEST_F(CentralDb_, AServerRestartBetweenTwoOperationsEndsNothing)
 {
+    const QString lookUp = QStringLiteral("SELECT txt FROM t_platform WHERE id = ?");
     {
         CentralDb db(testCnStringProdutos());
         db.execute("INSERT INTO t_platform (txt) VALUES ('antes')");
+        EXPECT_EQ(db.scalar(lookUp, {1}).toString(), "antes");
+        EXPECT_EQ(db.scalar(lookUp, {1}).toString(), "antes");
     }
     if (!controlTestServer("restart"))
         GTEST_SKIP() << "no test server of this run to restart";
     {
         CentralDb db(testCnStringProdutos());
-        EXPECT_EQ(db.scalar("SELECT txt FROM t_platform").toString(), "antes");
+        EXPECT_EQ(db.scalar(lookUp, {1}).toString(), "antes");
+        // On a new connection the look-up ran once (the counters' own read is the other execute), and
+        // it is kept there.
+        const SessionCounters counted = sessionCounters(db);
+        EXPECT_EQ(counted.executes, 2);
+        EXPECT_EQ(db.scalar(lookUp, {1}).toString(), "antes");
+        EXPECT_EQ(sessionCounters(db).prepares, counted.prepares);
         db.execute("INSERT INTO t_platform (txt) VALUES ('depois')");
     }
     // While the server is down, the failure that ends the operation says what failed.
@@ -188,4 +217,30 @@ TEST_F(CentralDb_, AServerRestartBetweenTwoOperationsEndsNothing)
     ASSERT_TRUE(controlTestServer("start"));
     CentralDb db(testCnStringProdutos());
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t_platform").toInt(), 2);
+}
+
+// A computer left alone gives its server connection back: the pool closes a connection no session
+// used for the set time, and the next statement opens a new one.
+TEST_F(CentralDb_, AConnectionIdlePastTheSettingIsClosed)
+{
+    struct Restore {
+        ~Restore() { CentralDb::setIdleCloseForTests(-1); }
+    } restore;
+    CentralDb::setIdleCloseForTests(100);
+    qint64 idle = 0;
+    {
+        CentralDb db(testCnStringProdutos());
+        idle = db.scalar("SELECT CONNECTION_ID()").toLongLong();
+    }
+    // Asked through the other schema, whose connections the pool keeps apart.
+    auto open = [idle] {
+        return CentralDb(testCnStringClientes())
+                   .scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?", {idle})
+                   .toInt()
+               > 0;
+    };
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(eventsUntil([&] { return !open(); }, 10000)) << "the idle connection stayed open on the server";
+    CentralDb next(testCnStringProdutos());
+    EXPECT_NE(next.scalar("SELECT CONNECTION_ID()").toLongLong(), idle);
 }

@@ -1,9 +1,13 @@
 // What the clerk waits for at the counter: a barcode read into the search box, end to end (product,
 // promotion of the day for the store, loyalty price, hand-over slots), against the bare indexed SELECT
-// of one product by barcode on the same server in the same run. Catalogue: 200,000 products, a
-// quarter of them with promotions, loyalty classes and rules, in a schema of its own
-// (faunora_bench, beside the test schema of FAUNORA_TEST_CNSTRING_PRODUTOS).
+// of one product by barcode on the same server in the same run: as the driver runs a statement
+// (prepared, executed and closed each time) and as a session runs it (kept prepared on its
+// connection). Catalogue: 200,000 products, a quarter of them with promotions, loyalty classes and
+// rules, in a schema of its own (faunora_bench, beside the test schema of
+// FAUNORA_TEST_CNSTRING_PRODUTOS). BM_PriceLookupRoundTrips counts, with the server's own counters,
+// what 1,000 look-ups on one connection send it.
 #include "CentralBench.h"
+#include "ServerCounters.h"
 #include "core/routines/LoyaltyFactors.h"
 #include "counter/PriceLookup.h"
 
@@ -17,6 +21,9 @@ namespace {
 
 constexpr int kProducts = 200000;
 const QString kSchema = QStringLiteral("faunora_bench");
+// The test schema's connection text: the server's counters are read on a connection of their own.
+QString countersConnection;
+const QString kBarcodeSelect = QStringLiteral("SELECT * FROM produtos WHERE cod_alt = ?");
 
 // The tables as the central schema defines them, filled once; a later run reuses them.
 void buildCatalogue(const QString& test)
@@ -69,14 +76,29 @@ std::vector<QString> barcodes()
 void BM_BareBarcodeSelect(benchmark::State& state)
 {
     const std::vector<QString> codes = barcodes();
+    CentralDb db = dbProdutos();
     size_t i = 0;
     for (auto _ : state) {
-        CentralDb db = dbProdutos();
-        QSqlQuery q = db.query(QStringLiteral("SELECT * FROM produtos WHERE cod_alt = ?"), {codes[i++ % codes.size()]});
+        QSqlQuery q(db.database());
+        q.prepare(kBarcodeSelect);
+        q.addBindValue(codes[i++ % codes.size()]);
+        q.exec();
         benchmark::DoNotOptimize(q.next());
     }
 }
 BENCHMARK(BM_BareBarcodeSelect)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBarcodeSelectKept(benchmark::State& state)
+{
+    const std::vector<QString> codes = barcodes();
+    size_t i = 0;
+    for (auto _ : state) {
+        CentralDb db = dbProdutos();
+        QSqlQuery q = db.query(kBarcodeSelect, {codes[i++ % codes.size()]});
+        benchmark::DoNotOptimize(q.next());
+    }
+}
+BENCHMARK(BM_BareBarcodeSelectKept)->Unit(benchmark::kMicrosecond);
 
 void BM_CounterPriceLookup(benchmark::State& state)
 {
@@ -93,6 +115,22 @@ void BM_CounterPriceLookup(benchmark::State& state)
 }
 BENCHMARK(BM_CounterPriceLookup)->Unit(benchmark::kMicrosecond);
 
+// 1,000 look-ups on one connection after a first one, each as the counter makes it (a session taken
+// from the pool, the statement run, the session let go), and what the server saw of them.
+void BM_PriceLookupRoundTrips(benchmark::State& state)
+{
+    const std::vector<QString> codes = barcodes();
+    const RegrasFidelidade regras = RegrasFidelidade::daLoja(numLoja);
+    ConsultaPrecoProduto(codes.back(), &regras);
+    bench::ServerCounters counters(countersConnection);
+    counters.start();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConsultaPrecoProduto(codes[i++ % codes.size()], &regras));
+    counters.report(state, state.iterations());
+}
+BENCHMARK(BM_PriceLookupRoundTrips)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
 // The same look-up asking the server for the product's loyalty rule, as callers without a kept set do.
 void BM_PriceLookupReadingRules(benchmark::State& state)
 {
@@ -107,5 +145,8 @@ BENCHMARK(BM_PriceLookupReadingRules)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runCentralBenchmarks(argc, argv, kSchema, 3, buildCatalogue);
+    return bench::runCentralBenchmarks(argc, argv, kSchema, 3, [](const QString& test) {
+        countersConnection = test;
+        buildCatalogue(test);
+    });
 }

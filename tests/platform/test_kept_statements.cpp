@@ -49,7 +49,7 @@ QString describe(const QVariant& v)
     return text;
 }
 
-QList<QVariantList> rowsOf(QSqlQuery q)
+QList<QVariantList> rowsOf(QSqlQuery& q)
 {
     QList<QVariantList> rows;
     while (q.next()) {
@@ -158,7 +158,7 @@ TEST_F(KeptStatements_, ValuesAreBoundAndReadAsTheDriverDoesIt)
                                               " SEC_TO_TIME(90000), CAST(x AS BINARY) FROM t_kept_types")}) {
         QSqlRecord expected;
         const QList<QVariantList> byDriver = rowsThroughTheDriver(db, sql, &expected);
-        const QSqlQuery q = db.query(sql);
+        QSqlQuery q = db.query(sql);
         const QSqlRecord record = q.record();
         ASSERT_EQ(record.count(), expected.count());
         for (int i = 0; i < record.count(); ++i) {

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <limits>
 
 namespace faunora {
@@ -37,7 +38,7 @@ QHash<QString, std::shared_ptr<KeptStatements>> openConnections;
 int connectionCounter = 0;
 
 constexpr qint64 kDefaultIdleCloseS = 600;
-qint64 idleCloseForTestsMs = -1;
+std::atomic<qint64> idleCloseForTestsMs{-1};
 
 qint64 monotonicMs()
 {
@@ -53,8 +54,8 @@ qint64 monotonicMs()
 // thread each all day.
 qint64 idleCloseMs()
 {
-    if (idleCloseForTestsMs >= 0)
-        return idleCloseForTestsMs;
+    if (const qint64 forTests = idleCloseForTestsMs.load(); forTests >= 0)
+        return forTests;
     bool ok = false;
     const qint64 seconds = setting(QStringLiteral("DB_IDLE_CLOSE_S")).toLongLong(&ok);
     return (ok && seconds > 0 ? seconds : kDefaultIdleCloseS) * 1000;

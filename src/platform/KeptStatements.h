@@ -43,7 +43,6 @@ public:
     // Closes the kept statements; the connection is about to close. Runs afterwards fail as on a
     // connection the server dropped.
     void release();
-    int count() const { return int(m_kept.size()); }
 
 private:
     struct Kept {

@@ -71,9 +71,12 @@ public:
     MYSQL_BIND* binds() { return m_binds.data(); }
 
 private:
+    // Each number in a buffer of the size its bound type says.
     struct Value {
         my_bool isNull = 0;
-        qint64 integer = 0;
+        signed char tiny = 0;
+        qint32 integer = 0;
+        qint64 longInteger = 0;
         double real = 0;
         MYSQL_TIME time{};
         QByteArray bytes;
@@ -96,16 +99,16 @@ private:
         }
         switch (v.typeId()) {
         case QMetaType::Bool:
-            value.integer = v.toBool() ? 1 : 0;
-            return bindNumber(b, MYSQL_TYPE_TINY, &value.integer, false);
+            value.tiny = v.toBool() ? 1 : 0;
+            return bindNumber(b, MYSQL_TYPE_TINY, &value.tiny, false);
         case QMetaType::Int:
         case QMetaType::UInt:
-            value.integer = v.typeId() == QMetaType::Int ? qint64(v.toInt()) : qint64(v.toUInt());
+            value.integer = v.typeId() == QMetaType::Int ? v.toInt() : qint32(v.toUInt());
             return bindNumber(b, MYSQL_TYPE_LONG, &value.integer, v.typeId() == QMetaType::UInt);
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
-            value.integer = v.typeId() == QMetaType::LongLong ? v.toLongLong() : qint64(v.toULongLong());
-            return bindNumber(b, MYSQL_TYPE_LONGLONG, &value.integer, v.typeId() == QMetaType::ULongLong);
+            value.longInteger = v.typeId() == QMetaType::LongLong ? v.toLongLong() : qint64(v.toULongLong());
+            return bindNumber(b, MYSQL_TYPE_LONGLONG, &value.longInteger, v.typeId() == QMetaType::ULongLong);
         case QMetaType::Double:
             value.real = v.toDouble();
             return bindNumber(b, MYSQL_TYPE_DOUBLE, &value.real, false);

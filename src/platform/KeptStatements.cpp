@@ -52,12 +52,12 @@ std::optional<QSqlQuery> KeptStatements::run(const QString& sql, const QVariantL
         return std::nullopt;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        MYSQL_STMT* stmt = take(sql, error);
-        if (!stmt)
+        Kept* kept = take(sql, error);
+        if (!kept)
             return std::nullopt;
         prepared = true;
         auto result = std::make_unique<StatementResult>(m_driver, sql);
-        if (executeStatement(m_lib, stmt, params, *result, error))
+        if (executeStatement(m_lib, kept->stmt, params, *kept->columns, *result, error))
             return QSqlQuery(result.release());
         forget(sql);
         // Its table changed since it was prepared and the rows came in a new shape, which the client
@@ -68,12 +68,12 @@ std::optional<QSqlQuery> KeptStatements::run(const QString& sql, const QVariantL
     return std::nullopt;
 }
 
-MYSQL_STMT* KeptStatements::take(const QString& sql, QSqlError& error)
+KeptStatements::Kept* KeptStatements::take(const QString& sql, QSqlError& error)
 {
     const auto kept = m_kept.find(sql);
     if (kept != m_kept.end()) {
         kept->lastUse = ++m_uses;
-        return kept->stmt;
+        return &*kept;
     }
     MYSQL_STMT* stmt = prepare(sql, error);
     // The server holds too many prepared statements for all its connections: this connection gives
@@ -86,8 +86,7 @@ MYSQL_STMT* KeptStatements::take(const QString& sql, QSqlError& error)
         return nullptr;
     if (m_kept.size() >= kLimit)
         closeLeastRecentlyUsed();
-    m_kept.insert(sql, Kept{stmt, ++m_uses});
-    return stmt;
+    return &*m_kept.insert(sql, Kept{stmt, std::make_shared<ColumnCache>(), ++m_uses});
 }
 
 MYSQL_STMT* KeptStatements::prepare(const QString& sql, QSqlError& error)

@@ -18,6 +18,7 @@ struct st_mysql_stmt;
 namespace faunora {
 
 struct MariaDbLibrary;
+class ColumnCache;
 
 class KeptStatements {
 public:
@@ -47,10 +48,11 @@ public:
 private:
     struct Kept {
         st_mysql_stmt* stmt = nullptr;
+        std::shared_ptr<ColumnCache> columns;
         quint64 lastUse = 0;
     };
     KeptStatements(const MariaDbLibrary& lib, st_mysql* mysql, const QSqlDriver* driver);
-    st_mysql_stmt* take(const QString& sql, QSqlError& error);
+    Kept* take(const QString& sql, QSqlError& error);
     st_mysql_stmt* prepare(const QString& sql, QSqlError& error);
     void closeLeastRecentlyUsed();
     void closeKept();

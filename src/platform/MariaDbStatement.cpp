@@ -234,28 +234,21 @@ qsizetype bufferSize(const MYSQL_FIELD& f)
     return qsizetype(f.length) + 1;
 }
 
-// Buffers the rows are fetched into, one per column: integers as 64 bits, everything else as text. A
-// value longer than its buffer is fetched apart.
+// Buffers the rows are fetched into, one per column, in one block: integers as 64 bits, everything else
+// as text. A value longer than its buffer is fetched apart.
 class RowBuffers {
 public:
     RowBuffers(const MYSQL_FIELD* fields, unsigned count)
-        : m_binds(count), m_isNull(count), m_lengths(count), m_integers(count), m_texts(count)
+        : m_binds(count), m_isNull(count), m_lengths(count), m_integers(count), m_textStart(count)
     {
+        qsizetype textSize = 0;
         for (unsigned i = 0; i < count; ++i) {
-            MYSQL_BIND& b = m_binds[i];
-            b.is_null = &m_isNull[i];
-            b.length = &m_lengths[i];
-            if (isIntegerColumn(fields[i])) {
-                b.buffer_type = MYSQL_TYPE_LONGLONG;
-                b.buffer = &m_integers[i];
-                b.is_unsigned = fields[i].flags & UNSIGNED_FLAG;
-                continue;
-            }
-            m_texts[i].resize(bufferSize(fields[i]));
-            b.buffer_type = MYSQL_TYPE_STRING;
-            b.buffer = m_texts[i].data();
-            b.buffer_length = static_cast<unsigned long>(m_texts[i].size());
+            m_textStart[i] = textSize;
+            textSize += isIntegerColumn(fields[i]) ? 0 : bufferSize(fields[i]);
         }
+        m_text.resize(textSize);
+        for (unsigned i = 0; i < count; ++i)
+            bindColumn(fields[i], i);
     }
     MYSQL_BIND* binds() { return m_binds.data(); }
 
@@ -268,7 +261,7 @@ public:
             else if (m_binds[i].buffer_type == MYSQL_TYPE_LONGLONG)
                 result.addInteger(m_integers[i]);
             else if (m_lengths[i] <= m_binds[i].buffer_length)
-                result.addBytes(m_texts[i].constData(), qsizetype(m_lengths[i]));
+                result.addBytes(m_text.constData() + m_textStart[i], qsizetype(m_lengths[i]));
             else if (!addLongValue(lib, stmt, i, result))
                 return false;
         }
@@ -276,6 +269,22 @@ public:
     }
 
 private:
+    void bindColumn(const MYSQL_FIELD& field, unsigned i)
+    {
+        MYSQL_BIND& b = m_binds[i];
+        b.is_null = &m_isNull[i];
+        b.length = &m_lengths[i];
+        if (isIntegerColumn(field)) {
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &m_integers[i];
+            b.is_unsigned = field.flags & UNSIGNED_FLAG;
+            return;
+        }
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = m_text.data() + m_textStart[i];
+        b.buffer_length = static_cast<unsigned long>(bufferSize(field));
+    }
+
     bool addLongValue(const MariaDbLibrary& lib, MYSQL_STMT* stmt, unsigned column, StatementResult& result)
     {
         QByteArray whole(qsizetype(m_lengths[column]) + 1, Qt::Uninitialized);
@@ -294,7 +303,8 @@ private:
     std::vector<my_bool> m_isNull;
     std::vector<unsigned long> m_lengths;
     std::vector<quint64> m_integers;
-    std::vector<QByteArray> m_texts;
+    std::vector<qsizetype> m_textStart;
+    QByteArray m_text;
 };
 
 struct MetadataDeleter {
@@ -304,12 +314,9 @@ struct MetadataDeleter {
 
 // Stores the rows on the client (the connection is free again at once) and copies them out.
 bool readRows(const MariaDbLibrary& lib, MYSQL_STMT* stmt, const MYSQL_FIELD* fields, unsigned count,
-              StatementResult& result, QSqlError& error)
+              ColumnCache& columns, StatementResult& result, QSqlError& error)
 {
-    QList<QSqlField> columns;
-    for (unsigned i = 0; i < count; ++i)
-        columns << fieldOf(fields[i]);
-    result.setColumns(columns);
+    result.setColumns(columns.describe(fields, count));
     if (lib.stmt_store_result(stmt) != 0) {
         error = statementError(lib, stmt, "Unable to store statement results");
         return false;
@@ -335,6 +342,29 @@ void discardFurtherResults(const MariaDbLibrary& lib, MYSQL_STMT* stmt)
 
 } // namespace
 
+bool ColumnCache::Column::describes(const MYSQL_FIELD& f) const
+{
+    return type == f.type && flags == f.flags && length == f.length && decimals == f.decimals
+           && charset == f.charsetnr && name == f.name;
+}
+
+const QSqlRecord& ColumnCache::describe(const MYSQL_FIELD* fields, unsigned count)
+{
+    bool same = m_columns.size() == count;
+    for (unsigned i = 0; same && i < count; ++i)
+        same = m_columns[i].describes(fields[i]);
+    if (same)
+        return m_record;
+    m_columns.clear();
+    m_record.clear();
+    for (unsigned i = 0; i < count; ++i) {
+        const MYSQL_FIELD& f = fields[i];
+        m_columns.push_back(Column{f.type, f.flags, f.length, f.decimals, f.charsetnr, QByteArray(f.name)});
+        m_record.append(fieldOf(f));
+    }
+    return m_record;
+}
+
 // In the driver's own words, which its translation turns into the user's language.
 QSqlError clientError(const char* what, const QString& text, unsigned code)
 {
@@ -347,7 +377,7 @@ QSqlError statementError(const MariaDbLibrary& lib, MYSQL_STMT* stmt, const char
     return clientError(what, QString::fromUtf8(lib.stmt_error(stmt)), lib.stmt_errno(stmt));
 }
 
-bool executeStatement(const MariaDbLibrary& lib, MYSQL_STMT* stmt, const QVariantList& values,
+bool executeStatement(const MariaDbLibrary& lib, MYSQL_STMT* stmt, const QVariantList& values, ColumnCache& columns,
                       StatementResult& result, QSqlError& error)
 {
     BoundValues bound(values);
@@ -364,7 +394,7 @@ bool executeStatement(const MariaDbLibrary& lib, MYSQL_STMT* stmt, const QVarian
     result.setChanges(int(lib.stmt_affected_rows(stmt)), insertId ? QVariant(insertId) : QVariant());
     const std::unique_ptr<MYSQL_RES, MetadataDeleter> metadata(lib.stmt_result_metadata(stmt), MetadataDeleter{&lib});
     const bool ok = !metadata
-                    || readRows(lib, stmt, lib.fetch_fields(metadata.get()), lib.num_fields(metadata.get()), result, error);
+                    || readRows(lib, stmt, lib.fetch_fields(metadata.get()), lib.num_fields(metadata.get()), columns, result, error);
     discardFurtherResults(lib, stmt);
     return ok;
 }

@@ -15,10 +15,9 @@ StatementResult::StatementResult(const QSqlDriver* driver, const QString& sql) :
     setActive(true);
 }
 
-void StatementResult::setColumns(const QList<QSqlField>& columns)
+void StatementResult::setColumns(const QSqlRecord& columns)
 {
-    for (const QSqlField& f : columns)
-        m_columns.append(f);
+    m_columns = columns;
     setSelect(!columns.isEmpty());
     setAt(QSql::BeforeFirstRow);
 }

@@ -19,7 +19,7 @@ public:
     // The columns of a statement that gives rows (none for one that only changes them). A column's
     // type says how its cells are read: integer types from the 64-bit cells of addInteger, the rest
     // from the bytes of addBytes (text in UTF-8, dates and numbers as the server writes them).
-    void setColumns(const QList<QSqlField>& columns);
+    void setColumns(const QSqlRecord& columns);
     void addNull();
     void addInteger(quint64 bits);
     void addBytes(const char* bytes, qsizetype length);

@@ -138,6 +138,7 @@ TEST_F(PromocaoTest, RefusedSavesWriteNothingAndSayWhy)
         {"10A", "20/03/2026", "Código de produto inválido: \"10A\""},
         {";101", "20/03/2026", "Código de produto inválido: \";101\""},
         {"101", "32/03/2026", "Data de início inválida: \"32/03/2026\""},
+        {"101", "10:30", "Data de início inválida: \"10:30\""}, // a time is no day
     };
     for (const auto& c : casos) {
         nova(QString::fromUtf8(c.codigos), "PAGLEV", {1});

@@ -5,6 +5,7 @@
 #include "core/screens/EventHook.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/Clock.h"
+#include "platform/Outage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ ControleConector::ControleConector(QWidget* parent) : QWidget(parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &ControleConector::Timer1_Timer);
+    onTick(Timer1, this, QStringLiteral("Agendador"), [this] { Timer1_Timer(); });
     aoEvento(lbl_Hora, QEvent::MouseButtonDblClick, [this] { alternaRelogio(); });
     carregaSlots();
     Timer1->start();
@@ -107,13 +108,20 @@ void ControleConector::ExecutaTarefas(int slot)
     const RodadaDoAgendador rodada(Timer1);
     if (slot != kTodosOsSlots) {
         if (slot >= 0 && slot < kSlotsAgendador)
-            executaTarefa(txt_URL[slot]->text(), this);
+            executaSlot(slot);
         return;
     }
     const QString hora = lbl_Hora->text();
     for (int i = 0; i < kSlotsAgendador; ++i)
         if (tipoDaTarefa(txt_URL[i]->text()) != TipoTarefa::Vazia && slotNaHora(txt_hora[i]->text(), hora))
-            executaTarefa(txt_URL[i]->text(), this);
+            executaSlot(i);
+}
+
+void ControleConector::executaSlot(int slot)
+{
+    // A central server out of reach stops this slot's run only: logged, noticed once per outage, and
+    // the next slots and marks go on.
+    runTick(QStringLiteral("Agendador, slot %1").arg(slot), [this, slot] { executaTarefa(txt_URL[slot]->text(), this); });
 }
 
 } // namespace faunora

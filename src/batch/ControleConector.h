@@ -26,6 +26,7 @@ public:
 
 private:
     void carregaSlots();
+    void executaSlot(int slot);
     void alternaRelogio();
 
     QList<QLineEdit*> txt_URL;

@@ -5,6 +5,7 @@
 #include "core/Version.h"
 #include "core/screens/ScreenParts.h"
 #include "core/startup/EndRun.h"
+#include "platform/Outage.h"
 
 #include <QListWidget>
 #include <QTimer>
@@ -41,11 +42,19 @@ void Firebird::Timer1_Timer()
 {
     Timer1->stop();
     const QString comando = Command();
-    despachaLote(comando, this);
-    if (comando.mid(1, 1).toUpper() == QLatin1String("C"))
-        accept(); // the scheduler's modal call returns
-    else
+    if (comando.mid(1, 1).toUpper() != QLatin1String("C")) {
+        despachaLote(comando, this);
         EndRun();
+        return;
+    }
+    try {
+        despachaLote(comando, this);
+    } catch (...) {
+        if (!isServerOutage(std::current_exception()))
+            throw;
+        m_falhaDoServidor = std::current_exception();
+    }
+    accept(); // the scheduler's modal call returns
 }
 
 } // namespace faunora

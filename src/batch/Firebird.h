@@ -5,6 +5,7 @@
 // under the scheduler ("C") and the run ends otherwise. Its caption is the run's progress line
 // (sub-tasks write into it); `List1` is the list the daily upkeep fills.
 #include <QDialog>
+#include <exception>
 
 class QListWidget;
 class QTimer;
@@ -21,10 +22,14 @@ public:
 
     // The tick of Timer1: the dispatch, once per showing.
     void Timer1_Timer();
+    // Under the scheduler, the central server out of reach during the run: the run stops there and
+    // the window closes, and the scheduler takes the failure as its own tick's (platform/Outage.h).
+    std::exception_ptr falhaDoServidor() const { return m_falhaDoServidor; }
 
 private:
     QTimer* Timer1;
     QListWidget* List1;
+    std::exception_ptr m_falhaDoServidor;
 };
 
 } // namespace faunora

@@ -1,13 +1,35 @@
 #include "batch/TaskSchedule.h"
 
 #include "batch/ConnectorRuns.h"
+#include "batch/Firebird.h"
 #include "core/ProcessContext.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
 #include <QSqlQuery>
+#include <memory>
 
 namespace faunora {
+
+namespace {
+
+// The batch window, modally, for the digit; an outage that stopped its run rises here, in the
+// scheduler's own tick.
+void executaSubtarefa(const QString& digito, QWidget* janela)
+{
+    Parametro[0] = digito;
+    writeRunLog(QStringLiteral("Agendador: tarefa %1").arg(digito));
+    const std::unique_ptr<QWidget> lote(createScreen(QStringLiteral("Firebird"), janela));
+    if (!lote) {
+        writeRunLog(QStringLiteral("Agendador: a janela do lote não existe nesta instalação."));
+        return;
+    }
+    showModal(lote.get());
+    if (auto* firebird = qobject_cast<Firebird*>(lote.get()); firebird && firebird->falhaDoServidor())
+        std::rethrow_exception(firebird->falhaDoServidor());
+}
+
+} // namespace
 
 TipoTarefa tipoDaTarefa(const QString& texto)
 {
@@ -49,10 +71,7 @@ void executaTarefa(const QString& texto, QWidget* janela)
     case TipoTarefa::Vazia:
         return;
     case TipoTarefa::Subtarefa:
-        Parametro[0] = texto.left(1);
-        writeRunLog(QStringLiteral("Agendador: tarefa %1").arg(texto.left(1)));
-        if (openScreenModal(QStringLiteral("Firebird"), janela) < 0)
-            writeRunLog(QStringLiteral("Agendador: a janela do lote não existe nesta instalação."));
+        executaSubtarefa(texto.left(1), janela);
         return;
     case TipoTarefa::ConectorProdutos:
         executaConectorProdutos(texto);

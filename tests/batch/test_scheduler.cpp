@@ -3,14 +3,18 @@
 // connector loops against a real database with a stand-in connector that clears waiting rows.
 #include "batch/ConnectorRuns.h"
 #include "batch/ControleConector.h"
+#include "batch/Firebird.h"
 #include "batch/TaskSchedule.h"
+#include "core/CommandLine.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
 #include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -186,6 +190,46 @@ TEST_F(SchedulerWindow, ButtonsRunTheirSlotAndTheClockPausesByDoubleClick)
     QApplication::sendEvent(texto, &quatro);
     clica(child<QPushButton>(&w, "cmd_Executa(5)"));
     EXPECT_EQ(runs, QStringList({"4"})) << "what is typed in a box counts at once";
+}
+
+// Under the scheduler a central server out of reach stops only the run of the slot that meets it:
+// each due slot is tried, the outage is logged for each and noticed once, the clock goes on, and the
+// next mark runs normally once the server answers.
+TEST_F(SchedulerWindow, AnOutageStopsOnlyTheSlotItMeetsAndIsNoticedOnce)
+{
+    TempProgramFolder home;
+    qputenv("FAUNORA_RUN_LOG", home.filePath("run.log").toUtf8());
+    setCommandForTests("AC");
+    setUnattended(true);
+    ScriptedUi ui;
+    setScreenShowHook([this](QWidget* w, bool) {
+        auto* lote = dynamic_cast<Firebird*>(w);
+        if (!lote)
+            return false;
+        runs << Parametro[0].toString();
+        lote->Timer1_Timer(); // its run, at once
+        return true;
+    });
+    const QString clientes = CnStringClientes;
+    CnStringClientes = QStringLiteral("Server=localhost;Socket=%1/nenhum.sock;Database=faunoradb4;User=root;Option=3;")
+                           .arg(home.path()); // the shop mails of every run meet the outage
+    ControleConector w;
+    tick(w, QTime(8, 0, 0));
+    EXPECT_EQ(runs, QStringList({"5", "7", "1"}));
+    EXPECT_EQ(ui.msgBoxes().size(), 1) << "one notice for the outage";
+    QFile log(home.filePath("run.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("tentativa sem resposta do servidor central"), 3);
+    EXPECT_TRUE(child<QTimer>(&w, "Timer1")->isActive());
+
+    CnStringClientes = clientes; // the server answers again
+    runs.clear();
+    tick(w, QTime(8, 10, 0));
+    EXPECT_EQ(runs, QStringList({"5", "1"}));
+    EXPECT_EQ(ui.msgBoxes().size(), 1);
+    setUnattended(false);
+    setCommandForTests(QString());
+    qunsetenv("FAUNORA_RUN_LOG");
 }
 
 namespace {

@@ -12,16 +12,15 @@
 
 namespace faunora {
 
-QString legendaDoLote()
+QString legendaDoLote(const ProgramVersion& versao)
 {
-    return QString::number(kProgramVersion.major) + QString::number(kProgramVersion.minor)
-        + QString::number(kProgramVersion.revision);
+    return QString::number(versao.major) + QString::number(versao.minor) + QString::number(versao.revision);
 }
 
 Firebird::Firebird(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Firebird"));
-    setWindowTitle(legendaDoLote());
+    setWindowTitle(legendaDoLote(kProgramVersion));
     setFixedSize(420, 250);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));

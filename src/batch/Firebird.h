@@ -12,8 +12,10 @@ class QTimer;
 
 namespace faunora {
 
+struct ProgramVersion;
+
 // The caption the window loads with: the version numbers one after the other (6.0.5 shows "605").
-QString legendaDoLote();
+QString legendaDoLote(const ProgramVersion& versao);
 
 class Firebird : public QDialog {
     Q_OBJECT

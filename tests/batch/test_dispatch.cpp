@@ -65,6 +65,8 @@ protected:
     }
     void TearDown() override
     {
+        for (const char* digit : {"0", "1", "2", "5"})
+            registerBatchTask(digit, {}); // the recorders go with the test
         setScreenShowHook(nullptr);
         setEndRunHookForTests({});
         setCommandForTests(QString());
@@ -136,8 +138,8 @@ TEST_F(BatchRun, TheWindowCarriesTheVersionAndHandsItselfToTheTasks)
 {
     setCommandForTests("A42");
     Firebird window;
-    EXPECT_EQ(window.windowTitle(), QString::number(kProgramVersion.major) + QString::number(kProgramVersion.minor)
-                                        + QString::number(kProgramVersion.revision));
+    EXPECT_EQ(window.windowTitle(), legendaDoLote(kProgramVersion));
+    EXPECT_EQ(legendaDoLote(ProgramVersion{6, 0, 5}), "605");
     QTimer* timer = child<QTimer>(&window, "Timer1");
     EXPECT_TRUE(timer->isActive() && timer->isSingleShot() && timer->interval() == 1000);
     EXPECT_NE(child<QListWidget>(&window, "List1"), nullptr);

@@ -97,6 +97,14 @@ void buildSchema(const QString& test)
     db.execute(QStringLiteral("INSERT INTO cidades_ibge (idIBGE, cidade) VALUES ('3550308', 'Sao Paulo')"));
 }
 
+// A fresh peer for each run: the stub keeps a thread for every connection until it ends.
+void freshGeocoder()
+{
+    g_geocoder = std::make_unique<test::HttpStub>();
+    g_geocoder->respond({200, kAnswer, "application/xml; charset=UTF-8"});
+    qputenv("FAUNORA_GEOCODING_URL", g_geocoder->url(QString()).toLatin1());
+}
+
 // A table just emptied by TRUNCATE is made anew, and its first writes cost more than in use: empty
 // the written tables row by row instead.
 void clearWritten()
@@ -104,7 +112,7 @@ void clearWritten()
     CentralDb db = dbClientes();
     for (const QString& t : kWritten)
         db.execute(QStringLiteral("DELETE FROM ") + t);
-    g_geocoder->clearRequests();
+    freshGeocoder();
 }
 
 // The same rows as the import writes, in blocks of 500.
@@ -120,6 +128,55 @@ void bulkInsert(SqlSession& db, const QString& head, const QString& row, int cou
     }
 }
 
+// Every value of an order as the import binds it: the cells of the sheet with the day as text.
+QVariant comoGravado(const QVariant& cell)
+{
+    return cell.typeId() == QMetaType::QDate ? QVariant(cell.toDate().toString(QStringLiteral("yyyy-MM-dd"))) : cell;
+}
+
+void bulkLoad(SqlSession& db)
+{
+    const QString cnpj = QStringLiteral("11222333000951"), agora = QStringLiteral("2024-03-13 10:00:00");
+    bulkInsert(db, "INSERT INTO cupomFiscal (DataHora, DataHoraServidor, Numero, Observacao, QuantidadeItens,"
+                   " DescricaoTipoDocumento, DescricaoTipoOperacao, ValorBruto, ValorFrete, ValorLiquido, CodigoLoja,"
+                   " CPFCliente, NumeroPDV, Situacao, NumeroLoja) VALUES ",
+               "(?, ?, ?, ?, ?, 'ECOMMERCE', ?, ?, ?, ?, ?, ?, '9999', ?, ?)", kOrders, [&](int i, QVariantList& p) {
+                   p << "2024-03-12" << "2024-03-12" << codigo(i) << "PARCELAS: x" << 3 << "Pagamento Aprovado" << "10.5"
+                     << "10.5" << "10.5" << cnpj << QString::number(10000000000LL + i) << "A" << 17;
+               });
+    QStringList colunas;
+    for (const ColunaPedido& c : colunasPedido())
+        colunas << QString::fromLatin1(c.nome);
+    bulkInsert(db, "INSERT INTO eCommercePedido (" + colunas.join(u',')
+                       + ", Latitude, Longitude, CodigoLojaResponsavel, LojaResponsavel, passoPET) VALUES ",
+               '(' + placeholders(colunas.size() + 4) + ", 'NOVO')", kOrders, [](int i, QVariantList& p) {
+                   for (const QVariant& cell : pedido(i))
+                       p << comoGravado(cell);
+                   p << "-23.5500" << "-46.6300" << "5" << "LJ5";
+               });
+    bulkInsert(db, "INSERT INTO clientes (codigo, nome, cpf, rg, datanascimento, sexo, endereco, numero_end, bairro,"
+                   " cidade, cidade_ibge, cep, uf, end_complemento, contato, ddd, tel_complemento, telefone,"
+                   " tipoclassificador, classificador, email, DataModificacao, loja, ddd_celular, celular, ultimaCompra,"
+                   " ultimaLoja) VALUES ",
+               "(?, ?, ?, ?, '2000-01-01', 1, ?, ?, ?, ?, '3550308', ?, ?, ?, ?, ?, '', ?, 'CLIENTE FIDELIDADE', 'UPA', ?,"
+               " ?, 17, ?, ?, ?, 'ECOMMERCE')",
+               kOrders, [&](int i, QVariantList& p) {
+                   const QString cpf = QString::number(10000000000LL + i), fone = QStringLiteral("9%1").arg(10000000 + i);
+                   const QString nome = QStringLiteral("CLIENTE %1").arg(i);
+                   p << 500000 + i << nome << cpf << cpf << QStringLiteral("Rua %1").arg(i % 300) << QString::number(i)
+                     << "Centro" << "Sao Paulo" << "01310100" << "SP" << "" << nome << "11" << fone
+                     << QStringLiteral("c%1@exemplo.com").arg(i) << agora << "11" << fone << "2024-03-12";
+               });
+    bulkInsert(db, "INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoAlternativo, CodigoProduto,"
+                   " DescricaoTipoOperacao, IdentificacaoVendedor, numeroItem, Observacao, Quantidade, ValorTotalBruto,"
+                   " ValorTotalLiquido, ValorUnitarioBruto, ValorUnitarioLiquido) VALUES ",
+               "(?, ?, ?, 'ECOMMERCE', '99999999999', 1, ?, ?, ?, ?, ?, ?)", kOrders * kLinesPerOrder,
+               [](int i, QVariantList& p) {
+                   p << i / kLinesPerOrder + 1 << QStringLiteral("789%1").arg(i % kLinesPerOrder, 10, 10, QLatin1Char('0'))
+                     << 1001 + i % kLinesPerOrder << "Pagamento Aprovado" << "1" << "3.5" << "3.5" << "3.5" << "3.5";
+               });
+}
+
 void BM_BulkLoadAndOneRequestPerOrder(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -127,39 +184,7 @@ void BM_BulkLoadAndOneRequestPerOrder(benchmark::State& state)
             if (!httpGet(geocodeAddress(QStringLiteral("Rua %1,%2, Sao Paulo, Brasil").arg(i % 300).arg(i))).ok)
                 state.SkipWithError("the geocoding peer did not answer");
         CentralDb db = dbClientes();
-        bulkInsert(db, "INSERT INTO cupomFiscal (DataHora, DataHoraServidor, Numero, Observacao, QuantidadeItens,"
-                       " DescricaoTipoDocumento, DescricaoTipoOperacao, ValorBruto, ValorFrete, ValorLiquido, CodigoLoja,"
-                       " CPFCliente, NumeroPDV, Situacao, NumeroLoja) VALUES ",
-                   "('2024-03-12', '2024-03-12', ?, 'PARCELAS: x', 3, 'ECOMMERCE', 'Pagamento Aprovado', 10.5, 10.5,"
-                   " 10.5, '11222333000951', ?, '9999', 'A', 17)",
-                   kOrders, [](int i, QVariantList& p) { p << codigo(i) << QString::number(10000000000LL + i); });
-        bulkInsert(db, "INSERT INTO eCommercePedido (codigo, passo, Nome, endereco, numeroEndereco, cidade, estado, cep,"
-                       " subtotal, total, dataPedido, Latitude, Longitude, passoPET, CodigoLojaResponsavel,"
-                       " LojaResponsavel) VALUES ",
-                   "(?, 'Pagamento Aprovado', ?, ?, ?, 'Sao Paulo', 'SP', '01310100', 10.5, 10.5, '2024-03-12',"
-                   " '-23.55', '-46.63', 'NOVO', '5', 'LJ5')",
-                   kOrders, [](int i, QVariantList& p) {
-                       p << codigo(i) << QStringLiteral("CLIENTE %1").arg(i) << QStringLiteral("Rua %1").arg(i % 300)
-                         << QString::number(i);
-                   });
-        bulkInsert(db, "INSERT INTO clientes (codigo, nome, cpf, rg, datanascimento, sexo, endereco, numero_end, bairro,"
-                       " cidade, cidade_ibge, cep, uf, contato, ddd, telefone, tipoclassificador, classificador, email,"
-                       " loja, ddd_celular, celular) VALUES ",
-                   "(?, ?, ?, ?, '2000-01-01', 1, 'Rua', '1', 'Centro', 'Sao Paulo', '3550308', '01310100', 'SP', ?,"
-                   " '11', ?, 'CLIENTE FIDELIDADE', 'UPA', ?, 17, '11', ?)",
-                   kOrders, [](int i, QVariantList& p) {
-                       const QString cpf = QString::number(10000000000LL + i), fone = QStringLiteral("9%1").arg(10000000 + i);
-                       p << 500000 + i << QStringLiteral("CLIENTE %1").arg(i) << cpf << cpf
-                         << QStringLiteral("CLIENTE %1").arg(i) << fone << QStringLiteral("c%1@exemplo.com").arg(i) << fone;
-                   });
-        bulkInsert(db, "INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoAlternativo, CodigoProduto,"
-                       " DescricaoTipoOperacao, IdentificacaoVendedor, numeroItem, Observacao, Quantidade,"
-                       " ValorTotalBruto, ValorTotalLiquido, ValorUnitarioBruto, ValorUnitarioLiquido) VALUES ",
-                   "(?, ?, ?, 'ECOMMERCE', '99999999999', 1, 'Pagamento Aprovado', 1, 3.5, 3.5, 3.5, 3.5)",
-                   kOrders * kLinesPerOrder, [](int i, QVariantList& p) {
-                       p << i / kLinesPerOrder + 1 << QStringLiteral("789%1").arg(i % kLinesPerOrder, 10, 10, QLatin1Char('0'))
-                         << 1001 + i % kLinesPerOrder;
-                   });
+        bulkLoad(db);
         state.PauseTiming();
         clearWritten();
         state.ResumeTiming();
@@ -196,9 +221,6 @@ int main(int argc, char** argv)
     return bench::runOverTestDatabases(count, args.data(), {"FAUNORA_TEST_CNSTRING_CLIENTES"}, [](const QStringList& tests) {
         buildSchema(tests[0]);
         CnStringClientes = bench::connectionTo(tests[0], kSchema);
-        g_geocoder = std::make_unique<test::HttpStub>();
-        g_geocoder->respond({200, kAnswer, "application/xml; charset=UTF-8"});
-        qputenv("FAUNORA_GEOCODING_URL", g_geocoder->url(QString()).toLatin1());
         qputenv("FAUNORA_CNPJ_ECOMMERCE", "11222333000951");
         qputenv("FAUNORA_NUMERO_LOJA_ECOMMERCE", "000000017");
         writeWorkbook();

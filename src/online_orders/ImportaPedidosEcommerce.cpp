@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "core/messaging/Geocoding.h"
 #include "core/screens/RefusedInput.h"
+#include "online_orders/OrderChecks.h"
 #include "online_orders/OrderRouting.h"
 #include "online_orders/OrderWrites.h"
 #include "online_orders/ShopWorkbook.h"
@@ -16,6 +17,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace faunora {
 
 namespace {
@@ -23,6 +26,7 @@ namespace {
 const QString kTitulo = QStringLiteral("Importa Pedidos e Clientes");
 constexpr int kCodigosPorConsulta = 1000;
 constexpr int kNomesPorLista = 30;
+constexpr int kPedidosPorLote = 100;
 
 // The receipts of the online orders already imported, by order code, among `codigos`.
 QHash<QString, qint64> cuponsConhecidos(SqlSession& db, const QStringList& codigos)
@@ -63,25 +67,25 @@ QString listaLimitada(const QStringList& itens)
 }
 
 // One run: the session, what the run reads once, and what it has done.
+// One run: the session, what the run reads once, and what it has done. New orders are written a block
+// at a time, each block in one transaction; a block the database refuses is written again order by
+// order, so only the order at fault stays out.
 class Importacao {
 public:
     Importacao(SqlSession& db, const QStringList& codigos)
         : m_db(db),
           m_constantes(constantesEcommerce()),
+          m_medidas(db),
           m_lojas(lojasEcommerce(db)),
           m_cupons(cuponsConhecidos(db, codigos))
     {
     }
 
-    void pedido(const PedidoPlanilha& p)
+    void pedidos(const QList<PedidoPlanilha>& pedidos)
     {
-        const QString codigo = p.codigo();
-        if (codigo.isEmpty())
-            return recusa(QStringLiteral("linha %1").arg(p.linha), QStringLiteral("sem CODIGO"));
-        const auto conhecido = m_cupons.constFind(codigo);
-        if (conhecido != m_cupons.cend())
-            return atualiza(p, conhecido.value());
-        novo(p);
+        for (const PedidoPlanilha& p : pedidos)
+            pedido(p);
+        gravaLote();
     }
 
     void linhas(const QList<ItemPlanilha>& itens)
@@ -89,7 +93,7 @@ public:
         QList<LinhaDoCupom> prontas;
         for (const ItemPlanilha& i : itens) {
             const qint64 cupom = m_cupons.value(i.codigoPedido, 0);
-            const QStringList impedimentos = impedimentosDaLinha(m_db, i);
+            const QStringList impedimentos = m_medidas.daLinha(i);
             if (!impedimentos.isEmpty())
                 recusaLinha(i, impedimentos.join(QStringLiteral("; ")));
             else if (cupom == 0)
@@ -106,9 +110,22 @@ public:
     ResultadoImportacao resultado() const { return m_resultado; }
 
 private:
+    void pedido(const PedidoPlanilha& p)
+    {
+        const QString codigo = p.codigo();
+        if (codigo.isEmpty())
+            return recusa(QStringLiteral("linha %1").arg(p.linha), QStringLiteral("sem CODIGO"));
+        if (m_noLote.contains(codigo))
+            gravaLote(); // the same order again: known once its first row is written
+        const auto conhecido = m_cupons.constFind(codigo);
+        if (conhecido != m_cupons.cend())
+            return atualiza(p, conhecido.value());
+        novo(p);
+    }
+
     void atualiza(const PedidoPlanilha& p, qint64 cupom)
     {
-        const QStringList impedimentos = impedimentosDoPedidoConhecido(m_db, p);
+        const QStringList impedimentos = m_medidas.doPedidoConhecido(p);
         if (!impedimentos.isEmpty())
             return recusa(p.codigo(), impedimentos.join(QStringLiteral("; ")));
         try {
@@ -121,9 +138,10 @@ private:
         }
     }
 
+    // Checked and geocoded now; written with its block.
     void novo(const PedidoPlanilha& p)
     {
-        const QStringList impedimentos = impedimentosDoPedidoNovo(m_db, p);
+        const QStringList impedimentos = m_medidas.doPedidoNovo(p);
         if (!impedimentos.isEmpty())
             return recusa(p.codigo(), impedimentos.join(QStringLiteral("; ")));
         const LatLong achado = BuscaLatLong(p.texto("endereco") + u',' + p.texto("numeroEndereco"), p.texto("cidade"),
@@ -131,17 +149,38 @@ private:
         if (!achado.ok)
             return recusa(p.codigo(), QStringLiteral("o serviço de geocodificação não respondeu (%1)").arg(achado.error));
         const Coordenadas posicao = coordenadasLidas(achado.latitude, achado.longitude);
+        m_lote << PedidoNovo{&p, posicao, DefineLojaResponsavel(m_lojas, posicao.latitude, posicao.longitude)};
+        m_noLote.insert(p.codigo());
+        if (m_lote.size() >= kPedidosPorLote)
+            gravaLote();
+    }
+
+    void gravaLote()
+    {
+        const QList<PedidoNovo> lote = std::exchange(m_lote, {});
+        m_noLote.clear();
+        if (lote.isEmpty() || grava(lote))
+            return;
+        for (const PedidoNovo& n : lote)
+            grava({n}, true);
+    }
+
+    // The orders' rows in one transaction; false when the database refused them (told when `sozinho`).
+    bool grava(const QList<PedidoNovo>& lote, bool sozinho = false)
+    {
         try {
             Transaction t(m_db);
-            const qint64 cupom = gravaCupom(m_db, p, m_constantes);
-            gravaPedido(m_db, p, posicao);
-            DefineLojaResponsavel(m_db, p.codigo(), posicao.latitude, posicao.longitude, m_lojas);
-            gravaCliente(m_db, p);
+            const QHash<QString, qint64> cupons = gravaPedidosNovos(m_db, lote, m_constantes);
             t.commit();
-            m_cupons.insert(p.codigo(), cupom);
-            ++m_resultado.novos;
+            m_cupons.insert(cupons);
+            m_resultado.novos += int(lote.size());
+            return true;
         } catch (const DbError& e) {
-            recusaSalvoQueda(p.codigo(), e);
+            if (e.serverUnreachable())
+                throw;
+            if (sozinho)
+                recusa(lote.first().pedido->codigo(), e.text());
+            return false;
         }
     }
 
@@ -160,8 +199,11 @@ private:
 
     SqlSession& m_db;
     const ConstantesEcommerce m_constantes;
+    const MedidasDasColunas m_medidas;
     const QList<LojaEcommerce> m_lojas;
     QHash<QString, qint64> m_cupons;
+    QList<PedidoNovo> m_lote;
+    QSet<QString> m_noLote;
     ResultadoImportacao m_resultado;
 };
 
@@ -191,8 +233,7 @@ ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha)
     CentralDb db = dbClientes();
     Importacao importacao(db, codigosDaPlanilha(planilha));
     try {
-        for (const PedidoPlanilha& p : planilha.pedidos)
-            importacao.pedido(p);
+        importacao.pedidos(planilha.pedidos);
         importacao.linhas(planilha.itens);
     } catch (const DbError& e) {
         if (!e.serverUnreachable())

@@ -1,6 +1,6 @@
 #pragma once
 // The import of the shop platform's order workbook. A new order becomes a receipt, an order row routed
-// to its store and a customer, all four writes together or none; an order imported before takes the
+// to its store and a customer, written together or not at all; an order imported before takes the
 // platform's latest state; every line of the item sheet becomes (or updates) a line of its order's
 // receipt. An order that cannot be written (a cell missing, the geocoding out of reach) leaves
 // nothing behind and the import goes on; the next import takes it as new.

@@ -3,7 +3,7 @@
 // or to the online shop's own store 17 when none does.
 #include <QList>
 #include <QString>
-#include <QVariant>
+#include <optional>
 
 namespace faunora {
 
@@ -13,7 +13,7 @@ class SqlSession;
 struct LojaEcommerce {
     QString idServico;       // the store's number, as numLoja on its computers
     QString nomeLive;        // its label on the order
-    QVariant latitude, longitude;
+    std::optional<double> latitude, longitude; // none when the store's position is no number
     double raio = 0;         // km
 };
 
@@ -25,12 +25,10 @@ struct LojaResponsavel {
 // The stores with a positive radius, in store-number order (read once for a whole import).
 QList<LojaEcommerce> lojasEcommerce(SqlSession& db);
 
-// The nearest store strictly within its radius (distances kept exact); of stores at the same
-// distance, the first. Store 17 when none: also for an address that was not found ("0", "0").
-LojaResponsavel escolheLoja(const QList<LojaEcommerce>& lojas, const QString& latitude, const QString& longitude);
-
-// Chooses the order's store and writes it on the order row.
-LojaResponsavel DefineLojaResponsavel(SqlSession& db, const QString& codigo, const QString& latitude,
-                                      const QString& longitude, const QList<LojaEcommerce>& lojas);
+// The store of an order delivered at (latitude, longitude): the nearest store strictly within its
+// radius (distances kept exact); of stores at the same distance, the first. Store 17 when none: also
+// for an address that was not found ("0", "0"). The order row's own insert writes the choice.
+LojaResponsavel DefineLojaResponsavel(const QList<LojaEcommerce>& lojas, const QString& latitude,
+                                      const QString& longitude);
 
 } // namespace faunora

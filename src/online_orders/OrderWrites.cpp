@@ -2,14 +2,16 @@
 
 #include "core/routines/DecimalText.h"
 #include "core/screens/RefusedInput.h"
-#include "core/routines/FieldCheck.h"
+#include "online_orders/OrderRouting.h"
 #include "online_orders/ShopWorkbook.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "platform/Settings.h"
 #include "platform/SqlSession.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace faunora {
 
@@ -26,35 +28,6 @@ QString digitosExatos(const QString& nome, int digitos, const QString& significa
                                .arg(digitos));
     return valor;
 }
-
-// The order's values headed for a column of another table, named by their cell.
-struct Destino {
-    const char* coluna;
-    const char* origem;
-};
-
-const Destino kCupom[] = {{"Numero", "codigo"}, {"DataHora", "dataPedido"}, {"QuantidadeItens", "qtdeProdutos"},
-                          {"DescricaoTipoOperacao", "passo"}, {"ValorBruto", "subtotal"}, {"ValorFrete", "valorFrete"},
-                          {"ValorLiquido", "total"}, {"CPFCliente", "cpf"}};
-const Destino kCliente[] = {{"nome", "nome"},          {"cpf", "cpf"},
-                            {"rg", "cpf"},              {"endereco", "endereco"},
-                            {"numero_end", "numeroEndereco"}, {"bairro", "bairro"},
-                            {"cidade", "cidade"},       {"uf", "estado"},
-                            {"end_complemento", "complementoEndereco"}, {"contato", "nome"},
-                            {"ddd", "dddTelefone"},     {"telefone", "telefone"},
-                            {"email", "email"},         {"ddd_celular", "dddTelefone"},
-                            {"celular", "telefone"}};
-
-template <size_t N>
-QList<FieldValue> valoresPara(const PedidoPlanilha& p, const Destino (&destinos)[N])
-{
-    QList<FieldValue> campos;
-    for (const Destino& d : destinos)
-        campos << FieldValue{QLatin1String(d.coluna), p.valor(QLatin1String(d.origem)), QLatin1String(d.origem)};
-    return campos;
-}
-
-QString observacaoDoCupom(const PedidoPlanilha& p) { return QStringLiteral("PARCELAS: ") + p.texto("parcelas"); }
 
 constexpr int kLinhasPorBloco = 500;
 
@@ -85,6 +58,8 @@ void gravaBloco(SqlSession& db, const QList<LinhaDoCupom>& bloco)
 
 } // namespace
 
+QString observacaoDoCupom(const PedidoPlanilha& p) { return QStringLiteral("PARCELAS: ") + p.texto("parcelas"); }
+
 ConstantesEcommerce constantesEcommerce()
 {
     const QString cnpj = digitosExatos(QStringLiteral("CNPJ_ECOMMERCE"), 14, QStringLiteral("o CNPJ da loja virtual"));
@@ -105,98 +80,100 @@ Coordenadas coordenadasLidas(const QString& latitude, const QString& longitude)
     return c;
 }
 
-QStringList impedimentosDoPedidoNovo(SqlSession& db, const PedidoPlanilha& p)
+namespace {
+
+void gravaCupons(SqlSession& db, const QList<PedidoNovo>& novos, const ConstantesEcommerce& constantes)
 {
-    QList<FieldValue> doPedido;
-    const QList<ColunaPedido>& colunas = colunasPedido();
-    for (int c = 0; c < colunas.size(); ++c) {
-        const QString nome = QString::fromLatin1(colunas.at(c).nome);
-        doPedido << FieldValue{nome, p.valores.value(c), nome};
+    QVariantList params;
+    for (const PedidoNovo& n : novos) {
+        const PedidoPlanilha& p = *n.pedido;
+        const QVariant dia = p.valor("dataPedido");
+        params << dia << dia << p.codigo() << observacaoDoCupom(p) << p.valor("qtdeProdutos") << p.valor("passo")
+               << p.valor("subtotal") << p.valor("valorFrete") << p.valor("total") << constantes.cnpj << p.valor("cpf")
+               << p.situacao() << constantes.numeroLoja;
     }
-    QList<FieldValue> doCupom = valoresPara(p, kCupom);
-    doCupom << FieldValue{QStringLiteral("Observacao"), observacaoDoCupom(p), QStringLiteral("parcelas")};
-    QList<FieldValue> doCliente = valoresPara(p, kCliente);
-    doCliente << FieldValue{QStringLiteral("cep"), cepComOitoDigitos(p.texto("cep")), QStringLiteral("cep")};
-    QStringList impedimentos = p.falhas;
-    impedimentos << fieldMisfit(db, QStringLiteral("eCommercePedido"), doPedido)
-                 << fieldMisfit(db, QStringLiteral("cupomFiscal"), doCupom)
-                 << fieldMisfit(db, QStringLiteral("clientes"), doCliente);
-    impedimentos.removeAll(QString());
-    impedimentos.removeDuplicates();
-    return impedimentos;
+    db.execute(QStringLiteral("INSERT INTO cupomFiscal (DataHora, DataHoraServidor, Numero, Observacao, QuantidadeItens,"
+                              " DescricaoTipoDocumento, DescricaoTipoOperacao, ValorBruto, ValorFrete, ValorLiquido,"
+                              " CodigoLoja, CPFCliente, NumeroPDV, Situacao, NumeroLoja) VALUES ")
+                   + placeholders(novos.size(), QStringLiteral("(?, ?, ?, ?, ?, 'ECOMMERCE', ?, ?, ?, ?, ?, ?, '9999', ?, ?)")),
+               params);
 }
 
-QStringList impedimentosDoPedidoConhecido(SqlSession& db, const PedidoPlanilha& p)
+// The receipts just written, by order code (none of them had one before).
+QHash<QString, qint64> cuponsGravados(SqlSession& db, const QList<PedidoNovo>& novos)
 {
-    const FieldValue passo{QStringLiteral("passo"), p.valor("passo"), QStringLiteral("passo")};
-    QStringList impedimentos{
-        fieldMisfit(db, QStringLiteral("eCommercePedido"), {passo}),
-        fieldMisfit(db, QStringLiteral("cupomFiscal"),
-                    {{QStringLiteral("DescricaoTipoOperacao"), p.valor("passo"), QStringLiteral("passo")}})};
-    impedimentos.removeAll(QString());
-    impedimentos.removeDuplicates();
-    return impedimentos;
+    QVariantList codigos;
+    for (const PedidoNovo& n : novos)
+        codigos << n.pedido->codigo();
+    QSqlQuery q = db.query(QStringLiteral("SELECT Numero, MAX(idcupomFiscal) FROM cupomFiscal"
+                                          " WHERE DescricaoTipoDocumento = 'ECOMMERCE' AND Numero IN (")
+                               + placeholders(codigos.size()) + QStringLiteral(") GROUP BY Numero"),
+                           codigos);
+    QHash<QString, qint64> cupons;
+    while (q.next())
+        cupons.insert(q.value(0).toString(), q.value(1).toLongLong());
+    return cupons;
 }
 
-QStringList impedimentosDaLinha(SqlSession& db, const ItemPlanilha& i)
-{
-    if (!i.falhas.isEmpty())
-        return i.falhas;
-    const QString porque = fieldMisfit(db, QStringLiteral("cupomFiscalItens"),
-                                       {{QStringLiteral("CodigoProduto"), i.codigoVariante, QStringLiteral("codigoVariante")},
-                                        {QStringLiteral("Observacao"), i.passoPedido, QStringLiteral("passoPedido")},
-                                        {QStringLiteral("Quantidade"), i.quantidade, QStringLiteral("Quantidade")},
-                                        {QStringLiteral("ValorTotalBruto"), i.subtotal, QStringLiteral("Subtotal")},
-                                        {QStringLiteral("ValorUnitarioBruto"), i.preco, QStringLiteral("PRECO")}});
-    return porque.isEmpty() ? QStringList() : QStringList{porque};
-}
-
-qint64 gravaCupom(SqlSession& db, const PedidoPlanilha& p, const ConstantesEcommerce& constantes)
-{
-    const QVariant dia = p.valor("dataPedido");
-    return db
-        .lastInsertId(QStringLiteral("INSERT INTO cupomFiscal (DataHora, DataHoraServidor, Numero, Observacao,"
-                                     " QuantidadeItens, DescricaoTipoDocumento, DescricaoTipoOperacao, ValorBruto,"
-                                     " ValorFrete, ValorLiquido, CodigoLoja, CPFCliente, NumeroPDV, Situacao, NumeroLoja)"
-                                     " VALUES (?, ?, ?, ?, ?, 'ECOMMERCE', ?, ?, ?, ?, ?, ?, '9999', ?, ?)"),
-                      {dia, dia, p.codigo(), observacaoDoCupom(p), p.valor("qtdeProdutos"), p.valor("passo"),
-                       p.valor("subtotal"), p.valor("valorFrete"), p.valor("total"), constantes.cnpj, p.valor("cpf"),
-                       p.situacao(), constantes.numeroLoja})
-        .toLongLong();
-}
-
-void gravaPedido(SqlSession& db, const PedidoPlanilha& p, const Coordenadas& posicao)
+void gravaPedidos(SqlSession& db, const QList<PedidoNovo>& novos)
 {
     QStringList colunas;
     for (const ColunaPedido& c : colunasPedido())
         colunas << u'`' + QString::fromLatin1(c.nome) + u'`';
-    QVariantList params = p.valores;
-    params << posicao.latitude << posicao.longitude;
+    QVariantList params;
+    for (const PedidoNovo& n : novos)
+        params << n.pedido->valores << n.posicao.latitude << n.posicao.longitude << n.loja.codigo << n.loja.nome;
+    const QString linha = u'(' + placeholders(colunas.size() + 4) + QStringLiteral(", 'NOVO')");
     db.execute(QStringLiteral("INSERT INTO eCommercePedido (") + colunas.join(u',')
-                   + QStringLiteral(",`Latitude`,`Longitude`,`passoPET`) VALUES (") + placeholders(params.size())
-                   + QStringLiteral(", 'NOVO') ON DUPLICATE KEY UPDATE Latitude = VALUES(Latitude),"
-                                    " Longitude = VALUES(Longitude), passo = VALUES(passo)"),
+                   + QStringLiteral(",`Latitude`,`Longitude`,`CodigoLojaResponsavel`,`LojaResponsavel`,`passoPET`)"
+                                    " VALUES ")
+                   + placeholders(novos.size(), linha)
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE Latitude = VALUES(Latitude), Longitude = VALUES(Longitude),"
+                                    " passo = VALUES(passo), CodigoLojaResponsavel = VALUES(CodigoLojaResponsavel),"
+                                    " LojaResponsavel = VALUES(LojaResponsavel)"),
                params);
 }
 
-void gravaCliente(SqlSession& db, const PedidoPlanilha& p)
+void gravaClientes(SqlSession& db, const QList<PedidoNovo>& novos)
 {
-    const QString cep = cepComOitoDigitos(p.texto("cep"));
-    const QVariant nome = p.valor("nome"), ddd = p.valor("dddTelefone"), telefone = p.valor("telefone");
+    const QString agora = Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVariantList params;
+    for (const PedidoNovo& n : novos) {
+        const PedidoPlanilha& p = *n.pedido;
+        const QVariant nome = p.valor("nome"), ddd = p.valor("dddTelefone"), telefone = p.valor("telefone");
+        params << digitsOrNull(p.codigo().trimmed()) << nome << p.valor("cpf") << p.valor("cpf") << p.valor("endereco")
+               << p.valor("numeroEndereco") << p.valor("bairro") << p.valor("cidade") << p.valor("cidade")
+               << cepComOitoDigitos(p.texto("cep")) << p.valor("estado") << p.valor("complementoEndereco") << nome << ddd
+               << telefone << p.valor("email") << agora << ddd << telefone << p.valor("dataPedido");
+    }
     db.execute(QStringLiteral("INSERT INTO clientes (codigo, nome, cpf, rg, datanascimento, sexo, endereco, numero_end,"
                               " bairro, cidade, cidade_ibge, cep, uf, end_complemento, contato, ddd, tel_complemento,"
                               " telefone, tipoclassificador, classificador, email, DataModificacao, loja, ddd_celular,"
-                              " celular) VALUES (?, ?, ?, ?, '2000-01-01', 1, ?, ?, ?, ?,"
-                              " (SELECT idIBGE FROM cidades_ibge WHERE cidade = ? LIMIT 1), ?, ?, ?, ?, ?, '', ?,"
-                              " 'CLIENTE FIDELIDADE', 'UPA', ?, ?, 17, ?, ?)"
-                              " ON DUPLICATE KEY UPDATE email = VALUES(email), ultimaCompra = ?,"
-                              " ultimaLoja = 'ECOMMERCE', endereco = VALUES(endereco), numero_end = VALUES(numero_end),"
-                              " bairro = VALUES(bairro), cidade = VALUES(cidade), cidade_ibge = VALUES(cidade_ibge),"
-                              " cep = VALUES(cep), uf = VALUES(uf), end_complemento = VALUES(end_complemento)"),
-               {digitsOrNull(p.codigo().trimmed()), nome, p.valor("cpf"), p.valor("cpf"), p.valor("endereco"),
-                p.valor("numeroEndereco"), p.valor("bairro"), p.valor("cidade"), p.valor("cidade"), cep,
-                p.valor("estado"), p.valor("complementoEndereco"), nome, ddd, telefone, p.valor("email"),
-                Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), ddd, telefone, p.valor("dataPedido")});
+                              " celular, ultimaCompra, ultimaLoja) VALUES ")
+                   + placeholders(novos.size(),
+                                  QStringLiteral("(?, ?, ?, ?, '2000-01-01', 1, ?, ?, ?, ?,"
+                                                 " (SELECT idIBGE FROM cidades_ibge WHERE cidade = ? LIMIT 1), ?, ?, ?, ?,"
+                                                 " ?, '', ?, 'CLIENTE FIDELIDADE', 'UPA', ?, ?, 17, ?, ?, ?, 'ECOMMERCE')"))
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE email = VALUES(email), ultimaCompra = VALUES(ultimaCompra),"
+                                    " ultimaLoja = 'ECOMMERCE', endereco = VALUES(endereco),"
+                                    " numero_end = VALUES(numero_end), bairro = VALUES(bairro), cidade = VALUES(cidade),"
+                                    " cidade_ibge = VALUES(cidade_ibge), cep = VALUES(cep), uf = VALUES(uf),"
+                                    " end_complemento = VALUES(end_complemento)"),
+               params);
+}
+
+} // namespace
+
+QHash<QString, qint64> gravaPedidosNovos(SqlSession& db, const QList<PedidoNovo>& novos,
+                                         const ConstantesEcommerce& constantes)
+{
+    if (novos.isEmpty())
+        return {};
+    gravaCupons(db, novos, constantes);
+    const QHash<QString, qint64> cupons = cuponsGravados(db, novos);
+    gravaPedidos(db, novos);
+    gravaClientes(db, novos);
+    return cupons;
 }
 
 void atualizaPedidoConhecido(SqlSession& db, const PedidoPlanilha& p, qint64 idCupomFiscal)

@@ -1,7 +1,10 @@
 #pragma once
-// The rows one online-shop order writes: its receipt, its order row, its customer and its lines, and
-// the update of an order already imported. Every value is bound; the callers decide what goes
-// together in one transaction.
+// The rows the online-shop orders write: receipts, order rows, customers and lines, and the update of
+// an order already imported. Every value is bound; the caller decides what goes together in one
+// transaction.
+#include "online_orders/OrderRouting.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,21 +31,21 @@ struct Coordenadas {
 };
 Coordenadas coordenadasLidas(const QString& latitude, const QString& longitude);
 
-// What keeps a new order from being written: its failed cells and the values that do not fit their
-// columns (checked against the tables' definitions, before anything is written).
-QStringList impedimentosDoPedidoNovo(SqlSession& db, const PedidoPlanilha& pedido);
-// The same for the update of an order already imported.
-QStringList impedimentosDoPedidoConhecido(SqlSession& db, const PedidoPlanilha& pedido);
-// The same for a line.
-QStringList impedimentosDaLinha(SqlSession& db, const ItemPlanilha& item);
+// The receipt's Observacao: "PARCELAS: " and the number of instalments.
+QString observacaoDoCupom(const PedidoPlanilha& pedido);
 
-// The receipt of a new order; returns its idcupomFiscal.
-qint64 gravaCupom(SqlSession& db, const PedidoPlanilha& pedido, const ConstantesEcommerce& constantes);
-// The order row (a row of the same code keeps its columns but takes the position and `passo`); a
-// new row starts as "NOVO".
-void gravaPedido(SqlSession& db, const PedidoPlanilha& pedido, const Coordenadas& posicao);
-// The buyer: a new customer, or a known CPF's e-mail, last purchase and delivery address.
-void gravaCliente(SqlSession& db, const PedidoPlanilha& pedido);
+// A new order ready to be written: its cells checked, its address geocoded and its store chosen.
+struct PedidoNovo {
+    const PedidoPlanilha* pedido;
+    Coordenadas posicao;
+    LojaResponsavel loja;
+};
+// Writes the new orders' receipts, order rows (starting as "NOVO"; a row of the same code keeps its
+// other columns but takes the position, `passo` and the store) and customers (a known CPF takes only
+// the e-mail, the delivery address and the last purchase), a block of orders in a few statements.
+// Returns each order's receipt by its code. The caller holds the transaction.
+QHash<QString, qint64> gravaPedidosNovos(SqlSession& db, const QList<PedidoNovo>& novos,
+                                         const ConstantesEcommerce& constantes);
 // An order imported before: its receipt's state and operation text, and its platform state.
 void atualizaPedidoConhecido(SqlSession& db, const PedidoPlanilha& pedido, qint64 idCupomFiscal);
 

@@ -89,12 +89,14 @@ Celula converte(const WorkbookSheet& folha, int linha, int coluna, const ColunaP
     return {};
 }
 
-bool linhaVazia(const WorkbookSheet& folha, int linha)
+// The data rows that hold a cell (a row left empty is no order), in sheet order.
+QList<int> linhasComDados(const WorkbookSheet& folha)
 {
-    for (int c = 0; c < folha.columnCount(); ++c)
-        if (folha.value(linha, c).isValid())
-            return false;
-    return true;
+    QList<int> linhas;
+    for (auto it = folha.rows().cbegin(); it != folha.rows().cend(); ++it)
+        if (it.key() > 0)
+            linhas << it.key() - 1;
+    return linhas;
 }
 
 QStringList nomes(const QList<ColunaPedido>& colunas)
@@ -223,9 +225,7 @@ QList<PedidoPlanilha> lePedidos(const WorkbookSheet& folha)
     const QList<ColunaPedido>& colunas = colunasPedido();
     const QList<int> onde = folha.requireColumns(nomes(colunas));
     QList<PedidoPlanilha> pedidos;
-    for (int r = 0; r < folha.rowCount(); ++r) {
-        if (linhaVazia(folha, r))
-            continue;
+    for (const int r : linhasComDados(folha)) {
         PedidoPlanilha p;
         p.linha = r + 2;
         for (int c = 0; c < colunas.size(); ++c) {
@@ -243,9 +243,7 @@ QList<ItemPlanilha> leItens(const WorkbookSheet& folha)
 {
     const QList<int> onde = folha.requireColumns(colunasItens());
     QList<ItemPlanilha> itens;
-    for (int r = 0; r < folha.rowCount(); ++r) {
-        if (linhaVazia(folha, r))
-            continue;
+    for (const int r : linhasComDados(folha)) {
         ItemPlanilha i;
         i.linha = r + 2;
         i.codigoPedido = folha.text(r, onde[0]);

@@ -7,6 +7,8 @@
 #include "platform/ScreenRegistry.h"
 #include "platform/Workbook.h"
 
+#include <QScopeGuard>
+
 using namespace faunora;
 using namespace faunora::test;
 
@@ -73,7 +75,8 @@ TEST_F(OrderImport, ANewOrderWritesItsReceiptOrderCustomerAndLines)
                    " FROM faunoradb4.clientes"),
               QStringList{"100234|Ana DAvila|12345678909|12345678909|2000-01-01|1|Rua Augusta|100|Consolacao|"
                           "Sao Paulo|3550308|01305000|SP|ap 3|Ana DAvila|11||987654321|CLIENTE FIDELIDADE|UPA|"
-                          "ana@exemplo.com|2024-03-13T10:00:00.000|17|11|987654321||"});
+                          "ana@exemplo.com|2024-03-13T10:00:00.000|17|11|987654321|2024-03-12|ECOMMERCE"})
+        << "a new customer has bought too: the order's day and the online shop";
     EXPECT_EQ(rows("SELECT CodigoAlternativo, CodigoProduto, i.DescricaoTipoOperacao, IdentificacaoVendedor, numeroItem,"
                    " i.Observacao, Quantidade, ValorTotalBruto, ValorTotalLiquido, ValorUnitarioBruto, ValorUnitarioLiquido"
                    " FROM faunoradb4.cupomFiscalItens i JOIN faunoradb4.cupomFiscal c USING (idcupomFiscal)"
@@ -161,6 +164,24 @@ TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)
     importaPorNome(arquivo);
     EXPECT_EQ(conta("eCommercePedido"), 2);
     EXPECT_EQ(conta("cupomFiscalItens"), 2);
+}
+
+TEST_F(OrderImport, OrdersTheDatabaseRefusesLeaveNothingAndTheirBlockGoesInWithoutThem)
+{
+    // A refusal no check foresees: the server's own rule on one customer.
+    execClientes("CREATE TRIGGER recusa_cliente BEFORE INSERT ON clientes FOR EACH ROW"
+                 " IF NEW.nome = 'RECUSADO' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cliente recusado'; END IF");
+    const auto semGatilho = qScopeGuard([] { execClientes("DROP TRIGGER IF EXISTS recusa_cliente"); });
+    const ResultadoImportacao r = importa(planilha(
+        {linhaPedido("100501"), linhaPedido("100502", {{"nome", "RECUSADO"}, {"cpf", "52998224725"}}), linhaPedido("100503")},
+        {{"100502", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0}}));
+    EXPECT_EQ(r.novos, 2);
+    EXPECT_EQ(rows("SELECT Numero FROM faunoradb4.cupomFiscal ORDER BY Numero"), (QStringList{"100501", "100503"}));
+    EXPECT_EQ(rows("SELECT codigo FROM faunoradb4.eCommercePedido ORDER BY codigo"), (QStringList{"100501", "100503"}));
+    ASSERT_EQ(r.pedidosRecusados.size(), 1);
+    EXPECT_TRUE(r.pedidosRecusados[0].startsWith("100502: ")) << r.pedidosRecusados[0].toStdString();
+    EXPECT_TRUE(r.pedidosRecusados[0].contains("cliente recusado"));
+    EXPECT_EQ(r.linhasRecusadas, QStringList{"linha 2, pedido 100502: o pedido não tem cupom (não foi importado)"});
 }
 
 TEST_F(OrderImport, ServiceAnswersAndCellsAreTakenAsValuesOnly)

@@ -15,7 +15,7 @@ LojaEcommerce lojaEm(const char* numero, double longitude, double raio)
     return {QString::fromLatin1(numero), QStringLiteral("LJ") + QString::fromLatin1(numero), 0.0, longitude, raio};
 }
 
-class OrderRoutingWrite : public OnlineOrdersTest {};
+class OrderRoutingStores : public OnlineOrdersTest {};
 
 } // namespace
 
@@ -40,23 +40,20 @@ TEST(OrderRouting, TheNearestStoreWithinItsRadiusTakesTheOrder)
         {"no store serves online orders", {}, "-23.55", "-46.63", "17"},
     };
     for (const Case& c : cases) {
-        const LojaResponsavel escolha = escolheLoja(c.lojas, c.lat, c.lng);
+        const LojaResponsavel escolha = DefineLojaResponsavel(c.lojas, c.lat, c.lng);
         EXPECT_EQ(escolha.codigo, c.loja) << c.what;
         EXPECT_EQ(escolha.nome, QString(c.loja) == "17" ? "LJ-ECOMMERCE" : "LJ" + QString(c.loja)) << c.what;
     }
 }
 
-TEST_F(OrderRoutingWrite, TheChoiceIsWrittenOnTheOrderAndZeroZeroGoesTo17)
+TEST_F(OrderRoutingStores, OnlyStoresWithARadiusAreReadAndOneWithoutPositionLiesFarAway)
 {
     loja(5, "LJ05 PAULISTA", -23.5613, -46.6565, 5);
     loja(6, "LJ06 PINHEIROS", -23.5670, -46.6930, 0); // no radius: serves no online order
-    loja(7, "LJ07 ZONA SUL", QVariant(), QVariant(), 50); // no position: far away
-    execClientes("INSERT INTO eCommercePedido (codigo) VALUES ('A1'), ('A2')");
+    loja(7, "LJ07 ZONA SUL", QVariant(), QVariant(), 50); // no position: ten thousand km from anywhere
     CentralDb db = dbClientes();
     const QList<LojaEcommerce> lojas = lojasEcommerce(db);
     ASSERT_EQ(lojas.size(), 2);
-    DefineLojaResponsavel(db, "A1", "-23.5620", "-46.6600", lojas);
-    DefineLojaResponsavel(db, "A2", "0", "0", lojas);
-    EXPECT_EQ(rows("SELECT codigo, CodigoLojaResponsavel, LojaResponsavel FROM faunoradb4.eCommercePedido ORDER BY codigo"),
-              (QStringList{"A1|5|LJ05 PAULISTA", "A2|17|LJ-ECOMMERCE"}));
+    EXPECT_EQ(DefineLojaResponsavel(lojas, "-23.5620", "-46.6600").codigo, "5");
+    EXPECT_EQ(DefineLojaResponsavel(lojas, "-23.6000", "-46.7500").codigo, "17");
 }

@@ -93,19 +93,6 @@ void scanChild(const QDomElement& child, Scan& scan)
     }
 }
 
-std::optional<double> readDegrees(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return std::nullopt;
-    QString text = value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17)
-                                                       : value.toString();
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    double number = 0;
-    if (!parseNumberBR(text, &number) || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
 } // namespace
 
 GeocodeEntries parseGeocodeAnswer(const QByteArray& xml)
@@ -171,13 +158,31 @@ LatLong BuscaLatLong(const QString& rua, const QString& cidade, const QString& e
     return position;
 }
 
+std::optional<double> readDegrees(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    QString text = value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17)
+                                                       : value.toString();
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    double number = 0;
+    if (!parseNumberBR(text, &number) || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
 double CalculaDistancia(const QVariant& latitude1, const QVariant& longitude1, const QVariant& latitude2,
                         const QVariant& longitude2)
 {
+    return distanciaKm(readDegrees(latitude1), readDegrees(longitude1), readDegrees(latitude2),
+                       readDegrees(longitude2));
+}
+
+double distanciaKm(std::optional<double> lat1, std::optional<double> lon1, std::optional<double> lat2,
+                   std::optional<double> lon2)
+{
     constexpr double pi = 3.14159265;
     constexpr double earthRadiusKm = 6371.0;
-    const auto lat1 = readDegrees(latitude1), lon1 = readDegrees(longitude1);
-    const auto lat2 = readDegrees(latitude2), lon2 = readDegrees(longitude2);
 
     double x = 0;
     if (lat1 && lon1 && lat2 && lon2) {

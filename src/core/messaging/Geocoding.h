@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 
 namespace faunora {
 
@@ -49,5 +50,13 @@ LatLong BuscaLatLong(const QString& rua, const QString& cidade, const QString& e
 // 0 for the cosine (a quarter of the circumference, about 10007.5 km); equal points give 0.
 double CalculaDistancia(const QVariant& latitude1, const QVariant& longitude1, const QVariant& latitude2,
                         const QVariant& longitude2);
+
+// The same over positions already read (readDegrees), for callers that measure one point against many:
+// a missing value counts as above.
+double distanciaKm(std::optional<double> latitude1, std::optional<double> longitude1,
+                   std::optional<double> latitude2, std::optional<double> longitude2);
+// A position in degrees as CalculaDistancia reads it: a number, or a text with a decimal point or
+// comma; nothing for anything else.
+std::optional<double> readDegrees(const QVariant& value);
 
 } // namespace faunora

@@ -11,12 +11,13 @@ namespace {
 
 LabelCanvas design()
 {
-    // The price per kilo ends where the logo begins, so a long one stays off it.
+    // The price per kilo lies between the barcode and the logo; a long one is drawn smaller to stay
+    // off both.
     return wideLabel(QList<LabelElement>{
                            logoBox({3690, 90, 2250, 1275}),
                            textBox("lbl_PRODUTO", {60, 280, 3510, 405}, QString(), arialBold(8.25)),
                            textBox("lbl_BARRA", {1005, 75, 1815, 180}, QString(), arial(6.75)),
-                           textBox("lbl_PRECO_KILO", {2190, 75, 1485, 180}, QString(), arialBold(9), Qt::AlignHCenter),
+                           textBox("lbl_PRECO_KILO", {2520, 75, 1155, 180}, QString(), arialBold(9), Qt::AlignHCenter),
                            textBox("lbl_REAL", {60, 840, 555, 585}, "R$", arialBold(21.75)),
                            textBox("lbl_PRECO", {600, 525, 2880, 825}, QString(), arialBold(39.75), Qt::AlignHCenter),
                            textBox("LBL_FIDELIDADE", {90, 1365, 3540, 225}, QString(), arialBold(9), Qt::AlignHCenter)

@@ -32,16 +32,17 @@ private:
     QPointF m_origin;
 };
 
-// The text's font on this device: a word wider than the box (a long figure, a wider stand-in face)
-// makes the letters smaller until the widest word fits, so nothing runs past the box into its
-// neighbours.
+// The text's font on this device: a text wider than the box (a long figure, a wider stand-in face)
+// makes the letters smaller until it fits, so nothing runs past the box into its neighbours. A box of
+// one line fits the whole text; a taller one wraps, and fits its widest word.
 QFont fittedFont(const LabelElement& e, const QRectF& box, QPaintDevice* device)
 {
     QFont font = windowsFont(QString::fromLatin1(e.font.face), e.font.points, e.font.bold);
-    double widest = 0;
     const QFontMetricsF metrics(font, device);
-    for (const QString& word : e.text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const bool oneLine = box.height() < 2 * metrics.lineSpacing();
+    double widest = 0;
+    for (const QString& part : oneLine ? QStringList{e.text} : e.text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(part));
     if (widest > box.width() && box.width() > 0)
         font.setPointSizeF(std::max(e.font.points * box.width() / widest * 0.98, e.font.points / 2));
     return font;

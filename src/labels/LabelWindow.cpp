@@ -25,7 +25,7 @@ constexpr double kScreenDpi = 96.0; // twips() counts 15 twips to a screen pixel
 }
 
 LabelWindow::LabelWindow(QWidget* parent, const QString& name, LabelCanvas design, LabelPrinterRule rule)
-    : QDialog(parent), m_canvas(std::move(design)), m_rule(rule)
+    : QDialog(parent), m_design(design), m_canvas(std::move(design)), m_rule(rule)
 {
     initLabelResources();
     setObjectName(name);
@@ -38,10 +38,16 @@ void LabelWindow::activate()
     if (m_activated)
         return;
     m_activated = true;
-    fillFromSlots();
+    fill();
     update();
     printOnce();
     done(QDialog::Accepted);
+}
+
+void LabelWindow::fill()
+{
+    m_canvas = m_design;
+    fillFromSlots();
 }
 
 void LabelWindow::printOnce()

@@ -20,8 +20,9 @@ public:
 
     const LabelCanvas& canvas() const { return m_canvas; }
 
-    // Writes the texts from the hand-over slots (tests call it to read a label without printing).
-    void fill() { fillFromSlots(); }
+    // Writes the texts from the hand-over slots on the design as drawn (tests call it to read a label
+    // without printing); filling again starts from the design, so no rule moves an element twice.
+    void fill();
     // The whole work of the window, once: texts, printer, one page, close.
     void activate();
 
@@ -38,6 +39,7 @@ protected:
     void printHelper();
 
 private:
+    LabelCanvas m_design;
     LabelCanvas m_canvas;
     LabelPrinterRule m_rule;
     bool m_activated = false;

@@ -144,6 +144,11 @@ codbar2::codbar2(QWidget* parent, const QList<QStringList>& rows, PriceLine line
     : LabelWindow(parent, QStringLiteral("codbar2"), stripDesign()), m_strips(barcodeStrips(rows, line, months))
 {
     setWindowTitle(QStringLiteral("Impressão de Codigos da Barras"));
+    fillFromSlots();
+}
+
+void codbar2::fillFromSlots()
+{
     if (!m_strips.isEmpty())
         face() = m_strips.first();
 }

@@ -32,7 +32,7 @@ public:
     const QList<LabelCanvas>& strips() const { return m_strips; }
 
 protected:
-    void fillFromSlots() override {}
+    void fillFromSlots() override; // the first strip is the window's face
     void printOnce() override;
 
 private:

@@ -394,6 +394,7 @@ TEST_F(ClinicDocumentsTest, PrescriptionPrintsOnePageWithTheVeterinarian)
     for (const char* expected : {"REX", "BOXER", "CARLA", "Dipirona gotas", "DRA HELENA SOUZA", "CRMV-SP 12345"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in " << qPrintable(text);
     EXPECT_FALSE(text.contains("Peso(kg):")); // weight 0: no weight line
+    EXPECT_PDF_LAYOUT_CLEAN(prints.filePath(pdfs().first()));
     EXPECT_FALSE(text.contains("Clínica Veterinária")); // the picture is not printed
     QProcess info;
     info.start("pdfinfo", {prints.filePath(pdfs().first())});
@@ -513,6 +514,7 @@ TEST_F(ClinicDocumentsTest, CopiesNewestFirstAndReprintedAsIssued)
     for (const char* expected : {"Emissão original dia: 01/02/2024", "as 15:00:00", "tarde", "DRA B", "CRMV 2", "Peso(kg): 0,5"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in " << qPrintable(text);
     EXPECT_FALSE(text.contains("ULTIMOS RECEITUARIOS"));
+    EXPECT_PDF_LAYOUT_CLEAN(prints.filePath(pdfs().first()));
     // A copy without weight prints without the weight line, and it stays hidden until the screen closes.
     copies.showRow(2);
     chooser(script, false);

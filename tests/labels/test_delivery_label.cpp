@@ -67,6 +67,11 @@ TEST_F(DeliveryLabelTest, OnePagePerVolumeWithTheOrdersAddress)
     for (const PrintedPage& page : pages) {
         EXPECT_EQ(page.printer, "L5_GONDOLAS");
         EXPECT_TRUE(isLabelPage(page));
+        EXPECT_EQ(labelPageFaults(label->canvas(), page.file).join('\n').toStdString(), std::string());
+        const QList<PdfPage> read = readPdfPages(page.file);
+        ASSERT_EQ(read.size(), 1);
+        for (const char* part : {"PED7", "ANA SOUZA", "Av Brasil, 100", "RECIFE-PE", "51020-000"})
+            EXPECT_TRUE(read[0].find(part)) << part << "\n" << qPrintable(read[0].text());
     }
 
     Parametro[1] = "PED8";

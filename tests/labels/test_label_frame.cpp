@@ -165,6 +165,8 @@ TEST_F(LabelPrinterTest, ChosenNameFoundCaseAsideAndLabelPaperOnlyForTheUpperCas
     printStandard("l5_gondolas");
     const QList<PrintedPage> pages = printed.pages();
     ASSERT_EQ(pages.size(), 2);
+    for (const PrintedPage& page : pages)
+        EXPECT_PDF_LAYOUT_CLEAN(page.file);
     EXPECT_EQ(pages[0].printer, "l5_gondolas");
     EXPECT_TRUE(isLabelPage(pages[0])) << pages[0].sizeMm.width() << " x " << pages[0].sizeMm.height();
     EXPECT_EQ(pages[1].printer, "l5_gondolas");

@@ -245,6 +245,7 @@ TEST_F(ListScreenTest, PrintingAsksForThePrinterAndPrintsOnePagePerRow)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1].printer, "L5_GONDOLAS");
     EXPECT_TRUE(isLabelPage(pages[1]));
+    EXPECT_PDF_LAYOUT_CLEAN(pages[1].file);
     EXPECT_EQ(ui.msgBoxes().size(), 1);
 }
 

@@ -128,6 +128,8 @@ TEST_F(OrderDetail, EtiquetaPrintsTheDeliveryLabelsAndTheDialogStays)
     for (const char* parte : {"A1", "ANA SOUZA", "Av Paulista, 900", "BELA VISTA", "SAO PAULO-SP", "01310100"})
         EXPECT_TRUE(pagina.contains(parte)) << parte << " in " << pagina.toStdString();
     EXPECT_TRUE(pdfText(prints.filePath(pdfs[0])).contains("1/2") || pdfText(prints.filePath(pdfs[1])).contains("1/2"));
+    for (const QString& pdf : pdfs)
+        EXPECT_PDF_LAYOUT_CLEAN(prints.filePath(pdf));
 
     // A chooser left without a printer prints nothing and says nothing.
     escolha = "CANCELAR";

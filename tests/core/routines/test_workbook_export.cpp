@@ -13,6 +13,13 @@
 #include <limits>
 #include <map>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of live heap bytes (its public interface; GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 using namespace faunora;
 
 namespace {
@@ -158,13 +165,15 @@ TEST(ExportaExcel, UnwritableFileRises)
 
 namespace {
 
-// The memory the process holds now (resident set), in bytes.
-qint64 residentBytes()
+// The bytes the program holds on the heap now (the sanitizer's count where it runs, which leaves out
+// the freed memory it keeps a while).
+qint64 heapBytes()
 {
-    QFile status("/proc/self/statm");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    return status.readAll().split(' ').value(1).toLongLong() * 4096;
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    return qint64(mallinfo2().uordblks);
+#endif
 }
 
 } // namespace
@@ -185,12 +194,11 @@ TEST(ExportaPlanilha, AWideSheetReadsAsItsCellsAndCopiesUnderItsName)
     ExportaPlanilha(larga, caminho);
     EXPECT_LT(QFileInfo(caminho).size(), 64 * 1024);
 
-    const qint64 antes = residentBytes();
+    const qint64 antes = heapBytes();
     const Workbook pasta = Workbook::open(caminho);
-    const qint64 depois = residentBytes();
-    // As whole rows it would take over a gigabyte; the sanitizer of the test build keeps freed memory
-    // for a while, so the bound is loose.
-    EXPECT_LT(depois - antes, 160 * 1024 * 1024) << "grew by " << (depois - antes) / 1024 << " KB";
+    const qint64 depois = heapBytes();
+    // As whole rows it would take over a gigabyte.
+    EXPECT_LT(depois - antes, 4 * 1024 * 1024) << "holds " << (depois - antes) / 1024 << " KB";
     const WorkbookSheet& lida = pasta.sheet("Sheet");
     EXPECT_EQ(lida.rowCount(), 2000);
     EXPECT_EQ(lida.columnCount(), 16384);

@@ -1,7 +1,7 @@
 #pragma once
-// Reading dBASE (.dbf) tables of other systems: the header and field list checked against the
-// file before use, deleted records skipped, values typed by their field kind; memo fields read from
-// the table's memo file (.fpt or .dbt, platform/DbfMemo.h).
+// Reading dBASE and FoxPro (.dbf) tables of other systems: the header and field list checked against
+// the file before use, deleted records skipped, values typed by their field kind (FoxPro's binary
+// kinds included); memo fields read from the table's memo file (.fpt or .dbt, platform/DbfMemo.h).
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,9 @@ class DbfMemoFile;
 
 struct DbfField {
     QString name;
-    char type = 'C'; // C text, N/F number, D date, L logical, M memo, anything else read as text
+    // C text, N/F number, D date, L logical, M memo; FoxPro's binary kinds I (whole number), Y
+    // (currency), B (double) and T (date and time); anything else read as text.
+    char type = 'C';
     int length = 0;
     int decimals = 0;
 };
@@ -30,13 +32,16 @@ public:
     using MemoOpener = std::function<bool(DbfMemoFile* memos, QString* error)>;
     bool readData(const QByteArray& data, const QString& path, const MemoOpener& openMemos, QString* error = nullptr);
 
+    // The table's fields in file order; FoxPro's hidden system fields (the null flags) are not listed.
     const QList<DbfField>& fields() const { return m_fields; }
     // Index of the field so named (any case), or -1.
     int field(const QString& name) const;
-    // The records that are not deleted, in file order. A value is an invalid QVariant when blank,
-    // a QString (Windows-1252, trailing blanks removed) for text, a double for a number, a QDate for
-    // a date and a bool for a logical field; a memo field holds its memo's text (QString). A table
-    // with memo fields whose memo file is missing or damaged is refused.
+    // The records that are not deleted, in file order, one value per field of fields(). A text is a
+    // QString (Windows-1252, trailing blanks removed; a blank text is the empty text), a number a
+    // double (an int for kind I), a date a QDate, a date and time a QDateTime, a logical a bool, a memo
+    // its text (QString). An invalid QVariant is a NULL (FoxPro's null flag), a blank number, date or
+    // logical, or a memo field without a memo. A table with memo fields whose memo file is missing or
+    // damaged is refused.
     const QList<QVariantList>& records() const { return m_records; }
 
 private:

@@ -3,6 +3,7 @@
 #include "support/DbfFile.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -34,8 +35,71 @@ TEST(DbfTable, TypedValuesDeletedRecordsSkipped)
     EXPECT_EQ(a[2].toDate(), QDate(2026, 3, 15));
     EXPECT_DOUBLE_EQ(a[3].toDouble(), 12.5);
     EXPECT_EQ(a[4], QVariant(true));
-    for (int c = 1; c < 5; ++c)
+    // A blank text is the empty text (not a NULL); blank numbers, dates and logicals are no value.
+    EXPECT_TRUE(t.records()[1][1].isValid());
+    EXPECT_FALSE(t.records()[1][1].isNull());
+    EXPECT_EQ(t.records()[1][1].toString(), QString());
+    for (int c = 2; c < 5; ++c)
         EXPECT_FALSE(t.records()[1][c].isValid()) << c;
+}
+
+// FoxPro tables as the tills and the ERP write them: header 0x30 with its backlink area, the binary
+// kinds, nullable fields with their hidden null flags, a deleted record and an accented text.
+TEST(DbfTable, FoxProBinaryKindsAndNullFlags)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("produto.dbf");
+    const QDateTime alterado(QDate(2026, 3, 15), QTime(14, 5, 9, 250));
+    writeDbf(arquivo,
+             {{"CODIGO", 'I'}, {"DESCR", 'C', 30}, {"PRECO", 'Y'}, {"CUSTO", 'B', 8, 4}, {"ALTERADO", 'T'},
+              {"CADASTRO", 'D', 8}, {"ATIVO", 'L', 1}, {"CPF", 'C', 14, 0, true}, {"PESO", 'N', 8, 3, true}},
+             {{123, QString::fromUtf8("RAÇÃO GATO CASTRADO"), 12.504, 7.125, alterado, QDate(2025, 1, 2), true, QVariant(), 1.5},
+              {9, "APAGADO", 1.0, 1.0, alterado, QDate(2025, 1, 2), true, "1", 1.0},
+              {2147483647, "", -0.0001, -1e10, QVariant(), QVariant(), false, "", QVariant()}},
+             {1});
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_EQ(quint8(bytes[0]), 0x30);
+
+    DbfTable t;
+    QString erro;
+    ASSERT_TRUE(t.read(arquivo, &erro)) << erro.toStdString();
+    ASSERT_EQ(t.fields().size(), 9); // the null flags stay hidden
+    EXPECT_EQ(t.fields()[2].type, 'Y');
+    ASSERT_EQ(t.records().size(), 2);
+    const QVariantList& a = t.records()[0];
+    EXPECT_EQ(a[0].typeId(), QMetaType::Int);
+    EXPECT_EQ(a[0].toInt(), 123);
+    EXPECT_EQ(a[1].toString(), QString::fromUtf8("RAÇÃO GATO CASTRADO"));
+    EXPECT_DOUBLE_EQ(a[2].toDouble(), 12.504);
+    EXPECT_DOUBLE_EQ(a[3].toDouble(), 7.125);
+    EXPECT_EQ(a[4].toDateTime(), alterado);
+    EXPECT_EQ(a[5].toDate(), QDate(2025, 1, 2));
+    EXPECT_EQ(a[6], QVariant(true));
+    EXPECT_FALSE(a[7].isValid()); // NULL
+    EXPECT_DOUBLE_EQ(a[8].toDouble(), 1.5);
+    const QVariantList& b = t.records()[1];
+    EXPECT_EQ(b[0].toInt(), 2147483647);
+    EXPECT_TRUE(b[1].isValid());
+    EXPECT_DOUBLE_EQ(b[2].toDouble(), -0.0001);
+    EXPECT_DOUBLE_EQ(b[3].toDouble(), -1e10);
+    EXPECT_FALSE(b[4].isValid()); // an empty date and time
+    EXPECT_EQ(b[6], QVariant(false));
+    EXPECT_TRUE(b[7].isValid()); // blank, not NULL
+    EXPECT_EQ(b[7].toString(), QString());
+    EXPECT_FALSE(b[8].isValid());
+
+    // A binary field whose length is not its kind's is a damaged table.
+    QByteArray curto = bytes;
+    curto[32 + 16] = 3;
+    QFile g(arquivo);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    g.write(curto);
+    g.close();
+    EXPECT_FALSE(t.read(arquivo, &erro));
+    EXPECT_TRUE(erro.endsWith("danificada")) << erro.toStdString();
 }
 
 TEST(DbfTable, MemoFieldsReadTheirTextFromTheMemoFile)

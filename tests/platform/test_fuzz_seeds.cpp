@@ -10,6 +10,7 @@
 #include "support/Workbooks.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +67,10 @@ void writeSeeds()
     saveSeed("dbf", "dbase4.bin", dbfSeed(dir.filePath("d4.dbf"), dir.filePath("d4.dbt"), false));
     writeDbf(dir.filePath("plain.dbf"), {{"CODIGO", 'N', 8}, {"NOME", 'C', 12}}, {{12.0, "RACAO"}});
     saveSeed("dbf", "plain.bin", dbfSeed(dir.filePath("plain.dbf"), QString(), false));
+    writeDbf(dir.filePath("fox3.dbf"),
+             {{"CODIGO", 'I'}, {"PRECO", 'Y'}, {"CUSTO", 'B', 8, 2}, {"ALTERADO", 'T'}, {"CPF", 'C', 14, 0, true}},
+             {{123, 12.5, 7.25, QDateTime(QDate(2026, 3, 1), QTime(9, 30)), QVariant()}, {124, 1.0, 2.0, QVariant(), "123"}});
+    saveSeed("dbf", "foxpro3.bin", dbfSeed(dir.filePath("fox3.dbf"), QString(), false));
 }
 
 TEST(FuzzSeeds, EveryReaderReadsItsSeedsWhole)

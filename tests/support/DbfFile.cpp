@@ -1,19 +1,57 @@
 #include "support/DbfFile.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace faunora::test {
 
 namespace {
 
+constexpr quint8 kFoxPro = 0x30;
+constexpr int kBacklink = 263; // FoxPro's area for the database container's path, after the fields
+
+bool binaryKind(char type) { return type == 'I' || type == 'Y' || type == 'B' || type == 'T'; }
+
+int fieldLength(const DbfColumn& c)
+{
+    return c.type == 'I' ? 4 : binaryKind(c.type) ? 8 : c.length;
+}
+
+// A binary field's bytes; a blank value is zeros (FoxPro's empty date and time).
+QByteArray binaryCell(const DbfColumn& c, const QVariant& v)
+{
+    QByteArray bytes(fieldLength(c), '\0');
+    if (!v.isValid())
+        return bytes;
+    if (c.type == 'I') {
+        qToLittleEndian<qint32>(v.toInt(), bytes.data());
+    } else if (c.type == 'Y') {
+        qToLittleEndian<qint64>(qRound64(v.toDouble() * 10000), bytes.data());
+    } else if (c.type == 'B') {
+        const double value = v.toDouble();
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        qToLittleEndian<quint64>(bits, bytes.data());
+    } else {
+        const QDateTime moment = v.toDateTime();
+        qToLittleEndian<qint32>(qint32(moment.date().toJulianDay()), bytes.data());
+        qToLittleEndian<qint32>(moment.time().msecsSinceStartOfDay(), bytes.data() + 4);
+    }
+    return bytes;
+}
+
 QByteArray cell(const DbfColumn& c, const QVariant& v)
 {
+    if (binaryKind(c.type))
+        return binaryCell(c, v);
     QByteArray text;
     if (v.isValid()) {
         if (c.type == 'D')
@@ -39,13 +77,51 @@ void writeFile(const QString& path, const QByteArray& bytes)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+// FoxPro's hidden last field: one bit per nullable field, set when its value is NULL.
+DbfColumn nullFlagsColumn(const QList<DbfColumn>& columns)
+{
+    const qsizetype nullable = std::count_if(columns.cbegin(), columns.cend(), [](const DbfColumn& c) { return c.nullable; });
+    return DbfColumn{"_NullFlags", '0', int(qMax<qsizetype>(1, (nullable + 7) / 8)), 0};
+}
+
+QByteArray nullFlags(const QList<DbfColumn>& columns, const QVariantList& row, int length)
+{
+    QByteArray bits(length, '\0');
+    int bit = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!columns[i].nullable)
+            continue;
+        if (!row.value(i).isValid())
+            bits[bit / 8] = char(quint8(bits[bit / 8]) | (1 << (bit % 8)));
+        ++bit;
+    }
+    return bits;
+}
+
+QByteArray descriptor(const DbfColumn& c, int offset, quint8 flags)
+{
+    QByteArray d(32, '\0');
+    const QByteArray name = c.name.toLatin1().left(10);
+    d.replace(0, name.size(), name);
+    d[11] = c.type;
+    qToLittleEndian<quint32>(quint32(offset), d.data() + 12);
+    d[16] = char(fieldLength(c));
+    d[17] = char(c.decimals);
+    d[18] = char(flags);
+    return d;
+}
+
 QByteArray dbfBytes(quint8 version, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
                     const QList<int>& deleted)
 {
+    const bool fox = version == kFoxPro;
+    const bool withNulls = std::any_of(columns.cbegin(), columns.cend(), [](const DbfColumn& c) { return c.nullable; });
+    const DbfColumn flagsColumn = nullFlagsColumn(columns);
     int recordLength = 1;
     for (const DbfColumn& c : columns)
-        recordLength += c.length;
-    const int headerLength = 32 + 32 * int(columns.size()) + 1;
+        recordLength += fieldLength(c);
+    const int fieldCount = int(columns.size()) + (withNulls ? 1 : 0);
+    const int headerLength = 32 + 32 * fieldCount + 1 + (fox ? kBacklink : 0);
     QByteArray out(32, '\0');
     out[0] = char(version);
     out[1] = 124;
@@ -53,21 +129,23 @@ QByteArray dbfBytes(quint8 version, const QList<DbfColumn>& columns, const QList
     out[3] = 13;
     qToLittleEndian<quint32>(quint32(rows.size()), out.data() + 4);
     qToLittleEndian<quint16>(quint16(headerLength), out.data() + 8);
-    qToLittleEndian<quint16>(quint16(recordLength), out.data() + 10);
+    qToLittleEndian<quint16>(quint16(recordLength + (withNulls ? flagsColumn.length : 0)), out.data() + 10);
+    int offset = 1;
     for (const DbfColumn& c : columns) {
-        QByteArray d(32, '\0');
-        const QByteArray name = c.name.toLatin1().left(10);
-        d.replace(0, name.size(), name);
-        d[11] = c.type;
-        d[16] = char(c.length);
-        d[17] = char(c.decimals);
-        out += d;
+        out += descriptor(c, offset, c.nullable ? 0x02 : 0);
+        offset += fieldLength(c);
     }
+    if (withNulls)
+        out += descriptor(flagsColumn, offset, 0x05);
     out += '\x0D';
+    if (fox)
+        out += QByteArray(kBacklink, '\0');
     for (int r = 0; r < rows.size(); ++r) {
         out += deleted.contains(r) ? '*' : ' ';
         for (int i = 0; i < columns.size(); ++i)
             out += cell(columns[i], rows[r].value(i));
+        if (withNulls)
+            out += nullFlags(columns, rows[r], flagsColumn.length);
     }
     out += '\x1A';
     return out;
@@ -99,7 +177,9 @@ quint32 appendMemo(QByteArray& memo, int blockSize, DbfMemoKind kind, const QByt
 void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
               const QList<int>& deleted)
 {
-    writeFile(path, dbfBytes(0x03, columns, rows, deleted));
+    const bool fox = std::any_of(columns.cbegin(), columns.cend(),
+                                 [](const DbfColumn& c) { return c.nullable || binaryKind(c.type); });
+    writeFile(path, dbfBytes(fox ? kFoxPro : 0x03, columns, rows, deleted));
 }
 
 void writeDbfWithMemos(const QString& path, QList<DbfColumn> columns, const QList<QVariantList>& rows,
@@ -138,7 +218,7 @@ void writeDbfWithMemos(const QString& path, QList<DbfColumn> columns, const QLis
         qToBigEndian<quint32>(quint32(memo.size() / blockSize), memo.data());
     else
         qToLittleEndian<quint32>(quint32(memo.size() / blockSize), memo.data());
-    const quint8 version = kind == DbfMemoKind::VisualFoxPro ? 0x30
+    const quint8 version = kind == DbfMemoKind::VisualFoxPro ? kFoxPro
                            : kind == DbfMemoKind::FoxPro2    ? 0xF5
                            : kind == DbfMemoKind::DBaseIV    ? 0x8B
                                                              : 0x83;

@@ -1,5 +1,6 @@
 #pragma once
-// dBASE tables made by tests: fields of kinds C (text), N (number), D (date), L (logical).
+// dBASE and FoxPro tables made by tests: fields of kinds C (text), N (number), D (date), L (logical),
+// and FoxPro's binary kinds I (whole number), Y (currency), B (double), T (date and time).
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -11,10 +12,14 @@ struct DbfColumn {
     char type = 'C';
     int length = 10;
     int decimals = 0;
+    bool nullable = false; // FoxPro: the field may hold NULL (an invalid QVariant in a row)
 };
 
-// Each row's values in field order (an invalid QVariant is blank); rows listed in `deleted` (their
-// indexes) carry the deletion mark. Raises std::runtime_error when the file cannot be written.
+// Each row's values in field order (an invalid QVariant is blank, or NULL in a nullable field); rows
+// listed in `deleted` (their indexes) carry the deletion mark. A table with a binary or a nullable field
+// is written as FoxPro writes it (header 0x30, the null flags as a hidden last field), any other as
+// dBASE III. The length of a binary field is its kind's. Raises std::runtime_error when the file
+// cannot be written.
 void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
               const QList<int>& deleted = {});
 

@@ -545,3 +545,20 @@ CREATE TABLE agendadorTarefa (
   Horarios          VARCHAR(255) NULL,
   PRIMARY KEY (idAgendadorTarefa)
 ) ENGINE=InnoDB;
+
+-- The product table of one till (numeroLoja: the store's numLoja; numeroPDV: the till's number), copied
+-- whole by the till upload (batch sub-task 2), which replaces a till's rows in one transaction.
+CREATE TABLE produtosPDV (
+  idprodutosPDV BIGINT NOT NULL AUTO_INCREMENT,
+  numeroLoja    SMALLINT NOT NULL,
+  numeroPDV     SMALLINT NOT NULL,
+  codigo        INT NOT NULL,
+  preco         DECIMAL(15,4) NULL,
+  tribut        VARCHAR(10) NULL,
+  cod_alt       VARCHAR(20) NULL,
+  config3       VARCHAR(60) NULL,
+  config4       VARCHAR(20) NULL,
+  descmax       DECIMAL(12,4) NULL,
+  PRIMARY KEY (idprodutosPDV),
+  KEY ix_produtosPDV_pdv (numeroLoja, numeroPDV)
+) ENGINE=InnoDB;

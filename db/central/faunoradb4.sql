@@ -618,6 +618,44 @@ CREATE TABLE cidades_ibge (
 
 -- ===== Batch robot =====
 
+-- The till operators, that is the salespeople, copied from the ERP's operator table by batch sub-task 0
+-- (IDOPERADORPDV: the ERP's code, kept as text). The salesperson reports join a receipt line to its
+-- operator by CPF (cupomFiscalItens.IdentificacaoVendedor). The till password is never copied: SENHA
+-- stays NULL.
+CREATE TABLE operadorPDV (
+  IDOPERADORPDV VARCHAR(20) NOT NULL,
+  NOME          VARCHAR(80) NOT NULL DEFAULT '',
+  SENHA         VARCHAR(20) NULL,
+  CPF           VARCHAR(14) NULL,
+  ACESSO        VARCHAR(20) NULL,
+  GERENTE       TINYINT NOT NULL DEFAULT 0,
+  ENDERECO      VARCHAR(120) NULL,
+  NUM_ENDERE    VARCHAR(20) NULL,
+  BAIRRO        VARCHAR(60) NULL,
+  CIDADE        VARCHAR(60) NULL,
+  UF            VARCHAR(2) NULL,
+  CEP           VARCHAR(10) NULL,
+  DDD           VARCHAR(4) NULL,
+  FONE          VARCHAR(20) NULL,
+  DATANASC      DATE NULL,
+  DATAADMIS     DATE NULL,
+  INATIVO       TINYINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (IDOPERADORPDV),
+  KEY ix_operadorPDV_cpf (CPF)
+) ENGINE=InnoDB;
+
+-- The customer table of one till (numeroLoja, numeroPDV as in faunoradb2.produtosPDV), copied whole by
+-- the till upload (batch sub-task 2).
+CREATE TABLE clientesPDV (
+  idclientesPDV BIGINT NOT NULL AUTO_INCREMENT,
+  numeroLoja    SMALLINT NOT NULL,
+  numeroPDV     SMALLINT NOT NULL,
+  CPF           VARCHAR(20) NULL,
+  Atividade     VARCHAR(60) NULL,
+  PRIMARY KEY (idclientesPDV),
+  KEY ix_clientesPDV_pdv (numeroLoja, numeroPDV)
+) ENGINE=InnoDB;
+
 -- A copy of part of the catalogue (faunoradb2.produtos) that the daily upkeep refreshes; the
 -- statements on this schema (online-order lines, the store order list) name it without a schema.
 CREATE TABLE produtos (

@@ -26,22 +26,22 @@ bool antesDoValor(QChar c)
 }
 
 // The columns take the empty text, never NULL, for a value not found (a null QString binds as NULL).
-QString texto(const QString& valor) { return valor.isNull() ? QStringLiteral("") : valor; }
-QString limitado(const QString& valor, int largura) { return valor.size() <= largura ? texto(valor) : QStringLiteral(""); }
+QString textoNaoNulo(const QString& valor) { return valor.isNull() ? QStringLiteral("") : valor; }
+QString limitado(const QString& valor, int largura) { return valor.size() <= largura ? textoNaoNulo(valor) : QStringLiteral(""); }
 
-struct Email {
+struct EmailOpa {
     qint64 idOpa = 0;
     QString assunto;
     QString corpo;
 };
 
-QList<Email> emailsNaoTratados(SqlSession& db, const QString& filtroDoAssunto)
+QList<EmailOpa> emailsNaoTratados(SqlSession& db, const QString& filtroDoAssunto)
 {
     QSqlQuery q = db.query(QStringLiteral("SELECT idOpa, assunto, CORPOEMAIL FROM eCommerceOpa WHERE tratado = 0 AND (")
                            + filtroDoAssunto + QStringLiteral(") ORDER BY idOpa"));
-    QList<Email> emails;
+    QList<EmailOpa> emails;
     while (q.next())
-        emails << Email{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()}; // NULL reads as ""
+        emails << EmailOpa{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()}; // NULL reads as ""
     return emails;
 }
 
@@ -99,16 +99,16 @@ int pagamentosConfirmados(SqlSession& db)
 {
     const QStringList telefones = telefonesDasLojas();
     QList<QVariantList> linhas;
-    for (const Email& e : emailsNaoTratados(db, QStringLiteral("assunto LIKE '%PAGAMENTO%CONFIRMADO%'"))) {
+    for (const EmailOpa& e : emailsNaoTratados(db, QStringLiteral("assunto LIKE '%PAGAMENTO%CONFIRMADO%'"))) {
         if (!contemTodos(e.assunto, {"Pagamento", "Confirmado"}))
             continue;
         linhas << QVariantList{e.idOpa,
                                limitado(numeroPedidoDoAssunto(e.assunto), kLarguraPedido),
-                               texto(valorAposRotulo(e.corpo, QStringLiteral("Total Geral: R$ "))),
-                               texto(valorAposRotulo(e.corpo, QStringLiteral("Total: R"))),
-                               texto(valorAposRotulo(e.corpo, QStringLiteral("Frete / Serviço: R$ "))),
-                               texto(valorAposRotulo(e.corpo, QStringLiteral("Cupom de Desconto: R$ "))),
-                               texto(lojaDoCorpo(e.corpo, telefones))};
+                               textoNaoNulo(valorAposRotulo(e.corpo, QStringLiteral("Total Geral: R$ "))),
+                               textoNaoNulo(valorAposRotulo(e.corpo, QStringLiteral("Total: R"))),
+                               textoNaoNulo(valorAposRotulo(e.corpo, QStringLiteral("Frete / Serviço: R$ "))),
+                               textoNaoNulo(valorAposRotulo(e.corpo, QStringLiteral("Cupom de Desconto: R$ "))),
+                               textoNaoNulo(lojaDoCorpo(e.corpo, telefones))};
     }
     atualizaLinhas(db, {"num", "bruto", "liquido", "frete", "cupom", "loja"},
                    QStringLiteral("e.tratado = 1, e.principal = 1, e.entregue = 0, e.numeroPedido = v.num,"
@@ -125,7 +125,7 @@ int estadosDoPedido(SqlSession& db, const QString& filtro, std::initializer_list
 {
     QList<QVariantList> linhas;
     QStringList numeros;
-    for (const Email& e : emailsNaoTratados(db, filtro)) {
+    for (const EmailOpa& e : emailsNaoTratados(db, filtro)) {
         bool tem = false;
         for (const char* marca : marcas)
             tem = tem || contemTodos(e.assunto, {marca});

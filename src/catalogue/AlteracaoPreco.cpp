@@ -24,7 +24,8 @@ namespace faunora {
 
 namespace {
 
-const QList<FlexColumn> kColunas = {{"Codigo", 700}, {"Produto", 6300}, {"Modelo", 1300}, {"Preço", 800}, {"Data", 1500}};
+// Codes of six digits and prices of thousands shown whole; the description gives up the room.
+const QList<FlexColumn> kColunas = {{"Codigo", 900}, {"Produto", 5900}, {"Modelo", 1300}, {"Preço", 1000}, {"Data", 1500}};
 const int kNumColunas = int(kColunas.size());
 
 // The file chosen in the save dialog (empty on cancel), written with the lines.

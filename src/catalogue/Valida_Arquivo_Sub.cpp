@@ -16,8 +16,9 @@ namespace faunora {
 
 namespace {
 
-const QList<FlexColumn> kColunas = {{"ID", 550},     {"CodFica", 800},  {"DescrFica", 4300},
-                           {"CodSai", 800}, {"DescrSai", 4300}, {"DataInclusão", 1200}};
+// Codes, titles and dates shown whole; the descriptions give up the room.
+const QList<FlexColumn> kColunas = {{"ID", 550},     {"CodFica", 900},  {"DescrFica", 4150},
+                                    {"CodSai", 900}, {"DescrSai", 4150}, {"DataInclusão", 1500}};
 
 } // namespace
 

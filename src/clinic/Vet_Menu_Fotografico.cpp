@@ -41,7 +41,10 @@ Vet_Menu_Fotografico::Vet_Menu_Fotografico(QWidget* parent) : QWidget(parent, Qt
     layout->addWidget(makeLabel(this, QStringLiteral("Relatórios Existentes (clique 2x para abrir)")));
     m_grid = makeClinicGrid(this, model, QStringLiteral("DBGrid1"));
     m_grid->setMinimumSize(520, 260);
+    // The dates' titles shown whole.
+    m_grid->setColumnWidth(0, 115);
     m_grid->setColumnWidth(1, 260);
+    m_grid->setColumnWidth(2, 115);
     if (m_reports->recordCount() > 0)
         m_grid->setCurrentIndex(model->index(0, 0));
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { abrir(index.row()); });

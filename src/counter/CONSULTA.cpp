@@ -2,6 +2,7 @@
 
 #include "core/startup/EndRun.h"
 #include "core/ProcessContext.h"
+#include "core/screens/FlexGrid.h"
 #include "core/staff/VerificaAcesso.h"
 #include "core/Version.h"
 #include "counter/ClinicMessages.h"
@@ -165,7 +166,7 @@ void fillPromotionGrid(QTableWidget* grid, const PromotionRows& rows)
     grid->setRowCount(1 + rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c)
-            grid->setItem(r + 1, c, new QTableWidgetItem(rows[r].at(c)));
+            grid->setItem(r + 1, c, cellShownWholeOnHover(rows[r].at(c)));
     }
     for (int c = 0; c < int(kPromotionColumns.size()); ++c) {
         // The widths were made for a smaller font: the short number and date columns get a quarter

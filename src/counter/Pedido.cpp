@@ -21,10 +21,11 @@ namespace faunora {
 
 namespace {
 
+// The store code's column is as wide as its title; the product gives up the room.
 const RequestGridColumn kColumns[] = {
-    {"QTD", 600, Qt::AlignLeft | Qt::AlignBottom},     {"PRODUTO", 7000, Qt::AlignLeft | Qt::AlignVCenter},
+    {"QTD", 600, Qt::AlignLeft | Qt::AlignBottom},     {"PRODUTO", 6700, Qt::AlignLeft | Qt::AlignVCenter},
     {"COD", 900, Qt::AlignHCenter | Qt::AlignTop},     {"LOCAL", 900, Qt::AlignLeft | Qt::AlignVCenter},
-    {"URG", 800, Qt::AlignHCenter | Qt::AlignTop},     {"codigoLOJA", 800, Qt::AlignHCenter | Qt::AlignTop},
+    {"URG", 800, Qt::AlignHCenter | Qt::AlignTop},     {"codigoLOJA", 1100, Qt::AlignHCenter | Qt::AlignTop},
     {"STATUS", 2500, Qt::AlignLeft | Qt::AlignBottom}, {"", 10, Qt::AlignLeft | Qt::AlignVCenter},
 };
 constexpr int kColId = 7;

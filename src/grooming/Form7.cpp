@@ -85,18 +85,19 @@ void Form7::buildControls()
         x += 102;
     }
     const QColor vermelho(255, 128, 128), verde(128, 255, 128);
-    makeLabel(this, QStringLiteral("Servico Marcado Para Dia:"), QStringLiteral("Label1"))->setGeometry(330, 12, 200, 22);
+    // The day's caption is the longest: the hour's caption and box stand clear of it.
+    makeLabel(this, QStringLiteral("Servico Marcado Para Dia:"), QStringLiteral("Label1"))->setGeometry(330, 12, 170, 22);
     m_diaMarcado = caixaColorida(this, QStringLiteral("Text1"), QRect(330, 36, 120, 26), vermelho);
-    makeLabel(this, QStringLiteral("Hora:"), QStringLiteral("Label4"))->setGeometry(460, 12, 60, 22);
-    m_horaMarcada = caixaColorida(this, QStringLiteral("Text4"), QRect(460, 36, 80, 26), vermelho);
-    makeLabel(this, QStringLiteral("Transferir Para Dia:"), QStringLiteral("Label2"))->setGeometry(330, 76, 200, 22);
+    makeLabel(this, QStringLiteral("Hora:"), QStringLiteral("Label4"))->setGeometry(508, 12, 60, 22);
+    m_horaMarcada = caixaColorida(this, QStringLiteral("Text4"), QRect(508, 36, 80, 26), vermelho);
+    makeLabel(this, QStringLiteral("Transferir Para Dia:"), QStringLiteral("Label2"))->setGeometry(330, 76, 170, 22);
     m_diaNovo = caixaColorida(this, QStringLiteral("Text2"), QRect(330, 100, 120, 26), verde);
-    makeLabel(this, QStringLiteral("Hora:"), QStringLiteral("Label3"))->setGeometry(460, 76, 60, 22);
-    m_horaNova = caixaColorida(this, QStringLiteral("Text3"), QRect(460, 100, 80, 26), verde);
+    makeLabel(this, QStringLiteral("Hora:"), QStringLiteral("Label3"))->setGeometry(508, 76, 60, 22);
+    m_horaNova = caixaColorida(this, QStringLiteral("Text3"), QRect(508, 100, 80, 26), verde);
     m_slot = new QScrollBar(Qt::Vertical, this);
     m_slot->setObjectName(QStringLiteral("VScroll1"));
     m_slot->setRange(0, kSlotsPorColuna - 1);
-    m_slot->setGeometry(550, 36, 20, 90);
+    m_slot->setGeometry(596, 36, 20, 90);
     connect(m_slot, &QScrollBar::valueChanged, this, [this](int slot) {
         HoraDoIndice(m_colunaEscolhida * 100 + slot);
         m_horaNova->setText(m_hora);

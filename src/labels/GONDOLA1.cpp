@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/Version.h"
+#include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "labels/GONDOLA2.h"
 #include "labels/HandOver.h"
@@ -59,6 +60,7 @@ void GONDOLA1::buildControls()
     m_grid->verticalHeader()->hide();
     for (int c = 0; c < int(std::size(kColumnWidths)); ++c)
         m_grid->setColumnWidth(c, twips(kColumnWidths[c]));
+    fitColumnsToTitles(m_grid);
     m_grid->setCurrentIndex(m_list->index(0, 0));
 
     buildButtons();

@@ -81,7 +81,7 @@ void GONDOLA2::buildControls()
 
     m_sheetMode = new QCheckBox(QStringLiteral("Ziduvor"), this);
     m_sheetMode->setObjectName(QStringLiteral("Check1"));
-    m_sheetMode->setGeometry(twipsRect(5280, 600, 1095, 285));
+    m_sheetMode->setGeometry(twipsRect(5280, 600, 1170, 285)); // its bold caption whole
     m_sheetMode->setStyleSheet(QStringLiteral("QCheckBox { color: white; font-weight: bold; }"));
     connect(m_sheetMode, &QCheckBox::toggled, this, &GONDOLA2::sheetModeToggled);
 

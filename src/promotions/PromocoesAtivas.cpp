@@ -111,7 +111,7 @@ void PromocoesAtivas::fillGrid(PromotionList list, const PromotionsOfDay& rows)
         const QString cells[] = {p.codigo, p.descricao, promotionTypeDescription(p.tipo), p.arg1, p.arg2, p.arg3,
                                  p.inicio, p.final, p.cartaz ? QStringLiteral("Sim") : QStringLiteral("Não"), p.id};
         for (int c = 0; c < int(std::size(cells)); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
+            QTableWidgetItem* item = cellShownWholeOnHover(cells[c]);
             if (p.cartaz && c <= kCartazColumn)
                 item->setBackground(kAtivasYellow);
             grid->setItem(r, c, item);

@@ -18,8 +18,10 @@ QList<GridColumnSpec> gridColumns(Grid grid, const QDate& today)
 {
     switch (grid) {
     case Grid::Flex1:
-        return fixed({{"CodBarra", 1800}, {"Descricao", 5500}, {"Modelo", 800}, {"CD", 850}, {"Estoq", 850},
-                      {"Giro1Mes", 850}, {"Pedido", 800}, {"CodFornecedor", 1000}, {"Justificativa", 4000},
+        // The titles ("Pedido UNIDADES", "Ped (CX/FD)") and the models shown whole; the description
+        // gives up the room.
+        return fixed({{"CodBarra", 1800}, {"Descricao", 5000}, {"Modelo", 1250}, {"CD", 850}, {"Estoq", 850},
+                      {"Giro1Mes", 950}, {"Pedido", 1650}, {"CodFornecedor", 1450}, {"Justificativa", 4000},
                       {"SugestaoOriginal", 5}, {"CodLive", 1000}, {"Departamento", 5}, {"Grupo", 5}, {"Modelo", 5},
                       {"Custo", 5}, {"Peso", 800}, {"CX", 800}, {"UN", 800}});
     case Grid::FLEX2:

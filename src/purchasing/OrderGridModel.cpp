@@ -26,6 +26,8 @@ QVariant OrderGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return c.text;
+    case Qt::ToolTipRole: // the columns' widths are fixed: a text they cut shows whole on hover
+        return c.text.isEmpty() ? QVariant() : QVariant(c.text);
     case Qt::BackgroundRole:
         return colourOf(c.back);
     case Qt::ForegroundRole:

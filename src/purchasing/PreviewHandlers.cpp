@@ -3,6 +3,7 @@
 #include "purchasing/Pedido_Valida_Grid.h"
 
 #include "core/screens/RefusedInput.h"
+#include "platform/Clock.h"
 #include "platform/FileDialog.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
@@ -111,8 +112,9 @@ void Pedido_Valida_Grid::alternaPainel(QWidget* painel)
     painel->setVisible(mostra);
     QTableView* principal = grade(Grid::Flex1);
     principal->resize(twips(mostra ? kLarguraGradeEstreita : kLarguraGradeCheia), principal->height());
-    principal->setColumnWidth(kCodBarra, twips(mostra ? 1 : 1800));
-    principal->setColumnWidth(kModelo, twips(mostra ? 1 : 800));
+    const QList<GridColumnSpec> larguras = gridColumns(Grid::Flex1, Hoje());
+    principal->setColumnWidth(kCodBarra, twips(mostra ? 1 : larguras[kCodBarra].width));
+    principal->setColumnWidth(kModelo, twips(mostra ? 1 : larguras[kModelo].width));
 }
 
 void Pedido_Valida_Grid::alternaGiro()

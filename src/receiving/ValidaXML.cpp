@@ -1,6 +1,7 @@
 #include "receiving/ValidaXML.h"
 
 #include "core/Version.h"
+#include "core/screens/FlexGrid.h"
 #include "core/screens/RefusedInput.h"
 #include "core/screens/ScreenParts.h"
 #include "core/startup/EndRun.h"
@@ -131,6 +132,7 @@ QTableView* ValidaXML::montaGrade()
     for (int c = 0; c < kNotaColunas; ++c)
         if (const int largura = notaColunas()[c].width; largura != kLarguraPadrao)
             m_flex->setColumnWidth(c, twips(largura));
+    fitColumnsToTitles(m_flex);
     connect(m_flex, &QTableView::doubleClicked, this, &ValidaXML::gradeClicadaDuasVezes);
     return m_flex;
 }

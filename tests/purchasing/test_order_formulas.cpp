@@ -146,7 +146,7 @@ TEST_F(OrderFormulasTest, GiroButtonAsksOnceAndNarrowsTheGrid)
     EXPECT_TRUE(historico->isHidden());
     EXPECT_EQ(principal->width(), twips(14775));
     EXPECT_EQ(principal->columnWidth(kCodBarra), twips(1800));
-    EXPECT_EQ(principal->columnWidth(kModelo), twips(800));
+    EXPECT_EQ(principal->columnWidth(kModelo), twips(gridColumns(Grid::Flex1, Hoje())[kModelo].width));
     EXPECT_EQ(ui.msgBoxes().size(), 2);
     // The formula frame: an empty or a refused month keeps it open; the boxes take the digits of mm/aaaa.
     tela.findChild<QAbstractButton*>("OPT_GIRO_MAXP")->setChecked(true);

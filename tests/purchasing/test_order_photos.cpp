@@ -144,7 +144,7 @@ TEST_F(OrderPhotosTest, ImagemNarrowsTheGridAndThePhotoFollowsTheLine)
     EXPECT_TRUE(quadro->isHidden());
     EXPECT_EQ(principal->width(), twips(14775));
     EXPECT_EQ(principal->columnWidth(kCodBarra), twips(1800));
-    EXPECT_EQ(principal->columnWidth(kModelo), twips(800));
+    EXPECT_EQ(principal->columnWidth(kModelo), twips(gridColumns(Grid::Flex1, Hoje())[kModelo].width));
     EXPECT_TRUE(tela->grade(Grid::FLEX2)->isHidden());
     EXPECT_TRUE(tela->grade(Grid::Flex_Giro)->isHidden());
     EXPECT_TRUE(tela->grade(Grid::Flex_Classificadores)->isHidden());

@@ -2,7 +2,9 @@
 
 #include "platform/FormHelpers.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -21,7 +23,50 @@ QTableWidget* newReadOnlyGrid(QWidget* parent, const QString& name, int rows, in
     return grid;
 }
 
+constexpr int kHiddenWidth = 3; // the one-pixel columns that carry values out of sight
+
+// The width a title in row 0 takes at its font, with the cell's margins.
+int titleCellWidth(const QTableWidget* grid, int column)
+{
+    const QTableWidgetItem* title = grid->item(0, column);
+    if (!title)
+        return 0;
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return QFontMetrics(title->font()).horizontalAdvance(title->text()) + 2 * margin + 1;
+}
+
+// Fits the titles each time the grid is shown, in the font it has by then.
+class TitlesFit : public QObject {
+public:
+    explicit TitlesFit(QTableView* grid) : QObject(grid), m_grid(grid) { grid->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            fitColumnsToTitles(m_grid);
+        return false;
+    }
+
+private:
+    QTableView* m_grid;
+};
+
 } // namespace
+
+void fitColumnsToTitles(QTableView* grid)
+{
+    const QAbstractItemModel* model = grid->model();
+    if (!model)
+        return;
+    const auto* titled = qobject_cast<const QTableWidget*>(grid);
+    const bool titlesInRowZero = grid->horizontalHeader()->isHidden() && titled && titled->rowCount() > 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) <= kHiddenWidth)
+            continue;
+        const int title = titlesInRowZero ? titleCellWidth(titled, c) : grid->horizontalHeader()->sectionSizeHint(c);
+        if (title > grid->columnWidth(c))
+            grid->setColumnWidth(c, title);
+    }
+}
 
 QTableWidget* makeFlexGrid(QWidget* parent, const QString& name, const FlexColumn* columns, int count, const QRect& where)
 {
@@ -31,6 +76,7 @@ QTableWidget* makeFlexGrid(QWidget* parent, const QString& name, const FlexColum
         grid->setColumnWidth(c, twips(columns[c].width));
         grid->setColumnHidden(c, columns[c].width == 0);
     }
+    new TitlesFit(grid);
     return grid;
 }
 
@@ -44,6 +90,7 @@ QTableWidget* makeTitledGrid(QWidget* parent, const QList<FlexColumn>& columns, 
         grid->setItem(0, c, title);
         grid->setColumnWidth(c, twips(columns[c].width));
     }
+    new TitlesFit(grid);
     return grid;
 }
 
@@ -61,6 +108,13 @@ void fillGridRows(QTableWidget* grid, const QList<QStringList>& rows, int first)
                 grid->setItem(first + r, c, new QTableWidgetItem(rows[r].value(c)));
     }
     emit model->dataChanged(model->index(first, 0), model->index(first + int(rows.size()) - 1, grid->columnCount() - 1));
+}
+
+QTableWidgetItem* cellShownWholeOnHover(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setToolTip(text);
+    return item;
 }
 
 } // namespace faunora

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
 class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 namespace faunora {
@@ -28,6 +30,14 @@ QTableWidget* makeFlexGrid(QWidget* parent, const QString& name, const FlexColum
 // `Flex1` with the titles in row 0 (a fixed row that the rows' numbering counts, so row 1 is the
 // first record), on the buttons' colour; no header row.
 QTableWidget* makeTitledGrid(QWidget* parent, const QList<FlexColumn>& columns, const QRect& where);
+
+// Widens each column a person can see to at least its title (in the header, or in row 0 of a grid
+// without one) at the grid's font: the widths of the old forms were made for a smaller font. The
+// grids made here do it each time they are shown.
+void fitColumnsToTitles(QTableView* grid);
+
+// A cell of a column whose width is fixed by design and may cut its text: hovering shows it whole.
+QTableWidgetItem* cellShownWholeOnHover(const QString& text);
 
 // The grid's rows from `first` on hold `rows` (a missing cell is empty); rows before `first` stay.
 void fillGridRows(QTableWidget* grid, const QList<QStringList>& rows, int first = 0);

@@ -114,6 +114,8 @@ void ListaTelefonica::reload(qint64 currentId)
 {
     m_list = openPhoneBook(m_search);
     showRecordSet(*m_list, m_model, m_grid, currentId); // ID is the table's rowid
+    // Every contact's name, company, phones and address shown whole (the grid scrolls sideways).
+    m_grid->resizeColumnsToContents();
     showCurrent();
 }
 

@@ -1,6 +1,6 @@
 // The screen gallery: every registered screen opened on the demo data, one PNG per window in the
 // folder given (named after the window), and a line per screen on what was found.
-// Usage: faunora-screens DIR [STORE_LETTER]
+// Usage: faunora-screens DIR [STORE_LETTER [SCREEN...]] (the screens named, or every one)
 #include "core/gallery/ScreenGallery.h"
 #include "platform/Failure.h"
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     faunora::FaunoraApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: faunora-screens DIR [STORE_LETTER]\n");
+        std::fprintf(stderr, "usage: faunora-screens DIR [STORE_LETTER [SCREEN...]]\n");
         return 2;
     }
     const QDir dir(args[1]);
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     }
     faunora::registerAllScreens();
     faunora::setGalleryContext(args.value(2, QStringLiteral("A")));
-    faunora::shootGallery([&](const faunora::GalleryShot& shot) {
+    const auto report = [&](const faunora::GalleryShot& shot) {
         QString line = shot.window + QStringLiteral(": ");
         if (!shot.failure.isEmpty()) {
             line += QStringLiteral("did not open: ") + shot.failure;
@@ -43,6 +43,7 @@ int main(int argc, char** argv)
             line += QStringLiteral("\n    ") + fault;
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
-    });
+    };
+    faunora::shootGallery(report, 60, args.mid(3));
     return 0;
 }

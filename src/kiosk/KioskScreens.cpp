@@ -1,5 +1,6 @@
 // Registers the kiosk's screens by window name.
 #include "kiosk/ConsultaPreco.h"
+#include "kiosk/KioskPriceLookup.h"
 #include "kiosk/TOTEM.h"
 #include "kiosk/TOTEM_LOJAS.h"
 #include "kiosk/TOTEM_PRECO.h"
@@ -19,6 +20,12 @@ void registerScreens_kiosk()
     registerScreen<TOTEM>("TOTEM");
     registerScreen<ConsultaPreco>("ConsultaPreco");
     registerScreen<TOTEM_PRECO>("TOTEM_PRECO");
+    // The price display shows what a look-up hands it: in the screen gallery, a demo product with a
+    // "pay 3, take 4" promotion of the day.
+    registerDemoHandOver(QStringLiteral("TOTEM_PRECO"), [] {
+        ConsultaPrecoTotem(QStringLiteral("1004"), LookupSource::PriceCheck);
+        return nullptr;
+    });
     registerScreen<TOTEM_PROMOS>("TOTEM_PROMOS");
     registerScreen<TOTEM_LOJAS>("TOTEM_LOJAS");
 }

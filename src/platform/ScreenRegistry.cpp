@@ -20,6 +20,11 @@ QHash<QString, Registered>& factories()
     static QHash<QString, Registered> map;
     return map;
 }
+QHash<QString, DemoHandOver>& demoHandOvers()
+{
+    static QHash<QString, DemoHandOver> map;
+    return map;
+}
 ScreenShowHook g_hook;
 
 // Plain widgets shown "modally" get a local event loop that ends when they are hidden or closed.
@@ -54,6 +59,13 @@ QStringList registeredScreens()
 }
 
 bool screenExists(const QString& name) { return factories().contains(name.toUpper()); }
+
+void registerDemoHandOver(const QString& name, DemoHandOver handOver)
+{
+    demoHandOvers().insert(name.toUpper(), std::move(handOver));
+}
+
+DemoHandOver demoHandOver(const QString& name) { return demoHandOvers().value(name.toUpper()); }
 
 QWidget* createScreen(const QString& name, QWidget* parent)
 {

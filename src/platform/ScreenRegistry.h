@@ -21,6 +21,15 @@ void registerScreen(const char* name)
     registerScreen(QString::fromLatin1(name), [](QWidget* parent) { return new Screen(parent); });
 }
 bool screenExists(const QString& name);
+
+// What a screen's caller hands it, as the demo chain would: the hand-over slots it fills (before the
+// screen is made) and the window it opens the screen from (nullptr for none; deleted after the
+// screen). A screen that shows data only when a caller opens it registers one beside itself, so the
+// screen gallery pictures it with that data.
+using DemoHandOver = std::function<QWidget*()>;
+void registerDemoHandOver(const QString& name, DemoHandOver handOver);
+// The screen's demo hand-over; empty when it has none.
+DemoHandOver demoHandOver(const QString& name);
 // Every registered window name, as registered, in name order (the screen gallery).
 QStringList registeredScreens();
 // A new instance of the named screen, or nullptr when no such screen is registered.

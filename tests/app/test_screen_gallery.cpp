@@ -8,7 +8,9 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,51 @@ TEST(ScreenGallery, RulesFindWhatAPersonNoticesFirst)
     EXPECT_TRUE(mentions(faults, "cuts a stored value to 5 characters"));
     EXPECT_TRUE(mentions(faults, "outside Frame1"));
     EXPECT_EQ(faults.size(), 5) << faults.join('\n').toStdString();
+}
+
+// Texts a person cannot read whole: a caption or a check box's caption cut by its rectangle, a
+// caption over another control, a grid's title or value cut by its column.
+TEST(ScreenGallery, RulesFindTextsThatAreCutOrCovered)
+{
+    QWidget window;
+    window.resize(600, 400);
+    const auto caption = [&](const char* name, const QString& text, const QRect& where) {
+        place<QLabel>(&window, name, where)->setText(text);
+    };
+    caption("lblCut", "Servico Marcado Para Dia:", QRect(10, 10, 60, 22));
+    caption("lblOver", "Hora:", QRect(10, 40, 60, 22));
+    place<QLineEdit>(&window, "txtUnder", QRect(30, 40, 100, 22));
+    caption("lblCaptionA", "Servico Marcado Para Dia:", QRect(10, 70, 300, 22));
+    caption("lblCaptionB", "Hora:", QRect(100, 70, 60, 22)); // over the caption before it
+    caption("lblWhole", "Fornecedor", QRect(10, 100, 200, 22));
+    caption("lblCarried", "BA-REX-POODLE" + QString(34, ' ') + "104", QRect(10, 130, 120, 22));
+    caption("lblHinted", "HI-THOR-GOLDEN RETRIEVER", QRect(10, 160, 60, 22));
+    window.findChild<QLabel*>("lblHinted")->setToolTip("HI-THOR-GOLDEN RETRIEVER");
+    place<QCheckBox>(&window, "chkCut", QRect(10, 190, 40, 20))->setText("Ziduvor");
+
+    auto* grid = place<QTableWidget>(&window, "Flex1", QRect(250, 120, 340, 200));
+    grid->setColumnCount(4);
+    grid->setRowCount(2);
+    grid->setHorizontalHeaderLabels({"CodFornecedor", "Modelo", "Tipo", "Oculta"});
+    grid->horizontalHeader()->setMinimumSectionSize(1); // a one-pixel column carries a value out of sight
+    const int widths[] = {30, 60, 60, 1};
+    for (int c = 0; c < 4; ++c)
+        grid->setColumnWidth(c, widths[c]);
+    grid->setItem(0, 1, new QTableWidgetItem("PREMIERPET DO BRASIL"));
+    auto* hinted = new QTableWidgetItem("A PARTIR DE X un, PAGUE Y REAIS");
+    hinted->setToolTip(hinted->text());
+    grid->setItem(0, 2, hinted);
+    grid->setItem(1, 3, new QTableWidgetItem("valor que viaja escondido"));
+
+    const QStringList faults = geometryFaults(&window);
+    const std::string all = faults.join('\n').toStdString();
+    for (const char* found : {"text cut (\"Servico Marcado Para Dia:\"", "): lblCut", "text over another control: lblOver",
+                              "text over another control: lblCaptionA", "): chkCut", "header cut (\"CodFornecedor\"",
+                              "value cut (\"PREMIERPET DO BRASIL\"", "row 0, column 1 of Flex1"})
+        EXPECT_TRUE(mentions(faults, found)) << found << "\n" << all;
+    for (const char* clean : {"lblWhole", "lblCarried", "lblHinted", "column 2 of", "column 3 of"})
+        EXPECT_FALSE(mentions(faults, clean)) << clean << "\n" << all;
+    EXPECT_EQ(faults.size(), 6) << all;
 }
 
 class ScreenGallery_ : public DemoChainSuite<::testing::Test> {

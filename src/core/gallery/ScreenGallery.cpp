@@ -16,16 +16,24 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QtMath>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -172,6 +180,59 @@ bool isInputControl(const QWidget* w)
 
 QRect inWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
+// The part of a text meant to be seen: the old forms carry a value out of sight behind a run of
+// blanks (a book cell's appointment number, a month's number in a history title).
+QString meantToBeSeen(const QString& text)
+{
+    static const QRegularExpression carried(QStringLiteral(" {10,}\\S*$"));
+    return QString(text).remove(carried);
+}
+
+// A caption that shows text (not a picture).
+const QLabel* textLabel(const QWidget* w)
+{
+    const auto* label = qobject_cast<const QLabel*>(w);
+    return label && label->pixmap().isNull() && !label->text().isEmpty() ? label : nullptr;
+}
+
+// The room a caption gives its text: its contents less its margin and indent.
+QRect textRoom(const QLabel* label)
+{
+    QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    if (label->indent() > 0) {
+        const Qt::Alignment align = label->alignment();
+        if (align & Qt::AlignLeft)
+            room.setLeft(room.left() + label->indent());
+        if (align & Qt::AlignRight)
+            room.setRight(room.right() - label->indent());
+        if (align & Qt::AlignTop)
+            room.setTop(room.top() + label->indent());
+        if (align & Qt::AlignBottom)
+            room.setBottom(room.bottom() - label->indent());
+    }
+    return room;
+}
+
+// The size a caption's text takes at its font, where `width` is the room it may wrap within.
+QSize textSize(const QLabel* label, int width)
+{
+    const bool rich = label->textFormat() == Qt::RichText
+                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (rich) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(label->font());
+        document.setHtml(label->text());
+        if (label->wordWrap())
+            document.setTextWidth(width);
+        return QSize(qCeil(label->wordWrap() ? document.size().width() : document.idealWidth()),
+                     qCeil(document.size().height()));
+    }
+    const int flags = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
+    return label->fontMetrics().boundingRect(QRect(0, 0, label->wordWrap() ? width : 100000, 100000), flags,
+                                             meantToBeSeen(label->text())).size();
+}
+
 // What a person sees of a control, in its own coordinates: a caption only as far as its text reaches
 // (nothing for an empty one); any other control whole.
 QRect seenPart(const QWidget* w)
@@ -181,9 +242,9 @@ QRect seenPart(const QWidget* w)
         return w->rect();
     if (label->text().isEmpty())
         return QRect();
-    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    return label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(), flags, label->isEnabled(),
-                                        label->text());
+    const QRect room = textRoom(label);
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), textSize(label, room.width()), room)
+        .intersected(label->rect());
 }
 
 void findOutside(const QList<const QWidget*>& controls, const QWidget* window, QStringList* faults)
@@ -251,6 +312,157 @@ void findNarrowBoxes(const QList<const QWidget*>& controls, QStringList* faults)
     }
 }
 
+// A caption whose text does not fit its rectangle at its font: what it does not show is lost (unless
+// its tooltip shows it, as the cells of a day's book made of captions do).
+void findCutCaptions(const QList<const QWidget*>& controls, QStringList* faults)
+{
+    constexpr int kSlack = 1; // a pixel of rounding
+    for (const QWidget* w : controls) {
+        const QLabel* label = textLabel(w);
+        if (!label || !label->toolTip().isEmpty())
+            continue;
+        const QRect room = textRoom(label);
+        const QSize needed = textSize(label, room.width());
+        if (needed.width() > room.width() + kSlack || needed.height() > room.height() + kSlack)
+            *faults << QStringLiteral("text cut (\"%1\" needs %2x%3 px, has %4x%5): %6")
+                           .arg(label->text().simplified().left(60))
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(room.width())
+                           .arg(room.height())
+                           .arg(describe(label));
+    }
+    for (const QWidget* w : controls) {
+        // A check box's or option's caption beside its mark.
+        const auto* option = qobject_cast<const QAbstractButton*>(w);
+        if (!option || option->text().isEmpty() || !(qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)))
+            continue;
+        if (option->sizeHint().width() > option->width() + kSlack)
+            *faults << QStringLiteral("text cut (\"%1\" needs %2 px, has %3): %4")
+                           .arg(option->text().simplified().left(60))
+                           .arg(option->sizeHint().width())
+                           .arg(option->width())
+                           .arg(describe(option));
+    }
+}
+
+// A caption's text over another control, or over another caption's text.
+void findCoveredCaptions(const QList<const QWidget*>& controls, QStringList* faults)
+{
+    QList<const QWidget*> seen;
+    for (const QWidget* w : controls)
+        if (textLabel(w) || isInputControl(w))
+            seen << w;
+    for (int i = 0; i < seen.size(); ++i) {
+        if (!textLabel(seen[i]))
+            continue;
+        const QRect text = seenPart(seen[i]).translated(inWindow(seen[i]).topLeft());
+        for (int j = 0; j < seen.size(); ++j) {
+            const QWidget* other = seen[j];
+            // Two captions meet once; a control and what it holds are one.
+            if (j == i || (j < i && textLabel(other)) || other->isAncestorOf(seen[i]) || seen[i]->isAncestorOf(other))
+                continue;
+            if (text.intersects(seenPart(other).translated(inWindow(other).topLeft())))
+                *faults << QStringLiteral("text over another control: %1 and %2").arg(describe(seen[i]), describe(other));
+        }
+    }
+}
+
+// The columns a person can see: not hidden, and wider than the one-pixel columns that stand for
+// hidden ones in the old forms.
+QList<int> shownColumns(const QTableView* view)
+{
+    constexpr int kHiddenWidth = 3;
+    QList<int> columns;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c) && view->columnWidth(c) > kHiddenWidth)
+            columns << c;
+    return columns;
+}
+
+// The width a header section needs for its title at its font (as the header sizes a section to its
+// contents).
+int headerWidthNeeded(const QHeaderView* header, int section, const QString& title)
+{
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.section = section;
+    option.text = title;
+    option.orientation = Qt::Horizontal;
+    option.textAlignment = header->defaultAlignment();
+    const QVariant font = header->model()->headerData(section, Qt::Horizontal, Qt::FontRole);
+    option.fontMetrics = QFontMetrics(font.isValid() ? font.value<QFont>() : header->font());
+    QSize size = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
+    if (header->isSortIndicatorShown())
+        size.rwidth() += size.height() + header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+    return size.width();
+}
+
+void findCutHeaders(const QTableView* view, const QList<int>& columns, QStringList* faults)
+{
+    const QHeaderView* header = view->horizontalHeader();
+    if (!header->isVisibleTo(view->window()))
+        return;
+    for (int c : columns) {
+        const QString title = meantToBeSeen(view->model()->headerData(c, Qt::Horizontal).toString());
+        const int needed = headerWidthNeeded(header, c, title);
+        if (!title.isEmpty() && needed > header->sectionSize(c))
+            *faults << QStringLiteral("header cut (\"%1\" needs %2 px, has %3): column %4 of %5")
+                           .arg(title.simplified())
+                           .arg(needed)
+                           .arg(header->sectionSize(c))
+                           .arg(c)
+                           .arg(describe(view));
+    }
+}
+
+// The cells of the rows in view whose values a column cuts (a cell with a tooltip shows it whole).
+void findCutCells(const QTableView* view, const QList<int>& columns, QStringList* faults)
+{
+    const QAbstractItemModel* model = view->model();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int first = std::max(0, view->rowAt(0));
+    int last = view->rowAt(view->viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    for (int c : columns) {
+        for (int r = first; r <= last; ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = meantToBeSeen(index.data(Qt::DisplayRole).toString());
+            if (text.isEmpty() || !index.data(Qt::ToolTipRole).toString().isEmpty() || view->isRowHidden(r))
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+            int needed = 0;
+            for (const QString& line : text.split(u'\n'))
+                needed = std::max(needed, metrics.horizontalAdvance(line));
+            needed += 2 * margin;
+            if (needed > view->columnWidth(c)) {
+                *faults << QStringLiteral("value cut (\"%1\" needs %2 px, has %3): row %4, column %5 of %6")
+                               .arg(text.simplified().left(60))
+                               .arg(needed)
+                               .arg(view->columnWidth(c))
+                               .arg(r)
+                               .arg(c)
+                               .arg(describe(view));
+                break; // one row names the column
+            }
+        }
+    }
+}
+
+void findCutGrids(const QList<const QWidget*>& controls, QStringList* faults)
+{
+    for (const QWidget* w : controls) {
+        const auto* view = qobject_cast<const QTableView*>(w);
+        if (!view || !view->model())
+            continue;
+        const QList<int> columns = shownColumns(view);
+        findCutHeaders(view, columns, faults);
+        findCutCells(view, columns, faults);
+    }
+}
+
 // Lays the window out as shown. Nothing else that was put off runs: no timer and no deferred call, so
 // a screen that starts its job once shown (an unattended upload, say) does not start it here.
 void settle()
@@ -311,6 +523,9 @@ QStringList geometryFaults(const QWidget* window)
     findOutside(controls, window, &faults);
     findOverlaps(controls, &faults);
     findNarrowBoxes(controls, &faults);
+    findCutCaptions(controls, &faults);
+    findCoveredCaptions(controls, &faults);
+    findCutGrids(controls, &faults);
     return faults;
 }
 
@@ -320,8 +535,11 @@ GalleryShot shootScreen(const QString& name)
     shot.window = name;
     OpeningGuard guard(&shot);
     QPointer<QWidget> screen;
+    std::unique_ptr<QWidget> caller;
     try {
-        screen = createScreen(name);
+        if (const DemoHandOver handOver = demoHandOver(name))
+            caller.reset(handOver());
+        screen = createScreen(name, caller.get());
         if (!screen) {
             shot.note = QStringLiteral("not opened: it opens only with a hand-over from its caller");
             return shot;
@@ -344,11 +562,14 @@ GalleryShot shootScreen(const QString& name)
     return shot;
 }
 
-QList<GalleryShot> shootGallery(const std::function<void(const GalleryShot&)>& each, int hangSeconds)
+QList<GalleryShot> shootGallery(const std::function<void(const GalleryShot&)>& each, int hangSeconds,
+                                const QStringList& only)
 {
     HangWatch watch(hangSeconds);
     QList<GalleryShot> shots;
     for (const QString& name : registeredScreens()) {
+        if (!only.isEmpty() && !only.contains(name, Qt::CaseInsensitive))
+            continue;
         watch.starting(name);
         shots << shootScreen(name);
         if (each)

@@ -21,17 +21,21 @@ struct GalleryShot {
     QStringList answered; // the message boxes answered while it opened
 };
 
-// Opens the registered screen `name`, pictures it and closes it again; the process context is as it
+// Opens the registered screen `name` (after its demo hand-over, platform/ScreenRegistry.h), pictures
+// it and closes it again; the process context is as it
 // was before. The store context, program folder and database are the caller's.
 GalleryShot shootScreen(const QString& name);
-// Every registered screen in name order; `each` sees each shot as soon as it is made. A screen that
-// hangs ends the process with its name after `hangSeconds`.
-QList<GalleryShot> shootGallery(const std::function<void(const GalleryShot&)>& each = {}, int hangSeconds = 60);
+// Every registered screen in name order (or only those of `only`, when given); `each` sees each shot
+// as soon as it is made. A screen that hangs ends the process with its name after `hangSeconds`.
+QList<GalleryShot> shootGallery(const std::function<void(const GalleryShot&)>& each = {}, int hangSeconds = 60,
+                                const QStringList& only = {});
 
 // What a person notices first in a window: a control outside its window (or outside the control that
 // holds it), input controls overlapping each other, a single-line box too narrow for the lesser of
-// its typing limit and 8 average characters of its font, and a box whose limit would cut a stored
-// value put in it.
+// its typing limit and 8 average characters of its font, a box whose limit would cut a stored value
+// put in it, a caption (or a check box's) whose text does not fit its rectangle at its font or lies
+// over another control, a grid's header title cut, and a value of a grid's rows in view that its
+// column cuts (unless the cell has a tooltip that shows it whole). Each fault names the control.
 QStringList geometryFaults(const QWidget* window);
 
 // The context of a counter computer of the store with command-line letter `storeLetter`: its command

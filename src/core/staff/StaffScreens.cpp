@@ -25,6 +25,8 @@ void registerStaffScreens()
     registerScreen<Senha>("Senha");
     registerScreen<Func_Cadastro>("Func_Cadastro");
     registerScreen(QStringLiteral("Func_Acessos"), openAccessFlagsOf);
+    // The access flags open from the staff register's member: in the screen gallery, its first one.
+    registerDemoHandOver(QStringLiteral("Func_Acessos"), [] { return new Func_Cadastro; });
     registerScreen<Func_Senha>("Func_Senha");
     registerScreen<Func_Ocorrencias>("Func_Ocorrencias");
     registerScreen<ListaTelefonica>("ListaTelefonica");

@@ -22,6 +22,21 @@ const MedidasDasColunas::Destino kCliente[] = {
     {"end_complemento", "complementoEndereco"}, {"contato", "nome"}, {"ddd", "dddTelefone"},
     {"telefone", "telefone"}, {"email", "email"}, {"ddd_celular", "dddTelefone"}, {"celular", "telefone"}};
 
+// Most values plainly fit: a text no longer than the column in UTF-16 units (never fewer than its
+// characters), a number well inside the column's range. Only the others are measured in full.
+bool cabeSemDuvida(const ColumnLimit& limite, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return true;
+    if (limite.kind == ColumnLimit::Kind::Text)
+        return v.typeId() == QMetaType::QString && v.toString().size() <= limite.maxChars;
+    if (limite.kind != ColumnLimit::Kind::Number)
+        return true;
+    bool numero = false;
+    const double d = v.typeId() == QMetaType::QString ? v.toString().toDouble(&numero) : v.toDouble(&numero);
+    return numero && d > limite.lowest + 1 && d < limite.highest - 1;
+}
+
 } // namespace
 
 MedidasDasColunas::MedidasDasColunas(SqlSession& db) : m_db(db)
@@ -61,9 +76,7 @@ QStringList MedidasDasColunas::naoCabem(const QList<Campo>& campos, const QVaria
     for (int i = 0; i < campos.size(); ++i) {
         const Campo& c = campos.at(i);
         const QVariant& v = valores.at(i);
-        const bool textoCurto = c.limite.kind == ColumnLimit::Kind::Text && v.typeId() == QMetaType::QString
-                                && v.toString().size() <= c.limite.maxChars;
-        if (textoCurto || c.tabela == tabelaCheia || misfit(c.limite, v) == Misfit::None)
+        if (cabeSemDuvida(c.limite, v) || c.tabela == tabelaCheia || misfit(c.limite, v) == Misfit::None)
             continue;
         tabelaCheia = c.tabela;
         porque << fieldMisfit(m_db, c.tabela, {{c.coluna, v, c.rotulo}});

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 
 namespace faunora {
 
@@ -25,7 +26,6 @@ struct Celula {
 
 QString mostrado(const QString& texto) { return QLatin1Char('"') + texto + QLatin1Char('"'); }
 
-QString comoTexto(const WorkbookSheet& folha, int linha, int coluna) { return folha.text(linha, coluna); }
 
 std::optional<QDate> comoData(const QVariant& celula)
 {
@@ -55,36 +55,40 @@ std::optional<qlonglong> comoInteiro(const QVariant& celula)
     return qlonglong(numero->value);
 }
 
+// The text is read only where the value is a text or a message names it: the regional writing of a
+// number costs more than the number.
 Celula converte(const WorkbookSheet& folha, int linha, int coluna, const ColunaPedido& c)
 {
     const QVariant bruta = folha.value(linha, coluna);
-    QString texto = comoTexto(folha, linha, coluna);
-    const bool vazia = texto.isEmpty();
-    const QString nome = QString::fromLatin1(c.nome);
+    const bool vazia = !bruta.isValid() || (bruta.typeId() == QMetaType::QString && bruta.toString().isEmpty());
     if (vazia && c.padrao)
         return {QString::fromUtf8(c.padrao), {}};
     if (vazia) {
         if (c.exigida)
-            return {QVariant(), QStringLiteral("%1 em branco").arg(nome)};
+            return {QVariant(), QStringLiteral("%1 em branco").arg(QLatin1String(c.nome))};
         return {c.conversao == T ? QVariant(QString()) : QVariant(), {}};
     }
+    const auto recusa = [&](const char* oQue) {
+        return Celula{QVariant(), QStringLiteral("%1 não é %2 (%3)")
+                                      .arg(QLatin1String(c.nome), QString::fromUtf8(oQue), mostrado(folha.text(linha, coluna)))};
+    };
     switch (c.conversao) {
     case Conversao::Texto:
-        return {texto, {}};
+        return {folha.text(linha, coluna), {}};
     case Conversao::SemApostrofo:
-        return {texto.remove(u'\''), {}};
+        return {folha.text(linha, coluna).remove(u'\''), {}};
     case Conversao::Valor:
         if (const auto valor = readNumberBR(bruta))
             return {valor->text, {}};
-        return {QVariant(), QStringLiteral("%1 não é um valor (%2)").arg(nome, mostrado(texto))};
+        return recusa("um valor");
     case Conversao::Data:
         if (const auto dia = comoData(bruta))
             return {dia->toString(QStringLiteral("yyyy-MM-dd")), {}};
-        return {QVariant(), QStringLiteral("%1 não é uma data (%2)").arg(nome, mostrado(texto))};
+        return recusa("uma data");
     case Conversao::Contagem:
         if (const auto n = comoInteiro(bruta))
             return {*n, {}};
-        return {QVariant(), QStringLiteral("%1 não é um número inteiro (%2)").arg(nome, mostrado(texto))};
+        return recusa("um número inteiro");
     }
     return {};
 }
@@ -214,10 +218,19 @@ QVariant PedidoPlanilha::valor(const QString& coluna) const
     return valores.value(i);
 }
 
+QVariant PedidoPlanilha::valor(const char* coluna) const
+{
+    const QList<ColunaPedido>& colunas = colunasPedido();
+    for (int i = 0; i < colunas.size(); ++i)
+        if (std::strcmp(colunas.at(i).nome, coluna) == 0)
+            return valores.value(i);
+    return valor(QString::fromLatin1(coluna)); // the name in another case
+}
+
 QString PedidoPlanilha::situacao() const
 {
-    const bool cancelado = texto(QStringLiteral("passo")).left(3).toUpper() == QLatin1String("CAN");
-    return cancelado || !texto(QStringLiteral("retiradaLoja")).isEmpty() ? QStringLiteral("C") : QStringLiteral("A");
+    const bool cancelado = texto("passo").left(3).toUpper() == QLatin1String("CAN");
+    return cancelado || !texto("retiradaLoja").isEmpty() ? QStringLiteral("C") : QStringLiteral("A");
 }
 
 QList<PedidoPlanilha> lePedidos(const WorkbookSheet& folha)

@@ -44,8 +44,9 @@ public:
 
     // The value of the named column (any case).
     QVariant valor(const QString& coluna) const;
-    QString texto(const QString& coluna) const { return valor(coluna).toString(); }
-    QString codigo() const { return texto(QStringLiteral("codigo")); }
+    QVariant valor(const char* coluna) const;
+    QString texto(const char* coluna) const { return valor(coluna).toString(); }
+    QString codigo() const { return texto("codigo"); }
     // The receipt's state: "C" for an order cancelled on the platform ("CAN..." in any case) or
     // collected in a store (any text in retiradaLoja, blanks too), else "A".
     QString situacao() const;

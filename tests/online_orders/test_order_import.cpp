@@ -137,7 +137,8 @@ TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)
 {
     geocoder.enqueue({503, "indisponivel"});
     const QString arquivo = planilha({linhaPedido("100301"), linhaPedido("100302"),
-                                      linhaPedido("100303", {{"subtotal", QVariant()}, {"telefone", "1198765432100"}})},
+                                      linhaPedido("100303", {{"subtotal", QVariant()}, {"telefone", "1198765432100"}}),
+                                      linhaPedido("100304", {{"total", 1e12}})},
                                      {{"100301", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0},
                                       {"100302", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0},
                                       {"999999", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0}});
@@ -153,7 +154,9 @@ TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)
     EXPECT_TRUE(texto.startsWith("Pedidos não importados (a próxima importação os traz como novos):\r\n100301: o serviço"
                                  " de geocodificação não respondeu ("))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains("\r\n100303: subtotal em branco; telefone: texto acima do limite de 9 caracteres\r\n")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("\r\n100303: subtotal em branco; telefone: texto acima do limite de 9 caracteres\r\n"
+                               "100304: total: valor acima do limite\r\n"))
+        << texto.toStdString();
     EXPECT_TRUE(texto.contains("Itens da planilha Itens não gravados:\r\n"
                                "linha 2, pedido 100301: o pedido não tem cupom (não foi importado)\r\n"
                                "linha 4, pedido 999999: o pedido não tem cupom (não foi importado)"))

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimerEvent>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -122,6 +123,27 @@ TEST_F(OrderList, TheCountRefreshesOnceAfterEachTenMinuteMark)
     EXPECT_EQ(aos(10, 15, 0), "4");
     EXPECT_EQ(grade(tela.get())->rowCount(), 0) << "the timer never loads the list";
     EXPECT_TRUE(child<QTimer>(tela.get(), "Timer1")->isActive());
+}
+
+TEST_F(OrderList, ACountTheServerCannotGiveIsNoticedOnceAndTriedAgainAtTheNextTick)
+{
+    auto tela = abre(5);
+    auto* timer = child<QTimer>(tela.get(), "Timer1");
+    const auto tique = [timer] {
+        QTimerEvent e(timer->timerId());
+        QCoreApplication::sendEvent(timer, &e); // as the event loop delivers it
+    };
+    const QString servidor = CnStringClientes;
+    CnStringClientes = "Server=localhost;Socket=" + folder.filePath("nenhum.sock") + ";Database=faunoradb4;User=root;Password=;Option=3;";
+    setClockForTests(QDateTime(QDate(2024, 3, 13), QTime(10, 5, 0)));
+    tique();
+    tique();
+    EXPECT_EQ(ui.msgBoxes().size(), 1) << "one notice for the outage";
+    EXPECT_EQ(contador(tela.get())->text(), "00");
+    EXPECT_TRUE(timer->isActive());
+    CnStringClientes = servidor;
+    tique();
+    EXPECT_EQ(contador(tela.get())->text(), "3") << "the mark missed stays due";
 }
 
 TEST_F(OrderList, TheAnswerOfTheDialogIsWrittenAndTheListReloaded)

@@ -48,16 +48,17 @@ EcommercePedidoAceitaRecusa::EcommercePedidoAceitaRecusa(QWidget* parent) : QDia
 
     const QString codigo = Parametro[0].toString();
     findChild<QLabel*>(QStringLiteral("lbl_Codigo"))->setText(codigo);
-    if (const std::optional<PedidoDetalhado> pedido = lePedido(codigo)) {
+    if (const std::optional<PedidoDetalhado> pedido = codigo.isEmpty() ? std::nullopt : lePedido(codigo)) {
         mostra(*pedido);
         fillGridRows(Flex1, itensDoPedido(codigo));
         return;
     }
-    // Gone since the list was loaded: nothing to answer.
+    // No order, or one gone since the list was loaded: nothing to answer.
     for (const char* name : kAnswerButtons)
         findChild<QPushButton*>(QLatin1String(name))->setEnabled(false);
-    MsgBox(QStringLiteral("O pedido %1 não foi encontrado: ele pode ter sido removido.").arg(codigo),
-           vbOKOnly + vbExclamation, QStringLiteral("Detalhes do Pedido"));
+    if (!codigo.isEmpty())
+        MsgBox(QStringLiteral("O pedido %1 não foi encontrado: ele pode ter sido removido.").arg(codigo),
+               vbOKOnly + vbExclamation, QStringLiteral("Detalhes do Pedido"));
 }
 
 QLabel* EcommercePedidoAceitaRecusa::label(const char* name, const char* design, const QRect& where)

@@ -99,7 +99,11 @@ void EcommercePedidos::buildControls()
     connect(button("cmd_Reduzir", "Reduzir", twipsRect(13230, 90, 1365, 645)), &QPushButton::clicked, this,
             &EcommercePedidos::reduz);
     connect(button("CMD_Sair", "Sair", twipsRect(15570, 90, 825, 645)), &QPushButton::clicked, this, &QWidget::close);
+    buildGrid();
+}
 
+void EcommercePedidos::buildGrid()
+{
     auto* frame = new QGroupBox(QStringLiteral("Pedidos Disponiveis"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(twipsRect(0, 810, 16395, 6855));

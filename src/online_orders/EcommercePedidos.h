@@ -32,6 +32,7 @@ public:
 
 private:
     void buildControls();
+    void buildGrid();
     QPushButton* button(const char* name, const char* caption, const QRect& twips);
     bool teclaDaJanela(int key);
     void ordenaSelecao();      // F6 in the list

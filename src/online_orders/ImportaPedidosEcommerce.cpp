@@ -66,7 +66,6 @@ QString listaLimitada(const QStringList& itens)
     return texto;
 }
 
-// One run: the session, what the run reads once, and what it has done.
 // One run: the session, what the run reads once, and what it has done. New orders are written a block
 // at a time, each block in one transaction; a block the database refuses is written again order by
 // order, so only the order at fault stays out.
@@ -259,7 +258,9 @@ void ImportaPedidosEcommerce(QWidget* host)
     } catch (const RefusedInput& e) {
         texto = e.text();
     } catch (const DbError& e) {
-        texto = QStringLiteral("O banco de dados não pôde ser alcançado; nenhum pedido foi importado.\r\n\r\n") + e.text();
+        texto = (e.serverUnreachable() ? QStringLiteral("O servidor central não respondeu")
+                                       : QStringLiteral("O banco de dados recusou a importação"))
+            + QStringLiteral(": nenhum pedido foi importado.\r\n\r\n") + e.text();
     }
     if (!texto.isEmpty())
         MsgBox(texto, vbOKOnly + vbExclamation, kTitulo);

@@ -1,8 +1,7 @@
 #include "receiving/ReceivingQueries.h"
 
+#include "platform/ChunkedStatements.h"
 #include "platform/SqlSession.h"
-
-#include <algorithm>
 
 namespace faunora {
 
@@ -10,28 +9,12 @@ namespace {
 constexpr qsizetype kLinhasPorConsulta = 400;
 }
 
-QString tabelaDeValores(const QStringList& colunas, qsizetype linhas)
-{
-    QStringList primeira;
-    for (const QString& c : colunas)
-        primeira << QStringLiteral("? AS ") + c;
-    QStringList partes{QStringLiteral("SELECT ") + primeira.join(QStringLiteral(", "))};
-    const QString outra = QStringLiteral("SELECT ") + placeholders(colunas.size());
-    for (qsizetype i = 1; i < linhas; ++i)
-        partes << outra;
-    return partes.join(QStringLiteral(" UNION ALL "));
-}
+QString tabelaDeValores(const QStringList& colunas, qsizetype linhas) { return valuesTable(colunas, linhas); }
 
 void porPartes(const QList<QVariantList>& linhas, qsizetype tamanho,
                const std::function<void(qsizetype quantas, const QVariantList& valores)>& parte)
 {
-    for (qsizetype inicio = 0; inicio < linhas.size(); inicio += tamanho) {
-        const qsizetype quantas = std::min(tamanho, linhas.size() - inicio);
-        QVariantList valores;
-        for (qsizetype i = inicio; i < inicio + quantas; ++i)
-            valores << linhas[i];
-        parte(quantas, valores);
-    }
+    inChunks(linhas, tamanho, parte);
 }
 
 void consultaPorLinhas(SqlSession& db, const QString& sql, const QStringList& colunas,

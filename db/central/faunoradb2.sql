@@ -553,12 +553,12 @@ CREATE TABLE produtosPDV (
   numeroLoja    SMALLINT NOT NULL,
   numeroPDV     SMALLINT NOT NULL,
   codigo        INT NOT NULL,
-  preco         DECIMAL(15,4) NULL,
+  preco         DECIMAL(18,6) NULL,
   tribut        VARCHAR(10) NULL,
   cod_alt       VARCHAR(20) NULL,
   config3       VARCHAR(60) NULL,
   config4       VARCHAR(20) NULL,
-  descmax       DECIMAL(12,4) NULL,
+  descmax       DECIMAL(12,6) NULL,
   PRIMARY KEY (idprodutosPDV),
   KEY ix_produtosPDV_pdv (numeroLoja, numeroPDV)
 ) ENGINE=InnoDB;

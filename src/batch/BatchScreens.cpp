@@ -3,6 +3,8 @@
 #include "batch/BatchDispatch.h"
 #include "batch/ControleConector.h"
 #include "batch/Firebird.h"
+#include "batch/PrecosERP.h"
+#include "batch/TabelasPDV.h"
 #include "core/startup/BatchTasks.h"
 #include "platform/ScreenRegistry.h"
 
@@ -12,6 +14,8 @@ void registerScreens_batch()
 {
     registerScreen<Firebird>("Firebird");
     registerScreen<ControleConector>("ControleConector");
+    registerBatchTask(QStringLiteral("0"), AtualizaPrecosERP);
+    registerBatchTask(QStringLiteral("2"), SobeTabelasPDV);
     registerBatchTask(QStringLiteral("6"), [](QWidget*) { (void)GeraArquivosRappi(); });
     registerBatchTask(QStringLiteral("8"), mostraMetas);
     registerBatchTask(QStringLiteral("9"), mostraMetaAcompanhamento);

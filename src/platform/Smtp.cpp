@@ -269,6 +269,9 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message)
     curlLibrary().easy_setopt(c, CURLOPT_READFUNCTION, &readUpload);
     curlLibrary().easy_setopt(c, CURLOPT_READDATA, &upload);
     curlLibrary().easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    const QByteArray caFile = QFile::encodeName(account.caFile);
+    if (!caFile.isEmpty())
+        curlLibrary().easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
 
     const CURLcode code = curlLibrary().easy_perform(c);
     if (code != CURLE_OK) {

@@ -12,6 +12,7 @@ struct SmtpAccount {
     QString user;
     QString password;
     bool useSsl = false;    // true: TLS from the first byte (smtps); false: plain SMTP
+    QString caFile;         // PEM certificates the server's is checked against; empty: the system's
     int connectTimeoutSeconds = 30;
     int totalTimeoutSeconds = 120;
 };

@@ -8,6 +8,7 @@
 #include "platform/VbFormat.h"
 #include "purchasing/OrderColumns.h"
 #include "purchasing/OrderPreview.h"
+#include "purchasing/QuantityTyping.h"
 
 #include <QDialog>
 
@@ -51,25 +52,14 @@ std::optional<double> numero(const QString& texto)
 
 bool pedidoEnviado(const OrderPreview& p) { return p.estado == kEnviado; }
 
-// The order's quantity columns hold nine whole digits: a bigger quantity would only fail the confirmation.
-constexpr double kMaiorQuantidadePedido = 999999999;
-
 bool digitaQuantidade(OrderRows& rows, int row, QChar key, bool& celulaNova)
 {
-    if (key == QChar(8)) {
-        QString texto = rows.text(Grid::Flex1, row, kPedido);
-        texto.chop(1);
-        rows.setText(Grid::Flex1, row, kPedido, texto.isEmpty() ? QStringLiteral("0") : texto);
-        return true;
-    }
-    if (!key.isDigit() || key.unicode() > '9')
+    const std::optional<TypedQuantity> typed = typeQuantityKey(rows.text(Grid::Flex1, row, kPedido), key, celulaNova);
+    if (!typed)
         return false;
-    const QString texto = celulaNova ? QString(key) : rows.text(Grid::Flex1, row, kPedido) + key;
-    if (orderCellNumber(texto) > kMaiorQuantidadePedido)
-        return true; // the digit too many is dropped
-    rows.setBack(Grid::Flex1, row, kPedido, CellColour::Orange);
-    celulaNova = false;
-    rows.setText(Grid::Flex1, row, kPedido, orderCellText(orderCellNumber(texto)));
+    if (typed->digit)
+        rows.setBack(Grid::Flex1, row, kPedido, CellColour::Orange);
+    rows.setText(Grid::Flex1, row, kPedido, typed->text);
     return true;
 }
 

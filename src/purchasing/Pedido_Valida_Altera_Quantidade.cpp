@@ -1,53 +1,66 @@
 #include "purchasing/Pedido_Valida_Altera_Quantidade.h"
 
 #include "core/ProcessContext.h"
-#include "core/screens/ScreenParts.h"
+#include "core/routines/DecimalText.h"
 #include "platform/FormHelpers.h"
-#include "platform/VbFormat.h"
+#include "purchasing/PlacedControls.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace faunora {
 
-Pedido_Valida_Altera_Quantidade::Pedido_Valida_Altera_Quantidade(QWidget* parent) : QDialog(parent)
+Pedido_Valida_Altera_Quantidade::Pedido_Valida_Altera_Quantidade(QWidget* parent)
+    // A fixed frame without close, minimise or maximise box; a dialog of its window, off the task bar.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Pedido_Valida_Altera_Quantidade"));
     setWindowTitle(QStringLiteral("Alterar Quantidade Sugerida"));
-    setFixedSize(twips(6300), twips(3000));
-    QLabel* produto = makeLabel(this, Parametro[1].toString(), QStringLiteral("lbl_produto"));
-    produto->setGeometry(twipsRect(120, 120, 6060, 540));
+    setFixedSize(twips(6300), twips(3420));
+    QLabel* produto = placedLabel(this, "lbl_produto", Parametro[1].toString(), twipsRect(120, 120, 6060, 540));
     produto->setWordWrap(true);
     QFont negrito = produto->font();
     negrito.setBold(true);
     produto->setFont(negrito);
     const QString sugerida = Parametro[2].toString();
-    makeLabel(this, QStringLiteral("Quantidade Sugerida: ") + QLatin1Char(' ') + sugerida, QStringLiteral("lbl_sugerida"))
-        ->setGeometry(twipsRect(120, 720, 6060, 300));
-    makeLabel(this, QStringLiteral("Nova Quantidade:"))->setGeometry(twipsRect(120, 1140, 1800, 300));
-    m_quantidade = makeBox(this, QStringLiteral("txt_NovaQuantidade"), 12);
-    m_quantidade->setGeometry(twipsRect(1980, 1100, 1500, 315));
+    placedLabel(this, "lbl_Quantidade", QStringLiteral("Quantidade Sugerida: ") + QLatin1Char(' ') + sugerida, twipsRect(120, 720, 6060, 300));
+    placedLabel(this, "Label1", QStringLiteral("Nova Quantidade: "), twipsRect(120, 1140, 1800, 300));
+    m_quantidade = placedBox(this, "txt_NovaQuantidade", 6, twipsRect(1980, 1100, 1500, 315));
     m_quantidade->setText(sugerida);
-    selectAllOnFocus(m_quantidade);
-    makeLabel(this, QStringLiteral("Justificativa:"))->setGeometry(twipsRect(120, 1560, 1800, 300));
-    m_justificativa = makeBox(this, QStringLiteral("txt_Justificativa"), 200);
-    m_justificativa->setGeometry(twipsRect(1980, 1520, 4200, 315));
-    QPushButton* confirma = makeButton(this, QStringLiteral("cmd_Confirmar"), QStringLiteral("Confirmar"));
-    confirma->setGeometry(twipsRect(1980, 2160, 1900, 495));
-    makeButton(this, QStringLiteral("cmd_Cancelar"), QStringLiteral("Cancelar"))->setGeometry(twipsRect(4080, 2160, 1900, 495));
+    placedLabel(this, "Label2", QStringLiteral("Justificativa para Alteração da Quantidade"), twipsRect(120, 1560, 6060, 300));
+    m_justificativa = placedBox(this, "txt_Justificativa", 180, twipsRect(120, 1860, 6060, 315));
+    QPushButton* confirma = placedButton(this, "cmd_Confirmar", QStringLiteral("Confirmar"), twipsRect(1980, 2520, 1900, 495));
+    QPushButton* cancela = placedButton(this, "cmd_Cancelar", QStringLiteral("Cancelar"), twipsRect(4080, 2520, 1900, 495));
+    setButtonColour(confirma, QColor(128, 255, 128));
+    setButtonColour(cancela, QColor(255, 128, 128));
     connect(confirma, &QPushButton::clicked, this, &Pedido_Valida_Altera_Quantidade::confirmar);
-    connect(findChild<QPushButton*>(QStringLiteral("cmd_Cancelar")), &QPushButton::clicked, this, &Pedido_Valida_Altera_Quantidade::cancelar);
+    connect(cancela, &QPushButton::clicked, this, &Pedido_Valida_Altera_Quantidade::cancelar);
+    // Enter walks the boxes to "Confirmar", where a further Enter presses it.
     connect(m_quantidade, &QLineEdit::returnPressed, this, [this] { moveFocusAfterKey(m_justificativa); });
-    connect(m_justificativa, &QLineEdit::returnPressed, this, [confirma] { confirma->setFocus(); confirma->click(); });
+    connect(m_justificativa, &QLineEdit::returnPressed, this, [confirma] { moveFocusAfterKey(confirma); });
+    // Esc is no way out: only the two buttons close the dialog.
+    installKeyPreview(this, [](QKeyEvent* key) { return key->key() == Qt::Key_Escape; });
     m_quantidade->setFocus();
+}
+
+void Pedido_Valida_Altera_Quantidade::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (parentWidget()) {
+        QRect lugar = frameGeometry();
+        lugar.moveCenter(parentWidget()->window()->frameGeometry().center());
+        move(lugar.topLeft());
+    }
+    m_quantidade->selectAll();
 }
 
 void Pedido_Valida_Altera_Quantidade::confirmar()
 {
-    double valor = 0;
-    if (!parseNumberBR(m_quantidade->text().trimmed(), &valor)) {
+    if (!readNumberBR(m_quantidade->text())) {
         m_quantidade->setFocus();
+        m_quantidade->selectAll();
         return;
     }
     Parametro[0] = m_quantidade->text();

@@ -2,7 +2,7 @@
 // "Alterar Quantidade Sugerida": the new quantity of one order line with its justification. In: slot 1
 // the description, slot 2 the suggested quantity (also proposed as the new one). "Confirmar" hands
 // back the quantity in slot 0 and the justification in slot 3 and accepts; "Cancelar" puts -1 in
-// slot 0; closing it any other way hands back nothing. Only an accepted dialog changes the line.
+// slot 0. It has no close box and Esc does nothing. Only an accepted dialog changes the line.
 #include <QDialog>
 
 class QLineEdit;
@@ -16,6 +16,9 @@ public:
 
     void confirmar();
     void cancelar();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLineEdit* m_quantidade;

@@ -2,7 +2,6 @@
 #include "purchasing/OrderPreview.h"
 
 #include "core/ProcessContext.h"
-#include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
 #include "purchasing/OrderColumns.h"
 #include "purchasing/WeightFilter.h"
@@ -108,13 +107,9 @@ Statement statementFor(const QString& origem, const QString& loja, const OrderMa
 bool OrderPreview::CarregaProdutos()
 {
     const OrderManagerChoices gerente = currentOrderManagerChoices();
-    const std::optional<WeightFilter> peso = readWeightFilter(gerente.filtroPeso);
-    if (!peso) {
-        MsgBox(QStringLiteral("Filtro de Peso inválido: \"%1\".\nUse um sinal (=, <>, <, <=, >, >=) e um número, por exemplo >= 1,5.")
-                   .arg(gerente.filtroPeso.trimmed()),
-               vbExclamation, QStringLiteral("Filtro de Peso"));
+    const std::optional<WeightFilter> peso = acceptWeightFilter(gerente.filtroPeso);
+    if (!peso)
         return false;
-    }
     const Statement s = statementFor(origem, loja, gerente, *peso);
     CentralDb db = dbProdutos();
     QSqlQuery q = db.query(s.sql, s.params);

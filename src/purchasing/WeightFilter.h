@@ -14,5 +14,8 @@ struct WeightFilter {
 
 // Nothing for any other text (a blank one included).
 std::optional<WeightFilter> readWeightFilter(const QString& text);
+// readWeightFilter, and a refused text told in a warning box titled "Filtro de Peso" (the order
+// manager before it opens an order, the preview before it lists the products).
+std::optional<WeightFilter> acceptWeightFilter(const QString& text);
 
 } // namespace faunora

@@ -175,7 +175,7 @@ TEST_F(OrderEditingTest, QuantityDialogProposesAndApplies)
     QString sugerida;
     dialogo([&](QDialog* d) {
         proposta = child<QLineEdit>(d, QStringLiteral("txt_NovaQuantidade"))->text();
-        sugerida = child<QLabel>(d, QStringLiteral("lbl_sugerida"))->text();
+        sugerida = child<QLabel>(d, QStringLiteral("lbl_Quantidade"))->text();
         EXPECT_EQ(child<QLabel>(d, QStringLiteral("lbl_produto"))->text(), "B PETISCO");
         responde(d, QStringLiteral("7"), QStringLiteral("promoção"));
     });

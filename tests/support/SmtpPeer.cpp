@@ -18,15 +18,43 @@ const char* const kPython = "/usr/bin/python3";
 
 QString scriptPath() { return QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/tests/support/smtp_peer.py"); }
 
+// A self-signed certificate for 127.0.0.1 and its key, made with Debian's openssl; empty on failure
+// (with the reason in `error`).
+QString makeCertificate(const QString& folder, QString* error)
+{
+    const QString cert = QDir(folder).filePath(QStringLiteral("peer-cert.pem"));
+    const QString key = QDir(folder).filePath(QStringLiteral("peer-key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("/usr/bin/openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+    if (!openssl.waitForFinished(20000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
+        *error = QStringLiteral("openssl could not make the peer's certificate: ") + QString::fromUtf8(openssl.readAllStandardError());
+        return QString();
+    }
+    return cert;
+}
+
 } // namespace
 
-SmtpPeer::SmtpPeer(const QString& user, const QString& password) : m_user(user), m_password(password)
+SmtpPeer::SmtpPeer(const QString& user, const QString& password, SmtpPeerTls tls) : m_user(user), m_password(password)
 {
+    QStringList arguments{scriptPath(), QStringLiteral("--folder"), m_folder.path(), QStringLiteral("--user"), user,
+                          QStringLiteral("--password"), password};
+    if (tls == SmtpPeerTls::Implicit) {
+        // The messages folder holds the certificate too: the peer lists only its .json files.
+        m_certificate = makeCertificate(m_folder.path(), &m_error);
+        if (m_certificate.isEmpty())
+            return;
+        arguments << QStringLiteral("--cert") << m_certificate << QStringLiteral("--key")
+                  << QDir(m_folder.path()).filePath(QStringLiteral("peer-key.pem"));
+    }
     // The peer's own log goes to a file, so a chatty run never fills a pipe nobody reads.
     m_process.setStandardErrorFile(QDir(m_folder.path()).filePath(QStringLiteral("peer.log")));
-    m_process.start(QString::fromLatin1(kPython),
-                    {scriptPath(), QStringLiteral("--folder"), m_folder.path(), QStringLiteral("--user"), user,
-                     QStringLiteral("--password"), password});
+    m_process.start(QString::fromLatin1(kPython), arguments);
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();
         return;

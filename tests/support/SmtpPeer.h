@@ -1,7 +1,8 @@
 #pragma once
 // A real SMTP server on 127.0.0.1 for tests (aiosmtpd under Debian's own python3): it takes AUTH
-// LOGIN and PLAIN without TLS for one user and password, and keeps each message it receives so a
-// test can read its envelope and content.
+// LOGIN and PLAIN for one user and password, without TLS or with TLS from the first byte (as a mail
+// provider's port 465, with a certificate the peer makes for 127.0.0.1), and keeps each message it
+// receives so a test can read its envelope and content.
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -18,10 +19,12 @@ struct ReceivedMail {
     QByteArray content;   // the message as received (headers and body)
 };
 
+enum class SmtpPeerTls { None, Implicit };
+
 class SmtpPeer {
 public:
     SmtpPeer(const QString& user = QStringLiteral("loja@faunora.test"),
-             const QString& password = QStringLiteral("segredo-teste"));
+             const QString& password = QStringLiteral("segredo-teste"), SmtpPeerTls tls = SmtpPeerTls::None);
     ~SmtpPeer();
     SmtpPeer(const SmtpPeer&) = delete;
     SmtpPeer& operator=(const SmtpPeer&) = delete;
@@ -31,6 +34,8 @@ public:
     quint16 port() const { return m_port; }
     const QString& user() const { return m_user; }
     const QString& password() const { return m_password; }
+    // The peer's own certificate (PEM), for a client to trust (FAUNORA_SMTP_CA_FILE); empty without TLS.
+    QString certificateFile() const { return m_certificate; }
 
     // Messages taken so far, in the order received.
     QList<ReceivedMail> messages() const;
@@ -43,6 +48,7 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
     QString m_error;
+    QString m_certificate;
 };
 
 // Points the store mail account settings (FAUNORA_SMTP_SERVER, _PORT, _USER, _PASSWORD) at the peer,

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """SMTP server on 127.0.0.1 for the tests.
 
-Accepts AUTH LOGIN and PLAIN over plain TCP for one user and password, and stores every message it
+Accepts AUTH LOGIN and PLAIN for one user and password, over plain TCP or, with --cert and --key,
+over TLS from the first byte (implicit TLS, as on port 465), and stores every message it
 takes as <n>.eml (the DATA as received) and <n>.json (envelope sender, recipients, login) in the
 given folder. Prints the listening port on its first line of output, then serves until stdin
 closes or it is terminated.
@@ -10,6 +11,7 @@ import argparse
 import asyncio
 import json
 import os
+import ssl
 import sys
 import warnings
 
@@ -59,14 +61,21 @@ async def main():
     parser.add_argument("--folder", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
     args = parser.parse_args()
+
+    context = None
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
 
     store = Store(args.folder)
     loop = asyncio.get_running_loop()
     server = await loop.create_server(
         lambda: SMTP(store, hostname="localhost", authenticator=authenticator(args.user, args.password),
                      auth_require_tls=False, auth_required=True),
-        host="127.0.0.1", port=0)
+        host="127.0.0.1", port=0, ssl=context)
     print(server.sockets[0].getsockname()[1], flush=True)
 
     # Ends when the test program closes our stdin (or dies).

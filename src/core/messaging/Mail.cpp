@@ -66,6 +66,7 @@ SendResult SendMail(const QString& to, const QString& subject, const QString& fr
     account.user = username;
     account.password = password;
     account.useSsl = ssl;
+    account.caFile = setting(QStringLiteral("SMTP_CA_FILE"));
     account.connectTimeoutSeconds = 30;
     account.totalTimeoutSeconds = smtpTotalTimeoutSeconds();
     const SmtpResult sent = sendMail(account, MailMessage{from, to, subject, text, attachment});

@@ -1,0 +1,171 @@
+// The order manager's two panels: the last orders of a model and the orders waiting for approval,
+// each reopened in the preview by its status, the order link and the batch approval of a model.
+#include "purchasing/Pedido_Valida_Arquivo.h"
+
+#include "core/ProcessContext.h"
+#include "core/screens/FlexGrid.h"
+#include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+#include "platform/ScreenRegistry.h"
+#include "purchasing/OrderPageLink.h"
+#include "purchasing/PlacedControls.h"
+#include "purchasing/SavedOrderKey.h"
+#include "purchasing/SavedOrderLists.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace faunora {
+
+namespace {
+
+// Both panels open in one place, over the filters.
+const QRect kLugarDoPainel = twipsRect(4140, 2070, 5970, 4920);
+
+enum ColunaPainel { cChave, cTempo, cLoja, cStatus, cQuinta };
+
+QGroupBox* painel(QWidget* parent, const char* nome, const QString& titulo, const QColor& cor)
+{
+    QGroupBox* p = placedFrame(parent, nome, titulo, kLugarDoPainel);
+    paintControl(p, cor);
+    p->hide();
+    return p;
+}
+
+QPushButton* fecha(QGroupBox* p, const char* nome)
+{
+    QPushButton* x = placedButton(p, nome, QStringLiteral("X"), twipsRect(5460, 180, 420, 345));
+    setButtonColour(x, QColor(255, 128, 128));
+    QObject::connect(x, &QPushButton::clicked, p, &QWidget::hide);
+    return x;
+}
+
+QTableWidget* grade(QGroupBox* p, const char* nome, const FlexColumn (&colunas)[5], const QColor& fundo)
+{
+    QTableWidget* g = makeFlexGrid(p, QLatin1String(nome), colunas, twipsRect(90, 660, 5790, 3540));
+    QPalette cores = g->palette();
+    cores.setColor(QPalette::Base, fundo);
+    g->setPalette(cores);
+    return g;
+}
+
+// The header row is the blank fixed row of the original grid.
+const FlexColumn kColunasPedidos[5] = {{"", 1650}, {"", 350}, {"", 1500}, {"", 900}, {"", 1300}};
+const FlexColumn kColunasAprovar[5] = {{"", 1650}, {"", 350}, {"", 1500}, {"", 10}, {"", 800}};
+
+} // namespace
+
+void Pedido_Valida_Arquivo::criaPainelUltimos()
+{
+    frm_UltimosPedidos = painel(this, "frm_UltimosPedidos", QStringLiteral("Ultimos Pedidos"), QColor(192, 192, 255));
+    fecha(frm_UltimosPedidos, "cmd_fecha_visualizar");
+    FlexPedidos = grade(frm_UltimosPedidos, "FlexPedidos", kColunasPedidos, QColor(192, 192, 255));
+    placedButton(frm_UltimosPedidos, "cmd_visualizar", QStringLiteral("Visualizar Selecionado"), twipsRect(90, 4320, 2800, 450));
+}
+
+void Pedido_Valida_Arquivo::criaPainelAprovar()
+{
+    frm_Aprovar = painel(this, "frm_Aprovar", QStringLiteral("Pedidos Pendentes de Aprovação"), QColor(255, 128, 0));
+    fecha(frm_Aprovar, "cmd_fecha_aprovar");
+    QRadioButton* porFornecedor =
+        placedOption(frm_Aprovar, "opt_OrderFornecedor", QStringLiteral("Fornecedor"), twipsRect(120, 240, 1500, 300));
+    opt_OrderData = placedOption(frm_Aprovar, "opt_OrderData", QStringLiteral("Data"), twipsRect(1680, 240, 1000, 300));
+    for (QRadioButton* o : {porFornecedor, opt_OrderData})
+        paintControl(o, QColor(255, 128, 0), QColor(255, 255, 255));
+    porFornecedor->setChecked(true);
+    placedButton(frm_Aprovar, "cmd_Lote", QStringLiteral("Lote"), twipsRect(2880, 195, 1100, 390));
+    FlexAprovar = grade(frm_Aprovar, "FlexAprovar", kColunasAprovar, QColor(255, 192, 128));
+    placedButton(frm_Aprovar, "cmd_visualizar_aprovar", QStringLiteral("Visualizar Selecionado"), twipsRect(90, 4320, 2800, 450));
+}
+
+void Pedido_Valida_Arquivo::ligaPaineis()
+{
+    connect(frm_UltimosPedidos->findChild<QPushButton*>(QStringLiteral("cmd_visualizar")), &QPushButton::clicked, this,
+            &Pedido_Valida_Arquivo::visualizaUltimo);
+    connect(frm_Aprovar->findChild<QPushButton*>(QStringLiteral("cmd_visualizar_aprovar")), &QPushButton::clicked, this,
+            &Pedido_Valida_Arquivo::visualizaPendente);
+    connect(frm_Aprovar->findChild<QPushButton*>(QStringLiteral("cmd_Lote")), &QPushButton::clicked, this,
+            &Pedido_Valida_Arquivo::abreLote);
+    // Either option reloads the list in its order (the one just chosen).
+    connect(opt_OrderData, &QRadioButton::toggled, this, &Pedido_Valida_Arquivo::CarregaPendentesAprovacao);
+    connect(FlexPedidos, &QTableWidget::cellDoubleClicked, this, [this](int linha) { copiaLink(linha); });
+}
+
+void Pedido_Valida_Arquivo::CarregaUltimosPedidos()
+{
+    const QListWidgetItem* item = listaEmUso()->currentItem();
+    const QString entrada = item && item->isSelected() ? item->text() : QString();
+    m_modeloUltimos = modelEntryKey(entrada);
+    frm_UltimosPedidos->setTitle(QStringLiteral("Ultimos Pedidos - ") + entrada);
+    fillGridRows(FlexPedidos, lastOrders(m_modeloUltimos, m_loja));
+    frm_UltimosPedidos->show();
+    frm_UltimosPedidos->raise();
+}
+
+void Pedido_Valida_Arquivo::CarregaPendentesAprovacao()
+{
+    if (!m_loja.reviewing())
+        return;
+    const QList<QStringList> pendentes = pendingApprovals(m_loja, opt_OrderData->isChecked());
+    fillGridRows(FlexAprovar, pendentes);
+    frm_Aprovar->setVisible(!pendentes.isEmpty());
+}
+
+bool Pedido_Valida_Arquivo::visualiza(QTableWidget* g, const QString& modelo)
+{
+    const int linha = g->currentRow();
+    if (linha < 0 || linha >= g->rowCount())
+        return false;
+    auto celula = [g, linha](int c) { return g->item(linha, c) ? g->item(linha, c)->text() : QString(); };
+    const QString status = celula(cStatus);
+    const QString chave = celula(cChave);
+    Parametro[0] = status;
+    Parametro[1] = savedOrderCondition({chave, modelo, celula(cLoja)});
+    if (const QString aviso = savedOrderNotice(status, chave); !aviso.isEmpty())
+        Parametro[2] = aviso;
+    Parametro[3] = chave;
+    Parametro[4] = modelo;
+    openScreenModal(QStringLiteral("Pedido_Valida_Grid"), this);
+    return true;
+}
+
+void Pedido_Valida_Arquivo::visualizaUltimo()
+{
+    if (visualiza(FlexPedidos, m_modeloUltimos))
+        frm_UltimosPedidos->hide();
+}
+
+void Pedido_Valida_Arquivo::visualizaPendente()
+{
+    const int linha = FlexAprovar->currentRow();
+    const QTableWidgetItem* modelo = linha >= 0 ? FlexAprovar->item(linha, cQuinta) : nullptr;
+    // An approved or refused order drops out of the list.
+    if (visualiza(FlexAprovar, modelo ? modelo->text() : QString()))
+        CarregaPendentesAprovacao();
+}
+
+void Pedido_Valida_Arquivo::copiaLink(int linha)
+{
+    const QTableWidgetItem* chave = linha >= 0 ? FlexPedidos->item(linha, cQuinta) : nullptr;
+    const QString endereco = orderPageUrl(chave ? chave->text() : QString());
+    QGuiApplication::clipboard()->clear();
+    QGuiApplication::clipboard()->setText(endereco);
+    MsgBox(QStringLiteral("ChavelURL Copiada para Area de Transferencia\n\r") + endereco, vbOKOnly, QStringLiteral("ChaveURL"));
+}
+
+void Pedido_Valida_Arquivo::abreLote()
+{
+    const int linha = FlexAprovar->currentRow();
+    const QTableWidgetItem* modelo = linha >= 0 ? FlexAprovar->item(linha, cQuinta) : nullptr;
+    if (!modelo)
+        return;
+    Parametro[4] = modelo->text();
+    openScreenModal(QStringLiteral("Pedido_Valida_Grid_Lote"), this);
+}
+
+} // namespace faunora

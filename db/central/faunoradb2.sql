@@ -154,7 +154,8 @@ CREATE TABLE produtos (
   KEY ix_produtos_config2 (config2),
   KEY ix_produtos_subcorredor (RappiSubCorredor),
   KEY ix_produtos_custo_pendente (custo_pendente),
-  KEY ix_produtos_fornecedor (cnpj_fornecedor, codigo_fornecedor)
+  KEY ix_produtos_fornecedor (cnpj_fornecedor, codigo_fornecedor),
+  KEY ix_produtos_modificacao (DataModificacao)
 ) ENGINE=InnoDB;
 
 -- One promotion of one product (the promotion register writes it; the counter, the catalogue, the
@@ -441,7 +442,9 @@ CREATE TABLE TelaPedido (
   PRIMARY KEY (id),
   KEY ix_TelaPedido_pedido (idTelaPedido, Modelo, Loja),
   KEY ix_TelaPedido_produto (CodLive, dataPedido),
-  KEY ix_TelaPedido_chaveurl (ChaveURL)
+  KEY ix_TelaPedido_chaveurl (ChaveURL),
+  KEY ix_TelaPedido_modelo (Modelo, idTelaPedido),
+  KEY ix_TelaPedido_status (status, Modelo, Loja)
 ) ENGINE=InnoDB;
 
 -- The lines of every supplier order file written, with the file's path (kept for the record).

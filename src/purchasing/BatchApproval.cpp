@@ -103,7 +103,7 @@ void LoteMatriz::carregaLojas()
     const QStringList lojas =
         db.column(QStringLiteral("SELECT DISTINCT Loja FROM TelaPedido WHERE status = 'APROVAR' AND Modelo = ? ORDER BY Loja"), {m_modelo});
     for (const QString& loja : lojas) {
-        adicionaColuna(loja + u'%', 1000);
+        adicionaColuna(loja + u'%', 1400);
         adicionaColuna(QStringLiteral("EST ") + loja, 400);
         adicionaColuna(QStringLiteral("GIR ") + loja, 400);
     }

@@ -48,15 +48,17 @@ QPushButton* fecha(QGroupBox* p, const char* nome)
 QTableWidget* grade(QGroupBox* p, const char* nome, const FlexColumn (&colunas)[5], const QColor& fundo)
 {
     QTableWidget* g = makeFlexGrid(p, QLatin1String(nome), colunas, twipsRect(90, 660, 5790, 3540));
+    g->setWordWrap(false);
     QPalette cores = g->palette();
     cores.setColor(QPalette::Base, fundo);
     g->setPalette(cores);
     return g;
 }
 
-// The header row is the blank fixed row of the original grid.
-const FlexColumn kColunasPedidos[5] = {{"", 1650}, {"", 350}, {"", 1500}, {"", 900}, {"", 1300}};
-const FlexColumn kColunasAprovar[5] = {{"", 1650}, {"", 350}, {"", 1500}, {"", 10}, {"", 800}};
+// The header row is the blank fixed row of the original grid. The pending list keeps the status
+// out of sight.
+const FlexColumn kColunasPedidos[5] = {{"", 2100}, {"", 450}, {"", 1650}, {"", 1200}, {"", 1500}};
+const FlexColumn kColunasAprovar[5] = {{"", 2100}, {"", 450}, {"", 1650}, {"", 0}, {"", 1400}};
 
 } // namespace
 

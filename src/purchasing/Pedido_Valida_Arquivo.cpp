@@ -34,6 +34,7 @@ QListWidget* lista(QWidget* parent, const char* nome)
     // Fixed pitch: the 100 blanks of an entry push its address out of sight.
     l->setFont(windowsFont(QStringLiteral("Courier New"), 9));
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setTextElideMode(Qt::ElideNone);
     return l;
 }
 
@@ -65,8 +66,8 @@ void Pedido_Valida_Arquivo::criaControles()
 
 void Pedido_Valida_Arquivo::criaArquivoEOpcoes()
 {
-    placedLabel(this, "Label2", QStringLiteral("Arquivo de Contagem de Estoque:"), twipsRect(120, 150, 2760, 285));
-    txt_URL = placedBox(this, "txt_URL", 0, twipsRect(2880, 105, 5460, 315));
+    placedLabel(this, "Label2", QStringLiteral("Arquivo de Contagem de Estoque:"), twipsRect(120, 150, 3240, 285));
+    txt_URL = placedBox(this, "txt_URL", 0, twipsRect(3360, 105, 4980, 315));
     placedButton(this, "Command1", QStringLiteral("..."), twipsRect(8400, 90, 450, 345));
     setButtonColour(placedButton(this, "cmd_BuscaFoto", QStringLiteral("Fotos"), twipsRect(9000, 60, 1110, 405)), QColor(255, 0, 0));
 

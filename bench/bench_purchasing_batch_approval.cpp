@@ -64,7 +64,7 @@ void buildLines(const QString& produtos)
     db.execute(QStringLiteral("ANALYZE TABLE produtos, TelaPedido"));
 }
 
-// The same lines read as they stand.
+// The same lines read as they stand, each value taken once.
 void BM_BareLines(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -73,8 +73,14 @@ void BM_BareLines(benchmark::State& state)
                                               " WHERE status = 'APROVAR' AND Modelo = ?"),
                                {kModelo});
         int n = 0;
-        while (q.next())
+        double soma = 0;
+        while (q.next()) {
             n += q.value(0).toInt() > 0;
+            soma += q.value(1).toDouble() + q.value(2).toDouble() + q.value(3).toDouble();
+            benchmark::DoNotOptimize(q.value(4).toString());
+            benchmark::DoNotOptimize(q.value(5).toString());
+        }
+        benchmark::DoNotOptimize(soma);
         if (n != kProdutosDoModelo * kLojas)
             state.SkipWithError("the model's lines are not all there");
     }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <array>
+#include <cmath>
 #include <QSqlQuery>
 
 namespace faunora {
@@ -35,7 +36,15 @@ QString chaveDaLoja(const QString& loja)
     return chave;
 }
 
-QString numeroSalvo(const QVariant& v) { return v.isNull() ? QString() : orderCellText(v.toDouble()); }
+// A figure as the cells show it; whole numbers, nearly all of them, without the general conversion.
+QString textoDeNumero(double v)
+{
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return orderCellText(v);
+}
+
+QString numeroSalvo(const QVariant& v) { return v.isNull() ? QString() : textoDeNumero(v.toDouble()); }
 
 // Price over cost rounded to a whole number (halves away from zero), less one, times 100; empty
 // without a cost (or a price) to divide.
@@ -137,27 +146,55 @@ void LoteMatriz::CarregaQuantidadesLojas()
     QHash<int, int> linhaDoProduto;
     for (int r = linhas() - 1; r >= 1; --r)
         linhaDoProduto.insert(m_celulas[r][0].texto.toInt(), r); // the first row of a code wins
-    QHash<QString, int> colunaDaLoja;
-    for (int c = kPrimeiraLoja; c < colunas() - 1; c += 3)
-        colunaDaLoja.insert(chaveDaLoja(m_titulos[c].chopped(1)), c);
+    QHash<QString, int> lojaDaChave;
+    const int lojas = (colunas() - 1 - kPrimeiraLoja) / 3;
+    for (int k = 0; k < lojas; ++k)
+        lojaDaChave.insert(chaveDaLoja(m_titulos[kPrimeiraLoja + 3 * k].chopped(1)), k);
 
+    // Summed per cell first, written as text once.
+    struct Soma {
+        double pedido = 0;
+        QVariant estoque, giro;
+        bool tem = false;
+        bool cd = false;
+    };
+    QList<Soma> somas((linhas() - 1) * qMax(lojas, 1));
     CentralDb db = dbProdutos();
     QSqlQuery q = db.query(QStringLiteral("SELECT CodLive, Pedido, Estoq, Giro1Mes, LocalPedido, Loja FROM TelaPedido"
                                           " WHERE status = 'APROVAR' AND Modelo = ? ORDER BY Loja, id"),
                            {m_modelo});
+    QString lojaAnterior;
+    int k = -1;
     while (q.next()) {
+        if (const QString loja = q.value(5).toString(); k < 0 || loja != lojaAnterior) {
+            lojaAnterior = loja;
+            k = lojaDaChave.value(chaveDaLoja(loja), -1);
+        }
         const int r = linhaDoProduto.value(q.value(0).toInt());
-        const int c = colunaDaLoja.value(chaveDaLoja(q.value(5).toString()));
-        if (r == 0 || c == 0)
+        if (r == 0 || k < 0)
             continue; // a product no longer active or of another model shows nowhere
+        Soma& soma = somas[(r - 1) * lojas + k];
+        soma.tem = true;
+        soma.pedido += q.value(1).toDouble();
+        soma.estoque = q.value(2);
+        soma.giro = q.value(3);
+        soma.cd = soma.cd || q.value(4).toString() == QLatin1String("CD");
+    }
+    for (int r = 1; r < linhas(); ++r) {
         QList<Celula>& linha = m_celulas[r];
-        const double pedido = q.value(1).toDouble();
-        linha[c].texto = orderCellText(orderCellNumber(linha[c].texto) + pedido);
-        linha[c + 1].texto = numeroSalvo(q.value(2));
-        linha[c + 2].texto = numeroSalvo(q.value(3));
-        if (q.value(4).toString() == QLatin1String("CD"))
-            linha[c].marca = MarcaLote::CD;
-        linha.last().texto = orderCellText(orderCellNumber(linha.last().texto) + pedido);
+        double total = 0;
+        for (int k = 0; k < lojas; ++k) {
+            const Soma& soma = somas[(r - 1) * lojas + k];
+            if (!soma.tem)
+                continue;
+            const int c = kPrimeiraLoja + 3 * k;
+            linha[c].texto = textoDeNumero(soma.pedido);
+            linha[c].marca = soma.cd ? MarcaLote::CD : MarcaLote::Intocada;
+            linha[c + 1].texto = numeroSalvo(soma.estoque);
+            linha[c + 2].texto = numeroSalvo(soma.giro);
+            total += soma.pedido;
+        }
+        linha.last().texto = textoDeNumero(total);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/FormHelpers.h"
 #include "purchasing/PlacedControls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +14,9 @@
 namespace faunora {
 
 Pedido_Valida_Altera_Quantidade::Pedido_Valida_Altera_Quantidade(QWidget* parent)
-    // A fixed frame without close, minimise or maximise box; a dialog of its window, off the task bar.
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // A fixed frame without close, minimise or maximise box; a dialog of the window that opens it
+    // (the preview, active when it asks), so it stays off the task bar and is centred on it.
+    : QDialog(parent ? parent : QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Pedido_Valida_Altera_Quantidade"));
     setWindowTitle(QStringLiteral("Alterar Quantidade Sugerida"));

@@ -1,6 +1,7 @@
 #include "purchasing/Pedido_Valida_Grid_Lote.h"
 
 #include "core/ProcessContext.h"
+#include "core/screens/FlexGrid.h"
 #include "platform/FileDialog.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
@@ -36,9 +37,16 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_matriz->colunas(); }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        if (orientation != Qt::Horizontal)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        // A store's stock and rate stand right of its quantity: their headers need not repeat its name.
+        const LoteMatriz::Coluna tipo = m_matriz->tipo(section);
+        const bool daLoja = tipo == LoteMatriz::Coluna::Estoque || tipo == LoteMatriz::Coluna::Giro;
+        if (role == Qt::DisplayRole)
+            return daLoja ? m_matriz->titulo(section).section(u' ', 0, 0) : m_matriz->titulo(section);
+        if (role == Qt::ToolTipRole)
             return m_matriz->titulo(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return QVariant();
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -152,6 +160,7 @@ void Pedido_Valida_Grid_Lote::mostraGrade()
         Flex1->setColumnWidth(c, twips(m_matriz.largura(c)));
         Flex1->setColumnHidden(c, m_matriz.largura(c) <= 1);
     }
+    fitColumnsToTitles(Flex1);
     connect(Flex1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { m_primeiraTecla = true; });
 }
 

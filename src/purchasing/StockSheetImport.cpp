@@ -88,19 +88,18 @@ QString motivo(const LinhaDaPlanilha& l, const std::optional<int>& codigo, bool 
 
 void grava(const QString& numeroLive, const QList<std::pair<int, double>>& estoques)
 {
+    QList<QVariantList> linhas;
+    for (const auto& [codigo, estoque] : estoques)
+        linhas.append({numeroLive, codigo, estoque});
     CentralDb db = dbProdutos();
     Transaction t(db);
     db.execute(QStringLiteral("UPDATE estoqueLojas SET estoque = 0 WHERE nomeLoja = ?"), {numeroLive});
-    for (qsizetype inicio = 0; inicio < estoques.size(); inicio += kLinhasPorInsert) {
-        const auto bloco = estoques.mid(inicio, kLinhasPorInsert);
-        QVariantList valores;
-        for (const auto& [codigo, estoque] : bloco)
-            valores << numeroLive << codigo << estoque;
+    inChunks(linhas, kLinhasPorInsert, [&](qsizetype quantas, const QVariantList& valores) {
         db.execute(QStringLiteral("INSERT INTO estoqueLojas (nomeLoja, codigo, estoque) VALUES %1"
                                   " ON DUPLICATE KEY UPDATE estoque = VALUES(estoque)")
-                       .arg(placeholders(bloco.size(), QStringLiteral("(?, ?, ?)"))),
+                       .arg(placeholders(quantas, QStringLiteral("(?, ?, ?)"))),
                    valores);
-    }
+    });
     t.commit();
 }
 

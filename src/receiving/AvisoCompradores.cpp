@@ -27,6 +27,20 @@ QString linkRevisao(int idNfe)
         + QStringLiteral("/nf.php?id=") + QString::number(idNfe);
 }
 
+std::optional<QString> celularDigitado(const QString& digitado)
+{
+    QString digitos;
+    for (const QChar c : digitado) {
+        if (c.isDigit() && c.unicode() < 128)
+            digitos += c;
+        else if (!c.isSpace() && !c.isPunct())
+            return std::nullopt;
+    }
+    if (digitos.size() != 10 && digitos.size() != 11)
+        return std::nullopt;
+    return digitos;
+}
+
 QStringList avisaCompradores(const QString& aviso)
 {
     QStringList falhas;

@@ -4,6 +4,7 @@
 // and the text message that takes it to the two buyers.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace faunora {
 
@@ -17,6 +18,10 @@ QString avisoDaNota(const NotaRotulos& rotulos, const ContagemNota& contagem);
 
 // "http://<FAUNORA_WEB_HOST>/nf.php?id=<idNFE>".
 QString linkRevisao(int idNfe);
+
+// A mobile number as typed for a notice: its digits once blanks and punctuation are taken out, when
+// they are 10 or 11 (area code and number); nothing otherwise (letters included).
+std::optional<QString> celularDigitado(const QString& digitado);
 
 // Sends the text at once to the two buyers' mobile numbers (FAUNORA_NFE_BUYER_PHONE_1 and _2), one
 // after the other. Returns a line for each message that did not go out (a number not set, or the

@@ -88,6 +88,7 @@ void ValidaXML::montaTela()
     // The buttons that act on the invoice in the grid go in this row, under it.
     m_acoes = new QHBoxLayout;
     tela->addLayout(m_acoes, 2, 1);
+    montaAcoes();
     tela->setColumnStretch(1, 1);
     tela->setRowStretch(1, 1);
     tela->setColumnMinimumWidth(0, 380); // the names of NF-e files are their 44-digit keys
@@ -365,7 +366,5 @@ void ValidaXML::gradeClicadaDuasVezes()
     area->clear();
     area->setText(texto);
 }
-
-void ValidaXML::atualizaTributosDoCadastro() {}
 
 } // namespace faunora

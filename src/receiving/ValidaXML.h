@@ -52,6 +52,12 @@ public:
     // is attended), then reads the file list again.
     void MoveProcessado();
 
+    // "Exporta Excel": the grid's columns 0 to 33 into a ";"-separated file chosen in a save dialog.
+    void ExportaCSV();
+    // Supplier data of products from a workbook chosen in an open dialog (see receiving/FornecedorPlanilha.h).
+    // No control of the screen starts it.
+    void AtualizaFornecedorPlanilha();
+
     NotaGrid& grade() { return m_grade; }
     const NotaRotulos& rotulos() const { return m_rotulos; }
     const ContagemNota& contagem() const { return m_contagem; }
@@ -76,8 +82,18 @@ private:
     void gradeClicadaDuasVezes();
     std::optional<int> gravaOuAvisa(const QString& status);
     void enviaAviso(const QString& aviso);
-    // The catalogue's tax columns from the grid, after a run while `CHK_PISCOFINS` is ticked: the
-    // buyer's tax update ("CST PIS/COFINS/vCredICMS") fills this in.
+    // The buyer's actions on the invoice in the grid (ValidaXMLAcoes.cpp).
+    void montaAcoes();
+    void abreArquivo();
+    void atualizaCustoDaNota();
+    void atualizaIpiDaNota();
+    void atualizaNcmDaNota();
+    void notifica();
+    void processado();
+    // Whether the grid holds at most one invoice; when it holds several, says that `acao` needs one.
+    bool umaNotaSo(const QString& acao);
+    // The catalogue's tax columns from the grid ("CST PIS/COFINS/vCredICMS"), also after every reading
+    // while `CHK_PISCOFINS` is ticked; the rows it leaves out go to the run log.
     void atualizaTributosDoCadastro();
 
     NotaGrid m_grade;

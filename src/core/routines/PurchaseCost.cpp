@@ -80,6 +80,9 @@ QDate diaPedido(const QVariant& valor)
     return dia.date();
 }
 
+// The range of PRCOMPRA (DECIMAL(12,4)): a cost beyond it is never copied.
+const QString kCustoCabe = QStringLiteral("custo_componentes BETWEEN -99999999.9999 AND 99999999.9999");
+
 // Pedidos per statement: a few thousand values bound, far below the server's limit.
 constexpr int kPorComando = 250;
 
@@ -261,9 +264,10 @@ void gravaComponentes(SqlSession& db, const QList<const Pedido*>& grupo)
                                   " p.prcompra_FRETE = v.frete")
                        .arg(linhas.join(QStringLiteral(" UNION ALL "))),
                    valores);
-    const QVariantList codigos = codigosDe(grupo);
-    db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo IN (%1)").arg(placeholders(codigos.size())),
-               codigos);
+    QList<qint64> codigos;
+    for (const Pedido* p : grupo)
+        codigos << p->produto.codigo.toLongLong();
+    RecalculaCustoDosProdutos(db, codigos); // the components were checked to give a cost that fits
 }
 
 // The sale price starts on the automatic day, or today for a product registered today; a day asked
@@ -423,8 +427,26 @@ void RecalculaCustoCompra(SqlSession& db)
     // PRCOMPRA cannot hold (components written before they were checked) stays pending rather than
     // failing the whole statement.
     db.execute(QStringLiteral("UPDATE produtos FORCE INDEX (ix_produtos_custo_pendente) SET PRCOMPRA = custo_componentes"
-                              " WHERE codigo > 0 AND custo_pendente = 1"
-                              " AND custo_componentes BETWEEN -99999999.9999 AND 99999999.9999"));
+                              " WHERE codigo > 0 AND custo_pendente = 1 AND ") + kCustoCabe);
+}
+
+QList<qint64> RecalculaCustoDosProdutos(SqlSession& db, const QList<qint64>& codigos)
+{
+    QList<qint64> foraDoLimite;
+    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kPorComando) {
+        QVariantList parte;
+        for (qsizetype i = inicio; i < qMin(inicio + kPorComando, codigos.size()); ++i)
+            parte << codigos[i];
+        const QString lista = placeholders(parte.size());
+        QSqlQuery q = db.query(QStringLiteral("SELECT codigo FROM produtos WHERE codigo IN (%1) AND NOT ").arg(lista) + kCustoCabe,
+                               parte);
+        while (q.next())
+            foraDoLimite << q.value(0).toLongLong();
+        db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo IN (%1) AND ").arg(lista)
+                       + kCustoCabe,
+                   parte);
+    }
+    return foraDoLimite;
 }
 
 } // namespace faunora

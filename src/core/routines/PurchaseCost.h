@@ -49,4 +49,9 @@ QString precosRecusados(SqlSession& db, const QVariant& precoVenda, const QVaria
 // statement that visits only the products whose cost differs (custo_pendente, indexed).
 void RecalculaCustoCompra(SqlSession& db);
 
+// Gives these products (by code) the final cost their stored components give (PRCOMPRA takes
+// custo_componentes), in the caller's session and transaction. Returns the codes among them whose
+// cost PRCOMPRA cannot hold: their PRCOMPRA stays as it was.
+QList<qint64> RecalculaCustoDosProdutos(SqlSession& db, const QList<qint64>& codigos);
+
 } // namespace faunora

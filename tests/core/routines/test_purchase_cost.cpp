@@ -291,6 +291,22 @@ TEST_F(AtualizaCustoCompraTest, RecalculationOfEveryProduct)
     EXPECT_EQ(custo(1, "CAST(DataModificacao AS DATE)"), "2020-01-01");
 }
 
+// The products named follow their components; one whose cost PRCOMPRA cannot hold is named and kept.
+TEST_F(AtualizaCustoCompraTest, RecalculationOfNamedProducts)
+{
+    for (int codigo : {1, 2, 3, 4})
+        produto(codigo, QString("BAR%1").arg(codigo));
+    execProdutos("UPDATE produtos SET prcompra_base = 100, prcompra_IPI = 10, prcompra_MVA = 40, prcompra_FRETE = 2");
+    execProdutos("UPDATE produtos SET prcompra_MVA = 0 WHERE codigo = 2");
+    execProdutos("UPDATE produtos SET prcompra_base = 99999999, prcompra_IPI = 9000 WHERE codigo = 3");
+    CentralDb db(testCnStringProdutos());
+    EXPECT_EQ(RecalculaCustoDosProdutos(db, {1, 2, 3, 99}), QList<qint64>({3}));
+    EXPECT_EQ(custo(1, "PRCOMPRA"), "121.7200");
+    EXPECT_EQ(custo(2, "PRCOMPRA"), "112.0000");
+    EXPECT_EQ(custo(3, "PRCOMPRA"), "1.0000");
+    EXPECT_EQ(custo(4, "PRCOMPRA"), "1.0000") << "a product not named stays";
+}
+
 TEST_F(AtualizaCustoCompraTest, FailureAfterThePurchaseRowUndoesEveryWrite)
 {
     produto(1001, "7890001");

@@ -1,6 +1,6 @@
 // The unattended invoice check ("XA") run by the real executable: it checks the whole incoming
-// folder without a question, tells the buyers, moves what it recorded, and ends by itself; "AxA" is
-// an interactive run.
+// folder without a question, tells the buyers, moves what it recorded, writes the tax columns of
+// the invoice read last, and ends by itself; "AxA" is an interactive run.
 #include "NfeFixtures.h"
 #include "support/ProgramRun.h"
 
@@ -62,6 +62,8 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     EXPECT_EQ(rowsProdutos("SELECT numeroNota, status FROM nfeRecebida ORDER BY idNFE"),
               QStringList({"501|Aprovada Automatica", "502|ComErros - Aguardando Analise"}));
     EXPECT_EQ(gateway.requestCount(), 2);
+    EXPECT_EQ(rowsProdutos("SELECT CAST(PIS_P AS CHAR), COFINS_CST FROM produtos"), QStringList({"1.6500|1"}))
+        << "the tax columns of the invoice read last";
     EXPECT_EQ(arquivos("Nfe/PROCESSADO"), QStringList({"aprovada.xml", "diferenca.XML"}));
     EXPECT_EQ(arquivos("Nfe"), QStringList({"quebrada.xml"}));
     EXPECT_EQ(QDir(home.path()).entryList({"nfe"}, QDir::Dirs), QStringList({"Nfe"})) << "no second tree";

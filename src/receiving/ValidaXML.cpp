@@ -83,12 +83,13 @@ void ValidaXML::montaTela()
     auto* cabecalho = new QVBoxLayout;
     montaRotulos(cabecalho);
     tela->addLayout(cabecalho, 0, 0, 1, 2);
-    tela->addLayout(montaColunaEsquerda(), 1, 0, 2, 1);
+    QBoxLayout* esquerda = montaColunaEsquerda();
+    tela->addLayout(esquerda, 1, 0, 2, 1);
     tela->addWidget(montaGrade(), 1, 1);
     // The buttons that act on the invoice in the grid go in this row, under it.
     m_acoes = new QHBoxLayout;
     tela->addLayout(m_acoes, 2, 1);
-    montaAcoes();
+    montaAcoes(esquerda);
     tela->setColumnStretch(1, 1);
     tela->setRowStretch(1, 1);
     tela->setColumnMinimumWidth(0, 380); // the names of NF-e files are their 44-digit keys

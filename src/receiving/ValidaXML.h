@@ -83,7 +83,8 @@ private:
     std::optional<int> gravaOuAvisa(const QString& status);
     void enviaAviso(const QString& aviso);
     // The buyer's actions on the invoice in the grid (ValidaXMLAcoes.cpp).
-    void montaAcoes();
+    // The single files go under the list runs in `esquerda`, the rest in the row under the grid.
+    void montaAcoes(QBoxLayout* esquerda);
     void abreArquivo();
     void atualizaCustoDaNota();
     void atualizaIpiDaNota();

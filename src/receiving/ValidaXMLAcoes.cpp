@@ -48,7 +48,7 @@ QString envioFalhou(const SendResult& envio, const QString& celular, const QStri
 
 } // namespace
 
-void ValidaXML::montaAcoes()
+void ValidaXML::montaAcoes(QBoxLayout* esquerda)
 {
     const QList<std::tuple<const char*, const char*, void (ValidaXML::*)()>> botoes = {
         {"cmd_Avulso", "Abrir Arquivo", &ValidaXML::abreArquivo},
@@ -64,9 +64,10 @@ void ValidaXML::montaAcoes()
     for (const auto& [nome, texto, acao] : botoes) {
         QPushButton* b = makeButton(this, QString::fromLatin1(nome), QString::fromUtf8(texto));
         connect(b, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
-        m_acoes->addWidget(b);
+        const bool umArquivo = acao == &ValidaXML::abreArquivo || acao == &ValidaXML::processaSelecionado;
+        (umArquivo ? esquerda : m_acoes)->addWidget(b);
         if (acao == &ValidaXML::ExportaCSV || acao == &ValidaXML::processado)
-            m_acoes->addSpacing(16); // files, invoice, catalogue
+            m_acoes->addSpacing(16); // export, the invoice's record, the catalogue
     }
     m_acoes->addStretch(1);
 }

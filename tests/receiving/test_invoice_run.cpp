@@ -47,7 +47,7 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     // One tree whatever the case of its names: the incoming folder and the processed one in it.
     gravaArquivo(home.filePath("Nfe/aprovada.xml"), nota("501", "10.00"));
     gravaArquivo(home.filePath("Nfe/diferenca.XML"), nota("502", "11.00"));
-    gravaArquivo(home.filePath("Nfe/quebrada.xml"), "<nfeProc><NFe>");
+    gravaArquivo(home.filePath("Nfe/0-quebrada.xml"), "<nfeProc><NFe>");
     QDir().mkpath(home.filePath("Nfe/PROCESSADO"));
 
     QElapsedTimer relogio;
@@ -56,7 +56,7 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     EXPECT_GE(relogio.elapsed(), 4900) << "the screen stays five seconds";
 
     const QString log = QString::fromUtf8(output);
-    EXPECT_EQ(log.count("quebrada.xml"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("0-quebrada.xml"), 1) << log.toStdString();
     for (const char* pergunta : {"Processar todas", "Envia SMS?", "Deseja Mover"})
         EXPECT_FALSE(log.contains(pergunta)) << pergunta;
     EXPECT_EQ(rowsProdutos("SELECT numeroNota, status FROM nfeRecebida ORDER BY idNFE"),
@@ -65,7 +65,7 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     EXPECT_EQ(rowsProdutos("SELECT CAST(PIS_P AS CHAR), COFINS_CST FROM produtos"), QStringList({"1.6500|1"}))
         << "the tax columns of the invoice read last";
     EXPECT_EQ(arquivos("Nfe/PROCESSADO"), QStringList({"aprovada.xml", "diferenca.XML"}));
-    EXPECT_EQ(arquivos("Nfe"), QStringList({"quebrada.xml"}));
+    EXPECT_EQ(arquivos("Nfe"), QStringList({"0-quebrada.xml"}));
     EXPECT_EQ(QDir(home.path()).entryList({"nfe"}, QDir::Dirs), QStringList({"Nfe"})) << "no second tree";
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/routines/FieldCheck.h"
 #include "core/routines/PurchaseCost.h"
+#include "platform/ChunkedStatements.h"
 #include "platform/SqlSession.h"
 #include "receiving/NotaGrid.h"
-#include "receiving/ReceivingQueries.h"
 
 #include <QMultiHash>
 
@@ -73,9 +73,9 @@ QString naoCabe(SqlSession& db, const QList<FieldValue>& campos)
 void gravaPorCodigo(SqlSession& db, const QStringList& colunas, const QString& atribuicoes,
                     const QList<QVariantList>& linhas)
 {
-    porPartes(linhas, kLinhasPorComando, [&](qsizetype quantas, const QVariantList& valores) {
+    inChunks(linhas, kLinhasPorComando, [&](qsizetype quantas, const QVariantList& valores) {
         db.execute(QStringLiteral("UPDATE produtos p JOIN (%1) v ON p.codigo = v.%2 SET %3")
-                       .arg(tabelaDeValores(colunas, quantas), colunas.first(), atribuicoes),
+                       .arg(valuesTable(colunas, quantas), colunas.first(), atribuicoes),
                    valores);
     });
 }

@@ -4,6 +4,7 @@
 #include "core/routines/FieldCheck.h"
 #include "core/routines/PurchaseCost.h"
 #include "platform/CentralDb.h"
+#include "platform/ChunkedStatements.h"
 #include "receiving/AtualizaCadastroLinhas.h"
 #include "receiving/NotaGrid.h"
 
@@ -71,14 +72,10 @@ QVariantList codigosDe(const QList<CustoDaLinha>& custos)
 void leMarkups(SqlSession& db, QList<CustoDaLinha>& custos, QList<LinhaRecusada>& recusadas)
 {
     QHash<qint64, QPair<double, double>> precos;
-    const QVariantList codigos = codigosDe(custos);
-    if (!codigos.isEmpty()) {
-        QSqlQuery q = db.query(QStringLiteral("SELECT codigo, preco, PRCOMPRA FROM produtos WHERE codigo IN (%1)")
-                                   .arg(placeholders(codigos.size())),
-                               codigos);
-        while (q.next())
-            precos.insert(q.value(0).toLongLong(), {q.value(1).toDouble(), q.value(2).toDouble()});
-    }
+    queryInChunks(db, QStringLiteral("SELECT codigo, preco, PRCOMPRA FROM produtos WHERE codigo IN (%1)"), {},
+                  codigosDe(custos), [&precos](const QSqlQuery& q) {
+                      precos.insert(q.value(0).toLongLong(), {q.value(1).toDouble(), q.value(2).toDouble()});
+                  });
     QList<CustoDaLinha> comMarkup;
     for (CustoDaLinha c : custos) {
         const auto p = precos.constFind(c.codigo);
@@ -97,15 +94,15 @@ void leMarkups(SqlSession& db, QList<CustoDaLinha>& custos, QList<LinhaRecusada>
 // The purchase and sale price rows of the new costs, each sale price keeping its product's markup.
 QList<LinhaRecusada> registraPrecos(SqlSession& db, const QList<CustoDaLinha>& custos)
 {
-    const QVariantList codigos = codigosDe(custos);
-    QSqlQuery q = db.query(QStringLiteral("SELECT codigo, PRCOMPRA, CAST(prcompra_base AS CHAR), CAST(prcompra_DESCONTO AS CHAR),"
-                                          " CAST(prcompra_IPI AS CHAR), CAST(prcompra_MVA AS CHAR), CAST(prcompra_FRETE AS CHAR)"
-                                          " FROM produtos WHERE codigo IN (%1)")
-                               .arg(placeholders(codigos.size())),
-                           codigos);
     QHash<qint64, QVariantList> produtos;
-    while (q.next())
-        produtos.insert(q.value(0).toLongLong(), {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)});
+    queryInChunks(db,
+                  QStringLiteral("SELECT codigo, PRCOMPRA, CAST(prcompra_base AS CHAR), CAST(prcompra_DESCONTO AS CHAR),"
+                                 " CAST(prcompra_IPI AS CHAR), CAST(prcompra_MVA AS CHAR), CAST(prcompra_FRETE AS CHAR)"
+                                 " FROM produtos WHERE codigo IN (%1)"),
+                  {}, codigosDe(custos), [&produtos](const QSqlQuery& q) {
+                      produtos.insert(q.value(0).toLongLong(),
+                                      {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)});
+                  });
     QList<PedidoCustoCompra> pedidos;
     for (const CustoDaLinha& c : custos) {
         const QVariantList p = produtos.value(c.codigo, QVariantList(6));

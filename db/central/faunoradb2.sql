@@ -146,6 +146,9 @@ CREATE TABLE produtos (
     ELSE (prcompra_base - prcompra_base * prcompra_DESCONTO / 100) * (prcompra_IPI + 100) / 100 + prcompra_FRETE
     END) PERSISTENT INVISIBLE,
   custo_pendente    TINYINT AS (PRCOMPRA <> custo_componentes) PERSISTENT INVISIBLE,
+  -- The barcode written backwards: "the barcode ends with a counted code" is then a prefix range of
+  -- this index (the collector check, the daily upkeep) instead of a scan of the catalogue.
+  cod_alt_invertido VARCHAR(20) AS (REVERSE(cod_alt)) PERSISTENT INVISIBLE,
   PRIMARY KEY (codigo),
   UNIQUE KEY ux_produtos_cod_alt (cod_alt_chave),
   KEY ix_produtos_cod_alt (cod_alt),
@@ -154,6 +157,7 @@ CREATE TABLE produtos (
   KEY ix_produtos_config2 (config2),
   KEY ix_produtos_subcorredor (RappiSubCorredor),
   KEY ix_produtos_custo_pendente (custo_pendente),
+  KEY ix_produtos_cod_alt_invertido (cod_alt_invertido),
   KEY ix_produtos_fornecedor (cnpj_fornecedor, codigo_fornecedor),
   KEY ix_produtos_modificacao (DataModificacao)
 ) ENGINE=InnoDB;
@@ -202,11 +206,14 @@ CREATE TABLE pedidos (
   QUANTIDADE_SEPARADA DECIMAL(12,3) NULL,
   DataEntrega         DATETIME NULL,
   BaixaManual         VARCHAR(120) NULL,
+  -- The barcode backwards: a store's lines whose barcode ends with a counted code are a prefix range.
+  codigobarra_invertido VARCHAR(20) AS (REVERSE(codigobarra)) PERSISTENT INVISIBLE,
   PRIMARY KEY (idpedidos),
   KEY ix_pedidos_loja_status (codigoloja, status),
   KEY ix_pedidos_nomeloja_codigo (loja, codigo),
   KEY ix_pedidos_codigo (codigo),
-  KEY ix_pedidos_codigobarra (codigobarra)
+  KEY ix_pedidos_codigobarra (codigobarra),
+  KEY ix_pedidos_loja_barra_invertida (codigoloja, codigobarra_invertido)
 ) ENGINE=InnoDB;
 
 -- Supplier models that stores order through the purchase-order system, with the rules of their
@@ -533,6 +540,29 @@ CREATE TABLE nfeRecebida (
   PRIMARY KEY (idnfeRecebida),
   KEY ix_nfeRecebida_idNFE (idNFE),
   KEY ix_nfeRecebida_chave (Chave, dataupdate)
+) ENGINE=InnoDB;
+
+-- Box codes: the item and the units one box stands for. The collector check turns a counted box code
+-- into its item's barcode and units; its box-code dialog registers one (a second registration of a
+-- box code replaces the first).
+CREATE TABLE relacaoDucEan (
+  idrelacaoDucEan INT NOT NULL AUTO_INCREMENT,
+  DUC             VARCHAR(20) NOT NULL,
+  EAN             VARCHAR(20) NOT NULL DEFAULT '',
+  FATOR           INT NOT NULL DEFAULT 1,
+  PRIMARY KEY (idrelacaoDucEan),
+  UNIQUE KEY ux_relacaoDucEan_duc (DUC)
+) ENGINE=InnoDB;
+
+-- The factor on the purchase cost of goods counted from one store (or "Outro (Fornecedor)") to
+-- another, by the names the collector check lists. Filled outside the program.
+CREATE TABLE mkupTransferencia (
+  idmkupTransferencia INT NOT NULL AUTO_INCREMENT,
+  lojaorigem          VARCHAR(40) NOT NULL,
+  lojadestino         VARCHAR(40) NOT NULL,
+  mkup                DECIMAL(10,4) NULL,
+  PRIMARY KEY (idmkupTransferencia),
+  KEY ix_mkupTransferencia_lojas (lojaorigem, lojadestino)
 ) ENGINE=InnoDB;
 
 -- ===== Customer kiosk =====

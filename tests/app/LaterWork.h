@@ -1,6 +1,6 @@
 #pragma once
-// Screens that start-up, the menus and the counter already name but that are later work (receiving,
-// the kiosk sign-up, online orders, reports, the batch jobs): until they are
+// Screens that start-up, the menus and the counter already name but that are later work (the kiosk
+// sign-up, online orders, reports, the batch jobs): until they are
 // registered they open nothing, and the run goes on (or ends) without a message. A name leaves
 // the list when its screen is registered.
 #include <QSet>
@@ -11,7 +11,6 @@ namespace faunora::test {
 inline const QSet<QString>& laterWorkScreens()
 {
     static const QSet<QString> names = {
-        QStringLiteral("Valida_Arquivo"),                                           // receiving
         QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral("TOTEM_CELULAR"),      // kiosk sign-up
         QStringLiteral("MetaAcompanhamento"), QStringLiteral("GiroFornecedor"),     // reports
         QStringLiteral("Firebird_GESTAO"), QStringLiteral("ValidaBematech"),        // batch

@@ -1,0 +1,414 @@
+// The collector check as staff use it: the screen's choices, the invoice key and its lamp, the gate of
+// "Processar.", the tools of the head office, and the preview's file button, write-offs, box codes,
+// copies and Esc, each driven by real clicks and keys.
+#include "CollectorTest.h"
+#include "core/Version.h"
+#include "platform/FileDialog.h"
+#include "platform/FormHelpers.h"
+#include "platform/ScreenRegistry.h"
+#include "receiving/GravaRelacaoDUN.h"
+#include "receiving/Valida_Arquivo.h"
+#include "receiving/Valida_Grid.h"
+#include "support/Controls.h"
+#include "support/RealEvents.h"
+#include "support/ScriptedUi.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <memory>
+
+namespace faunora {
+void registerScreens_receiving();
+}
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+const QString kChaveAprovada = QStringLiteral("35260312345678000190550010000070011401130013");
+const QString kChaveComErros = QStringLiteral("35260312345678000190550010000070021401130029");
+
+class CollectorScreens : public CollectorTest {
+protected:
+    void SetUp() override
+    {
+        CollectorTest::SetUp();
+        if (IsSkipped())
+            return;
+        registerScreens_receiving();
+        produto("7891000000012", "RACAO 1KG");
+        produto("7891000000029", "PETISCO");
+        produto("7891000000036", "AREIA");
+        itemGravado(kChaveAprovada, "7891000000012", 24, "RACAO 1KG");
+        itemGravado(kChaveComErros, "7891000000029", 1, "PETISCO", kAgoraDaContagem.addDays(-1), "ComErros - Aguardando Analise");
+        setFileChooser([this](const FileDialogCall&) { return arquivoEscolhido; });
+    }
+    void TearDown() override
+    {
+        tela.reset();
+        setScreenShowHook(nullptr);
+        setFileChooser(nullptr);
+        CollectorTest::TearDown();
+    }
+
+    Valida_Arquivo* abre(int loja = 1)
+    {
+        numLoja = short(loja);
+        tela = std::make_unique<Valida_Arquivo>();
+        tela->show();
+        QApplication::processEvents();
+        return tela.get();
+    }
+    template <typename T = QWidget>
+    T* controle(const QString& nome) { return child<T>(tela.get(), nome); }
+    void clica(const QString& nome) { clickAt(controle(nome)); }
+    void escolheNaLista(const QString& lista, const QString& texto)
+    {
+        auto* l = controle<QListWidget>(lista);
+        const QList<QListWidgetItem*> achados = l->findItems(texto, Qt::MatchExactly);
+        ASSERT_EQ(achados.size(), 1) << texto.toStdString();
+        clickAt(l->viewport(), l->visualItemRect(achados[0]).center());
+    }
+    void digitaChave(const QString& chave)
+    {
+        auto* box = controle<QLineEdit>("TXT_CHAVE");
+        clickAt(box);
+        box->selectAll();
+        typeKeys(box, chave);
+    }
+    QColor lampada() { return controle<QFrame>("Shape1")->palette().color(QPalette::Window); }
+    // Everything "Processar." needs but the key; the file is chosen with "...".
+    void preenche(const QString& tipo, const QString& origem, const QString& destino, const QStringList& linhas)
+    {
+        clica(tipo);
+        escolheNaLista("List_Origem", origem);
+        escolheNaLista("List_Destino", destino);
+        clica("Opt_CodQtd");
+        arquivoEscolhido = contagem(linhas);
+        clica("Command1");
+    }
+    // "Processar.", the preview's grid kept in place of showing it; nothing when it did not open.
+    std::optional<GradeContagem> processa()
+    {
+        std::optional<GradeContagem> previa;
+        setScreenShowHook([&previa](QWidget* w, bool) {
+            if (auto* g = dynamic_cast<Valida_Grid*>(w))
+                previa = g->grade();
+            return true;
+        });
+        clica("Command2");
+        setScreenShowHook(nullptr);
+        return previa;
+    }
+
+    // The preview of a count, shown as the screen shows it.
+    Valida_Grid* previa(const EscolhasColetor& e)
+    {
+        grade = std::make_unique<Valida_Grid>(e, carrega(e));
+        grade->show();
+        QApplication::processEvents();
+        return grade.get();
+    }
+    QTableWidgetItem* celula(int linha, int coluna)
+    {
+        auto* flex = child<QTableWidget>(grade.get(), "Flex1");
+        flex->scrollToItem(flex->item(linha, coluna));
+        return flex->item(linha, coluna);
+    }
+    void duploClique(int linha, int coluna)
+    {
+        auto* flex = child<QTableWidget>(grade.get(), "Flex1");
+        doubleClickAt(flex->viewport(), flex->visualItemRect(celula(linha, coluna)).center());
+    }
+
+    ScriptedUi ui;
+    QString arquivoEscolhido;
+    std::unique_ptr<Valida_Arquivo> tela;
+    std::unique_ptr<Valida_Grid> grade;
+};
+
+TEST_F(CollectorScreens, OpensWithItsChoicesAndShowsTheKeyRowForAnEntryOnly)
+{
+    abre();
+    EXPECT_EQ(tela->windowTitle(), "LJ01 CENTROVersão: " + kProgramVersion.text());
+    EXPECT_FALSE(controle("Frame_Controle")->isVisible());
+    EXPECT_TRUE(controle<QRadioButton>("Opt_Transferencia")->isChecked());
+    EXPECT_TRUE(controle<QRadioButton>("Opt_Cod")->isChecked());
+    EXPECT_EQ(controle<QLineEdit>("txt_URL")->text(), "");
+    const auto itens = [this](const QString& nome) {
+        QStringList textos;
+        auto* l = controle<QListWidget>(nome);
+        for (int i = 0; i < l->count(); ++i)
+            textos << l->item(i)->text();
+        EXPECT_TRUE(l->selectedItems().isEmpty());
+        return textos;
+    };
+    EXPECT_EQ(itens("List_Origem"), (QStringList{kOutroFornecedor, "Deposito", kLoja1, kLoja2, "MATRIZ"}));
+    EXPECT_EQ(itens("List_Destino"), (QStringList{"Deposito", kLoja1, kLoja2, "MATRIZ", kOutroFornecedor}));
+
+    auto* quadro = controle("Frame_Operacao");
+    auto* chave = controle<QLineEdit>("TXT_CHAVE");
+    EXPECT_FALSE(chave->isVisible());
+    EXPECT_EQ(quadro->height(), twips(825));
+    clica("Opt_Entrada");
+    EXPECT_TRUE(chave->isVisible());
+    EXPECT_EQ(quadro->height(), twips(1365));
+    digitaChave("123");
+    clica("opt_Venda");
+    EXPECT_FALSE(chave->isVisible());
+    EXPECT_EQ(chave->text(), "123");
+
+    abre(99);
+    EXPECT_TRUE(controle("Frame_Controle")->isVisible());
+}
+
+TEST_F(CollectorScreens, TheKeyLosesItsBlanksAndLightsTheLamp)
+{
+    abre();
+    clica("Opt_Entrada");
+    QString comBrancos;
+    for (int i = 0; i < kChaveAprovada.size(); i += 4)
+        comBrancos += kChaveAprovada.mid(i, 4) + u' ';
+    digitaChave(comBrancos);
+    pressEnter(controle("TXT_CHAVE"));
+    EXPECT_EQ(controle<QLineEdit>("TXT_CHAVE")->text(), kChaveAprovada);
+    EXPECT_EQ(lampada(), QColor(0, 255, 0));
+
+    digitaChave(kChaveComErros);
+    QTest::keyClick(controle("TXT_CHAVE"), Qt::Key_Tab); // leaving the box checks it too
+    EXPECT_EQ(lampada(), QColor(255, 0, 0));
+
+    digitaChave(kChaveAprovada.right(20));
+    pressEnter(controle("TXT_CHAVE"));
+    EXPECT_EQ(lampada(), QColor(0, 255, 0));
+
+    controle<QLineEdit>("TXT_CHAVE")->clear();
+    pressEnter(controle("TXT_CHAVE"));
+    EXPECT_EQ(lampada(), QColor(255, 255, 255));
+}
+
+TEST_F(CollectorScreens, ASupplierEntryNeedsTheKeyOfAnApprovedInvoice)
+{
+    struct Caso {
+        QString tipo, origem, chave;
+        QString mensagem; // empty: the preview opens
+    };
+    const Caso casos[] = {
+        {"Opt_Entrada", kOutroFornecedor, kChaveAprovada.right(14), "CHAVE INVALIDA - PRENCHIMENTO OBRIGATÓRIO"},
+        {"Opt_Entrada", kOutroFornecedor, kChaveAprovada.right(15), ""},
+        {"Opt_Entrada", kOutroFornecedor, kChaveComErros,
+         "Essa nota fiscal não foi aprovada ainda. Entre em contato com o responsável\r\rNÃO INICIAR O RECEBIMENTO DESSA NOTA"},
+        {"Opt_Entrada", kLoja2, kChaveComErros, ""},
+        {"opt_Inventario", kOutroFornecedor, "123", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.tipo + " " + c.origem + " " + c.chave).toStdString());
+        abre();
+        clica("Opt_Entrada");
+        digitaChave(c.chave);
+        preenche(c.tipo, c.origem, kLoja1, {"7891000000012;24"});
+        ui.clear();
+        const std::optional<GradeContagem> g = processa();
+        EXPECT_EQ(g.has_value(), c.mensagem.isEmpty());
+        if (c.mensagem.isEmpty())
+            continue;
+        EXPECT_EQ(ui.lastPrompt(), c.mensagem);
+        EXPECT_EQ(ui.msgBoxes().last().buttons, vbOKOnly + vbCritical);
+    }
+    // The approved key let the supplier entry through: the invoice was compared.
+    abre();
+    clica("Opt_Entrada");
+    digitaChave(kChaveAprovada);
+    preenche("Opt_Entrada", kOutroFornecedor, kLoja1, {"7891000000012;24"});
+    const std::optional<GradeContagem> g = processa();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->linhas[0].texto[kQtdNF], "24");
+    EXPECT_FALSE(g->gerarOculto);
+}
+
+TEST_F(CollectorScreens, ProcessarSaysWhatIsMissingAndWhatTheReaderRefused)
+{
+    abre();
+    EXPECT_FALSE(processa());
+    EXPECT_EQ(ui.lastPrompt(), "Escolha a origem da mercadoria.");
+    escolheNaLista("List_Origem", "Deposito");
+    EXPECT_FALSE(processa());
+    EXPECT_EQ(ui.lastPrompt(), "Escolha o destino da mercadoria.");
+    escolheNaLista("List_Destino", kLoja2);
+    EXPECT_FALSE(processa());
+    EXPECT_EQ(ui.lastPrompt(), "Escolha o arquivo do coletor (botão \"...\").");
+
+    arquivoEscolhido = contagem({"CODIGO;QTD", "7891000000012;2"});
+    clica("Command1");
+    EXPECT_EQ(controle<QLineEdit>("txt_URL")->text(), arquivoEscolhido);
+    clica("Opt_CodQtd");
+    EXPECT_FALSE(processa());
+    EXPECT_TRUE(ui.lastPrompt().contains("linha 1")) << ui.lastPrompt().toStdString();
+
+    arquivoEscolhido.clear(); // the file dialog cancelled
+    clica("Command1");
+    EXPECT_EQ(controle<QLineEdit>("txt_URL")->text(), "");
+}
+
+TEST_F(CollectorScreens, TheHeadOfficeToolsRunWithThisWindowAsTheirHost)
+{
+    QList<QPair<QString, QWidget*>> executadas;
+    for (const char* nome : {"cmd_Dimensoes", "cmd_Categorias", "cmd_AtualizaExcelProdutos", "cmd_PlanilhaPreco",
+                             "cmd_UnidadeFator", "cmd_Sub", "ImportaPedidosEcommerce"})
+        registerScreen(QString::fromLatin1(nome), [&executadas, nome](QWidget* host) -> QWidget* {
+            executadas << qMakePair(QString::fromLatin1(nome), host);
+            host->setWindowTitle("Linha 7"); // the row in work
+            return nullptr;
+        });
+    registerScreen("EcommercePedidos", [](QWidget* parent) -> QWidget* {
+        auto* d = new QDialog(parent);
+        d->setObjectName("EcommercePedidos");
+        return d;
+    });
+    QStringList modais;
+    abre(99);
+    const QString titulo = tela->windowTitle();
+    for (const char* botao : {"cmd_Dimensoes", "cmd_Categorias", "cmd_AtualizaExcelProdutos", "cmd_PlanilhaPreco",
+                              "cmd_UnidadeFator", "cmd_Sub", "cmd_PedidosEC", "cmd_EC", "cmd_DUN"}) {
+        setScreenShowHook([&modais](QWidget* w, bool modal) {
+            if (modal)
+                modais << w->objectName();
+            return true;
+        });
+        clica(botao);
+        EXPECT_EQ(tela->windowTitle(), titulo) << botao;
+    }
+    ASSERT_EQ(executadas.size(), 7);
+    for (const auto& [nome, host] : executadas)
+        EXPECT_EQ(host, tela.get()) << nome.toStdString();
+    EXPECT_EQ(executadas.last().first, "ImportaPedidosEcommerce");
+    EXPECT_EQ(modais, (QStringList{"EcommercePedidos", "Valida_DUN"}));
+}
+
+TEST_F(CollectorScreens, GerarWritesTheEntryFileOfASupplierEntry)
+{
+    abre();
+    clica("Opt_Entrada");
+    digitaChave(kChaveAprovada);
+    preenche("Opt_Entrada", kOutroFornecedor, kLoja1, {"7891000000012;24"});
+    bool fechou = false;
+    whenModalShows([&fechou, this](QWidget* previa) {
+        clickAt(child<QPushButton>(previa, "cmd_Gerar"));
+        QTest::keyClick(previa, Qt::Key_Escape);
+        fechou = !previa->isVisible();
+    });
+    clica("Command2");
+    EXPECT_TRUE(fechou);
+    const QString nome = "26-03-15_10-07_ENTRA_Outro (Fornecedor)_LJ01 CENTRO.csv";
+    EXPECT_EQ(ui.lastPrompt(), "Exportado para " + QDir::toNativeSeparators(home.filePath("CSV_ENTRADA/" + nome)));
+    bool lido = false;
+    EXPECT_EQ(readTextFileLines(home.filePath("CSV_ENTRADA/" + nome), &lido),
+              (QStringList{"Código;Qtdade;Custo;Produto;Preço;TR;Qtd NF;NCM", "7891000000012;24;10,00;RACAO 1KG;20,00;18;24;23091000"}));
+    EXPECT_TRUE(lido);
+}
+
+TEST_F(CollectorScreens, ATransferWritesOffRequestsAndEscWaitsForTheManualOnes)
+{
+    pedidoDaLoja(2, "7891000000012", 4);
+    pedidoDaLoja(2, "7891000000043", 3); // an equivalent product the store asked for
+    previa(escolhas(TipoOperacao::Transferencia, "Deposito", kLoja2,
+                    contagem({"7891000000012;4", "7891000000029;2", "7891000000036;1"})));
+    clickAt(child<QPushButton>(grade.get(), "cmd_Gerar"));
+    EXPECT_EQ(celula(1, kPedidoLoja)->text(), "OK");
+    EXPECT_EQ(celula(2, kBaixa)->background().color(), kCorBaixaManual);
+    EXPECT_EQ(linhaDePedidos("codigobarra = '7891000000012'"), QStringList{"2|7891000000012|3-ENTREGUE|4.000|2026-03-15 10:07:30|"});
+
+    ui.answerMsgBox(vbNo);
+    QTest::keyClick(grade.get(), Qt::Key_Escape);
+    EXPECT_EQ(ui.lastPrompt(), "Necessário baixar manualmente 2 itens pendentes\r\n\r\nSair mesmo assim?");
+    EXPECT_EQ(ui.msgBoxes().last().title, "Baixa Pendente");
+    EXPECT_TRUE(grade->isVisible());
+
+    // The equivalent line picked with a double-click.
+    whenModalShows([](QWidget* dialogo) {
+        auto* lista = child<QTableWidget>(dialogo, "Flex1");
+        EXPECT_EQ(lista->item(1, 0)->text(), "7891000000043");
+        doubleClickAt(lista->viewport(), lista->visualItemRect(lista->item(1, 1)).center());
+    });
+    duploClique(2, kBaixa);
+    EXPECT_EQ(linhaDePedidos("codigobarra = '7891000000043'"),
+              QStringList{"2|7891000000043|3-ENTREGUE|2.000|2026-03-15 10:07:30|Baixa Realizada Pelo Produto 7891000000029"});
+    EXPECT_EQ(celula(2, kBaixa)->text(), "OK_M");
+    EXPECT_EQ(celula(2, kPedidoLoja)->text(), "3");
+    EXPECT_EQ(celula(2, kBaixa)->background().color(), kCorBaixaManualFeita);
+
+    // None equivalent: nothing written, the row still marked done.
+    whenModalShows([](QWidget* dialogo) {
+        clickAt(child<QCheckBox>(dialogo, "Check1"), QPoint(6, 6));
+        clickAt(child<QPushButton>(dialogo, "Command1"));
+    });
+    duploClique(3, kBaixa);
+    EXPECT_EQ(celula(3, kBaixa)->text(), "OK_M");
+    EXPECT_EQ(celula(3, kPedidoLoja)->text(), "0");
+    EXPECT_EQ(linhaDePedidos("status LIKE '3%'").size(), 2);
+
+    // Any other cell is copied.
+    duploClique(1, kProduto);
+    EXPECT_EQ(QApplication::clipboard()->text(), "RACAO 1KG");
+    EXPECT_EQ(ui.msgBoxes().last().title, "Copiado para área de transferencia");
+
+    ui.clear();
+    QTest::keyClick(grade.get(), Qt::Key_Escape);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+    EXPECT_FALSE(grade->isVisible());
+}
+
+TEST_F(CollectorScreens, ABoxCodeRegisteredFromThePreviewCountsAgain)
+{
+    previa(escolhas(TipoOperacao::Inventario, kLoja1, kLoja1, contagem({"17891000000019", "17891000000019"}),
+                    CountFileLayout::Code));
+    EXPECT_EQ(celula(1, kProduto)->text(), kNaoEncontrado);
+    ui.answerMsgBox(vbOK);  // the units refused
+    ui.answerMsgBox(vbYes); // count again
+    bool abertoAposRecusa = false;
+    whenModalShows([&abertoAposRecusa](QWidget* dialogo) {
+        // Enter moves from box to box and on to "GRAVAR", which Enter then presses.
+        const auto enter = [](QWidget* onde) {
+            pressEnter(onde);
+            QApplication::processEvents();
+            return QApplication::focusWidget();
+        };
+        auto* dun = child<QLineEdit>(dialogo, "txt_DUN");
+        clickAt(dun);
+        typeKeys(dun, "17891000000019");
+        QWidget* ean = enter(dun);
+        EXPECT_EQ(ean->objectName(), "txt_EAN");
+        typeKeys(ean, "7891000000012");
+        QWidget* unidades = enter(ean);
+        EXPECT_EQ(unidades->objectName(), "txt_FATOR");
+        typeKeys(unidades, "1");
+        QWidget* gravar = enter(unidades);
+        EXPECT_EQ(gravar->objectName(), "CMD_GRAVAR");
+        enter(gravar);
+        abertoAposRecusa = dialogo->isVisible();
+        auto* fator = child<QLineEdit>(dialogo, "txt_FATOR");
+        clickAt(fator);
+        typeKeys(fator, "12");
+        clickAt(child<QPushButton>(dialogo, "CMD_GRAVAR"));
+    });
+    clickAt(child<QPushButton>(grade.get(), "opt_DUN"));
+    EXPECT_TRUE(abertoAposRecusa);
+    EXPECT_TRUE(ui.prompts().contains("Quantidade na Caixa: informe um número inteiro maior que 1."));
+    EXPECT_EQ(celula(1, kCodigo)->text(), "7891000000012");
+    EXPECT_EQ(celula(1, kQtdade)->text(), "24");
+    EXPECT_EQ(celula(1, kProduto)->text(), "RACAO 1KG");
+
+    // A second registration of the box code is a correction.
+    GravaRelacaoDUN("17891000000019", "7891000000029", "6");
+    EXPECT_EQ(rowsProdutos("SELECT DUC, EAN, FATOR FROM relacaoDucEan"), QStringList{"17891000000019|7891000000029|6"});
+}
+
+} // namespace

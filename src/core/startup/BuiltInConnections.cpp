@@ -1,5 +1,6 @@
 #include "core/startup/BuiltInConnections.h"
 
+#include "core/ProcessContext.h"
 #include "platform/Settings.h"
 
 namespace faunora {
@@ -18,6 +19,14 @@ QString builtInCnStringClientes()
     return setting(QStringLiteral("CNSTRING_CLIENTES"),
                    QStringLiteral("Driver={MySQL ODBC 5.2a Driver};Server=192.0.2.20;"
                                   "Database=faunoradb4;User=faunoradb4;Password=zr62917735$;Option=3;"));
+}
+
+QString secondServerCnStringProdutos() { return setting(QStringLiteral("CNSTRING_PRODUTOS2")).trimmed(); }
+
+void useSecondServerCnStringProdutos()
+{
+    if (const QString text = secondServerCnStringProdutos(); !text.isEmpty())
+        CnStringProdutos = text;
 }
 
 } // namespace faunora

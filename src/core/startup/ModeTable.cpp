@@ -20,7 +20,7 @@ const QList<RunMode>& modeTable()
         {u'F', QStringLiteral("GiroFornecedor"), unattended},        // supplier turnover workbook
         {u'G', QStringLiteral("Firebird_GESTAO"), unattended},       // copy of the partner business's data
         {u'J', QStringLiteral("Vet_Geral")},                         // veterinary clinic
-        {u'K', QStringLiteral("MetaAcompanhamento")},                // salesperson performance report
+        {u'K', QStringLiteral("MetaAcompanhamento"), Attendance::UnattendedWithOptionA}, // salesperson performance report
         {u'L', QStringLiteral("Form_LimpaPacotes"), unattended},     // cancellation of unpaid grooming packages
         {u'M', QStringLiteral("MAPEAMENTO_CLIENTE"), unattended},    // customer geocoding and map
         {u'N', QStringLiteral("SobeFotos")},                         // product photo publication

@@ -11,7 +11,7 @@ enum class Attendance {
     Attended,
     Unattended,
     UnattendedWithOptionA, // unattended when the mode and the third character are, as typed, the mode's letter
-                           // and "A" (the automatic run of "X": "XA")
+                           // and "A" (the automatic runs of "X" and "K": "XA", "KA")
 };
 
 struct RunMode {

@@ -2,6 +2,7 @@
 // of the letter, the store chooser and the screen of each mode.
 #include "core/CommandLine.h"
 #include "core/startup/COLETOR_MENU_LOJA.h"
+#include "core/startup/BuiltInConnections.h"
 #include "core/startup/Main.h"
 #include "core/startup/ModeTable.h"
 #include "core/ProcessContext.h"
@@ -40,13 +41,26 @@ TEST(ModeTable, EveryModeNamesItsScreenAndOtherCharactersNone)
     EXPECT_EQ(modeTable().size(), 23);
 }
 
-TEST(ModeTable, BatchModesTheSchedulerAndTheAutomaticInvoiceCheckAreUnattended)
+TEST(ModeTable, BatchModesTheSchedulerAndTheAutomaticInvoiceCheckAndReportAreUnattended)
 {
-    for (const char* command : {"A4", "A41", "b8", "AB", "AC", "Ac0", "AF", "AG", "AL", "AM", "AXA", "ZXA", "A4R"})
+    for (const char* command : {"A4", "A41", "b8", "AB", "AC", "Ac0", "AF", "AG", "AL", "AM", "AXA", "ZXA", "A4R", "AKA", "BKAx"})
         EXPECT_TRUE(isUnattendedCommand(command)) << command;
-    // The invoice check's option is read as typed: a lower-case mode letter or option is interactive.
-    for (const char* command : {"", "A", "A3", "AX", "AXa", "AxA", "ZxA", "AXB", "AK", "AKA", "AT", "A0", "A?"})
+    // The automatic option is read as typed: a lower-case mode letter or option is interactive.
+    for (const char* command : {"", "A", "A3", "AX", "AXa", "AxA", "ZxA", "AXB", "AK", "AkA", "AKa", "AKB", "AT", "A0", "A?"})
         EXPECT_FALSE(isUnattendedCommand(command)) << command;
+}
+
+TEST(BuiltInConnections, TheSecondServerTextReplacesTheProductsTextOnlyWhenSet)
+{
+    CnStringProdutos = "Server=primeiro;Database=faunoradb2;";
+    qunsetenv("FAUNORA_CNSTRING_PRODUTOS2");
+    useSecondServerCnStringProdutos();
+    EXPECT_EQ(CnStringProdutos, "Server=primeiro;Database=faunoradb2;") << "unset: start-up's text stays";
+    qputenv("FAUNORA_CNSTRING_PRODUTOS2", " Server=segundo;Database=faunoradb2;Password=x; ");
+    useSecondServerCnStringProdutos();
+    EXPECT_EQ(CnStringProdutos, "Server=segundo;Database=faunoradb2;Password=x;");
+    qunsetenv("FAUNORA_CNSTRING_PRODUTOS2");
+    resetProcessContext();
 }
 
 class StartupTest : public StoreChainTest {

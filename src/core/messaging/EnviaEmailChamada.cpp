@@ -1,6 +1,7 @@
 #include "core/messaging/EnviaEmailChamada.h"
 
 #include "core/ProcessContext.h"
+#include "platform/ScreenRegistry.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -174,6 +175,14 @@ void EnviaEmailChamada::cmdSend_Click()
         return;
     }
     Timer2->start();
+}
+
+SendResult showMailWindow(EnviaEmailChamada& window)
+{
+    if (mailRunIsUnattended() && !mailFieldsComplete(window.fields()))
+        return SendResult::failure(QString::fromLatin1(kMailFieldsRequired)); // nobody would fill it in
+    showModal(&window);
+    return window.outcome();
 }
 
 } // namespace faunora

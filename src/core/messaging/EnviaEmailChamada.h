@@ -57,4 +57,9 @@ private:
     SendResult m_outcome = SendResult::failure(QStringLiteral("Mensagem não enviada"));
 };
 
+// Shows a mail window modally, as EnviaEmail does, and returns whether it handed its message to the
+// server. In an unattended run a window with a blank field (the attachment apart) is not shown:
+// nobody would fill it in.
+SendResult showMailWindow(EnviaEmailChamada& window);
+
 } // namespace faunora

@@ -101,11 +101,8 @@ SendResult EnviaEmail(const QString& para, const QString& assunto, const QString
                       const QString& nomeRemetente)
 {
     handOverMail(para, assunto, mensagem, anexo, nomeRemetente);
-    auto window = std::make_unique<EnviaEmailChamada>();
-    if (mailRunIsUnattended() && !mailFieldsComplete(window->fields()))
-        return SendResult::failure(QString::fromLatin1(kMailFieldsRequired)); // nobody would fill it in
-    showModal(window.get());
-    return window->outcome();
+    EnviaEmailChamada window;
+    return showMailWindow(window);
 }
 
 } // namespace faunora

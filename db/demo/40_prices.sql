@@ -1,5 +1,6 @@
--- Demo price rows (one product's last cost and sale price, pending for the ERP connector), one
--- scheduled loyalty change, and the central breed list of the pet forms.
+-- Demo price rows (one product's last cost and sale price, pending for the ERP connector), scheduled
+-- loyalty changes (one due today, applied by batch sub-task 0), and the central breed list of the pet
+-- forms.
 USE faunoradb2;
 
 INSERT INTO Precos (tabela, tipopreco, vigenciapadrao, regiao, CodigoProduto, InicioVigencia, Preco, DataSincronia, DataModificacao) VALUES
@@ -8,7 +9,8 @@ INSERT INTO Precos (tabela, tipopreco, vigenciapadrao, regiao, CodigoProduto, In
 
 INSERT INTO PrecosLog (idProduto, Config4Atual, Config4Novo, PrecoAtual, PrecoNovo, DataVigencia, DataModificacao, DataSincronia) VALUES
   ('1002', 'FID-03', 'FID-05', 69.90, 66.40, CURDATE() + INTERVAL 2 DAY, NOW(), '2000-01-01 00:00:00'),
-  ('1002', 'FID-05', 'FID-03', 66.40, 69.90, CURDATE() + INTERVAL 16 DAY, NOW(), '2000-01-01 00:00:00');
+  ('1002', 'FID-05', 'FID-03', 66.40, 69.90, CURDATE() + INTERVAL 16 DAY, NOW(), '2000-01-01 00:00:00'),
+  ('1003', 'FID-10', 'FID-08', 42.50, 44.90, CURDATE(), NOW(), '2000-01-01 00:00:00');
 
 USE faunoradb4;
 

@@ -46,6 +46,8 @@ demo_start() {
   # orders' addresses.
   export FAUNORA_CNPJ_ECOMMERCE="${FAUNORA_CNPJ_ECOMMERCE:-11222333000951}"
   export FAUNORA_NUMERO_LOJA_ECOMMERCE="${FAUNORA_NUMERO_LOJA_ECOMMERCE:-000000017}"
+  # The demo computer is till 1 of its store: the scheduler's till upload (slot "2") copies it unasked.
+  export FAUNORA_NUMERO_PDV="${FAUNORA_NUMERO_PDV-1}"
   # Unattended runs (modes 4, C, ...) keep their log in the demo folder too.
   export FAUNORA_RUN_LOG="${FAUNORA_RUN_LOG:-$DEMO_ROOT/.run/run.log}"
   demo_shop_phones
@@ -85,13 +87,17 @@ demo_stop() {
 
 # The demo program folder DIR as the program finds it in a store: the demo files (product photos, the
 # kiosk's store pictures; files already there are kept), the ERP's scheduled prices for the upload
-# (mode "8", dated from today: written anew every time) and the local files with their demo rows.
+# (mode "8", dated from today: written anew every time), the ERP's and a till's FoxPro tables and the
+# local files with their demo rows.
 demo_home() {
   local home="$1" seed name target
   mkdir -p "$home/superdb"
   cp -rn "$DEMO_ROOT/db/demo/files/." "$home/"
   python3 "$DEMO_ROOT/scripts/lib/demo-precosnc.py" "$DEMO_ROOT/db/demo/erp/precosnc.txt" \
     "$home/superdb/precosnc.dbf"
+  # The ERP's product and operator tables (mode "4", sub-task 0) and a till's product and customer
+  # tables (mode "B", sub-task 2), written anew every time.
+  python3 "$DEMO_ROOT/scripts/lib/demo-foxpro-tables.py" "$DEMO_ROOT/db/demo" "$home"
   # The shop platform's order workbook for "Importar" (mode "D" at the head office), dated from today.
   mkdir -p "$home/PEDIDOS_ECOMMERCE"
   python3 "$DEMO_ROOT/scripts/lib/demo-shop-workbook.py" "$DEMO_ROOT/db/demo/shop/pedidos.txt" \

@@ -13,7 +13,7 @@ inline const QSet<QString>& laterWorkScreens()
     static const QSet<QString> names = {
         QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral("TOTEM_CELULAR"),      // kiosk sign-up
         QStringLiteral("MetaAcompanhamento"), QStringLiteral("GiroFornecedor"),     // reports
-        QStringLiteral("Firebird_GESTAO"), QStringLiteral("ValidaBematech"),        // batch
+        QStringLiteral("Firebird_GESTAO"),                                          // batch
         QStringLiteral("MAPEAMENTO_CLIENTE"),
     };
     return names;

@@ -4,11 +4,11 @@
 -- distribution centre does not list.
 USE faunoradb2;
 
-INSERT INTO TelaPedido (idTelaPedido, CodBarra, Descricao, Modelo, EstCD, Estoq, Giro1Mes, Pedido, `SugestãoOriginal`, CodLive,
+INSERT INTO TelaPedido (idTelaPedido, CodBarra, Descricao, Modelo, EstCD, Estoq, Giro1Mes, Pedido, `SugestãoOriginal`, CodFornecedor, CodLive,
                         Departamento, Grupo, Loja, TempoProjetado, Preco, Mkup, Prcompra, Base, Desconto, ChaveURL,
                         LocalPedido, status, dataPedido)
 SELECT DATE_FORMAT(o.dia, CONCAT('%Y/%m/%d ', o.hora)), p.cod_alt, p.descr, p.config3, 40 + p.codigo % 30,
-       p.codigo % 9, 2 + p.codigo % 7, o.fator * (1 + p.codigo % 6), o.fator * (1 + p.codigo % 6), p.codigo, p.config1,
+       p.codigo % 9, 2 + p.codigo % 7, o.fator * (1 + p.codigo % 6), o.fator * (1 + p.codigo % 6), p.codigo_fornecedor, p.codigo, p.config1,
        p.config2, o.loja, o.dias, p.preco, ROUND((p.preco / p.PRCOMPRA - 1) * 100), p.PRCOMPRA, p.prcompra_base,
        p.prcompra_DESCONTO, o.chave, IF(p.codigo % 5 = 0, 'CD', 'FORNECEDOR'), o.status, o.dia
 FROM produtos p

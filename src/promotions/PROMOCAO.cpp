@@ -36,7 +36,7 @@ const QColor kYellow(255, 255, 0);
 // The widths of the original, with room for whole dates and types in today's font; IMAGEM was one
 // pixel wide and stays out of sight.
 const FlexColumn kColumns[] = {
-    {"ID", 550},    {"COD", 650},          {"DESCRICAO", 4500},  {"TIPO", 1300}, {"ARG1", 700},  {"ARG2", 700},
+    {"ID", 550},    {"COD", 650},          {"DESCRICAO", 4500},  {"TIPO", 1300}, {"ARG1", 1000}, {"ARG2", 1000},
     {"ARG3", 1000}, {"DATA INICIO", 1300}, {"DATA FINAL", 1300}, {"EXIBE", 650}, {"IMAGEM", 0}, {"LOJAS", 2500},
 };
 
@@ -107,8 +107,11 @@ void PROMOCAO::buildRecordFields()
     setTypingLimit(m_tipo->lineEdit(), 20);
     m_tipo->setGeometry(twipsRect(kBoxLeft, 120 + kRowHeight * 2, 2040, 300));
     connect(m_tipo, &QComboBox::currentTextChanged, this, &PROMOCAO::AplicaTipo);
+    // The type's wording takes two lines where it needs them, beside the short argument boxes.
     m_template = makeLabel(this, QStringLiteral(" "), QStringLiteral("LBL_PROMOCAO"));
-    m_template->setGeometry(twipsRect(4800, 120 + kRowHeight * 2, 2940, 300));
+    m_template->setGeometry(twipsRect(4800, 120 + kRowHeight * 2, 2940, 300 + kRowHeight));
+    m_template->setWordWrap(true);
+    m_template->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const char* const argNames[] = {"TXT_ARG1", "TXT_ARG2", "TXT_ARG3"};
     const int argWidths[] = {1500, 1500, 3000};

@@ -1,7 +1,10 @@
 // The promotion register (mode "P"): the list and its filters, new promotions for one or several
 // products with the online-shop offer, editing, deleting, the poster mark and the type captions.
+#include "core/gallery/ScreenGallery.h"
 #include "platform/ScreenRegistry.h"
 #include "promotions/PROMOCAO.h"
+#include "promotions/PromotionTypes.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 #include "PromotionsTest.h"
 
@@ -207,6 +210,21 @@ TEST_F(PromocaoTest, TheListsByTheirFilters)
     clica("CMD_SALVAR");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM promocoes").toInt(), 6);
     EXPECT_TRUE(caixa("TXT_CODIGO")->isReadOnly());
+}
+
+// Every type's wording and the prices of the list are read whole.
+TEST_F(PromocaoTest, TypeWordingsAndListedPricesAreShownWhole)
+{
+    insertPromotion({.codigo = 101, .descr = "CAMA PET REDONDA M", .tipo = "DE_POR", .arg1 = "1.129,90", .arg2 = "999,90",
+                     .inicio = kToday.addDays(-250), .fim = kToday.addDays(-1), .exibe = 1, .loja = "01,", .cartaz = 0});
+    abre();
+    clickAt(child<QPushButton>(m_tela.get(), "CMD_NOVO"));
+    for (const PromotionType& t : promotionTypes()) {
+        tipo()->setCurrentText(QString::fromLatin1(t.code));
+        EXPECT_EQ(legenda("LBL_PROMOCAO"), QString::fromUtf8(t.caption));
+        const QStringList faults = geometryFaults(m_tela.get());
+        EXPECT_TRUE(faults.isEmpty()) << t.code << ":\n" << faults.join('\n').toStdString();
+    }
 }
 
 TEST_F(PromocaoTest, TypesSetCaptionsBoxesAndPrices)

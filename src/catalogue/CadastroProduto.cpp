@@ -109,7 +109,8 @@ void CadastroProduto::montaTopo()
     aoEvento(m_boxes.value("txt_Descr"), QEvent::MouseButtonDblClick, [this] { copia(texto("txt_Descr")); }, true);
     m_inativo = marca(this, "chk_Inativo", QStringLiteral("Inativo Compra"), QRect(635, 12, 140, 22));
     m_aguardando = makeLabel(this, textoAguardando(0), QStringLiteral("lbl_cadastroNovo"));
-    m_aguardando->setGeometry(785, 12, 310, 22);
+    m_aguardando->setGeometry(785, 4, 310, 36); // two lines where the count needs them
+    m_aguardando->setWordWrap(true);
     m_aguardando->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     m_aguardando->hide();
 

@@ -1,5 +1,6 @@
 #include "catalogue/CadastroProduto.h"
 #include "catalogue/ProductCost.h"
+#include "core/gallery/ScreenGallery.h"
 #include "core/screens/GridRowSource.h"
 #include "platform/ScreenRegistry.h"
 #include "support/ScriptedUi.h"
@@ -143,6 +144,8 @@ TEST_F(CadastroProdutoTest, LoadShowsTheProductWithItsFigures)
               QString::fromUtf8("Fornecedor possui 1 produtos aguardando liberação"));
     EXPECT_TRUE(child<QLabel>(m_tela.get(), "lbl_cadastroNovo")->isVisible());
     EXPECT_TRUE(child<QPushButton>(m_tela.get(), "cmd_liberarCadastro")->isVisible());
+    const QStringList faults = geometryFaults(m_tela.get());
+    EXPECT_TRUE(faults.isEmpty()) << "the notice is read whole:\n" << faults.join('\n').toStdString();
 }
 
 TEST_F(CadastroProdutoTest, UnknownOrInvalidCodeClearsTheScreenAndSavesNothing)

@@ -29,7 +29,7 @@ namespace {
 
 const QString kEnviar = QStringLiteral("Enviar SMS");
 const QString kCodesNeeded = QStringLiteral("Precisa Salvar a Lista de Codigos primeiro");
-const FlexColumn kGridColumns[] = {{"Celular", 1100}, {"Mensagem", 8000}, {"", 1200}};
+const FlexColumn kGridColumns[] = {{"Celular", 1500}, {"Mensagem", 8000}, {"", 1200}}; // whole mobile numbers
 
 // Every lower-case "xxx" of the template is raised when the box loses the focus.
 class RaisePlaceholder : public QObject {

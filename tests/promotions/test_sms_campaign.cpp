@@ -1,6 +1,7 @@
 // The text-message campaign screen: the phone list by filter, workbook, text file and hand, the
 // template with its codes, the send grid, the log and the sending through the gateway template.
 #include "core/ProcessContext.h"
+#include "core/gallery/ScreenGallery.h"
 #include "platform/FileDialog.h"
 #include "promotions/CampaignAudience.h"
 #include "promotions/CampaignMessages.h"
@@ -474,7 +475,9 @@ TEST_F(CampaignSendTest, TheMessageFileAndTheWorkbook)
     click("CMD_ENVIA_SMS");
     EXPECT_TRUE(QFile::exists(m_folder.filePath("envio.xlsx")));
     EXPECT_EQ(m_gateway.requestCount(), 0);
-    // A double-click on a cell shows it.
+    // The numbers are read whole; a double-click on a cell shows its message.
+    const QStringList faults = geometryFaults(get<QTableWidget>("Flex1")->window());
+    EXPECT_FALSE(faults.join('\n').contains("column 0 of Flex1")) << faults.join('\n').toStdString();
     emit get<QTableWidget>("Flex1")->cellDoubleClicked(0, 1);
     EXPECT_EQ(m_ui.lastPrompt(), "Oi ANA,\ncupom  0010000012");
     EXPECT_EQ(m_ui.msgBoxes().last().title, "Exibir SMS");

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -93,7 +94,10 @@ void Pedido_Valida_Grid::mostraPedido()
 void Pedido_Valida_Grid::mostraAviso()
 {
     const OrderPreview& p = *m_pedido;
-    m_aviso->setText(p.aviso);
+    // The manager's message comes in lines ("DATA DO PEDIDO:", the date): the banner has room for
+    // one, so they stand side by side and the order's date is read.
+    static const QRegularExpression quebras(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    m_aviso->setText(QString(p.aviso).trimmed().replace(quebras, QStringLiteral("  ")));
     m_aviso->setVisible(p.avisoVisivel);
     if (p.avisoAprovacao) {
         m_aviso->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 255);"));

@@ -2,6 +2,7 @@
 #include "PurchasingTest.h"
 
 #include "core/CommandLine.h"
+#include "core/gallery/ScreenGallery.h"
 #include "platform/ScreenRegistry.h"
 #include "purchasing/Pedido_Valida_Grid.h"
 #include "support/Controls.h"
@@ -106,6 +107,11 @@ TEST_F(OrderStatesTest, SentOrderIsReadOnlyWithTheManagersMessage)
         auto* aviso = child<QLabel>(tela.get(), "lbl_aviso_status");
         EXPECT_TRUE(aviso->isVisibleTo(tela.get()));
         EXPECT_TRUE(aviso->text().startsWith("VISUALIZAÇÃO-BLOQUEADO P/ EDIÇÃO"));
+        // Every line of the message is read, the order's date too.
+        EXPECT_EQ(aviso->text(), QStringLiteral("VISUALIZAÇÃO-BLOQUEADO P/ EDIÇÃO  DATA DO PEDIDO:  2026/03/01 10:00:00"));
+        tela->show();
+        const QStringList faults = geometryFaults(tela.get());
+        EXPECT_FALSE(faults.join('\n').contains("lbl_aviso_status")) << faults.join('\n').toStdString();
         for (const char* nome : {"cmd_arredondar", "txt_arredonda", "txt_periodo", "cmd_Calcula", "CMD_IMPORTA",
                                  "CMD_FECHA_PEDIDO", "CMD_PRECO_SALVA"})
             EXPECT_FALSE(child<QWidget>(tela.get(), nome)->isEnabled()) << estado << " " << nome;

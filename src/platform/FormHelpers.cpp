@@ -2,6 +2,7 @@
 
 #include "platform/FontFaces.h"
 
+#include <QCalendarWidget>
 #include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
@@ -101,22 +103,61 @@ private:
     }
 };
 
-// Gives every push button of the program the wrapped caption, as it is first polished.
-class CaptionsWrap : public QObject {
+// A calendar's day names in the form its columns can hold: the short names ("qua.") where they fit,
+// else their first letters, never a name cut to "q…".
+class CalendarDayNames : public QObject {
 public:
-    using QObject::QObject;
+    explicit CalendarDayNames(QCalendarWidget* calendar) : QObject(calendar), m_calendar(calendar)
+    {
+        if (QTableView* days = calendar->findChild<QTableView*>())
+            days->viewport()->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Polish)
-            if (auto* button = qobject_cast<QPushButton*>(watched); button && !button->property(kWrapped).toBool()) {
-                button->setProperty(kWrapped, true);
-                button->installEventFilter(new WrappedCaption(button));
-            }
+        if (event->type() == QEvent::Resize)
+            fit(static_cast<QWidget*>(watched)->width());
         return false;
     }
 
 private:
-    static constexpr const char* kWrapped = "faunoraWrappedCaption";
+    void fit(int width)
+    {
+        const bool weekNumbers = m_calendar->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader;
+        const int column = width / (weekNumbers ? 8 : 7);
+        const QFontMetrics metrics(m_calendar->font());
+        const int margin = m_calendar->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_calendar) + 1;
+        int widest = 0;
+        for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+            widest = std::max(widest, metrics.horizontalAdvance(m_calendar->locale().dayName(day, QLocale::ShortFormat)));
+        const auto format = widest + 2 * margin <= column ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames;
+        if (m_calendar->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader && m_calendar->horizontalHeaderFormat() != format)
+            m_calendar->setHorizontalHeaderFormat(format);
+    }
+
+    QCalendarWidget* m_calendar;
+};
+
+// Gives every push button of the program the wrapped caption, and every calendar day names that fit,
+// as each is first polished.
+class WidgetLooks : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Polish || watched->property(kFitted).toBool())
+            return false;
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            button->setProperty(kFitted, true);
+            button->installEventFilter(new WrappedCaption(button));
+        } else if (auto* calendar = qobject_cast<QCalendarWidget*>(watched)) {
+            calendar->setProperty(kFitted, true);
+            new CalendarDayNames(calendar);
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kFitted = "faunoraFittedLook";
 };
 
 } // namespace
@@ -127,7 +168,7 @@ void installWrappingCaptions()
     if (installed || !QCoreApplication::instance())
         return;
     installed = true;
-    QCoreApplication::instance()->installEventFilter(new CaptionsWrap(QCoreApplication::instance()));
+    QCoreApplication::instance()->installEventFilter(new WidgetLooks(QCoreApplication::instance()));
 }
 
 void selectAllOnFocus(QLineEdit* box) { watchFocusOf(box, new SelectAll(box)); }

@@ -56,7 +56,8 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
 }
 
 // A push button's caption that does not fit on one line wraps onto more lines at its own font size,
-// never shrinking or being cut (installed for every button by the application object).
+// never shrinking or being cut; a calendar whose columns cannot hold the short day names ("qua.")
+// shows their first letters (installed for every button and calendar by the application object).
 void installWrappingCaptions();
 
 // Bold "Courier New" (a fixed-width face where the machine lacks it) of the given size.

@@ -4,6 +4,7 @@
 #include "platform/FormHelpers.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
 #include <QFontInfo>
@@ -282,4 +283,19 @@ TEST(FormHelpers, LongCaptionsWrapAtTheirOwnSize)
     EXPECT_EQ(bands, 2) << "two lines of caption";
     EXPECT_EQ(button->font().pointSizeF(), 10.0) << "never shrunk";
     EXPECT_EQ(button->text(), "ALTERACOES DE PRECO");
+}
+
+// A calendar too narrow for "qua." shows the days' first letters, never "q…"; a wide one the names.
+TEST(FormHelpers, CalendarDayNamesFitTheirColumns)
+{
+    QCalendarWidget narrow;
+    narrow.resize(200, 160);
+    narrow.show();
+    EXPECT_EQ(narrow.horizontalHeaderFormat(), QCalendarWidget::SingleLetterDayNames);
+    QCalendarWidget wide;
+    wide.resize(420, 200);
+    wide.show();
+    EXPECT_EQ(wide.horizontalHeaderFormat(), QCalendarWidget::ShortDayNames);
+    narrow.resize(420, 200);
+    EXPECT_EQ(narrow.horizontalHeaderFormat(), QCalendarWidget::ShortDayNames) << "widened, it shows the names again";
 }

@@ -451,10 +451,18 @@ void findCutCells(const QTableView* view, const QList<int>& columns, QStringList
     }
 }
 
+// The grid of a control, or of the days of a calendar (its day names and numbers are its cells).
+const QTableView* gridOf(const QWidget* w)
+{
+    if (qobject_cast<const QCalendarWidget*>(w))
+        return w->findChild<const QTableView*>();
+    return qobject_cast<const QTableView*>(w);
+}
+
 void findCutGrids(const QList<const QWidget*>& controls, QStringList* faults)
 {
     for (const QWidget* w : controls) {
-        const auto* view = qobject_cast<const QTableView*>(w);
+        const QTableView* view = gridOf(w);
         if (!view || !view->model())
             continue;
         const QList<int> columns = shownColumns(view);

@@ -197,6 +197,11 @@ QLabel* makeHintLabel(QWidget* parent, const QString& name)
 {
     QLabel* hint = makeLabel(parent, QString(), name);
     paintBackground(hint, kClinicHintYellow);
+    // Its room is kept while it is hidden: showing it moves nothing, so a click aimed at a button
+    // lands on it.
+    QSizePolicy room = hint->sizePolicy();
+    room.setRetainSizeWhenHidden(true);
+    hint->setSizePolicy(room);
     hint->hide();
     return hint;
 }

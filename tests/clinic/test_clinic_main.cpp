@@ -5,12 +5,15 @@
 #include "clinic/Vet_Geral.h"
 #include "core/startup/EndRun.h"
 #include "platform/RecordSet.h"
+#include "support/RealEvents.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -174,6 +177,38 @@ TEST_F(ClinicMainTest, NewPetRowLivesOnlyUntilCancelOrExit)
     EXPECT_EQ(petRows(), 2);
     screen->close(); // the close box asks nothing and keeps nothing
     EXPECT_EQ(petRows(), 1);
+}
+
+// The hint a field shows when clicked takes no room from its panel's buttons: a click aimed at
+// "Salvar" where it was seen lands on it (the client's panel, the tallest, and the pet's).
+TEST_F(ClinicMainTest, AFieldsHintMovesNoButton)
+{
+    addClient(1, "CARLA");
+    addPet(4, 1, "REX");
+    open();
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    const struct {
+        const char* alterar;
+        const char* salvar;
+        const char* dica;
+        QWidget* campo;
+    } panels[] = {{"cmd_CL_ALTERAR", "cmd_CL_SALVAR", "lbl_CL_STATUS", cl(2)},
+                  {"cmd_pet_ALTERAR", "cmd_pet_SALVAR", "lbl_PET_STATUS", pet(2)}};
+    for (const auto& p : panels) {
+        editPet(p.alterar);
+        auto* salvar = child<QPushButton>(screen.get(), p.salvar);
+        int saves = 0;
+        const QMetaObject::Connection counting = QObject::connect(salvar, &QPushButton::clicked, [&saves] { ++saves; });
+        const QRect seen(salvar->mapTo(screen.get(), QPoint()), salvar->size());
+        clickAt(p.campo);
+        EXPECT_TRUE(child<QLabel>(screen.get(), p.dica)->isVisible()) << p.dica;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(QRect(salvar->mapTo(screen.get(), QPoint()), salvar->size()), seen) << p.salvar;
+        clickAt(screen.get(), seen.center());
+        EXPECT_EQ(saves, 1) << p.salvar;
+        QObject::disconnect(counting);
+    }
 }
 
 TEST_F(ClinicMainTest, NewPetNeedsAClient)

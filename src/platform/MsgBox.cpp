@@ -6,10 +6,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
@@ -73,6 +76,30 @@ int defaultIndex(int style, int count)
     return index < count ? index : 0;
 }
 
+QRect availableScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// A prompt of more lines than the screen holds (a list of refused rows) shows its first lines and
+// how many follow; the whole text goes to the box's details, which scroll. The box never grows
+// past the screen.
+void fitToScreen(QMessageBox* box, const QString& prompt)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = prompt.split(lineBreak);
+    const QFontMetrics metrics(box->font());
+    constexpr int kRoomForTheRest = 220; // title, icon, buttons and margins
+    const int fitting = std::max(5, (availableScreen().height() - kRoomForTheRest) / metrics.lineSpacing());
+    if (lines.size() <= fitting)
+        return;
+    const int shown = fitting - 2;
+    box->setText(lines.mid(0, shown).join(u'\n') + QStringLiteral("\n\n... e mais %1 linhas (veja os detalhes).")
+                                                      .arg(lines.size() - shown));
+    box->setDetailedText(lines.join(u'\n'));
+}
+
 int showRealMsgBox(const MsgBoxCall& call)
 {
     const std::unique_ptr<QMessageBox> box = makeMessageBox(call);
@@ -100,6 +127,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MsgBoxCall& call)
     box->setDefaultButton(specs[defaultIndex(call.buttons, specs.size())].button);
     if (call.buttons & vbSystemModal)
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    fitToScreen(box.get(), call.prompt);
     return box;
 }
 
@@ -112,6 +140,12 @@ std::unique_ptr<QInputDialog> makeInputDialog(const InputBoxCall& call)
     dialog->setTextValue(call.defaultText);
     dialog->setOkButtonText(buttonText(vbOK));
     dialog->setCancelButtonText(buttonText(vbCancel));
+    // The text offered is shown whole (a description of 120 characters being corrected), within the
+    // screen.
+    if (auto* box = dialog->findChild<QLineEdit*>()) {
+        const int offered = box->fontMetrics().horizontalAdvance(call.defaultText) + 2 * box->fontMetrics().averageCharWidth();
+        box->setMinimumWidth(std::min(offered, availableScreen().width() * 8 / 10));
+    }
     return dialog;
 }
 

@@ -11,7 +11,11 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QInputDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -81,6 +85,33 @@ TEST(MsgBox, RealBoxesSpeakPortuguese)
     EXPECT_EQ(input->textValue(), "7");
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copiar") << "Qt's own texts too";
     EXPECT_EQ(QLocale().monthName(12), "dezembro") << "and its calendars";
+}
+
+// A list of hundreds of misfits never makes a box taller than the screen: the first lines, how many
+// more, and the whole list in the details; a long text offered in an input box is shown whole.
+TEST(MsgBox, RealBoxesStayWithinTheScreen)
+{
+    QStringList misfits;
+    for (int i = 1; i <= 200; ++i)
+        misfits << QStringLiteral("Linha %1: produto 7891000%2 sem preço").arg(i).arg(i, 6, 10, QChar('0'));
+    const QString prompt = "Produtos não encontrados:\r\n" + misfits.join("\r\n");
+    const std::unique_ptr<QMessageBox> box = makeMessageBox({prompt, vbOKOnly, "Preços"});
+    box->show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(box->height(), screen.height());
+    EXPECT_TRUE(box->text().contains("Linha 1: produto 7891000000001 sem preço"));
+    EXPECT_FALSE(box->text().contains("Linha 200:"));
+    EXPECT_TRUE(box->text().contains(QRegularExpression("e mais \\d+ linhas")));
+    EXPECT_TRUE(box->detailedText().contains("Linha 200: produto 7891000000200 sem preço"));
+    const std::unique_ptr<QMessageBox> shortBox = makeMessageBox({"Confirma?", vbYesNo, "Atenção"});
+    EXPECT_TRUE(shortBox->detailedText().isEmpty());
+
+    const QString description(120, 'W');
+    const std::unique_ptr<QInputDialog> input = makeInputDialog({"Digite a descrição", "Alterar Descrição", description});
+    input->show();
+    auto* typed = input->findChild<QLineEdit*>();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_GE(typed->width(), std::min(typed->fontMetrics().horizontalAdvance(description), screen.width() * 8 / 10));
 }
 
 TEST(MsgBox, UnattendedRunsAnswerWithTheDefaultButton)

@@ -29,7 +29,7 @@ namespace faunora {
 
 namespace {
 
-const FlexColumn kResultColumns[] = {{"", 1000}, {"", 6700}, {"", 1500}, {"", 1000}};
+const FlexColumn kResultColumns[] = {{"", 1000}, {"", 6400}, {"", 1800}, {"", 1000}}; // whole barcodes
 const FlexColumn kQueueColumns[] = {{"Cód", 500},     {"Descri", 5000},  {"DAC", 500}, {"b1", 500},
                                     {"codigo", 1800}, {"codigo2", 1800}, {"", 1000}};
 constexpr int kBarcodeLength = 12;
@@ -137,11 +137,13 @@ void codbar1::buildOptions()
     m_printExpiry = option(frame, "Option8", QStringLiteral("Imprimir Validade"), twipsRect(120, 570, 2280, 285));
     QRadioButton* none = option(frame, "Option9", QString::fromUtf8("Não Imprimir"), twipsRect(120, 870, 2280, 285));
     none->setChecked(true);
-    m_monthsCaption =
-        placedLabel(frame, "lbl_val", QStringLiteral("Prazo:        (Meses)"), twipsRect(120, 1170, 1800, 255));
-    m_months = placedBox(frame, "txt_val", twipsRect(720, 1140, 600, 315), QStringLiteral("24"));
-    m_monthsCaption->setVisible(false);
-    m_months->setVisible(false);
+    // The caption's two words stand on either side of the box ("Prazo: [24] (Meses)"), neither under it.
+    m_monthsCaption = placedLabel(frame, "lbl_val", QStringLiteral("Prazo:"), twipsRect(120, 1170, 600, 255));
+    m_months = placedBox(frame, "txt_val", twipsRect(720, 1170, 600, 300), QStringLiteral("24"));
+    setTypingLimit(m_months, 3); // months
+    m_monthsUnit = placedLabel(frame, "lbl_val_meses", QStringLiteral("(Meses)"), twipsRect(1380, 1170, 1000, 255));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_monthsCaption, m_months, m_monthsUnit})
+        w->setVisible(false);
     for (QRadioButton* choice : {m_printPrice, m_printExpiry, none})
         connect(choice, &QRadioButton::clicked, this, &codbar1::showMonths);
 }
@@ -199,6 +201,7 @@ bool codbar1::eventFilter(QObject* watched, QEvent* event)
 void codbar1::showMonths()
 {
     m_monthsCaption->setVisible(m_printExpiry->isChecked());
+    m_monthsUnit->setVisible(m_printExpiry->isChecked());
     m_months->setVisible(m_printExpiry->isChecked());
 }
 

@@ -61,6 +61,7 @@ private:
     QLineEdit* m_startRow = nullptr;    // Text5
     QLineEdit* m_months = nullptr;      // txt_val
     QLabel* m_monthsCaption = nullptr;  // lbl_val
+    QLabel* m_monthsUnit = nullptr;     // lbl_val_meses
     QRadioButton* m_printPrice = nullptr;
     QRadioButton* m_printExpiry = nullptr;
     QImage m_sample; // the screen's own drawing surface of the samples

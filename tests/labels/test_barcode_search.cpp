@@ -1,11 +1,13 @@
 // The barcode label queue's product search: F10 whatever the modifiers, the typed start of a
 // description upper-cased and bound, every product for an empty answer.
 #include "LabelDbTest.h"
+#include "core/gallery/ScreenGallery.h"
 #include "labels/codbar1.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 
 using namespace faunora;
@@ -60,4 +62,8 @@ TEST_F(BarcodeSearchTest, F10ListsTheProductsWhoseDescriptionBeginsWithTheText)
     ui.answerInputBox("");
     screen.search();
     EXPECT_EQ(found(screen).size(), 3) << "an empty answer lists every product";
+    // Barcodes are read whole; the expiry's months box stands between its caption's words.
+    screen.findChild<QRadioButton*>("Option8")->click();
+    const QStringList faults = geometryFaults(&screen);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }

@@ -68,8 +68,10 @@ TOTEM::TOTEM(QWidget* parent) : QWidget(parent)
     QFont small(QStringLiteral("MS Sans Serif"));
     small.setPointSizeF(8.25);
     small.setBold(true);
+    // Centred in its box, so the "V" keeps clear of the window's edge.
     colouredLabel(this, QStringLiteral("Versao"), QStringLiteral("V. ") + kProgramVersion.text(),
-                  twipsRect(0, 0, 1005, 285), small, QStringLiteral("background-color: rgb(0,192,0);"));
+                  twipsRect(0, 0, 1005, 285), small, QStringLiteral("background-color: rgb(0,192,0);"))
+        ->setAlignment(Qt::AlignCenter);
     m_text1 = makeBox(this, QStringLiteral("Text1"));
     m_text1->setGeometry(twipsRect(11520, 10980, 3075, 285));
     connect(m_text1, &QLineEdit::returnPressed, this, &TOTEM::lookUp);

@@ -33,8 +33,9 @@ const QColor kNavy(0, 0, 128);
 const QColor kRed(255, 0, 0);
 
 // The product code travels out of sight.
-const FlexColumn kColumns[PriceListColumns] = {{"Codigo", 1800}, {"Descrição", 5000}, {"Preço", 800},
-                                               {"Modelo", 1350}, {"CodLive", 0},      {"Fidelidade", 850}};
+// The loyalty price's title shown whole; the description gives up the room.
+const FlexColumn kColumns[PriceListColumns] = {{"Codigo", 1800}, {"Descrição", 4500}, {"Preço", 800},
+                                               {"Modelo", 1350}, {"CodLive", 0},      {"Fidelidade", 1350}};
 
 // The red strike-through of the "from" price: a thick line from one corner of its box to the other.
 class StrikeLine : public QWidget {
@@ -85,12 +86,16 @@ QLabel* priceLabel(QWidget* parent, const char* name, const QRect& twipsBox, dou
 void place(QLabel* label, const LayoutLabel& layout)
 {
     label->setText(layout.text);
-    if (layout.top >= 0)
-        label->move(label->x(), twips(layout.top));
     if (layout.size > 0) {
         QFont font = label->font();
         font.setPointSizeF(layout.size);
         label->setFont(font);
+    }
+    if (layout.top >= 0) {
+        // The text stands where the layout puts it, unless the window's bottom would cut it.
+        constexpr int kBottomMargin = 3;
+        const int lowest = label->parentWidget()->height() - label->fontMetrics().height() - kBottomMargin;
+        label->move(label->x(), std::min(twips(layout.top), lowest));
     }
     label->setVisible(layout.visible);
 }

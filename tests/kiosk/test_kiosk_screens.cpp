@@ -85,7 +85,14 @@ TEST_F(KioskScreens_, TheMainScreenIsABorderlessKioskWindowWithItsQuadrants)
     EXPECT_EQ(totem.size(), QSize(1024, 768));
     EXPECT_TRUE(totem.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(totem.windowFlags().testFlag(Qt::Tool)); // not in the task bar
-    EXPECT_TRUE(child<QLabel>(&totem, "Versao")->text().startsWith("V. "));
+    auto* version = child<QLabel>(&totem, "Versao");
+    EXPECT_TRUE(version->text().startsWith("V. "));
+    // The version keeps clear of the window's left edge: its first columns are only its green.
+    totem.show();
+    const QImage versionPixels = version->grab().toImage();
+    for (int y = 0; y < versionPixels.height(); ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(versionPixels.pixelColor(x, y), QColor(0, 192, 0)) << x << "," << y;
     EXPECT_EQ(child<QWidget>(&totem, "Image2")->geometry(), QRect(516, 0, 508, 382));
     EXPECT_EQ(child<QWidget>(&totem, "Text1")->geometry(), QRect(768, 732, 205, 19));
     EXPECT_EQ(child<QWidget>(&totem, "Image1")->focusPolicy(), Qt::NoFocus);

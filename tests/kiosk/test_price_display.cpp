@@ -1,5 +1,6 @@
 // The price display: the layout by promotion type, the loyalty band, the list of a description
 // look-up, its keys and five-second close, and the photo box with its download and wrong-photo notice.
+#include "core/gallery/ScreenGallery.h"
 #include "core/routines/LoyaltyFactors.h"
 #include "imaging/PictureBox.h"
 #include "kiosk/PriceLayout.h"
@@ -165,8 +166,22 @@ TEST_F(PriceDisplay_, TheDisplaysOwnPromotionQueryLaysOutDePorStruckThrough)
     EXPECT_EQ(child<QLabel>(display.get(), "LBL_PRECO")->font().pointSizeF(), 48);
     EXPECT_TRUE(visible("Line1"));
     EXPECT_EQ(text("LBL_PROMO"), "R$ 79,90");
-    EXPECT_EQ(child<QLabel>(display.get(), "LBL_PROMO")->y(), twips(4230));
+    EXPECT_LE(child<QLabel>(display.get(), "LBL_PROMO")->y(), twips(4230));
     EXPECT_FALSE(visible("LBL_FIDELIDADE"));
+}
+
+// "Pague 3  Leve 4" at its size stands whole above the window's bottom.
+TEST_F(PriceDisplay_, APayAndTakeOfferIsNotCutByTheWindowsBottom)
+{
+    promotion(123, "PAGLEV", "3", "4");
+    handOver({123, "RACAO CAES 15KG", "b", 100.0, "", "", "", "", ""});
+    open();
+    auto* promo = child<QLabel>(display.get(), "LBL_PROMO");
+    EXPECT_EQ(promo->text(), "Pague 3  Leve 4");
+    EXPECT_LT(promo->y() + promo->fontMetrics().height(), display->height() - 2);
+    EXPECT_GE(promo->y(), twips(4230) - 10) << "close to its place";
+    const QStringList faults = geometryFaults(display.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(PriceDisplay_, OutraPKeepsItsArgumentAsEnteredAtItsOwnPlaceAndSize)
@@ -196,6 +211,8 @@ TEST_F(PriceDisplay_, ADescriptionLookUpListsTheMatchesAndAClickShowsAnother)
     EXPECT_EQ(list->item(1, 5)->text(), "");
     EXPECT_EQ(text("LBL_DESCR"), "PETISCO A");
     EXPECT_EQ(text("LBL_FIDELIDADE"), "Cliente Fidelidade paga mais barato: R$ 9,50");
+    const QStringList faults = geometryFaults(display.get());
+    EXPECT_TRUE(faults.isEmpty()) << "the list's titles and values are read whole:\n" << faults.join('\n').toStdString();
 
     timer()->stop();
     list->setCurrentCell(2, 1);

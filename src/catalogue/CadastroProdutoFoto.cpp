@@ -14,7 +14,8 @@ CadastroProdutoFoto::CadastroProdutoFoto(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("FotoProduto"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twips(10200), twips(10200));
-    setStyleSheet(QStringLiteral("CadastroProdutoFoto { background-color: black; }"));
+    // By its name: a selector of the class would need its namespaced name and match nothing else.
+    setStyleSheet(QStringLiteral("#CadastroProdutoFoto { background-color: black; }"));
     m_foto = std::make_unique<ProductPhotoBox>(this, twipsRect(90, 90, 10000, 10000));
     m_foto->CarregaFoto(Parametro[20].toString());
     onEscape(this, [this] { close(); });

@@ -209,6 +209,8 @@ TEST_F(OnlineTest, PhotoBoxFollowsTheProductAndTheFotoButtonFetches)
     Parametro[20] = "7890101";
     CadastroProdutoFoto grande;
     EXPECT_EQ(grande.foto().box()->image().pixelColor(grande.foto().box()->innerWidth() / 2, 10), QColor(Qt::blue));
+    grande.show();
+    EXPECT_EQ(grande.grab().toImage().pixelColor(2, 2), QColor(Qt::black)) << "the frame around the photo is black";
 }
 
 TEST_F(OnlineTest, PublishingAwaitsTheProgramAndMarksTheListedProducts)

@@ -39,13 +39,21 @@ void makeKioskScreen(QWidget* window, const QString& name, const QString& captio
     window->setWindowTitle(caption);
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     window->setFixedSize(size);
+    setKioskBackground(window, background.isEmpty() ? QPixmap() : QPixmap(background));
+    centreOnScreen(window);
+}
+
+void setKioskBackground(QWidget* window, const QPixmap& picture)
+{
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, Qt::white);
-    if (!background.isEmpty())
-        palette.setBrush(QPalette::Window, QBrush(QPixmap(background)));
+    if (!picture.isNull())
+        palette.setBrush(QPalette::Window,
+                         QBrush(picture.size() == window->size()
+                                    ? picture
+                                    : picture.scaled(window->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     window->setPalette(palette);
     window->setAutoFillBackground(true);
-    centreOnScreen(window);
 }
 
 void centreOnScreen(QWidget* window)

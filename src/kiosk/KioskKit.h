@@ -20,6 +20,9 @@ void makeKioskScreen(QWidget* window, const QString& name, const QString& captio
                      QSize size = QSize(kKioskWidth, kKioskHeight));
 // Centres the window on the screen that shows it.
 void centreOnScreen(QWidget* window);
+// Paints the window from `picture`, drawn to the window's size; a null picture (a file that is missing
+// or unreadable) leaves the window plain white, so the screen still works.
+void setKioskBackground(QWidget* window, const QPixmap& picture);
 
 // A transparent area that reacts to a touch (a mouse click); it never takes the focus.
 class TouchZone : public QWidget {

@@ -2,6 +2,8 @@
 #include "kiosk/ConsultaPreco.h"
 #include "kiosk/KioskPriceLookup.h"
 #include "kiosk/TOTEM.h"
+#include "kiosk/TOTEM_CADASTRO.h"
+#include "kiosk/TOTEM_CADASTRO_PRE.h"
 #include "kiosk/TOTEM_LOJAS.h"
 #include "kiosk/TOTEM_PRECO.h"
 #include "kiosk/TOTEM_PROMOS.h"
@@ -28,6 +30,8 @@ void registerScreens_kiosk()
     });
     registerScreen<TOTEM_PROMOS>("TOTEM_PROMOS");
     registerScreen<TOTEM_LOJAS>("TOTEM_LOJAS");
+    registerScreen<TOTEM_CADASTRO_PRE>("TOTEM_CADASTRO_PRE");
+    registerScreen<TOTEM_CADASTRO>("TOTEM_CADASTRO");
 }
 
 } // namespace faunora

@@ -11,7 +11,7 @@ namespace faunora::test {
 inline const QSet<QString>& laterWorkScreens()
 {
     static const QSet<QString> names = {
-        QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral("TOTEM_CELULAR"),      // kiosk sign-up
+        QStringLiteral("TOTEM_CELULAR"),                                           // kiosk opt-in
         QStringLiteral("MetaAcompanhamento"), QStringLiteral("GiroFornecedor"),     // reports
         QStringLiteral("Firebird_GESTAO"),                                          // batch
         QStringLiteral("MAPEAMENTO_CLIENTE"),

@@ -1,0 +1,52 @@
+#pragma once
+// The kiosk's loyalty sign-up, opened by the CPF entry with the CPF in Parametro(14). The steps follow
+// from the frames shown: `Frame1` the personal data, `Frame2` the pets; neither while the sign-up is
+// saved. The background picture comes from the program folder ("\TOTEM\TELAS\TELA-11.JPG", step 2
+// "TELA-12.JPG"); the on-screen keyboard types into whichever field has the focus; the back picture
+// `Image9` closes the screen from step 1 and returns to step 1 from step 2.
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class QFrame;
+class QTimer;
+
+namespace faunora {
+
+class SignUpKeyboard;
+class SignUpPersonalData;
+class TouchZone;
+
+class TOTEM_CADASTRO : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOTEM_CADASTRO(QWidget* parent = nullptr);
+
+    SignUpPersonalData* passo1() const { return m_frame1; }
+    QFrame* passo2() const { return m_frame2; }
+    // The charity code saved with the customer: "UPA" from the start.
+    const QString& CodigoONG() const { return m_codigoOng; }
+
+    // Step 1's check (fifteen rules, first failure told and focused).
+    bool VALIDA_DADOS();
+    // The end of the pets step: the step and the keyboard are put away and the save starts 100 ms later.
+    void fimDoPassoDosPets();
+
+private:
+    void avancaDoPasso1(); // Image1
+    void volta();          // Image9
+    void SalvaCadastro();  // Timer1
+
+    SignUpPersonalData* m_frame1 = nullptr;
+    QFrame* m_frame2 = nullptr;
+    SignUpKeyboard* m_teclado = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QString m_codigoOng;
+    QPointer<QWidget> m_focoDoPasso1; // the field the customer left step 1 from
+    // The pet being entered in step 2: type, breed, name and birth date.
+    std::array<QString, 4> m_petAtual;
+};
+
+} // namespace faunora

@@ -1,0 +1,187 @@
+#include "kiosk/TOTEM_CADASTRO_PRE.h"
+
+#include "core/ProcessContext.h"
+#include "core/routines/Checks.h"
+#include "core/screens/ScreenParts.h"
+#include "kiosk/KioskKit.h"
+#include "platform/FontFaces.h"
+#include "platform/FormHelpers.h"
+#include "platform/ScreenRegistry.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace faunora {
+
+const QString TOTEM_CADASTRO_PRE::kMascara = QStringLiteral("___.___.___-__");
+const QString TOTEM_CADASTRO_PRE::kMarcaNovo = QStringLiteral("✔");
+const QString TOTEM_CADASTRO_PRE::kMarcaRecusado = QStringLiteral("✘");
+
+namespace {
+
+constexpr int kApaga = 10;
+constexpr int kEntra = 11;
+constexpr int kAvancaPeloTeclado = 12; // Enter: the advance itself
+constexpr int kCpfCompleto = 14;
+
+// The keypad's keys as drawn: 1 to 9 in three rows, then erase, 0 and ENTRA.
+constexpr int kTeclasDoKeypad[4][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {kApaga, 0, kEntra}};
+constexpr int kLeftsDoKeypad[3] = {714, 798, 882};
+constexpr int kTopsDoKeypad[4] = {294, 363, 432, 504};
+
+// Physical keys by the keypad key they stand for: the digit row, and the numeric pad with Num Lock off
+// (Insert is 0, End 1, ... Page Up 9). The pad's digits (Num Lock on) are not among them.
+int teclaDoKeypad(const QKeyEvent* key)
+{
+    static constexpr int kPadSemNumLock[10] = {Qt::Key_Insert, Qt::Key_End,   Qt::Key_Down, Qt::Key_PageDown,
+                                               Qt::Key_Left,   Qt::Key_Clear, Qt::Key_Right, Qt::Key_Home,
+                                               Qt::Key_Up,     Qt::Key_PageUp};
+    const int k = key->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return key->modifiers().testFlag(Qt::KeypadModifier) ? -1 : k - Qt::Key_0;
+    for (int digito = 0; digito < 10; ++digito)
+        if (k == kPadSemNumLock[digito])
+            return digito;
+    if (k == Qt::Key_Backspace)
+        return kApaga;
+    return isEnterKey(key) ? kAvancaPeloTeclado : -1;
+}
+
+// The eleven digits of a complete display ("123.456.789-09").
+QString digitosDoCpf(const QString& display) { return QString(display).remove(QLatin1Char('.')).remove(QLatin1Char('-')); }
+
+QLabel* rotulo(QWidget* parent, const QString& name, const QRect& box, const QFont& font, const QString& style)
+{
+    QLabel* label = makeLabel(parent, QString(), name);
+    label->setGeometry(box);
+    label->setFont(font);
+    label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+TOTEM_CADASTRO_PRE::TOTEM_CADASTRO_PRE(QWidget* parent) : QDialog(parent)
+{
+    makeKioskScreen(this, QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral(" "),
+                    QStringLiteral(":/kiosk/TOTEM_CADASTRO_PRE.jpg"));
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const int index = kTeclasDoKeypad[row][column];
+            addTouchZone(this, QStringLiteral("img_TECLA(%1)").arg(index),
+                         QRect(kLeftsDoKeypad[column], kTopsDoKeypad[row], 76, 65), [this, index] { tecla(index); });
+        }
+    addTouchZone(this, QStringLiteral("img_AVANCA"), QRect(744, 633, 260, 108), [this] { avanca(); });
+    addTouchZone(this, QStringLiteral("IMG_SAIR"), QRect(876, 6, 145, 145), [this] { reject(); });
+
+    m_display = rotulo(this, QStringLiteral("LBL_CELULAR"), QRect(675, 210, 324, 67),
+                       windowsFont(QStringLiteral("Impact"), 35.25), QStringLiteral("background: transparent;"));
+    m_display->setAlignment(Qt::AlignCenter);
+    m_display->setText(kMascara);
+    QFont marca(QStringLiteral("DejaVu Sans"));
+    marca.setPointSize(44);
+    marca.setBold(true);
+    m_marca = rotulo(this, QStringLiteral("lbl_check(0)"), QRect(609, 192, 91, 85), marca,
+                     QStringLiteral("color: rgb(0,255,0); background: transparent;"));
+    m_marca->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_marca->hide();
+    m_jaCadastrado = rotulo(this, QStringLiteral("lbl_jaCadastrado"), QRect(672, 258, 325, 31), boldCourier(21.75),
+                            QStringLiteral("color: white; background-color: rgb(255,0,0);"));
+    m_jaCadastrado->setAlignment(Qt::AlignCenter);
+    m_jaCadastrado->hide();
+    // Every key reaches the window: the mapped ones act, the others are ignored.
+    installKeyPreview(this, [this](QKeyEvent* key) {
+        teclaFisica(key);
+        return true;
+    });
+}
+
+void TOTEM_CADASTRO_PRE::teclaFisica(QKeyEvent* key)
+{
+    const int index = teclaDoKeypad(key);
+    if (index == kAvancaPeloTeclado)
+        avanca();
+    else if (index >= 0)
+        tecla(index);
+}
+
+void TOTEM_CADASTRO_PRE::tecla(int index)
+{
+    m_jaCadastrado->hide();
+    if (index == kEntra) {
+        if (!m_marca->isHidden())
+            avanca();
+    } else if (index == kApaga) {
+        apaga();
+    } else {
+        digito(index);
+    }
+}
+
+void TOTEM_CADASTRO_PRE::digito(int valor)
+{
+    QString display = m_display->text();
+    if (display != kMascara && display.size() >= kCpfCompleto)
+        return;
+    display = (display == kMascara ? QString() : display) + QString::number(valor);
+    if (display.size() == 3 || display.size() == 7)
+        display += QLatin1Char('.');
+    else if (display.size() == 11)
+        display += QLatin1Char('-');
+    m_display->setText(display);
+    if (display.size() == kCpfCompleto) {
+        m_marca->show();
+        confere();
+    }
+}
+
+// A punctuation mark goes together with the digit before it.
+void TOTEM_CADASTRO_PRE::apaga()
+{
+    QString display = m_display->text();
+    if (display == kMascara)
+        return;
+    const qsizetype tamanho = display.size();
+    if (tamanho == 1)
+        display = kMascara;
+    else
+        display.chop(tamanho == 12 || tamanho == 8 || tamanho == 4 ? 2 : 1);
+    m_display->setText(display);
+    m_marca->hide();
+}
+
+// A known CPF is refused and its row handed to the ERP connector again.
+void TOTEM_CADASTRO_PRE::confere()
+{
+    const QString cpf = digitosDoCpf(m_display->text());
+    if (!ValidaCPF(cpf)) {
+        recusa(QStringLiteral("CPF Invalído"));
+        return;
+    }
+    CentralDb db = dbClientes();
+    if (db.scalar(QStringLiteral("SELECT count(*) AS xCPF FROM clientes WHERE cpf = ?"), {cpf}).toLongLong() == 0) {
+        m_marca->setText(kMarcaNovo);
+        return;
+    }
+    recusa(QStringLiteral("CPF Já Cadastrado"));
+    db.execute(QStringLiteral("UPDATE clientes SET dataSincronia = ? WHERE cpf = ?"),
+               {QStringLiteral("2000-01-01 00:01:01"), cpf});
+}
+
+void TOTEM_CADASTRO_PRE::recusa(const QString& mensagem)
+{
+    m_marca->setText(kMarcaRecusado);
+    m_jaCadastrado->setText(mensagem);
+    m_jaCadastrado->show();
+}
+
+void TOTEM_CADASTRO_PRE::avanca()
+{
+    const QString display = m_display->text();
+    if (m_marca->text() != kMarcaNovo || display == kMascara || display.size() < kCpfCompleto)
+        return;
+    Parametro[14] = display;
+    openScreenModal(QStringLiteral("TOTEM_CADASTRO"), this);
+}
+
+} // namespace faunora

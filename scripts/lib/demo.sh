@@ -1,7 +1,7 @@
 # Source this file from a script whose working folder is the checkout; then:
 #   demo_build TARGET...  a release build of the targets in build-run
 #   demo_start          a local MariaDB (under .local-db) with the demo chain loaded and the demo's
-#                       geocoding service, both stopped when the script ends, the program's settings
+#                       geocoding and postal-code services, all stopped when the script ends, the program's settings
 #                       pointed at them, and the demo program folder
 #   demo_home DIR       the demo program folder in DIR (scripts/lib/demo-home DIR from outside)
 #   demo_printers       the demo printers as a FAUNORA_PRINTERS list
@@ -66,22 +66,33 @@ demo_shop_phones() {
   done
 }
 
-# The demo's geocoding service on a free port of 127.0.0.1, for the online orders' routing.
+# The demo's services on free ports of 127.0.0.1: geocoding for the online orders' routing, postal
+# codes for the kiosk's sign-up.
 demo_geocoder() {
-  local port_file="$DBDIR/geocoder.port" i
+  demo_service demo-geocoder.py shop/geocodificacao.txt
+  GEOCODER_PID=$SERVICE_PID
+  export FAUNORA_GEOCODING_URL="$SERVICE_URL"
+  demo_service demo-cep.py kiosk/ceps.txt
+  CEP_PID=$SERVICE_PID
+  export FAUNORA_CEP_URL="${FAUNORA_CEP_URL:-$SERVICE_URL}"
+}
+
+# Starts scripts/lib/SCRIPT over db/demo/TABLE; sets SERVICE_PID and SERVICE_URL.
+demo_service() {
+  local port_file="$DBDIR/$(basename "$1" .py).port" i
   rm -f "$port_file"
-  python3 "$DEMO_ROOT/scripts/lib/demo-geocoder.py" "$DEMO_ROOT/db/demo/shop/geocodificacao.txt" "$port_file" \
-    >/dev/null &
-  GEOCODER_PID=$!
+  python3 "$DEMO_ROOT/scripts/lib/$1" "$DEMO_ROOT/db/demo/$2" "$port_file" >/dev/null &
+  SERVICE_PID=$!
   for i in $(seq 1 50); do
     [ -s "$port_file" ] && break
     sleep 0.1
   done
-  export FAUNORA_GEOCODING_URL="http://127.0.0.1:$(cat "$port_file")"
+  SERVICE_URL="http://127.0.0.1:$(cat "$port_file")"
 }
 
 demo_stop() {
   [ -n "${GEOCODER_PID:-}" ] && kill "$GEOCODER_PID" 2>/dev/null
+  [ -n "${CEP_PID:-}" ] && kill "$CEP_PID" 2>/dev/null
   mariadb_stop "$DBDIR"
 }
 

@@ -108,6 +108,7 @@ void SignUpPersonalData::buildOptions()
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(left, 48, 121, 24);
         button->setFont(boldCourier(12));
+        button->setBackgroundRole(QPalette::Window); // the frame's white, and the highlight when refused
         button->setAutoFillBackground(true);
         button->installEventFilter(this);
         return button;

@@ -76,7 +76,8 @@ TOTEM_CADASTRO_PRE::TOTEM_CADASTRO_PRE(QWidget* parent) : QDialog(parent)
 
     m_display = rotulo(this, QStringLiteral("LBL_CELULAR"), QRect(675, 210, 324, 67),
                        windowsFont(QStringLiteral("Impact"), 35.25), QStringLiteral("background: transparent;"));
-    m_display->setAlignment(Qt::AlignCenter);
+    // The refusal message covers the box's lower edge: the digits keep to its upper part.
+    m_display->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_display->setText(kMascara);
     QFont marca(QStringLiteral("DejaVu Sans"));
     marca.setPointSize(44);

@@ -37,7 +37,7 @@ protected:
     {
         QStringList names;
         for (QWidget* w : s->passo1()->findChildren<QWidget*>())
-            if (w->palette().color(QPalette::Base) == kRefusedColour)
+            if (w->palette().color(qobject_cast<QLineEdit*>(w) ? QPalette::Base : w->backgroundRole()) == kRefusedColour)
                 names << w->objectName();
         names.sort();
         return names;

@@ -1,6 +1,6 @@
 #pragma once
 // Screens that start-up, the menus and the counter already name but that are later work (the kiosk
-// sign-up, online orders, reports, the batch jobs): until they are
+// opt-in, online orders, reports, the batch jobs): until they are
 // registered they open nothing, and the run goes on (or ends) without a message. A name leaves
 // the list when its screen is registered.
 #include <QSet>

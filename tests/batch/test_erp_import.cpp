@@ -125,13 +125,13 @@ TEST_F(ErpPriceImport, PricesAtTwoDecimalsAndExactTaxCodesDecideWhatIsWritten)
     EXPECT_EQ(linha(3), "12.49|18|13.74|14.99" + mantido);
 }
 
-TEST_F(ErpPriceImport, AValueThatDoesNotFitIsLoggedAndTheOthersAreWritten)
+TEST_F(ErpPriceImport, AnEmptyPriceOrAValueThatDoesNotFitIsLoggedAndTheOthersAreWritten)
 {
     produto(1, 10.00, "18", 99999999.0); // the online-shop price would pass its column
     produto(2, 10.00, "18");
     produto(3, 10.00, "18");
     writeDbf(home.filePath("SUPERDB/PRODUTO.DBF"), {{"CODIGO", 'N', 6}, {"PRECO", 'N', 10, 2}, {"TRIBUT", 'C', 12}},
-             {{1, 200.00, "18"}, {2, 20.00, "TRIBUTO-LONGO"}, {3, 20.00, "18"}});
+             {{1, 200.00, "18"}, {2, 20.00, "TRIBUTO-LONGO"}, {3, 20.00, "18"}, {3, QVariant(), "18"}});
     const ResultadoPrecosErp r = importa();
     EXPECT_EQ(r.gravados, 1);
     EXPECT_EQ(r.recusados, 2);
@@ -141,6 +141,7 @@ TEST_F(ErpPriceImport, AValueThatDoesNotFitIsLoggedAndTheOthersAreWritten)
     const QByteArray log = logDaImportacao(home.filePath("run.log"));
     EXPECT_TRUE(log.contains("Pre\xc3\xa7o do ERP do produto 1 n\xc3\xa3o gravado: PRECO x PRECO_ECOMMERCE_FATOR")) << log.toStdString();
     EXPECT_TRUE(log.contains("Pre\xc3\xa7o do ERP do produto 2 n\xc3\xa3o gravado: TRIBUT")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Pre\xc3\xa7o do ERP ignorado: o pre\xc3\xa7o do produto 3 est\xc3\xa1 vazio")) << log.toStdString();
 }
 
 TEST_F(ErpPriceImport, DueLoyaltyClassesAreAppliedOnceAndTheProductWaitsForTheConnector)

@@ -73,6 +73,9 @@ void TOTEM_CADASTRO::avancaDoPasso1()
     m_frame2->setEnabled(true);
     m_frame2->show();
     m_frame1->hide();
+    // The keyboard types into step 2's fields only, once one is touched.
+    if (QWidget* focused = focusWidget(); focused && m_frame1->isAncestorOf(focused))
+        focused->clearFocus();
     setKioskBackground(this, programPicture(kFundoDoPasso2));
     Parametro[15] = m_frame1->texto(SignUpPersonalData::Celular);
 }

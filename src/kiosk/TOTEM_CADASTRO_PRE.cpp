@@ -131,6 +131,9 @@ void TOTEM_CADASTRO_PRE::digito(int valor)
         display += QLatin1Char('-');
     m_display->setText(display);
     if (display.size() == kCpfCompleto) {
+        // No mark of an earlier CPF stays while this one is checked: a check the server cannot answer
+        // leaves the entry where the advance refuses it.
+        m_marca->setText(QString());
         m_marca->show();
         confere();
     }

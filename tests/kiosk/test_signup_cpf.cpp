@@ -163,6 +163,20 @@ TEST_F(CpfEntry_, APhysicalKeypadWorksWithNumLockOffAndIsIgnoredWithNumLockOn)
     EXPECT_EQ(shown, QStringList{"TOTEM_CADASTRO"});
 }
 
+TEST_F(CpfEntry_, ACheckTheServerCannotAnswerLetsNobodyGoOn)
+{
+    touch(kNewCpf);
+    touch("<");
+    CnStringClientes = "Server=localhost;Socket=/nonexistent/mysqld.sock;Database=faunoradb4;User=root;Password=;Option=3;";
+    touch("5"); // the same CPF again, but its check fails
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_TRUE(ui.lastPrompt().contains("O servidor central não respondeu")) << ui.lastPrompt().toStdString();
+    touch("AE");
+    pressEnter(screen.get());
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(screen->isVisible());
+}
+
 TEST_F(CpfEntry_, TheBackPictureClosesTheScreen)
 {
     touch("123");

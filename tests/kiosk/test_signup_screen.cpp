@@ -301,4 +301,28 @@ TEST_F(SignUpScreen_, ThePostalCodeIsLookedUpOncePerNewCodeAndLeadsTheFocus)
     EXPECT_EQ(focusedName(s.get()), "TXT_ENDERECO");
 }
 
+TEST_F(SignUpScreen_, PuttingStepOneAwayLooksNothingUp)
+{
+    answerCep("<xmlcep><erro>true</erro></xmlcep>");
+    auto s = openSignUp();
+    const std::pair<Dados::Campo, const char*> typedByHand[] = {
+        {Dados::Nome, "ANA COSTA"}, {Dados::Nasc, "01022003"},  {Dados::Cep, "99999999"},
+        {Dados::Endereco, "RUA B"}, {Dados::Bairro, "CENTRO"},  {Dados::Cidade, "CAMPINAS"},
+        {Dados::Celular, "19988887777"}, {Dados::Email, "ANA@EXEMPLO.COM"},
+    };
+    for (auto [c, value] : typedByHand)
+        field(s.get(), c)->setText(value);
+    s->passo1()->masculino()->setChecked(true);
+    field(s.get(), Dados::Cep)->setFocus(); // a code the service does not know, the address typed by hand
+    QCoreApplication::processEvents();
+    tap(s->passo1(), "Image1");
+    EXPECT_TRUE(s->passo2()->isVisible()) << ui.lastPrompt().toStdString();
+    EXPECT_EQ(cep.requestCount(), 0);
+    EXPECT_EQ(text(s.get(), Dados::Endereco), "RUA B");
+    onScreen(s.get(), "1"); // nothing of step 1 takes keys while it is away
+    EXPECT_EQ(text(s.get(), Dados::Cep), "99999-999");
+    tap(s.get(), "Image9");
+    EXPECT_EQ(focusedName(s.get()), "TXT_CEP"); // back where the customer left it
+}
+
 } // namespace

@@ -371,6 +371,13 @@ TEST_F(CollectorScreens, ABoxCodeRegisteredFromThePreviewCountsAgain)
     previa(escolhas(TipoOperacao::Inventario, kLoja1, kLoja1, contagem({"17891000000019", "17891000000019"}),
                     CountFileLayout::Code));
     EXPECT_EQ(celula(1, kProduto)->text(), kNaoEncontrado);
+
+    // Closed without an answer, the dialog says nothing, whatever an earlier one left in its slot.
+    Parametro[15] = QStringLiteral("GRAVADO");
+    whenModalShows([](QWidget* dialogo) { QTest::keyClick(dialogo, Qt::Key_Escape); });
+    clickAt(child<QPushButton>(grade.get(), "opt_DUN"));
+    EXPECT_TRUE(ui.msgBoxes().isEmpty());
+
     ui.answerMsgBox(vbOK);  // the units refused
     ui.answerMsgBox(vbYes); // count again
     bool abertoAposRecusa = false;

@@ -41,15 +41,19 @@ FinsDeCodigo::FinsDeCodigo(const QStringList& codigos)
         if (codigos[i].isEmpty())
             continue;
         m_porCodigo[codigos[i].toUpper()] << i;
-        m_maisLongo = std::max(m_maisLongo, codigos[i].size());
+        if (!m_tamanhos.contains(codigos[i].size()))
+            m_tamanhos << codigos[i].size();
     }
+    std::sort(m_tamanhos.begin(), m_tamanhos.end());
 }
 
 QList<qsizetype> FinsDeCodigo::terminacoes(const QString& barra) const
 {
     QList<qsizetype> achados;
     const QString comparada = barra.toUpper();
-    for (qsizetype n = 1; n <= std::min(m_maisLongo, comparada.size()); ++n) {
+    for (const qsizetype n : m_tamanhos) {
+        if (n > comparada.size())
+            break;
         const auto it = m_porCodigo.constFind(comparada.right(n));
         if (it != m_porCodigo.cend())
             achados << *it;

@@ -36,7 +36,7 @@ public:
 
 private:
     QHash<QString, QList<qsizetype>> m_porCodigo; // by the upper-cased code
-    qsizetype m_maisLongo = 0;
+    QList<qsizetype> m_tamanhos;                  // the codes' lengths, shorter first
 };
 
 } // namespace faunora

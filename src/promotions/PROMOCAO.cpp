@@ -33,10 +33,11 @@ const QString kEdita = QStringLiteral("EDITA PROMOÇÃO");
 const QString kTitulo = QStringLiteral("PROMOÇÃO");
 const QColor kYellow(255, 255, 0);
 
-// The widths of the original, with room for whole dates and types in today's font; IMAGEM was one
-// pixel wide and stays out of sight.
+// The widths of the original, with room for whole dates, types and prices in today's font (the
+// description gives up the room, so the list still fits the grid's width); IMAGEM was one pixel wide
+// and stays out of sight.
 const FlexColumn kColumns[] = {
-    {"ID", 550},    {"COD", 650},          {"DESCRICAO", 4500},  {"TIPO", 1300}, {"ARG1", 1000}, {"ARG2", 1000},
+    {"ID", 550},    {"COD", 650},          {"DESCRICAO", 3900},  {"TIPO", 1300}, {"ARG1", 1000}, {"ARG2", 1000},
     {"ARG3", 1000}, {"DATA INICIO", 1300}, {"DATA FINAL", 1300}, {"EXIBE", 650}, {"IMAGEM", 0}, {"LOJAS", 2500},
 };
 

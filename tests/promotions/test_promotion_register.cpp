@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -225,6 +226,7 @@ TEST_F(PromocaoTest, TypeWordingsAndListedPricesAreShownWhole)
         const QStringList faults = geometryFaults(m_tela.get());
         EXPECT_TRUE(faults.isEmpty()) << t.code << ":\n" << faults.join('\n').toStdString();
     }
+    EXPECT_FALSE(lista()->horizontalScrollBar()->isVisible()) << "the list fits its grid's width";
 }
 
 TEST_F(PromocaoTest, TypesSetCaptionsBoxesAndPrices)

@@ -30,25 +30,8 @@ TOTEM_CADASTRO::TOTEM_CADASTRO(QWidget* parent) : QDialog(parent)
     m_codigoOng = QStringLiteral("UPA");
     makeKioskScreen(this, QStringLiteral("TOTEM_CADASTRO"), QStringLiteral(" "), QString());
     setKioskBackground(this, programPicture(kFundoDoPasso1));
-    m_frame1 = new SignUpPersonalData(this);
-    m_frame1->setGeometry(kLugarDosPassos);
-    TouchZone* avanca = addTouchZone(m_frame1, QStringLiteral("Image1"), QRect(756, 258, 224, 76), [this] { avancaDoPasso1(); });
-    QLabel* face = makeLabel(avanca, QString());
-    face->setPixmap(QPixmap(QStringLiteral(":/kiosk/AVANCAR.png")));
-    face->setGeometry(avanca->rect());
-    face->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(m_frame1, &SignUpPersonalData::enterNoEmail, this, &TOTEM_CADASTRO::avancaDoPasso1);
-
-    m_frame2 = new QFrame(this);
-    m_frame2->setObjectName(QStringLiteral("Frame2"));
-    m_frame2->setGeometry(kLugarDosPassos);
-    m_frame2->setAutoFillBackground(true);
-    QPalette laranja = m_frame2->palette();
-    laranja.setColor(QPalette::Window, QColor(244, 127, 47));
-    m_frame2->setPalette(laranja);
-    m_frame2->hide();
-    m_frame2->setEnabled(false);
-
+    buildPasso1();
+    buildPasso2();
     addTouchZone(this, QStringLiteral("Image9"), QRect(726, 12, 289, 120), [this] { volta(); });
     m_teclado = new SignUpKeyboard(this);
     m_timer1 = new QTimer(this);
@@ -60,6 +43,31 @@ TOTEM_CADASTRO::TOTEM_CADASTRO(QWidget* parent) : QDialog(parent)
 
     m_frame1->cpf()->setText(Parametro[14].toString());
     m_frame1->campo(SignUpPersonalData::Nome)->setFocus();
+}
+
+void TOTEM_CADASTRO::buildPasso1()
+{
+    m_frame1 = new SignUpPersonalData(this);
+    m_frame1->setGeometry(kLugarDosPassos);
+    TouchZone* avanca = addTouchZone(m_frame1, QStringLiteral("Image1"), QRect(756, 258, 224, 76), [this] { avancaDoPasso1(); });
+    QLabel* face = makeLabel(avanca, QString());
+    face->setPixmap(QPixmap(QStringLiteral(":/kiosk/AVANCAR.png")));
+    face->setGeometry(avanca->rect());
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_frame1, &SignUpPersonalData::enterNoEmail, this, &TOTEM_CADASTRO::avancaDoPasso1);
+}
+
+void TOTEM_CADASTRO::buildPasso2()
+{
+    m_frame2 = new QFrame(this);
+    m_frame2->setObjectName(QStringLiteral("Frame2"));
+    m_frame2->setGeometry(kLugarDosPassos);
+    m_frame2->setAutoFillBackground(true);
+    QPalette laranja = m_frame2->palette();
+    laranja.setColor(QPalette::Window, QColor(244, 127, 47));
+    m_frame2->setPalette(laranja);
+    m_frame2->hide();
+    m_frame2->setEnabled(false);
 }
 
 bool TOTEM_CADASTRO::VALIDA_DADOS() { return faunora::VALIDA_DADOS(*m_frame1); }

@@ -35,6 +35,8 @@ public:
     void fimDoPassoDosPets();
 
 private:
+    void buildPasso1();
+    void buildPasso2();
     void avancaDoPasso1(); // Image1
     void volta();          // Image9
     void SalvaCadastro();  // Timer1

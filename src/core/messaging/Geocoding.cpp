@@ -17,16 +17,6 @@ namespace faunora {
 
 namespace {
 
-constexpr int kStatus = 0, kStreet = 1, kNumber = 2, kNeighbourhood = 3, kCity = 4, kState = 5, kCountry = 6,
-              kPostalCode = 7, kFormatted = 8, kLatitude = 9, kLongitude = 10;
-
-GeocodeEntries notFound()
-{
-    GeocodeEntries entries;
-    entries[kStatus] = QStringLiteral("FALSE");
-    return entries;
-}
-
 // Service answers never declare a document type; one that does is refused whole, so no entity
 // (external or not) is ever expanded.
 bool isPlainXml(const QByteArray& xml)
@@ -55,68 +45,89 @@ QDomElement nthChildElement(const QDomNode& parent, int n)
 }
 
 struct Scan {
-    GeocodeEntries entries;
+    GeocodeEntries& entries;
     QString fallbackCity;
     int points = 0;
+    bool coordinatesRead = false;
 };
 
 // Tests one child of the result against the component patterns, in order; a child may match several.
-void scanChild(const QDomElement& child, Scan& scan)
+// False when the child matched a pattern but lacks the part that pattern reads: the walk ends there.
+bool scanChild(const QDomElement& child, Scan& scan)
 {
     struct Component {
         const char* pattern;
         int entry; // -1: the fallback city
     };
     static const Component components[] = {
-        {"*route*", kStreet},
-        {"*street_number*", kNumber},
-        {"*neighborhood*", kNeighbourhood},
+        {"*route*", kGeoStreet},
+        {"*street_number*", kGeoNumber},
+        {"*neighborhood*", kGeoNeighbourhood},
         {"*administrative_area_level_2*", -1},
-        {"*locality*", kCity},
-        {"*administrative_area_level_1*", kState},
-        {"*country*", kCountry},
-        {"*postal_code*", kPostalCode},
+        {"*locality*", kGeoCity},
+        {"*administrative_area_level_1*", kGeoState},
+        {"*country*", kGeoCountry},
+        {"*postal_code*", kGeoPostalCode},
     };
     const QString text = child.text();
-    const QString longName = nodeText(child.firstChild());
+    const QDomNode first = child.firstChild();
     for (const Component& c : components) {
         if (!Like(text, QLatin1String(c.pattern)))
             continue;
-        (c.entry < 0 ? scan.fallbackCity : scan.entries[c.entry]) = longName;
+        if (first.isNull())
+            return false;
+        (c.entry < 0 ? scan.fallbackCity : scan.entries[c.entry]) = nodeText(first);
         scan.points += 1;
     }
     if (Like(text, QStringLiteral("*-??.*-??*"))) {
-        const QDomNode location = child.firstChild();
-        scan.entries[kLatitude] = nodeText(location.childNodes().at(0));
-        scan.entries[kLongitude] = nodeText(location.childNodes().at(1));
+        const QDomNodeList coordinates = first.childNodes();
+        if (coordinates.size() < 2)
+            return false;
+        scan.entries[kGeoLatitude] = nodeText(coordinates.at(0));
+        scan.entries[kGeoLongitude] = nodeText(coordinates.at(1));
         scan.points += 10;
+        scan.coordinatesRead = true;
     }
+    return true;
+}
+
+// The one result of an answer, or a null element when the answer has none or several (or is no
+// plain XML).
+QDomElement onlyResult(const QByteArray& xml, QDomDocument& document)
+{
+    if (xml.trimmed().isEmpty() || !isPlainXml(xml) || !document.setContent(xml))
+        return {};
+    const QDomNodeList results = document.elementsByTagName(QStringLiteral("result"));
+    return results.size() == 1 ? results.at(0).toElement() : QDomElement();
 }
 
 } // namespace
 
-GeocodeEntries parseGeocodeAnswer(const QByteArray& xml)
+void readGeocodeAnswer(const QByteArray& xml, GeocodeEntries& entries)
 {
     QDomDocument document;
-    if (xml.trimmed().isEmpty() || !isPlainXml(xml) || !document.setContent(xml))
-        return notFound();
-    const QDomNodeList results = document.elementsByTagName(QStringLiteral("result"));
-    if (results.size() != 1)
-        return notFound();
-
-    const QDomElement result = results.at(0).toElement();
-    Scan scan;
-    scan.entries[kFormatted] = nodeText(nthChildElement(result, 1).firstChild());
-    QDomElement child = nthChildElement(result, 1);
+    const QDomElement result = onlyResult(xml, document);
+    Scan scan{entries};
+    const QDomElement second = nthChildElement(result, 1);
+    if (!second.isNull() && !second.firstChild().isNull())
+        entries[kGeoFormatted] = nodeText(second.firstChild());
+    // The first child, the result's first type, is not examined. A fully matched address reaches
+    // eight points before its geometry: the walk goes on until the coordinates are read.
+    QDomElement child = second;
     for (int number = 1; number <= 99 && !child.isNull(); ++number, child = child.nextSiblingElement()) {
-        scanChild(child, scan);
-        if (scan.points >= 8)
+        if (!scanChild(child, scan) || (scan.points >= 8 && scan.coordinatesRead))
             break;
     }
-    scan.entries[kStatus] = scan.points < 5 ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
-    if (scan.entries[kStatus] == QLatin1String("TRUE") && scan.entries[kCity].isEmpty())
-        scan.entries[kCity] = scan.fallbackCity;
-    return scan.entries;
+    entries[kGeoStatus] = scan.points < 5 ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
+    if (entries[kGeoStatus] == QLatin1String("TRUE") && entries[kGeoCity].isEmpty())
+        entries[kGeoCity] = scan.fallbackCity;
+}
+
+GeocodeEntries parseGeocodeAnswer(const QByteArray& xml)
+{
+    GeocodeEntries entries;
+    readGeocodeAnswer(xml, entries);
+    return entries;
 }
 
 QString geocodeAddress(const QString& address)
@@ -128,7 +139,7 @@ QString geocodeAddress(const QString& address)
         + QStringLiteral("&sensor=false&key=") + URLEncode(apiGoogleKey.toString(), false);
 }
 
-GeocodeResult Geocodifica(const QString& address)
+GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before)
 {
     HttpOptions options = serviceRequestOptions(QStringLiteral("GEOCODING_TIMEOUT"));
     options.maxBodyBytes = 4 * 1024 * 1024;
@@ -138,7 +149,11 @@ GeocodeResult Geocodifica(const QString& address)
     GeocodeResult result;
     result.ok = response.ok;
     result.error = response.ok ? QString() : QStringLiteral("Falha na geocodificação: ") + response.error;
-    result.entries = response.ok ? parseGeocodeAnswer(response.body) : notFound();
+    result.entries = before;
+    if (response.ok)
+        readGeocodeAnswer(response.body, result.entries);
+    else
+        result.entries[kGeoStatus] = QStringLiteral("FALSE");
     return result;
 }
 
@@ -151,9 +166,9 @@ LatLong BuscaLatLong(const QString& rua, const QString& cidade, const QString& e
     LatLong position;
     position.ok = answer.ok;
     position.error = answer.error;
-    if (!answer.entries[kLatitude].isEmpty() || !answer.entries[kLongitude].isEmpty()) {
-        position.latitude = answer.entries[kLatitude];
-        position.longitude = answer.entries[kLongitude];
+    if (!answer.entries[kGeoLatitude].isEmpty() || !answer.entries[kGeoLongitude].isEmpty()) {
+        position.latitude = answer.entries[kGeoLatitude];
+        position.longitude = answer.entries[kGeoLongitude];
     }
     return position;
 }

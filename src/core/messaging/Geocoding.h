@@ -12,6 +12,10 @@ namespace faunora {
 // 3 neighbourhood, 4 city, 5 state, 6 country, 7 postal code, 8 formatted address (or "political"),
 // 9 latitude, 10 longitude. A part the answer does not hold stays empty.
 using GeocodeEntries = std::array<QString, 11>;
+enum GeocodeEntry : int {
+    kGeoStatus = 0, kGeoStreet, kGeoNumber, kGeoNeighbourhood, kGeoCity, kGeoState, kGeoCountry, kGeoPostalCode,
+    kGeoFormatted, kGeoLatitude, kGeoLongitude,
+};
 
 struct GeocodeResult {
     bool ok = false;        // the service answered (2xx); otherwise `error` says why
@@ -30,16 +34,23 @@ struct LatLong {
     bool found() const { return latitude != QLatin1String("0") || longitude != QLatin1String("0"); }
 };
 
-// Reads one answer of the service (XML). Not XML, a document type declaration, no "result" or
-// several "result" elements: status "FALSE" and nothing else.
+// Reads one answer of the service (XML) into `entries`, the way a screen's answer boxes take it: a
+// part the answer supplies replaces the entry, every other entry keeps its text (so a second answer
+// read over a first keeps what it lacks), and the status entry is always written. Not XML, a
+// document type declaration, no "result" or several "result" elements: status "FALSE" and nothing
+// else. The walk over the result's children stops early only once the coordinates are read.
+void readGeocodeAnswer(const QByteArray& xml, GeocodeEntries& entries);
+// The same over empty entries.
 GeocodeEntries parseGeocodeAnswer(const QByteArray& xml);
 
 // The request address: FAUNORA_GEOCODING_URL, "/maps/api/geocode/xml?address=", the encoded
 // address, "&sensor=false&key=" and the encoded `apiGoogleKey`.
 QString geocodeAddress(const QString& address);
 
-// Looks the free-form address up (time-out FAUNORA_GEOCODING_TIMEOUT seconds, default 30).
-GeocodeResult Geocodifica(const QString& address);
+// Looks the free-form address up (time-out FAUNORA_GEOCODING_TIMEOUT seconds, default 30); the
+// answer is read over `before` (readGeocodeAnswer). A request that fails leaves `before` with the
+// status "FALSE"; its `error` never holds the request address (the key travels in it).
+GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before = {});
 
 // Latitude and longitude of street (house number after a comma), city, state and postal code,
 // looked up as "<street>, <city>, Brasil" without accents.

@@ -85,6 +85,51 @@ TEST(GeocodeAnswer, AreaOnlyAnswerReportsPolitical)
     EXPECT_EQ(e[0], u"TRUE"_qs); // locality and geometry give 11 points
 }
 
+TEST(GeocodeAnswer, WalkGoesOnToTheCoordinatesAfterEightPatterns)
+{
+    // Eight address patterns match before the geometry: the walk still reads the coordinates.
+    const QByteArray xml = answer(result(
+        "  <type>street_address</type>\n  <formatted_address>R. Barão de Jaguara, 123</formatted_address>\n",
+        kFullComponents + component("Centro", "Centro", {"neighborhood", "political"})));
+    const GeocodeEntries e = parseGeocodeAnswer(xml);
+    EXPECT_EQ(e[kGeoStatus], u"TRUE"_qs);
+    EXPECT_EQ(e[kGeoNeighbourhood], u"Centro"_qs);
+    EXPECT_EQ(e[kGeoLatitude], u"-22.9056391"_qs);
+    EXPECT_EQ(e[kGeoLongitude], u"-47.0608810"_qs);
+
+    // A child that matches a pattern but lacks the part it reads ends the walk there: a formatted
+    // address that looks like coordinates has no location inside it.
+    const QByteArray odd = answer(result("  <type>x</type>\n  <formatted_address>-22.90, -47.06</formatted_address>\n",
+                                         kFullComponents));
+    const GeocodeEntries o = parseGeocodeAnswer(odd);
+    EXPECT_EQ(o[kGeoStatus], u"FALSE"_qs);
+    EXPECT_TRUE(o[kGeoLatitude].isEmpty());
+    EXPECT_TRUE(o[kGeoStreet].isEmpty());
+}
+
+TEST(GeocodeAnswer, SecondAnswerReadOverTheFirstKeepsWhatItLacks)
+{
+    GeocodeEntries e = parseGeocodeAnswer(kFull);
+    // An area without coordinates: its own parts replace, the street and coordinates stay.
+    readGeocodeAnswer(answer(result("  <type>locality</type>\n  <type>political</type>\n",
+                                    component("Jundiaí", "Jundiaí", {"locality", "political"})
+                                        + component("São Paulo", "SP", {"administrative_area_level_1", "political"})
+                                        + component("Brasil", "BR", {"country", "political"})
+                                        + component("13201-000", "13201-000", {"postal_code"}),
+                                    QByteArray())),
+                      e);
+    EXPECT_EQ(e[kGeoStatus], u"FALSE"_qs); // four points
+    EXPECT_EQ(e[kGeoCity], u"Jundiaí"_qs);
+    EXPECT_EQ(e[kGeoPostalCode], u"13201-000"_qs);
+    EXPECT_EQ(e[kGeoFormatted], u"political"_qs);
+    EXPECT_EQ(e[kGeoStreet], u"Rua Barão de Jaguara"_qs);
+    EXPECT_EQ(e[kGeoLatitude], u"-22.9056391"_qs);
+    // An answer without a result writes only the status.
+    readGeocodeAnswer("<GeocodeResponse><status>ZERO_RESULTS</status></GeocodeResponse>", e);
+    EXPECT_EQ(e[kGeoStatus], u"FALSE"_qs);
+    EXPECT_EQ(e[kGeoLongitude], u"-47.0608810"_qs);
+}
+
 TEST(GeocodeAnswer, UnusableAnswersGiveFalseAndNothingElse)
 {
     const QByteArray twoResults

@@ -50,6 +50,11 @@ demo_start() {
   export FAUNORA_NUMERO_PDV="${FAUNORA_NUMERO_PDV-1}"
   # Unattended runs (modes 4, C, ...) keep their log in the demo folder too.
   export FAUNORA_RUN_LOG="${FAUNORA_RUN_LOG:-$DEMO_ROOT/.run/run.log}"
+  # The IBGE codes of the four store towns for the customer upkeep (sub-task 4): codes of the demo's own.
+  export FAUNORA_IBGE_POMARINA="${FAUNORA_IBGE_POMARINA-3599101}"
+  export FAUNORA_IBGE_CERRADO="${FAUNORA_IBGE_CERRADO-3599202}"
+  export FAUNORA_IBGE_CAMPESTRE="${FAUNORA_IBGE_CAMPESTRE-3599303}"
+  export FAUNORA_IBGE_RIBEIRINHA="${FAUNORA_IBGE_RIBEIRINHA-3599404}"
   demo_shop_phones
   demo_geocoder
 }

@@ -4,6 +4,7 @@
 #include "batch/ControleConector.h"
 #include "batch/Firebird.h"
 #include "batch/PrecosERP.h"
+#include "batch/SaneiaClientes.h"
 #include "batch/TabelasPDV.h"
 #include "core/startup/BatchTasks.h"
 #include "platform/ScreenRegistry.h"
@@ -16,6 +17,7 @@ void registerScreens_batch()
     registerScreen<ControleConector>("ControleConector");
     registerBatchTask(QStringLiteral("0"), AtualizaPrecosERP);
     registerBatchTask(QStringLiteral("2"), SobeTabelasPDV);
+    registerBatchTask(QStringLiteral("4"), [](QWidget*) { (void)SaneiaClientes(); });
     registerBatchTask(QStringLiteral("6"), [](QWidget*) { (void)GeraArquivosRappi(); });
     registerBatchTask(QStringLiteral("8"), mostraMetas);
     registerBatchTask(QStringLiteral("9"), mostraMetaAcompanhamento);

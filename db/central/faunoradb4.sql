@@ -415,6 +415,25 @@ CREATE TABLE cupomFiscalTributo (
   KEY ix_cupomFiscalTributo_cupom (idcupomFiscal)
 ) ENGINE=InnoDB;
 
+-- ===== Management reports =====
+
+-- The chain's sales-goal campaigns (filled outside the program) and the products each one counts, by
+-- their code on the receipt lines. The goal ranking reads the campaigns that cover yesterday.
+CREATE TABLE metas (
+  idMeta        INT NOT NULL AUTO_INCREMENT,
+  NomeCampanha  VARCHAR(120) NOT NULL DEFAULT '',
+  dataInicio    DATETIME NOT NULL,
+  DataFinal     DATETIME NOT NULL,
+  PRIMARY KEY (idMeta),
+  KEY ix_metas_periodo (dataInicio, DataFinal)
+) ENGINE=InnoDB;
+CREATE TABLE metasItens (
+  idMeta        INT NOT NULL,
+  codigo        INT NOT NULL,
+  PRIMARY KEY (idMeta, codigo),
+  KEY ix_metasItens_codigo (codigo)
+) ENGINE=InnoDB;
+
 -- ===== Promotions and text messages =====
 
 -- One message of a text-message campaign, logged when the campaign is prepared for sending (before

@@ -1,0 +1,18 @@
+#pragma once
+// The addresses of the report mails, settings of the installation: the chain's no-reply mailbox shown
+// as the sender's name, the management recipients of the goal ranking, and the manager's mailbox the
+// store report offers for a mail sent by hand.
+#include <QString>
+#include <QStringList>
+
+namespace faunora {
+
+// FAUNORA_REPORTS_MAIL_FROM.
+QString remetenteDosRelatorios();
+// FAUNORA_REPORTS_MANAGEMENT_MAIL: the addresses in their order, separated by ";" or ","; blanks and
+// empty places dropped.
+QStringList destinatariosDaGerencia();
+// FAUNORA_REPORTS_MANAGER_MAIL.
+QString emailDoGerente();
+
+} // namespace faunora

@@ -1,0 +1,92 @@
+#pragma once
+// What the two performance reports share as windows: the store list, the cut-off, the weekly or
+// monthly choice, the final date, "Processar", the period captions over the 31-column grid, the
+// legend, and the hand-over of the result as a picture of the window (saved as a bitmap, mailed to a
+// typed address, or mailed store entry after store entry by the automatic run, which then closes
+// the window). Each report says which rows it lists and how it totals a period.
+#include "reports/QuadrantePeriodos.h"
+
+#include <QDate>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
+
+namespace faunora {
+
+class GradeQuadrante;
+
+class TelaQuadrante : public QWidget {
+    Q_OBJECT
+public:
+    // The waits of the save and the automatic mail, and the pause before a mail (tests shorten them).
+    struct Esperas {
+        int salvar = 1500;
+        int envioAutomatico = 3000;
+        int antesDoEmail = 1000;
+    };
+    static void setEsperasParaTestes(const Esperas& esperas);
+
+    GradeQuadrante& grade() { return *m_grade; }
+    QDate dataFinalRelatorio() const { return m_dataFinal; }
+    QDate dataInicialRelatorio() const { return m_dataInicial; }
+
+    // "Processar": the span and periods from the final date, the rows, each period's figures, the
+    // colours. A final date that is no date is said and nothing changes.
+    void CMD_Processar_Click();
+    // When the automatic condition holds: processes, hides the reference row's customers and
+    // takings, and mails the picture a moment later.
+    void ativacao();
+
+protected:
+    TelaQuadrante(QWidget* parent, const QString& nome, const QString& titulo);
+
+    // The store list; an empty one is said (logged in an automatic run) and the window closes.
+    void mostraLista(const QStringList& entradas, const QString& semEntradas);
+    QComboBox* lista() const { return m_combo1; }
+    bool ultimaEntrada() const;
+    void proximaEntrada();
+
+    virtual void carregaLinhas(const SpanQuadrante& span, qint64 corte) = 0;
+    virtual void totalizaPeriodo(const PeriodoQuadrante& periodo, int k, qint64 corte) = 0;
+    virtual bool automatico() const = 0;
+    virtual QString emailPadrao() const = 0;
+    virtual void depoisDoEmail() = 0;
+
+private:
+    void montaCabecalho();
+    void montaGrade();
+    void montaLegenda();
+    qint64 corte() const;
+    QString assunto() const;
+    bool capturaPara(const QString& arquivo);
+    void pausa() const;
+    void Timer2_Timer();
+    void cmd_Salvar_Click();
+    void Timer1_Timer();
+    void cmd_email_Click();
+
+    GradeQuadrante* m_grade = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QLineEdit* m_corte = nullptr;
+    QRadioButton* m_semana = nullptr;
+    QRadioButton* m_mes = nullptr;
+    QLineEdit* m_dataDigitada = nullptr;
+    QTableView* m_flex1 = nullptr;
+    QList<QLabel*> m_periodos;
+    QLabel* m_picture1 = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer2 = nullptr;
+    QDate m_dataFinal;
+    QDate m_dataInicial;
+    QString m_arquivoSalvo;
+    bool m_semLista = false;
+    bool m_enviando = false;
+};
+
+} // namespace faunora

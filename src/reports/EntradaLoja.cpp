@@ -13,20 +13,20 @@ namespace {
 constexpr int kLarguraDoEmail = 100;
 }
 
-QString entradaDeLoja(int idServico, const QString& nomeLoja, const QString& email)
+QString entradaDaLista(int idServico, const QString& nomeLoja, const QString& email)
 {
     return Format(idServico, QStringLiteral("00")) + u'-' + nomeLoja + QString(kLarguraDoEmail, u' ') + email;
 }
 
-int lojaDaEntrada(const QString& entrada)
+int numeroDaLoja(const QString& entrada)
 {
     const double numero = std::trunc(Val(entrada.left(2)));
     return std::isfinite(numero) ? int(numero) : 0; // two characters make at most 99
 }
 
-QString emailDaEntrada(const QString& entrada) { return entrada.right(kLarguraDoEmail).trimmed(); }
+QString emailDaLoja(const QString& entrada) { return entrada.right(kLarguraDoEmail).trimmed(); }
 
-QStringList entradasDeLojas(std::optional<int> loja)
+QStringList listaDeLojas(std::optional<int> loja)
 {
     QString sql = QStringLiteral("SELECT idServico, NomeLoja, email FROM relacaoLojaServico WHERE email <> ''");
     QVariantList valores;
@@ -38,7 +38,7 @@ QStringList entradasDeLojas(std::optional<int> loja)
     QSqlQuery q = db.query(sql + QStringLiteral(" ORDER BY idServico"), valores);
     QStringList entradas;
     while (q.next())
-        entradas << entradaDeLoja(q.value(0).toInt(), q.value(1).toString(), q.value(2).toString());
+        entradas << entradaDaLista(q.value(0).toInt(), q.value(1).toString(), q.value(2).toString());
     return entradas;
 }
 

@@ -8,15 +8,15 @@
 
 namespace faunora {
 
-QString entradaDeLoja(int idServico, const QString& nomeLoja, const QString& email);
+QString entradaDaLista(int idServico, const QString& nomeLoja, const QString& email);
 // The store number of an entry, or of a text typed in its place: the number its first two
 // characters make, 0 when they make none (0 matches no store).
-int lojaDaEntrada(const QString& entrada);
+int numeroDaLoja(const QString& entrada);
 // The mail address of an entry: its last 100 characters without the blanks around.
-QString emailDaEntrada(const QString& entrada);
+QString emailDaLoja(const QString& entrada);
 
 // The entries of the stores that have a mail address, in store-number order; only the store `loja`
 // when one is given.
-QStringList entradasDeLojas(std::optional<int> loja = std::nullopt);
+QStringList listaDeLojas(std::optional<int> loja = std::nullopt);
 
 } // namespace faunora

@@ -28,12 +28,12 @@ MetaAcompanhamento::MetaAcompanhamento(QWidget* parent)
     loja->setGeometry(twipsRect(17340, 90, 780, 300));
     connect(loja, &QPushButton::clicked, this, &MetaAcompanhamento::Command1_Click);
 
-    mostraLista(entradasDeLojas(numLoja),
+    mostraLista(listaDeLojas(numLoja),
                 QStringLiteral("A loja %1 não tem e-mail na relação de lojas: o Relatório Quadrante não pode ser aberto.")
                     .arg(numLoja));
 }
 
-int MetaAcompanhamento::loja() const { return lojaDaEntrada(lista()->currentText()); }
+int MetaAcompanhamento::loja() const { return numeroDaLoja(lista()->currentText()); }
 
 void MetaAcompanhamento::carregaLinhas(const SpanQuadrante& span, qint64 corte)
 {
@@ -52,7 +52,7 @@ bool MetaAcompanhamento::automatico() const
     return isUnattended() || Parametro[20].toString() == QLatin1String("AUTO");
 }
 
-QString MetaAcompanhamento::emailPadrao() const { return emailDaEntrada(lista()->currentText()); }
+QString MetaAcompanhamento::emailPadrao() const { return emailDaLoja(lista()->currentText()); }
 
 void MetaAcompanhamento::depoisDoEmail()
 {

@@ -7,7 +7,6 @@
 #include "reports/QuadranteLojas.h"
 
 #include <QComboBox>
-#include <QRadioButton>
 
 namespace faunora {
 
@@ -19,16 +18,11 @@ MetaAcompanhamentoLoja::MetaAcompanhamentoLoja(QWidget* parent)
     useSecondServerCnStringProdutos();
     CnStringClientes = builtInCnStringClientes();
 
-    const QColor rosa(255, 192, 192);
-    QPalette fundo = palette();
-    fundo.setColor(QPalette::Window, rosa);
+    QPalette fundo = palette(); // the option buttons show it through
+    fundo.setColor(QPalette::Window, QColor(255, 192, 192));
     setPalette(fundo);
-    for (QRadioButton* opcao : findChildren<QRadioButton*>()) {
-        opcao->setAutoFillBackground(true);
-        opcao->setPalette(fundo);
-    }
     lista()->hide();
-    mostraLista(entradasDeLojas(),
+    mostraLista(listaDeLojas(),
                 QStringLiteral("Nenhuma loja tem e-mail na relação de lojas: o Relatório Quadrante Loja não pode ser aberto."));
 }
 

@@ -20,7 +20,8 @@ namespace faunora {
 
 namespace {
 
-constexpr FlexColumn kColunas[] = {{"NomeLive", 1500}, {"QtdItens", 1500}, {"ValorItens", 1500}, {"ValorVenda", 1500},
+// The store names of the chain are wider than the 1500 twips the other columns take.
+constexpr FlexColumn kColunas[] = {{"NomeLive", 2400}, {"QtdItens", 1500}, {"ValorItens", 1500}, {"ValorVenda", 1500},
                                    {"%Venda", 1200}};
 constexpr int kFechaEm = 5000; // ms after the job
 
@@ -30,18 +31,18 @@ Metas::Metas(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Metas"));
     setWindowTitle(QStringLiteral("Metas"));
-    setFixedSize(twips(12300), twips(7200));
-    m_flex1 = makeFlexGrid(this, QStringLiteral("Flex1"), kColunas, twipsRect(120, 120, 7700, 6900));
+    setFixedSize(twips(15000), twips(7200));
+    m_flex1 = makeFlexGrid(this, QStringLiteral("Flex1"), kColunas, twipsRect(120, 120, 8700, 6900));
     m_flex1->setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(m_flex1, &QTableWidget::cellDoubleClicked, this, &Metas::Flex1_DblClick);
     aoEvento(m_flex1, QEvent::KeyPress, [this](QEvent* e) { return Flex1_KeyPress(e); });
     m_list1 = new QListWidget(this);
     m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setGeometry(twipsRect(7950, 120, 4230, 2400));
+    m_list1->setGeometry(twipsRect(8940, 120, 5940, 2400));
     m_text1 = new QPlainTextEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setReadOnly(true);
-    m_text1->setGeometry(twipsRect(7950, 2640, 4230, 4380));
+    m_text1->setGeometry(twipsRect(8940, 2640, 5940, 4380));
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setSingleShot(true);

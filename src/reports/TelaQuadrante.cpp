@@ -154,6 +154,7 @@ void TelaQuadrante::montaCabecalho()
     m_corte->setAlignment(Qt::AlignCenter);
     m_corte->setFont(boldCourier(12));
     m_corte->setGeometry(twipsRect(6400, 120, 900, 405));
+    selectAllOnFocus(m_corte);
 
     m_semana = new QRadioButton(QStringLiteral("Semanal"), this);
     m_semana->setObjectName(QStringLiteral("opt_Semana"));
@@ -171,6 +172,7 @@ void TelaQuadrante::montaCabecalho()
     m_dataDigitada->setInputMask(QStringLiteral("99/99/9999;_"));
     m_dataDigitada->setFont(boldCourier(12));
     m_dataDigitada->setGeometry(twipsRect(12100, 120, 1800, 405));
+    selectAllOnFocus(m_dataDigitada);
 
     QPushButton* processar = makeButton(this, QStringLiteral("CMD_Processar"), QStringLiteral("Processar"));
     processar->setFont(boldCourier(14.25));
@@ -196,6 +198,7 @@ void TelaQuadrante::montaGrade()
     m_flex1->setModel(m_grade);
     m_flex1->setFont(windowsFont(QStringLiteral("Courier New"), 11.25));
     m_flex1->horizontalHeader()->hide();
+    m_flex1->horizontalHeader()->setMinimumSectionSize(0); // the columns out of sight take no room
     m_flex1->verticalHeader()->hide();
     m_flex1->setSelectionMode(QAbstractItemView::NoSelection);
     m_flex1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -234,6 +237,7 @@ void TelaQuadrante::mostraLista(const QStringList& entradas, const QString& semE
     m_combo1->addItems(entradas);
     if (!entradas.isEmpty()) {
         m_combo1->setCurrentIndex(0);
+        m_combo1->lineEdit()->setCursorPosition(0); // the store's number and name in sight
         return;
     }
     m_semLista = true;
@@ -315,7 +319,7 @@ void TelaQuadrante::Timer2_Timer()
     const QString arquivo = programPath(kArquivoDoEmail);
     if (capturaPara(arquivo)) {
         pausa();
-        const QString para = emailDaEntrada(m_combo1->currentText());
+        const QString para = emailDaLoja(m_combo1->currentText());
         const SendResult enviado = EnviaEmail(para, assunto(), kTextoDoEmail, arquivo, remetenteDosRelatorios());
         if (!enviado)
             writeRunLog(QStringLiteral("Email \"%1\" não enviado para \"%2\": %3").arg(assunto(), para, enviado.reason));

@@ -12,7 +12,7 @@ inline const QSet<QString>& laterWorkScreens()
 {
     static const QSet<QString> names = {
         QStringLiteral("TOTEM_CELULAR"),                                           // kiosk opt-in
-        QStringLiteral("MetaAcompanhamento"), QStringLiteral("GiroFornecedor"),     // reports
+        QStringLiteral("GiroFornecedor"),                                           // reports
         QStringLiteral("Firebird_GESTAO"),                                          // batch
         QStringLiteral("MAPEAMENTO_CLIENTE"),
     };

@@ -1,0 +1,116 @@
+// The reports with nobody at the screen: "KA" run by the real executable mails the salesperson report
+// of its store and ends by itself; the batch robot's digits 8 and 9 show the goal ranking and the
+// salesperson report, which do their jobs and close, so the run goes on.
+#include "ReportFixture.h"
+#include "core/startup/BatchTasks.h"
+#include "support/ProgramRun.h"
+#include "support/SmtpPeer.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace faunora {
+void registerScreens_batch();
+}
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+void lojaComVendas(const QDate& ontem)
+{
+    execClientes("INSERT INTO relacaoLojaServico (idServico, NomeLoja, NomeLive, IdLive, email) VALUES"
+                 " (1, 'CENTRO', 'LJ01 CENTRO', 11, 'centro@lojas.test'), (2, 'JARDIM', 'LJ02 JARDIM', 12, 'jardim@lojas.test')");
+    execClientes("INSERT INTO operadorPDV (IDOPERADORPDV, NOME, CPF, DATAADMIS) VALUES ('1', 'FABI', '10000000001', '2018-03-01')");
+    for (int i = 1; i <= 12; ++i) {
+        execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora) VALUES (?, 11, ?)", {i, QDateTime(ontem, QTime(10, i))});
+        execClientes("INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoProduto, IdentificacaoVendedor, Quantidade, ValorTotalLiquido)"
+                     " VALUES (?, 1001, '10000000001', 1, 80)", {i});
+        execClientes("INSERT INTO cupomFiscalFormaPagamento (idcupomFiscal, DescricaoFormaPagamento, ValorPagamento)"
+                     " VALUES (?, '1 - DINHEIRO', 80)", {i});
+    }
+}
+
+class UnattendedReportRun : public ProgramRunTest {
+protected:
+    void SetUp() override
+    {
+        ProgramRunTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+        truncateTables({"faunoradb4.relacaoLojaServico", "faunoradb4.operadorPDV", "faunoradb4.cupomFiscal",
+                        "faunoradb4.cupomFiscalItens", "faunoradb4.cupomFiscalFormaPagamento"});
+        lojaComVendas(QDate::currentDate().addDays(-1));
+        extraEnvironment.insert("FAUNORA_SMTP_SERVER", "127.0.0.1");
+        extraEnvironment.insert("FAUNORA_SMTP_PORT", QString::number(peer.port()));
+        extraEnvironment.insert("FAUNORA_SMTP_USER", peer.user());
+        extraEnvironment.insert("FAUNORA_SMTP_PASSWORD", peer.password());
+    }
+    SmtpPeer peer;
+};
+
+class BatchReportTasks : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+        pointMailAccountAt(peer);
+        registerScreens_batch();
+        setUnattended(true); // as the scheduler's run is
+        lojaComVendas(QDate(2026, 12, 11));
+        execClientes("INSERT INTO metas (idMeta, NomeCampanha, dataInicio, DataFinal) VALUES (1, 'RACOES', '2026-12-01', '2026-12-31 23:59:59')");
+        execClientes("INSERT INTO metasItens (idMeta, codigo) VALUES (1, 1001)");
+        setScreenShowHook([this](QWidget* w, bool modal) {
+            shown << w->objectName() + (modal ? ":modal" : ":modeless");
+            if (w->objectName() != QLatin1String("EnviaEmailChamada"))
+                return false;
+            w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        clearMailAccountSettings();
+        ReportFixture::TearDown();
+    }
+    SmtpPeer peer;
+    QStringList shown;
+};
+
+} // namespace
+
+TEST_F(UnattendedReportRun, KaMailsTheStoresReportAndEndsByItself)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_EQ(run(FAUNORA_EXECUTABLE, "AKA"), 0) << output.toStdString();
+    EXPECT_GE(relogio.elapsed(), 4000) << "three seconds before the picture, one before the mail";
+    ASSERT_TRUE(peer.waitForMessages(1, 5000));
+    ASSERT_EQ(peer.messages().size(), 1);
+    EXPECT_EQ(peer.messages()[0].rcptTos, QStringList({"centro@lojas.test"}));
+    EXPECT_TRUE(peer.messages()[0].content.contains("filename=\"AnaliseQuadrante.BMP\""));
+    EXPECT_TRUE(QFile::exists(home.filePath("AnaliseQuadrante.BMP")));
+}
+
+TEST_F(BatchReportTasks, DigitsEightAndNineRunBothReportsToTheirEnd)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_TRUE(runBatchTask("8"));
+    EXPECT_GE(relogio.elapsed(), 4500) << "the ranking stays about five seconds";
+    ASSERT_TRUE(runBatchTask("9"));
+    EXPECT_EQ(Parametro[20].toString(), "AUTO");
+    EXPECT_TRUE(shown.contains("Metas:modal") && shown.contains("MetaAcompanhamento:modal")) << shown.join(' ').toStdString();
+    ASSERT_TRUE(peer.waitForMessages(3, 5000));
+    QStringList para;
+    for (const ReceivedMail& m : peer.messages())
+        para << m.rcptTos.join(u',') + ' ' + QString::fromLatin1(m.content).section("Subject: ", 1).section('\r', 0, 0);
+    EXPECT_EQ(para, QStringList({"centro@lojas.test Campanha de Metas - 11/12/2026", "jardim@lojas.test Campanha de Metas - 11/12/2026",
+                                 "centro@lojas.test Acompanhamento Quadrante - 11/12/2026"}));
+}

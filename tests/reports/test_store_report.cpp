@@ -1,0 +1,138 @@
+// The store report over the test chain: which stores it lists, the chain's row, the connection texts it
+// leaves for the rest of the run, and its automatic run mailing one picture to each store with an
+// address, through a real SMTP server on loopback.
+#include "ReportFixture.h"
+#include "core/messaging/EnviaEmailChamada.h"
+#include "reports/GradeQuadrante.h"
+#include "reports/MetaAcompanhamentoLoja.h"
+#include "support/Controls.h"
+#include "support/RealEvents.h"
+#include "support/ScriptedUi.h"
+#include "support/SmtpPeer.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+const QDate kUltimaSemana(2026, 12, 8);
+
+class StoreReport : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        if (IsSkipped())
+            return;
+        loja(3, "VILA NOVA", 13, "vilanova@lojas.test");
+        loja(1, "CENTRO", 11, "centro@lojas.test");
+        loja(4, "SHOPPING", 14, "");
+        loja(2, "JARDIM", 12, "jardim@lojas.test");
+        vendedor("10000000001", "FABI", QDate(2018, 3, 1));
+        vendedor("10000000002", "GUGA", QDate(2015, 1, 1), 1);
+    }
+    void TearDown() override
+    {
+        qunsetenv("FAUNORA_CNSTRING_PRODUTOS2");
+        ReportFixture::TearDown();
+    }
+    MetaAcompanhamentoLoja* abre()
+    {
+        tela = new MetaAcompanhamentoLoja;
+        tela->setAttribute(Qt::WA_DeleteOnClose);
+        tela->show();
+        return tela;
+    }
+    QStringList linhas() const
+    {
+        QStringList lista;
+        for (int l = GradeQuadrante::kLinhaReferencia; l < tela->grade().linhas(); ++l) {
+            QStringList celulas{tela->grade().texto(l, 0)};
+            for (int c = GradeQuadrante::bloco(4); c < GradeQuadrante::bloco(4) + 5; ++c)
+                celulas << tela->grade().texto(l, c);
+            lista << celulas.join(u'|');
+        }
+        return lista;
+    }
+
+    QPointer<MetaAcompanhamentoLoja> tela;
+    ScriptedUi ui;
+};
+
+} // namespace
+
+TEST_F(StoreReport, StoresWithIdentifiedSalesAgainstTheWholeChain)
+{
+    vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+    vendas(12, kUltimaSemana, "10000000002", 30, 1, 100); // only an inactive salesperson: no row
+    vendas(13, kUltimaSemana, QVariant(), 30, 1, 100);    // nobody known: no row
+    vendas(13, kUltimaSemana, "10000000001", 6, 1, 100);
+    vendas(13, QDate(2026, 11, 16), "10000000001", 5, 1, 100);
+    vendas(77, kUltimaSemana, QVariant(), 4, 2, 50);      // a till number no store row describes
+    abre();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+    EXPECT_FALSE(child<QComboBox>(tela, "Combo1")->isVisibleTo(tela));
+    EXPECT_EQ(child<QComboBox>(tela, "Combo1")->count(), 3) << "the stores with an address";
+    EXPECT_EQ(tela->findChild<QPushButton*>("Command1"), nullptr);
+    EXPECT_EQ(tela->findChild<QPushButton*>("cmd_Auto"), nullptr);
+    clickAt(child<QPushButton>(tela, "CMD_Processar"));
+
+    EXPECT_EQ(linhas(), QStringList({"Faunora|100,00|1,0|81|8.100|",
+                                     "LJ01 CENTRO|100,00|1,0|11|1.100|+",
+                                     "LJ03 VILA NOVA|100,00|1,0|36|3.600|+"}))
+        << "the chain counts every till number; a store's row all its receipts";
+    EXPECT_EQ(tela->grade().frente(3, GradeQuadrante::bloco(4)), QColor(0, 0, 255));
+}
+
+TEST_F(StoreReport, OpeningItLeavesBothConnectionTextsForTheRestOfTheRun)
+{
+    CnStringClientes = "Server=servidor-antigo;Database=faunoradb4;";
+    qputenv("FAUNORA_CNSTRING_PRODUTOS2", "Server=segundo;Database=faunoradb2;User=faunoradb2;Password=p2;");
+    abre();
+    EXPECT_EQ(CnStringClientes, testCnStringClientes());
+    EXPECT_EQ(CnStringProdutos, "Server=segundo;Database=faunoradb2;User=faunoradb2;Password=p2;");
+    tela->close();
+
+    qunsetenv("FAUNORA_CNSTRING_PRODUTOS2");
+    CnStringProdutos = testCnStringProdutos();
+    abre();
+    EXPECT_EQ(CnStringProdutos, testCnStringProdutos()) << "unset: start-up's text stays";
+    tela->close();
+}
+
+TEST_F(StoreReport, TheAutomaticRunMailsThePictureToEachStoreInNumberOrderAndCloses)
+{
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+    pointMailAccountAt(peer);
+    vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+    QStringList entradasNoEnvio;
+    setScreenShowHook([&](QWidget* w, bool) {
+        if (w->objectName() != QLatin1String("EnviaEmailChamada"))
+            return false;
+        entradasNoEnvio << tela->grade().texto(2, 0);
+        w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
+        return true;
+    });
+    Parametro[20] = QStringLiteral("AUTO");
+    abre();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.isNull(); }, 10000));
+    clearMailAccountSettings();
+
+    ASSERT_EQ(peer.messages().size(), 3);
+    QStringList para;
+    for (const ReceivedMail& m : peer.messages()) {
+        para << m.rcptTos.join(u',');
+        EXPECT_TRUE(m.content.contains("Subject: Acompanhamento Quadrante - 11/12/2026")) << m.content.left(400).toStdString();
+        EXPECT_TRUE(m.content.contains("filename=\"AnaliseQuadrante.BMP\""));
+    }
+    EXPECT_EQ(para, QStringList({"centro@lojas.test", "jardim@lojas.test", "vilanova@lojas.test"}));
+    EXPECT_EQ(entradasNoEnvio, QStringList(3, "LJ01 CENTRO")) << "every entry processed before its mail";
+    EXPECT_FALSE(QImage(home.filePath("AnaliseQuadrante.BMP")).isNull()) << "the mail file stays, overwritten";
+}

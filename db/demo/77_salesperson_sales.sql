@@ -44,7 +44,8 @@ SELECT 100000 * (1 + l.seq) + 20 * d.seq + n.seq, 10 + l.seq,
        CONCAT('3526', LPAD(100000 * (1 + l.seq) + 20 * d.seq + n.seq, 40, '0')), 'NFCE'
 FROM seq_1_to_5 l, seq_1_to_130 d, seq_1_to_12 n;
 
--- One to three lines a receipt, sold at the slot's till; the newcomer sells nothing before he came.
+-- One to three lines a receipt, sold at the slot's till (now and then by nobody known); the newcomer
+-- sells nothing before he came.
 INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoProduto, numeroItem, IdentificacaoVendedor, Quantidade,
                               ValorUnitario, ValorTotalLiquido)
 SELECT 100000 * (1 + l.seq) + 20 * d.seq + n.seq, 1001 + (d.seq * 3 + n.seq * 7 + i.seq * 5) % 15, i.seq,
@@ -52,7 +53,7 @@ SELECT 100000 * (1 + l.seq) + 20 * d.seq + n.seq, 1001 + (d.seq * 3 + n.seq * 7 
        ROUND(v.fator * (18 + (d.seq * 7 + n.seq * 13 + i.seq * 29) % 55), 2),
        ROUND(v.fator * (18 + (d.seq * 7 + n.seq * 13 + i.seq * 29) % 55), 2) * (1 + (n.seq + i.seq + d.seq) % 2)
 FROM seq_1_to_5 l, seq_1_to_130 d, seq_1_to_12 n, seq_1_to_3 i, demo_vendedores v
-WHERE i.seq <= 1 + (d.seq + n.seq + l.seq) % 3 AND v.loja = l.seq AND v.vaga = (n.seq + d.seq) % 6;
+WHERE i.seq <= 1 + (d.seq + n.seq + l.seq) % 3 AND v.loja = l.seq AND v.vaga = IF((n.seq * d.seq + l.seq) % 11 = 0, 5, (n.seq + d.seq) % 6);
 
 -- Each receipt paid once; one in seventeen with an exchange voucher, which takings leave out.
 INSERT INTO cupomFiscalFormaPagamento (idcupomFiscal, DescricaoFormaPagamento, ValorPagamento)

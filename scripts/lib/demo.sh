@@ -42,6 +42,8 @@ demo_start() {
   # The buyers who get the invoice check's notices (the demo gateway refuses every message).
   export FAUNORA_NFE_BUYER_PHONE_1="${FAUNORA_NFE_BUYER_PHONE_1-11990000001}"
   export FAUNORA_NFE_BUYER_PHONE_2="${FAUNORA_NFE_BUYER_PHONE_2-11990000002}"
+  # The six management recipients of the goal ranking (the demo has no mail server: logged as not sent).
+  export FAUNORA_REPORTS_MANAGEMENT_MAIL="${FAUNORA_REPORTS_MANAGEMENT_MAIL-reserva.faunora@correio.example;diretoria@faunora.local;gerente.a@correio.example;gerente.b@correio.example;gerente.c@correio.example;gerente.d@correio.example}"
   # The online sale's constants (the demo's store 17) and a geocoding service that knows the demo
   # orders' addresses.
   export FAUNORA_CNPJ_ECOMMERCE="${FAUNORA_CNPJ_ECOMMERCE:-11222333000951}"

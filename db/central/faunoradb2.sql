@@ -595,3 +595,39 @@ CREATE TABLE produtosPDV (
   PRIMARY KEY (idprodutosPDV),
   KEY ix_produtosPDV_pdv (numeroLoja, numeroPDV)
 ) ENGINE=InnoDB;
+
+-- The central copy of a store's local product table (PRCADAST of the local file PRODUTOS), uploaded by
+-- the legacy product upload of the batch: the local table's 30 columns in its layout, by product code.
+CREATE TABLE prcadast (
+  pr_cod           INT NOT NULL,
+  pr_nome          VARCHAR(120) NOT NULL DEFAULT '',
+  pr_aplic         VARCHAR(60) NOT NULL DEFAULT '',
+  pr_codfabr       VARCHAR(20) NOT NULL DEFAULT '',
+  pr_prmarca       VARCHAR(60) NOT NULL DEFAULT '',
+  pr_modelo        VARCHAR(60) NOT NULL DEFAULT '',
+  pr_unid          VARCHAR(20) NOT NULL DEFAULT '',
+  pr_custo         DECIMAL(14,4) NOT NULL DEFAULT 0,
+  pr_prec1         DECIMAL(12,2) NOT NULL DEFAULT 0,
+  pr_preco         DECIMAL(12,2) NOT NULL DEFAULT 0,
+  pr_perc1         DECIMAL(14,4) NOT NULL DEFAULT 0,
+  pr_perc2         DECIMAL(14,4) NOT NULL DEFAULT 0,
+  pr_perc3         DECIMAL(14,4) NOT NULL DEFAULT 0,
+  pr_prec2         DECIMAL(12,2) NOT NULL DEFAULT 0,
+  pr_peso          DECIMAL(12,3) NOT NULL DEFAULT 0,
+  pr_prec3         DECIMAL(12,2) NOT NULL DEFAULT 0,
+  pr_comissao      DECIMAL(8,2) NOT NULL DEFAULT 0,
+  pr_local         VARCHAR(1) NOT NULL DEFAULT '',
+  pr_ultatu        DATE NULL,
+  pr_inativo_geral VARCHAR(1) NOT NULL DEFAULT '',
+  pr_estoque       DECIMAL(14,3) NOT NULL DEFAULT 0,
+  pr_estmin        DECIMAL(14,3) NOT NULL DEFAULT 0,
+  pr_estmax        DECIMAL(14,3) NOT NULL DEFAULT 0,
+  pr_descmax       DECIMAL(8,2) NOT NULL DEFAULT 0,
+  pr_margem        DECIMAL(10,4) NOT NULL DEFAULT 0,
+  pr_precant       DECIMAL(12,2) NOT NULL DEFAULT 0,
+  pr_qtdemb        DECIMAL(12,3) NOT NULL DEFAULT 0,
+  pr_datacad       DATE NULL,
+  pr_ultcompra     DATE NULL,
+  pr_promo         VARCHAR(10) NOT NULL DEFAULT '',
+  PRIMARY KEY (pr_cod)
+) ENGINE=InnoDB;

@@ -47,7 +47,7 @@ inline QString CnStringClientes;
 
 inline QVariant urlSMS;            // the active text-message URL template
 inline QVariant apiGoogleKey;      // the active geocoding key
-inline QString caminhoBancoERP;    // partner ERP data source; nothing sets it
+inline QString caminhoBancoERP;    // the ERP's Firebird file; start-up sets it from FAUNORA_ERP_FDB
 inline QVariant iGlobal;           // shared scratch index
 
 // The hand-over area between a screen and the dialogs it opens (slots 0 to 20).

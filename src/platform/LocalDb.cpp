@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -94,6 +96,85 @@ void createFile(const QString& base, const QString& path)
     }
 }
 
+// What a script makes: its tables and indexes (CREATE statements as the script wrote them), and each
+// table's column definitions by lower-cased name.
+struct ScriptSchema {
+    struct Object {
+        QString type, name, sql;
+    };
+    QList<Object> objects; // tables before their indexes
+    QHash<QString, QList<std::pair<QString, QString>>> columns; // table -> (name, definition) in order
+};
+
+// The column definitions of a CREATE TABLE text: its parts between the outer parentheses, split at the
+// commas outside quotes and inner parentheses, without the table's own constraints.
+QList<std::pair<QString, QString>> columnDefinitions(const QString& createTable)
+{
+    const qsizetype open = createTable.indexOf(u'('), close = createTable.lastIndexOf(u')');
+    QList<std::pair<QString, QString>> columns;
+    if (open < 0 || close <= open)
+        return columns;
+    QStringList parts;
+    QString part;
+    int depth = 0;
+    QChar quote;
+    for (const QChar c : QStringView(createTable).mid(open + 1, close - open - 1)) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            parts << part.simplified();
+            part.clear();
+            continue;
+        }
+        part += c;
+    }
+    parts << part.simplified();
+    static const QStringList constraints{QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
+                                         QStringLiteral("CHECK"), QStringLiteral("FOREIGN")};
+    for (const QString& definition : parts) {
+        const QString name = definition.section(u' ', 0, 0);
+        if (!name.isEmpty() && !constraints.contains(name.toUpper()))
+            columns.append({name.toLower(), definition});
+    }
+    return columns;
+}
+
+ScriptSchema schemaOfScript(const QString& base)
+{
+    const QString script = readScript(base);
+    if (script.isEmpty())
+        throw DbError(QStringLiteral("Estrutura do banco local %1 não encontrada.").arg(base));
+    ScriptSchema schema;
+    const QString name = QStringLiteral("schema-%1-%2").arg(base).arg(sessionThreadToken());
+    const auto readSchema = [&] {
+        QSqlDatabase db = openFile(name, QStringLiteral(":memory:"));
+        runScript(db, script, base);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL"
+                              " ORDER BY type = 'index', rowid"));
+        while (q.next()) {
+            schema.objects.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+            if (schema.objects.last().type == QLatin1String("table"))
+                schema.columns.insert(q.value(1).toString().toLower(), columnDefinitions(q.value(2).toString()));
+        }
+    };
+    try {
+        readSchema();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(name);
+    return schema;
+}
+
 QString connectionNameFor(const QString& path)
 {
     const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
@@ -116,7 +197,7 @@ QString LocalDb::pathOf(const QString& file)
     return QDir(programFolder()).filePath(canonical);
 }
 
-LocalDb::LocalDb(const QString& file)
+LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
 {
     const QString path = pathOf(file);
     const QString name = connectionNameFor(path);
@@ -132,6 +213,30 @@ LocalDb::LocalDb(const QString& file)
         createFile(baseName(file), path);
     openFile(name, path);
     attach(name);
+}
+
+void LocalDb::completeFromScript()
+{
+    const ScriptSchema schema = schemaOfScript(m_base);
+    QSet<QString> present;
+    for (const QString& object : column(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'index')")))
+        present.insert(object);
+    Transaction t(*this);
+    for (const ScriptSchema::Object& object : schema.objects) {
+        if (!present.contains(object.name.toLower())) {
+            execute(object.sql);
+            continue;
+        }
+        if (object.type != QLatin1String("table"))
+            continue;
+        QSet<QString> columns;
+        for (const QString& c : column(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"), {object.name}))
+            columns.insert(c);
+        for (const auto& [columnName, definition] : schema.columns.value(object.name.toLower()))
+            if (!columns.contains(columnName))
+                execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(object.name, definition));
+    }
+    t.commit();
 }
 
 LocalDb::~LocalDb() = default;

@@ -19,6 +19,15 @@ public:
     static QString pathOf(const QString& file);
     // Closes every open local file (tests that switch program folders; before deleting files).
     static void closeAll();
+
+    // Brings a file that an older script of its kind made up to the current script: the tables and
+    // indexes the file lacks are made, and the columns a table lacks are added at its end (with the
+    // script's type, collation and default), in one transaction. Rows and columns already there stay.
+    // Throws DbError.
+    void completeFromScript();
+
+private:
+    QString m_base;
 };
 
 // Splits a script into statements (";" outside quotes and comments ends one).

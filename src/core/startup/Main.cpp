@@ -113,6 +113,7 @@ bool Main()
     createWorkingFolders();
     CnStringProdutos = builtInCnStringProdutos();
     CnStringClientes = builtInCnStringClientes();
+    caminhoBancoERP = setting(QStringLiteral("ERP_FDB")).trimmed();
     LeConfiguracaoRemota();
     const StartupReads reads = readStartupContext(command);
 

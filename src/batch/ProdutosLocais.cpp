@@ -59,8 +59,9 @@ std::optional<QDate> dataLida(const QVariant& valor, bool* invalido)
 
 QString textoLido(const QVariant& valor)
 {
+    // Never a null text: bound, that would be a NULL, not the empty text.
     if (!valor.isValid() || valor.isNull())
-        return QString();
+        return QStringLiteral("");
     switch (valor.typeId()) {
     case QMetaType::Bool:
         return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -68,8 +69,10 @@ QString textoLido(const QVariant& valor)
         return valor.toDate().toString(Qt::ISODate);
     case QMetaType::QDateTime:
         return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default:
-        return textoDaTabela(valor);
+    default: {
+        const QString texto = textoDaTabela(valor);
+        return texto.isNull() ? QStringLiteral("") : texto;
+    }
     }
 }
 

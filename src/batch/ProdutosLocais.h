@@ -32,7 +32,7 @@ std::optional<double> numeroLido(const QVariant& valor, bool* invalido = nullptr
 // `invalido` is set for any other text.
 std::optional<QDate> dataLida(const QVariant& valor, bool* invalido = nullptr);
 // A value as text: a logical as "1" or "0", a number as textoDaTabela writes it, a date as
-// "yyyy-MM-dd", a NULL as the empty text, a text exactly as it is.
+// "yyyy-MM-dd", a NULL as the empty text (never a null text), a text exactly as it is.
 QString textoLido(const QVariant& valor);
 
 } // namespace faunora

@@ -10,6 +10,7 @@
 #include "platform/MsgBox.h"
 
 #include <QSet>
+#include <functional>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -75,6 +76,18 @@ QStringList nomes(const Coluna (&colunas)[N])
     return lista;
 }
 
+// The codes among `codigos` that `tabela` holds in its key column `chave`.
+QSet<qint64> codigosCentrais(SqlSession& db, const QString& tabela, const QString& chave, const QList<qint64>& codigos)
+{
+    QVariantList valores;
+    for (qint64 c : codigos)
+        valores << c;
+    QSet<qint64> existentes;
+    queryInChunks(db, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(chave, tabela, QStringLiteral("%1")), {},
+                  valores, [&](const QSqlQuery& q) { existentes.insert(q.value(0).toLongLong()); });
+    return existentes;
+}
+
 // One row headed for a central table: its code and its values in column order.
 struct LinhaCentral {
     qint64 codigo = 0;
@@ -121,24 +134,42 @@ public:
         return linha;
     }
 
-    // Inserts each row, or updates the columns `atualizadas` of the row its code names (and sets
-    // `mantida` as it stands, so its automatic stamp does not move).
-    void grava(const QList<LinhaCentral>& linhas, const QStringList& atualizadas, const QString& mantida,
-               ResultadoEnvio& resultado)
+    // Writes the rows by their code: a code the table holds has the columns `atualizadas` updated (and
+    // `mantida` set as it stands, so that its automatic stamp does not move); a new code is inserted
+    // whole when `incluiNovo` takes it. A code listed twice is written once, with its last row. Updates
+    // go first, so that a product's barcode given up is free for the product that takes it.
+    void grava(const QList<LinhaCentral>& linhas, const std::function<bool(qint64)>& incluiNovo, const QStringList& atualizadas,
+               const QString& mantida, ResultadoEnvio& resultado)
     {
+        const QList<LinhaCentral> unicas = ultimaDeCadaCodigo(linhas);
+        QList<qint64> codigos;
+        for (const LinhaCentral& l : unicas)
+            codigos << l.codigo;
+        const QSet<qint64> existentes = codigosCentrais(m_db, m_tabela, chave(), codigos);
+        const QList<int> indices = indicesDe(atualizadas);
+        QList<LinhaCentral> novas, conhecidas;
+        for (const LinhaCentral& l : unicas) {
+            if (existentes.contains(l.codigo)) {
+                LinhaCentral atualizacao{l.codigo, {l.codigo}};
+                for (int i : indices)
+                    atualizacao.valores << l.valores[i];
+                conhecidas << atualizacao;
+            } else if (incluiNovo(l.codigo)) {
+                novas << l;
+            }
+        }
         QStringList atribuicoes;
         for (const QString& c : atualizadas)
-            atribuicoes << QStringLiteral("%1 = VALUES(%1)").arg(c);
+            atribuicoes << QStringLiteral("t.%1 = v.%1").arg(c);
         if (!mantida.isEmpty())
-            atribuicoes << QStringLiteral("%1 = %1").arg(mantida);
-        m_insercao = QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON DUPLICATE KEY UPDATE %4")
-                         .arg(m_tabela, nomesDasColunas().join(QStringLiteral(", ")), QStringLiteral("%1"),
-                              atribuicoes.join(QStringLiteral(", ")));
-        for (qsizetype inicio = 0; inicio < linhas.size(); inicio += kLinhasPorBloco) {
-            const QList<LinhaCentral> bloco = linhas.mid(inicio, kLinhasPorBloco);
-            mostraNaLegenda(m_janela, m_legenda + QString::number(bloco.first().codigo));
-            gravaBloco(bloco, resultado);
-        }
+            atribuicoes << QStringLiteral("t.%1 = t.%1").arg(mantida);
+        const QString atualizacao = QStringLiteral("UPDATE %1 t JOIN (%2) v ON t.%3 = v.%3 SET %4")
+                                        .arg(m_tabela, QStringLiteral("%1"), chave(), atribuicoes.join(QStringLiteral(", ")));
+        const QStringList colunasAtualizadas = QStringList{chave()} + atualizadas;
+        escreve(conhecidas, [&](qsizetype n) { return atualizacao.arg(valuesTable(colunasAtualizadas, n)); }, resultado);
+        const QString insercao = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(m_tabela, nomesDasColunas().join(QStringLiteral(", ")));
+        const QString linha = u'(' + placeholders(m_colunas.size()) + u')';
+        escreve(novas, [&](qsizetype n) { return insercao + placeholders(n, linha); }, resultado);
     }
 
     void recusa(const QString& codigo, const QString& motivo, ResultadoEnvio& resultado) const
@@ -184,20 +215,49 @@ private:
         return lista;
     }
 
-    void executa(const QList<LinhaCentral>& bloco)
+    QString chave() const { return QLatin1String(m_colunas[0].nome); }
+
+    QList<int> indicesDe(const QStringList& colunas) const
     {
-        QVariantList valores;
-        for (const LinhaCentral& l : bloco)
-            valores << l.valores;
-        m_db.execute(m_insercao.arg(placeholders(bloco.size(), u'(' + placeholders(m_colunas.size()) + u')')), valores);
+        QList<int> indices;
+        const QStringList todas = nomesDasColunas();
+        for (const QString& c : colunas)
+            indices << int(todas.indexOf(c));
+        return indices;
+    }
+
+    static QList<LinhaCentral> ultimaDeCadaCodigo(const QList<LinhaCentral>& linhas)
+    {
+        QSet<qint64> vistos;
+        QList<LinhaCentral> unicas;
+        for (auto l = linhas.crbegin(); l != linhas.crend(); ++l)
+            if (!vistos.contains(l->codigo)) {
+                vistos.insert(l->codigo);
+                unicas.prepend(*l);
+            }
+        return unicas;
+    }
+
+    using Comando = std::function<QString(qsizetype linhas)>;
+
+    void escreve(const QList<LinhaCentral>& linhas, const Comando& comando, ResultadoEnvio& resultado)
+    {
+        for (qsizetype inicio = 0; inicio < linhas.size(); inicio += kLinhasPorBloco) {
+            const QList<LinhaCentral> bloco = linhas.mid(inicio, kLinhasPorBloco);
+            mostraNaLegenda(m_janela, m_legenda + QString::number(bloco.first().codigo));
+            escreveBloco(bloco, comando, resultado);
+        }
     }
 
     // A block the server refuses (a barcode another product holds) is written again row by row, so
     // that only the refused rows are left out; the server undoes a refused statement whole.
-    void gravaBloco(const QList<LinhaCentral>& bloco, ResultadoEnvio& resultado)
+    void escreveBloco(const QList<LinhaCentral>& bloco, const Comando& comando, ResultadoEnvio& resultado)
     {
+        QVariantList valores;
+        for (const LinhaCentral& l : bloco)
+            valores << l.valores;
         try {
-            executa(bloco);
+            m_db.execute(comando(bloco.size()), valores);
             resultado.gravados += int(bloco.size());
             return;
         } catch (const DbError& e) {
@@ -209,7 +269,7 @@ private:
             }
         }
         for (const LinhaCentral& linha : bloco)
-            gravaBloco({linha}, resultado);
+            escreveBloco({linha}, comando, resultado);
     }
 
     QString motivoDoServidor(const DbError& e) const
@@ -225,37 +285,7 @@ private:
     QString m_legenda;
     QWidget* m_janela;
     QHash<QString, ColumnLimit> m_limites;
-    QString m_insercao;
 };
-
-// The codes among `codigos` that `tabela` holds in its key column `chave`.
-QSet<qint64> codigosCentrais(SqlSession& db, const QString& tabela, const QString& chave, const QList<qint64>& codigos)
-{
-    QVariantList valores;
-    for (qint64 c : codigos)
-        valores << c;
-    QSet<qint64> existentes;
-    queryInChunks(db, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(chave, tabela, QStringLiteral("%1")), {},
-                  valores, [&](const QSqlQuery& q) { existentes.insert(q.value(0).toLongLong()); });
-    return existentes;
-}
-
-// The rows of the new-products variant: those above `maior` (but `sempreAtualizado`) are new, the
-// others are written only where the table already holds their code.
-QList<LinhaCentral> linhasNovasOuExistentes(SqlSession& db, const QString& tabela, const QString& chave,
-                                            const QList<LinhaCentral>& linhas, qint64 maior, qint64 sempreAtualizado)
-{
-    QList<qint64> conhecidos;
-    for (const LinhaCentral& l : linhas)
-        if (l.codigo <= maior || l.codigo == sempreAtualizado)
-            conhecidos << l.codigo;
-    const QSet<qint64> existentes = codigosCentrais(db, tabela, chave, conhecidos);
-    QList<LinhaCentral> escolhidas;
-    for (const LinhaCentral& l : linhas)
-        if ((l.codigo > maior && l.codigo != sempreAtualizado) || existentes.contains(l.codigo))
-            escolhidas << l;
-    return escolhidas;
-}
 
 enum class Variante { Completa, Novos };
 
@@ -310,21 +340,28 @@ QList<LinhaCentral> linhasLocais(const EnvioCentral& envio, Variante variante, R
     return linhas;
 }
 
+// What the variant inserts: every new code in the full upload; in the new-products upload a code
+// above the highest the table held before the call, but the one that is only ever updated.
+std::function<bool(qint64)> novosDaVariante(Variante variante, qint64 maior, qint64 sempreAtualizado)
+{
+    if (variante == Variante::Completa)
+        return [](qint64) { return true; };
+    return [=](qint64 codigo) { return codigo > maior && codigo != sempreAtualizado; };
+}
+
 ResultadoEnvio sobeProdutosDoErp(CentralDb& db, Variante variante, QWidget* janela)
 {
     ResultadoEnvio resultado;
     const qint64 maior = db.scalar(QStringLiteral("SELECT COALESCE(MAX(codigo), 0) FROM produtos")).toLongLong();
     EnvioCentral envio(db, QStringLiteral("produtos"), QList<Coluna>(std::begin(kColunasProduto), std::end(kColunasProduto)),
                        QStringLiteral("DBF "), janela);
-    QList<LinhaCentral> linhas = produtosDoErp(envio, variante, resultado);
+    const QList<LinhaCentral> linhas = produtosDoErp(envio, variante, resultado);
     QStringList atualizadas = nomes(kColunasProduto).mid(1);
     if (variante == Variante::Completa)
         atualizadas.removeLast(); // an existing product keeps its ORIGEM
-    else
-        linhas = linhasNovasOuExistentes(db, QStringLiteral("produtos"), QStringLiteral("CODIGO"), linhas, maior,
-                                         kCodigoSempreAtualizado);
     Transaction t(db);
-    envio.grava(linhas, atualizadas, QStringLiteral("DataModificacao"), resultado);
+    envio.grava(linhas, novosDaVariante(variante, maior, kCodigoSempreAtualizado), atualizadas, QStringLiteral("DataModificacao"),
+                resultado);
     t.commit();
     return resultado;
 }
@@ -336,11 +373,9 @@ ResultadoEnvio sobePrcadast(CentralDb& db, Variante variante, QWidget* janela)
         db.scalar(QStringLiteral("SELECT COALESCE(MAX(pr_cod), 0) FROM prcadast WHERE pr_cod < ?"), {kCodigoFinal}).toLongLong();
     EnvioCentral envio(db, QStringLiteral("prcadast"), QList<Coluna>(std::begin(kColunasPrcadast), std::end(kColunasPrcadast)),
                        QStringLiteral("MDB "), janela);
-    QList<LinhaCentral> linhas = linhasLocais(envio, variante, resultado);
-    if (variante == Variante::Novos)
-        linhas = linhasNovasOuExistentes(db, QStringLiteral("prcadast"), QStringLiteral("pr_cod"), linhas, maior, -1);
+    const QList<LinhaCentral> linhas = linhasLocais(envio, variante, resultado);
     Transaction t(db);
-    envio.grava(linhas, kAtualizadasPrcadast, QString(), resultado);
+    envio.grava(linhas, novosDaVariante(variante, maior, -1), kAtualizadasPrcadast, QString(), resultado);
     t.commit();
     return resultado;
 }

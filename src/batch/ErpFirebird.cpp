@@ -69,6 +69,9 @@ QHash<QString, QString> nomesPorChave(const QList<std::pair<QString, QString>>& 
     return nomes;
 }
 
+// The name of a number the ERP does not know: the empty text (never a null text, which would bind NULL).
+const QString kSemNome = QStringLiteral("");
+
 const QString kDepartamentos = QStringLiteral("SELECT NUMERO, NOME FROM CADDEP");
 const QString kGrupos = QStringLiteral("SELECT NUMERO, NOME FROM CADGRU");
 const QString kModelos = QStringLiteral("SELECT MODPROD, DESCRICAO FROM MODPROD");
@@ -137,9 +140,9 @@ QVariantList valoresDoProduto(const LeituraDoErp& leitura, const QVariantList& p
                         nuloSeVazio(numeroDoErp(p[2])),
                         nuloSeVazio(numeroDoErp(p[3])),
                         responsavel.isEmpty() ? QStringLiteral("0") : responsavel,
-                        leitura.departamentos.value(depto),
-                        leitura.grupos.value(textoDoErp(p[6])),
-                        leitura.modelos.value(textoDoErp(p[7])),
+                        leitura.departamentos.value(depto, kSemNome),
+                        leitura.grupos.value(textoDoErp(p[6]), kSemNome),
+                        leitura.modelos.value(textoDoErp(p[7]), kSemNome),
                         depto == QLatin1String("000") ? QStringLiteral("P") : QStringLiteral("F"),
                         codint.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(codint),
                         nuloSeVazio(numeroDoErp(p[9])),

@@ -273,3 +273,13 @@ TEST_F(StartupTest, NoToTheUpdateOfferEndsTheRunBeforeAnyWindow)
     EXPECT_TRUE(recorder.shows.isEmpty());
     EXPECT_EQ(ui.prompts(), QStringList{"Nova versão Disponivel.\r\nDeseja atualizar Agora?"});
 }
+
+TEST_F(StartupTest, TheErpsFirebirdFileComesFromItsSetting)
+{
+    EXPECT_TRUE(start("A4"));
+    EXPECT_EQ(caminhoBancoERP, "");
+    qputenv("FAUNORA_ERP_FDB", " /dados/erp/ERP.FDB ");
+    EXPECT_TRUE(start("A4"));
+    qunsetenv("FAUNORA_ERP_FDB");
+    EXPECT_EQ(caminhoBancoERP, "/dados/erp/ERP.FDB");
+}

@@ -98,9 +98,10 @@ struct LinhaCentral {
 // blocks by their key, inserted or updated.
 class EnvioCentral {
 public:
-    EnvioCentral(SqlSession& db, QString tabela, QList<Coluna> colunas, QString legenda, QWidget* janela)
-        : m_db(db), m_tabela(std::move(tabela)), m_colunas(std::move(colunas)), m_legenda(std::move(legenda)),
-          m_janela(janela), m_limites(columnLimits(db, m_tabela))
+    template <size_t N>
+    EnvioCentral(SqlSession& db, QString tabela, const Coluna (&colunas)[N], QString legenda, QWidget* janela)
+        : m_db(db), m_tabela(std::move(tabela)), m_colunas(std::begin(colunas), std::end(colunas)), m_nomes(nomes(colunas)),
+          m_legenda(std::move(legenda)), m_janela(janela), m_limites(columnLimits(db, m_tabela))
     {
     }
 
@@ -114,9 +115,9 @@ public:
             return std::nullopt;
         }
         LinhaCentral linha{*codigo, {*codigo}};
-        QList<FieldValue> campos{{QLatin1String(m_colunas[0].nome), *codigo, QLatin1String(m_colunas[0].nome)}};
+        QList<FieldValue> campos{{chave(), *codigo, chave()}};
         for (qsizetype i = 1; i < m_colunas.size(); ++i) {
-            const QString nome = QLatin1String(m_colunas[i].nome);
+            const QString& nome = m_nomes[i];
             const std::optional<QVariant> valor = valorDaColuna(m_colunas[i], lidos.value(i));
             if (!valor) {
                 *motivo = QStringLiteral("%1: \"%2\" não é %3")
@@ -141,23 +142,8 @@ public:
     void grava(const QList<LinhaCentral>& linhas, const std::function<bool(qint64)>& incluiNovo, const QStringList& atualizadas,
                const QString& mantida, ResultadoEnvio& resultado)
     {
-        const QList<LinhaCentral> unicas = ultimaDeCadaCodigo(linhas);
-        QList<qint64> codigos;
-        for (const LinhaCentral& l : unicas)
-            codigos << l.codigo;
-        const QSet<qint64> existentes = codigosCentrais(m_db, m_tabela, chave(), codigos);
-        const QList<int> indices = indicesDe(atualizadas);
         QList<LinhaCentral> novas, conhecidas;
-        for (const LinhaCentral& l : unicas) {
-            if (existentes.contains(l.codigo)) {
-                LinhaCentral atualizacao{l.codigo, {l.codigo}};
-                for (int i : indices)
-                    atualizacao.valores << l.valores[i];
-                conhecidas << atualizacao;
-            } else if (incluiNovo(l.codigo)) {
-                novas << l;
-            }
-        }
+        divide(ultimaDeCadaCodigo(linhas), incluiNovo, atualizadas, novas, conhecidas);
         QStringList atribuicoes;
         for (const QString& c : atualizadas)
             atribuicoes << QStringLiteral("t.%1 = v.%1").arg(c);
@@ -167,8 +153,8 @@ public:
                                         .arg(m_tabela, QStringLiteral("%1"), chave(), atribuicoes.join(QStringLiteral(", ")));
         const QStringList colunasAtualizadas = QStringList{chave()} + atualizadas;
         escreve(conhecidas, [&](qsizetype n) { return atualizacao.arg(valuesTable(colunasAtualizadas, n)); }, resultado);
-        const QString insercao = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(m_tabela, nomesDasColunas().join(QStringLiteral(", ")));
-        const QString linha = u'(' + placeholders(m_colunas.size()) + u')';
+        const QString insercao = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(m_tabela, m_nomes.join(QStringLiteral(", ")));
+        const QString linha = u'(' + placeholders(m_nomes.size()) + u')';
         escreve(novas, [&](qsizetype n) { return insercao + placeholders(n, linha); }, resultado);
     }
 
@@ -207,24 +193,31 @@ private:
         return data ? QVariant(*data) : QVariant(QMetaType(QMetaType::QDate));
     }
 
-    QStringList nomesDasColunas() const
+    // The rows whose code the table holds, with the code and the columns `atualizadas`, and the new
+    // rows that `incluiNovo` takes, whole.
+    void divide(const QList<LinhaCentral>& linhas, const std::function<bool(qint64)>& incluiNovo, const QStringList& atualizadas,
+                QList<LinhaCentral>& novas, QList<LinhaCentral>& conhecidas) const
     {
-        QStringList lista;
-        for (const Coluna& c : m_colunas)
-            lista << QLatin1String(c.nome);
-        return lista;
-    }
-
-    QString chave() const { return QLatin1String(m_colunas[0].nome); }
-
-    QList<int> indicesDe(const QStringList& colunas) const
-    {
+        QList<qint64> codigos;
+        for (const LinhaCentral& l : linhas)
+            codigos << l.codigo;
+        const QSet<qint64> existentes = codigosCentrais(m_db, m_tabela, chave(), codigos);
         QList<int> indices;
-        const QStringList todas = nomesDasColunas();
-        for (const QString& c : colunas)
-            indices << int(todas.indexOf(c));
-        return indices;
+        for (const QString& c : atualizadas)
+            indices << int(m_nomes.indexOf(c));
+        for (const LinhaCentral& l : linhas) {
+            if (existentes.contains(l.codigo)) {
+                LinhaCentral atualizacao{l.codigo, {l.codigo}};
+                for (int i : indices)
+                    atualizacao.valores << l.valores[i];
+                conhecidas << atualizacao;
+            } else if (incluiNovo(l.codigo)) {
+                novas << l;
+            }
+        }
     }
+
+    QString chave() const { return m_nomes.first(); }
 
     static QList<LinhaCentral> ultimaDeCadaCodigo(const QList<LinhaCentral>& linhas)
     {
@@ -282,6 +275,7 @@ private:
     SqlSession& m_db;
     QString m_tabela;
     QList<Coluna> m_colunas;
+    QStringList m_nomes;
     QString m_legenda;
     QWidget* m_janela;
     QHash<QString, ColumnLimit> m_limites;
@@ -353,7 +347,7 @@ ResultadoEnvio sobeProdutosDoErp(CentralDb& db, Variante variante, QWidget* jane
 {
     ResultadoEnvio resultado;
     const qint64 maior = db.scalar(QStringLiteral("SELECT COALESCE(MAX(codigo), 0) FROM produtos")).toLongLong();
-    EnvioCentral envio(db, QStringLiteral("produtos"), QList<Coluna>(std::begin(kColunasProduto), std::end(kColunasProduto)),
+    EnvioCentral envio(db, QStringLiteral("produtos"), kColunasProduto,
                        QStringLiteral("DBF "), janela);
     const QList<LinhaCentral> linhas = produtosDoErp(envio, variante, resultado);
     QStringList atualizadas = nomes(kColunasProduto).mid(1);
@@ -371,7 +365,7 @@ ResultadoEnvio sobePrcadast(CentralDb& db, Variante variante, QWidget* janela)
     ResultadoEnvio resultado;
     const qint64 maior =
         db.scalar(QStringLiteral("SELECT COALESCE(MAX(pr_cod), 0) FROM prcadast WHERE pr_cod < ?"), {kCodigoFinal}).toLongLong();
-    EnvioCentral envio(db, QStringLiteral("prcadast"), QList<Coluna>(std::begin(kColunasPrcadast), std::end(kColunasPrcadast)),
+    EnvioCentral envio(db, QStringLiteral("prcadast"), kColunasPrcadast,
                        QStringLiteral("MDB "), janela);
     const QList<LinhaCentral> linhas = linhasLocais(envio, variante, resultado);
     Transaction t(db);

@@ -2,7 +2,8 @@
 """Writes the demo's FoxPro tables of the ERP and of a till from the demo rows.
 
 Usage: demo-foxpro-tables.py DEMO_DIR HOME
-  DEMO_DIR/erp/produto.txt  -> HOME/superdb/produto.dbf  (ERP prices and tax codes, batch sub-task 0)
+  DEMO_DIR/erp/produto.txt  -> HOME/superdb/produto.dbf  (ERP products: prices and tax codes for batch
+                                                           sub-task 0, the rest for the local product file)
   DEMO_DIR/erp/oper.txt     -> HOME/superdb/oper.dbf     (ERP till operators, batch sub-task 0)
   DEMO_DIR/pdv/produto.txt  -> HOME/PDVARQ/Produto.dbf   (a till's products: the till price check, sub-task 2)
   DEMO_DIR/pdv/clientes.txt -> HOME/PDVARQ/clientes.dbf  (a till's customers, sub-task 2)
@@ -17,7 +18,9 @@ import sys
 TABLES = {
     ("erp", "produto.txt"): ("superdb", "produto.dbf", [
         ("CODIGO", "N", 8, 0, False), ("DESCR", "C", 40, 0, False), ("PRECO", "Y", 8, 4, False),
-        ("TRIBUT", "C", 4, 0, False)]),
+        ("TRIBUT", "C", 4, 0, False), ("PRCOMPRA", "N", 10, 2, False), ("COD_ALT", "C", 13, 0, False),
+        ("CONFIG1", "C", 20, 0, False), ("CONFIG2", "C", 20, 0, False), ("CONFIG3", "C", 20, 0, False),
+        ("CONFIG4", "C", 10, 0, False), ("INATIVO", "L", 1, 0, False), ("UNIDADE", "C", 3, 0, False)]),
     ("erp", "oper.txt"): ("superdb", "oper.dbf", [
         ("CODIGO", "C", 6, 0, False), ("NOME", "C", 40, 0, False), ("SENHA", "C", 8, 0, False),
         ("CPF", "C", 14, 0, True), ("ACESSO", "C", 6, 0, False), ("GERENTE", "L", 1, 0, False),

@@ -4,6 +4,7 @@
 #include "batch/ControleConector.h"
 #include "batch/Firebird.h"
 #include "batch/PrecosERP.h"
+#include "batch/RotinaDiariaCentral.h"
 #include "batch/SaneiaClientes.h"
 #include "batch/TabelasPDV.h"
 #include "core/startup/BatchTasks.h"
@@ -16,6 +17,7 @@ void registerScreens_batch()
     registerScreen<Firebird>("Firebird");
     registerScreen<ControleConector>("ControleConector");
     registerBatchTask(QStringLiteral("0"), AtualizaPrecosERP);
+    registerBatchTask(QStringLiteral("1"), RotinaDiariaCentral);
     registerBatchTask(QStringLiteral("2"), SobeTabelasPDV);
     registerBatchTask(QStringLiteral("4"), [](QWidget*) { (void)SaneiaClientes(); });
     registerBatchTask(QStringLiteral("6"), [](QWidget*) { (void)GeraArquivosRappi(); });

@@ -223,7 +223,7 @@ TEST_F(DailyUpkeep, TheCopyKeepsEveryValueAsTheCatalogueHasItAndTheCostBaseOfIts
     EXPECT_EQ(rowsUpkeep(copia),
               QStringList({"7|7891000100707|RACAO 15KG\\15 D'OURO|139.9|80.1234|90.5|11.5|T18|CAES|RACAO|PREMIERPET|A|"
                            "15.25|2024-05-03|1.5|2.25|3.5|50|1.65|01|7.6|01",
-                           "8||SEM IMPOSTOS|10|5|5|0||||||0|2024-05-04|0|0|0||0||0|"}));
+                           "8||SEM IMPOSTOS|10|5|5|0||||||0|2024-05-04|0|0|0||0||0|"})); // a NULL number reads "0" here
     EXPECT_EQ(rowsUpkeep("SELECT COUNT(*) FROM faunoradb4.produtos WHERE TRIBUTO IS NULL AND PESO_LIQUIDO IS NULL"
                          " AND vCredICMSSN IS NULL AND COFINS_CST IS NULL"),
               QStringList{"1"}) << "NULLs stay NULL";

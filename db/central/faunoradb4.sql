@@ -703,6 +703,15 @@ CREATE TABLE produtos (
   PRIMARY KEY (CODIGO)
 ) ENGINE=InnoDB;
 
+-- The partner store's customers, copied by the partner sync (mode "G") from the partner's own ERP:
+-- the CNPJ as digits alone, added once and never updated. No screen of this system reads them.
+CREATE TABLE clientesVERDALIA (
+  CNPJ          VARCHAR(20) NOT NULL,
+  RAZAOSOCIAL   VARCHAR(150) NOT NULL DEFAULT '',
+  CLASSIFICADOR VARCHAR(20) NOT NULL DEFAULT 'VERDALIA',
+  PRIMARY KEY (CNPJ)
+) ENGINE=InnoDB;
+
 -- The online shop's notification mails, one row each, inserted untreated (tratado 0) by an outside mail
 -- reader and treated by every batch run: principal 1 marks the payment row of an order (its amounts,
 -- as texts with a decimal point, and the label of its store); entregue 0 paid, 1 in transport or

@@ -3,6 +3,7 @@
 #include "batch/BatchDispatch.h"
 #include "batch/ControleConector.h"
 #include "batch/Firebird.h"
+#include "batch/Firebird_GESTAO.h"
 #include "batch/PrecosERP.h"
 #include "batch/RotinaDiariaCentral.h"
 #include "batch/SaneiaClientes.h"
@@ -16,6 +17,7 @@ void registerScreens_batch()
 {
     registerScreen<Firebird>("Firebird");
     registerScreen<ControleConector>("ControleConector");
+    registerScreen<Firebird_GESTAO>("Firebird_GESTAO");
     registerBatchTask(QStringLiteral("0"), AtualizaPrecosERP);
     registerBatchTask(QStringLiteral("1"), RotinaDiariaCentral);
     registerBatchTask(QStringLiteral("2"), SobeTabelasPDV);

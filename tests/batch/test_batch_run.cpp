@@ -1,5 +1,6 @@
 // The real executable in mode "4" against the test database: it treats the shop mails one second
 // after its window opens, writes its run log, and ends by itself with status 0.
+#include "support/FirebirdFiles.h"
 #include "support/ProgramRun.h"
 
 #include <QFile>
@@ -27,6 +28,34 @@ TEST_F(StandAloneBatchRun, ModeFourTreatsTheShopMailsAndEndsByItself)
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.contains("Lote: emails do e-commerce tratados: 2")) << text.toStdString();
     EXPECT_TRUE(text.contains("Lote terminado")) << text.toStdString();
+}
+
+// "A41": the daily upkeep of the central tables in the batch window, then the run ends by itself.
+TEST_F(StandAloneBatchRun, ModeFourWithDigitOneRebuildsTheMonthAndEndsByItself)
+{
+    truncateTables({"faunoradb4.cupomFiscal", "faunoradb4.cupomFiscalItens", "faunoradb4.relacaoLojaServico",
+                    "faunoradb2.giroLoja", "faunoradb4.eCommerceOpa"});
+    execClientes("INSERT INTO relacaoLojaServico (idServico, NomeLoja, NomeLive, IdLive) VALUES (1, 'CENTRO', 'LJ01 CENTRO', 101)");
+    execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora) VALUES (1, 101, NOW())");
+    execClientes("INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoProduto, Quantidade) VALUES (1, 5, 2.5)");
+    EXPECT_EQ(run(FAUNORA_EXECUTABLE, "A41"), 0) << output.toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT idProduto, loja, quantidade, mes = DATE_FORMAT(CURDATE(), '%Y-%m-01') FROM giroLoja"),
+              QStringList{"5|LJ01 CENTRO|2.5|1"});
+}
+
+// "AG": the partner store's file (made as the demo set-up makes it) copied by the embedded engine of
+// the program, which ends by itself.
+TEST_F(StandAloneBatchRun, ModeGCopiesThePartnersFileAndEndsByItself)
+{
+    truncateTables({"faunoradb4.clientesVERDALIA", "faunoradb2.giroLoja", "faunoradb2.estoqueLojas"});
+    makePartnerFile(home.filePath("GESTAO.FDB"),
+                    {"INSERT INTO pessoas VALUES (1, '12.345.678/0001-90', 'PET D''OURO', CURRENT_DATE - 1)",
+                     "INSERT INTO produto VALUES (1, '7891000100103', 3, 'RACAO')",
+                     "INSERT INTO prod_nfs VALUES (1, 1, 2, CURRENT_DATE, 'N')"});
+    EXPECT_EQ(run(FAUNORA_EXECUTABLE, "AG"), 0) << output.toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT CNPJ, RAZAOSOCIAL FROM faunoradb4.clientesVERDALIA"), QStringList{"12345678000190|PET DOURO"});
+    EXPECT_EQ(rowsProdutos("SELECT loja, quantidade FROM giroLoja"), QStringList{"VERDALIA|2"});
+    EXPECT_EQ(rowsProdutos("SELECT nomeLoja, estoque FROM estoqueLojas"), QStringList{"VERDALIA|3"});
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#include "batch/Firebird_GESTAO.h"
+
+#include "batch/SincroniaParceiro.h"
+#include "core/screens/EventHook.h"
+#include "core/startup/EndRun.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+
+#include <QTimer>
+
+namespace faunora {
+
+Firebird_GESTAO::Firebird_GESTAO(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Firebird_GESTAO"));
+    setWindowTitle(QStringLiteral("Firebird_Cliente"));
+    setFixedSize(360, 60);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [] { EndRun(); });
+    aoAtivar(this, 500, [this] { sincroniza(); });
+}
+
+void Firebird_GESTAO::sincroniza()
+{
+    if (std::exchange(m_sincronizado, true))
+        return;
+    const auto legenda = [this](const QString& texto) { setWindowTitle(texto); };
+    const QDate hoje = Hoje();
+    writeRunLog(QStringLiteral("Parceiro: %1 clientes novos lidos").arg(ImportaClientesParceiro(hoje, legenda)));
+    writeRunLog(QStringLiteral("Parceiro: vendas do mês de %1 produtos gravadas").arg(ImportaGiroParceiro(hoje, legenda)));
+    writeRunLog(QStringLiteral("Parceiro: estoque de %1 produtos gravado").arg(ImportaEstoqueParceiro(legenda)));
+    Timer1->start();
+}
+
+} // namespace faunora

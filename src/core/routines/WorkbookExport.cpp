@@ -146,26 +146,40 @@ void acrescentaModelo(const QAbstractItemModel& modelo, std::vector<Linha>& linh
         linhas.push_back(linhaDoModelo(modelo, r));
 }
 
-Celulas celulasDasLinhas(const std::vector<Linha>& linhas)
+// A text as a person typing it into a sheet would leave it.
+QVariant comoDigitado(const QVariant& valor)
+{
+    if (valor.typeId() != QMetaType::QString)
+        return valor;
+    const QString texto = valor.toString();
+    if (texto.startsWith(u'\''))
+        return texto.mid(1);
+    if (const std::optional<DecimalText> numero = readNumberBR(texto))
+        return numero->value;
+    return valor;
+}
+
+Celulas celulasDasLinhas(const std::vector<Linha>& linhas, TiposDeCelula tipos)
 {
     Celulas celulas;
     for (size_t r = 0; r < linhas.size(); ++r)
         for (size_t c = 0; c < linhas[r].size(); ++c)
             if (linhas[r][c].isValid())
-                celulas.push_back({lxw_row_t(r), lxw_col_t(c), linhas[r][c]});
+                celulas.push_back({lxw_row_t(r), lxw_col_t(c),
+                                   tipos == TiposDeCelula::ComoDigitadas ? comoDigitado(linhas[r][c]) : linhas[r][c]});
     return celulas;
 }
 
 } // namespace
 
-void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo)
+void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo, TiposDeCelula tipos)
 {
     std::vector<Linha> linhas;
     acrescentaModelo(grade, linhas);
-    gravaPlanilha(celulasDasLinhas(linhas), arquivo);
+    gravaPlanilha(celulasDasLinhas(linhas, tipos), arquivo);
 }
 
-void ExportaExcel(const QTableView& grade, const QString& arquivo)
+void ExportaExcel(const QTableView& grade, const QString& arquivo, TiposDeCelula tipos)
 {
     std::vector<Linha> linhas;
     const QAbstractItemModel* modelo = grade.model();
@@ -177,7 +191,7 @@ void ExportaExcel(const QTableView& grade, const QString& arquivo)
     }
     if (modelo)
         acrescentaModelo(*modelo, linhas);
-    gravaPlanilha(celulasDasLinhas(linhas), arquivo);
+    gravaPlanilha(celulasDasLinhas(linhas, tipos), arquivo);
 }
 
 void ExportaPlanilha(const WorkbookSheet& folha, const QString& arquivo)

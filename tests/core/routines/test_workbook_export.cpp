@@ -78,6 +78,44 @@ TEST(ExportaExcel, GridOfAFlexibleKindIsCopiedCellByCellFromA1)
     EXPECT_EQ(celulas.at("C3").texto, "SANTOS");
 }
 
+// The kind of each cell: as the model holds it (the landed callers: campaign lists, sheets), or as a
+// person would type the grid's texts into a sheet (the supplier turnover workbook).
+TEST(ExportaExcel, CellKindsAreTheCallersChoice)
+{
+    const struct {
+        QVariant valor;
+        const char* doModelo;     // "n:" a number cell, "t:" a text cell, "" none
+        const char* comoDigitada;
+    } casos[] = {
+        {"'07891000100103", "t:'07891000100103", "t:07891000100103"},
+        {"2,5", "t:2,5", "n:2.5"},
+        {"1.234,5", "t:1.234,5", "n:1234.5"},
+        {"12", "t:12", "n:12"},
+        {"-3", "t:-3", "n:-3"},
+        {"2024-07", "t:2024-07", "t:2024-07"},
+        {QString::fromUtf8("NÃO"), "t:NÃO", "t:NÃO"},
+        {"1e3", "t:1e3", "t:1e3"},
+        {12.5, "n:12.5", "n:12.5"},
+        {"'", "t:'", ""},
+    };
+    for (const TiposDeCelula tipos : {TiposDeCelula::DoModelo, TiposDeCelula::ComoDigitadas}) {
+        QStandardItemModel grade(int(std::size(casos)), 1);
+        for (int r = 0; r < grade.rowCount(); ++r) {
+            grade.setItem(r, 0, new QStandardItem);
+            grade.item(r, 0)->setData(casos[r].valor, Qt::DisplayRole);
+        }
+        QTemporaryDir dir;
+        ExportaExcel(grade, dir.filePath("tipos.xlsx"), tipos);
+        const auto celulas = leCelulas(dir.filePath("tipos.xlsx"));
+        for (int r = 0; r < grade.rowCount(); ++r) {
+            const QString ref = "A" + QString::number(r + 1);
+            const QString lida = celulas.count(ref) ? (celulas.at(ref).numero ? "n:" : "t:") + celulas.at(ref).texto : "";
+            EXPECT_EQ(lida, QString::fromUtf8(tipos == TiposDeCelula::DoModelo ? casos[r].doModelo : casos[r].comoDigitada))
+                << casos[r].valor.toString().toStdString();
+        }
+    }
+}
+
 TEST(ExportaExcel, HeaderOnlyGridGivesOneRow)
 {
     QStandardItemModel grade(1, 2);

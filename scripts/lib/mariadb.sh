@@ -12,7 +12,9 @@ mariadb_client() {
 
 mariadb_start() {
   local dir="$1"
-  mkdir -p "$dir"
+  # The server's temporary tables go in its own folder: servers of other runs on the machine may
+  # give theirs the same names in a shared /tmp and remove each other's files.
+  mkdir -p "$dir/tmp"
   local user_opt=()
   if [ "$(id -u)" -eq 0 ]; then user_opt=(--user=root); fi
   if [ ! -d "$dir/data/mysql" ]; then
@@ -21,7 +23,7 @@ mariadb_start() {
         cat "$dir/install.log"; return 1; }
   fi
   mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$(mariadb_socket "$dir")" \
-    --skip-networking --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" \
+    --skip-networking --pid-file="$dir/mysqld.pid" --log-error="$dir/error.log" --tmpdir="$dir/tmp" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --sql-mode=STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION --lc-time-names=en_US \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 --skip-log-bin \

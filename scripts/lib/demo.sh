@@ -120,6 +120,7 @@ demo_home() {
   mkdir -p "$home/PEDIDOS_ECOMMERCE"
   python3 "$DEMO_ROOT/scripts/lib/demo-shop-workbook.py" "$DEMO_ROOT/db/demo/shop/pedidos.txt" \
     "$DEMO_ROOT/db/demo/shop/itens.txt" "$home/PEDIDOS_ECOMMERCE/PlanilhaPedidosEcommerce.xlsx"
+  demo_partner_file "$home/GESTAO.FDB"
   # Each db/demo/local/<FILE>.sql seeds <FILE>.db once, after the file is made from its own script
   # in db/local.
   for seed in "$DEMO_ROOT"/db/demo/local/*.sql; do
@@ -131,6 +132,21 @@ demo_home() {
       sqlite3 "$target" < "$seed"
     fi
   done
+}
+
+# The partner store's Firebird file FILE, made anew (its rows are dated from today) as the tests make
+# theirs: the engine's own isql, embedded (no server), with a lock folder of its own.
+demo_partner_file() {
+  local file="$1" lock
+  lock="$(mktemp -d)"
+  rm -f "$file"
+  { echo "CREATE DATABASE '$file' USER 'SYSDBA' PASSWORD 'masterkey' DEFAULT CHARACTER SET WIN1252;"
+    cat "$DEMO_ROOT/db/demo/partner/tables.sql" "$DEMO_ROOT/db/demo/partner/rows.sql"
+    echo "COMMIT;"
+  } | FIREBIRD_LOCK="$lock" FIREBIRD_TMP="$lock" isql-fb -q -b -ch UTF8 >/dev/null
+  local status=$?
+  rm -rf "$lock"
+  return $status
 }
 
 # The demo machine has no printers of its own: the demo stores' label, grooming and receipt printers

@@ -20,7 +20,8 @@ Firebird_GESTAO::Firebird_GESTAO(QWidget* parent) : QWidget(parent)
     Timer1->setInterval(1000);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [] { EndRun(); });
-    aoAtivar(this, 500, [this] { sincroniza(); });
+    // The steps start once the activated window has been drawn, so it is seen while they work.
+    aoAtivar(this, 500, [this] { QTimer::singleShot(0, this, [this] { sincroniza(); }); });
 }
 
 void Firebird_GESTAO::sincroniza()

@@ -12,8 +12,6 @@ inline const QSet<QString>& laterWorkScreens()
 {
     static const QSet<QString> names = {
         QStringLiteral("TOTEM_CELULAR"),                                           // kiosk opt-in
-        QStringLiteral("GiroFornecedor"),                                           // reports
-        QStringLiteral("Firebird_GESTAO"),                                          // batch
         QStringLiteral("MAPEAMENTO_CLIENTE"),
     };
     return names;

@@ -28,8 +28,8 @@ GiroFornecedor::GiroFornecedor(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("GiroFornecedor"));
     setWindowTitle(QStringLiteral("Form5"));
-    resize(1000, 420);
-    Flex1 = makeTitledGrid(this, kColunasGiroFornecedor, QRect(8, 8, 984, 404));
+    resize(1140, 420);
+    Flex1 = makeTitledGrid(this, kColunasGiroFornecedor, QRect(8, 8, 1124, 404));
     preparaGrade();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -46,39 +46,39 @@ std::optional<QVariant> valorNumerico(const QVariant& valor)
     return numero ? QVariant(*numero) : QVariant(QMetaType(QMetaType::Double));
 }
 
+// The values of one ERP record in the order of the statements below (name to unit), or nothing when
+// its code, price or cost cannot be read, which the run log then names.
+std::optional<std::pair<qint64, QVariantList>> valoresDoRegistro(const DbfTable& tabela, const QVariantList& registro)
+{
+    const auto campo = [&](const char* nome) { return registro.value(tabela.field(QLatin1String(nome))); };
+    const std::optional<qint64> codigo = codigoDaTabela(campo("CODIGO"));
+    const std::optional<QVariant> preco = valorNumerico(campo("PRECO")), custo = valorNumerico(campo("PRCOMPRA"));
+    if (!codigo || !preco || !custo) {
+        const char* ruim = preco ? "PRCOMPRA" : "PRECO";
+        writeRunLog(QStringLiteral("Produto do ERP fora do arquivo local: %1")
+                        .arg(!codigo ? QStringLiteral("o código \"%1\" não é um número inteiro").arg(textoLido(campo("CODIGO")))
+                                     : QStringLiteral("o produto %1 tem %2 \"%3\", que não é um número")
+                                           .arg(*codigo)
+                                           .arg(QLatin1String(ruim), textoLido(campo(ruim)))));
+        return std::nullopt;
+    }
+    const QVariant inativo = campo("INATIVO");
+    const bool estaInativo = inativo.typeId() == QMetaType::Bool ? inativo.toBool() : numeroLido(inativo).value_or(0) != 0;
+    return std::pair{*codigo, QVariantList{textoLido(campo("DESCR")), *preco, *custo, textoLido(campo("COD_ALT")),
+                                           textoLido(campo("CONFIG1")), textoLido(campo("CONFIG2")), textoLido(campo("CONFIG3")),
+                                           textoLido(campo("CONFIG4")), estaInativo ? QStringLiteral("S") : QStringLiteral("N"),
+                                           textoLido(campo("UNIDADE"))}};
+}
+
 class CopiaDoErp {
 public:
-    CopiaDoErp(LocalDb& db, const DbfTable& tabela) : m_db(db), m_tabela(tabela), m_linhas(linhasPorCodigo(db)) {}
+    explicit CopiaDoErp(LocalDb& db) : m_db(db), m_linhas(linhasPorCodigo(db)) {}
 
-    void copia(const QVariantList& registro, ResultadoPrcadast& resultado)
+    // Updates the row of the code, with the weight of the name it had, or adds one, weightless.
+    void copia(qint64 codigo, QVariantList valores, ResultadoPrcadast& resultado)
     {
-        const auto campo = [&](const char* nome) { return registro.value(m_tabela.field(QLatin1String(nome))); };
-        const std::optional<qint64> codigo = codigoDaTabela(campo("CODIGO"));
-        const std::optional<QVariant> preco = valorNumerico(campo("PRECO")), custo = valorNumerico(campo("PRCOMPRA"));
-        if (!codigo || !preco || !custo) {
-            writeRunLog(QStringLiteral("Produto do ERP fora do arquivo local: %1")
-                            .arg(!codigo ? QStringLiteral("o código \"%1\" não é um número inteiro").arg(textoLido(campo("CODIGO")))
-                                         : QStringLiteral("o produto %1 tem %2 \"%3\", que não é um número")
-                                               .arg(*codigo)
-                                               .arg(preco ? QStringLiteral("PRCOMPRA") : QStringLiteral("PRECO"),
-                                                    textoLido(campo(preco ? "PRCOMPRA" : "PRECO")))));
-            ++resultado.recusados;
-            return;
-        }
-        const QString nome = textoLido(campo("DESCR"));
-        const QVariant inativo = campo("INATIVO");
-        const bool estaInativo = inativo.typeId() == QMetaType::Bool ? inativo.toBool() : numeroLido(inativo).value_or(0) != 0;
-        QVariantList valores{nome,
-                             *preco,
-                             *custo,
-                             textoLido(campo("COD_ALT")),
-                             textoLido(campo("CONFIG1")),
-                             textoLido(campo("CONFIG2")),
-                             textoLido(campo("CONFIG3")),
-                             textoLido(campo("CONFIG4")),
-                             estaInativo ? QStringLiteral("S") : QStringLiteral("N"),
-                             textoLido(campo("UNIDADE"))};
-        const auto existente = m_linhas.find(*codigo);
+        const QString nome = valores.first().toString();
+        const auto existente = m_linhas.find(codigo);
         if (existente != m_linhas.end()) {
             valores << (existente->nome.isEmpty() ? 0.0 : Extrair_Peso(existente->nome)) << existente->rowid;
             m_db.execute(QStringLiteral("UPDATE PRCADAST SET PR_NOME = ?, PR_PRECO = ?, PR_CUSTO = ?, PR_CODFABR = ?, PR_APLIC = ?,"
@@ -89,20 +89,17 @@ public:
             ++resultado.atualizados;
             return;
         }
-        valores << 0.0 << QString::number(*codigo);
-        const qint64 rowid = m_db.lastInsertId(
-                                     QStringLiteral("INSERT INTO PRCADAST (PR_NOME, PR_PRECO, PR_CUSTO, PR_CODFABR, PR_APLIC, PR_PRMARCA,"
-                                                    " PR_MODELO, PR_PROMO, PR_INATIVO_GERAL, PR_UNID, PR_PESO, PR_COD)"
-                                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                     valores)
-                                 .toLongLong();
-        m_linhas.insert(*codigo, {rowid, nome});
+        valores << 0.0 << QString::number(codigo);
+        const QVariant rowid = m_db.lastInsertId(QStringLiteral("INSERT INTO PRCADAST (PR_NOME, PR_PRECO, PR_CUSTO, PR_CODFABR, PR_APLIC,"
+                                                                " PR_PRMARCA, PR_MODELO, PR_PROMO, PR_INATIVO_GERAL, PR_UNID, PR_PESO,"
+                                                                " PR_COD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                                 valores);
+        m_linhas.insert(codigo, {rowid.toLongLong(), nome});
         ++resultado.incluidos;
     }
 
 private:
     LocalDb& m_db;
-    const DbfTable& m_tabela;
     QHash<qint64, LinhaLocal> m_linhas;
 };
 
@@ -124,7 +121,7 @@ ResultadoPrcadast AtualizaPrcadast(QWidget* janelaDoLote)
     const QString caminho = tabelaDoErp(QStringLiteral("produto"));
     const DbfTable tabela = leTabelaDbf(caminho, kCamposDoProduto);
     ProdutosLocais db;
-    CopiaDoErp copia(db, tabela);
+    CopiaDoErp copia(db);
     ResultadoPrcadast resultado;
     const QList<QVariantList>& registros = tabela.records();
     const int codigo = tabela.field(QStringLiteral("CODIGO"));
@@ -132,7 +129,10 @@ ResultadoPrcadast AtualizaPrcadast(QWidget* janelaDoLote)
     for (qsizetype i = 0; i < registros.size(); ++i) {
         if (i % kLinhasPorLegenda == 0 || i + 1 == registros.size())
             mostraNaLegenda(janelaDoLote, textoLido(registros[i].value(codigo)));
-        copia.copia(registros[i], resultado);
+        if (const auto valores = valoresDoRegistro(tabela, registros[i]))
+            copia.copia(valores->first, valores->second, resultado);
+        else
+            ++resultado.recusados;
     }
     t.commit();
     writeRunLog(QStringLiteral("Produtos do ERP (%1) no arquivo local: %2 incluídos, %3 atualizados, %4 recusados")

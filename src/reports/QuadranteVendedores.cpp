@@ -16,6 +16,8 @@ constexpr int kDiasDeNovato = 30;
 const QString kDaLoja = QStringLiteral(" AND relacaoLojaServico.IdServico = ?");
 const QString kPorVendedor = QStringLiteral(" GROUP BY relacaoLojaServico.NomeLoja, operadorPDV.nome");
 const QString kOrdemDosVendedores = QStringLiteral(" ORDER BY relacaoLojaServico.NomeLoja, operadorPDV.nome");
+const QString kSelecaoDaLoja = QStringLiteral("SELECT relacaoLojaServico.NomeLoja, ") + kFiguras;
+const QString kPorLoja = QStringLiteral(" GROUP BY relacaoLojaServico.NomeLoja ORDER BY relacaoLojaServico.NomeLoja");
 
 QString dataComoTexto(const QVariant& valor)
 {
@@ -32,15 +34,31 @@ QString novato(const QString& admissao, const QDate& ultimoDia)
 
 } // namespace
 
+namespace quadrante {
+
+QString sqlVendedoresDaLoja()
+{
+    return QStringLiteral("SELECT relacaoLojaServico.NomeLoja, operadorPDV.nome, operadorPDV.DATAADMIS, operadorPDV.DATANASC")
+           + kLinhasDoVendedor + QStringLiteral(" AND operadorPDV.inativo = 0") + kNoPeriodo + kDaLoja + kPorVendedor
+           + QStringLiteral(" HAVING COUNT(cupomFiscal.idCupomFiscal) > ?") + kOrdemDosVendedores;
+}
+
+QString sqlFigurasDosVendedores()
+{
+    return QStringLiteral("SELECT relacaoLojaServico.NomeLoja, operadorPDV.nome, ") + kFiguras + kLinhasDoVendedor + kNoPeriodo
+           + kDaLoja + kPorVendedor + QStringLiteral(" HAVING COUNT(DISTINCT cupomFiscal.idCupomFiscal) > ?")
+           + kOrdemDosVendedores;
+}
+
+QString sqlFigurasIdentificadasDaLoja() { return kSelecaoDaLoja + kLinhasDoVendedor + kNoPeriodo + kDaLoja + kPorLoja; }
+QString sqlFigurasDaLoja() { return kSelecaoDaLoja + kLinhasDaLoja + kNoPeriodo + kDaLoja + kPorLoja; }
+
+} // namespace quadrante
+
 void CarregaVendedores(GradeQuadrante& grade, int loja, qint64 corte, const QDate& primeiro, const QDate& ultimo)
 {
     CentralDb db = dbClientes();
-    QSqlQuery q = db.query(QStringLiteral("SELECT relacaoLojaServico.NomeLoja, operadorPDV.nome, operadorPDV.DATAADMIS,"
-                                          " operadorPDV.DATANASC")
-                               + kLinhasDoVendedor + QStringLiteral(" AND operadorPDV.inativo = 0") + kNoPeriodo
-                               + kDaLoja + kPorVendedor + QStringLiteral(" HAVING COUNT(cupomFiscal.idCupomFiscal) > ?")
-                               + kOrdemDosVendedores,
-                           limites(primeiro, ultimo) + QVariantList{loja, corte});
+    QSqlQuery q = db.query(sqlVendedoresDaLoja(), limites(primeiro, ultimo) + QVariantList{loja, corte});
     while (q.next()) {
         const int linha = grade.adicionaLinha();
         grade.setTexto(linha, 0, q.value(1).toString().toUpper());
@@ -52,11 +70,7 @@ void CarregaVendedores(GradeQuadrante& grade, int loja, qint64 corte, const QDat
 void TotalizaVendedores(GradeQuadrante& grade, int loja, qint64 corte, const PeriodoQuadrante& periodo, int k)
 {
     CentralDb db = dbClientes();
-    QSqlQuery q = db.query(QStringLiteral("SELECT relacaoLojaServico.NomeLoja, operadorPDV.nome, ") + kFiguras
-                               + kLinhasDoVendedor + kNoPeriodo + kDaLoja + kPorVendedor
-                               + QStringLiteral(" HAVING COUNT(DISTINCT cupomFiscal.idCupomFiscal) > ?")
-                               + kOrdemDosVendedores,
-                           limites(periodo) + QVariantList{loja, corte});
+    QSqlQuery q = db.query(sqlFigurasDosVendedores(), limites(periodo) + QVariantList{loja, corte});
     while (q.next()) {
         const QString nome = q.value(1).toString().toUpper();
         for (int linha = GradeQuadrante::kPrimeiraLinha; linha < grade.linhas(); ++linha) {
@@ -74,15 +88,12 @@ void TotalizaLoja(GradeQuadrante& grade, int loja, const PeriodoQuadrante& perio
 {
     constexpr int ref = GradeQuadrante::kLinhaReferencia;
     CentralDb db = dbClientes();
-    const QString porLoja = QStringLiteral(" GROUP BY relacaoLojaServico.NomeLoja ORDER BY relacaoLojaServico.NomeLoja");
-    const QString selecao = QStringLiteral("SELECT relacaoLojaServico.NomeLoja, ") + kFiguras;
-    QSqlQuery identificadas = db.query(selecao + kLinhasDoVendedor + kNoPeriodo + kDaLoja + porLoja,
-                                       limites(periodo) + QVariantList{loja});
+    QSqlQuery identificadas = db.query(sqlFigurasIdentificadasDaLoja(), limites(periodo) + QVariantList{loja});
     if (identificadas.next()) {
         grade.setTexto(ref, 0, identificadas.value(0).toString());
         grade.escreveMedias(ref, k, identificadas.value(1), identificadas.value(2), identificadas.value(3));
     }
-    QSqlQuery todas = db.query(selecao + kLinhasDaLoja + kNoPeriodo + kDaLoja + porLoja, limites(periodo) + QVariantList{loja});
+    QSqlQuery todas = db.query(sqlFigurasDaLoja(), limites(periodo) + QVariantList{loja});
     if (todas.next())
         grade.escreveTotais(ref, k, todas.value(1), todas.value(3));
 }

@@ -20,4 +20,13 @@ void TotalizaVendedores(GradeQuadrante& grade, int loja, qint64 corte, const Per
 // customers and takings over all its receipts.
 void TotalizaLoja(GradeQuadrante& grade, int loja, const PeriodoQuadrante& periodo, int k);
 
+// The statements themselves, for a measure of them run bare. Their values, in order: the first and
+// last moment, the store, and the cut-off where there is one.
+namespace quadrante {
+QString sqlVendedoresDaLoja();
+QString sqlFigurasDosVendedores();
+QString sqlFigurasIdentificadasDaLoja();
+QString sqlFigurasDaLoja();
+} // namespace quadrante
+
 } // namespace faunora

@@ -119,7 +119,8 @@ TelaQuadrante::TelaQuadrante(QWidget* parent, const QString& nome, const QString
     setWindowTitle(titulo);
     setFixedSize(twips(18225), twips(11385));
     setAutoFillBackground(true);
-    montaCabecalho();
+    montaFiltros();
+    montaBotoes();
     montaGrade();
     montaLegenda();
 
@@ -139,7 +140,7 @@ TelaQuadrante::TelaQuadrante(QWidget* parent, const QString& nome, const QString
     aoAtivar(this, kEsperaDaAtivacao, [this] { ativacao(); });
 }
 
-void TelaQuadrante::montaCabecalho()
+void TelaQuadrante::montaFiltros()
 {
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
@@ -174,6 +175,10 @@ void TelaQuadrante::montaCabecalho()
     m_dataDigitada->setGeometry(twipsRect(12100, 120, 1800, 405));
     selectAllOnFocus(m_dataDigitada);
 
+}
+
+void TelaQuadrante::montaBotoes()
+{
     QPushButton* processar = makeButton(this, QStringLiteral("CMD_Processar"), QStringLiteral("Processar"));
     processar->setFont(boldCourier(14.25));
     processar->setGeometry(twipsRect(14050, 90, 1900, 465));

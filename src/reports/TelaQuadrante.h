@@ -59,7 +59,8 @@ protected:
     virtual void depoisDoEmail() = 0;
 
 private:
-    void montaCabecalho();
+    void montaFiltros();
+    void montaBotoes();
     void montaGrade();
     void montaLegenda();
     qint64 corte() const;

@@ -135,6 +135,19 @@ TEST_F(ReportPicture, ACancelledSaveWritesNothing)
     esperaFigurasDaLoja(tela->grab().toImage(), true, celulasDaLoja());
 }
 
+TEST_F(ReportPicture, ASaveWhereNoFileCanBeWrittenIsSaidAndTheFiguresShowAgain)
+{
+    clica("CMD_Processar");
+    const QString caminho = home.filePath("sem/pasta/quadrante.BMP");
+    setFileChooser([&](const FileDialogCall&) { return caminho; });
+    clica("cmd_Salvar");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_TRUE(ui.lastPrompt().startsWith("Não foi possível gravar a imagem do relatório em " + caminho + ": "))
+        << ui.lastPrompt().toStdString();
+    EXPECT_FALSE(QFile::exists(caminho));
+    esperaFigurasDaLoja(tela->grab().toImage(), true, celulasDaLoja());
+}
+
 TEST_F(ReportPicture, AMailToATypedAddressCarriesThePictureAsShownThenTheReportCloses)
 {
     clica("CMD_Processar");

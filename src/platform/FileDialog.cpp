@@ -20,7 +20,7 @@ QString choose(QWidget* parent, FileDialogCall call, bool save)
     call.save = save;
     if (chooser())
         return chooser()(call);
-    if (isUnattended())
+    if (isUnattended() && !isAskingPerson())
         return {};
     if (save)
         return QFileDialog::getSaveFileName(parent, call.title, QDir(call.folder).filePath(call.proposedName), call.filter);

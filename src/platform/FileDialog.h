@@ -20,7 +20,7 @@ QString chooseOpenFile(QWidget* parent, const FileDialogCall& call);
 QString chooseSaveFile(QWidget* parent, const FileDialogCall& call);
 
 // Answers the dialogs in place of a person; an empty function restores the real dialogs. Unattended
-// runs get a cancel.
+// runs get a cancel, unless the dialog is asked inside an AskPersonScope (platform/MsgBox.h).
 using FileChooser = std::function<QString(const FileDialogCall&)>;
 void setFileChooser(FileChooser chooser);
 

@@ -2,6 +2,7 @@
 // robot and the store menus by name.
 #include "platform/ScreenRegistry.h"
 #include "reports/GiroFornecedor.h"
+#include "reports/MAPEAMENTO_CLIENTE.h"
 #include "reports/MetaAcompanhamento.h"
 #include "reports/MetaAcompanhamentoLoja.h"
 #include "reports/Metas.h"
@@ -14,6 +15,7 @@ void registerScreens_reports()
     registerScreen<MetaAcompanhamento>("MetaAcompanhamento");
     registerScreen<MetaAcompanhamentoLoja>("MetaAcompanhamentoLoja");
     registerScreen<Metas>("Metas");
+    registerScreen<MAPEAMENTO_CLIENTE>("MAPEAMENTO_CLIENTE");
 }
 
 } // namespace faunora

@@ -12,7 +12,6 @@ inline const QSet<QString>& laterWorkScreens()
 {
     static const QSet<QString> names = {
         QStringLiteral("TOTEM_CELULAR"),                                           // kiosk opt-in
-        QStringLiteral("MAPEAMENTO_CLIENTE"),
     };
     return names;
 }

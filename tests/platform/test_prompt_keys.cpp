@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -76,6 +77,25 @@ TEST(PromptKeys, EnterInTheFileDialogsNameBoxChoosesTheFile)
     const QString chosen =
         chooseSaveFile(nullptr, {true, "Exportar Pedido", dir.path(), "PEDIDO.CSV", "Arquivos CSV (*.csv *.CSV)"});
     EXPECT_EQ(chosen, dir.filePath("NOVO.CSV"));
+}
+
+TEST(PromptKeys, AnUnattendedRunShowsAFileDialogOnlyToAPersonItAsks)
+{
+    QTemporaryDir dir;
+    setUnattended(true);
+    const auto attended = qScopeGuard([] { setUnattended(false); });
+    const FileDialogCall call{true, "Salvar o mapa", dir.path(), "MAPA.KML", "Mapas KML (*.kml)"};
+    EXPECT_EQ(chooseSaveFile(nullptr, call), QString()) << "nobody is there: a cancel";
+    whenModalShows([](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        typeKeys(name, "CLIENTES.KML");
+        pressEnter(name);
+    });
+    const AskPersonScope person;
+    EXPECT_EQ(chooseSaveFile(nullptr, call), dir.filePath("CLIENTES.KML"));
 }
 
 TEST(PromptKeys, EnterInAFormsBoxStillPressesNoDefaultButton)

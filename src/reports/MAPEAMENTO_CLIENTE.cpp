@@ -132,6 +132,7 @@ void MAPEAMENTO_CLIENTE::montaRespostas()
 
 void MAPEAMENTO_CLIENTE::montaExportacao()
 {
+    makeLabel(this, QStringLiteral("Mapa de clientes (KML): cor dos pinos e consulta"))->setGeometry(560, 142, 360, 24);
     for (int i = 0; i < 6; ++i) {
         const OpcaoDeCor& opcao = kOpcoesDeCor[i];
         opcoesDeCor[i] = new QRadioButton(this);
@@ -180,6 +181,7 @@ void MAPEAMENTO_CLIENTE::busca()
     const std::optional<ClienteDoMapa> cliente = proximoClienteSemCoordenadas(serie, txt_cidadeFiltro->text());
     if (!cliente) {
         retoma.dismiss();
+        writeRunLog(QStringLiteral("Mapa de clientes: nenhum cliente sem coordenadas; fim"));
         EndRun();
         return;
     }
@@ -256,6 +258,7 @@ void MAPEAMENTO_CLIENTE::gravaSeHouverCliente(const QString& longitude, const QS
         return;
     }
     gravaCoordenadas(idcliente, CoordenadasDoCliente{longitude, latitude});
+    writeRunLog(QStringLiteral("Mapa de clientes: cliente %1 gravado com %2 %3").arg(idcliente).arg(longitude, latitude));
 }
 
 CorDoPino MAPEAMENTO_CLIENTE::corEscolhida() const

@@ -45,6 +45,7 @@ TEST_F(CustomerMapRun, ModeMGeocodesTheCustomersAndEndsByItself)
     EXPECT_GE(relogio.elapsed(), 5500);
 
     EXPECT_EQ(gravado(), QStringList({"-22.9056|-47.0608|2024-05-06 07:08:09"}));
+    EXPECT_TRUE(output.contains("Mapa de clientes: cliente 41 gravado com -22.9056 -47.0608")) << output.toStdString();
     ASSERT_EQ(geocodificador.requestCount(), 1);
     EXPECT_EQ(geocodificador.requests()[0].query(),
               "address=Rua%20Barao%20de%20Jaguara%2C1100%2C%20Campinas%2C%20Brasil&sensor=false&key=chave-do-mapa");

@@ -107,7 +107,7 @@ void readGeocodeAnswer(const QByteArray& xml, GeocodeEntries& entries)
 {
     QDomDocument document;
     const QDomElement result = onlyResult(xml, document);
-    Scan scan{entries};
+    Scan scan{entries, QString(), 0, false};
     const QDomElement second = nthChildElement(result, 1);
     if (!second.isNull() && !second.firstChild().isNull())
         entries[kGeoFormatted] = nodeText(second.firstChild());

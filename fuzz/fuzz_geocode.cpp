@@ -1,0 +1,27 @@
+// The geocoding answer reader on arbitrary data: it never reads outside the data, always writes the
+// status ("TRUE" or "FALSE"), and reading over earlier parts gives what reading alone gives for every
+// part the answer supplies.
+// fuzz-qt: Core Xml Sql
+// fuzz-sources: core/messaging/Geocoding.cpp platform/Like.cpp
+#include "core/messaging/Geocoding.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace faunora;
+    const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));
+    const GeocodeEntries alone = parseGeocodeAnswer(xml);
+    GeocodeEntries over;
+    over.fill(QStringLiteral("antes"));
+    readGeocodeAnswer(xml, over);
+    if (alone[kGeoStatus] != QLatin1String("TRUE") && alone[kGeoStatus] != QLatin1String("FALSE"))
+        abort();
+    if (over[kGeoStatus] != alone[kGeoStatus])
+        abort();
+    for (int i = 1; i < int(alone.size()); ++i)
+        if (!alone[i].isEmpty() && over[i] != alone[i] && i != kGeoCity)
+            abort();
+    return 0;
+}

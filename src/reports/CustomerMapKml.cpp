@@ -132,7 +132,8 @@ private:
 ExportacaoDoMapa falha(const QString& erro) { return ExportacaoDoMapa{false, 0, erro}; }
 
 // The typed text as one statement that reads: a SELECT (or a WITH before it), without the semicolons
-// it may end with. Anything else (a change, a block of statements, a comment first) gives nothing.
+// it may end with. Anything else (a change, a block of statements, a comment first) gives nothing, and
+// so does a SELECT that would write a file on the database server.
 std::optional<QString> consultaDeLeitura(const QString& consulta)
 {
     QString texto = consulta.trimmed();
@@ -140,7 +141,9 @@ std::optional<QString> consultaDeLeitura(const QString& consulta)
         texto = texto.chopped(1).trimmed();
     static const QRegularExpression leitura(QStringLiteral("^(SELECT|WITH)\\b|^\\("),
                                             QRegularExpression::CaseInsensitiveOption);
-    if (!leitura.match(texto).hasMatch())
+    static const QRegularExpression arquivoNoServidor(QStringLiteral("\\bINTO\\s+(OUTFILE|DUMPFILE)\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+    if (!leitura.match(texto).hasMatch() || arquivoNoServidor.match(texto).hasMatch())
         return std::nullopt;
     return texto;
 }

@@ -24,8 +24,8 @@ struct ExportacaoDoMapa {
 
 // Runs `consulta` and writes its rows (fields nome, cidade, bairro, latitude and longitude, in any
 // case) to `arquivo`, each pin with the style `referenciaEstilo`. The query is whatever staff typed:
-// it must be one SELECT, and it runs inside a read-only transaction that is rolled back afterwards,
-// so it can read but never change data. The file (UTF-8, CR LF) replaces an existing one only once
+// it must be one SELECT (that writes no file on the database server), and it runs inside a read-only
+// transaction that is rolled back afterwards, so it can read but never change data. The file (UTF-8, CR LF) replaces an existing one only once
 // it is complete; a refused query, a missing field or a file that cannot be written leave it as it
 // was and say why. The central server out of reach rises.
 ExportacaoDoMapa exportaMapaKml(const QString& consulta, const QString& referenciaEstilo, const QString& arquivo);

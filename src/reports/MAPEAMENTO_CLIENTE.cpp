@@ -20,7 +20,6 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTimer>
-#include <exception>
 
 namespace faunora {
 
@@ -192,18 +191,17 @@ void MAPEAMENTO_CLIENTE::busca()
     coordenadas();
 }
 
-bool MAPEAMENTO_CLIENTE::leIntervalo()
+void MAPEAMENTO_CLIENTE::leIntervalo()
 {
     bool ok = false;
     const int intervalo = txt_interval->text().trimmed().toInt(&ok);
     if (ok && intervalo > 0) {
         Timer1->setInterval(intervalo);
-        return true;
+        return;
     }
     txt_interval->setText(QString::number(Timer1->interval()));
     aviso(QStringLiteral("O intervalo deve ser um número inteiro de milissegundos maior que zero: continua %1.")
               .arg(Timer1->interval()));
-    return false;
 }
 
 bool MAPEAMENTO_CLIENTE::leSerie(qint64& serie)

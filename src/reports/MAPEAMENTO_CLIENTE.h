@@ -36,7 +36,11 @@ private:
     void busca();
     // The geocoding step on whatever the customer boxes hold, and the update of that customer.
     void coordenadas();
-    bool leIntervalo();
+    // The interval of txt_interval for the timer; one that is no whole number above 0 is said, and the
+    // last one stays.
+    void leIntervalo();
+    // The limit of txt_serie; one that is no whole number is said, the last one is put back, and
+    // nothing is searched.
     bool leSerie(qint64& serie);
     GeocodeEntries respostas() const;
     void mostraRespostas(const GeocodeEntries& respostas);

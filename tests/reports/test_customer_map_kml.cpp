@@ -144,6 +144,8 @@ TEST_F(CustomerMapFile, TheQueryReadsButNeverChangesAndARefusalLeavesTheOldFile)
         {"BEGIN NOT ATOMIC SET SESSION TRANSACTION READ WRITE; COMMIT; DELETE FROM clientes; END", "deve ser um único SELECT"},
         {"/*!BEGIN NOT ATOMIC DELETE FROM clientes; END*/", "deve ser um único SELECT"},
         {"SELECT 1; DELETE FROM clientes", "não pôde ser executada"},
+        {"SELECT nome, cidade, bairro, latitude, longitude FROM clientes INTO OUTFILE '/tmp/clientes.txt'",
+         "deve ser um único SELECT"},
         {"SELECT apaga_clientes() AS nome, cidade, bairro, latitude, longitude FROM clientes", "READ ONLY"},
         {"SELECT nome, cidade FROM clientes", "não traz o campo bairro"},
         {"SELECT * FROM tabela_que_nao_existe", "não pôde ser executada"},

@@ -237,11 +237,12 @@ void Valida_Arquivo::escolheArquivo()
 
 void Valida_Arquivo::confereChave()
 {
+    m_chave->setText(m_chave->text().remove(u' '));
+    // A key of blanks alone is no key: it would be contained in every recorded one.
     if (m_chave->text().isEmpty()) {
         pintaLampada(kLampadaApagada);
         return;
     }
-    m_chave->setText(m_chave->text().remove(u' '));
     pintaLampada(contaItensAprovados(m_chave->text()) > 0 ? kLampadaAprovada : kLampadaRecusada);
 }
 

@@ -190,6 +190,13 @@ TEST_F(CollectorScreens, TheKeyLosesItsBlanksAndLightsTheLamp)
     pressEnter(controle("TXT_CHAVE"));
     EXPECT_EQ(lampada(), QColor(0, 255, 0));
 
+    digitaChave("    "); // blanks alone are no key, though every recorded key contains nothing
+    pressEnter(controle("TXT_CHAVE"));
+    EXPECT_EQ(controle<QLineEdit>("TXT_CHAVE")->text(), QString());
+    EXPECT_EQ(lampada(), QColor(255, 255, 255));
+
+    digitaChave(kChaveAprovada);
+    pressEnter(controle("TXT_CHAVE"));
     controle<QLineEdit>("TXT_CHAVE")->clear();
     pressEnter(controle("TXT_CHAVE"));
     EXPECT_EQ(lampada(), QColor(255, 255, 255));

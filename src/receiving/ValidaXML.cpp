@@ -180,6 +180,12 @@ void ValidaXML::mostraGrade()
     m_modelo->atualiza();
 }
 
+void ValidaXML::limpaGrade()
+{
+    m_grade.limpa();
+    m_arquivoDaNota.clear();
+}
+
 QString ValidaXML::pastaListada() const
 {
     return m_pastas->pasta();
@@ -215,7 +221,7 @@ void ValidaXML::processaLista()
                   QStringLiteral("Atenção")) != vbYes)
         return;
     linhaInicialNota = 1;
-    m_grade.limpa();
+    limpaGrade();
     mostraGrade();
     // Each file once: a move reads the list again, and a file that stays (refused, or not moved)
     // is not read a second time in this run.
@@ -225,7 +231,7 @@ void ValidaXML::processaLista()
         selecionaArquivo(nome);
         if (m_notifica->isChecked()) {
             linhaInicialNota = 1;
-            m_grade.limpa();
+            limpaGrade();
         }
         arquivoXML = QDir(pastaListada()).filePath(nome);
         LeXmlNota();
@@ -259,7 +265,7 @@ void ValidaXML::processaUmDeCada()
 void ValidaXML::processaSelecionado()
 {
     linhaInicialNota = 1;
-    m_grade.limpa();
+    limpaGrade();
     mostraGrade();
     const QListWidgetItem* selecionado = m_arquivos->currentItem();
     arquivoXML = QDir(pastaListada()).filePath(selecionado ? selecionado->text() : QString());
@@ -291,6 +297,9 @@ void ValidaXML::LeXmlNota()
         MoveProcessado();
         return;
     case NfeResultado::Lida:
+        // An invoice without items after others leaves the grid theirs.
+        if (!lida.linhas.isEmpty() || m_grade.lastRow() < 1)
+            m_arquivoDaNota = arquivoXML;
         m_grade.acrescenta(lida.linhas);
         ValidaItensNota();
         return;

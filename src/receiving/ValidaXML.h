@@ -77,6 +77,8 @@ private:
     QBoxLayout* montaColunaEsquerda();
     QTableView* montaGrade();
     void mostraRotulos();
+    // Cuts the grid back to its header row.
+    void limpaGrade();
     void selecionaArquivo(const QString& nome);
     QString proximoNaoLido(const QStringList& lidos) const;
     void gradeClicadaDuasVezes();
@@ -100,6 +102,7 @@ private:
     NotaGrid m_grade;
     NotaRotulos m_rotulos;
     ContagemNota m_contagem;
+    QString m_arquivoDaNota; // the file whose invoice the grid holds; empty while it holds none
 
     QLabel* m_chave = nullptr;
     QLabel* m_numero = nullptr;

@@ -80,7 +80,7 @@ void ValidaXML::abreArquivo()
         return;
     linhaInicialNota = 1;
     arquivoXML = escolhido;
-    m_grade.limpa();
+    limpaGrade();
     mostraGrade();
     LeXmlNota();
     if (m_pisCofins->isChecked())
@@ -175,9 +175,12 @@ void ValidaXML::processado()
 {
     if (!umaNotaSo(QStringLiteral("PROCESSADO")) || !gravaOuAvisa(kStatusAprovada))
         return;
-    // The check may have moved the file already (recording switched on): nothing is left to move.
-    if (QFileInfo(arquivoXML).isFile())
-        MoveProcessado();
+    // The file moved is that of the invoice the grid shows, which is not the file read last when that
+    // one did not parse; the check may also have moved it already (recording switched on).
+    if (m_arquivoDaNota.isEmpty() || !QFileInfo(m_arquivoDaNota).isFile())
+        return;
+    arquivoXML = m_arquivoDaNota;
+    MoveProcessado();
 }
 
 void ValidaXML::AtualizaFornecedorPlanilha()

@@ -150,6 +150,29 @@ TEST_F(InvoiceFollowUps, ProcessedMovesTheFileReadLast)
     EXPECT_TRUE(lista().isEmpty());
 }
 
+// The file moved is that of the invoice in the grid: not a file that did not parse after it in the list,
+// nor one that "Abrir Arquivo" could not read.
+TEST_F(InvoiceFollowUps, ProcessedMovesTheFileOfTheInvoiceInTheGrid)
+{
+    nota("1-boa.xml", comDiferenca());
+    nota("2-quebrada.xml", QByteArray("<nfeProc><NFe>"));
+    abre();
+    ui.answerMsgBox(vbYes); // the list run
+    clica("cmdLista");
+    ASSERT_EQ(tela->grade().rows(), 2);
+    ui.answerMsgBox(vbYes); // the move
+    clica("CMD_PROCESSADO");
+    EXPECT_EQ(gravadas(), QStringList({"1|1002|Aprovada Automatica"}));
+    EXPECT_EQ(processados(), QStringList({"1-boa.xml"}));
+    EXPECT_EQ(lista(), QStringList({"2-quebrada.xml"}));
+
+    abreArquivo(home.filePath("nfe/2-quebrada.xml"));
+    ui.clear();
+    clica("CMD_PROCESSADO");
+    EXPECT_TRUE(ui.prompts().isEmpty()) << ui.prompts().join(" | ").toStdString();
+    EXPECT_EQ(lista(), QStringList({"2-quebrada.xml"}));
+}
+
 // "Processa Selecionado" reads the file picked in the list; a cancelled "Abrir Arquivo" changes nothing,
 // and its dialog is its own, whatever the export set before.
 TEST_F(InvoiceFollowUps, SingleFilesFromTheListOrADialog)

@@ -56,6 +56,25 @@ QList<Linha> ultimaDeCadaProduto(const QList<Linha>& linhas)
     return ficam;
 }
 
+// Each row read by `le`, which gives the row's values or names why it is left out; each product's
+// last row only.
+template <typename Linha>
+QList<Linha> linhasLidas(const QList<LinhaProduto>& linhas,
+                         const std::function<std::optional<Linha>(const LinhaProduto&, QString*)>& le,
+                         QList<LinhaRecusada>& recusadas)
+{
+    QList<Linha> lidas;
+    for (const LinhaProduto& l : linhas) {
+        QString porque;
+        std::optional<Linha> lida = le(l, &porque);
+        if (lida)
+            lidas << *lida;
+        else
+            recusadas << l.recusa(porque);
+    }
+    return ultimaDeCadaProduto(lidas);
+}
+
 // Writes values to the products by code in a few statements: `colunas` name the values of each row,
 // the first one the product's code, and `atribuicoes` sets the product's columns from them
 // ("p.CL_FISCAL = v.ncm").

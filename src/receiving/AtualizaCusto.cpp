@@ -42,22 +42,16 @@ std::optional<double> baseDaLinha(const NotaGrid& g, const LinhaProduto& l, QStr
 
 QList<CustoDaLinha> custosDaNota(SqlSession& db, const NotaGrid& g, QList<LinhaRecusada>& recusadas)
 {
-    QList<CustoDaLinha> custos;
-    for (const LinhaProduto& l : linhasComProduto(g, recusadas, kCustoLive, kCustoNota)) {
-        QString porque;
-        const std::optional<double> base = baseDaLinha(g, l, &porque);
-        if (base)
-            porque = naoCabe(db, {{QStringLiteral("prcompra_base"), *base, QStringLiteral("custo base")}});
-        if (!porque.isEmpty()) {
-            recusadas << l.recusa(porque);
-            continue;
-        }
-        CustoDaLinha c;
-        static_cast<LinhaProduto&>(c) = l;
-        c.base = *base;
-        custos << c;
-    }
-    return ultimaDeCadaProduto(custos);
+    return linhasLidas<CustoDaLinha>(
+        linhasComProduto(g, recusadas, kCustoLive, kCustoNota),
+        [&](const LinhaProduto& l, QString* porque) -> std::optional<CustoDaLinha> {
+            const std::optional<double> base = baseDaLinha(g, l, porque);
+            if (!base)
+                return std::nullopt;
+            *porque = naoCabe(db, {{QStringLiteral("prcompra_base"), *base, QStringLiteral("custo base")}});
+            return porque->isEmpty() ? std::optional<CustoDaLinha>(CustoDaLinha{l, *base}) : std::nullopt;
+        },
+        recusadas);
 }
 
 QVariantList codigosDe(const QList<CustoDaLinha>& custos)
@@ -148,21 +142,16 @@ QList<LinhaRecusada> atualizaIpi(const NotaGrid& g)
 {
     QList<LinhaRecusada> recusadas;
     CentralDb db = dbProdutos();
-    QList<IpiDaLinha> ipis;
-    for (const LinhaProduto& l : linhasComProduto(g, recusadas, kIpiLive, kIpiNota)) {
-        const auto ipi = numeroDaCelula(g, l.linha, kIpiNota);
-        const QString porque = !ipi ? QStringLiteral("%IPI Nota: não é um número")
-                                    : naoCabe(db, {{QStringLiteral("prcompra_IPI"), ipi->text, QStringLiteral("IPI")}});
-        if (!porque.isEmpty()) {
-            recusadas << l.recusa(porque);
-            continue;
-        }
-        IpiDaLinha i;
-        static_cast<LinhaProduto&>(i) = l;
-        i.ipi = ipi->text;
-        ipis << i;
-    }
-    recusadas << gravaInteiro<IpiDaLinha>(db, ultimaDeCadaProduto(ipis), [&](const QList<IpiDaLinha>& lista) {
+    const QList<IpiDaLinha> ipis = linhasLidas<IpiDaLinha>(
+        linhasComProduto(g, recusadas, kIpiLive, kIpiNota),
+        [&](const LinhaProduto& l, QString* porque) -> std::optional<IpiDaLinha> {
+            const auto ipi = numeroDaCelula(g, l.linha, kIpiNota);
+            *porque = !ipi ? QStringLiteral("%IPI Nota: não é um número")
+                           : naoCabe(db, {{QStringLiteral("prcompra_IPI"), ipi->text, QStringLiteral("IPI")}});
+            return porque->isEmpty() ? std::optional<IpiDaLinha>(IpiDaLinha{l, ipi->text}) : std::nullopt;
+        },
+        recusadas);
+    recusadas << gravaInteiro<IpiDaLinha>(db, ipis, [&](const QList<IpiDaLinha>& lista) {
         QList<QVariantList> valores;
         for (const IpiDaLinha& i : lista)
             valores << QVariantList{i.codigo, i.ipi};

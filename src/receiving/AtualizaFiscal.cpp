@@ -55,20 +55,13 @@ QList<ValoresDaLinha> comValores(const QList<LinhaProduto>& linhas,
                                  const std::function<std::optional<QVariantList>(const LinhaProduto&, QString*)>& le,
                                  QList<LinhaRecusada>& recusadas)
 {
-    QList<ValoresDaLinha> lidas;
-    for (const LinhaProduto& l : linhas) {
-        QString porque;
-        const std::optional<QVariantList> valores = le(l, &porque);
-        if (!valores) {
-            recusadas << l.recusa(porque);
-            continue;
-        }
-        ValoresDaLinha v;
-        static_cast<LinhaProduto&>(v) = l;
-        v.valores = *valores;
-        lidas << v;
-    }
-    return ultimaDeCadaProduto(lidas);
+    return linhasLidas<ValoresDaLinha>(
+        linhas,
+        [&](const LinhaProduto& l, QString* porque) -> std::optional<ValoresDaLinha> {
+            std::optional<QVariantList> valores = le(l, porque);
+            return valores ? std::optional<ValoresDaLinha>(ValoresDaLinha{l, *valores}) : std::nullopt;
+        },
+        recusadas);
 }
 
 // The rows' values written in one transaction.

@@ -7,8 +7,6 @@
 #include "platform/Workbook.h"
 #include "receiving/AtualizaCadastroLinhas.h"
 
-#include <QHash>
-
 namespace faunora {
 
 namespace {
@@ -84,20 +82,16 @@ PlanilhaFornecedores lePlanilhaFornecedores(SqlSession& db, const WorkbookSheet&
             lida.recusadas << QStringLiteral("Linha %1 (produto %2): %3").arg(r + 2).arg(codigo, porque);
             continue;
         }
-        lida.linhas << FornecedorDaPlanilha{valores};
+        lida.linhas << FornecedorDaPlanilha{numero.toLongLong(), valores};
     }
     return lida;
 }
 
 void gravaFornecedores(SqlSession& db, const QList<FornecedorDaPlanilha>& linhas)
 {
-    QHash<qint64, int> ultima;
-    for (int i = 0; i < linhas.size(); ++i)
-        ultima.insert(linhas[i].valores[0].toLongLong(), i);
     QList<QVariantList> valores;
-    for (int i = 0; i < linhas.size(); ++i)
-        if (ultima.value(linhas[i].valores[0].toLongLong()) == i)
-            valores << linhas[i].valores;
+    for (const FornecedorDaPlanilha& l : ultimaDeCadaProduto(linhas))
+        valores << l.valores;
     emTransacao(db, [&] {
         gravaPorCodigo(db,
                        {QStringLiteral("codigo"), QStringLiteral("cnpj"), QStringLiteral("nome"), QStringLiteral("codfor"),

@@ -15,6 +15,7 @@ class SqlSession;
 class WorkbookSheet;
 
 struct FornecedorDaPlanilha {
+    qint64 codigo = 0;
     QVariantList valores; // code, CNPJ, name, supplier's code, unit, factor, weight (NULL keeps the stored one)
 };
 

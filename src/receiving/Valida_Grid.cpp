@@ -27,6 +27,10 @@ namespace faunora {
 
 namespace {
 
+// The squares of the counters' legends; the first two are not the colours of the lines they count.
+const QColor kLegendaSemCadastro{255, 0, 0};
+const QColor kLegendaPrecoTribut{255, 128, 0};
+
 QLabel* contador(QWidget* parent, const QString& nome, const QColor& cor)
 {
     QLabel* l = makeLabel(parent, QStringLiteral("0"), nome);
@@ -101,8 +105,8 @@ void Valida_Grid::montaTela()
 QLayout* Valida_Grid::montaRodape()
 {
     auto* rodape = new QHBoxLayout;
-    m_semCadastro = contador(this, QStringLiteral("lbl_Cadastro"), kCorSemCadastro);
-    m_precoTribut = contador(this, QStringLiteral("lbl_Preco"), QColor(255, 128, 0));
+    m_semCadastro = contador(this, QStringLiteral("lbl_Cadastro"), kLegendaSemCadastro);
+    m_precoTribut = contador(this, QStringLiteral("lbl_Preco"), kLegendaPrecoTribut);
     m_semNcm = contador(this, QStringLiteral("LBL_NCM"), kCorSemNcm);
     const QList<QPair<QLabel*, QString>> legendas = {
         {m_semCadastro, QStringLiteral("Sem Cadastro")}, {m_precoTribut, QStringLiteral("Preço/Tribut")},

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -371,6 +372,22 @@ TEST_F(CollectorScreens, ATransferWritesOffRequestsAndEscWaitsForTheManualOnes)
     QTest::keyClick(grade.get(), Qt::Key_Escape);
     EXPECT_TRUE(ui.msgBoxes().isEmpty());
     EXPECT_FALSE(grade->isVisible());
+}
+
+// Each counter stands on the colour of its legend; "Sem Cadastro" is a brighter red than its lines.
+TEST_F(CollectorScreens, ThePreviewsCountersStandOnTheirLegendsColours)
+{
+    produto("7891000000050", "SEM PRECO", {{"preco", 0}, {"CL_FISCAL", "0"}});
+    previa(escolhas(TipoOperacao::Inventario, kLoja1, kLoja1, contagem({"7891000000050;1", "7899999999999;1"})));
+    const struct {
+        const char* nome;
+        QColor cor;
+    } contadores[] = {{"lbl_Cadastro", {255, 0, 0}}, {"lbl_Preco", {255, 128, 0}}, {"LBL_NCM", {255, 0, 255}}};
+    for (const auto& c : contadores) {
+        auto* contador = child<QLabel>(grade.get(), c.nome);
+        EXPECT_EQ(contador->text(), "1") << c.nome;
+        EXPECT_EQ(contador->grab().toImage().pixelColor(3, 3), c.cor) << c.nome;
+    }
 }
 
 TEST_F(CollectorScreens, ABoxCodeRegisteredFromThePreviewCountsAgain)

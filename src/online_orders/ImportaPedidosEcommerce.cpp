@@ -126,14 +126,16 @@ private:
     {
         const QStringList impedimentos = m_medidas.doPedidoConhecido(p);
         if (!impedimentos.isEmpty())
-            return recusa(p.codigo(), impedimentos.join(QStringLiteral("; ")));
+            return naoAtualiza(p.codigo(), impedimentos.join(QStringLiteral("; ")));
         try {
             Transaction t(m_db);
             atualizaPedidoConhecido(m_db, p, cupom);
             t.commit();
             ++m_resultado.conhecidos;
         } catch (const DbError& e) {
-            recusaSalvoQueda(p.codigo(), e);
+            if (e.serverUnreachable())
+                throw;
+            naoAtualiza(p.codigo(), e.text());
         }
     }
 
@@ -184,12 +186,9 @@ private:
     }
 
     void recusa(const QString& quem, const QString& motivo) { m_resultado.pedidosRecusados << quem + ": " + motivo; }
-    // A refusal of this order's rows is told with the order; a server out of reach ends the run.
-    void recusaSalvoQueda(const QString& quem, const DbError& e)
+    void naoAtualiza(const QString& quem, const QString& motivo)
     {
-        if (e.serverUnreachable())
-            throw e;
-        recusa(quem, e.text());
+        m_resultado.pedidosNaoAtualizados << quem + ": " + motivo;
     }
     void recusaLinha(const ItemPlanilha& i, const QString& motivo)
     {
@@ -220,6 +219,10 @@ QString ResultadoImportacao::mensagem() const
     if (!pedidosRecusados.isEmpty())
         partes << QStringLiteral("Pedidos não importados (a próxima importação os traz como novos):\r\n")
                 + listaLimitada(pedidosRecusados);
+    if (!pedidosNaoAtualizados.isEmpty())
+        partes << QStringLiteral("Pedidos já importados cuja situação não foi atualizada (a próxima importação tenta de"
+                                 " novo):\r\n")
+                + listaLimitada(pedidosNaoAtualizados);
     if (!linhasRecusadas.isEmpty())
         partes << QStringLiteral("Itens da planilha Itens não gravados:\r\n") + listaLimitada(linhasRecusadas);
     return partes.join(QStringLiteral("\r\n\r\n"));

@@ -17,6 +17,7 @@ struct PlanilhaPedidos;
 struct ResultadoImportacao {
     int novos = 0, conhecidos = 0, linhas = 0;
     QStringList pedidosRecusados; // "1001: Subtotal vazio"
+    QStringList pedidosNaoAtualizados; // orders imported before whose new state could not be written
     QStringList linhasRecusadas;  // "linha 7, pedido 1001: o pedido não tem cupom"
     QString interrompida;         // the central server stopped answering: why (the rest waits)
 

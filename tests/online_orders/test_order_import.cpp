@@ -116,6 +116,14 @@ TEST_F(OrderImport, ASecondImportOnlyBringsTheStateUpToDate)
                       linhaPedido("100242", {{"passo", "Cancelado"}})}));
     EXPECT_EQ(rows("SELECT Numero, situacao FROM faunoradb4.cupomFiscal WHERE Numero > '100239' ORDER BY Numero"),
               (QStringList{"100240|C", "100241|C", "100242|C"}));
+
+    // A known order whose new state cannot be written keeps the old one and is told as such: it came
+    // in before, so it will not come in again as new.
+    const ResultadoImportacao longo = importa(planilha({linhaPedido("100234", {{"passo", QString(61, u'x')}})}));
+    EXPECT_EQ(rows("SELECT passo FROM faunoradb4.eCommercePedido WHERE codigo = '100234'"), QStringList{"Cancelado"});
+    EXPECT_TRUE(longo.pedidosRecusados.isEmpty());
+    EXPECT_EQ(longo.mensagem(), "Pedidos já importados cuja situação não foi atualizada (a próxima importação tenta de"
+                                " novo):\r\n100234: passo: texto acima do limite de 60 caracteres");
 }
 
 TEST_F(OrderImport, AKnownCustomerKeepsNamePhonesAndClass)

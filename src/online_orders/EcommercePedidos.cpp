@@ -32,7 +32,7 @@ namespace {
 const FlexColumn kColunas[] = {{"Id", 700},    {"Cod", 700},     {"Qtd", 700},       {"Descr", 5000},
                                {"Retira", 600}, {"Cidade", 1000}, {"Endereco", 3500}, {"Data", 1000},
                                {"Loja", 1400},  {"Situacao", 1200}};
-constexpr int kSituacao = 9;
+constexpr int kData = 7, kSituacao = 9;
 const QColor kCinza(224, 224, 224), kBranco(255, 255, 255), kVermelho(255, 0, 0), kVerde(0, 255, 0);
 
 // The generic ascending order of the grid: numbers by value, texts alphabetically.
@@ -42,6 +42,17 @@ bool vemAntes(const QString& a, const QString& b)
     if (parseNumberBR(a, &x) && parseNumberBR(b, &y))
         return x < y;
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+// A store tells its orders apart by code and date: those columns grow to show them whole (never below
+// their design width), the others keep theirs.
+void mostraCodigosEDatas(QTableWidget* grade)
+{
+    for (const int c : {0, kData}) {
+        const int desenho = grade->columnWidth(c);
+        grade->resizeColumnToContents(c);
+        grade->setColumnWidth(c, std::max(desenho, grade->columnWidth(c)));
+    }
 }
 
 QStringList textosDaLinha(const QTableWidget* grade, int linha)
@@ -155,6 +166,7 @@ void EcommercePedidos::carregaLista()
     const QList<QStringList> linhas = pedidosDaLoja(filtroLoja(numLoja));
     Flex_Pedidos->clearSelection();
     fillGridRows(Flex_Pedidos, linhas);
+    mostraCodigosEDatas(Flex_Pedidos);
     ColorePedidos();
     ContaPedidos();
 }

@@ -3,9 +3,11 @@
 // own keys and buttons.
 #include "OrderScreensTest.h"
 #include "online_orders/EcommercePedidos.h"
+#include "platform/FormHelpers.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimerEvent>
 
 using namespace faunora;
@@ -90,6 +92,20 @@ TEST_F(OrderList, OrdersAreShadedInTurnAndStatesColoured)
     EXPECT_EQ(column(g, 0), (QStringList{"A1", "A2", "A1"}));
     EXPECT_EQ(QList<QColor>({fundo(0, 0), fundo(1, 0), fundo(2, 0)}), QList<QColor>({branco, cinza, branco}));
     EXPECT_EQ(fundo(1, 9), verde);
+}
+
+TEST_F(OrderList, OrderCodesAndDatesAreNotCut)
+{
+    pedidoGravado("1002315", "5", "NOVO", {{2001, 1, 10.0}});
+    auto tela = abre(5);
+    clica(tela.get(), "CMD_ATUALIZAR");
+    QTableWidget* g = grade(tela.get());
+    // The cell's text and the item's margins on either side.
+    const int margens = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    for (const int c : {0, 7})
+        EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->item(0, c)->text()) + margens)
+            << g->item(0, c)->text().toStdString();
+    EXPECT_EQ(g->columnWidth(3), twips(5000)) << "the other columns keep their widths";
 }
 
 TEST_F(OrderList, TheCounterIsRedWhenOrdersWait)

@@ -57,14 +57,13 @@ QString supplierMailBody(const SupplierMailHandOver& pedido, const QString& dado
 
 MailFields purchasingMailAccount()
 {
-    MailFields f;
-    f.fromEmail = setting(QStringLiteral("SMTP_COMPRAS_FROM"), QStringLiteral("compras@faunora.com.br"));
-    f.server = setting(QStringLiteral("SMTP_COMPRAS_SERVER"), QStringLiteral("smtp.faunora.invalid"));
-    f.port = setting(QStringLiteral("SMTP_COMPRAS_PORT"), QStringLiteral("465"));
-    f.username = setting(QStringLiteral("SMTP_COMPRAS_USER"), f.fromEmail);
-    f.password = setting(QStringLiteral("SMTP_COMPRAS_PASSWORD"), QStringLiteral("K7264nublox#"));
-    f.ssl = true;
-    return f;
+    MailFields defaults;
+    defaults.fromEmail = QStringLiteral("compras@faunora.com.br");
+    defaults.server = QStringLiteral("smtp.faunora.invalid");
+    defaults.port = QStringLiteral("465");
+    defaults.password = QStringLiteral("K7264nublox#");
+    defaults.ssl = true;
+    return mailAccountFromSettings(QStringLiteral("SMTP_COMPRAS_"), defaults);
 }
 
 MailFields supplierMailFields(const SupplierMailHandOver& pedido, const QString& dadosLoja, const QDateTime& agora)

@@ -23,15 +23,26 @@ int smtpTotalTimeoutSeconds()
 
 } // namespace
 
-MailFields builtInMailAccount()
+MailFields mailAccountFromSettings(const QString& prefix, const MailFields& defaults)
 {
     MailFields fields;
-    fields.fromEmail = setting(QStringLiteral("SMTP_FROM"), QStringLiteral("naoresponda@faunora.invalid"));
-    fields.server = setting(QStringLiteral("SMTP_SERVER"), QStringLiteral("mail.faunora.invalid"));
-    fields.port = setting(QStringLiteral("SMTP_PORT"), QStringLiteral("26"));
-    fields.username = setting(QStringLiteral("SMTP_USER"), fields.fromEmail);
-    fields.password = setting(QStringLiteral("SMTP_PASSWORD"), QStringLiteral("cardume42"));
+    fields.fromEmail = setting(prefix + QStringLiteral("FROM"), defaults.fromEmail);
+    fields.server = setting(prefix + QStringLiteral("SERVER"), defaults.server);
+    fields.port = setting(prefix + QStringLiteral("PORT"), defaults.port);
+    fields.username = setting(prefix + QStringLiteral("USER"), fields.fromEmail);
+    fields.password = setting(prefix + QStringLiteral("PASSWORD"), defaults.password);
+    fields.ssl = defaults.ssl;
     return fields;
+}
+
+MailFields builtInMailAccount()
+{
+    MailFields defaults;
+    defaults.fromEmail = QStringLiteral("naoresponda@faunora.invalid");
+    defaults.server = QStringLiteral("mail.faunora.invalid");
+    defaults.port = QStringLiteral("26");
+    defaults.password = QStringLiteral("cardume42");
+    return mailAccountFromSettings(QStringLiteral("SMTP_"), defaults);
 }
 
 bool mailFieldsComplete(const MailFields& f)

@@ -15,6 +15,11 @@ struct MailFields {
     bool ssl = false;
 };
 
+// A mail account from the settings FAUNORA_<prefix>FROM, _SERVER, _PORT, _USER (the sender address
+// unless set) and _PASSWORD, each with the default given in `defaults`; the message fields stay
+// empty and the SSL flag is the one given.
+MailFields mailAccountFromSettings(const QString& prefix, const MailFields& defaults);
+
 // The store mail account from the settings FAUNORA_SMTP_FROM, _SERVER, _PORT (26), _USER (the sender
 // address) and _PASSWORD; the message fields stay empty.
 MailFields builtInMailAccount();

@@ -137,14 +137,10 @@ BENCHMARK(BM_BulkLoadAndSetUpdate)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    args.push_back(nullptr);
+    faunora::bench::InterleavedCommandLine args(argc, argv);
     QTemporaryDir dir;
     g_table = dir.filePath(QStringLiteral("produto.dbf"));
-    return faunora::bench::runCentralBenchmarks(count, args.data(), kSchema, 99, [](const QString& test) {
+    return faunora::bench::runCentralBenchmarks(args.argc(), args.argv(), kSchema, 99, [](const QString& test) {
         buildCatalogue(test);
         writeErpTable();
         CentralDb db(faunora::bench::connectionTo(test, kSchema));

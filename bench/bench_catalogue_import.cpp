@@ -132,15 +132,10 @@ BENCHMARK(BM_NewProductImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Re
 
 int main(int argc, char** argv)
 {
-    // Interleaved unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    args.push_back(nullptr);
+    faunora::bench::InterleavedCommandLine args(argc, argv);
     QTemporaryDir dir;
     g_workbook = dir.filePath(QStringLiteral("novos.xls"));
-    return faunora::bench::runCentralBenchmarks(count, args.data(), kSchema, 99, [](const QString& test) {
+    return faunora::bench::runCentralBenchmarks(args.argc(), args.argv(), kSchema, 99, [](const QString& test) {
         buildCatalogue(test);
         faunora::test::writeXls(g_workbook, {{QStringLiteral("Sheet"), sheetRows()}});
         CentralDb db(faunora::bench::connectionTo(test, kSchema));

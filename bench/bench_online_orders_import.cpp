@@ -211,14 +211,10 @@ BENCHMARK(BM_ImportaPedidos)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    args.push_back(nullptr);
+    faunora::bench::InterleavedCommandLine args(argc, argv);
     QTemporaryDir dir;
     g_workbook = dir.filePath(QStringLiteral("PlanilhaPedidosEcommerce.xlsx"));
-    return bench::runOverTestDatabases(count, args.data(), {"FAUNORA_TEST_CNSTRING_CLIENTES"}, [](const QStringList& tests) {
+    return bench::runOverTestDatabases(args.argc(), args.argv(), {"FAUNORA_TEST_CNSTRING_CLIENTES"}, [](const QStringList& tests) {
         buildSchema(tests[0]);
         CnStringClientes = bench::connectionTo(tests[0], kSchema);
         qputenv("FAUNORA_CNPJ_ECOMMERCE", "11222333000951");

@@ -49,7 +49,8 @@ QList<ClienteDoParceiro> clientesDoParceiro(const QDate& desde, const ProgressoP
                                  {desde});
     QList<ClienteDoParceiro> clientes;
     while (q.next()) {
-        const QString razao = q.value(1).toString();
+        // A name the partner left out is stored empty: the column takes no NULL.
+        const QString razao = q.value(1).isNull() ? QStringLiteral("") : q.value(1).toString();
         progresso(razao);
         QString cnpj = q.value(0).toString().trimmed();
         cnpj.remove(u'.').remove(u'/').remove(u'-');

@@ -57,6 +57,7 @@ protected:
             "INSERT INTO pessoas VALUES (3, '11.111.111/0001-11', 'NOME NOVO', '2024-05-19')",
             "INSERT INTO pessoas VALUES (4, '', 'SEM CNPJ', '2024-05-19')",
             "INSERT INTO pessoas VALUES (5, NULL, 'CNPJ NULO', '2024-05-19')",
+            "INSERT INTO pessoas VALUES (6, '22.222.222/0001-22', NULL, '2024-05-19')", // no name
             // Products: a 13-digit barcode of a catalogue barcode with a leading zero, one exactly,
             // two without a catalogue match (a LIKE wildcard matches nothing), one without a barcode.
             "INSERT INTO produto VALUES (1, '7891000100103', 2.7, 'A RACAO')",
@@ -92,8 +93,9 @@ TEST_F(PartnerSync, CustomersSalesAndStockReachTheCentralTablesUnderThePartnersK
     EXPECT_EQ(tela.windowTitle(), "Firebird_Cliente");
     tela.sincroniza();
 
-    EXPECT_EQ(clientes(), QStringList({"11111111000111|NOME ANTIGO|VERDALIA", "12345678000190|PET DOURO LTDA|VERDALIA"}))
-        << "registered strictly after today less 15 days; a known CNPJ keeps its row";
+    EXPECT_EQ(clientes(), QStringList({"11111111000111|NOME ANTIGO|VERDALIA", "12345678000190|PET DOURO LTDA|VERDALIA",
+                                       "22222222000122||VERDALIA"}))
+        << "registered strictly after today less 15 days; a known CNPJ keeps its row; a missing name is stored empty";
     // 3.9 units give 3; the two products without a match share code 0, the later in description
     // order (D SEM PAR) stays; the product without a barcode is left out.
     EXPECT_EQ(rowsProdutos("SELECT idProduto, mes, loja, quantidade FROM giroLoja ORDER BY idProduto"),
@@ -114,7 +116,7 @@ TEST_F(PartnerSync, AnUnreadableSalesSourceEndsTheRunAfterTheCustomersAndLeavesT
     } catch (const DbError& e) {
         EXPECT_EQ(e.text(), QString("O banco Firebird %1 não existe.").arg(home.filePath("SERVIDOR/gestao.fdb")));
     }
-    EXPECT_EQ(clientes().size(), 2);
+    EXPECT_EQ(clientes().size(), 3);
     EXPECT_EQ(estoque(), QStringList{"VERDALIA|103|12"});
     EXPECT_FALSE(child<QTimer>(&tela, "Timer1")->isActive());
 }
@@ -127,7 +129,7 @@ TEST_F(PartnerSync, TheWindowSyncsWhenActivatedAndEndsTheRunASecondLater)
     QTimer* timer = child<QTimer>(&tela, "Timer1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return timer->isActive(); }, 10000));
     EXPECT_EQ(timer->interval(), 1000);
-    EXPECT_EQ(clientes().size(), 2);
+    EXPECT_EQ(clientes().size(), 3);
     EXPECT_FALSE(runEndRequested());
     EXPECT_TRUE(QTest::qWaitFor([] { return runEndRequested(); }, 5000));
     QFile log(home.filePath("run.log"));

@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/FieldCheck.h"
+#include "core/routines/FimDoCodigo.h"
 #include "platform/ChunkedStatements.h"
 #include "platform/ColumnLimits.h"
 #include "platform/FirebirdFile.h"
@@ -11,7 +12,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <algorithm>
 #include <cmath>
 
 namespace faunora {
@@ -76,44 +76,25 @@ QList<ProdutoDoParceiro> produtosDoParceiro(const QString& sql, const QVariantLi
     return produtos;
 }
 
-QString barraInvertida(const QString& barra)
-{
-    QList<uint> letras = barra.toUcs4();
-    std::reverse(letras.begin(), letras.end());
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData()), letras.size());
-}
-
 // The lowest catalogue code among the products whose barcode ends with each barcode (upper-cased
-// keys, as the server compares them); a barcode that ends no product's has none. The catalogue keeps
-// each barcode backwards too (`cod_alt_invertido`), so each barcode is a prefix range of its index.
+// keys, as the server compares them); a barcode that ends no product's has none.
 QHash<QString, int> codigosPorFimDaBarra(const QList<ProdutoDoParceiro>& produtos)
 {
-    QSet<QString> barras;
-    qsizetype maisLonga = 0;
+    QSet<QString> distintas;
     for (const ProdutoDoParceiro& p : produtos)
-        if (!p.barra.isEmpty()) {
-            barras.insert(p.barra.toUpper());
-            maisLonga = std::max(maisLonga, p.barra.size());
-        }
-    QList<QVariantList> padroes;
-    for (const QString& b : barras)
-        padroes << QVariantList{likeStartsWith(barraInvertida(b))};
+        if (!p.barra.isEmpty())
+            distintas.insert(p.barra.toUpper());
+    const QStringList barras(distintas.cbegin(), distintas.cend());
+    const FinsDeCodigo fins(barras);
     QHash<QString, int> codigos;
     CentralDb db = dbProdutos();
-    inChunks(padroes, kLinhasPorBlocoParceiro, [&](qsizetype n, const QVariantList& valores) {
-        QSqlQuery q = db.query(QStringLiteral("SELECT codigo, cod_alt FROM produtos WHERE ")
-                                   + QStringList(n, QStringLiteral("cod_alt_invertido LIKE ?")).join(QStringLiteral(" OR ")),
-                               valores);
-        while (q.next()) {
-            const int codigo = q.value(0).toInt();
-            const QString barra = q.value(1).toString().toUpper();
-            for (qsizetype t = 1; t <= std::min(maisLonga, barra.size()); ++t) {
-                const QString fim = barra.right(t);
-                if (barras.contains(fim) && (!codigos.contains(fim) || codigo < codigos.value(fim)))
-                    codigos.insert(fim, codigo);
-            }
-        }
-    });
+    consultaPorFins(db, QStringLiteral("SELECT codigo, cod_alt FROM produtos WHERE %1"), QStringLiteral("cod_alt_invertido"),
+                    {}, barras, [&](const QSqlQuery& q) {
+                        const int codigo = q.value(0).toInt();
+                        for (const qsizetype i : fins.terminacoes(q.value(1).toString()))
+                            if (!codigos.contains(barras[i]) || codigo < codigos.value(barras[i]))
+                                codigos.insert(barras[i], codigo);
+                    });
     return codigos;
 }
 

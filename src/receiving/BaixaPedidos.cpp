@@ -2,10 +2,10 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/FieldCheck.h"
+#include "core/routines/FimDoCodigo.h"
 #include "platform/ChunkedStatements.h"
 #include "platform/Clock.h"
 #include "platform/VbFormat.h"
-#include "receiving/FimDoCodigo.h"
 
 #include <QHash>
 #include <algorithm>

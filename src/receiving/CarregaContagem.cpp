@@ -1,10 +1,10 @@
 #include "receiving/CarregaContagem.h"
 
 #include "core/ProcessContext.h"
-#include "receiving/ConfereNotaFiscal.h"
-#include "receiving/FimDoCodigo.h"
+#include "core/routines/FimDoCodigo.h"
 #include "platform/ChunkedStatements.h"
 #include "platform/VbFormat.h"
+#include "receiving/ConfereNotaFiscal.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "receiving/FimDoCodigo.h"
+#include "core/routines/FimDoCodigo.h"
 
 #include "platform/ChunkedStatements.h"
 #include "platform/SqlSession.h"

@@ -1,6 +1,7 @@
 #pragma once
-// "The barcode ends with the counted code", the match of the collector check against the catalogue
-// and the store requests. The central tables keep each barcode backwards as well
+// "The barcode ends with the code": how the collector check matches counted codes against the
+// catalogue and the store requests, and the partner store sync its barcodes against the catalogue.
+// The central tables keep each barcode backwards as well
 // (`produtos.cod_alt_invertido`, `pedidos.codigobarra_invertido`), so the codes of a whole count
 // are prefix ranges of an index, read with a few grouped statements; the rows that come back are
 // then told apart here, by the codes each barcode ends with.

@@ -199,6 +199,21 @@ void GradeQuadrante::escreveTotais(int linha, int periodo, const QVariant& clien
 
 void GradeQuadrante::marcaCorte(int linha, int periodo) { setTexto(linha, bloco(periodo) + Corte, QStringLiteral("+")); }
 
+QList<int> GradeQuadrante::escrevePeriodo(const QString& nome, int periodo, const QVariant& clientes, const QVariant& itens,
+                                          const QVariant& venda)
+{
+    QList<int> escritas;
+    for (int linha = kPrimeiraLinha; linha < linhas(); ++linha) {
+        if (texto(linha, 0) != nome)
+            continue;
+        escreveMedias(linha, periodo, clientes, itens, venda);
+        escreveTotais(linha, periodo, clientes, venda);
+        marcaCorte(linha, periodo);
+        escritas << linha;
+    }
+    return escritas;
+}
+
 void GradeQuadrante::escondeFigurasDaReferencia()
 {
     for (int c : kFigurasEscondidas)

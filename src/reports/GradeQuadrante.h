@@ -59,6 +59,9 @@ public:
     void escreveMedias(int linha, int periodo, const QVariant& clientes, const QVariant& itens, const QVariant& venda);
     void escreveTotais(int linha, int periodo, const QVariant& clientes, const QVariant& venda);
     void marcaCorte(int linha, int periodo);
+    // All three in every row named `nome` (column 0, rows 2 on); the rows written.
+    QList<int> escrevePeriodo(const QString& nome, int periodo, const QVariant& clientes, const QVariant& itens,
+                              const QVariant& venda);
 
     // The reference row's customers and takings ("Cli", "Fat") written in their own background
     // colour, so a picture of the report does not show them; and shown again.

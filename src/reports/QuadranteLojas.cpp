@@ -29,16 +29,8 @@ void TotalizaLojas(GradeQuadrante& grade, const PeriodoQuadrante& periodo, int k
     QSqlQuery q = db.query(QStringLiteral("SELECT relacaoLojaServico.NomeLive, ") + kFiguras + kLinhasDaLoja + kNoPeriodo
                                + QStringLiteral(" GROUP BY relacaoLojaServico.NomeLive ORDER BY relacaoLojaServico.NomeLive"),
                            limites(periodo));
-    while (q.next()) {
-        const QString nome = q.value(0).toString().toUpper();
-        for (int linha = GradeQuadrante::kPrimeiraLinha; linha < grade.linhas(); ++linha) {
-            if (grade.texto(linha, 0) != nome)
-                continue;
-            grade.escreveMedias(linha, k, q.value(1), q.value(2), q.value(3));
-            grade.escreveTotais(linha, k, q.value(1), q.value(3));
-            grade.marcaCorte(linha, k);
-        }
-    }
+    while (q.next())
+        grade.escrevePeriodo(q.value(0).toString().toUpper(), k, q.value(1), q.value(2), q.value(3));
 }
 
 void TotalizaRede(GradeQuadrante& grade, const PeriodoQuadrante& periodo, int k)

@@ -71,17 +71,9 @@ void TotalizaVendedores(GradeQuadrante& grade, int loja, qint64 corte, const Per
 {
     CentralDb db = dbClientes();
     QSqlQuery q = db.query(sqlFigurasDosVendedores(), limites(periodo) + QVariantList{loja, corte});
-    while (q.next()) {
-        const QString nome = q.value(1).toString().toUpper();
-        for (int linha = GradeQuadrante::kPrimeiraLinha; linha < grade.linhas(); ++linha) {
-            if (grade.texto(linha, 0) != nome)
-                continue;
-            grade.escreveMedias(linha, k, q.value(2), q.value(3), q.value(4));
-            grade.escreveTotais(linha, k, q.value(2), q.value(4));
-            grade.marcaCorte(linha, k);
+    while (q.next())
+        for (int linha : grade.escrevePeriodo(q.value(1).toString().toUpper(), k, q.value(2), q.value(3), q.value(4)))
             grade.setTexto(linha, GradeQuadrante::colunaNovato(k), novato(grade.texto(linha, 1), periodo.fim));
-        }
-    }
 }
 
 void TotalizaLoja(GradeQuadrante& grade, int loja, const PeriodoQuadrante& periodo, int k)

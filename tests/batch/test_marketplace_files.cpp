@@ -3,7 +3,6 @@
 // peer on loopback.
 #include "batch/ArquivosRappi.h"
 #include "core/ProcessContext.h"
-#include "core/messaging/EnviaEmailChamada.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
@@ -14,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -55,11 +53,7 @@ protected:
         setUnattended(true); // sub-task 6 runs only in batch runs
         // The mail window sends at once when shown (it would wait a second first).
         setScreenShowHook([this](QWidget* w, bool) {
-            if (w->objectName() != QLatin1String("EnviaEmailChamada"))
-                return false;
-            filesWhenMailed << QDir(home.filePath("Rappi")).entryList(QDir::Files).join(u',');
-            w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
-            return true;
+            return sendsMailAtOnce(w, [this] { filesWhenMailed << QDir(home.filePath("Rappi")).entryList(QDir::Files).join(u','); });
         });
     }
     void TearDown() override

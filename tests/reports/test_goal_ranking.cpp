@@ -2,7 +2,6 @@
 // over real receipts, the ranking text of every campaign, and its mails (the stores with an address,
 // then the management recipients in their order) through a real SMTP server on loopback.
 #include "ReportFixture.h"
-#include "core/messaging/EnviaEmailChamada.h"
 #include "platform/CentralDb.h"
 #include "platform/VbFormat.h"
 #include "reports/Metas.h"
@@ -12,7 +11,6 @@
 #include "support/ScriptedUi.h"
 #include "support/SmtpPeer.h"
 
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -40,12 +38,7 @@ protected:
         loja(2, "JARDIM", 12, "jardim@lojas.test");
         loja(3, "VILA NOVA", 13, "");
         loja(4, "SHOPPING", 14, "shopping@lojas.test", 0);
-        setScreenShowHook([](QWidget* w, bool) {
-            if (w->objectName() != QLatin1String("EnviaEmailChamada"))
-                return false;
-            w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
-            return true;
-        });
+        setScreenShowHook([](QWidget* w, bool) { return sendsMailAtOnce(w); });
     }
     void TearDown() override
     {

@@ -40,9 +40,7 @@ protected:
         vendas(11, QDate(2026, 12, 9), QVariant(), 40, 3, 250);
         setScreenShowHook([this](QWidget* w, bool modal) {
             shown << w->objectName() + (modal ? ":modal" : ":modeless");
-            if (w->objectName() == QLatin1String("EnviaEmailChamada"))
-                w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
-            return w->objectName() == QLatin1String("EnviaEmailChamada") || w->objectName() == QLatin1String("MetaAcompanhamentoLoja");
+            return sendsMailAtOnce(w) || w->objectName() == QLatin1String("MetaAcompanhamentoLoja");
         });
         tela = new MetaAcompanhamento;
         tela->setAttribute(Qt::WA_DeleteOnClose);

@@ -7,7 +7,6 @@
 #include "support/SmtpPeer.h"
 
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace faunora {
@@ -68,10 +67,7 @@ protected:
         execClientes("INSERT INTO metasItens (idMeta, codigo) VALUES (1, 1001)");
         setScreenShowHook([this](QWidget* w, bool modal) {
             shown << w->objectName() + (modal ? ":modal" : ":modeless");
-            if (w->objectName() != QLatin1String("EnviaEmailChamada"))
-                return false;
-            w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
-            return true;
+            return sendsMailAtOnce(w);
         });
     }
     void TearDown() override

@@ -2,7 +2,6 @@
 // leaves for the rest of the run, and its automatic run mailing one picture to each store with an
 // address, through a real SMTP server on loopback.
 #include "ReportFixture.h"
-#include "core/messaging/EnviaEmailChamada.h"
 #include "reports/GradeQuadrante.h"
 #include "reports/MetaAcompanhamentoLoja.h"
 #include "support/Controls.h"
@@ -113,13 +112,7 @@ TEST_F(StoreReport, TheAutomaticRunMailsThePictureToEachStoreInNumberOrderAndClo
     pointMailAccountAt(peer);
     vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
     QStringList entradasNoEnvio;
-    setScreenShowHook([&](QWidget* w, bool) {
-        if (w->objectName() != QLatin1String("EnviaEmailChamada"))
-            return false;
-        entradasNoEnvio << tela->grade().texto(2, 0);
-        w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
-        return true;
-    });
+    setScreenShowHook([&](QWidget* w, bool) { return sendsMailAtOnce(w, [&] { entradasNoEnvio << tela->grade().texto(2, 0); }); });
     Parametro[20] = QStringLiteral("AUTO");
     abre();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tela.isNull(); }, 10000));

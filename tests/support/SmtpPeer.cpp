@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QThread>
 
@@ -126,6 +127,16 @@ quint16 closedLoopbackPort()
     const quint16 port = server.serverPort();
     server.close();
     return port;
+}
+
+bool sendsMailAtOnce(QWidget* w, const std::function<void()>& before)
+{
+    if (w->objectName() != QLatin1String("EnviaEmailChamada"))
+        return false;
+    if (before)
+        before();
+    w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
+    return true;
 }
 
 void pointMailAccountAt(const SmtpPeer& peer)

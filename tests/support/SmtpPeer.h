@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
+class QWidget;
+
 namespace faunora::test {
 
 struct ReceivedMail {
@@ -55,6 +59,10 @@ private:
 // and takes them away again.
 void pointMailAccountAt(const SmtpPeer& peer);
 void clearMailAccountSettings();
+
+// For a screen-show hook: when `w` is the mail window behind EnviaEmail, `before` runs and the window
+// sends at once (it would wait a second first), and the answer is true; any other window, false.
+bool sendsMailAtOnce(QWidget* w, const std::function<void()>& before = {});
 
 // A loopback port on which nothing listens (bound and released at once).
 quint16 closedLoopbackPort();

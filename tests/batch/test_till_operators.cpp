@@ -85,6 +85,24 @@ TEST_F(TillOperators, OperatorsWithACpfAreCopiedWithoutTheirPasswordsAndApostrop
     EXPECT_EQ(depois[1], esperado[1]);
 }
 
+// The ERP's table holds NULLs (a NULL CPF is why an operator is left out): a NULL name or code is
+// the empty text, as the other empty fields are, and stops neither that operator nor the copy.
+TEST_F(TillOperators, ANullNameOrCodeIsCopiedAsTheEmptyText)
+{
+    QList<DbfColumn> campos = kCamposOper;
+    campos[0].nullable = true;
+    campos[1].nullable = true;
+    QVariantList semNome = operador("002", "", "22233344455"), semCodigo = operador("", "SEM CODIGO", "33344455566");
+    semNome[1] = QVariant();
+    semCodigo[0] = QVariant();
+    writeDbf(home.filePath("superdb/oper.dbf"), campos, {operador("001", "ANA", "11122233344"), semNome, semCodigo});
+
+    SobeOperadoresPDV(nullptr);
+
+    EXPECT_EQ(rowsProdutos("SELECT CONCAT(IDOPERADORPDV, '|', NOME, '|', CPF) FROM faunoradb4.operadorPDV ORDER BY CPF"),
+              QStringList({"001|ANA|11122233344", "002||22233344455", "|SEM CODIGO|33344455566"}));
+}
+
 TEST_F(TillOperators, AnOperatorThatDoesNotFitIsLeftOutAndTheOthersAreCopied)
 {
     qputenv("FAUNORA_RUN_LOG", home.filePath("run.log").toUtf8());

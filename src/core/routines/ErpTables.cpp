@@ -74,13 +74,14 @@ std::optional<qint64> codigoDaTabela(const QVariant& valor)
 
 QString textoDaTabela(const QVariant& valor)
 {
-    if (!valor.isValid())
-        return QString();
+    QString texto;
     if (holdsNumber(valor)) {
         const std::optional<qint64> inteiro = codigoDaTabela(valor);
-        return inteiro ? QString::number(*inteiro) : readNumberBR(valor).value_or(DecimalText{}).text;
+        texto = inteiro ? QString::number(*inteiro) : readNumberBR(valor).value_or(DecimalText{}).text;
+    } else if (valor.isValid()) {
+        texto = valor.toString();
     }
-    return valor.toString();
+    return texto.isNull() ? QStringLiteral("") : texto;
 }
 
 } // namespace faunora

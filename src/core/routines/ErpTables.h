@@ -27,7 +27,8 @@ DbfTable leTabelaDbf(const QString& caminho, const QStringList& campos);
 // with blanks around it ("000123" is 123). Nothing for anything else (a NULL, "12A", 12.5).
 std::optional<qint64> codigoDaTabela(const QVariant& valor);
 // A value of such a table as a text: a whole number without decimals ("123"), another number as the
-// shortest text with a decimal point, a NULL or a blank as the empty text, a text as it is.
+// shortest text with a decimal point, a NULL or a blank as the empty text (never a null text, which a
+// statement would bind as NULL), a text as it is.
 QString textoDaTabela(const QVariant& valor);
 
 } // namespace faunora

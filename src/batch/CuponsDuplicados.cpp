@@ -1,10 +1,13 @@
 #include "batch/CuponsDuplicados.h"
 
 #include "core/ProcessContext.h"
+#include "platform/ChunkedStatements.h"
 
 namespace faunora {
 
 namespace {
+
+constexpr qsizetype kCuponsPorInstrucao = 1000;
 
 // The tables that hold rows of a receipt, in the order they are emptied: the receipt itself last.
 const char* const kTabelasDoCupom[] = {"cupomFiscalDesconto",        "cupomFiscalFormaPagamento",
@@ -27,14 +30,17 @@ void removeCupons(const QStringList& ids)
 {
     if (ids.isEmpty())
         return;
-    QVariantList valores;
+    QList<QVariantList> valores;
     for (const QString& id : ids)
-        valores << id.toLongLong();
+        valores << QVariantList{id.toLongLong()};
     CentralDb db = dbClientes();
     Transaction transacao(db);
-    const QString lista = placeholders(valores.size());
-    for (const char* tabela : kTabelasDoCupom)
-        db.execute(QStringLiteral("DELETE FROM %1 WHERE idcupomFiscal IN (%2)").arg(QLatin1String(tabela), lista), valores);
+    // A connector that sent days again leaves more copies than one statement can name.
+    inChunks(valores, kCuponsPorInstrucao, [&db](qsizetype n, const QVariantList& lote) {
+        for (const char* tabela : kTabelasDoCupom)
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE idcupomFiscal IN (%2)").arg(QLatin1String(tabela), placeholders(n)),
+                       lote);
+    });
     transacao.commit();
 }
 

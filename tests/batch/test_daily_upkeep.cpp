@@ -1,6 +1,7 @@
 // Sub-task 1, the daily upkeep of the central tables, over the real receipt and catalogue tables: the
 // receipts that arrived twice, the month's sales per product and store, the product copy of
 // faunoradb4 and the rankings of the last 90 days, in the batch window as a run shows it.
+#include "batch/CuponsDuplicados.h"
 #include "batch/Firebird.h"
 #include "batch/RankingVendas.h"
 #include "batch/RotinaDiariaCentral.h"
@@ -141,6 +142,21 @@ TEST_F(DailyUpkeep, OneCopyOfEachRepeatedReceiptGoesPerRunNewestFirstWithItsDeta
     EXPECT_EQ(listaDaJanela(), QStringList{}) << "one copy is left";
     for (qint64 id : {10, 20, 21, 22, 23, 24, 25, 30, 31})
         EXPECT_EQ(linhasDoCupom(id), "1/1/1/1/1/1/1") << id;
+}
+
+// A till connector that sent ten days again leaves tens of thousands of copies: one run removes them
+// all, past what one statement can bind.
+TEST_F(DailyUpkeep, ARunRemovesMoreCopiesThanOneStatementCanName)
+{
+    for (qint64 id : {10, 11})
+        cupom(id, "2024-05-18 10:00:00", "11222333000181", "35240511222333000181650010000000011000000011", 101, {{5, 1}});
+    QStringList ids;
+    for (qint64 id = 1000; id < 1000 + 70000; ++id)
+        ids << QString::number(id);
+    ids << "11";
+    removeCupons(ids);
+    EXPECT_EQ(linhasDoCupom(11), "0/0/0/0/0/0/0");
+    EXPECT_EQ(linhasDoCupom(10), "1/1/1/1/1/1/1");
 }
 
 TEST_F(DailyUpkeep, TheMonthIsRebuiltPerProductAndStoreWithItsDecimalsAndReplacedOnARerun)

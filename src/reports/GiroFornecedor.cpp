@@ -30,7 +30,7 @@ GiroFornecedor::GiroFornecedor(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Form5"));
     resize(1140, 420);
     Flex1 = makeTitledGrid(this, kColunasGiroFornecedor, QRect(8, 8, 1124, 404));
-    preparaGrade();
+    preparaGrade(Hoje());
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(3000);
@@ -40,9 +40,9 @@ GiroFornecedor::GiroFornecedor(QWidget* parent) : QWidget(parent)
     QTimer::singleShot(0, this, [this] { geraRelatorios(); });
 }
 
-void GiroFornecedor::preparaGrade()
+void GiroFornecedor::preparaGrade(const QDate& hoje)
 {
-    const QStringList titulos = cabecalhoDoGiro(Hoje());
+    const QStringList titulos = cabecalhoDoGiro(hoje);
     for (int c = 0; c < kColunasDoGiro; ++c)
         Flex1->item(0, c)->setText(titulos.value(c));
     Flex1->setRowCount(1);
@@ -50,20 +50,22 @@ void GiroFornecedor::preparaGrade()
 
 int GiroFornecedor::geraRelatorios()
 {
-    preparaGrade();
+    // One day for the whole run: a run that passes midnight keeps its months and its file names.
+    const QDate hoje = Hoje();
+    preparaGrade(hoje);
     const QList<ModeloDoGiro> modelos = modelosDoGiro(); // read before the reports turn to the second server
     for (const ModeloDoGiro& m : modelos) {
         Flex1->setRowCount(1);
-        fillTitledRows(Flex1, MontaGiro(m.modelo, QStringLiteral("%"), Hoje()));
-        enviaModelo(m.modelo, m.email);
+        fillTitledRows(Flex1, MontaGiro(m.modelo, QStringLiteral("%"), hoje));
+        enviaModelo(m.modelo, m.email, hoje);
     }
     Timer1->start();
     return int(modelos.size());
 }
 
-void GiroFornecedor::enviaModelo(const QString& modelo, const QString& email)
+void GiroFornecedor::enviaModelo(const QString& modelo, const QString& email, const QDate& hoje)
 {
-    const QString arquivo = arquivoDoGiro(modelo, Hoje());
+    const QString arquivo = arquivoDoGiro(modelo, hoje);
     ExportaExcel(*Flex1->model(), arquivo, TiposDeCelula::ComoDigitadas);
     writeRunLog(QStringLiteral("Giro do fornecedor %1: %2 (%3 linhas)").arg(modelo, arquivo).arg(Flex1->rowCount() - 1));
     const QString assunto = QStringLiteral("Relatorio de Vendas Mensal - ") + modelo;

@@ -3,6 +3,7 @@
 // monthly report it fills `Flex1` with the model's turnover table (reports/GiroDoFornecedor.h), saves
 // it as the model's workbook in the program folder and mails it to the model's address; three seconds
 // after the last model `Timer1` ends the run. A mail that is not sent is logged and the run goes on.
+#include <QDate>
 #include <QWidget>
 
 class QTableWidget;
@@ -19,8 +20,8 @@ public:
     int geraRelatorios();
 
 private:
-    void preparaGrade();
-    void enviaModelo(const QString& modelo, const QString& email);
+    void preparaGrade(const QDate& hoje);
+    void enviaModelo(const QString& modelo, const QString& email, const QDate& hoje);
 
     QTableWidget* Flex1;
     QTimer* Timer1;

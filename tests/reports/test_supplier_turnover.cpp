@@ -170,6 +170,28 @@ TEST_F(SupplierTurnover, AModelWithoutSalesGetsTheTitlesAloneAndNoModelEndsTheRu
     EXPECT_TRUE(child<QTimer>(&outra, "Timer1")->isActive());
 }
 
+// A run that passes midnight into a new month keeps the months it started with: every workbook's
+// figures stand under the titles its grid shows, in files of the month the run began.
+TEST_F(SupplierTurnover, ARunThatPassesIntoANewMonthKeepsItsMonths)
+{
+    setClockForTests(QDateTime(QDate(2024, 8, 31), QTime(23, 59)));
+    setScreenShowHook([](QWidget* w, bool) {
+        if (w->objectName() != QLatin1String("EnviaEmailChamada"))
+            return false;
+        setClockForTests(QDateTime(QDate(2024, 9, 1), QTime(0, 0, 30)));
+        w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
+        return true;
+    });
+    GiroFornecedor tela;
+    EXPECT_EQ(tela.geraRelatorios(), 2);
+    ASSERT_TRUE(QFile::exists(home.filePath("2024-AGO-BANHO.xlsx")))
+        << QDir(home.path()).entryList(QDir::Files).join(", ").toStdString();
+    const QList<QStringList> banho = sheetRows(home.filePath("2024-AGO-BANHO.xlsx"));
+    ASSERT_EQ(banho.size(), 3);
+    EXPECT_EQ(banho[0].mid(6, 2), QStringList({"2024-07", "2024-06"}));
+    EXPECT_EQ(banho[2].mid(3, 4), QStringList({"SHAMPOO", "SIM", "n:0.5", "n:6"})) << "July's sale under July";
+}
+
 TEST_F(SupplierTurnover, TheFileNameStaysInTheProgramFolder)
 {
     const struct { const char* modelo; const char* arquivo; } casos[] = {

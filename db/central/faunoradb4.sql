@@ -170,8 +170,13 @@ CREATE TABLE pet_cadastro (
   idpet_cadastro INT NOT NULL AUTO_INCREMENT,
   nome           VARCHAR(60) NOT NULL DEFAULT '',
   raca           VARCHAR(60) NOT NULL DEFAULT '',
-  cpf_cliente    VARCHAR(14) NOT NULL DEFAULT '',
+  cpf_cliente    VARCHAR(14) NOT NULL DEFAULT '', -- the owner's 11 digits, as clientes.cpf (a text: leading zeros stay)
   enabled        INT NOT NULL DEFAULT 1,
+  -- What the kiosk's sign-up records of a pet: its kind (CACHORRO, GATO, PASSARINHO, PEIXE, ROEDOR,
+  -- REPTIL), its approximate birth date and when it was registered.
+  tipo           VARCHAR(20) NOT NULL DEFAULT '',
+  nascimento     DATE NULL,
+  data_cadastro  DATETIME NULL,
   PRIMARY KEY (idpet_cadastro),
   KEY ix_pet_cadastro_cliente (cpf_cliente, enabled)
 ) ENGINE=InnoDB;
@@ -633,6 +638,16 @@ CREATE TABLE cidades_ibge (
   cidade VARCHAR(80) NOT NULL DEFAULT '',
   PRIMARY KEY (idIBGE),
   KEY ix_cidades_ibge_cidade (cidade)
+) ENGINE=InnoDB;
+
+-- The kiosk's interest survey: three rows per answered survey (AREA, PRODUTOS, MARCAS) under the
+-- customer's mobile number (area code and number, digits only); `valor` lists the codes chosen,
+-- each followed by "," ("A00,A03,"), empty when none. Written only, read by nobody in the program:
+-- no key and no index.
+CREATE TABLE interesses (
+  celular VARCHAR(20) NOT NULL DEFAULT '',
+  tipo    VARCHAR(10) NOT NULL DEFAULT '',
+  valor   VARCHAR(60) NOT NULL DEFAULT ''
 ) ENGINE=InnoDB;
 
 -- ===== Batch robot =====

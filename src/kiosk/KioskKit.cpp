@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
@@ -89,6 +90,29 @@ TouchZone* addTouchZone(QWidget* window, const QString& name, const QRect& pixel
     // Some of the original's zones ran a few pixels past the window's edge, where nothing is touched.
     auto* zone = new TouchZone(window, name, pixels.intersected(window->rect()));
     QObject::connect(zone, &TouchZone::clicked, window, std::move(action));
+    return zone;
+}
+
+QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, const QString& picture)
+{
+    return addPicture(parent, name, pixels, QPixmap(picture));
+}
+
+QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, const QPixmap& picture)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(pixels);
+    label->setPixmap(picture.scaled(pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+TouchZone* addPictureButton(QWidget* parent, const QString& name, const QRect& pixels, const QString& picture,
+                            std::function<void()> action)
+{
+    TouchZone* zone = addTouchZone(parent, name, pixels, std::move(action));
+    addPicture(zone, QString(), zone->rect(), picture);
     return zone;
 }
 

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+
 namespace faunora {
 
 inline constexpr int kKioskWidth = 1024;
@@ -38,6 +40,13 @@ protected:
 };
 
 TouchZone* addTouchZone(QWidget* window, const QString& name, const QRect& pixels, std::function<void()> action);
+
+// A picture that acts on a touch: a touch zone showing `picture` (a resource) drawn to its size.
+TouchZone* addPictureButton(QWidget* parent, const QString& name, const QRect& pixels, const QString& picture,
+                            std::function<void()> action);
+// A fixed picture of a screen (a resource drawn to the box's size) that touches pass through.
+QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, const QString& picture);
+QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, const QPixmap& picture);
 
 // Keeps touches on a control to itself, so they do not reach the screen's background below it.
 void keepTouches(QWidget* control);

@@ -1,9 +1,13 @@
 // Registers the kiosk's screens by window name.
 #include "kiosk/ConsultaPreco.h"
+#include "kiosk/FIDELIDADE_PET_MSGBOX.h"
+#include "kiosk/KioskThankYou.h"
 #include "kiosk/KioskPriceLookup.h"
 #include "kiosk/TOTEM.h"
 #include "kiosk/TOTEM_CADASTRO.h"
+#include "kiosk/SurveyScreen.h"
 #include "kiosk/TOTEM_CADASTRO_PRE.h"
+#include "kiosk/TOTEM_CELULAR.h"
 #include "kiosk/TOTEM_LOJAS.h"
 #include "kiosk/TOTEM_PRECO.h"
 #include "kiosk/TOTEM_PROMOS.h"
@@ -32,6 +36,10 @@ void registerScreens_kiosk()
     registerScreen<TOTEM_LOJAS>("TOTEM_LOJAS");
     registerScreen<TOTEM_CADASTRO_PRE>("TOTEM_CADASTRO_PRE");
     registerScreen<TOTEM_CADASTRO>("TOTEM_CADASTRO");
+    registerScreen<FIDELIDADE_PET_MSGBOX>("FIDELIDADE_PET_MSGBOX");
+    registerScreen<TOTEM_CELULAR>("TOTEM_CELULAR");
+    registerSurveyScreens();
+    registerThankYouScreens();
 }
 
 } // namespace faunora

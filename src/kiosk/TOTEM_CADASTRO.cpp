@@ -2,16 +2,25 @@
 
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
+#include "core/messaging/CampaignCoupons.h"
+#include "core/screens/RefusedInput.h"
+#include "kiosk/KioskFlow.h"
 #include "kiosk/KioskKit.h"
 #include "kiosk/SignUpKeyboard.h"
 #include "kiosk/SignUpPersonalData.h"
+#include "kiosk/SignUpPets.h"
+#include "kiosk/SignUpSave.h"
 #include "kiosk/SignUpValidation.h"
+#include "kiosk/TOTEM_EnviaEmail.h"
 #include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
 #include "platform/Outage.h"
+#include "platform/ScreenRegistry.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace faunora {
@@ -59,15 +68,8 @@ void TOTEM_CADASTRO::buildPasso1()
 
 void TOTEM_CADASTRO::buildPasso2()
 {
-    m_frame2 = new QFrame(this);
-    m_frame2->setObjectName(QStringLiteral("Frame2"));
-    m_frame2->setGeometry(kLugarDosPassos);
-    m_frame2->setAutoFillBackground(true);
-    QPalette laranja = m_frame2->palette();
-    laranja.setColor(QPalette::Window, QColor(244, 127, 47));
-    m_frame2->setPalette(laranja);
-    m_frame2->hide();
-    m_frame2->setEnabled(false);
+    m_frame2 = new SignUpPets(this);
+    connect(m_frame2, &SignUpPets::fimDoPasso, this, &TOTEM_CADASTRO::fimDoPassoDosPets);
 }
 
 bool TOTEM_CADASTRO::VALIDA_DADOS() { return faunora::VALIDA_DADOS(*m_frame1); }
@@ -98,7 +100,7 @@ void TOTEM_CADASTRO::volta()
     }
     if (m_frame2->isHidden())
         return; // the sign-up is being saved
-    m_petAtual = {};
+    m_frame2->abandonaPet();
     m_frame2->hide();
     m_frame1->show();
     if (m_focoDoPasso1)
@@ -107,14 +109,107 @@ void TOTEM_CADASTRO::volta()
 
 void TOTEM_CADASTRO::fimDoPassoDosPets()
 {
-    m_petAtual = {};
+    m_frame2->abandonaPet();
     m_frame2->hide();
     m_teclado->picture()->hide();
     m_codigoOng = QStringLiteral("UPA");
     m_timer1->start();
 }
 
-// The save runs once per sign-up: the timer is stopped before anything else.
-void TOTEM_CADASTRO::SalvaCadastro() { m_timer1->stop(); }
+// Runs once per sign-up (the timer is stopped first): the customer and the pets, the welcome text
+// message and mail; then this screen and the CPF entry close, and the interest survey opens over the
+// screen the sign-up began on.
+void TOTEM_CADASTRO::SalvaCadastro()
+{
+    m_timer1->stop();
+    if (!m_gravado && !gravaOCadastro())
+        return;
+    saudaOCliente();
+    enviaOEmail();
+    m_frame1->setEnabled(false);
+    m_frame2->setEnabled(false);
+    Parametro[12] = QStringLiteral("FIDELIDADE");
+    QWidget* const pai = parentWidget();
+    QWidget* entradaDoCpf = pai && pai->objectName() == QLatin1String("TOTEM_CADASTRO_PRE")
+                                ? pai
+                                : findOpenScreen(QStringLiteral("TOTEM_CADASTRO_PRE"));
+    if (entradaDoCpf)
+        continuaDepoisDeFechar({this, entradaDoCpf}, QStringLiteral("TOTEM_CELULAR_AREA"), entradaDoCpf->parentWidget());
+    else
+        continuaDepoisDeFechar({this}, QStringLiteral("TOTEM_CELULAR_AREA"), pai);
+}
+
+// A value the customer's row cannot hold is told, and the customer is back on step 1 with everything kept.
+bool TOTEM_CADASTRO::gravaOCadastro()
+{
+    try {
+        gravaCadastro(ficha(), m_frame2->pets());
+    } catch (const RefusedInput& recusa) {
+        MsgBox(recusa.text(), vbInformation + vbOKOnly, QStringLiteral("CARTÃO FIDELIDADE"));
+        voltaAoPasso1();
+        return false;
+    }
+    m_gravado = true;
+    return true;
+}
+
+void TOTEM_CADASTRO::voltaAoPasso1()
+{
+    m_teclado->picture()->show();
+    m_frame1->show();
+    (m_focoDoPasso1 ? m_focoDoPasso1.data() : m_frame1->campo(SignUpPersonalData::Nome))->setFocus();
+}
+
+void TOTEM_CADASTRO::saudaOCliente()
+{
+    if (m_saudado)
+        return;
+    const TelefoneDoCadastro celular = telefoneDoCadastro(m_frame1->texto(SignUpPersonalData::Celular));
+    const QString numero = celular.ddd + celular.numero;
+    const CouponSendResult envio = EnviaCupomCampanha(QStringLiteral("FIDELIDADE"), numero,
+                                                      digitosDoCpf(m_frame1->cpf()->displayText()), QString());
+    m_saudado = true;
+    m_cupom = envio.cupom;
+    if (!envio.ok)
+        writeRunLog(QStringLiteral("Mensagem de boas-vindas para %1 não enviada: %2").arg(numero, envio.reason));
+}
+
+// The mail window logs a mail that does not go out; the sign-up goes on either way.
+void TOTEM_CADASTRO::enviaOEmail()
+{
+    Parametro[0] = m_frame1->texto(SignUpPersonalData::Email);
+    Parametro[4] = m_cupom;
+    TOTEM_EnviaEmail janela(this);
+    static_cast<void>(showMailWindow(janela));
+}
+
+FichaDoCadastro TOTEM_CADASTRO::ficha() const
+{
+    using D = SignUpPersonalData;
+    FichaDoCadastro f;
+    f.nome = m_frame1->texto(D::Nome);
+    f.cpf = m_frame1->cpf()->displayText();
+    f.nascimento = m_frame1->texto(D::Nasc);
+    f.masculino = m_frame1->masculino()->isChecked();
+    f.endereco = m_frame1->texto(D::Endereco);
+    f.numero = m_frame1->texto(D::Numero);
+    f.complemento = m_frame1->texto(D::Complemento);
+    f.bairro = m_frame1->texto(D::Bairro);
+    f.cidade = m_frame1->texto(D::Cidade);
+    f.ibge = m_frame1->lblIbge()->text();
+    f.cep = m_frame1->texto(D::Cep);
+    f.uf = m_frame1->texto(D::Uf);
+    f.celular = m_frame1->texto(D::Celular);
+    f.telefone = m_frame1->texto(D::Telefone);
+    f.email = m_frame1->texto(D::Email);
+    f.codigoOng = m_codigoOng;
+    f.usuario = Acesso[3].toString();
+    return f;
+}
+
+bool TOTEM_CADASTRO::SALVA_DADOS(const QString& codigo, const QString& instrucao) const
+{
+    return faunora::SALVA_DADOS(codigo, instrucao, m_frame2->pets());
+}
 
 } // namespace faunora

@@ -8,16 +8,16 @@
 #include <QPointer>
 #include <QString>
 
-#include <array>
 
-class QFrame;
 class QTimer;
 
 namespace faunora {
 
 class SignUpKeyboard;
 class SignUpPersonalData;
+class SignUpPets;
 class TouchZone;
+struct FichaDoCadastro;
 
 class TOTEM_CADASTRO : public QDialog {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     explicit TOTEM_CADASTRO(QWidget* parent = nullptr);
 
     SignUpPersonalData* passo1() const { return m_frame1; }
-    QFrame* passo2() const { return m_frame2; }
+    SignUpPets* passo2() const { return m_frame2; }
     // The charity code saved with the customer: "UPA" from the start.
     const QString& CodigoONG() const { return m_codigoOng; }
 
@@ -33,6 +33,9 @@ public:
     bool VALIDA_DADOS();
     // The end of the pets step: the step and the keyboard are put away and the save starts 100 ms later.
     void fimDoPassoDosPets();
+    // The sign-up and its pets written as statement text into "FIDELIDADE\<code>.TXT" (kept for the
+    // ERP's own import; the save does not use it).
+    bool SALVA_DADOS(const QString& codigo, const QString& instrucao) const;
 
 private:
     void buildPasso1();
@@ -40,15 +43,23 @@ private:
     void avancaDoPasso1(); // Image1
     void volta();          // Image9
     void SalvaCadastro();  // Timer1
+    bool gravaOCadastro();
+    void saudaOCliente();
+    void enviaOEmail();
+    void voltaAoPasso1();
+    FichaDoCadastro ficha() const;
 
     SignUpPersonalData* m_frame1 = nullptr;
-    QFrame* m_frame2 = nullptr;
+    SignUpPets* m_frame2 = nullptr;
     SignUpKeyboard* m_teclado = nullptr;
     QTimer* m_timer1 = nullptr;
     QString m_codigoOng;
     QPointer<QWidget> m_focoDoPasso1; // the field the customer left step 1 from
-    // The pet being entered in step 2: type, breed, name and birth date.
-    std::array<QString, 4> m_petAtual;
+    // How far the save got: a save the central server interrupted goes on from there at the next tick,
+    // so the customer is written once and greeted once.
+    bool m_gravado = false;
+    bool m_saudado = false;
+    QString m_cupom;
 };
 
 } // namespace faunora

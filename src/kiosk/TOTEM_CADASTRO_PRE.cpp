@@ -4,6 +4,8 @@
 #include "core/routines/Checks.h"
 #include "core/screens/ScreenParts.h"
 #include "kiosk/KioskKit.h"
+#include "kiosk/KioskKeypad.h"
+#include "kiosk/SignUpSave.h"
 #include "platform/FontFaces.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
@@ -14,50 +16,12 @@
 namespace faunora {
 
 const QString TOTEM_CADASTRO_PRE::kMascara = QStringLiteral("___.___.___-__");
-const QString TOTEM_CADASTRO_PRE::kMarcaNovo = QStringLiteral("✔");
-const QString TOTEM_CADASTRO_PRE::kMarcaRecusado = QStringLiteral("✘");
+const QString TOTEM_CADASTRO_PRE::kMarcaNovo = kMarcaConfere;
+const QString TOTEM_CADASTRO_PRE::kMarcaRecusado = kMarcaRecusa;
 
 namespace {
 
-constexpr int kApaga = 10;
-constexpr int kEntra = 11;
-constexpr int kAvancaPeloTeclado = 12; // Enter: the advance itself
 constexpr int kCpfCompleto = 14;
-
-// The keypad's keys as drawn: 1 to 9 in three rows, then erase, 0 and ENTRA.
-constexpr int kTeclasDoKeypad[4][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {kApaga, 0, kEntra}};
-constexpr int kLeftsDoKeypad[3] = {714, 798, 882};
-constexpr int kTopsDoKeypad[4] = {294, 363, 432, 504};
-
-// Physical keys by the keypad key they stand for: the digit row, and the numeric pad with Num Lock off
-// (Insert is 0, End 1, ... Page Up 9). The pad's digits (Num Lock on) are not among them.
-int teclaDoKeypad(const QKeyEvent* key)
-{
-    static constexpr int kPadSemNumLock[10] = {Qt::Key_Insert, Qt::Key_End,   Qt::Key_Down, Qt::Key_PageDown,
-                                               Qt::Key_Left,   Qt::Key_Clear, Qt::Key_Right, Qt::Key_Home,
-                                               Qt::Key_Up,     Qt::Key_PageUp};
-    const int k = key->key();
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return key->modifiers().testFlag(Qt::KeypadModifier) ? -1 : k - Qt::Key_0;
-    for (int digito = 0; digito < 10; ++digito)
-        if (k == kPadSemNumLock[digito])
-            return digito;
-    if (k == Qt::Key_Backspace)
-        return kApaga;
-    return isEnterKey(key) ? kAvancaPeloTeclado : -1;
-}
-
-// The eleven digits of a complete display ("123.456.789-09").
-QString digitosDoCpf(const QString& display) { return QString(display).remove(QLatin1Char('.')).remove(QLatin1Char('-')); }
-
-QLabel* rotulo(QWidget* parent, const QString& name, const QRect& box, const QFont& font, const QString& style)
-{
-    QLabel* label = makeLabel(parent, QString(), name);
-    label->setGeometry(box);
-    label->setFont(font);
-    label->setStyleSheet(style);
-    return label;
-}
 
 } // namespace
 
@@ -65,28 +29,17 @@ TOTEM_CADASTRO_PRE::TOTEM_CADASTRO_PRE(QWidget* parent) : QDialog(parent)
 {
     makeKioskScreen(this, QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral(" "),
                     QStringLiteral(":/kiosk/TOTEM_CADASTRO_PRE.jpg"));
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 3; ++column) {
-            const int index = kTeclasDoKeypad[row][column];
-            addTouchZone(this, QStringLiteral("img_TECLA(%1)").arg(index),
-                         QRect(kLeftsDoKeypad[column], kTopsDoKeypad[row], 76, 65), [this, index] { tecla(index); });
-        }
+    addKeypadZones(this, {714, 798, 882}, {294, 363, 432, 504}, QSize(76, 65), [this](int index) { tecla(index); });
     addTouchZone(this, QStringLiteral("img_AVANCA"), QRect(744, 633, 260, 108), [this] { avanca(); });
     addTouchZone(this, QStringLiteral("IMG_SAIR"), QRect(876, 6, 145, 145), [this] { reject(); });
 
-    m_display = rotulo(this, QStringLiteral("LBL_CELULAR"), QRect(675, 210, 324, 67),
+    m_display = kioskLabel(this, QStringLiteral("LBL_CELULAR"), QRect(675, 210, 324, 67),
                        windowsFont(QStringLiteral("Impact"), 35.25), QStringLiteral("background: transparent;"));
     // The refusal message covers the box's lower edge: the digits keep to its upper part.
     m_display->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_display->setText(kMascara);
-    QFont marca(QStringLiteral("DejaVu Sans"));
-    marca.setPointSize(44);
-    marca.setBold(true);
-    m_marca = rotulo(this, QStringLiteral("lbl_check(0)"), QRect(609, 192, 91, 85), marca,
-                     QStringLiteral("color: rgb(0,255,0); background: transparent;"));
-    m_marca->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_marca->hide();
-    m_jaCadastrado = rotulo(this, QStringLiteral("lbl_jaCadastrado"), QRect(672, 258, 325, 31), boldCourier(21.75),
+    m_marca = addCheckMark(this, QRect(609, 192, 91, 85), QStringLiteral("rgb(0,255,0)"));
+    m_jaCadastrado = kioskLabel(this, QStringLiteral("lbl_jaCadastrado"), QRect(672, 258, 325, 31), boldCourier(21.75),
                             QStringLiteral("color: white; background-color: rgb(255,0,0);"));
     m_jaCadastrado->setAlignment(Qt::AlignCenter);
     m_jaCadastrado->hide();
@@ -100,7 +53,7 @@ TOTEM_CADASTRO_PRE::TOTEM_CADASTRO_PRE(QWidget* parent) : QDialog(parent)
 void TOTEM_CADASTRO_PRE::teclaFisica(QKeyEvent* key)
 {
     const int index = teclaDoKeypad(key);
-    if (index == kAvancaPeloTeclado)
+    if (index == kTeclaAvanca)
         avanca();
     else if (index >= 0)
         tecla(index);
@@ -109,10 +62,10 @@ void TOTEM_CADASTRO_PRE::teclaFisica(QKeyEvent* key)
 void TOTEM_CADASTRO_PRE::tecla(int index)
 {
     m_jaCadastrado->hide();
-    if (index == kEntra) {
+    if (index == kTeclaEntra) {
         if (!m_marca->isHidden())
             avanca();
-    } else if (index == kApaga) {
+    } else if (index == kTeclaApaga) {
         apaga();
     } else {
         digito(index);

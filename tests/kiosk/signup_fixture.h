@@ -4,6 +4,7 @@
 // and touches and keyboard keys as a customer makes them.
 #include "kiosk/SignUpKeyboard.h"
 #include "kiosk/SignUpPersonalData.h"
+#include "kiosk/SignUpPets.h"
 #include "kiosk/TOTEM_CADASTRO.h"
 #include "kiosk_fixture.h"
 #include "support/HttpStub.h"

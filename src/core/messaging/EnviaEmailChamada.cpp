@@ -160,8 +160,11 @@ void EnviaEmailChamada::cmdSend_Click()
     if (!mailFieldsComplete(current)) {
         Label2->setText(QString::fromLatin1(kMailFieldsRequired));
         m_outcome = SendResult::failure(QString::fromLatin1(kMailFieldsRequired));
-        if (mailRunIsUnattended())
+        if (mailRunIsUnattended()) {
             reject(); // nobody is there to fill the field in
+        } else if (m_closeWhenIncomplete) {
+            Timer2->start(); // as after a failed send: the outcome says why
+        }
         return;
     }
     setBusy(true);

@@ -29,6 +29,9 @@ public:
 protected:
     // For the sibling mail windows: their window name and the values they load.
     EnviaEmailChamada(const QString& windowName, const MailFields& fields, QWidget* parent);
+    // For a window that nobody can see or fill in (a sibling shown as a bare title bar): with a blank
+    // field the window closes on Timer2, as after a failed send, and its outcome says why.
+    void closeWhenFieldsIncomplete() { m_closeWhenIncomplete = true; }
 
 private:
     void build();
@@ -55,6 +58,7 @@ private:
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     SendResult m_outcome = SendResult::failure(QStringLiteral("Mensagem não enviada"));
+    bool m_closeWhenIncomplete = false;
 };
 
 // Shows a mail window modally, as EnviaEmail does, and returns whether it handed its message to the

@@ -1,0 +1,69 @@
+#include "kiosk/KioskKeypad.h"
+
+#include "core/screens/ScreenParts.h"
+#include "kiosk/KioskKit.h"
+#include "platform/FormHelpers.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace faunora {
+
+namespace {
+
+// The keys as drawn: 1 to 9 in three rows, then erase, 0 and ENTRA.
+constexpr int kTeclasDoKeypad[4][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {kTeclaApaga, 0, kTeclaEntra}};
+
+} // namespace
+
+// The numeric pad with Num Lock off sends Insert for 0, End for 1, ... Page Up for 9.
+int teclaDoKeypad(const QKeyEvent* key)
+{
+    static constexpr int kPadSemNumLock[10] = {Qt::Key_Insert, Qt::Key_End,   Qt::Key_Down, Qt::Key_PageDown,
+                                               Qt::Key_Left,   Qt::Key_Clear, Qt::Key_Right, Qt::Key_Home,
+                                               Qt::Key_Up,     Qt::Key_PageUp};
+    const int k = key->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return key->modifiers().testFlag(Qt::KeypadModifier) ? -1 : k - Qt::Key_0;
+    for (int digito = 0; digito < 10; ++digito)
+        if (k == kPadSemNumLock[digito])
+            return digito;
+    if (k == Qt::Key_Backspace)
+        return kTeclaApaga;
+    return isEnterKey(key) ? kTeclaAvanca : -1;
+}
+
+void addKeypadZones(QWidget* screen, const std::array<int, 3>& lefts, const std::array<int, 4>& tops, QSize size,
+                    std::function<void(int)> tecla)
+{
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const int index = kTeclasDoKeypad[row][column];
+            addTouchZone(screen, QStringLiteral("img_TECLA(%1)").arg(index),
+                         QRect(QPoint(lefts[column], tops[row]), size), [tecla, index] { tecla(index); });
+        }
+}
+
+QLabel* kioskLabel(QWidget* parent, const QString& name, const QRect& box, const QFont& font, const QString& style)
+{
+    QLabel* label = makeLabel(parent, QString(), name);
+    label->setGeometry(box);
+    label->setFont(font);
+    label->setStyleSheet(style);
+    return label;
+}
+
+// The original drew the marks in a symbol face; a face of the kiosk that holds the two glyphs draws them here.
+QLabel* addCheckMark(QWidget* screen, const QRect& box, const QString& colour, const QString& name)
+{
+    QFont marca(QStringLiteral("DejaVu Sans"));
+    marca.setPointSize(44);
+    marca.setBold(true);
+    QLabel* label = kioskLabel(screen, name, box, marca,
+                               QStringLiteral("color: %1; background: transparent;").arg(colour));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->hide();
+    return label;
+}
+
+} // namespace faunora

@@ -1,0 +1,42 @@
+#pragma once
+// The kiosk's numeric keypads (the CPF entry, the mobile-number opt-in): twelve touch zones
+// `img_TECLA(0)` to `img_TECLA(11)` over a keypad drawn as 1 to 9 in three rows, then the erase arrow,
+// 0 and ENTRA; a physical keyboard's digit keys and its numeric pad with Num Lock off type the same
+// digits, Backspace erases and Enter advances. The check mark beside the number box.
+#include <QRect>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QFont;
+class QKeyEvent;
+class QLabel;
+class QWidget;
+
+namespace faunora {
+
+inline constexpr int kTeclaApaga = 10;
+inline constexpr int kTeclaEntra = 11;
+// Enter of a physical keyboard: the advance itself, not ENTRA.
+inline constexpr int kTeclaAvanca = 12;
+
+// The keypad key a physical key stands for: 0 to 9, kTeclaApaga (Backspace), kTeclaAvanca (Enter);
+// -1 for any other key (the numeric pad's digits with Num Lock on among them).
+int teclaDoKeypad(const QKeyEvent* key);
+
+// Lays the twelve zones over the drawn keypad: the keys' lefts by column, tops by row and size;
+// each touch calls `tecla` with the key's index.
+void addKeypadZones(QWidget* screen, const std::array<int, 3>& lefts, const std::array<int, 4>& tops, QSize size,
+                    std::function<void(int)> tecla);
+
+// The marks of a complete entry: a check mark and a cross.
+inline const QString kMarcaConfere = QStringLiteral("✔");
+inline const QString kMarcaRecusa = QStringLiteral("✘");
+
+// A caption of a kiosk screen, transparent unless `style` says otherwise.
+QLabel* kioskLabel(QWidget* parent, const QString& name, const QRect& box, const QFont& font, const QString& style);
+// A hidden mark (`lbl_check(0)` beside a number box, unless named otherwise) in `colour`.
+QLabel* addCheckMark(QWidget* screen, const QRect& box, const QString& colour,
+                     const QString& name = QStringLiteral("lbl_check(0)"));
+
+} // namespace faunora

@@ -1,0 +1,183 @@
+#include "kiosk/SignUpSave.h"
+
+#include "core/ProcessContext.h"
+#include "core/routines/FieldCheck.h"
+#include "platform/Clock.h"
+#include "platform/ProgramPaths.h"
+#include "platform/SqlSession.h"
+#include "platform/Text1252.h"
+#include "platform/VbFormat.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace faunora {
+
+namespace {
+
+const QVariant kNulo = QVariant(QMetaType(QMetaType::QString));
+
+// One column of the customer row: the value of the insert half (written in capitals) and that of the
+// update half (as typed), with the field's name as the screen shows it.
+struct ColunaDoCliente {
+    const char* coluna;
+    const char* campo; // UTF-8
+    QVariant insercao;
+    QVariant atualizacao;
+};
+
+QString semApostrofo(const QString& texto) { return QString(texto).remove(QLatin1Char('\'')); }
+
+QVariant emMaiusculas(const QVariant& valor)
+{
+    return valor.typeId() == QMetaType::QString && !valor.isNull() ? QVariant(valor.toString().toUpper()) : valor;
+}
+
+// A text column whose value is NULL when the trimmed text is empty.
+QVariant ouNulo(const QString& texto, const QString& valor) { return texto.trimmed().isEmpty() ? kNulo : QVariant(valor); }
+
+QString dataIso(const QString& ddmmaaaa)
+{
+    const QDate data = QDate::fromString(ddmmaaaa, QStringLiteral("dd/MM/yyyy"));
+    return data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString agoraComoTexto() { return Agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+// The 25 columns in the order the statement names them; apostrophes are taken out of the name and the
+// street in both halves, of the district and the complement in the insert half.
+QList<ColunaDoCliente> colunasDoCliente(const FichaDoCadastro& f)
+{
+    const TelefoneDoCadastro celular = telefoneDoCadastro(f.celular);
+    const TelefoneDoCadastro telefone = telefoneDoCadastro(f.telefone);
+    const QVariant dddTelefone = telefone.numero.isEmpty() ? kNulo : QVariant(telefone.ddd);
+    const QVariant numeroTelefone = telefone.numero.isEmpty() ? kNulo : QVariant(telefone.numero);
+    const QString nascimento = dataIso(f.nascimento);
+    const QVariant dataNascimento = nascimento.isEmpty() ? kNulo : QVariant(nascimento);
+    const QString cpf = digitosDoCpf(f.cpf);
+    const QString cep = f.cep.left(5) + f.cep.mid(6, 3);
+    const QString agora = agoraComoTexto();
+    const int sexo = f.masculino ? 0 : 1;
+    return {
+        {"NOME", "Nome", semApostrofo(f.nome), semApostrofo(f.nome)},
+        {"CPF", "CPF", cpf, cpf},
+        {"DATANASCIMENTO", "Nascimento", dataNascimento, dataNascimento},
+        {"SEXO", "Sexo", sexo, sexo},
+        {"STATUS", "Status", 1, 1},
+        {"ENDERECO", "Endereço", semApostrofo(f.endereco), semApostrofo(f.endereco)},
+        {"NUMERO_END", "Número", f.numero, f.numero},
+        {"BAIRRO", "Bairro", semApostrofo(f.bairro), f.bairro},
+        {"CIDADE", "Cidade", f.cidade, f.cidade},
+        {"CIDADE_IBGE", "Cidade", f.ibge, f.ibge},
+        {"CEP", "CEP", cep, cep},
+        {"UF", "UF", f.uf, f.uf},
+        {"END_COMPLEMENTO", "Complemento", ouNulo(f.complemento, semApostrofo(f.complemento)),
+         ouNulo(f.complemento, f.complemento)},
+        {"DDD", "Telefone", dddTelefone, dddTelefone},
+        {"TELEFONE", "Telefone", numeroTelefone, numeroTelefone},
+        {"DDD_CELULAR", "Celular", celular.ddd, celular.ddd},
+        {"CELULAR", "Celular", celular.numero, celular.numero},
+        {"TIPOCLASSIFICADOR", "Classificação", QStringLiteral("CLIENTE FIDELIDADE"), QStringLiteral("CLIENTE FIDELIDADE")},
+        {"CLASSIFICADOR", "ONG", f.codigoOng, f.codigoOng},
+        {"EMAIL", "Email", ouNulo(f.email, f.email), ouNulo(f.email, f.email)},
+        {"DATAINCLUSAO", "Data", agora, agora},
+        {"DATAMODIFICACAO", "Data", agora, agora},
+        {"DATASINCRONIA", "Data", QStringLiteral("2000-01-01 00:00:00"), QStringLiteral("2000-01-01 00:00:00")},
+        {"USUARIO", "Usuário", f.usuario, f.usuario},
+        {"LOJA", "Loja", int(numLoja), int(numLoja)},
+    };
+}
+
+// "INSERT INTO clientes (...) VALUES (...) ON DUPLICATE KEY UPDATE NOME = ?, ...": the insert half's
+// values in capitals, then the update half's as typed.
+void gravaCliente(SqlSession& db, const QList<ColunaDoCliente>& colunas)
+{
+    QStringList nomes;
+    QStringList atualizacoes;
+    QVariantList insercao;
+    QVariantList atualizacao;
+    QList<FieldValue> conferir;
+    for (const ColunaDoCliente& c : colunas) {
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const QString campo = QString::fromUtf8(c.campo);
+        nomes << coluna;
+        atualizacoes << coluna + QStringLiteral(" = ?");
+        insercao << emMaiusculas(c.insercao);
+        atualizacao << c.atualizacao;
+        conferir << FieldValue{coluna, insercao.last(), campo} << FieldValue{coluna, c.atualizacao, campo};
+    }
+    checkFields(db, QStringLiteral("clientes"), conferir);
+    db.execute(QStringLiteral("INSERT INTO clientes (%1) VALUES (%2) ON DUPLICATE KEY UPDATE %3")
+                   .arg(nomes.join(QStringLiteral(", ")), placeholders(nomes.size()), atualizacoes.join(QStringLiteral(", "))),
+               insercao + atualizacao);
+}
+
+QString petLinhaDoArquivo(const QString& codigo, const PetDoCadastro& pet)
+{
+    const QString nascimento = QDate::fromString(pet.nascimento, QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("dd.MM.yyyy"));
+    // The first value is the target's own key: NULL lets it number the row.
+    return QStringLiteral("Insert Into ZPET_CADASTRO Values (NULL,'%1', '%2','%3', '%4', '%5 00:00 ', '%6 00:00 ')")
+        .arg(Format(codigo, QStringLiteral("0000000")), pet.tipo, pet.raca, pet.nome, nascimento,
+             Hoje().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+} // namespace
+
+QString digitosDoCpf(const QString& cpf) { return QString(cpf).remove(QLatin1Char('.')).remove(QLatin1Char('-')); }
+
+TelefoneDoCadastro telefoneDoCadastro(const QString& mascarado)
+{
+    const QString numero = mascarado.mid(4, mascarado.mid(12, 1) == QLatin1String("_") ? 8 : 9);
+    if (numero.isEmpty() || numero.endsWith(QLatin1Char('_')))
+        return {mascarado.mid(1, 2), QString()};
+    return {mascarado.mid(1, 2), numero};
+}
+
+void SalvaPets(SqlSession& db, const QString& cpf, const QList<PetDoCadastro>& pets)
+{
+    if (pets.isEmpty())
+        return;
+    const QString agora = agoraComoTexto();
+    QVariantList valores;
+    QList<FieldValue> conferir;
+    for (const PetDoCadastro& pet : pets) {
+        const QString nascimento = dataIso(pet.nascimento);
+        const QVariantList linha{cpf, pet.tipo.toUpper(), pet.raca.toUpper(), pet.nome.toUpper(),
+                                 nascimento.isEmpty() ? kNulo : QVariant(nascimento), agora};
+        conferir << FieldValue{QStringLiteral("tipo"), linha[1], QStringLiteral("Tipo do pet")}
+                 << FieldValue{QStringLiteral("raca"), linha[2], QStringLiteral("Raça do pet")}
+                 << FieldValue{QStringLiteral("nome"), linha[3], QStringLiteral("Nome do pet")};
+        valores << linha;
+    }
+    checkFields(db, QStringLiteral("pet_cadastro"), conferir);
+    db.execute(QStringLiteral("INSERT INTO pet_cadastro (cpf_cliente, tipo, raca, nome, nascimento, data_cadastro) VALUES ")
+                   + placeholders(pets.size(), QStringLiteral("(?, ?, ?, ?, ?, ?)")),
+               valores);
+}
+
+void gravaCadastro(const FichaDoCadastro& ficha, const QList<PetDoCadastro>& pets)
+{
+    CentralDb db = dbClientes();
+    Transaction transacao(db);
+    gravaCliente(db, colunasDoCliente(ficha));
+    SalvaPets(db, digitosDoCpf(ficha.cpf), pets);
+    transacao.commit();
+}
+
+bool SALVA_DADOS(const QString& codigo, const QString& instrucao, const QList<PetDoCadastro>& pets)
+{
+    static const QRegularExpression nomeSimples(QStringLiteral("^[^\\\\/:*?\"<>|]+$"));
+    const QString nome = codigo.trimmed();
+    if (!nomeSimples.match(nome).hasMatch() || nome == QLatin1String(".") || nome == QLatin1String(".."))
+        return false;
+    if (!ensureProgramFolder(QStringLiteral("FIDELIDADE")))
+        return false;
+    QStringList linhas{instrucao};
+    for (const PetDoCadastro& pet : pets)
+        linhas << petLinhaDoArquivo(nome, pet);
+    return writeTextFile(programPath(QStringLiteral("FIDELIDADE\\") + nome + QStringLiteral(".TXT")), linhas);
+}
+
+} // namespace faunora

@@ -1,0 +1,53 @@
+#pragma once
+// Saving a loyalty sign-up, without a window: the customer row (one upsert by CPF: a new row in
+// capitals, or the whole row of that CPF rewritten with the texts as typed) and the pets, both in one
+// transaction, so a customer never stands without this sign-up's pets. Every value is bound and first
+// checked against its column. And SALVA_DADOS, the sign-up written as statement text into a file.
+#include <QList>
+#include <QString>
+
+namespace faunora {
+
+class SqlSession;
+
+// One pet as the pets step lists it: type, breed, name (trimmed, capitals) and birth date "dd/mm/yyyy".
+struct PetDoCadastro {
+    QString tipo, raca, nome, nascimento;
+    bool operator==(const PetDoCadastro&) const = default;
+};
+
+// Step 1 as the screen shows it, masks included ("(11)987654321", "01001-000", "__/__/____").
+struct FichaDoCadastro {
+    QString nome;
+    QString cpf; // "529.982.247-25"
+    QString nascimento;
+    bool masculino = false;
+    QString endereco, numero, complemento, bairro, cidade, ibge, cep, uf;
+    QString celular, telefone, email;
+    QString codigoOng; // the charity code
+    QString usuario;   // the label of the staff member identified in this run
+};
+
+// The eleven digits of a CPF shown with its dots and hyphen.
+QString digitosDoCpf(const QString& cpf);
+// Area code and number of a masked phone "(dd)nnnnnnnnn": the number's first 8 digits when its
+// ninth position is blank; an empty number when the phone was left blank.
+struct TelefoneDoCadastro {
+    QString ddd, numero;
+};
+TelefoneDoCadastro telefoneDoCadastro(const QString& mascarado);
+
+// Inserts one `pet_cadastro` row per pet, in order, for the owner's eleven CPF digits (kept as text),
+// type, breed and name in capitals, registered now. Values that do not fit raise RefusedInput.
+void SalvaPets(SqlSession& db, const QString& cpf, const QList<PetDoCadastro>& pets);
+
+// The whole save: customer row, then the pets, in one transaction. A value that does not fit its
+// column raises RefusedInput naming the field, and nothing is written.
+void gravaCadastro(const FichaDoCadastro& ficha, const QList<PetDoCadastro>& pets);
+
+// Writes "FIDELIDADE\<code>.TXT" of the program folder (the folder made when missing; Windows-1252,
+// CR LF): `instrucao` as the first line, then one ZPET_CADASTRO insert per pet. False when the code is
+// not a plain file name or the file cannot be written.
+bool SALVA_DADOS(const QString& codigo, const QString& instrucao, const QList<PetDoCadastro>& pets);
+
+} // namespace faunora

@@ -1,0 +1,112 @@
+#include "kiosk/TOTEM_CELULAR.h"
+
+#include "core/ProcessContext.h"
+#include "kiosk/KioskKeypad.h"
+#include "kiosk/KioskKit.h"
+#include "platform/FontFaces.h"
+#include "platform/FormHelpers.h"
+#include "platform/ScreenRegistry.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace faunora {
+
+const QString TOTEM_CELULAR::kMascara = QStringLiteral("(__) _____-____");
+
+namespace {
+
+constexpr int kNumeroCompleto = 15;
+
+// The mark shows for a number whose first digit is 9 once it is whole, or 7 from its eighth digit on.
+bool mereceMarca(const QString& display)
+{
+    const QChar primeiro = display.size() > 5 ? display.at(5) : QChar();
+    return (primeiro == u'7' && display.size() >= 14) || (primeiro == u'9' && display.size() >= kNumeroCompleto);
+}
+
+} // namespace
+
+TOTEM_CELULAR::TOTEM_CELULAR(QWidget* parent) : QDialog(parent)
+{
+    makeKioskScreen(this, QStringLiteral("TOTEM_CELULAR"), QStringLiteral(" "), QStringLiteral(":/kiosk/TOTEM_CELULAR.jpg"));
+    addKeypadZones(this, {347, 461, 575}, {351, 445, 541, 635}, QSize(106, 89), [this](int index) { tecla(index); });
+    findChild<QWidget*>(QStringLiteral("img_TECLA(2)"))->move(462, 351); // as the original form has it
+    addTouchZone(this, QStringLiteral("img_AVANCA"), QRect(742, 634, 260, 108), [this] { avanca(); });
+    addTouchZone(this, QStringLiteral("IMG_SAIR"), QRect(723, 9, 279, 140), [this] { reject(); });
+    m_display = kioskLabel(this, QStringLiteral("LBL_CELULAR"), QRect(243, 211, 540, 91),
+                           windowsFont(QStringLiteral("Impact"), 54), QStringLiteral("background: transparent;"));
+    m_display->setAlignment(Qt::AlignCenter);
+    m_display->setText(kMascara);
+    m_marca = addCheckMark(this, QRect(765, 223, 91, 85), QStringLiteral("rgb(0,192,0)"));
+    m_marca->setText(kMarcaConfere);
+    // Every key reaches the window: the mapped ones act, the others are ignored.
+    installKeyPreview(this, [this](QKeyEvent* key) {
+        teclaFisica(key);
+        return true;
+    });
+}
+
+void TOTEM_CELULAR::teclaFisica(QKeyEvent* key)
+{
+    const int index = teclaDoKeypad(key);
+    if (index == kTeclaAvanca)
+        avanca();
+    else if (index >= 0)
+        tecla(index);
+}
+
+void TOTEM_CELULAR::tecla(int index)
+{
+    if (index == kTeclaEntra) {
+        if (!m_marca->isHidden())
+            avanca();
+    } else if (index == kTeclaApaga) {
+        apaga();
+    } else {
+        digito(index);
+    }
+}
+
+void TOTEM_CELULAR::digito(int valor)
+{
+    QString display = m_display->text();
+    if (display != kMascara && display.size() >= kNumeroCompleto)
+        return;
+    display = (display == kMascara ? QStringLiteral("(") : display) + QString::number(valor);
+    if (display.size() == 3)
+        display += QStringLiteral(") ");
+    else if (display.size() == 10)
+        display += QLatin1Char('-');
+    m_display->setText(display);
+    if (mereceMarca(display))
+        m_marca->show(); // only erasing hides it again
+}
+
+// The hyphen goes with the digit before it, ") " with the second digit of the area code.
+void TOTEM_CELULAR::apaga()
+{
+    QString display = m_display->text();
+    if (display == kMascara)
+        return;
+    const qsizetype tamanho = display.size();
+    if (tamanho == 2)
+        display = kMascara;
+    else
+        display.chop(tamanho == 11 ? 2 : tamanho == 5 ? 3 : 1);
+    m_display->setText(display);
+    m_marca->hide();
+}
+
+// Any complete number goes on, whatever its first digit; the survey is no continuation of a sign-up.
+void TOTEM_CELULAR::avanca()
+{
+    const QString display = m_display->text();
+    if (display == kMascara || display.size() < kNumeroCompleto)
+        return;
+    Parametro[15] = display;
+    Parametro[12] = QString();
+    openScreenModal(QStringLiteral("TOTEM_CELULAR_AREA"), this);
+}
+
+} // namespace faunora

@@ -18,7 +18,7 @@ QString numeroDoCelular(const QString& mostrado)
 QString listaDeEscolhas(QChar letra, QList<int> escolhidos)
 {
     std::sort(escolhidos.begin(), escolhidos.end());
-    QString lista;
+    QString lista = QStringLiteral(""); // none chosen is an empty list, not a NULL
     for (int i : escolhidos)
         lista += letra + QStringLiteral("%1,").arg(i, 2, 10, QLatin1Char('0'));
     return lista;
@@ -30,7 +30,7 @@ void SalvaInteresses(const QString& celular, const std::array<QString, 3>& lista
     QVariantList valores;
     QList<FieldValue> conferir{{QStringLiteral("celular"), celular, QStringLiteral("Celular")}};
     for (int i = 0; i < 3; ++i) {
-        valores << celular << QString::fromLatin1(kTipos[i]) << listas[i];
+        valores << celular << QString::fromLatin1(kTipos[i]) << (listas[i].isNull() ? QStringLiteral("") : listas[i]);
         conferir << FieldValue{QStringLiteral("valor"), listas[i], QString::fromLatin1(kTipos[i])};
     }
     CentralDb db = dbClientes();

@@ -5,6 +5,7 @@
 #include "core/screens/RefusedInput.h"
 #include "kiosk/KioskKeypad.h"
 #include "kiosk/KioskKit.h"
+#include "kiosk/KioskMessages.h"
 #include "kiosk/SurveyAnswers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
@@ -125,9 +126,8 @@ void SurveyScreen::concluiPesquisa()
         }
         m_respostasGravadas = true;
     }
-    const CouponSendResult envio = EnviaCupomCampanha(QStringLiteral("CELULAR"), celular, QStringLiteral(" "));
-    if (!envio.ok)
-        writeRunLog(QStringLiteral("Mensagem do celular cadastrado %1 não enviada: %2").arg(celular, envio.reason));
+    registraMensagem(QStringLiteral("Mensagem do celular cadastrado ") + celular,
+                     EnviaCupomCampanha(QStringLiteral("CELULAR"), celular, QStringLiteral(" ")));
     openScreenModal(Parametro[12].toString() == QLatin1String("FIDELIDADE") ? QStringLiteral("TOTEM_CADASTRO_CONCLUIDO")
                                                                             : QStringLiteral("TOTEM_CELULAR_CONFIRMACAO"),
                     this);

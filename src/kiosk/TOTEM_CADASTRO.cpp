@@ -6,6 +6,7 @@
 #include "core/screens/RefusedInput.h"
 #include "kiosk/KioskFlow.h"
 #include "kiosk/KioskKit.h"
+#include "kiosk/KioskMessages.h"
 #include "kiosk/SignUpKeyboard.h"
 #include "kiosk/SignUpPersonalData.h"
 #include "kiosk/SignUpPets.h"
@@ -170,8 +171,7 @@ void TOTEM_CADASTRO::saudaOCliente()
                                                       digitosDoCpf(m_frame1->cpf()->displayText()), QString());
     m_saudado = true;
     m_cupom = envio.cupom;
-    if (!envio.ok)
-        writeRunLog(QStringLiteral("Mensagem de boas-vindas para %1 não enviada: %2").arg(numero, envio.reason));
+    registraMensagem(QStringLiteral("Mensagem de boas-vindas para ") + numero, envio);
 }
 
 // The mail window logs a mail that does not go out; the sign-up goes on either way.

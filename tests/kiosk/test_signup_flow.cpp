@@ -1,0 +1,217 @@
+// A whole loyalty sign-up at the kiosk as a new customer makes it: CPF, personal data on the on-screen
+// keyboard, two pets, the save with its text message and mail, the interest survey and the thank-you
+// screen, and the kiosk home again; and how the save goes on when the gateway or the mail server fail.
+#include "core/messaging/CampaignCoupons.h"
+#include "customer_flow_fixture.h"
+#include "kiosk/TOTEM.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class SignUpFlow_ : public CustomerFlowTest {
+protected:
+    void SetUp() override
+    {
+        CustomerFlowTest::SetUp();
+        if (IsSkipped())
+            return;
+        answerCep(cepAnswer());
+        ASSERT_TRUE(smtp.isRunning()) << smtp.startError().toStdString();
+        pointMailAccountAt(smtp);
+    }
+    // A sign-up with one pet and the survey confirmed as it stands, from the kiosk home to the home again.
+    void signUpWithOnePet()
+    {
+        showForReal();
+        TOTEM home;
+        showActive(&home);
+        walk({
+            {"TOTEM_CADASTRO_PRE",
+             [](QWidget* s) {
+                 cpfKeys(s, "52998224725");
+                 tap(s, "img_AVANCA");
+             }},
+            {"TOTEM_CADASTRO",
+             [](QWidget* s) {
+                 passo1(s);
+                 tap(s, "Image5(3)");
+                 onScreen(s, "\nNEMO\n01012024\n");
+             }},
+            {"FIDELIDADE_PET_MSGBOX", [](QWidget* box) { clickAt(child<QWidget>(box, "Command1")); }},
+            {"TOTEM_CELULAR_AREA", [](QWidget* s) { tap(s, "img_AVANCA"); }},
+            {"TOTEM_CELULAR_PRODUTOS", [](QWidget* s) { tap(s, "img_AVANCA"); }},
+            {"TOTEM_CELULAR_MARCAS", [](QWidget* s) { tap(s, "img_AVANCA"); }},
+            {"TOTEM_CADASTRO_CONCLUIDO", [this](QWidget* s) { endWaitOf(s); }},
+        });
+        tap(&home, "Image1");
+        EXPECT_TRUE(flowEnds(7)) << stepsDone << " steps";
+        EXPECT_EQ(openScreens(), QStringList{"TOTEM"});
+    }
+
+    SmtpPeer smtp;
+};
+
+TEST_F(SignUpFlow_, ANewCustomerSignsUpWithTwoPetsAnswersTheSurveyAndTheKioskIsHomeAgain)
+{
+    coupon("FID-0042", campaign("FIDELIDADE", "Bem vindo! Seu cupom: XXX.XXX.XXX-X|Faunora", ",3,5,"));
+    showForReal();
+    TOTEM home;
+    showActive(&home);
+    int levelOfCpf = -1;
+    int levelOfSurvey = -1;
+    QStringList atThankYou;
+    bool thankYouStayed = false;
+    walk({
+        {"TOTEM_CADASTRO_PRE",
+         [&](QWidget* s) {
+             levelOfCpf = QThread::currentThread()->loopLevel();
+             EXPECT_GT(levelOfCpf, 0);
+             cpfKeys(s, "52998224725");
+             tap(s, "img_AVANCA");
+         }},
+        {"TOTEM_CADASTRO",
+         [&](QWidget* s) {
+             passo1(s);
+             tap(s, "Image5(0)"); // CACHORRO: LABRADOR, POODLE, SRD, the first chosen
+             tap(s, "Image2");    // the arrow moves the choice down
+             onScreen(s, "\nREX\n01022020\n");
+             tap(s, "Image5(1)"); // GATO: PERSA, SIAMES
+             auto* racas = child<QListWidget>(s, "LIST_PET_RACA");
+             doubleClickAt(racas->viewport(), racas->visualItemRect(racas->item(1)).center());
+             onScreen(s, " MIMI \n29022024\n");
+         }},
+        {"FIDELIDADE_PET_MSGBOX", [](QWidget* box) { clickAt(child<QWidget>(box, "Command2")); }}, // another pet
+        {"FIDELIDADE_PET_MSGBOX", [](QWidget* box) { clickAt(child<QWidget>(box, "Command1")); }}, // no more
+        {"TOTEM_CELULAR_AREA",
+         [&](QWidget* s) {
+             levelOfSurvey = QThread::currentThread()->loopLevel();
+             for (int tile : {0, 1, 3, 1}) // touched twice, a tile is unchosen again
+                 tap(s, QStringLiteral("img_AREA(%1)").arg(tile));
+             tap(s, "img_AVANCA");
+         }},
+        {"TOTEM_CELULAR_PRODUTOS", [](QWidget* s) { tap(s, "img_AVANCA"); }},
+        {"TOTEM_CELULAR_MARCAS",
+         [](QWidget* s) {
+             tap(s, "img_AREA(13)");
+             tap(s, "img_AREA(0)");
+             tap(s, "img_AVANCA");
+         }},
+        {"TOTEM_CADASTRO_CONCLUIDO",
+         [&](QWidget* s) {
+             atThankYou = openScreens();
+             QTest::keyClick(s, Qt::Key_Escape); // neither a key nor a touch ends it early
+             clickAt(s);
+             thankYouStayed = s->isVisible();
+             endWaitOf(s);
+         }},
+    });
+    tap(&home, "Image1");
+    ASSERT_TRUE(flowEnds(8)) << stepsDone << " steps; in front: "
+                             << (QApplication::activeModalWidget() ? qPrintable(QApplication::activeModalWidget()->objectName()) : "");
+
+    // The customer and the pets, in the order entered.
+    QSqlQuery c = dbClientes().query("SELECT nome, sexo, email, classificador, usuario, loja, ddd_celular, celular FROM clientes WHERE cpf = '52998224725'");
+    ASSERT_TRUE(c.next());
+    for (auto [i, value] : {std::pair{0, "MARIA DA SILVA"}, {1, "1"}, {2, "MARIA@EXEMPLO.COM"}, {3, "UPA"},
+                            {4, "000 - TOTEM"}, {5, "5"}, {6, "11"}, {7, "987654321"}})
+        EXPECT_EQ(c.value(i).toString(), QString::fromUtf8(value)) << i;
+    QSqlQuery p = dbClientes().query("SELECT cpf_cliente, tipo, raca, nome, DATE_FORMAT(nascimento, '%d/%m/%Y') FROM pet_cadastro ORDER BY idpet_cadastro");
+    QStringList pets;
+    while (p.next())
+        pets << QStringList{p.value(0).toString(), p.value(1).toString(), p.value(2).toString(), p.value(3).toString(),
+                            p.value(4).toString()}.join(' ');
+    EXPECT_EQ(pets, QStringList({"52998224725 CACHORRO POODLE REX 01/02/2020", "52998224725 GATO SIAMES MIMI 29/02/2024"}));
+
+    // One text message, with the coupon, which is marked with the CPF; no second one from the survey.
+    EXPECT_EQ(sentNumbers(), QStringList{"11987654321"});
+    EXPECT_EQ(sentTexts(), QStringList{"Bem vindo! Seu cupom: FID-0042\rFaunora"});
+    EXPECT_EQ(couponRow("FID-0042"), (QVariantList{1, "52998224725"}));
+
+    // The welcome mail, sent one second after its window opened and closed one second later.
+    ASSERT_TRUE(smtp.waitForMessages(1, 5000));
+    const ReceivedMail mail = smtp.messages().value(0);
+    EXPECT_EQ(mail.rcptTos, QStringList{"MARIA@EXEMPLO.COM"});
+    EXPECT_TRUE(mail.content.contains("Subject: Fidelidade Faunora - Cupom Desconto"));
+    EXPECT_TRUE(mail.content.contains("From: Faunora - LOJA5 <")) << mail.content.left(400).toStdString();
+    EXPECT_TRUE(mailText(mail).contains("Use o código FID-0042 para ativar seu desconto Fidelidade"));
+    EXPECT_EQ(waits.value("Timer1"), 1000);
+    EXPECT_EQ(waits.value("Timer2"), 1000);
+
+    // The survey's answers under the mobile number.
+    EXPECT_EQ(answers(), (QList<QStringList>{{"11987654321", "AREA", "A00,A03,"},
+                                             {"11987654321", "PRODUTOS", ""},
+                                             {"11987654321", "MARCAS", "M00,M13,"}}));
+
+    // The survey opened where the sign-up began, not inside the sign-up's screens; the thank-you
+    // screen found the sign-up and CPF screens closed, stayed five seconds and closed the survey.
+    EXPECT_EQ(levelOfSurvey, levelOfCpf);
+    EXPECT_EQ(atThankYou, QStringList({"TOTEM", "TOTEM_CADASTRO_CONCLUIDO", "TOTEM_CELULAR_AREA", "TOTEM_CELULAR_MARCAS",
+                                       "TOTEM_CELULAR_PRODUTOS"}));
+    EXPECT_TRUE(thankYouStayed);
+    EXPECT_EQ(waits.value("TOTEM_CADASTRO_CONCLUIDO"), 5000);
+    EXPECT_EQ(openScreens(), QStringList{"TOTEM"});
+    EXPECT_TRUE(runLog().isEmpty()) << runLog().toStdString();
+
+    // The next customer finds the CPF keypad empty.
+    QString display;
+    walk({{"TOTEM_CADASTRO_PRE", [&](QWidget* s) {
+               display = child<QLabel>(s, "LBL_CELULAR")->text();
+               tap(s, "IMG_SAIR");
+           }}});
+    stepsDone = 0;
+    tap(&home, "Image1");
+    ASSERT_TRUE(flowEnds(1));
+    EXPECT_EQ(display, "___.___.___-__");
+}
+
+TEST_F(SignUpFlow_, WithoutACampaignTheCustomerGetsThePlainWelcomeAndAMailWithoutCode)
+{
+    campaign("CELULAR", "Oferta XXX.XXX.XXX-X", "4"); // another store's: not this kiosk's
+    signUpWithOnePet();
+    EXPECT_EQ(sentTexts(), QStringList{QString::fromUtf16(kBoasVindas) + "\r\r" + QString::fromUtf16(kAssinatura)});
+    ASSERT_TRUE(smtp.waitForMessages(1, 5000));
+    EXPECT_TRUE(mailText(smtp.messages().value(0)).contains("Use o código  para ativar seu desconto Fidelidade"));
+    EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM pet_cadastro WHERE nome = 'NEMO' AND tipo = 'PEIXE'").toInt(), 1);
+}
+
+TEST_F(SignUpFlow_, AGatewayThatRefusesOrAnswersLateAndAMailServerThatIsDownStopNoSignUp)
+{
+    struct Case {
+        const char* gateway;
+        int enviado; // the coupon afterwards
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"refuses", 0, "não enviada"},       // surely not taken: the code goes back to stock
+        {"answers late", 1, "não confirmada"}, // it may have gone: the code stays handed out
+    };
+    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(closedLoopbackPort()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gateway);
+        truncateTables({"faunoradb4.clientes", "faunoradb4.pet_cadastro", "faunoradb4.campanha", "faunoradb4.cupons"});
+        coupon("FID-1", campaign("FIDELIDADE", "Cupom XXX.XXX.XXX-X"));
+        HttpStubReply reply;
+        if (c.enviado == 0) {
+            reply.status = 500;
+        } else {
+            qputenv("FAUNORA_SMS_TIMEOUT", "1");
+            reply.delayMs = 2500;
+        }
+        gateway.respond(reply);
+        stepsDone = 0;
+        signUpWithOnePet();
+        EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM clientes WHERE cpf = '52998224725'").toInt(), 1);
+        EXPECT_EQ(couponRow("FID-1").value(0).toInt(), c.enviado);
+        EXPECT_TRUE(runLog().contains(QString::fromUtf8(c.logged))) << runLog().toStdString();
+        EXPECT_TRUE(runLog().contains("E-mail de boas-vindas para MARIA@EXEMPLO.COM não enviado")) << runLog().toStdString();
+        EXPECT_EQ(shown.count("TOTEM_CELULAR_AREA"), 1);
+        shown.clear();
+    }
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// Saving a loyalty sign-up without its screen: the customer row of the 25-column upsert (a new row in
+// capitals, a CPF already there rewritten with the texts as typed), the NULL rules, the pets in the
+// same transaction, and the sign-up written as statement text into a file.
+#include "core/ProcessContext.h"
+#include "core/screens/RefusedInput.h"
+#include "kiosk/SignUpSave.h"
+#include "platform/SqlSession.h"
+#include "platform/Text1252.h"
+#include "support/CoreDbTest.h"
+#include "support/ProgramFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+class SignUpSave_ : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb4.clientes", "faunoradb4.pet_cadastro"});
+        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(10, 15, 30)));
+        numLoja = 5;
+    }
+    void TearDown() override
+    {
+        resetClockForTests();
+        CoreDbTest::TearDown();
+    }
+    // A sign-up as step 1 shows it once the check has passed.
+    static FichaDoCadastro ficha()
+    {
+        FichaDoCadastro f;
+        f.nome = "Maria d'Ávila Silva";
+        f.cpf = "529.982.247-25";
+        f.nascimento = "15/03/1990";
+        f.masculino = false;
+        f.endereco = "Rua d'Ajuda";
+        f.numero = "10'A";
+        f.complemento = "ap 3";
+        f.bairro = "Sé";
+        f.cidade = "Mirassol d'Oeste";
+        f.ibge = "5100201";
+        f.cep = "01001-000";
+        f.uf = "sp";
+        f.celular = "(11)987654321";
+        f.telefone = "(__)_________";
+        f.email = "maria@exemplo.com";
+        f.codigoOng = "UPA";
+        f.usuario = "000 - TOTEM";
+        return f;
+    }
+    // The row of a CPF, column by column, as texts ("NULL" for a NULL).
+    static QMap<QString, QString> row(const QString& cpf = "52998224725")
+    {
+        CentralDb db = dbClientes();
+        QSqlQuery q = db.query("SELECT nome, cpf, DATE_FORMAT(datanascimento, '%Y-%m-%d'), sexo, status, endereco, numero_end,"
+                               " bairro, cidade, cidade_ibge, cep, uf, end_complemento, ddd, telefone, ddd_celular, celular,"
+                               " tipoclassificador, classificador, email, DATE_FORMAT(datainclusao, '%Y-%m-%d %H:%i:%s'),"
+                               " DATE_FORMAT(DataModificacao, '%Y-%m-%d %H:%i:%s'),"
+                               " DATE_FORMAT(DataSincronia, '%Y-%m-%d %H:%i:%s'), usuario, loja FROM clientes WHERE cpf = ?",
+                               {cpf});
+        const char* names[] = {"nome", "cpf", "datanascimento", "sexo", "status", "endereco", "numero_end", "bairro",
+                               "cidade", "cidade_ibge", "cep", "uf", "end_complemento", "ddd", "telefone", "ddd_celular",
+                               "celular", "tipoclassificador", "classificador", "email", "datainclusao",
+                               "datamodificacao", "datasincronia", "usuario", "loja"};
+        QMap<QString, QString> values;
+        if (!q.next())
+            return values;
+        for (int i = 0; i < 25; ++i)
+            values[names[i]] = q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString();
+        return values;
+    }
+    static QList<QStringList> petRows()
+    {
+        CentralDb db = dbClientes();
+        QSqlQuery q = db.query("SELECT cpf_cliente, tipo, raca, nome, DATE_FORMAT(nascimento, '%Y-%m-%d'),"
+                               " DATE_FORMAT(data_cadastro, '%Y-%m-%d %H:%i:%s'), enabled FROM pet_cadastro ORDER BY idpet_cadastro");
+        QList<QStringList> rows;
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < 7; ++i)
+                r << q.value(i).toString();
+            rows << r;
+        }
+        return rows;
+    }
+};
+
+TEST_F(SignUpSave_, ANewCustomerIsWrittenInCapitalsWithTheSignUpsOwnValues)
+{
+    gravaCadastro(ficha(), {});
+    const QMap<QString, QString> r = row();
+    const QMap<QString, QString> expected{
+        {"nome", "MARIA DÁVILA SILVA"}, {"cpf", "52998224725"}, {"datanascimento", "1990-03-15"}, {"sexo", "1"},
+        {"status", "1"}, {"endereco", "RUA DAJUDA"}, {"numero_end", "10'A"}, {"bairro", "SÉ"},
+        // A city with an apostrophe is stored whole (the original statement broke on it).
+        {"cidade", "MIRASSOL D'OESTE"}, {"cidade_ibge", "5100201"}, {"cep", "01001000"}, {"uf", "SP"},
+        {"end_complemento", "AP 3"}, {"ddd", "NULL"}, {"telefone", "NULL"}, {"ddd_celular", "11"},
+        {"celular", "987654321"}, {"tipoclassificador", "CLIENTE FIDELIDADE"}, {"classificador", "UPA"},
+        {"email", "MARIA@EXEMPLO.COM"}, {"datainclusao", "2026-03-18 10:15:30"},
+        {"datamodificacao", "2026-03-18 10:15:30"}, {"datasincronia", "2000-01-01 00:00:00"},
+        {"usuario", "000 - TOTEM"}, {"loja", "5"}};
+    EXPECT_EQ(r, expected);
+}
+
+TEST_F(SignUpSave_, ASecondSignUpOfTheCpfRewritesTheRowAsTyped)
+{
+    execClientes("INSERT INTO clientes (nome, cpf, classificador, datainclusao, DataSincronia, ddd, telefone, end_complemento)"
+                 " VALUES ('ANTIGA', '52998224725', 'OUTRA', '2020-01-01 08:00:00', '2026-03-01 08:00:00', '19', '32320000', 'CASA')");
+    FichaDoCadastro f = ficha();
+    f.masculino = true;
+    f.complemento = "  ";
+    setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(11, 0)));
+    gravaCadastro(f, {});
+    const QMap<QString, QString> r = row();
+    EXPECT_EQ(r["nome"], "Maria dÁvila Silva"); // apostrophes out of the name and street in both halves
+    EXPECT_EQ(r["endereco"], "Rua dAjuda");
+    EXPECT_EQ(r["bairro"], "Sé");
+    EXPECT_EQ(r["cidade"], "Mirassol d'Oeste");
+    EXPECT_EQ(r["uf"], "sp");
+    EXPECT_EQ(r["email"], "maria@exemplo.com");
+    EXPECT_EQ(r["sexo"], "0");
+    EXPECT_EQ(r["classificador"], "UPA");
+    EXPECT_EQ(r["end_complemento"], "NULL");
+    EXPECT_EQ(r["ddd"], "NULL");
+    EXPECT_EQ(r["telefone"], "NULL");
+    EXPECT_EQ(r["datainclusao"], "2026-03-18 11:00:00");
+    EXPECT_EQ(r["datasincronia"], "2000-01-01 00:00:00");
+    EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM clientes").toInt(), 1);
+}
+
+TEST_F(SignUpSave_, PhonesComplementAndEmailFollowTheirNullRulesAndAnEmptyNumberStaysEmpty)
+{
+    struct Case {
+        const char* numero;
+        const char* telefone;
+        const char* complemento;
+        const char* email;
+        const char* ddd;
+        const char* numeroGravado;
+        const char* complementoGravado;
+        const char* emailGravado;
+    };
+    const Case cases[] = {
+        {"", "(__)_________", "", "a@b.com.br", "NULL", "NULL", "NULL", "A@B.COM.BR"}, // untouched phone, no complement
+        {"1", "(19)32321234_", "  ", "a@b.com.br", "19", "32321234", "NULL", "A@B.COM.BR"}, // 8 digits and one blank
+        {"S/N", "(19)932321234", "FUNDOS", "  ", "19", "932321234", "FUNDOS", "NULL"},
+    };
+    for (const Case& c : cases) {
+        truncateTables({"faunoradb4.clientes"});
+        FichaDoCadastro f = ficha();
+        f.numero = *c.numero ? QString::fromLatin1(c.numero) : QString(); // an untouched box may give a null text
+        f.telefone = c.telefone;
+        f.complemento = c.complemento;
+        f.email = c.email;
+        gravaCadastro(f, {});
+        const QMap<QString, QString> r = row();
+        EXPECT_EQ(r["ddd"], c.ddd) << c.telefone;
+        EXPECT_EQ(r["telefone"], c.numeroGravado) << c.telefone;
+        EXPECT_EQ(r["end_complemento"], c.complementoGravado) << c.telefone;
+        EXPECT_EQ(r["email"], c.emailGravado) << c.telefone;
+        EXPECT_EQ(r["numero_end"], c.numero) << c.telefone;
+    }
+}
+
+TEST_F(SignUpSave_, ThePetsGoInOrderUnderTheCpfKeptAsText)
+{
+    FichaDoCadastro f = ficha();
+    f.cpf = "012.345.678-90";
+    const QList<PetDoCadastro> pets{{"CACHORRO", "POODLE", "REX", "01/02/2020"},
+                                    {"GATO", "siames", "mimi", "29/02/2024"},
+                                    {"PEIXE", "BETTA", "NEMO", "31/12/2030"}};
+    gravaCadastro(f, pets);
+    const QList<QStringList> expected{
+        {"01234567890", "CACHORRO", "POODLE", "REX", "2020-02-01", "2026-03-18 10:15:30", "1"},
+        {"01234567890", "GATO", "SIAMES", "MIMI", "2024-02-29", "2026-03-18 10:15:30", "1"},
+        {"01234567890", "PEIXE", "BETTA", "NEMO", "2030-12-31", "2026-03-18 10:15:30", "1"},
+    };
+    EXPECT_EQ(petRows(), expected);
+    // The pets join their owner, as the central appointment book finds them.
+    EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM pet_cadastro p JOIN clientes c ON p.cpf_cliente = c.cpf").toInt(), 3);
+}
+
+TEST_F(SignUpSave_, AValueThatDoesNotFitWritesNeitherTheCustomerNorThePets)
+{
+    FichaDoCadastro f = ficha();
+    try {
+        gravaCadastro(f, {{"CACHORRO", "POODLE", QString(61, u'X'), "01/02/2020"}});
+        FAIL() << "a pet name of 61 characters was taken";
+    } catch (const RefusedInput& recusa) {
+        EXPECT_EQ(recusa.text(), "Nome do pet: texto acima do limite de 60 caracteres");
+    }
+    EXPECT_TRUE(row().isEmpty());
+    EXPECT_TRUE(petRows().isEmpty());
+
+    f.bairro = QString(81, u'B'); // as a postal-code service might fill it
+    EXPECT_THROW(gravaCadastro(f, {}), RefusedInput);
+    EXPECT_TRUE(row().isEmpty());
+}
+
+TEST_F(SignUpSave_, SalvaDadosWritesTheStatementAndThePetsIntoAFileOfTheCode)
+{
+    TempProgramFolder folder;
+    const QList<PetDoCadastro> pets{{"CACHORRO", "POODLE", "REX", "01/02/2020"}, {"GATO", "SIAMES", "MIMI", "15/06/2021"}};
+    ASSERT_TRUE(SALVA_DADOS(" 1234 ", "INSERT INTO CLIENTES VALUES ('JOÃO')", pets));
+    QFile file(folder.filePath("FIDELIDADE/1234.TXT"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes, toWindows1252("INSERT INTO CLIENTES VALUES ('JOÃO')\r\n"
+                                   "Insert Into ZPET_CADASTRO Values (NULL,'0001234', 'CACHORRO','POODLE', 'REX', '01.02.2020 00:00 ', '18.03.2026 00:00 ')\r\n"
+                                   "Insert Into ZPET_CADASTRO Values (NULL,'0001234', 'GATO','SIAMES', 'MIMI', '15.06.2021 00:00 ', '18.03.2026 00:00 ')\r\n"));
+    for (const char* code : {"", "..", "../x", "a\\b", "a/b"})
+        EXPECT_FALSE(SALVA_DADOS(code, "X", pets)) << code;
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "support/SmtpPeer.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -51,19 +52,20 @@ protected:
 
     // The customer's steps, in order: step i acts once it finds its screen in front; the steps after
     // it wait for theirs meanwhile (also while step i waits inside a screen it opened).
-    void walk(QList<PassoDoCliente> passos, int from = 0)
+    void walk(QList<PassoDoCliente> passos, int from = 0, QPointer<QWidget> previous = nullptr)
     {
         if (from >= passos.size())
             return;
         auto* poll = new QTimer;
         pollers << poll;
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, passos, from] {
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, passos, from, previous] {
             QWidget* front = QApplication::activeModalWidget();
-            if (!front || front->objectName() != passos[from].tela || !front->isActiveWindow())
+            // Two steps on screens of one name act on two showings of it, not twice on one.
+            if (!front || front == previous || front->objectName() != passos[from].tela || !front->isActiveWindow())
                 return;
             poll->stop();
             ++stepsDone;
-            walk(passos, from + 1);
+            walk(passos, from + 1, front);
             passos[from].faz(front);
         });
         poll->start(10);
@@ -91,6 +93,32 @@ protected:
         auto* timer = child<QTimer>(thankYou, "Timer1");
         waits[thankYou->objectName()] = timer->isActive() ? timer->interval() : -1;
         timer->start(1);
+    }
+    // The box that asks for another pet answers as the test says ("NAO" once nothing is left); every
+    // other screen is only noted.
+    void answerPetBoxes()
+    {
+        whenShown = [this](QWidget* w, bool) {
+            if (w->objectName() == QLatin1String("FIDELIDADE_PET_MSGBOX"))
+                Parametro[10] = boxAnswers.isEmpty() ? QStringLiteral("NAO") : boxAnswers.takeFirst();
+            return true;
+        };
+    }
+    // The sign-up with step 1 passed, on the pets step.
+    std::unique_ptr<TOTEM_CADASTRO> openPetsStep()
+    {
+        auto s = openSignUp();
+        const std::pair<Dados::Campo, const char*> typed[] = {
+            {Dados::Nome, "ANA COSTA"},      {Dados::Nasc, "01022003"}, {Dados::Cep, "13010100"},
+            {Dados::Endereco, "RUA B"},      {Dados::Bairro, "CENTRO"}, {Dados::Cidade, "CAMPINAS"},
+            {Dados::Celular, "19988887777"}, {Dados::Email, "ANA@EXEMPLO.COM"},
+        };
+        for (auto [c, value] : typed)
+            field(s.get(), c)->setText(value);
+        s->passo1()->masculino()->setChecked(true);
+        tap(s->passo1(), "Image1");
+        EXPECT_TRUE(s->passo2()->isVisible()) << ui.lastPrompt().toStdString();
+        return s;
     }
     // The open kiosk screens (windows shown), by name.
     static QStringList openScreens()
@@ -174,6 +202,7 @@ protected:
     QList<QTimer*> pollers;
     int stepsDone = 0;
     QMap<QString, int> waits; // the waits as the screens set them, by timer or screen
+    QStringList boxAnswers;   // the answers of the box that asks for another pet
 };
 
 } // namespace faunora::test

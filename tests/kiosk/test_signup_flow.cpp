@@ -214,4 +214,73 @@ TEST_F(SignUpFlow_, AGatewayThatRefusesOrAnswersLateAndAMailServerThatIsDownStop
     }
 }
 
+class SignUpSaveOnScreen_ : public CustomerFlowTest {
+protected:
+    void SetUp() override
+    {
+        CustomerFlowTest::SetUp();
+        if (IsSkipped())
+            return;
+        answerPetBoxes();
+    }
+    // One pet entered, and the step ended by the box's "Não": the save is due 100 ms later.
+    static void onePetAndNoMore(TOTEM_CADASTRO* s)
+    {
+        tap(s, "Image5(0)");
+        onScreen(s, "\nREX\n01022020\n");
+    }
+    static int customers() { return dbClientes().scalar("SELECT count(*) FROM clientes").toInt(); }
+    static int pets() { return dbClientes().scalar("SELECT count(*) FROM pet_cadastro").toInt(); }
+};
+
+TEST_F(SignUpSaveOnScreen_, AValueTheRowCannotHoldIsToldAndTheCustomerIsBackOnStepOneWithEverythingKept)
+{
+    auto s = openPetsStep();
+    field(s.get(), Dados::Bairro)->setText(QString(81, u'B')); // as a postal-code service might fill it
+    onePetAndNoMore(s.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.msgBoxes().isEmpty(); }, 2000));
+    EXPECT_EQ(ui.lastPrompt(), "Bairro: texto acima do limite de 80 caracteres");
+    EXPECT_EQ(ui.msgBoxes().at(0).title, QStringLiteral("CARTÃO FIDELIDADE"));
+    EXPECT_TRUE(s->passo1()->isVisible());
+    EXPECT_TRUE(child<QWidget>(s.get(), "Image_TECLADO")->isVisible());
+    EXPECT_FALSE(child<QTimer>(s.get(), "Timer1")->isActive());
+    EXPECT_EQ(customers(), 0);
+    EXPECT_EQ(pets(), 0);
+
+    field(s.get(), Dados::Bairro)->setText("CENTRO");
+    tap(s->passo1(), "Image1");
+    EXPECT_EQ(s->passo2()->pets().size(), 1); // the pet is still listed
+    tap(s.get(), "Image10");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->isHidden(); }, 2000));
+    EXPECT_EQ(customers(), 1);
+    EXPECT_EQ(pets(), 1);
+}
+
+TEST_F(SignUpSaveOnScreen_, ASaveTheServerCannotTakeIsTriedAgainAndTheCustomerWrittenOnce)
+{
+    auto s = openPetsStep();
+    onePetAndNoMore(s.get());
+    // The server stops answering before the save's tick, 100 ms after the step ended.
+    const QString server = CnStringClientes;
+    CnStringClientes = QStringLiteral("Driver={x};Server=127.0.0.1;Port=%1;Database=faunoradb4;User=u;Password=p;Option=3;")
+                           .arg(closedLoopbackPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.msgBoxes().isEmpty(); }, 3000));
+    EXPECT_TRUE(ui.lastPrompt().contains("tentam de novo sozinhas")) << ui.lastPrompt().toStdString();
+    EXPECT_TRUE(child<QTimer>(s.get(), "Timer1")->isActive()); // the next tick tries again
+    EXPECT_TRUE(s->isVisible());
+
+    CnStringClientes = server;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->isHidden(); }, 3000));
+    EXPECT_EQ(customers(), 1);
+    EXPECT_EQ(pets(), 1);
+    EXPECT_EQ(shown.count("TOTEM_EnviaEmail"), 1);
+    EXPECT_EQ(sentTexts().size(), 1);
+    EXPECT_FALSE(child<QTimer>(s.get(), "Timer1")->isActive());
+    EXPECT_EQ(ui.msgBoxes().size(), 1);
+    // Once the sign-up screen is let go, the survey opens.
+    s.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.contains("TOTEM_CELULAR_AREA"); }, 2000));
+    EXPECT_EQ(Parametro[12].toString(), "FIDELIDADE");
+}
+
 } // namespace

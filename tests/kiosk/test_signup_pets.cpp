@@ -20,29 +20,7 @@ protected:
         CustomerFlowTest::SetUp();
         if (IsSkipped())
             return;
-        // The box that asks for another pet answers as the test says.
-        whenShown = [this](QWidget* w, bool) {
-            if (w->objectName() != QLatin1String("FIDELIDADE_PET_MSGBOX"))
-                return true;
-            Parametro[10] = boxAnswers.isEmpty() ? QStringLiteral("NAO") : boxAnswers.takeFirst();
-            return true;
-        };
-    }
-    // The sign-up with step 1 passed, on the pets step.
-    std::unique_ptr<TOTEM_CADASTRO> openPetsStep()
-    {
-        auto s = openSignUp();
-        const std::pair<Dados::Campo, const char*> typed[] = {
-            {Dados::Nome, "ANA COSTA"},      {Dados::Nasc, "01022003"}, {Dados::Cep, "13010100"},
-            {Dados::Endereco, "RUA B"},      {Dados::Bairro, "CENTRO"}, {Dados::Cidade, "CAMPINAS"},
-            {Dados::Celular, "19988887777"}, {Dados::Email, "ANA@EXEMPLO.COM"},
-        };
-        for (auto [c, value] : typed)
-            field(s.get(), c)->setText(value);
-        s->passo1()->masculino()->setChecked(true);
-        tap(s->passo1(), "Image1");
-        EXPECT_TRUE(s->passo2()->isVisible()) << ui.lastPrompt().toStdString();
-        return s;
+        answerPetBoxes();
     }
     static QStringList breeds(TOTEM_CADASTRO* s)
     {
@@ -66,8 +44,6 @@ protected:
     }
     static bool shows(TOTEM_CADASTRO* s, const char* name) { return child<QWidget>(s, name)->isVisible(); }
     static QString currentBreed(TOTEM_CADASTRO* s) { return s->passo2()->racas()->currentItem()->text(); }
-
-    QStringList boxAnswers;
 };
 
 TEST_F(SignUpPets_, APetIsEnteredByTypeBreedNameAndDateAndTheBoxAsksForAnother)

@@ -4,6 +4,7 @@
 #include "core/ProcessContext.h"
 #include "core/screens/RefusedInput.h"
 #include "kiosk/SignUpSave.h"
+#include "platform/Clock.h"
 #include "platform/SqlSession.h"
 #include "platform/Text1252.h"
 #include "support/CoreDbTest.h"

@@ -11,3 +11,19 @@ INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, 
 
 -- The products with a demo photo for the carousel.
 UPDATE promocoes SET imagem = 1 WHERE loja LIKE '%01,%' AND CodigoProduto IN (1001, 1004, 1005, 1007);
+
+-- The kiosk's greetings: store A's loyalty campaign with its coupon codes (the welcome text message
+-- of a sign-up carries one), and the chain's opt-in campaign for mobile numbers left at the kiosk.
+USE faunoradb4;
+
+INSERT INTO campanha (idcampanha, TipoCampanha, mensagem, MsgExibe, datainicio, datafinal, loja, ativo) VALUES
+  (601, 'FIDELIDADE', 'Bem-vindo ao Fidelidade Faunora! Seu cupom de 10% na primeira compra: XXX.XXX.XXX-X|Faunora - #fidelidadeQueAjuda', '',
+   CURDATE() - INTERVAL 10 DAY, CURDATE() + INTERVAL 60 DAY, ',1,', 1),
+  (602, 'CELULAR', 'Faunora: celular cadastrado! Use o cupom XXX.XXX.XXX-X e ganhe 5% na proxima compra.', '',
+   CURDATE() - INTERVAL 10 DAY, CURDATE() + INTERVAL 60 DAY, '999', 1);
+INSERT INTO cupons (cupom, idcampanha, enviado, Validade, VALOR, TIPO, TEXTO) VALUES
+  ('FID-0001', 601, 0, CURDATE() + INTERVAL 60 DAY, 0, 'PRODUTO', '10% na primeira compra'),
+  ('FID-0002', 601, 0, CURDATE() + INTERVAL 60 DAY, 0, 'PRODUTO', '10% na primeira compra'),
+  ('FID-0003', 601, 0, CURDATE() + INTERVAL 60 DAY, 0, 'PRODUTO', '10% na primeira compra'),
+  ('CEL-0001', 602, 0, CURDATE() + INTERVAL 60 DAY, 0, 'PRODUTO', '5% na proxima compra'),
+  ('CEL-0002', 602, 0, CURDATE() + INTERVAL 60 DAY, 0, 'PRODUTO', '5% na proxima compra');

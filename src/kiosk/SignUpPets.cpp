@@ -109,6 +109,8 @@ void SignUpPets::buildList()
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setSelectionMode(QAbstractItemView::NoSelection);
     m_grade->setFocusPolicy(Qt::NoFocus);
+    m_grade->setFont(boldCourier(10));
+    m_grade->setWordWrap(false); // a long breed or name is cut short; hovering shows it whole
     m_grade->horizontalHeader()->hide();
     m_grade->verticalHeader()->hide();
     const int larguras[4] = {1, 1500, 2000, 1};

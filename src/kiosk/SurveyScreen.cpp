@@ -58,29 +58,41 @@ constexpr QSize kMarca(91, 85);
 SurveyScreen::SurveyScreen(const QString& nome, QWidget* parent) : QDialog(parent), m_especie(especie(nome))
 {
     makeKioskScreen(this, QString::fromLatin1(m_especie.nome), QStringLiteral(" "), QString::fromLatin1(m_especie.fundo));
-    for (int i = 0; i < m_especie.blocos; ++i) {
-        const QRect bloco(QPoint(m_especie.lefts[i % m_especie.porLinha], m_especie.tops[i / m_especie.porLinha]),
-                          m_especie.bloco);
-        TouchZone* zona = addTouchZone(this, QStringLiteral("img_AREA(%1)").arg(i), bloco, [this, i] {
-            m_marcas[i]->setVisible(m_marcas[i]->isHidden());
-        });
-        // A picture that is missing or unreadable leaves its tile blank; the tile still counts.
-        if (m_especie.figuras)
-            if (const QPixmap figura = programPicture(QString::fromLatin1(m_especie.figuras) + QString::number(i)
-                                                      + QStringLiteral(".jpg"));
-                !figura.isNull())
-                addPicture(zona, QString(), zona->rect(), figura);
-    }
-    for (int i = 0; i < m_especie.blocos; ++i) {
-        const QWidget* zona = findChild<QWidget*>(QStringLiteral("img_AREA(%1)").arg(i));
-        QLabel* marca = addCheckMark(this, QRect(zona->geometry().bottomRight() - QPoint(kMarca.width(), kMarca.height()) + QPoint(1, 1), kMarca),
-                                     QStringLiteral("rgb(0,192,0)"), QStringLiteral("lbl_check(%1)").arg(i));
-        marca->setText(kMarcaConfere);
-        marca->setAttribute(Qt::WA_TransparentForMouseEvents); // a touch on the mark is one on its tile
-        m_marcas << marca;
-    }
+    for (int i = 0; i < m_especie.blocos; ++i)
+        addTile(i);
+    // The marks lie over the tiles' lower right corners.
+    for (int i = 0; i < m_especie.blocos; ++i)
+        addMark(i);
     addTouchZone(this, QStringLiteral("img_AVANCA"), m_especie.confirma, [this] { confirma(); });
     addTouchZone(this, QStringLiteral("IMG_SAIR"), m_especie.sair, [this] { reject(); });
+}
+
+QRect SurveyScreen::bloco(int i) const
+{
+    return QRect(QPoint(m_especie.lefts[i % m_especie.porLinha], m_especie.tops[i / m_especie.porLinha]), m_especie.bloco);
+}
+
+// A picture that is missing or unreadable leaves its tile blank; the tile still counts.
+void SurveyScreen::addTile(int i)
+{
+    TouchZone* zona = addTouchZone(this, QStringLiteral("img_AREA(%1)").arg(i), bloco(i),
+                                   [this, i] { m_marcas[i]->setVisible(m_marcas[i]->isHidden()); });
+    if (!m_especie.figuras)
+        return;
+    const QPixmap figura = programPicture(QString::fromLatin1(m_especie.figuras) + QString::number(i) + QStringLiteral(".jpg"));
+    if (!figura.isNull())
+        addPicture(zona, QString(), zona->rect(), figura);
+}
+
+void SurveyScreen::addMark(int i)
+{
+    const QRect b = bloco(i);
+    QLabel* marca = addCheckMark(this, QRect(b.left() + b.width() - kMarca.width(), b.top() + b.height() - kMarca.height(),
+                                             kMarca.width(), kMarca.height()),
+                                 QStringLiteral("rgb(0,192,0)"), QStringLiteral("lbl_check(%1)").arg(i));
+    marca->setText(kMarcaConfere);
+    marca->setAttribute(Qt::WA_TransparentForMouseEvents); // a touch on the mark is one on its tile
+    m_marcas << marca;
 }
 
 QList<int> SurveyScreen::escolhidos() const

@@ -27,6 +27,9 @@ public:
     QString lista() const;
 
 private:
+    QRect bloco(int i) const;
+    void addTile(int i);
+    void addMark(int i);
     void confirma(); // img_AVANCA
     void concluiPesquisa();
     QString listaDa(const QString& tela) const;

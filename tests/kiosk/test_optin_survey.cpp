@@ -117,8 +117,9 @@ TEST_F(OptIn_, AVANCARAndEnterTakeAnyWholeNumberENTRAOnlyAMarkedOne)
         else
             touch(QString::fromLatin1(c.how));
         EXPECT_EQ(shown.contains("TOTEM_CELULAR_AREA"), c.opens) << c.number << " " << c.how;
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(handedOver, QStringList{display() + "|"}) << c.number << " " << c.how;
+        }
     }
 }
 

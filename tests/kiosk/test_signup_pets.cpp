@@ -122,8 +122,9 @@ TEST_F(SignUpPets_, SalvarAnimalTakesTheBoxesAsTheyStandAndRefusesAnIncompletePe
         EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8(t.message));
         ASSERT_EQ(ui.msgBoxes().size(), 1);
         EXPECT_EQ(ui.msgBoxes().at(0).title, QStringLiteral("CARTÃO FIDELIDADE"));
-        if (t.focus)
+        if (t.focus) {
             EXPECT_EQ(focusedName(s.get()), t.focus) << t.message;
+        }
         EXPECT_TRUE(gridRows(s.get()).isEmpty()) << t.message;
     }
     retouchDate(s.get());

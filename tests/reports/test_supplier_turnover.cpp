@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -46,12 +45,7 @@ protected:
         qunsetenv("FAUNORA_CNSTRING_PRODUTOS2");
         setUnattended(true); // mode "F" runs unattended
         setEndRunHookForTests([] {});
-        setScreenShowHook([](QWidget* w, bool) {
-            if (w->objectName() != QLatin1String("EnviaEmailChamada"))
-                return false;
-            w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click(); // it would wait a second first
-            return true;
-        });
+        setScreenShowHook([](QWidget* w, bool) { return sendsMailAtOnce(w); });
         execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLive, numeroLive, ativo) VALUES"
                      " (1, 1, 'LJ01 CENTRO', '101', 1), (2, 2, 'LJ02 PRAIA', '102', 1), (3, 3, 'LJ03 FECHADA', '103', 0)");
         execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, FAMILIA, unidade, peso, config3) VALUES"
@@ -176,11 +170,7 @@ TEST_F(SupplierTurnover, ARunThatPassesIntoANewMonthKeepsItsMonths)
 {
     setClockForTests(QDateTime(QDate(2024, 8, 31), QTime(23, 59)));
     setScreenShowHook([](QWidget* w, bool) {
-        if (w->objectName() != QLatin1String("EnviaEmailChamada"))
-            return false;
-        setClockForTests(QDateTime(QDate(2024, 9, 1), QTime(0, 0, 30)));
-        w->findChild<QPushButton*>(QStringLiteral("cmdSend"))->click();
-        return true;
+        return sendsMailAtOnce(w, [] { setClockForTests(QDateTime(QDate(2024, 9, 1), QTime(0, 0, 30))); });
     });
     GiroFornecedor tela;
     EXPECT_EQ(tela.geraRelatorios(), 2);

@@ -135,12 +135,14 @@ CREATE TABLE clientes (
   uf          VARCHAR(2) NOT NULL DEFAULT '',
   cidade_ibge VARCHAR(7) NULL,                 -- cidades_ibge.idIBGE; '0' or NULL when not known
   contato     VARCHAR(120) NOT NULL DEFAULT '',
-  -- The other phone may be missing (NULL); the mobile '00' + '900000000' stands for none.
+  -- The other phone may be missing (NULL); the mobile '00' + '900000000' stands for none. Phones are
+  -- 8 or 9 digits, but the online-shop import writes them as the platform does ('99999-9999'): the
+  -- batch robot's customer upkeep takes the dash out afterwards.
   ddd         VARCHAR(2) NULL,
-  telefone    VARCHAR(9) NULL,
+  telefone    VARCHAR(10) NULL,
   tel_complemento VARCHAR(20) NOT NULL DEFAULT '',
   ddd_celular VARCHAR(2) NOT NULL DEFAULT '',
-  celular     VARCHAR(9) NOT NULL DEFAULT '',
+  celular     VARCHAR(10) NOT NULL DEFAULT '',
   email       VARCHAR(120) NULL,
   tipoclassificador VARCHAR(40) NULL,          -- 'CLIENTE FIDELIDADE'
   classificador VARCHAR(20) NULL,              -- the charity code, 'UPA' by default

@@ -1,7 +1,7 @@
 #pragma once
 // What keeps an online-shop order or a line from being written: its failed cells, and the values that
 // do not fit their columns, measured against the tables' definitions (read once per run) before
-// anything is written, in the words of the shared check ("telefone: texto acima do limite de 9
+// anything is written, in the words of the shared check ("telefone: texto acima do limite de 10
 // caracteres").
 #include "platform/ColumnLimits.h"
 

@@ -109,6 +109,7 @@ TEST_F(CustomerHygiene, EachStatementRepairsItsRowsOnceAndMarksThemForTheConnect
     cliente(18, {{"email", "ana.faunora.com.br"}});               // 14: no at sign
     cliente(19, {{"email", QVariant()}, {"DataSincronia", "2002-02-02 00:00:00"}}); // NULL stays, unmarked
     cliente(20, {{"ddd", "0"}});                                  // 15: both phone columns cleared
+    cliente(21, {{"telefone", "99876-5432"}, {"celular", "99876-5432"}}); // 3: the shop import's dashed mobile
 
     registerScreens_batch();
     ASSERT_TRUE(runBatchTask(QStringLiteral("4"))); // the batch robot's digit 4
@@ -137,6 +138,7 @@ TEST_F(CustomerHygiene, EachStatementRepairsItsRowsOnceAndMarksThemForTheConnect
         "18|911112222|11|CLIENTE FIDELIDADE|UPA|33334444|13000000|11|3556206|1980-05-05|NULL|" + marcado,
         "19|911112222|11|CLIENTE FIDELIDADE|UPA|33334444|13000000|11|3556206|1980-05-05|NULL|2024-01-01 10:00:00|2002-02-02 00:00:00",
         "20|911112222|11|CLIENTE FIDELIDADE|UPA|NULL|13000000|NULL|3556206|1980-05-05|cliente@faunora.com.br|" + marcado,
+        "21|998765432|11|CLIENTE FIDELIDADE|UPA|998765432|13000000|11|3556206|1980-05-05|cliente@faunora.com.br|" + agora,
     }));
     // (The mobile column holds no NULL: the table keeps an empty text for a customer without one.)
 

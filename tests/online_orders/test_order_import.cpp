@@ -141,6 +141,18 @@ TEST_F(OrderImport, AKnownCustomerKeepsNamePhonesAndClass)
     EXPECT_EQ(rows("SELECT cep FROM faunoradb4.eCommercePedido"), QStringList{"1310100"}) << "the order keeps the cell";
 }
 
+TEST_F(OrderImport, APhoneWithTheShopsDashIsWrittenAsTheShopGivesIt)
+{
+    // The platform writes a mobile as "99999-9999"; the customer upkeep of the batch robot takes the
+    // dash out later, so the order must not be refused for it.
+    const ResultadoImportacao r = importa(planilha({linhaPedido("100250", {{"telefone", "99876-5432"}})}));
+    EXPECT_EQ(r.novos, 1);
+    EXPECT_EQ(r.mensagem(), "");
+    EXPECT_EQ(rows("SELECT ddd, telefone, ddd_celular, celular FROM faunoradb4.clientes"),
+              QStringList{"11|99876-5432|11|99876-5432"});
+    EXPECT_EQ(rows("SELECT telefone FROM faunoradb4.eCommercePedido"), QStringList{"99876-5432"});
+}
+
 TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)
 {
     geocoder.enqueue({503, "indisponivel"});
@@ -162,7 +174,7 @@ TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)
     EXPECT_TRUE(texto.startsWith("Pedidos não importados (a próxima importação os traz como novos):\r\n100301: o serviço"
                                  " de geocodificação não respondeu ("))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains("\r\n100303: subtotal em branco; telefone: texto acima do limite de 9 caracteres\r\n"
+    EXPECT_TRUE(texto.contains("\r\n100303: subtotal em branco; telefone: texto acima do limite de 10 caracteres\r\n"
                                "100304: total: valor acima do limite\r\n"))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains("Itens da planilha Itens não gravados:\r\n"

@@ -222,19 +222,13 @@ void MAPEAMENTO_CLIENTE::coordenadas()
 {
     const ClienteDoMapa cliente{txt_loja[0]->text(), txt_loja[1]->text(), txt_loja[2]->text(), txt_loja[3]->text(),
                                 txt_loja[4]->text()};
-    GeocodeEntries achado = respostas();
+    // The step starts from empty answers: what an earlier step found (another customer's coordinates)
+    // is never read as this address's.
+    GeocodeEntries achado;
     const CoordenadasDoCliente coordenadas = geocodificaCliente(cliente, achado);
     mostraRespostas(achado);
     gravaSeHouverCliente(coordenadas.longitude, coordenadas.latitude);
     CMD_BUSCA->setFocus();
-}
-
-GeocodeEntries MAPEAMENTO_CLIENTE::respostas() const
-{
-    GeocodeEntries textos;
-    for (int i = 0; i < 11; ++i)
-        textos[i] = txt_google[i]->text();
-    return textos;
 }
 
 void MAPEAMENTO_CLIENTE::mostraRespostas(const GeocodeEntries& respostas)

@@ -42,7 +42,6 @@ private:
     // The limit of txt_serie; one that is no whole number is said, the last one is put back, and
     // nothing is searched.
     bool leSerie(qint64& serie);
-    GeocodeEntries respostas() const;
     void mostraRespostas(const GeocodeEntries& respostas);
     void gravaSeHouverCliente(const QString& longitude, const QString& latitude);
     CorDoPino corEscolhida() const;

@@ -128,6 +128,27 @@ TEST_F(CustomerMapScreen, AnAddressTypedInTheBoxesIsLookedUpWithEnterAndStoredOn
     EXPECT_FALSE(Timer1->isActive()) << "Coordenadas leaves the pause as it was";
 }
 
+TEST_F(CustomerMapScreen, AnAddressNotFoundNeverTakesThePreviousCustomersCoordinates)
+{
+    cliente(9, "Campinas");
+    cliente(8, "Valinhos", "13270400", "-", "-");
+    clica("CMD_BUSCA");
+    EXPECT_EQ(gravado(9), "-22.9|-47.0|2024-05-06 07:08:09");
+    clica("cmd_pause");
+
+    geocodificador.respond(200, kNadaAchado, "application/xml");
+    digita("txt_loja(0)", "8");
+    digita("txt_loja(1)", "Rua das Palmeiras,77");
+    digita("txt_loja(2)", "Valinhos");
+    digita("txt_loja(4)", "13270400");
+    clica("CMD_CORDENADAS");
+    EXPECT_EQ(geocodificador.requestCount(), 3) << "the street, then the postal code";
+    EXPECT_EQ(caixa("txt_google(0)")->text(), "FALSE");
+    EXPECT_EQ(caixa("txt_google(9)")->text(), QString());
+    EXPECT_EQ(caixa("txt_google(4)")->text(), QString()) << "nothing of the previous answer is shown as this one's";
+    EXPECT_EQ(gravado(8), "-|-|2024-05-06 07:08:09");
+}
+
 TEST_F(CustomerMapScreen, TypedLimitsThatAreNoWholeNumbersAreSaidAndTheLastOnesStay)
 {
     cliente(5, "Campinas");

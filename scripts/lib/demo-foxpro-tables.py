@@ -14,6 +14,8 @@ import os
 import struct
 import sys
 
+from demo_rows import read_rows
+
 # name, kind, length, decimals, nullable
 TABLES = {
     ("erp", "produto.txt"): ("superdb", "produto.dbf", [
@@ -86,8 +88,7 @@ def write_table(path, fields, rows):
 
 def main(demo_dir, home):
     for (folder, source), (target_dir, target, fields) in TABLES.items():
-        with open(os.path.join(demo_dir, folder, source), encoding="utf-8") as f:
-            rows = [line.rstrip("\n").split("\t") for line in f if line.strip() and not line.startswith("#")]
+        rows = read_rows(os.path.join(demo_dir, folder, source))
         os.makedirs(os.path.join(home, target_dir), exist_ok=True)
         write_table(os.path.join(home, target_dir, target), fields, rows)
 

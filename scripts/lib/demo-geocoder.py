@@ -6,10 +6,11 @@ standard output.
 
 Usage: demo-geocoder.py TABLE.txt PORT_FILE  (TABLE: tab-separated street,number, latitude, longitude)
 """
-import http.server
-import sys
 import urllib.parse
 from xml.sax.saxutils import escape
+
+import demo_rows
+import demo_service
 
 FOUND = ('<?xml version="1.0" encoding="UTF-8"?>\n<GeocodeResponse>\n <status>OK</status>\n <result>\n'
          '  <type>street_address</type>\n  <formatted_address>{address}</formatted_address>\n'
@@ -19,39 +20,15 @@ NOT_FOUND = '<?xml version="1.0" encoding="UTF-8"?>\n<GeocodeResponse>\n <status
 
 
 def load(path):
-    with open(path, encoding="utf-8") as f:
-        rows = [line.rstrip("\n").split("\t") for line in f if line.strip() and not line.startswith("#")]
-    return {street.lower(): (lat, lng) for street, lat, lng in rows}
+    return {street.lower(): (lat, lng) for street, lat, lng in demo_rows.read_rows(path)}
 
 
-class Geocoder(http.server.BaseHTTPRequestHandler):
-    table = {}
-
-    def do_GET(self):
-        query = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query)
-        address = query.get("address", [""])[0]
-        place = self.table.get(address.split(", ")[0].strip().lower())
-        body = (FOUND.format(address=escape(address), lat=place[0], lng=place[1]) if place else NOT_FOUND).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "application/xml; charset=UTF-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
-
-
-def main(table_path, port_file):
-    Geocoder.table = load(table_path)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Geocoder)
-    with open(port_file, "w") as f:
-        f.write(str(server.server_address[1]))
-    print(server.server_address[1], flush=True)
-    server.serve_forever()
+def answer(table, path):
+    query = urllib.parse.parse_qs(urllib.parse.urlparse(path).query)
+    address = query.get("address", [""])[0]
+    place = table.get(address.split(", ")[0].strip().lower())
+    return FOUND.format(address=escape(address), lat=place[0], lng=place[1]) if place else NOT_FOUND
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    main(*sys.argv[1:])
+    demo_service.run(__doc__, load, answer)

@@ -7,6 +7,8 @@ import datetime
 import struct
 import sys
 
+from demo_rows import read_rows
+
 # The layout the upload reads: the start date by name, the rest by position (the third is not used).
 FIELDS = [("CODIGO", "N", 8, 0), ("DATAINICIO", "D", 8, 0), ("LOJA", "C", 4, 0), ("PRVENDA", "N", 10, 2),
           ("PRCOMPRA", "N", 10, 2), ("ATUALIZADO", "C", 1, 0), ("ESPECIFICO", "C", 1, 0), ("EXCLUIR", "C", 1, 0)]
@@ -23,8 +25,7 @@ def cell(field, text, today):
 
 def main(rows_path, out_path):
     today = datetime.date.today()
-    with open(rows_path, encoding="utf-8") as f:
-        rows = [line.rstrip("\n").split("\t") for line in f if line.strip() and not line.startswith("#")]
+    rows = read_rows(rows_path)
     record_length = 1 + sum(f[2] for f in FIELDS)
     header_length = 32 + 32 * len(FIELDS) + 1
     out = bytearray(struct.pack("<BBBBIHH20x", 0x03, today.year - 1900, today.month, today.day, len(rows),

@@ -9,6 +9,8 @@ import sys
 import zipfile
 from xml.sax.saxutils import escape
 
+from demo_rows import read_rows
+
 # The columns of the sheet "pedidos" in the platform's order and spelling.
 ORDER_COLUMNS = (
     "TIPO CODIGO codigoMarketplace passo Nome codigoCliente metodoPagamento mensagemDeStatus datapedido "
@@ -27,21 +29,16 @@ class Date:
         self.day = day
 
 
-def rows_of(path):
-    with open(path, encoding="utf-8") as f:
-        return [line.rstrip("\n").split("\t") for line in f if line.strip() and not line.startswith("#")]
-
-
 def amount(text):
     return float(text.replace(",", ".")) if text else 0.0
 
 
 def build(orders_path, lines_path):
     today = datetime.date.today()
-    lines = rows_of(lines_path)
+    lines = read_rows(lines_path)
     order_rows, line_rows = [ORDER_COLUMNS], [LINE_COLUMNS]
     for (code, days, step, name, cpf, email, ddd, phone, street, number, extra, district, city, state, cep,
-         pickup, freight, instalments, payment) in rows_of(orders_path):
+         pickup, freight, instalments, payment) in read_rows(orders_path):
         own = [l for l in lines if l[0] == code]
         subtotal = round(sum(int(l[2]) * amount(l[3]) for l in own), 2)
         day = today + datetime.timedelta(days=int(days))

@@ -6,7 +6,7 @@
 #include "platform/LocalDb.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
-#include "support/CoreDbTest.h"
+#include "support/StorePricesTest.h"
 #include "support/ProgramFolder.h"
 #include "support/PromotionRows.h"
 #include "support/ScriptedUi.h"
@@ -29,21 +29,17 @@ using namespace faunora::test;
 
 namespace {
 
-class OutageUnderOpenScreens_ : public CoreDbTest {
+class OutageUnderOpenScreens_ : public StorePricesTest {
 protected:
+    OutageUnderOpenScreens_() : StorePricesTest(3, QTime(14, 33, 20)) {}
     void SetUp() override
     {
-        CoreDbTest::SetUp();
+        StorePricesTest::SetUp();
         if (IsSkipped())
             return;
-        truncateTables({"faunoradb2.nomeLoja", "faunoradb2.promocoes", "faunoradb2.produtos",
-                        "faunoradb2.tabelaFidelidade"});
-        execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) VALUES (3, 3, 'VILA', 'LJ03 VILA NOVA', 'C')");
+        onlyStore("VILA", "LJ03 VILA NOVA", "C");
         execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, preco, unidade) VALUES (7, '7891', 'RACAO GATOS', 9.9, 'UN')");
-        numLoja = 3;
-        lojaSelecionada = 3;
         setCommandForTests("C3");
-        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(14, 33, 20)));
         registerAllScreens();
         // The screens the two open in turn are only noted.
         setScreenShowHook([this](QWidget* w, bool) {
@@ -57,10 +53,9 @@ protected:
         counter.reset();
         setScreenShowHook(nullptr);
         setCommandForTests(QString());
-        resetClockForTests();
         if (serverStopped)
             controlTestServer("start");
-        CoreDbTest::TearDown();
+        StorePricesTest::TearDown();
     }
 
     void scan(const QString& code)

@@ -10,17 +10,15 @@
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
-#include "support/CoreDbTest.h"
+#include "support/StorePricesTest.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <memory>
 
@@ -33,51 +31,19 @@ using namespace faunora::test;
 
 namespace {
 
-void typeInto(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
-    QApplication::sendEvent(box, &selectAll);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
-}
-
-void enterIn(QLineEdit* box)
-{
-    box->setFocus();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(box, &press);
-}
-
-void clickOn(QWidget* screen, const char* name)
-{
-    auto* button = child<QPushButton>(screen, QString::fromLatin1(name));
-    const QPointF at = QRectF(button->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QApplication::sendEvent(button, &release);
-}
-
-class PriceForms_ : public CoreDbTest {
+class PriceForms_ : public StorePricesTest {
 protected:
+    PriceForms_() : StorePricesTest(3) {}
     void SetUp() override
     {
-        CoreDbTest::SetUp();
+        StorePricesTest::SetUp();
         if (IsSkipped())
             return;
-        truncateTables({"faunoradb2.nomeLoja", "faunoradb2.promocoes", "faunoradb2.produtos",
-                        "faunoradb2.tabelaFidelidade", "faunoradb2.PrecosLog", "faunoradb2.precosnc"});
-        execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) VALUES (3, 3, 'VILA', 'LJ03 VILA', 'C')");
+        truncateTables({"faunoradb2.PrecosLog", "faunoradb2.precosnc"});
+        onlyStore("VILA", "LJ03 VILA", "C");
         execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, preco, unidade, dataCadastro)"
                      " VALUES (7, '7891', 'RACAO GATOS', 1159, 'UN', '2020-01-01')");
-        numLoja = 3;
-        lojaSelecionada = 3;
         setCommandForTests("C3");
-        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(10, 0)));
         registerAllScreens();
         // The price screen the counter and the kiosk open: its two price lines are read as it shows.
         setScreenShowHook([this](QWidget* w, bool) {
@@ -93,8 +59,7 @@ protected:
     {
         setScreenShowHook(nullptr);
         setCommandForTests(QString());
-        resetClockForTests();
-        CoreDbTest::TearDown();
+        StorePricesTest::TearDown();
     }
 
     // A new DE_POR promotion of product 7 typed into the register, every store ticked.
@@ -102,37 +67,31 @@ protected:
     {
         std::unique_ptr<QWidget> reg(createScreen("PROMOCAO"));
         reg->show();
-        clickOn(reg.get(), "CMD_NOVO");
-        typeInto(child<QLineEdit>(reg.get(), "TXT_CODIGO"), "7");
-        typeInto(child<QLineEdit>(reg.get(), "TXT_DESCRICAO"), "RACAO GATOS");
-        typeInto(child<QComboBox>(reg.get(), "Combo1")->lineEdit(), "DE_POR");
-        typeInto(child<QLineEdit>(reg.get(), "TXT_ARG1"), de);
-        typeInto(child<QLineEdit>(reg.get(), "TXT_ARG2"), por);
-        typeInto(child<QLineEdit>(reg.get(), "TXT_INICIO"), "18/03/2026");
-        typeInto(child<QLineEdit>(reg.get(), "TXT_FINAL"), "31/03/2026");
-        clickOn(reg.get(), "CMD_SALVAR");
+        pressAndReleaseOn(child<QPushButton>(reg.get(), "CMD_NOVO"));
+        replaceTextIn(child<QLineEdit>(reg.get(), "TXT_CODIGO"), "7");
+        replaceTextIn(child<QLineEdit>(reg.get(), "TXT_DESCRICAO"), "RACAO GATOS");
+        replaceTextIn(child<QComboBox>(reg.get(), "Combo1")->lineEdit(), "DE_POR");
+        replaceTextIn(child<QLineEdit>(reg.get(), "TXT_ARG1"), de);
+        replaceTextIn(child<QLineEdit>(reg.get(), "TXT_ARG2"), por);
+        replaceTextIn(child<QLineEdit>(reg.get(), "TXT_INICIO"), "18/03/2026");
+        replaceTextIn(child<QLineEdit>(reg.get(), "TXT_FINAL"), "31/03/2026");
+        pressAndReleaseOn(child<QPushButton>(reg.get(), "CMD_SALVAR"));
         EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("PROMOÇÃO INCLUIDA COM SUCESSO!")) << por.toStdString();
     }
-    QString atTheCounter()
+    // The prices the screen shows when the product's code is typed into its box: the counter
+    // ("CONSULTA") or the kiosk ("TOTEM").
+    QString lookedUpAt(const char* screen)
     {
         shown.clear();
-        std::unique_ptr<QWidget> counter(createScreen("CONSULTA"));
-        counter->show();
-        auto* box = child<QLineEdit>(counter.get(), "Text1");
-        typeInto(box, "7891");
-        enterIn(box);
+        std::unique_ptr<QWidget> w(createScreen(screen));
+        w->show();
+        auto* box = child<QLineEdit>(w.get(), "Text1");
+        replaceTextIn(box, "7891");
+        pressReturnIn(box);
         return shown;
     }
-    QString atTheKiosk()
-    {
-        shown.clear();
-        std::unique_ptr<QWidget> kiosk(createScreen("TOTEM"));
-        kiosk->show();
-        auto* box = child<QLineEdit>(kiosk.get(), "Text1");
-        typeInto(box, "7891");
-        enterIn(box);
-        return shown;
-    }
+    QString atTheCounter() { return lookedUpAt("CONSULTA"); }
+    QString atTheKiosk() { return lookedUpAt("TOTEM"); }
     // The shelf label the store prints for the product: its two prices as the label draws them.
     static QString onTheLabel(const char* regular, const char* promotional)
     {
@@ -178,13 +137,13 @@ TEST_F(PriceForms_, EachTypedFormIsKeptOneWayAndReadTheSameEverywhere)
     execProdutos("DELETE FROM promocoes");
     std::unique_ptr<QWidget> reg(createScreen("PROMOCAO"));
     reg->show();
-    clickOn(reg.get(), "CMD_NOVO");
-    typeInto(child<QLineEdit>(reg.get(), "TXT_CODIGO"), "7");
-    typeInto(child<QComboBox>(reg.get(), "Combo1")->lineEdit(), "DE_POR");
-    typeInto(child<QLineEdit>(reg.get(), "TXT_ARG2"), "1,399.90");
-    typeInto(child<QLineEdit>(reg.get(), "TXT_INICIO"), "18/03/2026");
-    typeInto(child<QLineEdit>(reg.get(), "TXT_FINAL"), "31/03/2026");
-    clickOn(reg.get(), "CMD_SALVAR");
+    pressAndReleaseOn(child<QPushButton>(reg.get(), "CMD_NOVO"));
+    replaceTextIn(child<QLineEdit>(reg.get(), "TXT_CODIGO"), "7");
+    replaceTextIn(child<QComboBox>(reg.get(), "Combo1")->lineEdit(), "DE_POR");
+    replaceTextIn(child<QLineEdit>(reg.get(), "TXT_ARG2"), "1,399.90");
+    replaceTextIn(child<QLineEdit>(reg.get(), "TXT_INICIO"), "18/03/2026");
+    replaceTextIn(child<QLineEdit>(reg.get(), "TXT_FINAL"), "31/03/2026");
+    pressAndReleaseOn(child<QPushButton>(reg.get(), "CMD_SALVAR"));
     EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("ARG2 (POR): \"1,399.90\" não é um preço (ex.: 139,90)"));
     EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM promocoes"), QStringList{"0"});
     EXPECT_EQ(child<QLineEdit>(reg.get(), "TXT_ARG2")->text(), "1,399.90");

@@ -6,13 +6,11 @@
 #include "catalogue/Valida_Arquivo_Produtos.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Workbook.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 #include "CatalogueTest.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -26,35 +24,6 @@ void registerScreens_catalogue();
 }
 
 namespace {
-
-// Replaces a box's text as a person does: select all, then one key press per character.
-void typeIntoBox(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
-    QApplication::sendEvent(box, &selectAll);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
-}
-
-void pressEnterIn(QLineEdit* box)
-{
-    box->setFocus();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(box, &press);
-}
-
-void clickWithMouse(QPushButton* button)
-{
-    const QPointF at = QRectF(button->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QApplication::sendEvent(button, &release);
-}
 
 class ValuesThatDontFitTest : public CatalogueTest {
 protected:
@@ -110,8 +79,8 @@ TEST_F(ValuesThatDontFitTest, ProductRecordNamesTheFieldAndWritesNothing)
         Parametro[1] = QString();
         CadastroProduto tela;
         tela.show();
-        typeIntoBox(child<QLineEdit>(&tela, c.box), QString::fromUtf8(c.typed));
-        clickWithMouse(child<QPushButton>(&tela, "CMD_Salvar"));
+        replaceTextIn(child<QLineEdit>(&tela, c.box), QString::fromUtf8(c.typed));
+        pressAndReleaseOn(child<QPushButton>(&tela, "CMD_Salvar"));
         ASSERT_EQ(m_ui.msgBoxes().size(), 1) << c.box;
         EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8(c.message));
         EXPECT_EQ(child<QLineEdit>(&tela, c.box)->text(), QString::fromUtf8(c.typed));
@@ -122,8 +91,8 @@ TEST_F(ValuesThatDontFitTest, ProductRecordNamesTheFieldAndWritesNothing)
     Parametro[0] = 101;
     CadastroProduto tela;
     tela.show();
-    typeIntoBox(child<QLineEdit>(&tela, "txt_Altura"), "12,5");
-    clickWithMouse(child<QPushButton>(&tela, "CMD_Salvar"));
+    replaceTextIn(child<QLineEdit>(&tela, "txt_Altura"), "12,5");
+    pressAndReleaseOn(child<QPushButton>(&tela, "CMD_Salvar"));
     EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Alterações Salvas com Sucesso"));
     EXPECT_EQ(valor("SELECT CAST(altura AS CHAR) FROM produtos WHERE codigo = 101").toString(), "12.50");
 }
@@ -133,13 +102,13 @@ TEST_F(ValuesThatDontFitTest, UnitEditorRefusesTheWeightAndSavesOnlyTheLoadedPro
     Valida_Arquivo_Produtos tela;
     tela.show();
     auto* codigo = child<QLineEdit>(&tela, "TXT_CODIGO");
-    typeIntoBox(codigo, "7890101");
-    pressEnterIn(codigo);
+    replaceTextIn(codigo, "7890101");
+    pressReturnIn(codigo);
     EXPECT_EQ(child<QLineEdit>(&tela, "txt_Descricao")->text(), "Racao Caes 15kg");
     const QString antes = produtoGuardado(101);
     for (const char* peso : {"99999999999", "nan", "quinze"}) {
-        typeIntoBox(child<QLineEdit>(&tela, "txt_Peso"), QString::fromLatin1(peso));
-        clickWithMouse(child<QPushButton>(&tela, "CMD_FECHA_PEDIDO"));
+        replaceTextIn(child<QLineEdit>(&tela, "txt_Peso"), QString::fromLatin1(peso));
+        pressAndReleaseOn(child<QPushButton>(&tela, "CMD_FECHA_PEDIDO"));
         EXPECT_TRUE(m_ui.lastPrompt().startsWith("Peso: ")) << m_ui.lastPrompt().toStdString();
         EXPECT_TRUE(tela.isVisible());
         EXPECT_EQ(child<QLineEdit>(&tela, "txt_Peso")->text(), QString::fromLatin1(peso));
@@ -154,18 +123,18 @@ TEST_F(ValuesThatDontFitTest, UnitEditorRefusesTheWeightAndSavesOnlyTheLoadedPro
             Parametro[0] = "102";
         return true;
     });
-    clickWithMouse(child<QPushButton>(&tela, "cmdPesquisaProduto"));
+    pressAndReleaseOn(child<QPushButton>(&tela, "cmdPesquisaProduto"));
     EXPECT_EQ(codigo->text(), "102");
     EXPECT_EQ(child<QLineEdit>(&tela, "txt_Descricao")->text(), "Bolinha");
     EXPECT_EQ(child<QLineEdit>(&tela, "txt_Peso")->text(), "0,2");
     // A code typed without Enter: the boxes belong to 102, so nothing is saved onto 101.
-    typeIntoBox(codigo, "101");
-    clickWithMouse(child<QPushButton>(&tela, "CMD_FECHA_PEDIDO"));
+    replaceTextIn(codigo, "101");
+    pressAndReleaseOn(child<QPushButton>(&tela, "CMD_FECHA_PEDIDO"));
     EXPECT_TRUE(m_ui.lastPrompt().contains("Tecle Enter no código")) << m_ui.lastPrompt().toStdString();
     EXPECT_EQ(produtoGuardado(101), antes);
-    typeIntoBox(codigo, "102");
-    typeIntoBox(child<QLineEdit>(&tela, "txt_Peso"), "0,25");
-    clickWithMouse(child<QPushButton>(&tela, "CMD_FECHA_PEDIDO"));
+    replaceTextIn(codigo, "102");
+    replaceTextIn(child<QLineEdit>(&tela, "txt_Peso"), "0,25");
+    pressAndReleaseOn(child<QPushButton>(&tela, "CMD_FECHA_PEDIDO"));
     EXPECT_FALSE(tela.isVisible());
     EXPECT_EQ(valor("SELECT CONCAT_WS('|', descr, peso) FROM produtos WHERE codigo = 102").toString(), "Bolinha|0.250");
     EXPECT_EQ(produtoGuardado(101), antes);

@@ -7,7 +7,7 @@
 #include "platform/LocalDb.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
-#include "support/CoreDbTest.h"
+#include "support/StorePricesTest.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 
@@ -35,19 +35,15 @@ const char* const kOpened[] = {"frm_AgendaLoja", "frm_AgendaLoja_Vet", "Pedido",
                                "RECEBIMENTO_CAIXA", "TOTEM_CADASTRO_PRE", "AlteracaoPreco", "Func_Senha",
                                "Func_Cadastro", "codbar1", "GONDOLA1", "ListaTelefonica", "Agenda", "TOTEM_PRECO"};
 
-class Counter_ : public CoreDbTest {
+class Counter_ : public StorePricesTest {
 protected:
+    Counter_() : StorePricesTest(3, QTime(14, 33, 20)) {}
     void SetUp() override
     {
-        CoreDbTest::SetUp();
+        StorePricesTest::SetUp();
         if (IsSkipped())
             return;
-        truncateTables({"faunoradb2.nomeLoja", "faunoradb2.promocoes", "faunoradb2.produtos",
-                        "faunoradb2.tabelaFidelidade"});
-        execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) VALUES (3, 3, 'VILA', 'LJ03 VILA NOVA', 'C')");
-        numLoja = 3;
-        lojaSelecionada = 3;
-        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(14, 33, 20)));
+        onlyStore("VILA", "LJ03 VILA NOVA", "C");
         for (const char* name : kOpened) {
             registerScreen(name, [name](QWidget* parent) {
                 auto* d = new QDialog(parent);
@@ -77,8 +73,7 @@ protected:
         screen.reset();
         setScreenShowHook(nullptr);
         setEndRunHookForTests({});
-        resetClockForTests();
-        CoreDbTest::TearDown();
+        StorePricesTest::TearDown();
     }
     CONSULTA* open()
     {

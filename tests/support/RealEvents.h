@@ -2,7 +2,11 @@
 // Screens driven as staff drive them: real key and mouse events (QTest) delivered through the
 // application object, so the program's key rules and the widgets' own event order apply.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
@@ -34,6 +38,38 @@ inline void doubleClickAt(QWidget* target, QPoint pos = QPoint())
 {
     QWidget* window = target->window();
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, pos.isNull() ? target->rect().center() : pos));
+}
+
+// The same straight to one widget, without going through its window: the box gets the focus, its
+// text is selected (Ctrl+A) and `text` typed over it, one key press a character.
+inline void replaceTextIn(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(box, &selectAll);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+// Return pressed in the box, which gets the focus first.
+inline void pressReturnIn(QLineEdit* box)
+{
+    box->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(box, &press);
+}
+
+// The left button pressed and released at the button's centre.
+inline void pressAndReleaseOn(QPushButton* button)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
 }
 
 // What a person types into a modal window (a prompt, a dialog) once it shows: `act` gets the window

@@ -1,7 +1,7 @@
 #pragma once
 // Fixture of the screens and routines that read a store's prices (the counter's look-up, the kiosk):
 // the catalogue, the promotions and the loyalty table emptied on the test server, the test clock on
-// 18/03/2026 10:00, and the run's store.
+// 18/03/2026 (at 10:00 unless the fixture names its own time), and the run's store.
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "support/CoreDbTest.h"
@@ -10,14 +10,14 @@ namespace faunora::test {
 
 class StorePricesTest : public CoreDbTest {
 protected:
-    explicit StorePricesTest(int store) : m_store(short(store)) {}
+    explicit StorePricesTest(int store, QTime at = QTime(10, 0)) : m_store(short(store)), m_at(at) {}
     void SetUp() override
     {
         CoreDbTest::SetUp();
         if (IsSkipped())
             return;
         truncateTables({"faunoradb2.produtos", "faunoradb2.promocoes", "faunoradb2.tabelaFidelidade"});
-        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(10, 0)));
+        setClockForTests(QDateTime(QDate(2026, 3, 18), m_at));
         numLoja = m_store;
         lojaSelecionada = m_store;
     }
@@ -36,6 +36,13 @@ protected:
                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                      {codigo, codAlt, descr, preco, notNull(classe), notNull(modelo), inativo, unidade});
     }
+    // The central store list with the run's store alone, under these names.
+    void onlyStore(const QString& nomeLoja, const QString& nomeLive, const QString& letra) const
+    {
+        truncateTables({"faunoradb2.nomeLoja"});
+        execProdutos("INSERT INTO nomeLoja (idloja, numLoja, nomeLoja, nomeLive, letraLoja) VALUES (?, ?, ?, ?, ?)",
+                     {int(m_store), int(m_store), nomeLoja, nomeLive, letra});
+    }
     // The hand-over slots of a price look-up: all marked before it, so a test sees which ones it wrote.
     static void markSlots()
     {
@@ -53,6 +60,7 @@ protected:
 
 private:
     short m_store;
+    QTime m_at;
 };
 
 } // namespace faunora::test

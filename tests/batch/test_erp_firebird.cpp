@@ -7,10 +7,9 @@
 #include "platform/LocalDb.h"
 #include "support/FirebirdFiles.h"
 #include "support/ProgramFolder.h"
+#include "LocalRows.h"
 
 #include <QDateTime>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,8 +17,6 @@ using namespace faunora;
 using namespace faunora::test;
 
 namespace {
-
-using LinhasDoErp = std::vector<std::string>;
 
 const QStringList kTabelasDoErp{
     "CREATE TABLE APROD (COD VARCHAR(14), DESCRICAO VARCHAR(60), PESO NUMERIC(15,3), COMPROD NUMERIC(9,2),"
@@ -69,18 +66,11 @@ protected:
         caminhoBancoERP.clear();
         resetClockForTests();
     }
-    static std::vector<std::string> linhas(const QString& sql)
+    // A NULL shows as "-".
+    static LocalRows linhas(const QString& sql)
     {
         LocalDb db("PRODUTOS");
-        QSqlQuery q = db.query(sql);
-        std::vector<std::string> resultado;
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << (q.value(i).isNull() ? QString("-") : q.value(i).toString());
-            resultado.push_back(valores.join('|').toStdString());
-        }
-        return resultado;
+        return localRows(db, sql, QStringLiteral("-"));
     }
 
     static inline QTemporaryDir* s_pasta = nullptr;
@@ -98,12 +88,12 @@ TEST_F(ErpFirebirdLoaders, ProductsTakeTheirOwnPricesAndNamesAndKeepWhatTheErpDo
 
     EXPECT_EQ(r.gravados, 5);
     EXPECT_EQ(linhas("SELECT PR_COD, PR_PRECO, PR_PREC1, PR_PERC1, PR_PREC2, PR_PERC2, PR_PREC3, PR_PERC3 FROM PRCADAST ORDER BY PR_COD"),
-              (LinhasDoErp{"1|10|10|100|9|90|8.5|85", "2|0|0|100|0|0|0|0", "3|20|20|100|7.7|77|18|90", "4|50|50|100|45|90|40|80",
-                           "5|3|-|100|1.8|60|-|-", "X9|1|-|-|1|1|-|-"}));
+              (LocalRows{"1|10|10|100|9|90|8.5|85", "2|0|0|100|0|0|0|0", "3|20|20|100|7.7|77|18|90", "4|50|50|100|45|90|40|80",
+                         "5|3|-|100|1.8|60|-|-", "X9|1|-|-|1|1|-|-"}));
     EXPECT_EQ(linhas("SELECT PR_COD, PR_NOME, PR_PESO, PR_COMISSAO, PR_UNID, PR_APLIC, PR_PRMARCA, PR_MODELO, PR_LOCAL, PR_CODFABR,"
                      " PR_CUSTO, PR_ULTATU, PR_INATIVO_GERAL FROM PRCADAST WHERE PR_COD IN ('1', '4') ORDER BY PR_COD"),
-              (LinhasDoErp{"1|RACAO A|15|2.5|R1|CAES|RACAO|PREMIER|F|789|6.5|2024-02-20|N",
-                           "4|DEPTO 000|3|0|0|PROPRIOS|||P|-|3|-|N"}));
+              (LocalRows{"1|RACAO A|15|2.5|R1|CAES|RACAO|PREMIER|F|789|6.5|2024-02-20|N",
+                         "4|DEPTO 000|3|0|0|PROPRIOS|||P|-|3|-|N"}));
 }
 
 TEST_F(ErpFirebirdLoaders, NameTablesAreReplacedWholeAndKeptWhenTheErpCannotBeRead)
@@ -112,14 +102,14 @@ TEST_F(ErpFirebirdLoaders, NameTablesAreReplacedWholeAndKeptWhenTheErpCannotBeRe
     ImportaTabelasERP(nullptr);
 
     EXPECT_EQ(r.departamentos, 2);
-    EXPECT_EQ(linhas("SELECT NUMERO, NOME FROM PRDEPARTAMENTO ORDER BY rowid"), (LinhasDoErp{"001|CAES", "000|PROPRIOS"}));
-    EXPECT_EQ(linhas("SELECT NUMERO, NOME FROM PRGRUPO"), LinhasDoErp{"010|RACAO"});
-    EXPECT_EQ(linhas("SELECT MODPROD, DESCRICAO FROM PRMODELO"), LinhasDoErp{"M1|PREMIER"});
+    EXPECT_EQ(linhas("SELECT NUMERO, NOME FROM PRDEPARTAMENTO ORDER BY rowid"), (LocalRows{"001|CAES", "000|PROPRIOS"}));
+    EXPECT_EQ(linhas("SELECT NUMERO, NOME FROM PRGRUPO"), LocalRows{"010|RACAO"});
+    EXPECT_EQ(linhas("SELECT MODPROD, DESCRICAO FROM PRMODELO"), LocalRows{"M1|PREMIER"});
 
     caminhoBancoERP = s_pasta->filePath("INCOMPLETO.FDB");
     EXPECT_ANY_THROW(ImportaTabelasERP(nullptr));
-    EXPECT_EQ(linhas("SELECT NUMERO FROM PRDEPARTAMENTO ORDER BY rowid"), (LinhasDoErp{"001", "000"}));
-    EXPECT_EQ(linhas("SELECT COUNT(*) FROM PRMODELO"), LinhasDoErp{"1"});
+    EXPECT_EQ(linhas("SELECT NUMERO FROM PRDEPARTAMENTO ORDER BY rowid"), (LocalRows{"001", "000"}));
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM PRMODELO"), LocalRows{"1"});
 }
 
 TEST_F(ErpFirebirdLoaders, SalesSinceTheCutOffThirtyDaysBack)
@@ -132,7 +122,7 @@ TEST_F(ErpFirebirdLoaders, SalesSinceTheCutOffThirtyDaysBack)
     std::vector<std::string> lidas;
     for (const VendaErp& v : vendas)
         lidas.push_back(QString("%1|%2|%3").arg(v.produto).arg(v.venda).arg(v.loja).toStdString());
-    EXPECT_EQ(lidas, (LinhasDoErp{"1|7|01", "1|1|02", "2|5|01"}));
+    EXPECT_EQ(lidas, (LocalRows{"1|7|01", "1|1|02", "2|5|01"}));
     EXPECT_EQ(janela.windowTitle(), "Vendas do ERP desde 31.01.2024");
 }
 
@@ -149,7 +139,7 @@ TEST_F(ErpFirebirdLoaders, WithoutTheErpsFileNothingIsReadOrWritten)
             EXPECT_STREQ(e.what(), "O banco Firebird do ERP não está configurado (FAUNORA_ERP_FDB): nada foi lido do ERP.");
         }
     }
-    EXPECT_EQ(linhas("SELECT COUNT(*) FROM PRCADAST"), LinhasDoErp{"0"});
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM PRCADAST"), LocalRows{"0"});
 }
 
 } // namespace

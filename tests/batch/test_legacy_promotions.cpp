@@ -5,19 +5,16 @@
 #include "platform/Settings.h"
 #include "support/DbfFile.h"
 #include "support/ProgramFolder.h"
+#include "LocalRows.h"
 
 #include <QDate>
 #include <QDir>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace faunora;
 using namespace faunora::test;
 
 namespace {
-
-using LinhasDasRegras = std::vector<std::string>;
 
 const QList<DbfColumn> kMestreDePromocoes{{"IDPAI", 'N', 8},    {"DESCRICAO", 'C', 30}, {"DTINIVIG", 'D', 8},
                                {"DTFIMVIG", 'D', 8}, {"CANCELADO", 'L', 1},  {"DESCONTO", 'N', 6, 2}};
@@ -48,19 +45,10 @@ protected:
     {
         return {idpai, descricao, inicio, inicio.addDays(30), cancelado, desconto};
     }
-    // The rows of `sql`, each as its values joined by "|".
-    static std::vector<std::string> linhas(const QString& sql)
+    static LocalRows linhas(const QString& sql)
     {
         ProdutosLocais db;
-        QSqlQuery q = db.query(sql);
-        std::vector<std::string> resultado;
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << q.value(i).toString();
-            resultado.push_back(valores.join('|').toStdString());
-        }
-        return resultado;
+        return localRows(db, sql);
     }
 
     TempProgramFolder home;
@@ -82,9 +70,9 @@ TEST_F(LegacyPromotions, ImportReplacesTheRulesWithPromotionRowsAndConditionRows
     EXPECT_EQ(r.condicoes, 2);
     EXPECT_EQ(r.recusadas, 1);
     EXPECT_EQ(linhas("SELECT idpai, idfilho, campo, valor, dtinivig, dtfimvg, desconto FROM REGRAS_PROMOCAO ORDER BY rowid"),
-              (LinhasDasRegras{"2|0|DESCONTO|PET 10|2020-01-01|2020-01-31|10", "40000|0|DESCONTO|NUMERO GRANDE|2020-01-01|2020-01-31|20",
-                           "8|0|DESCONTO|CANCELADA|2020-01-01|2020-01-31|0", "40000|1|CODIGO|0000000000111|1900-01-01|1900-01-01|0",
-                           "8|1|LISTA|PET SHOP|1900-01-01|1900-01-01|0"}));
+              (LocalRows{"2|0|DESCONTO|PET 10|2020-01-01|2020-01-31|10", "40000|0|DESCONTO|NUMERO GRANDE|2020-01-01|2020-01-31|20",
+                         "8|0|DESCONTO|CANCELADA|2020-01-01|2020-01-31|0", "40000|1|CODIGO|0000000000111|1900-01-01|1900-01-01|0",
+                         "8|1|LISTA|PET SHOP|1900-01-01|1900-01-01|0"}));
 
     // Empty tables leave the rule table empty; tables named by the settings are read instead.
     QDir(home.path()).mkdir("promo");
@@ -93,7 +81,7 @@ TEST_F(LegacyPromotions, ImportReplacesTheRulesWithPromotionRowsAndConditionRows
     qputenv("FAUNORA_PROMOCAO_MST", "promo\\M.DBF");
     qputenv("FAUNORA_PROMOCAO_ITM", home.filePath("promo/I.DBF").toUtf8());
     ImportaRegrasPromocao();
-    EXPECT_EQ(linhas("SELECT COUNT(*) FROM REGRAS_PROMOCAO"), LinhasDasRegras{"0"});
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM REGRAS_PROMOCAO"), LocalRows{"0"});
 }
 
 TEST_F(LegacyPromotions, PricesTakeTheDiscountOfTheirCodeAndModelPromotions)
@@ -138,7 +126,7 @@ TEST_F(LegacyPromotions, PricesTakeTheDiscountOfTheirCodeAndModelPromotions)
     };
     for (const auto& [codigo, segundo, terceiro, caso] : casos)
         EXPECT_EQ(linhas(QString("SELECT PR_PREC2, PR_PREC3 FROM PRCADAST WHERE PR_COD = '%1'").arg(codigo)),
-                  LinhasDasRegras{QString("%1|%2").arg(segundo, terceiro).toStdString()})
+                  LocalRows{QString("%1|%2").arg(segundo, terceiro).toStdString()})
             << caso;
 }
 

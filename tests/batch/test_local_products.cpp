@@ -7,11 +7,11 @@
 #include "platform/Settings.h"
 #include "support/DbfFile.h"
 #include "support/ProgramFolder.h"
+#include "LocalRows.h"
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@ using namespace faunora;
 using namespace faunora::test;
 
 namespace {
-
-using LinhasDoArquivo = std::vector<std::string>;
 
 const QList<DbfColumn> kProdutoDoErpLocal{{"CODIGO", 'C', 8},  {"DESCR", 'C', 30},   {"PRECO", 'C', 10},
                                           {"PRCOMPRA", 'N', 10, 2}, {"COD_ALT", 'C', 13}, {"CONFIG1", 'C', 10},
@@ -31,19 +29,10 @@ class LocalProductFile : public ::testing::Test {
 protected:
     void SetUp() override { QDir(home.path()).mkdir("superdb"); }
     void erp(const QList<QVariantList>& linhas) const { writeDbf(home.filePath("superdb/produto.dbf"), kProdutoDoErpLocal, linhas); }
-    // The rows of `sql`, each as its values joined by "|".
-    static std::vector<std::string> linhas(const QString& sql)
+    static LocalRows linhas(const QString& sql)
     {
         LocalDb db("PRODUTOS");
-        QSqlQuery q = db.query(sql);
-        std::vector<std::string> resultado;
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << q.value(i).toString();
-            resultado.push_back(valores.join('|').toStdString());
-        }
-        return resultado;
+        return localRows(db, sql);
     }
     static void exec(const QString& sql) { LocalDb("PRODUTOS").execute(sql); }
 
@@ -80,20 +69,20 @@ TEST_F(LocalProductFile, AddsNewCodesUpdatesKnownOnesAndTakesEachProductsOwnWeig
                           " PR_INATIVO_GERAL, PR_PESO, PR_UNID, PR_PREC2 FROM PRCADAST ORDER BY rowid";
     // The known code keeps its row and its code as written, and takes the weight of the name it had; a
     // new product and a product whose stored name was empty take no weight of another's.
-    EXPECT_EQ(linhas(colunas), (LinhasDoArquivo{"0123|RACAO|10.5|7.25|7891000100103|CAES|RACAO|PREMIER|FID-05|N|15|UN|4",
-                                            "300|SEM NOME ANTES\\9||||||||N|0||1",
-                                            "900|FORA DO ERP|2||||||||||2",
-                                            "200|VT VAC NOVA|89.9|60||CLINICA|VACINA|VETLAB||S|0|DS|"}));
+    EXPECT_EQ(linhas(colunas), (LocalRows{"0123|RACAO|10.5|7.25|7891000100103|CAES|RACAO|PREMIER|FID-05|N|15|UN|4",
+                                          "300|SEM NOME ANTES\\9||||||||N|0||1",
+                                          "900|FORA DO ERP|2||||||||||2",
+                                          "200|VT VAC NOVA|89.9|60||CLINICA|VACINA|VETLAB||S|0|DS|"}));
 
     // A second run reads the weight of the names the first one wrote, and adds nothing.
     AtualizaPrcadast(nullptr);
-    EXPECT_EQ(linhas("SELECT PR_COD, PR_PESO FROM PRCADAST ORDER BY rowid"), (LinhasDoArquivo{"0123|0", "300|9", "900|", "200|0"}));
+    EXPECT_EQ(linhas("SELECT PR_COD, PR_PESO FROM PRCADAST ORDER BY rowid"), (LocalRows{"0123|0", "300|9", "900|", "200|0"}));
 
     // An ERP table without products leaves the file as it was.
     erp({});
     const ResultadoPrcadast vazio = AtualizaPrcadast(nullptr);
     EXPECT_EQ(vazio.incluidos + vazio.atualizados, 0);
-    EXPECT_EQ(linhas("SELECT COUNT(*) FROM PRCADAST"), LinhasDoArquivo{"4"});
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM PRCADAST"), LocalRows{"4"});
 }
 
 TEST_F(LocalProductFile, AStoresOlderFileGainsItsColumnsAndTablesAndKeepsItsRows)
@@ -113,16 +102,16 @@ TEST_F(LocalProductFile, AStoresOlderFileGainsItsColumnsAndTablesAndKeepsItsRows
 
     AtualizaPrcadast(nullptr);
 
-    EXPECT_EQ(linhas("SELECT COUNT(*) FROM pragma_table_info('PRCADAST')"), LinhasDoArquivo{"30"});
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM pragma_table_info('PRCADAST')"), LocalRows{"30"});
     EXPECT_EQ(linhas("SELECT PR_COD, PR_NOME, PR_PRECO, PR_PREC2 FROM PRCADAST WHERE PR_COD = 'vt0101'"),
-              LinhasDoArquivo{"VT0101|VT VAC V10 CANINA|89.9|75"});
+              LocalRows{"VT0101|VT VAC V10 CANINA|89.9|75"});
     // The added columns compare without regard to case, as the file's own do.
-    EXPECT_EQ(linhas("SELECT PR_COD FROM PRCADAST WHERE PR_MODELO = 'PREMIER'"), LinhasDoArquivo{"123"});
+    EXPECT_EQ(linhas("SELECT PR_COD FROM PRCADAST WHERE PR_MODELO = 'PREMIER'"), LocalRows{"123"});
     EXPECT_EQ(linhas("SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND name NOT LIKE 'sqlite%' ORDER BY name"),
-              (LinhasDoArquivo{"PEDIDO_RESPONSAVEL", "PRCADAST", "PRDEPARTAMENTO", "PRGRUPO", "PRMODELO", "REGRAS_PROMOCAO",
-                           "ix_PRCADAST_NOME", "ix_REGRAS_PROMOCAO_valor"}));
+              (LocalRows{"PEDIDO_RESPONSAVEL", "PRCADAST", "PRDEPARTAMENTO", "PRGRUPO", "PRMODELO", "REGRAS_PROMOCAO",
+                         "ix_PRCADAST_NOME", "ix_REGRAS_PROMOCAO_valor"}));
     ProdutosLocais deNovo; // a file already complete is left as it is
-    EXPECT_EQ(linhas("SELECT COUNT(*) FROM PRCADAST"), LinhasDoArquivo{"2"});
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM PRCADAST"), LocalRows{"2"});
 }
 
 TEST_F(LocalProductFile, MissingOrIncompleteErpTableIsRefusedByName)
@@ -150,7 +139,7 @@ TEST_F(LocalProductFile, OrderRowsTakeTheUnitOfTheirProductAndUnknownCodesKeepTh
     EXPECT_EQ(BuscaProdutoPrcadast(), 2);
 
     EXPECT_EQ(linhas("SELECT CODIGO, RESPONSAVEL FROM PEDIDO_RESPONSAVEL ORDER BY ID"),
-              (LinhasDoArquivo{"123|UN", "vt9|SV", "999|ANTIGO"}));
+              (LocalRows{"123|UN", "vt9|SV", "999|ANTIGO"}));
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
+#include "support/SessionRows.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSqlRecord>
 
 namespace faunora::test {
 
@@ -31,15 +31,7 @@ void execClientes(const QString& sql, const QVariantList& params) { execOn(testC
 QStringList rowsProdutos(const QString& sql, const QVariantList& params)
 {
     CentralDb db(testCnStringProdutos());
-    QSqlQuery q = db.query(sql, params);
-    QStringList rows;
-    while (q.next()) {
-        QStringList values;
-        for (int i = 0; i < q.record().count(); ++i)
-            values << q.value(i).toString();
-        rows << values.join(u'|');
-    }
-    return rows;
+    return joinedRows(db, sql, params);
 }
 
 void truncateTables(const QStringList& qualifiedTables)

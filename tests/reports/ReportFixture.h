@@ -9,6 +9,7 @@
 #include "reports/TelaQuadrante.h"
 #include "support/CoreDbTest.h"
 #include "support/ProgramFolder.h"
+#include "support/SmtpPeer.h"
 
 #include <QFile>
 #include <QStringList>
@@ -99,6 +100,27 @@ protected:
 
 private:
     int m_ultimoCupom = 0;
+};
+
+// The same with the store mail account pointed at a real SMTP peer on loopback, for the reports
+// that mail what they make.
+class MailedReportFixture : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+        pointMailAccountAt(peer);
+    }
+    void TearDown() override
+    {
+        clearMailAccountSettings();
+        ReportFixture::TearDown();
+    }
+
+    SmtpPeer peer;
 };
 
 } // namespace faunora::test

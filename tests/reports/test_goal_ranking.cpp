@@ -9,7 +9,6 @@
 #include "support/Controls.h"
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
-#include "support/SmtpPeer.h"
 
 #include <QTableWidget>
 #include <QTimer>
@@ -24,15 +23,13 @@ const QDate kOntem(2026, 12, 11);
 const QString kGerencia = "reserva@correio.test; diretoria@faunora.test,um@correio.test;dois@correio.test;"
                           " tres@correio.test;quatro@correio.test";
 
-class GoalRanking : public ReportFixture {
+class GoalRanking : public MailedReportFixture {
 protected:
     void SetUp() override
     {
-        ReportFixture::SetUp();
+        MailedReportFixture::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
-        pointMailAccountAt(peer);
         qputenv("FAUNORA_REPORTS_MANAGEMENT_MAIL", kGerencia.toUtf8());
         loja(1, "CENTRO", 11, "centro@lojas.test");
         loja(2, "JARDIM", 12, "jardim@lojas.test");
@@ -42,9 +39,8 @@ protected:
     }
     void TearDown() override
     {
-        clearMailAccountSettings();
         qunsetenv("FAUNORA_REPORTS_MANAGEMENT_MAIL");
-        ReportFixture::TearDown();
+        MailedReportFixture::TearDown();
     }
     static void campanha(int id, const QString& nome, const QDateTime& inicio, const QDateTime& fim, QList<int> produtos)
     {
@@ -74,7 +70,6 @@ protected:
         return lista;
     }
 
-    SmtpPeer peer;
     ScriptedUi ui;
 };
 

@@ -9,7 +9,6 @@
 #include "support/Controls.h"
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
-#include "support/SmtpPeer.h"
 
 #include <QDir>
 #include <QImage>
@@ -25,15 +24,13 @@ namespace {
 
 constexpr int kRef = GradeQuadrante::kLinhaReferencia;
 
-class ReportPicture : public ReportFixture {
+class ReportPicture : public MailedReportFixture {
 protected:
     void SetUp() override
     {
-        ReportFixture::SetUp();
+        MailedReportFixture::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
-        pointMailAccountAt(peer);
         loja(1, "CENTRO", 11, "centro@lojas.test");
         vendedor("10000000001", "FABI", QDate(2018, 3, 1));
         vendas(11, QDate(2026, 12, 8), "10000000001", 11, 1, 100);
@@ -50,9 +47,8 @@ protected:
     void TearDown() override
     {
         setFileChooser({});
-        clearMailAccountSettings();
         delete tela.data();
-        ReportFixture::TearDown();
+        MailedReportFixture::TearDown();
     }
     void clica(const char* botao) { clickAt(child<QPushButton>(tela, botao)); }
 
@@ -93,7 +89,6 @@ protected:
         return QImage::fromData(QByteArray::fromBase64(base64.toLatin1()), "BMP");
     }
 
-    SmtpPeer peer;
     ScriptedUi ui;
     QPointer<MetaAcompanhamento> tela;
     QStringList shown;

@@ -4,7 +4,6 @@
 #include "ReportFixture.h"
 #include "core/startup/BatchTasks.h"
 #include "support/ProgramRun.h"
-#include "support/SmtpPeer.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -32,34 +31,26 @@ void lojaComVendas(const QDate& ontem)
     }
 }
 
-class UnattendedReportRun : public ProgramRunTest {
+class UnattendedReportRun : public MailingProgramRunTest {
 protected:
     void SetUp() override
     {
-        ProgramRunTest::SetUp();
+        MailingProgramRunTest::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
         truncateTables({"faunoradb4.relacaoLojaServico", "faunoradb4.operadorPDV", "faunoradb4.cupomFiscal",
                         "faunoradb4.cupomFiscalItens", "faunoradb4.cupomFiscalFormaPagamento"});
         lojaComVendas(QDate::currentDate().addDays(-1));
-        extraEnvironment.insert("FAUNORA_SMTP_SERVER", "127.0.0.1");
-        extraEnvironment.insert("FAUNORA_SMTP_PORT", QString::number(peer.port()));
-        extraEnvironment.insert("FAUNORA_SMTP_USER", peer.user());
-        extraEnvironment.insert("FAUNORA_SMTP_PASSWORD", peer.password());
     }
-    SmtpPeer peer;
 };
 
-class BatchReportTasks : public ReportFixture {
+class BatchReportTasks : public MailedReportFixture {
 protected:
     void SetUp() override
     {
-        ReportFixture::SetUp();
+        MailedReportFixture::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
-        pointMailAccountAt(peer);
         registerScreens_batch();
         setUnattended(true); // as the scheduler's run is
         lojaComVendas(QDate(2026, 12, 11));
@@ -70,12 +61,6 @@ protected:
             return sendsMailAtOnce(w);
         });
     }
-    void TearDown() override
-    {
-        clearMailAccountSettings();
-        ReportFixture::TearDown();
-    }
-    SmtpPeer peer;
     QStringList shown;
 };
 

@@ -1,7 +1,6 @@
 // "AF" run by the real executable: the turnover workbook of each marked model is written in the
 // program folder and mailed through a real SMTP peer on loopback, and the run ends by itself.
 #include "support/ProgramRun.h"
-#include "support/SmtpPeer.h"
 
 #include <QDate>
 #include <QDir>
@@ -11,22 +10,16 @@ using namespace faunora::test;
 
 namespace {
 
-class SupplierTurnoverRun : public ProgramRunTest {
+class SupplierTurnoverRun : public MailingProgramRunTest {
 protected:
     void SetUp() override
     {
-        ProgramRunTest::SetUp();
+        MailingProgramRunTest::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
         truncateTables({"faunoradb2.produtos", "faunoradb2.giroLoja", "faunoradb2.estoqueLojas",
                         "faunoradb2.pedidosModelosDiretos"});
-        extraEnvironment.insert("FAUNORA_SMTP_SERVER", "127.0.0.1");
-        extraEnvironment.insert("FAUNORA_SMTP_PORT", QString::number(peer.port()));
-        extraEnvironment.insert("FAUNORA_SMTP_USER", peer.user());
-        extraEnvironment.insert("FAUNORA_SMTP_PASSWORD", peer.password());
     }
-    SmtpPeer peer;
 };
 
 TEST_F(SupplierTurnoverRun, ModeFWritesAndMailsEachMarkedModelsWorkbookAndEndsByItself)

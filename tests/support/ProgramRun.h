@@ -3,6 +3,7 @@
 // store (letter "A", store 1) and the current version, so a run reaches its mode's screen.
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
+#include "support/SmtpPeer.h"
 #include "support/TestDatabase.h"
 
 #include <QMap>
@@ -66,6 +67,22 @@ protected:
     QMap<QString, QString> extraEnvironment;
     QByteArray output;
     QByteArray standardOutput;
+};
+
+// Runs that mail: the store mail account of the run points at a real SMTP peer on loopback.
+class MailingProgramRunTest : public ProgramRunTest {
+protected:
+    void SetUp() override
+    {
+        ProgramRunTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+        for (const auto& [name, value] : mailAccountSettings(peer))
+            extraEnvironment.insert(name, value);
+    }
+
+    SmtpPeer peer;
 };
 
 } // namespace faunora::test

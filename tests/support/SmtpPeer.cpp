@@ -139,12 +139,18 @@ bool sendsMailAtOnce(QWidget* w, const std::function<void()>& before)
     return true;
 }
 
+QList<QPair<QString, QString>> mailAccountSettings(const SmtpPeer& peer)
+{
+    return {{"FAUNORA_SMTP_SERVER", "127.0.0.1"},
+            {"FAUNORA_SMTP_PORT", QString::number(peer.port())},
+            {"FAUNORA_SMTP_USER", peer.user()},
+            {"FAUNORA_SMTP_PASSWORD", peer.password()}};
+}
+
 void pointMailAccountAt(const SmtpPeer& peer)
 {
-    qputenv("FAUNORA_SMTP_SERVER", "127.0.0.1");
-    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(peer.port()));
-    qputenv("FAUNORA_SMTP_USER", peer.user().toUtf8());
-    qputenv("FAUNORA_SMTP_PASSWORD", peer.password().toUtf8());
+    for (const auto& [name, value] : mailAccountSettings(peer))
+        qputenv(name.toLatin1().constData(), value.toUtf8());
 }
 
 void clearMailAccountSettings()

@@ -5,6 +5,7 @@
 // receives so a test can read its envelope and content.
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,10 @@ private:
     QString m_error;
     QString m_certificate;
 };
+
+// The store mail account settings (FAUNORA_SMTP_SERVER, _PORT, _USER, _PASSWORD) that point at the
+// peer, by name: for the environment of a run of the executable.
+QList<QPair<QString, QString>> mailAccountSettings(const SmtpPeer& peer);
 
 // Points the store mail account settings (FAUNORA_SMTP_SERVER, _PORT, _USER, _PASSWORD) at the peer,
 // and takes them away again.

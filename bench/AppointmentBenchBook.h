@@ -29,12 +29,7 @@ inline void buildBook(const QString& test)
 {
     const char* const tables[] = {"agendamentos", "agendas", "agenda_servico", "horarios", "restricaoHora",
                                   "pet_cadastro", "pet_racas", "servicosDisponiveis"};
-    {
-        CentralDb admin(test);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(kBookSchema));
-        for (const char* table : tables)
-            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kBookSchema, QLatin1String(table)));
-    }
+    createBenchTables(test, kBookSchema, tables);
     CentralDb db(bookConnection(test));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM agendamentos")).toInt() == kAppointments)
         return;

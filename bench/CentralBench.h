@@ -25,6 +25,21 @@ inline QString connectionTo(const QString& test, const QString& schema)
     return text;
 }
 
+// Makes `schema` beside the test schema that `test` connects to, with `tables` shaped as the test
+// schema's; a table already there keeps its rows, which later runs reuse.
+template <class Names>
+void createBenchTables(const QString& test, const QString& schema, const Names& tables)
+{
+    CentralDb admin(test);
+    admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + schema);
+    for (const auto& table : tables)
+        admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(schema, QString(table)));
+}
+inline void createBenchTables(const QString& test, const QString& schema, std::initializer_list<const char*> tables)
+{
+    createBenchTables<std::initializer_list<const char*>>(test, schema, tables);
+}
+
 // Reads the test connections named by `settings`, lets `prepare` fill the schemas and point the
 // program's connections at them (it gets the texts in the order of `settings`), and runs the
 // benchmarks. Without a test database it says so and measures nothing. Benchmarks of screens run in

@@ -28,14 +28,6 @@ const QString kSchema2 = QStringLiteral("faunora_bench_upkeep2");
 const QString kSchema4 = QStringLiteral("faunora_bench_upkeep4");
 const QDate kRunDay(2024, 5, 7);
 
-void createTables(const QString& test, const QString& schema, std::initializer_list<const char*> tables)
-{
-    CentralDb admin(test);
-    admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + schema);
-    for (const char* t : tables)
-        admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(schema, QLatin1String(t)));
-}
-
 void fillCatalogue(SqlSession& db)
 {
     db.execute(QStringLiteral("TRUNCATE produtos"));
@@ -69,8 +61,8 @@ void fillReceipts(SqlSession& db)
 
 void build(const QString& produtos, const QString& clientes)
 {
-    createTables(produtos, kSchema2, {"produtos", "giroLoja"});
-    createTables(clientes, kSchema4, {"cupomFiscal", "cupomFiscalItens", "relacaoLojaServico", "produtos",
+    bench::createBenchTables(produtos, kSchema2, {"produtos", "giroLoja"});
+    bench::createBenchTables(clientes, kSchema4, {"cupomFiscal", "cupomFiscalItens", "relacaoLojaServico", "produtos",
                                       "cupomFiscalDesconto", "cupomFiscalFormaPagamento", "cupomFiscalItensCancelados",
                                       "cupomFiscalItensDesconto", "cupomFiscalTributo"});
     CentralDb db2(bench::connectionTo(produtos, kSchema2));

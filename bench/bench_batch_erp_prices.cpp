@@ -34,11 +34,7 @@ double basePrice(int code) { return 10 + code % 90; }
 
 void buildCatalogue(const QString& test)
 {
-    {
-        CentralDb admin(test);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
-        admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.produtos LIKE produtos").arg(kSchema));
-    }
+    faunora::bench::createBenchTables(test, kSchema, {"produtos"});
     CentralDb db(faunora::bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() != kProducts) {
         std::fprintf(stderr, "building the bench catalogue (%d products)...\n", kProducts);

@@ -30,12 +30,7 @@ const QString kSchema = QStringLiteral("faunora_bench_import");
 // several times what they cost in use).
 void buildCatalogue(const QString& test)
 {
-    {
-        CentralDb admin(test);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
-        for (const char* t : {"produtos", "Precos", "produtosCategorias"})
-            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
-    }
+    faunora::bench::createBenchTables(test, kSchema, {"produtos", "Precos", "produtosCategorias"});
     CentralDb db(faunora::bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo >= 100000")).toInt() == kProducts
         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Precos WHERE CodigoProduto >= 100000")).toInt() == 2 * kProducts)

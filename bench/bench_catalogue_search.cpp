@@ -26,11 +26,7 @@ const QString kPrefixo = QStringLiteral("P07 ");
 // The product table as the central schema defines it, filled once; a later run reuses it.
 void buildCatalogue(const QString& test)
 {
-    {
-        CentralDb admin(test);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
-        admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.produtos LIKE produtos").arg(kSchema));
-    }
+    faunora::bench::createBenchTables(test, kSchema, {"produtos"});
     CentralDb db(faunora::bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() == kProducts)
         return;

@@ -26,15 +26,8 @@ constexpr int kProduto = 77;
 // Receipts, their lines, the stores and the stock, as the central schemas define them, filled once.
 void buildReceipts(const QString& clientes, const QString& produtos)
 {
-    {
-        CentralDb admin(clientes);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
-        for (const char* t : {"cupomFiscal", "cupomFiscalItens", "relacaoLojaServico"})
-            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
-        CentralDb p(produtos);
-        for (const char* t : {"estoqueLojas", "nomeLoja"})
-            p.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
-    }
+    faunora::bench::createBenchTables(clientes, kSchema, {"cupomFiscal", "cupomFiscalItens", "relacaoLojaServico"});
+    faunora::bench::createBenchTables(produtos, kSchema, {"estoqueLojas", "nomeLoja"});
     CentralDb db(faunora::bench::connectionTo(clientes, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM cupomFiscalItens")).toInt() == kLines)
         return;

@@ -19,11 +19,7 @@ const QString kSchema = QStringLiteral("faunora_bench_loyalty");
 // The table as the central schema defines it (indexes included), filled once; a later run reuses it.
 void buildRules(const QString& test)
 {
-    {
-        CentralDb admin(test);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS faunora_bench_loyalty"));
-        admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS faunora_bench_loyalty.tabelaFidelidade LIKE tabelaFidelidade"));
-    }
+    bench::createBenchTables(test, kSchema, {"tabelaFidelidade"});
     CentralDb db(bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tabelaFidelidade")).toInt() == kRules)
         return;

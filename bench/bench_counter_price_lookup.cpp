@@ -28,12 +28,7 @@ const QString kBarcodeSelect = QStringLiteral("SELECT * FROM produtos WHERE cod_
 // The tables as the central schema defines them, filled once; a later run reuses them.
 void buildCatalogue(const QString& test)
 {
-    {
-        CentralDb admin(test);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS faunora_bench"));
-        for (const char* table : {"produtos", "promocoes", "tabelaFidelidade"})
-            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS faunora_bench.%1 LIKE %1").arg(QLatin1String(table)));
-    }
+    bench::createBenchTables(test, kSchema, {"produtos", "promocoes", "tabelaFidelidade"});
     CentralDb db(bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() == kProducts
         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM promocoes")).toInt() == kProducts / 4

@@ -80,12 +80,7 @@ void writeWorkbook()
 
 void buildSchema(const QString& test)
 {
-    {
-        CentralDb admin(test);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
-        for (const QString& t : kWritten + QStringList{"relacaoLojaServico", "produtos", "cidades_ibge"})
-            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, t));
-    }
+    bench::createBenchTables(test, kSchema, kWritten + QStringList{"relacaoLojaServico", "produtos", "cidades_ibge"});
     CentralDb db(bench::connectionTo(test, kSchema));
     for (const char* t : {"relacaoLojaServico", "produtos", "cidades_ibge"})
         db.execute(QStringLiteral("TRUNCATE ") + QLatin1String(t));

@@ -27,12 +27,7 @@ constexpr int kLojas = 30;
 // store), then 1,970,000 lines of 150 other models and of sent orders of the model.
 void buildLines(const QString& produtos)
 {
-    {
-        CentralDb admin(produtos);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
-        for (const char* t : {"produtos", "TelaPedido"})
-            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
-    }
+    bench::createBenchTables(produtos, kSchema, {"produtos", "TelaPedido"});
     CentralDb db(bench::connectionTo(produtos, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TelaPedido")).toInt() == kLinhas)
         return;

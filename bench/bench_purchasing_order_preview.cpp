@@ -33,12 +33,7 @@ const char* const kTabelas[] = {"produtos", "produtosSubstitutos", "estoqueLojas
 // of the order. The 30 stores hold those 10,000 too; they sold them in each of twelve months.
 void buildOrders(const QString& produtos)
 {
-    {
-        CentralDb admin(produtos);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
-        for (const char* t : kTabelas)
-            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
-    }
+    bench::createBenchTables(produtos, kSchema, kTabelas);
     CentralDb db(bench::connectionTo(produtos, kSchema));
     // The substitutes are filled last: with them in place, so is the rest.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() == kProdutos &&

@@ -36,12 +36,7 @@ QString barra(int produto) { return QStringLiteral("789") + QString::number(prod
 // has pending requests for half the counted products, the 30 stores 20,000 lines in all.
 void buildCollector(const QString& produtos)
 {
-    {
-        CentralDb admin(produtos);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
-        for (const char* t : kTabelas)
-            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
-    }
+    bench::createBenchTables(produtos, kSchema, kTabelas);
     CentralDb db(bench::connectionTo(produtos, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() != kProdutos ||
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM pedidos")).toInt() != 20000) {

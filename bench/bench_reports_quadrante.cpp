@@ -25,12 +25,7 @@ const QString kSchema = QStringLiteral("faunora_bench_quadrante");
 
 void buildReceipts(const QString& test)
 {
-    {
-        CentralDb admin(test);
-        admin.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kSchema);
-        for (const char* t : {"cupomFiscal", "cupomFiscalItens", "relacaoLojaServico", "operadorPDV"})
-            admin.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 LIKE %2").arg(kSchema, QLatin1String(t)));
-    }
+    bench::createBenchTables(test, kSchema, {"cupomFiscal", "cupomFiscalItens", "relacaoLojaServico", "operadorPDV"});
     CentralDb db(bench::connectionTo(test, kSchema));
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM cupomFiscalItens")).toInt() == kReceipts * kLinesEach)
         return;

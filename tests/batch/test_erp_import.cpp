@@ -13,7 +13,6 @@
 #include "support/ProgramFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -25,12 +24,6 @@ void registerScreens_batch();
 }
 
 namespace {
-
-QByteArray logDaImportacao(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class ErpPriceImport : public CoreDbTest {
 protected:
@@ -117,7 +110,7 @@ TEST_F(ErpPriceImport, PricesAtTwoDecimalsAndExactTaxCodesDecideWhatIsWritten)
     EXPECT_EQ(linha(7), "12.51|18|13.76|15.01" + mantido) << "12.505 x 1.1 = 13.7555; x 1.2 = 15.006";
     EXPECT_EQ(linha(107), "21.00|18|23.10|25.20" + mantido);
     EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM produtos"), QStringList({"8"}));
-    EXPECT_TRUE(logDaImportacao(home.filePath("run.log")).contains("o c\xc3\xb3" "digo \"12A\" n\xc3\xa3o \xc3\xa9 um n\xc3\xba" "mero inteiro"));
+    EXPECT_TRUE(fileContents(home.filePath("run.log")).contains("o c\xc3\xb3" "digo \"12A\" n\xc3\xa3o \xc3\xa9 um n\xc3\xba" "mero inteiro"));
 
     // A second run finds only the product whose ERP record has no tax code while the central one has.
     const ResultadoPrecosErp outra = importa();
@@ -138,7 +131,7 @@ TEST_F(ErpPriceImport, AnEmptyPriceOrAValueThatDoesNotFitIsLoggedAndTheOthersAre
     EXPECT_EQ(linha(1).substr(0, 8), "10.00|18") << "a price past its column is not written";
     EXPECT_EQ(linha(2).substr(0, 8), "10.00|18");
     EXPECT_EQ(linha(3).substr(0, 8), "20.00|18");
-    const QByteArray log = logDaImportacao(home.filePath("run.log"));
+    const QByteArray log = fileContents(home.filePath("run.log"));
     EXPECT_TRUE(log.contains("Pre\xc3\xa7o do ERP do produto 1 n\xc3\xa3o gravado: PRECO x PRECO_ECOMMERCE_FATOR")) << log.toStdString();
     EXPECT_TRUE(log.contains("Pre\xc3\xa7o do ERP do produto 2 n\xc3\xa3o gravado: TRIBUT")) << log.toStdString();
     EXPECT_TRUE(log.contains("Pre\xc3\xa7o do ERP ignorado: o pre\xc3\xa7o do produto 3 est\xc3\xa1 vazio")) << log.toStdString();
@@ -161,7 +154,7 @@ TEST_F(ErpPriceImport, DueLoyaltyClassesAreAppliedOnceAndTheProductWaitsForTheCo
     EXPECT_EQ(rowsProdutos("SELECT idPrecosLog, CAST(DataSincronia AS CHAR) FROM PrecosLog ORDER BY idPrecosLog"),
               QStringList({"1|2026-03-15 10:00:00", "2|2000-01-01 00:00:00", "3|2026-03-15 10:00:00",
                            "4|2000-01-01 00:00:00", "5|2026-03-02 08:00:00"}));
-    EXPECT_TRUE(logDaImportacao(home.filePath("run.log")).contains("Classe agendada 4 do produto 3 n\xc3\xa3o aplicada: Config4Novo"));
+    EXPECT_TRUE(fileContents(home.filePath("run.log")).contains("Classe agendada 4 do produto 3 n\xc3\xa3o aplicada: Config4Novo"));
 
     EXPECT_EQ(AplicaPrecosLog(), 0) << "applied once";
     setClockForTests(QDateTime(QDate(2026, 3, 16), QTime(6, 0)));
@@ -189,7 +182,7 @@ TEST_F(ErpPriceImport, SubTaskZeroRunsThePricesTheClassesAndTheOperators)
     EXPECT_EQ(rowsProdutos("SELECT CONCAT(preco, '|', CONFIG4) FROM produtos"), QStringList({"11.00|FID-07"}));
     EXPECT_EQ(rowsProdutos("SELECT IDOPERADORPDV, NOME FROM faunoradb4.operadorPDV"), QStringList({"7|ANA CAIXA"}));
     EXPECT_EQ(janela.windowTitle(), "ANA CAIXA") << "the caption shows the last step's progress";
-    const QByteArray log = logDaImportacao(home.filePath("run.log"));
+    const QByteArray log = fileContents(home.filePath("run.log"));
     EXPECT_TRUE(log.contains("1 registros, 1 produtos gravados")) << log.toStdString();
 }
 

@@ -12,7 +12,6 @@
 #include "support/SmtpPeer.h"
 
 #include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -21,12 +20,6 @@ using namespace faunora::test;
 namespace {
 
 const QDate kDiaDoArquivo(2024, 3, 5);
-
-QByteArray conteudo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class MarketplaceFiles : public CoreDbTest {
 protected:
@@ -91,7 +84,7 @@ TEST_F(MarketplaceFiles, EachStoreGetsItsFileMailedToTheMailboxThenTheMarketplac
 
     EXPECT_EQ(GeraArquivosRappi(), 2);
 
-    const QByteArray doze = conteudo(arquivo("12"));
+    const QByteArray doze = fileContents(arquivo("12"));
     const QList<QByteArray> linhas = doze.split('\n');
     ASSERT_EQ(linhas.size(), 5) << "header, three lines and the end of the last";
     EXPECT_EQ(linhas[0], QByteArray("store_id;id;gtin;name;Descri\xe7\xe3o;trademark;tipo;volume;Unidade;Peso m\xe9"
@@ -102,7 +95,7 @@ TEST_F(MarketplaceFiles, EachStoreGetsItsFileMailedToTheMailboxThenTheMarketplac
     EXPECT_TRUE(linhas.contains("12;2;789100002;PETISCO  BIFINHO;PETISCO  BIFINHO;MARCA;RACAO;1;UN;0,5;12,5;CAES;001-RACOES;;;7;1\r"))
         << doze.toStdString();
     EXPECT_EQ(linhas[4], QByteArray());
-    EXPECT_EQ(conteudo(arquivo("15")).count("\r\n"), 3);
+    EXPECT_EQ(fileContents(arquivo("15")).count("\r\n"), 3);
 
     ASSERT_TRUE(peer.waitForMessages(4, 10000));
     QStringList enviados;
@@ -128,7 +121,7 @@ TEST_F(MarketplaceFiles, AMailNotSentIsLoggedAndTheRunGoesOn)
     EXPECT_EQ(GeraArquivosRappi(), 2);
     ASSERT_TRUE(peer.waitForMessages(2, 10000));
     EXPECT_EQ(filesWhenMailed.size(), 2);
-    const QByteArray log = conteudo(home.filePath("run.log"));
+    const QByteArray log = fileContents(home.filePath("run.log"));
     EXPECT_EQ(log.count("Email 12_20240305.CSV n\xc3\xa3o enviado"), 1) << log.toStdString();
     EXPECT_EQ(log.count("Email 15_20240305.CSV n\xc3\xa3o enviado"), 1) << log.toStdString();
 }

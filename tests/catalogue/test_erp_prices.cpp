@@ -29,12 +29,6 @@ namespace {
 
 const QDate kHoje(2026, 3, 15);
 
-QByteArray conteudo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class ErpPricesTest : public CatalogueTest {
 protected:
     QStringList extraTables() const override { return {"faunoradb2.precosnc"}; }
@@ -156,7 +150,7 @@ TEST_F(ErpPricesTest, PriceListAndItsExports)
     m_escolha = "lista.csv";
     tela.exportaAlteracoes();
     EXPECT_EQ(m_propostos.last(), "ALTERACOES.CSV");
-    EXPECT_EQ(conteudo(m_pasta.filePath("lista.csv")),
+    EXPECT_EQ(fileContents(m_pasta.filePath("lista.csv")),
               QString::fromUtf8("'Codigo;Produto;Modelo;Preço;Data;\r\n'77;;;3,00;16/03/2026;\r\n"
                                 "'11;Racao A;M1;9,00;15/03/2026;\r\n'10;Racao B;M1;12,50;17/03/2026;\r\n")
                   .toLatin1());
@@ -175,7 +169,7 @@ TEST_F(ErpPricesTest, PriceListAndItsExports)
     m_escolha = "promo.csv";
     tela.exportaPromocoes();
     EXPECT_EQ(m_ui.lastPrompt(), "PROMOCOES EXPORTADAS COM SUCESSO!");
-    EXPECT_EQ(conteudo(m_pasta.filePath("promo.csv")),
+    EXPECT_EQ(fileContents(m_pasta.filePath("promo.csv")),
               QByteArray("Codigo;Descricao;Tipo;Arg1;Arg2;Arg3;DataInicio;DataFinal\r\n"
                          "10;RACAO B;DE_POR;12,50;9,90;;01/03/2026;15/03/2026;\r\n"));
     numLoja = 5;

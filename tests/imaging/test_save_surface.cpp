@@ -7,6 +7,7 @@
 #include "imaging/readers/TgaReader.h"
 #include "imaging/writers/OverwriteQuestion.h"
 #include "imaging/writers/PngWriter.h"
+#include "support/ProgramFolder.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -23,12 +24,6 @@ std::unique_ptr<ImageSurface> Photo(int w = 40, int h = 30)
     EXPECT_TRUE(s->CopyFromPixelBuffer(PhotoLike(w, h)));
     s->setAlpha(0);
     return s;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -68,17 +63,17 @@ TEST_F(SaveSurface, OverwriteQuestionAndReplacement)
     auto s = Photo();
     EXPECT_FALSE(s->SaveToFile_PNG(old));
     EXPECT_EQ(asked, QStringList{old});
-    EXPECT_EQ(ReadFile(old), QByteArray("previous picture"));
+    EXPECT_EQ(test::fileContents(old), QByteArray("previous picture"));
 
     answer = true;
     EXPECT_TRUE(s->SaveToFile_PNG(old));
-    EXPECT_EQ(DecodeWithQt(ReadFile(old), "png").size(), QSize(40, 30));
+    EXPECT_EQ(DecodeWithQt(test::fileContents(old), "png").size(), QSize(40, 30));
 
     asked.clear();
     WriteFile(old, "previous picture");
     EXPECT_TRUE(s->SaveToFile_PNG(old, false));
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(DecodeWithQt(ReadFile(old), "png").size(), QSize(40, 30));
+    EXPECT_EQ(DecodeWithQt(test::fileContents(old), "png").size(), QSize(40, 30));
 }
 
 TEST_F(SaveSurface, FailedOrRefusedSavesKeepTheOldFile)
@@ -87,7 +82,7 @@ TEST_F(SaveSurface, FailedOrRefusedSavesKeepTheOldFile)
     {
         ImagingSwitchScope neither(false, false); // no bridge, no zlib: nothing can write PNG
         EXPECT_FALSE(s->SaveToFile_PNG(old, false));
-        EXPECT_EQ(ReadFile(old), QByteArray("previous picture"));
+        EXPECT_EQ(test::fileContents(old), QByteArray("previous picture"));
     }
     QFile::setPermissions(old, QFile::ReadOwner);
     answer = true;
@@ -96,7 +91,7 @@ TEST_F(SaveSurface, FailedOrRefusedSavesKeepTheOldFile)
                       std::function<bool()>([&] { return s->SaveToFile_TGA(old, false, false, false, false); }),
                       std::function<bool()>([&] { return s->SaveToFile_Bitmap(old, false, 0, false); })}) {
         EXPECT_FALSE(save());
-        EXPECT_EQ(ReadFile(old), QByteArray("previous picture"));
+        EXPECT_EQ(test::fileContents(old), QByteArray("previous picture"));
         EXPECT_EQ(QFile::permissions(old) & QFile::WriteOwner, 0);
     }
     QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner);
@@ -127,7 +122,7 @@ TEST_F(SaveSurface, JpegThroughTheBridgeOrTheOwnEncoder)
     for (int quality : {0, 50, 300}) {            // out-of-range qualities are clamped
         QString path = dir.filePath(QString("q%1.jpg").arg(quality));
         ASSERT_TRUE(s->SaveToFile_JPG(path, quality, 0, false)) << quality;
-        QByteArray bytes = ReadFile(path);
+        QByteArray bytes = test::fileContents(path);
         EXPECT_EQ(bytes.left(4), bytesOf({0xFF, 0xD8, 0xFF, 0xE0})) << quality; // the own encoder's JFIF
         // Quality 0 becomes 1: coarse, but a picture.
         EXPECT_GT(Psnr(ToQImage(PhotoLike(64, 48)), DecodeWithQt(bytes, "jpeg")), quality == 0 ? 15.0 : 28.0)
@@ -203,9 +198,9 @@ TEST_F(SaveSurface, OtherFormatsRoundTrip)
 
     const QString path = dir.filePath("x.tga");
     ASSERT_TRUE(s->SaveToFile_TGA(path, false, false, false, false));
-    EXPECT_EQ(ReadFile(path).size(), 18 + 33 * 17 * 3 + 26);
+    EXPECT_EQ(test::fileContents(path).size(), 18 + 33 * 17 * 3 + 26);
     ASSERT_TRUE(s->SaveToFile_GIF(dir.filePath("x.gif"), false, 128, false));
-    EXPECT_EQ(DecodeWithQt(ReadFile(dir.filePath("x.gif")), "gif").size(), QSize(33, 17));
+    EXPECT_EQ(DecodeWithQt(test::fileContents(dir.filePath("x.gif")), "gif").size(), QSize(33, 17));
     ASSERT_TRUE(s->SaveToFile_Bitmap(dir.filePath("x.bmp"), false, 0, false));
-    EXPECT_EQ(DecodeWithQt(ReadFile(dir.filePath("x.bmp")), "bmp").size(), QSize(33, 17));
+    EXPECT_EQ(DecodeWithQt(test::fileContents(dir.filePath("x.bmp")), "bmp").size(), QSize(33, 17));
 }

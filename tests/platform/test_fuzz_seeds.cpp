@@ -8,6 +8,7 @@
 #include "platform/XlsFormulaResults.h"
 #include "support/DbfFile.h"
 #include "support/Workbooks.h"
+#include "support/ProgramFolder.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -23,11 +24,6 @@ namespace {
 
 const QString kSeeds = QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/fuzz/corpus");
 
-QByteArray seedBytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void saveSeed(const QString& target, const QString& name, const QByteArray& bytes)
 {
@@ -40,7 +36,7 @@ void saveSeed(const QString& target, const QString& name, const QByteArray& byte
 // The dBASE target reads two bytes of table length (top bit: FoxPro memo form), the table, the memo.
 QByteArray dbfSeed(const QString& table, const QString& memo, bool foxPro)
 {
-    const QByteArray t = seedBytes(table), m = memo.isEmpty() ? QByteArray() : seedBytes(memo);
+    const QByteArray t = fileContents(table), m = memo.isEmpty() ? QByteArray() : fileContents(memo);
     const quint16 head = quint16(t.size()) | (foxPro ? 0x8000 : 0);
     return QByteArray(1, char(head & 0xFF)) + char(head >> 8) + t + m;
 }
@@ -53,11 +49,11 @@ void writeSeeds()
                       {{"Codigo", QString::fromUtf8("Descrição"), "Preco", "Validade", "Ativo"},
                        {7891000100103.0, QString::fromUtf8("RAÇÃO 1,5 KG"), 1.5, QDate(2026, 3, 1), true},
                        {12.0, QVariant(), 0.1, QVariant(), false}}}});
-    saveSeed("xlsx", "sheet.xlsx", seedBytes(xlsx));
-    saveSeed("xls", "formulas.xls", seedBytes(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/workbooks/fornecedor-formulas.xls"));
+    saveSeed("xlsx", "sheet.xlsx", fileContents(xlsx));
+    saveSeed("xls", "formulas.xls", fileContents(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/workbooks/fornecedor-formulas.xls"));
     const QString xls = dir.filePath("a.xls");
     writeXls(xls, {{"Sheet", {{"Codigo", "Preco"}, {1.0, 2.5}}}});
-    saveSeed("xls", "values.xls", seedBytes(xls));
+    saveSeed("xls", "values.xls", fileContents(xls));
 
     const QList<DbfColumn> columns{{"CODIGO", 'N', 6}, {"OBS", 'M'}, {"INICIO", 'D', 8}, {"ATIVO", 'L', 1}};
     const QList<QVariantList> rows{{1.0, "Alergia a frango", QDate(2026, 3, 1), true}, {2.0, QVariant(), QVariant(), false}};
@@ -82,13 +78,13 @@ TEST(FuzzSeeds, EveryReaderReadsItsSeedsWhole)
     };
     for (const QFileInfo& f : seeds("xlsx")) {
         QList<WorkbookSheet> sheets;
-        EXPECT_TRUE(readXlsxData(seedBytes(f.filePath()), f.fileName(), &sheets)) << f.fileName().toStdString();
+        EXPECT_TRUE(readXlsxData(fileContents(f.filePath()), f.fileName(), &sheets)) << f.fileName().toStdString();
         EXPECT_FALSE(sheets.isEmpty());
     }
     for (const QFileInfo& f : seeds("xls"))
-        EXPECT_TRUE(compoundFileStream(seedBytes(f.filePath()), "Workbook").has_value()) << f.fileName().toStdString();
+        EXPECT_TRUE(compoundFileStream(fileContents(f.filePath()), "Workbook").has_value()) << f.fileName().toStdString();
     for (const QFileInfo& f : seeds("dbf")) {
-        const QByteArray seed = seedBytes(f.filePath());
+        const QByteArray seed = fileContents(f.filePath());
         ASSERT_GE(seed.size(), 2);
         const quint16 head = quint16(uchar(seed[0]) | uchar(seed[1]) << 8);
         const qsizetype length = head & 0x7FFF;

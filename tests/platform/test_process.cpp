@@ -1,7 +1,7 @@
 #include "platform/Process.h"
+#include "support/ProgramFolder.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -10,11 +10,6 @@
 using namespace faunora;
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 // Writes its first argument, exactly as received, to the file named by the second.
 const QString writeArgument = QStringLiteral("printf '%s' \"$1\" > \"$2\"");
 } // namespace
@@ -33,7 +28,7 @@ TEST(Process, ArgumentsReachTheProgramUnchangedWithoutAShell)
     const QString out = dir.filePath("saida.txt");
     const QString tricky = QString::fromUtf8("a b; rm -rf x $(whoami) `id` * 'q' \"d\" ção");
     ASSERT_EQ(runAndWait("/bin/sh", {"-c", writeArgument, "sh", tricky, out}, 5000), 0);
-    EXPECT_EQ(QString::fromUtf8(readAll(out)), tricky);
+    EXPECT_EQ(QString::fromUtf8(test::fileContents(out)), tricky);
 }
 
 TEST(Process, RunAndWaitKillsAProgramThatOutlivesTheTimeOut)
@@ -63,6 +58,6 @@ TEST(Process, StartDetachedDoesNotWait)
     while (!QFileInfo::exists(out) && timer.elapsed() < 5000)
         QThread::msleep(20);
     QThread::msleep(50);
-    EXPECT_EQ(readAll(out), "pronto");
+    EXPECT_EQ(test::fileContents(out), "pronto");
     EXPECT_FALSE(startDetached("/nao/existe/atualizador", {}));
 }

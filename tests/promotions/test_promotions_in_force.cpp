@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -145,11 +144,6 @@ protected:
         m_host.enqueue({200, a4, "image/png"});
     }
     void doubleClick(int row) { emit grid("Flex1")->cellDoubleClicked(row, 1); }
-    static QByteArray contents(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     TempProgramFolder m_folder;
     HttpStub m_host;
@@ -168,7 +162,7 @@ TEST_F(PosterTest, TheChosenPosterGoesToTheClipboardOverTheCheckerboard)
     ASSERT_EQ(m_host.requestCount(), 2);
     EXPECT_EQ(m_host.requests()[0].path(), QByteArray("/cartaz/%1.png").replace("%1", QByteArray::number(m_id)));
     EXPECT_EQ(m_host.requests()[1].path(), QByteArray("/cartaz/%1_A4.png").replace("%1", QByteArray::number(m_id)));
-    EXPECT_EQ(contents(posterPath(m_id, PosterKind::Sheet)), wide);
+    EXPECT_EQ(fileContents(posterPath(m_id, PosterKind::Sheet)), wide);
     QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(803, 844));
     // Wide poster: centred, checkerboard above and below (white, then the back colour 32 pixels on).
@@ -219,7 +213,7 @@ TEST_F(PosterTest, AFailedFetchKeepsTheOldFilesAndCopiesNothing)
     m_host.enqueue({200, good, "image/png"});
     doubleClick(0);
     EXPECT_TRUE(m_ui.lastPrompt().contains(QStringLiteral("não é uma imagem"))) << m_ui.lastPrompt().toStdString();
-    EXPECT_EQ(contents(posterPath(m_id, PosterKind::Sheet)), good);
+    EXPECT_EQ(fileContents(posterPath(m_id, PosterKind::Sheet)), good);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");
 
     // A host that does not answer in time: told, the screen stays open.

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <future>
 #include <thread>
-#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,12 +56,6 @@ protected:
                             " FROM pedidos WHERE status LIKE '%PENDENTE%' ORDER BY codigo, idpedidos");
     }
     QStringList arquivosPedidos() const { return QDir(pasta.filePath("PEDIDOS")).entryList(QDir::Files); }
-    static QByteArray conteudo(const QString& caminho)
-    {
-        QFile f(caminho);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
     TempProgramFolder pasta;
 };
 
@@ -236,7 +229,7 @@ TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)
     ASSERT_TRUE(p->ExportaPedidoFornecedor());
     EXPECT_EQ(QFileInfo(p->arquivoFornecedor).fileName(), "26-03-15_10-00_PEDIDO_MODELO_LJ01.csv");
     EXPECT_EQ(ui.lastPrompt(), "Exportado para " + p->arquivoFornecedor);
-    const QByteArray bytes = conteudo(p->arquivoFornecedor);
+    const QByteArray bytes = fileContents(p->arquivoFornecedor);
     const QList<QByteArray> linhas = bytes.split('\n');
     ASSERT_EQ(linhas.size(), 4);
     EXPECT_EQ(linhas[0], "LOJA;COD INTERNO;CODBAR;COD FORNECEDOR;DESCRICAO;MODELO;PEDIDO (UNIT);PESO;QTD POR FD/CX;VENDA UNITARIO;"
@@ -248,7 +241,7 @@ TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)
     // Box mode: the quantities in boxes.
     p->setModoCaixa(true);
     ASSERT_TRUE(p->ExportaPedidoFornecedor());
-    const QList<QByteArray> caixas = conteudo(p->arquivoFornecedor).split('\n');
+    const QList<QByteArray> caixas = fileContents(p->arquivoFornecedor).split('\n');
     EXPECT_TRUE(caixas[0].contains(";PEDIDO (CX/FD);"));
     EXPECT_TRUE(caixas[1].contains(";0,2cx/fd;"));
     // The same minute replaces the file; the record keeps both runs.
@@ -262,7 +255,7 @@ TEST_F(OrderConfirmTest, BoxesOnlySupplierGetsBoxesAndTheGridStaysInUnits)
     auto p = pedido({"0", "0", "30"});
     ASSERT_TRUE(p->soCaixa);
     ASSERT_TRUE(p->ExportaPedidoFornecedor());
-    const QList<QByteArray> linhas = conteudo(p->arquivoFornecedor).split('\n');
+    const QList<QByteArray> linhas = fileContents(p->arquivoFornecedor).split('\n');
     EXPECT_TRUE(linhas[0].contains(";PEDIDO (CX/FD);"));
     EXPECT_TRUE(linhas[1].contains(";2,5cx/fd;"));
     EXPECT_FALSE(p->modoCaixa);
@@ -288,7 +281,7 @@ TEST_F(OrderConfirmTest, CommaLayoutForThePremierOrigins)
         p->rows().setText(Grid::Flex1, 3, kDescricao, "AREIA, FINA");
         p->setModoCaixa(true);
         ASSERT_TRUE(p->ExportaPedidoFornecedor());
-        const QList<QByteArray> linhas = conteudo(p->arquivoFornecedor).split('\n');
+        const QList<QByteArray> linhas = fileContents(p->arquivoFornecedor).split('\n');
         if (c.virgula) {
             EXPECT_EQ(linhas[0], "COD FORNECEDOR,PEDIDO (UNIT)\r") << c.origem;
             EXPECT_EQ(linhas[1], ",30,AREIA  FINA,7893\r") << c.origem;

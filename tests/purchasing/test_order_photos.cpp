@@ -79,11 +79,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray leFoto(const QString& codBarra)
-    {
-        QFile f(arquivo(codBarra));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray leFoto(const QString& codBarra) { return fileContents(arquivo(codBarra)); }
     PictureBox* caixa() { return child<PictureBox>(tela.get(), "Picture1"); }
     QRgb ponto(int x, int y) { return caixa()->image().pixel(x, y) | 0xFF000000u; }
     QRgb centro() { return ponto(caixa()->innerWidth() / 2, caixa()->innerHeight() / 2); }

@@ -8,6 +8,12 @@
 
 namespace faunora::test {
 
+QByteArray fileContents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 TempProgramFolder::TempProgramFolder()
 {
     LocalDb::closeAll();

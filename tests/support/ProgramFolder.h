@@ -1,5 +1,7 @@
 #pragma once
-// A temporary program folder for one test: local files are created there and removed after.
+// A temporary program folder for one test: local files are created there and removed after; and
+// the bytes of a file a test reads back.
+#include <QByteArray>
 #include <QTemporaryDir>
 
 namespace faunora::test {
@@ -16,5 +18,8 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileContents(const QString& path);
 
 } // namespace faunora::test

@@ -39,11 +39,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    QByteArray readPhoto(const QString& barcode) const
-    {
-        QFile file(photoFile(barcode));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray readPhoto(const QString& barcode) const { return fileContents(photoFile(barcode)); }
 
     TempProgramFolder folder;
     HttpStub stub;

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <memory>
 
 namespace faunora {
 
@@ -13,6 +14,20 @@ namespace {
 
 // The keys as drawn: 1 to 9 in three rows, then erase, 0 and ENTRA.
 constexpr int kTeclasDoKeypad[4][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {kTeclaApaga, 0, kTeclaEntra}};
+
+void aplicaTecla(const AcoesDoKeypad& acoes, int index)
+{
+    if (acoes.antes)
+        acoes.antes();
+    if (index == kTeclaEntra) {
+        if (acoes.marcado())
+            acoes.avanca();
+    } else if (index == kTeclaApaga) {
+        acoes.apaga();
+    } else {
+        acoes.digito(index);
+    }
+}
 
 } // namespace
 
@@ -33,15 +48,24 @@ int teclaDoKeypad(const QKeyEvent* key)
     return isEnterKey(key) ? kTeclaAvanca : -1;
 }
 
-void addKeypadZones(QWidget* screen, const std::array<int, 3>& lefts, const std::array<int, 4>& tops, QSize size,
-                    std::function<void(int)> tecla)
+void addKeypad(QWidget* screen, const std::array<int, 3>& lefts, const std::array<int, 4>& tops, QSize size,
+               AcoesDoKeypad acoes)
 {
+    const auto shared = std::make_shared<const AcoesDoKeypad>(std::move(acoes));
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 3; ++column) {
             const int index = kTeclasDoKeypad[row][column];
             addTouchZone(screen, QStringLiteral("img_TECLA(%1)").arg(index),
-                         QRect(QPoint(lefts[column], tops[row]), size), [tecla, index] { tecla(index); });
+                         QRect(QPoint(lefts[column], tops[row]), size), [shared, index] { aplicaTecla(*shared, index); });
         }
+    installKeyPreview(screen, [shared](QKeyEvent* key) {
+        const int index = teclaDoKeypad(key);
+        if (index == kTeclaAvanca)
+            shared->avanca();
+        else if (index >= 0)
+            aplicaTecla(*shared, index);
+        return true;
+    });
 }
 
 QLabel* kioskLabel(QWidget* parent, const QString& name, const QRect& box, const QFont& font, const QString& style)

@@ -24,10 +24,22 @@ inline constexpr int kTeclaAvanca = 12;
 // -1 for any other key (the numeric pad's digits with Num Lock on among them).
 int teclaDoKeypad(const QKeyEvent* key);
 
-// Lays the twelve zones over the drawn keypad: the keys' lefts by column, tops by row and size;
-// each touch calls `tecla` with the key's index.
-void addKeypadZones(QWidget* screen, const std::array<int, 3>& lefts, const std::array<int, 4>& tops, QSize size,
-                    std::function<void(int)> tecla);
+// What a keypad screen does with its keys. ENTRA advances only while `marcado` holds; a physical Enter
+// advances whatever the mark. `antes`, when set, runs first for every keypad key, touched or typed (not
+// for a physical Enter).
+struct AcoesDoKeypad {
+    std::function<void(int)> digito;
+    std::function<void()> apaga;
+    std::function<void()> avanca;
+    std::function<bool()> marcado;
+    std::function<void()> antes;
+};
+
+// Lays the twelve zones over the drawn keypad (the keys' lefts by column, tops by row, and size) and
+// takes the physical keyboard's keys: every key reaches the window, the mapped ones act and the
+// others are ignored.
+void addKeypad(QWidget* screen, const std::array<int, 3>& lefts, const std::array<int, 4>& tops, QSize size,
+               AcoesDoKeypad acoes);
 
 // The marks of a complete entry: a check mark and a cross.
 inline const QString kMarcaConfere = QStringLiteral("✔");

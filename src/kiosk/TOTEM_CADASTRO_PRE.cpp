@@ -7,10 +7,8 @@
 #include "kiosk/KioskKeypad.h"
 #include "kiosk/SignUpSave.h"
 #include "platform/FontFaces.h"
-#include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace faunora {
@@ -29,7 +27,10 @@ TOTEM_CADASTRO_PRE::TOTEM_CADASTRO_PRE(QWidget* parent) : QDialog(parent)
 {
     makeKioskScreen(this, QStringLiteral("TOTEM_CADASTRO_PRE"), QStringLiteral(" "),
                     QStringLiteral(":/kiosk/TOTEM_CADASTRO_PRE.jpg"));
-    addKeypadZones(this, {714, 798, 882}, {294, 363, 432, 504}, QSize(76, 65), [this](int index) { tecla(index); });
+    // Every keypad key, touched or typed, hides the refusal; the advance itself does not.
+    addKeypad(this, {714, 798, 882}, {294, 363, 432, 504}, QSize(76, 65),
+              {[this](int valor) { digito(valor); }, [this] { apaga(); }, [this] { avanca(); },
+               [this] { return !m_marca->isHidden(); }, [this] { m_jaCadastrado->hide(); }});
     addTouchZone(this, QStringLiteral("img_AVANCA"), QRect(744, 633, 260, 108), [this] { avanca(); });
     addTouchZone(this, QStringLiteral("IMG_SAIR"), QRect(876, 6, 145, 145), [this] { reject(); });
 
@@ -43,33 +44,6 @@ TOTEM_CADASTRO_PRE::TOTEM_CADASTRO_PRE(QWidget* parent) : QDialog(parent)
                             QStringLiteral("color: white; background-color: rgb(255,0,0);"));
     m_jaCadastrado->setAlignment(Qt::AlignCenter);
     m_jaCadastrado->hide();
-    // Every key reaches the window: the mapped ones act, the others are ignored.
-    installKeyPreview(this, [this](QKeyEvent* key) {
-        teclaFisica(key);
-        return true;
-    });
-}
-
-void TOTEM_CADASTRO_PRE::teclaFisica(QKeyEvent* key)
-{
-    const int index = teclaDoKeypad(key);
-    if (index == kTeclaAvanca)
-        avanca();
-    else if (index >= 0)
-        tecla(index);
-}
-
-void TOTEM_CADASTRO_PRE::tecla(int index)
-{
-    m_jaCadastrado->hide();
-    if (index == kTeclaEntra) {
-        if (!m_marca->isHidden())
-            avanca();
-    } else if (index == kTeclaApaga) {
-        apaga();
-    } else {
-        digito(index);
-    }
 }
 
 void TOTEM_CADASTRO_PRE::digito(int valor)

@@ -4,10 +4,8 @@
 #include "kiosk/KioskKeypad.h"
 #include "kiosk/KioskKit.h"
 #include "platform/FontFaces.h"
-#include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace faunora {
@@ -30,7 +28,9 @@ bool mereceMarca(const QString& display)
 TOTEM_CELULAR::TOTEM_CELULAR(QWidget* parent) : QDialog(parent)
 {
     makeKioskScreen(this, QStringLiteral("TOTEM_CELULAR"), QStringLiteral(" "), QStringLiteral(":/kiosk/TOTEM_CELULAR.jpg"));
-    addKeypadZones(this, {347, 461, 575}, {351, 445, 541, 635}, QSize(106, 89), [this](int index) { tecla(index); });
+    addKeypad(this, {347, 461, 575}, {351, 445, 541, 635}, QSize(106, 89),
+              {[this](int valor) { digito(valor); }, [this] { apaga(); }, [this] { avanca(); },
+               [this] { return !m_marca->isHidden(); }, {}});
     findChild<QWidget*>(QStringLiteral("img_TECLA(2)"))->move(462, 351); // as the original form has it
     addTouchZone(this, QStringLiteral("img_AVANCA"), QRect(742, 634, 260, 108), [this] { avanca(); });
     addTouchZone(this, QStringLiteral("IMG_SAIR"), QRect(723, 9, 279, 140), [this] { reject(); });
@@ -40,32 +40,6 @@ TOTEM_CELULAR::TOTEM_CELULAR(QWidget* parent) : QDialog(parent)
     m_display->setText(kMascara);
     m_marca = addCheckMark(this, QRect(765, 223, 91, 85), QStringLiteral("rgb(0,192,0)"));
     m_marca->setText(kMarcaConfere);
-    // Every key reaches the window: the mapped ones act, the others are ignored.
-    installKeyPreview(this, [this](QKeyEvent* key) {
-        teclaFisica(key);
-        return true;
-    });
-}
-
-void TOTEM_CELULAR::teclaFisica(QKeyEvent* key)
-{
-    const int index = teclaDoKeypad(key);
-    if (index == kTeclaAvanca)
-        avanca();
-    else if (index >= 0)
-        tecla(index);
-}
-
-void TOTEM_CELULAR::tecla(int index)
-{
-    if (index == kTeclaEntra) {
-        if (!m_marca->isHidden())
-            avanca();
-    } else if (index == kTeclaApaga) {
-        apaga();
-    } else {
-        digito(index);
-    }
 }
 
 void TOTEM_CELULAR::digito(int valor)

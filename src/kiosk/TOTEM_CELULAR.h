@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QString>
 
-class QKeyEvent;
 class QLabel;
 
 namespace faunora {
@@ -20,8 +19,6 @@ public:
     static const QString kMascara;
 
 private:
-    void tecla(int index); // img_TECLA: 0 to 9 the digits, 10 erase, 11 ENTRA
-    void teclaFisica(QKeyEvent* key);
     void digito(int valor);
     void apaga();
     void avanca(); // img_AVANCA

@@ -205,4 +205,16 @@ protected:
     QStringList boxAnswers;   // the answers of the box that asks for another pet
 };
 
+// Tests on the pets step: the box that asks for another pet answers as the test says.
+class PetsStepTest : public CustomerFlowTest {
+protected:
+    void SetUp() override
+    {
+        CustomerFlowTest::SetUp();
+        if (IsSkipped())
+            return;
+        answerPetBoxes();
+    }
+};
+
 } // namespace faunora::test

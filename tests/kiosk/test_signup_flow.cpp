@@ -214,15 +214,8 @@ TEST_F(SignUpFlow_, AGatewayThatRefusesOrAnswersLateAndAMailServerThatIsDownStop
     }
 }
 
-class SignUpSaveOnScreen_ : public CustomerFlowTest {
+class SignUpSaveOnScreen_ : public PetsStepTest {
 protected:
-    void SetUp() override
-    {
-        CustomerFlowTest::SetUp();
-        if (IsSkipped())
-            return;
-        answerPetBoxes();
-    }
     // One pet entered, and the step ended by the box's "Não": the save is due 100 ms later.
     static void onePetAndNoMore(TOTEM_CADASTRO* s)
     {

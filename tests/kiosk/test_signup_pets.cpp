@@ -13,15 +13,8 @@ using namespace faunora::test;
 
 namespace {
 
-class SignUpPets_ : public CustomerFlowTest {
+class SignUpPets_ : public PetsStepTest {
 protected:
-    void SetUp() override
-    {
-        CustomerFlowTest::SetUp();
-        if (IsSkipped())
-            return;
-        answerPetBoxes();
-    }
     static QStringList breeds(TOTEM_CADASTRO* s)
     {
         QStringList names;

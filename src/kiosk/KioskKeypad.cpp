@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <memory>
 
 namespace faunora {
@@ -27,6 +28,21 @@ void aplicaTecla(const AcoesDoKeypad& acoes, int index)
     } else {
         acoes.digito(index);
     }
+}
+
+// The next screen opens once the key has been handled, and once for an Enter pressed twice in a hurry:
+// a modal screen opened inside the key's handling would start under a key still held down, and a
+// second Enter already queued would open a second one after it.
+void avancaDepoisDaTecla(QWidget* screen, const std::shared_ptr<const AcoesDoKeypad>& acoes,
+                         const std::shared_ptr<bool>& pendente)
+{
+    if (*pendente)
+        return;
+    *pendente = true;
+    QTimer::singleShot(0, screen, [acoes, pendente] {
+        *pendente = false;
+        acoes->avanca();
+    });
 }
 
 } // namespace
@@ -58,10 +74,11 @@ void addKeypad(QWidget* screen, const std::array<int, 3>& lefts, const std::arra
             addTouchZone(screen, QStringLiteral("img_TECLA(%1)").arg(index),
                          QRect(QPoint(lefts[column], tops[row]), size), [shared, index] { aplicaTecla(*shared, index); });
         }
-    installKeyPreview(screen, [shared](QKeyEvent* key) {
+    const auto pendente = std::make_shared<bool>(false);
+    installKeyPreview(screen, [shared, screen, pendente](QKeyEvent* key) {
         const int index = teclaDoKeypad(key);
         if (index == kTeclaAvanca)
-            shared->avanca();
+            avancaDepoisDaTecla(screen, shared, pendente);
         else if (index >= 0)
             aplicaTecla(*shared, index);
         return true;

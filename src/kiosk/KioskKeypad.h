@@ -2,7 +2,8 @@
 // The kiosk's numeric keypads (the CPF entry, the mobile-number opt-in): twelve touch zones
 // `img_TECLA(0)` to `img_TECLA(11)` over a keypad drawn as 1 to 9 in three rows, then the erase arrow,
 // 0 and ENTRA; a physical keyboard's digit keys and its numeric pad with Num Lock off type the same
-// digits, Backspace erases and Enter advances. The check mark beside the number box.
+// digits, Backspace erases and Enter advances (once the key has been handled). The check mark beside
+// the number box.
 #include <QRect>
 #include <QString>
 #include <array>

@@ -112,10 +112,12 @@ TEST_F(OptIn_, AVANCARAndEnterTakeAnyWholeNumberENTRAOnlyAMarkedOne)
         shown.clear();
         Parametro[12] = QStringLiteral("FIDELIDADE"); // a sign-up earlier in the run
         touch(QString::fromLatin1(c.number));
-        if (*c.how == '\n')
+        if (*c.how == '\n') {
             QTest::keyClick(screen.get(), Qt::Key_Return);
-        else
+            QCoreApplication::processEvents(); // the advance comes once the key has been handled
+        } else {
             touch(QString::fromLatin1(c.how));
+        }
         EXPECT_EQ(shown.contains("TOTEM_CELULAR_AREA"), c.opens) << c.number << " " << c.how;
         if (c.opens) {
             EXPECT_EQ(handedOver, QStringList{display() + "|"}) << c.number << " " << c.how;

@@ -44,6 +44,12 @@ protected:
             tap(screen.get(), name);
         }
     }
+    // A physical Enter, and what the screen does once the key has been handled.
+    void enter(bool keypad = false)
+    {
+        pressEnter(screen.get(), keypad);
+        QCoreApplication::processEvents();
+    }
     QString display() const { return child<QLabel>(screen.get(), "LBL_CELULAR")->text(); }
     QLabel* mark() const { return child<QLabel>(screen.get(), "lbl_check(0)"); }
     QLabel* message() const { return child<QLabel>(screen.get(), "lbl_jaCadastrado"); }
@@ -98,8 +104,8 @@ TEST_F(CpfEntry_, ANewValidCpfShowsTheCheckAndEachAdvanceOpensTheSignUpWithIt)
     EXPECT_TRUE(message()->isHidden());
     touch("A");
     touch("E");
-    pressEnter(screen.get());
-    pressEnter(screen.get(), true);
+    enter();
+    enter(true);
     EXPECT_EQ(shown, QStringList(4, "TOTEM_CADASTRO"));
     EXPECT_EQ(handedOver, QStringList(4, "529.982.247-25"));
     EXPECT_EQ(display(), "529.982.247-25"); // back from the sign-up, the screen is as it was
@@ -113,7 +119,7 @@ TEST_F(CpfEntry_, AKnownCpfIsRefusedAndQueuedForTheErpAgainEachTimeItIsCompleted
     EXPECT_EQ(message()->text(), "CPF Já Cadastrado");
     EXPECT_EQ(sincronia(kKnownCpf), "2000-01-01 00:01:01");
     touch("A");
-    pressEnter(screen.get());
+    enter();
     EXPECT_FALSE(message()->isHidden()); // the advance leaves the message alone; a keypad key hides it
     touch("E");
     EXPECT_TRUE(message()->isHidden());
@@ -146,7 +152,7 @@ TEST_F(CpfEntry_, APhysicalKeypadWorksWithNumLockOffAndIsIgnoredWithNumLockOn)
         QTest::keyClick(screen.get(), Qt::Key(Qt::Key_0 + d), Qt::KeypadModifier); // Num Lock on
     QTest::keyClick(screen.get(), Qt::Key_A);
     EXPECT_EQ(display(), "___.___.___-__");
-    pressEnter(screen.get());
+    enter();
     EXPECT_TRUE(shown.isEmpty());
 
     for (QChar c : kNewCpf.left(6))
@@ -156,10 +162,10 @@ TEST_F(CpfEntry_, APhysicalKeypadWorksWithNumLockOffAndIsIgnoredWithNumLockOn)
     EXPECT_EQ(display(), "529.982.247-25");
     QTest::keyClick(screen.get(), Qt::Key_Backspace);
     EXPECT_EQ(display(), "529.982.247-2");
-    pressEnter(screen.get());
+    enter();
     EXPECT_TRUE(shown.isEmpty());
     QTest::keyClick(screen.get(), Qt::Key_5);
-    pressEnter(screen.get(), true);
+    enter(true);
     EXPECT_EQ(shown, QStringList{"TOTEM_CADASTRO"});
 }
 
@@ -172,7 +178,7 @@ TEST_F(CpfEntry_, ACheckTheServerCannotAnswerLetsNobodyGoOn)
     ASSERT_EQ(ui.msgBoxes().size(), 1);
     EXPECT_TRUE(ui.lastPrompt().contains("O servidor central não respondeu")) << ui.lastPrompt().toStdString();
     touch("AE");
-    pressEnter(screen.get());
+    enter();
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(screen->isVisible());
 }

@@ -4,6 +4,7 @@
 #include "core/messaging/CampaignCoupons.h"
 #include "customer_flow_fixture.h"
 #include "kiosk/TOTEM.h"
+#include "kiosk/TOTEM_CADASTRO_PRE.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -212,6 +213,28 @@ TEST_F(SignUpFlow_, AGatewayThatRefusesOrAnswersLateAndAMailServerThatIsDownStop
         EXPECT_EQ(shown.count("TOTEM_CELULAR_AREA"), 1);
         shown.clear();
     }
+}
+
+// A customer at a keypad fixed to the kiosk advances with its Enter key (pressed twice in a hurry):
+// one sign-up opens, and on it a refused field takes the focus as after a touch on AVANÇAR.
+TEST_F(SignUpFlow_, AnEnterOnTheKeypadOpensOneSignUpThatStillMovesTheFocus)
+{
+    showForReal();
+    QString focusAfterRefusal;
+    walk({{"TOTEM_CADASTRO", [&](QWidget* s) {
+               tap(s, "TXT_EMAIL");
+               tap(s, "Image1"); // a name of one word: refused
+               focusAfterRefusal = focusedName(s);
+               tap(s, "Image9");
+           }}});
+    TOTEM_CADASTRO_PRE pre;
+    showActive(&pre);
+    cpfKeys(&pre, "52998224725");
+    pressEnter(&pre);
+    pressEnter(&pre, true);
+    ASSERT_TRUE(flowEnds(1));
+    EXPECT_EQ(focusAfterRefusal, "TXT_NOME");
+    EXPECT_EQ(shown.count("TOTEM_CADASTRO"), 1);
 }
 
 class SignUpSaveOnScreen_ : public PetsStepTest {

@@ -138,12 +138,9 @@ void gravaClientesDoParceiro(const QList<ClienteDoParceiro>& clientes)
     }
     Transaction transacao(db);
     // A CNPJ already there keeps its row as it is.
-    inChunks(linhas, kLinhasPorBlocoParceiro, [&](qsizetype n, const QVariantList& valores) {
-        db.execute(QStringLiteral("INSERT INTO clientesVERDALIA (CNPJ, RAZAOSOCIAL, CLASSIFICADOR) VALUES %1"
-                                  " ON DUPLICATE KEY UPDATE CNPJ = CNPJ")
-                       .arg(placeholders(n, QStringLiteral("(?, ?, ?)"))),
-                   valores);
-    });
+    insertInChunks(db, QStringLiteral("INSERT INTO clientesVERDALIA (CNPJ, RAZAOSOCIAL, CLASSIFICADOR) VALUES %1"
+                                      " ON DUPLICATE KEY UPDATE CNPJ = CNPJ"),
+                   linhas, kLinhasPorBlocoParceiro);
     transacao.commit();
 }
 
@@ -171,12 +168,9 @@ int ImportaGiroParceiro(const QDate& hoje, const ProgressoParceiro& progresso)
         linhasDoParceiro(db, vendas, QStringLiteral("giroLoja"), QStringLiteral("quantidade"), {mes, kLojaParceira});
     Transaction transacao(db);
     // Products that share a row (code 0, or one barcode) leave the figure of the last one written.
-    inChunks(linhas, kLinhasPorBlocoParceiro, [&](qsizetype n, const QVariantList& valores) {
-        db.execute(QStringLiteral("INSERT INTO giroLoja (idProduto, quantidade, mes, loja) VALUES %1"
-                                  " ON DUPLICATE KEY UPDATE quantidade = VALUES(quantidade)")
-                       .arg(placeholders(n, QStringLiteral("(?, ?, ?, ?)"))),
-                   valores);
-    });
+    insertInChunks(db, QStringLiteral("INSERT INTO giroLoja (idProduto, quantidade, mes, loja) VALUES %1"
+                                      " ON DUPLICATE KEY UPDATE quantidade = VALUES(quantidade)"),
+                   linhas, kLinhasPorBlocoParceiro);
     transacao.commit();
     return int(linhas.size());
 }
@@ -191,12 +185,9 @@ int ImportaEstoqueParceiro(const ProgressoParceiro& progresso)
         linhasDoParceiro(db, estoque, QStringLiteral("estoqueLojas"), QStringLiteral("estoque"), {kLojaParceira});
     Transaction transacao(db);
     db.execute(QStringLiteral("UPDATE estoqueLojas SET estoque = 0 WHERE nomeLoja = ?"), {kLojaParceira});
-    inChunks(linhas, kLinhasPorBlocoParceiro, [&](qsizetype n, const QVariantList& valores) {
-        db.execute(QStringLiteral("INSERT INTO estoqueLojas (codigo, estoque, nomeLoja) VALUES %1"
-                                  " ON DUPLICATE KEY UPDATE estoque = VALUES(estoque)")
-                       .arg(placeholders(n, QStringLiteral("(?, ?, ?)"))),
-                   valores);
-    });
+    insertInChunks(db, QStringLiteral("INSERT INTO estoqueLojas (codigo, estoque, nomeLoja) VALUES %1"
+                                      " ON DUPLICATE KEY UPDATE estoque = VALUES(estoque)"),
+                   linhas, kLinhasPorBlocoParceiro);
     transacao.commit();
     return int(linhas.size());
 }

@@ -45,4 +45,10 @@ void inChunks(const QList<QVariantList>& rows, qsizetype size,
     }
 }
 
+void insertInChunks(SqlSession& db, const QString& sql, const QList<QVariantList>& rows, qsizetype size)
+{
+    const QString row = u'(' + placeholders(rows.value(0).size()) + u')';
+    inChunks(rows, size, [&](qsizetype count, const QVariantList& values) { db.execute(sql.arg(placeholders(count, row)), values); });
+}
+
 } // namespace faunora

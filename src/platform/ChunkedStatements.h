@@ -28,4 +28,9 @@ QString valuesTable(const QStringList& columns, qsizetype rows);
 void inChunks(const QList<QVariantList>& rows, qsizetype size,
               const std::function<void(qsizetype count, const QVariantList& values)>& chunk);
 
+// A multi-row INSERT in chunks of at most `size` rows: `sql` runs once per chunk, its "%1" replaced by
+// the chunk's rows as "(?, ?), (?, ?)" (as many "?" a row as the first row has values). Nothing for no
+// rows.
+void insertInChunks(SqlSession& db, const QString& sql, const QList<QVariantList>& rows, qsizetype size);
+
 } // namespace faunora

@@ -94,12 +94,9 @@ void grava(const QString& numeroLive, const QList<std::pair<int, double>>& estoq
     CentralDb db = dbProdutos();
     Transaction t(db);
     db.execute(QStringLiteral("UPDATE estoqueLojas SET estoque = 0 WHERE nomeLoja = ?"), {numeroLive});
-    inChunks(linhas, kLinhasPorInsert, [&](qsizetype quantas, const QVariantList& valores) {
-        db.execute(QStringLiteral("INSERT INTO estoqueLojas (nomeLoja, codigo, estoque) VALUES %1"
-                                  " ON DUPLICATE KEY UPDATE estoque = VALUES(estoque)")
-                       .arg(placeholders(quantas, QStringLiteral("(?, ?, ?)"))),
-                   valores);
-    });
+    insertInChunks(db, QStringLiteral("INSERT INTO estoqueLojas (nomeLoja, codigo, estoque) VALUES %1"
+                                      " ON DUPLICATE KEY UPDATE estoque = VALUES(estoque)"),
+                   linhas, kLinhasPorInsert);
     t.commit();
 }
 

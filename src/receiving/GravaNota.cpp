@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "core/routines/FieldCheck.h"
 #include "core/screens/RefusedInput.h"
+#include "platform/ChunkedStatements.h"
 #include "platform/Clock.h"
 #include "platform/NamedLock.h"
 #include "platform/ProgramPaths.h"
@@ -119,20 +120,16 @@ void insereLinhas(SqlSession& db, const QList<QVariantList>& linhas)
     QStringList nomes;
     for (const ColunaRegistro& c : colunasRegistro())
         nomes << QString::fromLatin1(c.nome);
-    const QString linha = u'(' + placeholders(nomes.size()) + u')';
-    porPartes(linhas, 500, [&](qsizetype quantas, const QVariantList& valores) {
-        db.execute(QStringLiteral("INSERT INTO nfeRecebida (%1) VALUES %2").arg(nomes.join(u','), placeholders(quantas, linha)),
-                   valores);
-    });
+    insertInChunks(db, QStringLiteral("INSERT INTO nfeRecebida (") + nomes.join(u',') + QStringLiteral(") VALUES %1"), linhas, 500);
 }
 
 void marcaEntregas(SqlSession& db, const QList<QVariantList>& linhas)
 {
     const QStringList colunas = {QStringLiteral("id"), QStringLiteral("nota"), QStringLiteral("entregue")};
-    porPartes(linhas, 400, [&](qsizetype quantas, const QVariantList& valores) {
+    inChunks(linhas, 400, [&](qsizetype quantas, const QVariantList& valores) {
         db.execute(QStringLiteral("UPDATE TelaPedido t JOIN (%1) e ON t.id = e.id"
                                   " SET t.numeroNotaRecebida = e.nota, t.entregue = e.entregue")
-                       .arg(tabelaDeValores(colunas, quantas)),
+                       .arg(valuesTable(colunas, quantas)),
                    valores);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Statements over many grid rows at once: the rows' values travel as a small table of bound values
-// joined with the central tables, so an invoice costs a few statements, not a few per item.
+// joined with the central tables, so an invoice costs a few statements, not a few per item (the
+// chunks and the tables of values: platform/ChunkedStatements.h).
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -10,14 +11,6 @@
 namespace faunora {
 
 class SqlSession;
-
-// "SELECT ? AS a, ? AS b UNION ALL SELECT ?, ? ..." for `linhas` rows of the named columns.
-QString tabelaDeValores(const QStringList& colunas, qsizetype linhas);
-
-// Hands the rows to `parte` in chunks of at most `tamanho`: each call gets the chunk's row count and
-// its values in order, row after row. Nothing for no rows.
-void porPartes(const QList<QVariantList>& linhas, qsizetype tamanho,
-               const std::function<void(qsizetype quantas, const QVariantList& valores)>& parte);
 
 // Runs `sql`, whose "%1" stands for the table of values, once per chunk of `linhas` (each row the
 // values of `colunas` in order), binding a chunk's values and then `depois`, and hands every row of

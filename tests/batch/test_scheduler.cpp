@@ -14,6 +14,7 @@
 #include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -87,12 +88,7 @@ void clica(QWidget* w, QEvent::Type tipo = QEvent::MouseButtonPress)
         QApplication::sendEvent(w, &duplo);
         return;
     }
-    QMouseEvent aperta(QEvent::MouseButtonPress, centro, w->mapToGlobal(centro), Qt::LeftButton, Qt::LeftButton,
-                       Qt::NoModifier);
-    QMouseEvent solta(QEvent::MouseButtonRelease, centro, w->mapToGlobal(centro), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &aperta);
-    QApplication::sendEvent(w, &solta);
+    pressAndReleaseOn(w);
 }
 
 class SchedulerWindow : public CoreDbTest {

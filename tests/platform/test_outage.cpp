@@ -5,11 +5,11 @@
 #include "platform/Failure.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QTimerEvent>
 #include <gtest/gtest.h>
@@ -34,16 +34,7 @@ void tickOf(QTimer& timer)
 }
 
 // A click as the mouse gives it: press and release through the application object.
-void clickDuringOutage(QWidget* w)
-{
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
-}
+void clickDuringOutage(QWidget* w) { pressAndReleaseOn(w, QPointF(2, 2)); }
 
 struct OutagePrinter : UiResponder {
     int msgBox(const MsgBoxCall& c) override

@@ -10,6 +10,7 @@
 #include "support/Controls.h"
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -24,14 +25,7 @@
 namespace faunora::test {
 
 // A press and a release of the left button at the point, as a person clicks.
-inline void clique(QWidget* alvo, QPoint ponto)
-{
-    const QPointF local(ponto), global(alvo->mapToGlobal(ponto));
-    QMouseEvent aperta(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(alvo, &aperta);
-    QMouseEvent solta(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(alvo, &solta);
-}
+inline void clique(QWidget* alvo, QPoint ponto) { pressAndReleaseOn(alvo, QPointF(ponto)); }
 
 inline const char* const kInvoiceScreenSettings[] = {"FAUNORA_NFE_BUYER_PHONE_1", "FAUNORA_NFE_BUYER_PHONE_2", "FAUNORA_WEB_HOST",
                                  "FAUNORA_NFE_SKIP_RECIPIENT_CNPJ", "FAUNORA_NFE_SKIP_ISSUER_ROOT_1"};

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace faunora::test {
 
@@ -61,15 +61,15 @@ inline void pressReturnIn(QLineEdit* box)
     QApplication::sendEvent(box, &press);
 }
 
-// The left button pressed and released at the button's centre.
-inline void pressAndReleaseOn(QPushButton* button)
+// The left button pressed and released at `at` of the widget (its centre when no point is given).
+inline void pressAndReleaseOn(QWidget* target, std::optional<QPointF> at = std::nullopt)
 {
-    const QPointF at = QRectF(button->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QApplication::sendEvent(button, &release);
+    const QPointF local = at.value_or(QRectF(target->rect()).center());
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
 }
 
 // What a person types into a modal window (a prompt, a dialog) once it shows: `act` gets the window

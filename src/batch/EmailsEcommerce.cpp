@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
+#include "platform/ChunkedStatements.h"
 #include "platform/Settings.h"
 
 #include <QSqlQuery>
@@ -58,23 +59,12 @@ bool contemTodos(const QString& texto, std::initializer_list<const char*> partes
 // joined on the key.
 void atualizaLinhas(SqlSession& db, const QStringList& colunas, const QString& conjunto, const QList<QVariantList>& linhas)
 {
-    QString primeira = QStringLiteral("SELECT ? AS id");
-    for (const QString& c : colunas)
-        primeira += QStringLiteral(", ? AS ") + c;
-    const QString seguinte = QStringLiteral(" UNION ALL SELECT ") + placeholders(colunas.size() + 1);
-    for (qsizetype inicio = 0; inicio < linhas.size(); inicio += kLinhasPorComando) {
-        const QList<QVariantList> parte = linhas.mid(inicio, kLinhasPorComando);
-        QString tabela = primeira;
-        QVariantList valores;
-        for (qsizetype i = 0; i < parte.size(); ++i) {
-            if (i > 0)
-                tabela += seguinte;
-            valores += parte[i];
-        }
-        db.execute(QStringLiteral("UPDATE eCommerceOpa e JOIN (") + tabela + QStringLiteral(") v ON e.idOpa = v.id SET ")
+    const QStringList nomes = QStringList{QStringLiteral("id")} + colunas;
+    inChunks(linhas, kLinhasPorComando, [&](qsizetype quantas, const QVariantList& valores) {
+        db.execute(QStringLiteral("UPDATE eCommerceOpa e JOIN (%1) v ON e.idOpa = v.id SET ").arg(valuesTable(nomes, quantas))
                        + conjunto,
                    valores);
-    }
+    });
 }
 
 // Every row of the orders named gets the delivery state. An empty number names no order: it would
@@ -83,15 +73,13 @@ void marcaPedidos(SqlSession& db, QStringList numeros, int entregue)
 {
     numeros.removeAll(QString());
     numeros.removeDuplicates();
-    for (qsizetype inicio = 0; inicio < numeros.size(); inicio += kLinhasPorComando) {
-        const QStringList parte = numeros.mid(inicio, kLinhasPorComando);
-        QVariantList valores{entregue};
-        for (const QString& n : parte)
-            valores << n;
-        db.execute(QStringLiteral("UPDATE eCommerceOpa SET entregue = ? WHERE numeroPedido IN (")
-                       + placeholders(parte.size()) + u')',
-                   valores);
-    }
+    QList<QVariantList> pedidos;
+    for (const QString& n : numeros)
+        pedidos << QVariantList{n};
+    inChunks(pedidos, kLinhasPorComando, [&](qsizetype quantos, const QVariantList& valores) {
+        db.execute(QStringLiteral("UPDATE eCommerceOpa SET entregue = ? WHERE numeroPedido IN (%1)").arg(placeholders(quantos)),
+                   QVariantList{entregue} + valores);
+    });
 }
 
 // Pass 1: the payment mail carries the order's number, amounts and store.

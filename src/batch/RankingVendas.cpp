@@ -44,16 +44,15 @@ void gravaPosicoes(SqlSession& db, const QList<PosicoesNoRanking>& posicoes)
     db.execute(QStringLiteral("UPDATE produtos SET rankQTD = ?, rankVALOR = ?, DataModificacao = DataModificacao"
                               " WHERE codigo > 1 AND (rankQTD <> ? OR rankVALOR <> ?)"),
                {kSemVenda, kSemVenda, kSemVenda, kSemVenda});
-    for (qsizetype inicio = 0; inicio < posicoes.size(); inicio += kPosicoesPorBloco) {
-        const qsizetype n = std::min<qsizetype>(kPosicoesPorBloco, posicoes.size() - inicio);
-        QVariantList valores;
-        for (qsizetype i = inicio; i < inicio + n; ++i)
-            valores << posicoes[i].codigo << posicoes[i].porQuantidade << posicoes[i].porValor;
+    QList<QVariantList> linhas;
+    for (const PosicoesNoRanking& p : posicoes)
+        linhas << QVariantList{p.codigo, p.porQuantidade, p.porValor};
+    inChunks(linhas, kPosicoesPorBloco, [&db](qsizetype n, const QVariantList& valores) {
         db.execute(QStringLiteral("UPDATE produtos p JOIN (%1) r ON p.codigo = r.codigo SET p.rankQTD = r.qtd,"
                                   " p.rankVALOR = r.valor, p.DataModificacao = p.DataModificacao")
                        .arg(valuesTable({QStringLiteral("codigo"), QStringLiteral("qtd"), QStringLiteral("valor")}, n)),
                    valores);
-    }
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "batch/ErpFirebird.h"
 
+#include "batch/LegendaDoProgresso.h"
 #include "batch/ProdutosLocais.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"

@@ -1,5 +1,6 @@
 #include "batch/Firebird_GESTAO.h"
 
+#include "batch/LegendaDoProgresso.h"
 #include "batch/SincroniaParceiro.h"
 #include "core/screens/EventHook.h"
 #include "core/startup/EndRun.h"
@@ -28,7 +29,7 @@ void Firebird_GESTAO::sincroniza()
 {
     if (std::exchange(m_sincronizado, true))
         return;
-    const auto legenda = [this](const QString& texto) { setWindowTitle(texto); };
+    const auto legenda = progressoNaLegenda(this);
     const QDate hoje = Hoje();
     writeRunLog(QStringLiteral("Parceiro: %1 clientes novos lidos").arg(ImportaClientesParceiro(hoje, legenda)));
     writeRunLog(QStringLiteral("Parceiro: vendas do mês de %1 produtos gravadas").arg(ImportaGiroParceiro(hoje, legenda)));

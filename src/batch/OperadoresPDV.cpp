@@ -1,5 +1,6 @@
 #include "batch/OperadoresPDV.h"
 
+#include "batch/LegendaDoProgresso.h"
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
 #include "core/routines/ErpTables.h"
@@ -11,7 +12,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QWidget>
 
 namespace faunora {
 
@@ -160,10 +160,7 @@ void SobeOperadoresPDV(QWidget* janelaDoLote)
     const QString caminho = tabelaDoErp(QStringLiteral("oper"));
     const QList<QVariantList> operadores = operadoresDoErp(leTabelaDbf(caminho, camposDoOperador()));
     CentralDb db = dbClientes();
-    const int gravados = gravaOperadores(db, operadores, [janelaDoLote](const QString& nome) {
-        if (janelaDoLote)
-            janelaDoLote->setWindowTitle(nome);
-    });
+    const int gravados = gravaOperadores(db, operadores, progressoNaLegenda(janelaDoLote));
     writeRunLog(QStringLiteral("Operadores do ERP (%1): %2 com CPF, %3 copiados").arg(caminho).arg(operadores.size()).arg(gravados));
 }
 

@@ -1,5 +1,6 @@
 #include "batch/Prcadast.h"
 
+#include "batch/LegendaDoProgresso.h"
 #include "batch/ProdutosLocais.h"
 #include "core/routines/DecimalText.h"
 #include "core/routines/ErpTables.h"

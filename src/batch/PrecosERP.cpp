@@ -1,5 +1,6 @@
 #include "batch/PrecosERP.h"
 
+#include "batch/LegendaDoProgresso.h"
 #include "batch/OperadoresPDV.h"
 #include "core/ProcessContext.h"
 #include "core/routines/ErpTables.h"
@@ -13,7 +14,6 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
-#include <QWidget>
 
 namespace faunora {
 
@@ -184,15 +184,11 @@ int AplicaPrecosLog()
 
 void AtualizaPrecosERP(QWidget* janelaDoLote)
 {
-    const auto legenda = [janelaDoLote](const QString& texto) {
-        if (janelaDoLote)
-            janelaDoLote->setWindowTitle(texto);
-    };
     const QString caminho = tabelaDoErp(QStringLiteral("produto"));
     const QList<PrecoErp> precos =
         precosDoErp(leTabelaDbf(caminho, {QStringLiteral("CODIGO"), QStringLiteral("PRECO"), QStringLiteral("TRIBUT")}));
     CentralDb db = dbProdutos();
-    const ResultadoPrecosErp r = gravaPrecosDoErp(db, precos, legenda);
+    const ResultadoPrecosErp r = gravaPrecosDoErp(db, precos, progressoNaLegenda(janelaDoLote));
     writeRunLog(QStringLiteral("Preços do ERP (%1): %2 registros, %3 produtos gravados, %4 códigos desconhecidos, %5 recusados")
                     .arg(caminho).arg(precos.size()).arg(r.gravados).arg(r.desconhecidos).arg(r.recusados));
     writeRunLog(QStringLiteral("Classes agendadas aplicadas: %1").arg(AplicaPrecosLog()));

@@ -4,17 +4,10 @@
 #include "core/routines/ErpTables.h"
 
 #include <QDateTime>
-#include <QWidget>
 
 namespace faunora {
 
 ProdutosLocais::ProdutosLocais() : LocalDb(QStringLiteral("PRODUTOS")) { completeFromScript(); }
-
-void mostraNaLegenda(QWidget* janelaDoLote, const QString& texto)
-{
-    if (janelaDoLote)
-        janelaDoLote->setWindowTitle(texto);
-}
 
 std::optional<double> numeroLido(const QVariant& valor, bool* invalido)
 {

@@ -1,15 +1,13 @@
 #pragma once
 // What the legacy loaders of the local product file share: the file PRODUTOS opened with its tables
-// and columns completed (a store's file may predate them), the progress line of the batch window,
-// and the reading of numbers, texts and dates that come from the ERP's tables or the local file.
+// and columns completed (a store's file may predate them), and the reading of numbers, texts and
+// dates that come from the ERP's tables or the local file.
 #include "platform/LocalDb.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
 #include <optional>
-
-class QWidget;
 
 namespace faunora {
 
@@ -19,9 +17,6 @@ class ProdutosLocais : public LocalDb {
 public:
     ProdutosLocais();
 };
-
-// Writes `texto` as the caption of the batch window (nothing without one).
-void mostraNaLegenda(QWidget* janelaDoLote, const QString& texto);
 
 // A number of a table or a database: a number as it is, a logical as 1 or 0, a text read the pt-BR
 // way (readNumberBR: "12,5" and "12.5" are 12.5). Nothing for a NULL or a blank text; `invalido` is

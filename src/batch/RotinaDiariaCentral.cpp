@@ -3,6 +3,7 @@
 #include "batch/CopiaProdutos.h"
 #include "batch/CuponsDuplicados.h"
 #include "batch/GiroMensal.h"
+#include "batch/LegendaDoProgresso.h"
 #include "batch/RankingVendas.h"
 #include "core/CommandLine.h"
 #include "platform/Clock.h"
@@ -68,10 +69,7 @@ void RotinaDiariaCentral(QWidget* janelaDoLote)
     const PeriodoDoGiro periodo = reprocessa ? periodoDoMes(perguntaMesDoGiro()) : periodoDoMesCorrente(hoje);
     removeDuplicados(janelaDoLote);
 
-    const int figuras = atualizaGiroLoja(periodo, [janelaDoLote](const QString& legenda) {
-        if (janelaDoLote)
-            janelaDoLote->setWindowTitle(legenda);
-    });
+    const int figuras = atualizaGiroLoja(periodo, progressoNaLegenda(janelaDoLote));
     writeRunLog(QStringLiteral("Rotina diária: giroLoja desde %1: %2 figuras gravadas")
                     .arg(periodo.inicio.toString(QStringLiteral("yyyy-MM-dd")))
                     .arg(figuras));

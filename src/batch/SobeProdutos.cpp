@@ -1,5 +1,6 @@
 #include "batch/SobeProdutos.h"
 
+#include "batch/LegendaDoProgresso.h"
 #include "batch/ProdutosLocais.h"
 #include "core/ProcessContext.h"
 #include "core/routines/ErpTables.h"

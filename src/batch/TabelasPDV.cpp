@@ -1,5 +1,6 @@
 #include "batch/TabelasPDV.h"
 
+#include "batch/LegendaDoProgresso.h"
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
 #include "core/routines/ErpTables.h"
@@ -9,7 +10,6 @@
 #include "platform/Settings.h"
 #include "platform/SqlSession.h"
 
-#include <QWidget>
 
 namespace faunora {
 
@@ -141,18 +141,12 @@ void SobeTabelasPDV(QWidget* janelaDoLote)
     const QList<QVariantList> produtos = produtosDoPdv(leTabelaDbf(produto, colunasProdutoPdv()));
     const QList<QVariantList> clientesDoTill =
         clientesDoPdv(leTabelaDbf(clientes, {QStringLiteral("CPF"), QStringLiteral("ATIVIDADE")}));
-    const auto legenda = [janelaDoLote](const QString& prefixo) {
-        return [janelaDoLote, prefixo](const QString& chave) {
-            if (janelaDoLote)
-                janelaDoLote->setWindowTitle(prefixo + chave);
-        };
-    };
     CentralDb dbP = dbProdutos();
     const int p = substituiLinhasDoPdv(dbP, QStringLiteral("produtosPDV"), colunasProdutoPdv(), numLoja, *pdv, produtos,
-                                       legenda(QStringLiteral("Produto ")));
+                                       progressoNaLegenda(janelaDoLote, QStringLiteral("Produto ")));
     CentralDb dbC = dbClientes();
     const int c = substituiLinhasDoPdv(dbC, QStringLiteral("clientesPDV"), colunasClientePdv(), numLoja, *pdv, clientesDoTill,
-                                       legenda(QStringLiteral("Cliente ")));
+                                       progressoNaLegenda(janelaDoLote, QStringLiteral("Cliente ")));
     writeRunLog(QStringLiteral("Tabelas do PDV %1 da loja %2 copiadas: %3 produtos (%4), %5 clientes (%6)")
                     .arg(*pdv).arg(numLoja).arg(p).arg(produto).arg(c).arg(clientes));
 }

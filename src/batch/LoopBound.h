@@ -19,10 +19,6 @@ public:
     // Why another() said no, for the run log ("50 passagens", "60 minutos"); empty before.
     const QString& reached() const { return m_reached; }
 
-    int passes() const { return m_passes; }
-    int maxPasses() const { return m_maxPasses; }
-    int maxMinutes() const { return m_maxMinutes; }
-
 private:
     int m_maxPasses;
     int m_maxMinutes;

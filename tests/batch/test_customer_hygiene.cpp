@@ -78,11 +78,7 @@ protected:
         execClientes(QStringLiteral("INSERT INTO clientes (%1) VALUES (%2)").arg(nomes.join(u','), placeholders(nomes.size())),
                      valores);
     }
-    QString log() const
-    {
-        QFile f(home.filePath("run.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString log() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
 
     TempProgramFolder home;
 };

@@ -16,7 +16,6 @@
 #include "support/ProgramFolder.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -76,11 +75,7 @@ protected:
     {
         return rowsProdutos("SELECT tratado FROM faunoradb4.eCommerceOpa WHERE idOpa = 1") == QStringList{"1"};
     }
-    QString log() const
-    {
-        QFile f(home.filePath("run.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString log() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
 
     TempProgramFolder home;
     QStringList ran;

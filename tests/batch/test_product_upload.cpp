@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -82,11 +81,7 @@ protected:
     {
         LocalDb("PRODUTOS").execute(QString("INSERT INTO PRCADAST (%1) VALUES (%2)").arg(colunas, placeholders(valores.size())), valores);
     }
-    QString log() const
-    {
-        QFile f(home.filePath("run.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString log() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
     static std::string codigos(const char* tabela = "produtos", const char* chave = "codigo")
     {
         return rowsProdutos(QString("SELECT %1 FROM %2 ORDER BY %1").arg(chave, tabela)).join(',').toStdString();

@@ -277,16 +277,8 @@ protected:
         execProdutos("INSERT INTO Precos (CodigoProduto, InicioVigencia, Preco, DataModificacao, DataSincronia)"
                      " VALUES (1, ?, 9.9, NOW(), ?)", {inicio, sincronia});
     }
-    int runsNoted() const
-    {
-        QFile f(home.filePath("pasta do conector/runs.txt"));
-        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
-    }
-    QString log() const
-    {
-        QFile f(home.filePath("run.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    int runsNoted() const { return int(fileContents(home.filePath("pasta do conector/runs.txt")).count('\n')); }
+    QString log() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
 
     TempProgramFolder home;
     QString socket;

@@ -1,7 +1,6 @@
 #include "kiosk/TOTEM_CADASTRO.h"
 
 #include "core/ProcessContext.h"
-#include "core/screens/ScreenParts.h"
 #include "core/messaging/CampaignCoupons.h"
 #include "core/screens/RefusedInput.h"
 #include "kiosk/KioskFlow.h"
@@ -19,7 +18,6 @@
 #include "platform/ScreenRegistry.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -59,11 +57,8 @@ void TOTEM_CADASTRO::buildPasso1()
 {
     m_frame1 = new SignUpPersonalData(this);
     m_frame1->setGeometry(kLugarDosPassos);
-    TouchZone* avanca = addTouchZone(m_frame1, QStringLiteral("Image1"), QRect(756, 258, 224, 76), [this] { avancaDoPasso1(); });
-    QLabel* face = makeLabel(avanca, QString());
-    face->setPixmap(QPixmap(QStringLiteral(":/kiosk/AVANCAR.png")));
-    face->setGeometry(avanca->rect());
-    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    addPictureButton(m_frame1, QStringLiteral("Image1"), QRect(756, 258, 224, 76), QStringLiteral(":/kiosk/AVANCAR.png"),
+                     [this] { avancaDoPasso1(); });
     connect(m_frame1, &SignUpPersonalData::enterNoEmail, this, &TOTEM_CADASTRO::avancaDoPasso1);
 }
 

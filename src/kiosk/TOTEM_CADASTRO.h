@@ -16,7 +16,6 @@ namespace faunora {
 class SignUpKeyboard;
 class SignUpPersonalData;
 class SignUpPets;
-class TouchZone;
 struct FichaDoCadastro;
 
 class TOTEM_CADASTRO : public QDialog {

@@ -85,6 +85,32 @@ void addKeypad(QWidget* screen, const std::array<int, 3>& lefts, const std::arra
     });
 }
 
+QString mostraNaMascara(const QString& mascara, const QString& digitos)
+{
+    if (digitos.isEmpty())
+        return mascara;
+    QString mostrado;
+    qsizetype proximo = 0;
+    for (const QChar c : mascara) {
+        if (c != u'_')
+            mostrado += c;
+        else if (proximo < digitos.size())
+            mostrado += digitos.at(proximo++);
+        else
+            break;
+    }
+    return mostrado;
+}
+
+QString digitosMostrados(const QString& mostrado)
+{
+    QString digitos;
+    for (const QChar c : mostrado)
+        if (c >= u'0' && c <= u'9')
+            digitos += c;
+    return digitos;
+}
+
 QLabel* kioskLabel(QWidget* parent, const QString& name, const QRect& box, const QFont& font, const QString& style)
 {
     QLabel* label = makeLabel(parent, QString(), name);

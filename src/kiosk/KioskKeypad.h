@@ -42,6 +42,13 @@ struct AcoesDoKeypad {
 void addKeypad(QWidget* screen, const std::array<int, 3>& lefts, const std::array<int, 4>& tops, QSize size,
                AcoesDoKeypad acoes);
 
+// A number typed on a keypad as its box shows it: each of `digitos` in a "_" of `mascara`, in order,
+// with the punctuation that follows the last one ("123." for three digits of "___.___.___-__"); the
+// mask itself while none is typed. Digits past the mask's last "_" are left out.
+QString mostraNaMascara(const QString& mascara, const QString& digitos);
+// The digits a keypad's box shows (none while it shows its mask).
+QString digitosMostrados(const QString& mostrado);
+
 // The marks of a complete entry: a check mark and a cross.
 inline const QString kMarcaConfere = QStringLiteral("✔");
 inline const QString kMarcaRecusa = QStringLiteral("✘");

@@ -19,7 +19,7 @@ const QString TOTEM_CADASTRO_PRE::kMarcaRecusado = kMarcaRecusa;
 
 namespace {
 
-constexpr int kCpfCompleto = 14;
+constexpr int kDigitosDoCpf = 11;
 
 } // namespace
 
@@ -48,16 +48,12 @@ TOTEM_CADASTRO_PRE::TOTEM_CADASTRO_PRE(QWidget* parent) : QDialog(parent)
 
 void TOTEM_CADASTRO_PRE::digito(int valor)
 {
-    QString display = m_display->text();
-    if (display != kMascara && display.size() >= kCpfCompleto)
+    QString digitos = digitosMostrados(m_display->text());
+    if (digitos.size() >= kDigitosDoCpf)
         return;
-    display = (display == kMascara ? QString() : display) + QString::number(valor);
-    if (display.size() == 3 || display.size() == 7)
-        display += QLatin1Char('.');
-    else if (display.size() == 11)
-        display += QLatin1Char('-');
-    m_display->setText(display);
-    if (display.size() == kCpfCompleto) {
+    digitos += QString::number(valor);
+    m_display->setText(mostraNaMascara(kMascara, digitos));
+    if (digitos.size() == kDigitosDoCpf) {
         // No mark of an earlier CPF stays while this one is checked: a check the server cannot answer
         // leaves the entry where the advance refuses it.
         m_marca->setText(QString());
@@ -69,15 +65,11 @@ void TOTEM_CADASTRO_PRE::digito(int valor)
 // A punctuation mark goes together with the digit before it.
 void TOTEM_CADASTRO_PRE::apaga()
 {
-    QString display = m_display->text();
-    if (display == kMascara)
+    QString digitos = digitosMostrados(m_display->text());
+    if (digitos.isEmpty())
         return;
-    const qsizetype tamanho = display.size();
-    if (tamanho == 1)
-        display = kMascara;
-    else
-        display.chop(tamanho == 12 || tamanho == 8 || tamanho == 4 ? 2 : 1);
-    m_display->setText(display);
+    digitos.chop(1);
+    m_display->setText(mostraNaMascara(kMascara, digitos));
     m_marca->hide();
 }
 
@@ -109,7 +101,7 @@ void TOTEM_CADASTRO_PRE::recusa(const QString& mensagem)
 void TOTEM_CADASTRO_PRE::avanca()
 {
     const QString display = m_display->text();
-    if (m_marca->text() != kMarcaNovo || display == kMascara || display.size() < kCpfCompleto)
+    if (m_marca->text() != kMarcaNovo || digitosMostrados(display).size() < kDigitosDoCpf)
         return;
     Parametro[14] = display;
     openScreenModal(QStringLiteral("TOTEM_CADASTRO"), this);

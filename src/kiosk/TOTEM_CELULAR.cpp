@@ -14,13 +14,13 @@ const QString TOTEM_CELULAR::kMascara = QStringLiteral("(__) _____-____");
 
 namespace {
 
-constexpr int kNumeroCompleto = 15;
+constexpr int kDigitosDoNumero = 11; // area code and nine digits
 
 // The mark shows for a number whose first digit is 9 once it is whole, or 7 from its eighth digit on.
-bool mereceMarca(const QString& display)
+bool mereceMarca(const QString& digitos)
 {
-    const QChar primeiro = display.size() > 5 ? display.at(5) : QChar();
-    return (primeiro == u'7' && display.size() >= 14) || (primeiro == u'9' && display.size() >= kNumeroCompleto);
+    const QChar primeiro = digitos.size() > 2 ? digitos.at(2) : QChar();
+    return (primeiro == u'7' && digitos.size() >= 10) || (primeiro == u'9' && digitos.size() >= kDigitosDoNumero);
 }
 
 } // namespace
@@ -44,31 +44,23 @@ TOTEM_CELULAR::TOTEM_CELULAR(QWidget* parent) : QDialog(parent)
 
 void TOTEM_CELULAR::digito(int valor)
 {
-    QString display = m_display->text();
-    if (display != kMascara && display.size() >= kNumeroCompleto)
+    QString digitos = digitosMostrados(m_display->text());
+    if (digitos.size() >= kDigitosDoNumero)
         return;
-    display = (display == kMascara ? QStringLiteral("(") : display) + QString::number(valor);
-    if (display.size() == 3)
-        display += QStringLiteral(") ");
-    else if (display.size() == 10)
-        display += QLatin1Char('-');
-    m_display->setText(display);
-    if (mereceMarca(display))
+    digitos += QString::number(valor);
+    m_display->setText(mostraNaMascara(kMascara, digitos));
+    if (mereceMarca(digitos))
         m_marca->show(); // only erasing hides it again
 }
 
 // The hyphen goes with the digit before it, ") " with the second digit of the area code.
 void TOTEM_CELULAR::apaga()
 {
-    QString display = m_display->text();
-    if (display == kMascara)
+    QString digitos = digitosMostrados(m_display->text());
+    if (digitos.isEmpty())
         return;
-    const qsizetype tamanho = display.size();
-    if (tamanho == 2)
-        display = kMascara;
-    else
-        display.chop(tamanho == 11 ? 2 : tamanho == 5 ? 3 : 1);
-    m_display->setText(display);
+    digitos.chop(1);
+    m_display->setText(mostraNaMascara(kMascara, digitos));
     m_marca->hide();
 }
 
@@ -76,7 +68,7 @@ void TOTEM_CELULAR::apaga()
 void TOTEM_CELULAR::avanca()
 {
     const QString display = m_display->text();
-    if (display == kMascara || display.size() < kNumeroCompleto)
+    if (digitosMostrados(display).size() < kDigitosDoNumero)
         return;
     Parametro[15] = display;
     Parametro[12] = QString();

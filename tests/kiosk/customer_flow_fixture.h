@@ -108,14 +108,7 @@ protected:
     std::unique_ptr<TOTEM_CADASTRO> openPetsStep()
     {
         auto s = openSignUp();
-        const std::pair<Dados::Campo, const char*> typed[] = {
-            {Dados::Nome, "ANA COSTA"},      {Dados::Nasc, "01022003"}, {Dados::Cep, "13010100"},
-            {Dados::Endereco, "RUA B"},      {Dados::Bairro, "CENTRO"}, {Dados::Cidade, "CAMPINAS"},
-            {Dados::Celular, "19988887777"}, {Dados::Email, "ANA@EXEMPLO.COM"},
-        };
-        for (auto [c, value] : typed)
-            field(s.get(), c)->setText(value);
-        s->passo1()->masculino()->setChecked(true);
+        fillStepOne(s.get());
         tap(s->passo1(), "Image1");
         EXPECT_TRUE(s->passo2()->isVisible()) << ui.lastPrompt().toStdString();
         return s;
@@ -129,12 +122,6 @@ protected:
                 names << w->objectName();
         names.sort();
         return names;
-    }
-    // Touches the CPF keypad's digits.
-    static void cpfKeys(QWidget* s, const QString& digits)
-    {
-        for (QChar d : digits)
-            tap(s, QStringLiteral("img_TECLA(%1)").arg(d.digitValue()));
     }
     // Step 1 filled as a customer does on the keyboard, then on to the pets.
     static void passo1(QWidget* s)

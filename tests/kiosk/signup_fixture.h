@@ -54,11 +54,32 @@ protected:
         showActive(screen.get());
         return screen;
     }
+    // Step 1 filled in by hand, whole and valid, with the postal code `cep`; the sex chosen.
+    static void fillStepOne(TOTEM_CADASTRO* s, const char* cep = "13010100")
+    {
+        const std::pair<Dados::Campo, const char*> typed[] = {
+            {Dados::Nome, "ANA COSTA"},      {Dados::Nasc, "01022003"}, {Dados::Cep, cep},
+            {Dados::Endereco, "RUA B"},      {Dados::Bairro, "CENTRO"}, {Dados::Cidade, "CAMPINAS"},
+            {Dados::Celular, "19988887777"}, {Dados::Email, "ANA@EXEMPLO.COM"},
+        };
+        for (auto [c, value] : typed)
+            field(s, c)->setText(value);
+        s->passo1()->masculino()->setChecked(true);
+    }
     // A touch on a named zone or control of the screen, and what the screen does at once after it.
     static void tap(QWidget* screen, const QString& name)
     {
         clickAt(child<QWidget>(screen, name));
         QCoreApplication::processEvents();
+    }
+    // Touches a keypad screen's keys: digits, "<" the erase arrow, "E" ENTRA, "A" AVANÇAR.
+    static void keypad(QWidget* screen, const QString& keys)
+    {
+        for (QChar k : keys)
+            tap(screen, k == u'<'   ? QStringLiteral("img_TECLA(10)")
+                        : k == u'E' ? QStringLiteral("img_TECLA(11)")
+                        : k == u'A' ? QStringLiteral("img_AVANCA")
+                                    : QStringLiteral("img_TECLA(%1)").arg(k.digitValue()));
     }
     // Types `text` on the on-screen keyboard ("\n" Enter, "\b" Backspace); a character it lacks fails.
     static void onScreen(QWidget* screen, const QString& text)

@@ -31,15 +31,7 @@ protected:
         screen = std::make_unique<TOTEM_CELULAR>();
         showActive(screen.get());
     }
-    // Touches the keypad: digits, "<" the erase arrow, "E" ENTRA, "A" AVANÇAR.
-    void touch(const QString& keys)
-    {
-        for (QChar k : keys)
-            tap(screen.get(), k == u'<'   ? QStringLiteral("img_TECLA(10)")
-                              : k == u'E' ? QStringLiteral("img_TECLA(11)")
-                              : k == u'A' ? QStringLiteral("img_AVANCA")
-                                          : QStringLiteral("img_TECLA(%1)").arg(k.digitValue()));
-    }
+    void touch(const QString& keys) { keypad(screen.get(), keys); }
     void reopen()
     {
         screen = std::make_unique<TOTEM_CELULAR>();
@@ -224,11 +216,7 @@ TEST_F(Survey_, AnOptInFromTheKioskHomeEndsOnItsOwnThankYouAndTheHomeIsBack)
     QStringList atThankYou;
     walk({
         {"TOTEM_CELULAR",
-         [](QWidget* s) {
-             for (int d : {1, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1})
-                 tap(s, QStringLiteral("img_TECLA(%1)").arg(d));
-             tap(s, "img_TECLA(11)"); // ENTRA, the number marked
-         }},
+         [](QWidget* s) { keypad(s, "19987654321E"); }}, // ENTRA, the number marked
         {"TOTEM_CELULAR_AREA", [](QWidget* s) { tap(s, "img_AVANCA"); }},
         {"TOTEM_CELULAR_PRODUTOS", [](QWidget* s) { tap(s, "img_AVANCA"); }},
         {"TOTEM_CELULAR_MARCAS", [](QWidget* s) { tap(s, "img_AVANCA"); }},

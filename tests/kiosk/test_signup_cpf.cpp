@@ -33,17 +33,7 @@ protected:
         screen = std::make_unique<TOTEM_CADASTRO_PRE>();
         showActive(screen.get());
     }
-    // Touches the keypad: digits, "<" the erase arrow, "E" ENTRA, "A" AVANÇAR.
-    void touch(const QString& keys)
-    {
-        for (QChar k : keys) {
-            const QString name = k == u'<'   ? QStringLiteral("img_TECLA(10)")
-                                 : k == u'E' ? QStringLiteral("img_TECLA(11)")
-                                 : k == u'A' ? QStringLiteral("img_AVANCA")
-                                             : QStringLiteral("img_TECLA(%1)").arg(k.digitValue());
-            tap(screen.get(), name);
-        }
-    }
+    void touch(const QString& keys) { keypad(screen.get(), keys); }
     // A physical Enter, and what the screen does once the key has been handled.
     void enter(bool keypad = false)
     {

@@ -34,7 +34,7 @@ protected:
         walk({
             {"TOTEM_CADASTRO_PRE",
              [](QWidget* s) {
-                 cpfKeys(s, "52998224725");
+                 keypad(s, "52998224725");
                  tap(s, "img_AVANCA");
              }},
             {"TOTEM_CADASTRO",
@@ -72,7 +72,7 @@ TEST_F(SignUpFlow_, ANewCustomerSignsUpWithTwoPetsAnswersTheSurveyAndTheKioskIsH
          [&](QWidget* s) {
              levelOfCpf = QThread::currentThread()->loopLevel();
              EXPECT_GT(levelOfCpf, 0);
-             cpfKeys(s, "52998224725");
+             keypad(s, "52998224725");
              tap(s, "img_AVANCA");
          }},
         {"TOTEM_CADASTRO",
@@ -229,7 +229,7 @@ TEST_F(SignUpFlow_, AnEnterOnTheKeypadOpensOneSignUpThatStillMovesTheFocus)
            }}});
     TOTEM_CADASTRO_PRE pre;
     showActive(&pre);
-    cpfKeys(&pre, "52998224725");
+    keypad(&pre, "52998224725");
     pressEnter(&pre);
     pressEnter(&pre, true);
     ASSERT_TRUE(flowEnds(1));

@@ -305,14 +305,7 @@ TEST_F(SignUpScreen_, PuttingStepOneAwayLooksNothingUp)
 {
     answerCep("<xmlcep><erro>true</erro></xmlcep>");
     auto s = openSignUp();
-    const std::pair<Dados::Campo, const char*> typedByHand[] = {
-        {Dados::Nome, "ANA COSTA"}, {Dados::Nasc, "01022003"},  {Dados::Cep, "99999999"},
-        {Dados::Endereco, "RUA B"}, {Dados::Bairro, "CENTRO"},  {Dados::Cidade, "CAMPINAS"},
-        {Dados::Celular, "19988887777"}, {Dados::Email, "ANA@EXEMPLO.COM"},
-    };
-    for (auto [c, value] : typedByHand)
-        field(s.get(), c)->setText(value);
-    s->passo1()->masculino()->setChecked(true);
+    fillStepOne(s.get(), "99999999");
     field(s.get(), Dados::Cep)->setFocus(); // a code the service does not know, the address typed by hand
     QCoreApplication::processEvents();
     tap(s->passo1(), "Image1");

@@ -2,16 +2,15 @@
 
 #include "core/routines/FieldCheck.h"
 #include "core/routines/PurchaseCost.h"
-#include "platform/ChunkedStatements.h"
 #include "platform/SqlSession.h"
 #include "receiving/NotaGrid.h"
+#include "receiving/ReceivingQueries.h"
 
 #include <QMultiHash>
 
 namespace faunora {
 
 namespace {
-constexpr qsizetype kLinhasPorComando = 400;
 const QString kSemProduto = QStringLiteral("0,0");
 } // namespace
 
@@ -73,11 +72,9 @@ QString naoCabe(SqlSession& db, const QList<FieldValue>& campos)
 void gravaPorCodigo(SqlSession& db, const QStringList& colunas, const QString& atribuicoes,
                     const QList<QVariantList>& linhas)
 {
-    inChunks(linhas, kLinhasPorComando, [&](qsizetype quantas, const QVariantList& valores) {
-        db.execute(QStringLiteral("UPDATE produtos p JOIN (%1) v ON p.codigo = v.%2 SET %3")
-                       .arg(valuesTable(colunas, quantas), colunas.first(), atribuicoes),
-                   valores);
-    });
+    executaPorLinhas(db, QStringLiteral("UPDATE produtos p JOIN (%1) v ON p.codigo = v.") + colunas.first()
+                             + QStringLiteral(" SET ") + atribuicoes,
+                     colunas, linhas);
 }
 
 QList<LinhaRecusada> recalculaCusto(SqlSession& db, const QList<LinhaProduto>& linhas)

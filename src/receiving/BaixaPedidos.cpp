@@ -3,9 +3,9 @@
 #include "core/ProcessContext.h"
 #include "core/routines/FieldCheck.h"
 #include "core/routines/FimDoCodigo.h"
-#include "platform/ChunkedStatements.h"
 #include "platform/Clock.h"
 #include "platform/VbFormat.h"
+#include "receiving/ReceivingQueries.h"
 
 #include <QHash>
 #include <algorithm>
@@ -54,13 +54,9 @@ void entrega(SqlSession& db, const QHash<qint64, qsizetype>& respondidas, const 
     QList<QVariantList> linhas;
     for (auto it = respondidas.cbegin(); it != respondidas.cend(); ++it)
         linhas << QVariantList{it.key(), quantidades[it.value()]};
-    const QVariantList depois{kEntregue, momentoDaEntrega()};
-    inChunks(linhas, 400, [&](qsizetype quantas, const QVariantList& valores) {
-        db.execute(QStringLiteral("UPDATE pedidos p JOIN (%1) k ON k.id = p.idpedidos"
-                                  " SET p.status = ?, p.QUANTIDADE_SEPARADA = k.qtd, p.DataEntrega = ?")
-                       .arg(valuesTable({QStringLiteral("id"), QStringLiteral("qtd")}, quantas)),
-                   valores + depois);
-    });
+    executaPorLinhas(db, QStringLiteral("UPDATE pedidos p JOIN (%1) k ON k.id = p.idpedidos"
+                                        " SET p.status = ?, p.QUANTIDADE_SEPARADA = k.qtd, p.DataEntrega = ?"),
+                     {QStringLiteral("id"), QStringLiteral("qtd")}, linhas, {kEntregue, momentoDaEntrega()});
 }
 
 } // namespace

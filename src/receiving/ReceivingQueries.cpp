@@ -20,4 +20,12 @@ void consultaPorLinhas(SqlSession& db, const QString& sql, const QStringList& co
     });
 }
 
+void executaPorLinhas(SqlSession& db, const QString& sql, const QStringList& colunas,
+                      const QList<QVariantList>& linhas, const QVariantList& depois)
+{
+    inChunks(linhas, kLinhasPorConsulta, [&](qsizetype quantas, const QVariantList& valores) {
+        db.execute(sql.arg(valuesTable(colunas, quantas)), valores + depois);
+    });
+}
+
 } // namespace faunora

@@ -69,15 +69,15 @@ void confere(SqlSession& db, const QString& tabela, int linha, const QList<Field
         recusa(linha, porque);
 }
 
-// The values of every item row, each checked against its column before anything is written.
-QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, int idNfe, const QString& status,
-                                     const QString& data)
+// The values of every item row, each checked against its column before anything is written; the
+// record's number (the first value) is 0 until it is taken.
+QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, const QString& status, const QString& data)
 {
     QList<QVariantList> linhas;
     for (int r = 1; r <= g.lastRow(); ++r) {
         QList<FieldValue> campos;
         for (const ColunaRegistro& c : colunasRegistro()) {
-            const QString texto = c.origem == kIdNfe ? QString::number(idNfe)
+            const QString texto = c.origem == kIdNfe ? QStringLiteral("0")
                 : c.origem == kStatus                ? status
                 : c.origem == kDataUpdate            ? data
                                                      : g.text(r, c.origem);
@@ -125,13 +125,9 @@ void insereLinhas(SqlSession& db, const QList<QVariantList>& linhas)
 
 void marcaEntregas(SqlSession& db, const QList<QVariantList>& linhas)
 {
-    const QStringList colunas = {QStringLiteral("id"), QStringLiteral("nota"), QStringLiteral("entregue")};
-    inChunks(linhas, 400, [&](qsizetype quantas, const QVariantList& valores) {
-        db.execute(QStringLiteral("UPDATE TelaPedido t JOIN (%1) e ON t.id = e.id"
-                                  " SET t.numeroNotaRecebida = e.nota, t.entregue = e.entregue")
-                       .arg(valuesTable(colunas, quantas)),
-                   valores);
-    });
+    executaPorLinhas(db, QStringLiteral("UPDATE TelaPedido t JOIN (%1) e ON t.id = e.id"
+                                        " SET t.numeroNotaRecebida = e.nota, t.entregue = e.entregue"),
+                     {QStringLiteral("id"), QStringLiteral("nota"), QStringLiteral("entregue")}, linhas);
 }
 
 } // namespace
@@ -141,13 +137,15 @@ int GravaNota(const NotaGrid& grade, const QString& status)
     const QString data = Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     CentralDb db = dbProdutos();
     // Everything is checked before the lock is asked for: a refused invoice writes nothing.
-    linhasDoRegistro(db, grade, 0, status, data);
+    QList<QVariantList> linhas = linhasDoRegistro(db, grade, status, data);
     const QList<QVariantList> entregues = status == kStatusAprovada ? entregas(db, grade) : QList<QVariantList>();
 
     const NamedLock vez(db, QStringLiteral("faunoradb2.nfeRecebida"), 30);
     Transaction tx(db);
     const int id = db.scalar(QStringLiteral("SELECT COALESCE(MAX(idNFE), 0) + 1 FROM nfeRecebida")).toInt();
-    insereLinhas(db, linhasDoRegistro(db, grade, id, status, data));
+    for (QVariantList& linha : linhas)
+        linha[0] = QString::number(id);
+    insereLinhas(db, linhas);
     marcaEntregas(db, entregues);
     tx.commit();
     return id;

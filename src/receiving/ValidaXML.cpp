@@ -264,11 +264,16 @@ void ValidaXML::processaUmDeCada()
 
 void ValidaXML::processaSelecionado()
 {
+    const QListWidgetItem* selecionado = m_arquivos->currentItem();
+    leUmArquivo(QDir(pastaListada()).filePath(selecionado ? selecionado->text() : QString()));
+}
+
+void ValidaXML::leUmArquivo(const QString& caminho)
+{
     linhaInicialNota = 1;
+    arquivoXML = caminho;
     limpaGrade();
     mostraGrade();
-    const QListWidgetItem* selecionado = m_arquivos->currentItem();
-    arquivoXML = QDir(pastaListada()).filePath(selecionado ? selecionado->text() : QString());
     LeXmlNota();
     if (m_pisCofins->isChecked())
         atualizaTributosDoCadastro();

@@ -80,6 +80,8 @@ private:
     // Cuts the grid back to its header row.
     void limpaGrade();
     void selecionaArquivo(const QString& nome);
+    // One file read into a cleared grid, then the catalogue's tax columns while `CHK_PISCOFINS` is ticked.
+    void leUmArquivo(const QString& caminho);
     QString proximoNaoLido(const QStringList& lidos) const;
     void gradeClicadaDuasVezes();
     std::optional<int> gravaOuAvisa(const QString& status);

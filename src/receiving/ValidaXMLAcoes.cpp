@@ -18,7 +18,6 @@
 #include "receiving/GravaNota.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -76,15 +75,8 @@ void ValidaXML::abreArquivo()
 {
     const QString escolhido = chooseOpenFile(this, {false, QStringLiteral("Abrir Arquivo"), programFolder(), QString(),
                                                     QStringLiteral("Notas fiscais (*.xml *.XML)")});
-    if (escolhido.isEmpty())
-        return;
-    linhaInicialNota = 1;
-    arquivoXML = escolhido;
-    limpaGrade();
-    mostraGrade();
-    LeXmlNota();
-    if (m_pisCofins->isChecked())
-        atualizaTributosDoCadastro();
+    if (!escolhido.isEmpty())
+        leUmArquivo(escolhido);
 }
 
 void ValidaXML::ExportaCSV()

@@ -24,7 +24,6 @@ namespace faunora {
 namespace {
 
 const QString kLegendaConferencia = QStringLiteral("Conferencia de Preço PDV");
-constexpr int kProdutosPorAviso = 500; // the product label and the caption follow the check this often
 
 QLabel* rotuloCourier(QWidget* pai, const QString& nome, const QString& texto, const QRect& onde)
 {
@@ -99,8 +98,6 @@ void ValidaBematech::ConferePrecosPDV()
 {
     CentralDb db = dbProdutos();
     const QList<QStringList> linhas = divergenciasDoPdv(m_produtos, precosDoCatalogo(db, m_produtos));
-    for (int i = 0; i < m_produtos.size(); i += kProdutosPorAviso)
-        mostraProduto(i);
     if (!m_produtos.isEmpty())
         mostraProduto(int(m_produtos.size()) - 1);
     fillTitledRows(Flex1, linhas);

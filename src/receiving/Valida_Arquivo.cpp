@@ -281,16 +281,16 @@ void Valida_Arquivo::processar()
         MsgBox(falta, vbOKOnly + vbExclamation, QStringLiteral("Atenção"));
         return;
     }
-    const EscolhasColetor e = escolhas();
-    if (e.entradaDeFornecedor() && !chaveAprovada())
+    if (escolhas().entradaDeFornecedor() && !chaveAprovada())
         return;
-    CargaContagem carga = carregaContagem(escolhas());
+    const EscolhasColetor e = escolhas(); // with the key as the check left it
+    CargaContagem carga = carregaContagem(e);
     if (!carga.ok) {
         MsgBox(carga.erro, vbOKOnly + vbExclamation, QStringLiteral("Atenção"));
         return;
     }
     avisaNaoBipados(carga.grade);
-    Valida_Grid previa(escolhas(), std::move(carga.grade), this);
+    Valida_Grid previa(e, std::move(carga.grade), this);
     showModal(&previa);
 }
 

@@ -29,6 +29,13 @@ const QRect kLugarDoPainel = twipsRect(4140, 2070, 5970, 4920);
 
 enum ColunaPainel { cChave, cTempo, cLoja, cStatus, cQuinta };
 
+// A cell of a panel's grid; empty outside its rows.
+QString textoDaCelula(const QTableWidget* g, int linha, int coluna)
+{
+    const QTableWidgetItem* item = g->item(linha, coluna);
+    return item ? item->text() : QString();
+}
+
 QGroupBox* painel(QWidget* parent, const char* nome, const QString& titulo, const QColor& cor)
 {
     QGroupBox* p = placedFrame(parent, nome, titulo, kLugarDoPainel);
@@ -100,8 +107,7 @@ void Pedido_Valida_Arquivo::ligaPaineis()
 
 void Pedido_Valida_Arquivo::CarregaUltimosPedidos()
 {
-    const QListWidgetItem* item = listaEmUso()->currentItem();
-    const QString entrada = item && item->isSelected() ? item->text() : QString();
+    const QString entrada = entradaDaLista(listaEmUso());
     m_modeloUltimos = modelEntryKey(entrada);
     frm_UltimosPedidos->setTitle(QStringLiteral("Ultimos Pedidos - ") + entrada);
     fillGridRows(FlexPedidos, lastOrders(m_modeloUltimos, m_loja));
@@ -123,7 +129,7 @@ bool Pedido_Valida_Arquivo::visualiza(QTableWidget* g, const QString& modelo)
     const int linha = g->currentRow();
     if (linha < 0 || linha >= g->rowCount())
         return false;
-    auto celula = [g, linha](int c) { return g->item(linha, c) ? g->item(linha, c)->text() : QString(); };
+    auto celula = [g, linha](int c) { return textoDaCelula(g, linha, c); };
     const QString status = celula(cStatus);
     const QString chave = celula(cChave);
     Parametro[0] = status;
@@ -144,17 +150,14 @@ void Pedido_Valida_Arquivo::visualizaUltimo()
 
 void Pedido_Valida_Arquivo::visualizaPendente()
 {
-    const int linha = FlexAprovar->currentRow();
-    const QTableWidgetItem* modelo = linha >= 0 ? FlexAprovar->item(linha, cQuinta) : nullptr;
     // An approved or refused order drops out of the list.
-    if (visualiza(FlexAprovar, modelo ? modelo->text() : QString()))
+    if (visualiza(FlexAprovar, textoDaCelula(FlexAprovar, FlexAprovar->currentRow(), cQuinta)))
         CarregaPendentesAprovacao();
 }
 
 void Pedido_Valida_Arquivo::copiaLink(int linha)
 {
-    const QTableWidgetItem* chave = linha >= 0 ? FlexPedidos->item(linha, cQuinta) : nullptr;
-    const QString endereco = orderPageUrl(chave ? chave->text() : QString());
+    const QString endereco = orderPageUrl(textoDaCelula(FlexPedidos, linha, cQuinta));
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setText(endereco);
     MsgBox(QStringLiteral("ChavelURL Copiada para Area de Transferencia\n\r") + endereco, vbOKOnly, QStringLiteral("ChaveURL"));
@@ -163,10 +166,9 @@ void Pedido_Valida_Arquivo::copiaLink(int linha)
 void Pedido_Valida_Arquivo::abreLote()
 {
     const int linha = FlexAprovar->currentRow();
-    const QTableWidgetItem* modelo = linha >= 0 ? FlexAprovar->item(linha, cQuinta) : nullptr;
-    if (!modelo)
+    if (linha < 0)
         return;
-    Parametro[4] = modelo->text();
+    Parametro[4] = textoDaCelula(FlexAprovar, linha, cQuinta);
     openScreenModal(QStringLiteral("Pedido_Valida_Grid_Lote"), this);
 }
 

@@ -163,11 +163,13 @@ void Pedido_Valida_Arquivo::mostraRevisao()
 
 QListWidget* Pedido_Valida_Arquivo::listaEmUso() const { return Opt_Fornecedor->isChecked() ? List_Origem : List_Origem_Grupo; }
 
-QString Pedido_Valida_Arquivo::chaveDaLista(const QListWidget* l) const
+QString Pedido_Valida_Arquivo::entradaDaLista(const QListWidget* l)
 {
     const QListWidgetItem* item = l->currentItem();
-    return item && item->isSelected() ? modelEntryKey(item->text()) : QString();
+    return item && item->isSelected() ? item->text() : QString();
 }
+
+QString Pedido_Valida_Arquivo::chaveDaLista(const QListWidget* l) { return modelEntryKey(entradaDaLista(l)); }
 
 void Pedido_Valida_Arquivo::clicaLista(const QListWidget* l)
 {

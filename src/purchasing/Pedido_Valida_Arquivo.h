@@ -60,7 +60,9 @@ private:
     void mostraRevisao();
 
     QListWidget* listaEmUso() const;
-    QString chaveDaLista(const QListWidget* lista) const;
+    // The selected entry of a list (empty without one), and its model.
+    static QString entradaDaLista(const QListWidget* lista);
+    static QString chaveDaLista(const QListWidget* lista);
     void clicaLista(const QListWidget* lista);
     void VerificaCadastrosNovos();
     OrderFilters filtros() const;

@@ -4,12 +4,12 @@
 #include "purchasing/Pedido_Valida_Grid.h"
 
 #include "core/routines/ProductPhotoBox.h"
-#include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 #include "platform/Clock.h"
 #include "purchasing/OrderColumns.h"
 #include "purchasing/OrderGridModel.h"
 #include "purchasing/OrderPreview.h"
+#include "purchasing/PlacedControls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,33 +27,11 @@ namespace {
 // The side panel: the three side grids and the photo frame share it, over the main grid's right part.
 const QRect kPainelLateral = twipsRect(9495, 720, 5400, 6240);
 
-QLabel* rotulo(QWidget* parent, const QString& texto, const QString& nome, const QRect& onde)
-{
-    QLabel* l = makeLabel(parent, texto, nome);
-    l->setGeometry(onde);
-    return l;
-}
-
-QPushButton* botao(QWidget* parent, const char* nome, const char* texto, const QRect& onde)
-{
-    QPushButton* b = makeButton(parent, QLatin1String(nome), QString::fromUtf8(texto));
-    b->setGeometry(onde);
-    return b;
-}
-
-QLineEdit* caixa(QWidget* parent, const char* nome, int limite, const QRect& onde)
-{
-    QLineEdit* c = makeBox(parent, QLatin1String(nome), limite);
-    c->setGeometry(onde);
-    selectAllOnFocus(c);
-    return c;
-}
-
 // A labelled box: its label, then the box to its right.
 QLineEdit* caixaComRotulo(QWidget* parent, const char* texto, const char* nome, int limite, int x, int y, int larguraRotulo, int largura)
 {
-    rotulo(parent, QString::fromUtf8(texto), QString(), twipsRect(x, y + 30, larguraRotulo, 255));
-    return caixa(parent, nome, limite, twipsRect(x + larguraRotulo, y, largura, 315));
+    placedLabel(parent, "", QString::fromUtf8(texto), twipsRect(x, y + 30, larguraRotulo, 255));
+    return placedBox(parent, nome, limite, twipsRect(x + larguraRotulo, y, largura, 315));
 }
 
 // A coloured square of the legend with its letter.
@@ -68,24 +46,15 @@ void quadrado(QWidget* parent, const char* nome, const QColor& cor, const char* 
     forma->setPalette(p);
     forma->setGeometry(twipsRect(x, y, 270, 270));
     if (letra) {
-        QLabel* l = rotulo(parent, QStringLiteral("T"), QLatin1String(letra), twipsRect(x, y, 270, 270));
+        QLabel* l = placedLabel(parent, letra, QStringLiteral("T"), twipsRect(x, y, 270, 270));
         l->setAlignment(Qt::AlignCenter);
     }
 }
 
-QRadioButton* opcao(QWidget* parent, const char* nome, const char* texto, const QRect& onde)
-{
-    auto* o = new QRadioButton(QString::fromUtf8(texto), parent);
-    o->setObjectName(QLatin1String(nome));
-    o->setGeometry(onde);
-    return o;
-}
-
+// A frame that opens over the others: hidden until asked for.
 QGroupBox* quadro(QWidget* parent, const char* nome, const char* titulo, const QRect& onde)
 {
-    auto* q = new QGroupBox(QString::fromUtf8(titulo), parent);
-    q->setObjectName(QLatin1String(nome));
-    q->setGeometry(onde);
+    QGroupBox* q = placedFrame(parent, nome, QString::fromUtf8(titulo), onde);
     q->setAutoFillBackground(true);
     q->hide();
     return q;
@@ -108,15 +77,15 @@ void Pedido_Valida_Grid::criaControles()
 
 void Pedido_Valida_Grid::criaCabecalho()
 {
-    m_loja = rotulo(this, QStringLiteral("Lbl_NomeLoja"), QStringLiteral("lbl_NomeLoja"), twipsRect(120, 60, 2400, 300));
+    m_loja = placedLabel(this, "lbl_NomeLoja", QStringLiteral("Lbl_NomeLoja"), twipsRect(120, 60, 2400, 300));
     QFont negrito = m_loja->font();
     negrito.setBold(true);
     m_loja->setFont(negrito);
-    m_origem = rotulo(this, QStringLiteral("Origem"), QStringLiteral("lbl_Origem"), twipsRect(2640, 60, 2700, 300));
+    m_origem = placedLabel(this, "lbl_Origem", QStringLiteral("Origem"), twipsRect(2640, 60, 2700, 300));
     m_origem->setFont(negrito);
-    m_email = rotulo(this, QStringLiteral("Fornecedor"), QStringLiteral("lbl_email"), twipsRect(5400, 60, 3300, 300));
-    m_cadastroNovo = rotulo(this, QStringLiteral("Fornecedor possui XXX produtos novos aguardando liberação"),
-                            QStringLiteral("lbl_cadastroNovo"), twipsRect(8760, 60, 5880, 300));
+    m_email = placedLabel(this, "lbl_email", QStringLiteral("Fornecedor"), twipsRect(5400, 60, 3300, 300));
+    m_cadastroNovo = placedLabel(this, "lbl_cadastroNovo", QStringLiteral("Fornecedor possui XXX produtos novos aguardando liberação"),
+                                 twipsRect(8760, 60, 5880, 300));
     m_cadastroNovo->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     m_cadastroNovo->hide();
     auto* liberado = new QFrame(this);
@@ -124,7 +93,7 @@ void Pedido_Valida_Grid::criaCabecalho()
     liberado->setStyleSheet(QStringLiteral("background-color: rgb(0, 192, 0);"));
     liberado->setGeometry(twipsRect(14700, 90, 240, 240));
     liberado->hide();
-    m_aviso = rotulo(this, QStringLiteral("VISUALIZAÇÃO DE PEDIDO"), QStringLiteral("lbl_aviso_status"), twipsRect(120, 360, 14775, 345));
+    m_aviso = placedLabel(this, "lbl_aviso_status", QStringLiteral("VISUALIZAÇÃO DE PEDIDO"), twipsRect(120, 360, 14775, 345));
     m_aviso->setWordWrap(true);
     m_aviso->setAlignment(Qt::AlignCenter);
     m_aviso->hide();
@@ -162,11 +131,11 @@ void Pedido_Valida_Grid::criaGrades()
 void Pedido_Valida_Grid::criaLegendaEBuscas()
 {
     quadrado(this, "Shape3", QColor(255, 255, 0), "Label9", 120, 7110);
-    rotulo(this, QStringLiteral("Pedir pelo F9"), QStringLiteral("Label4"), twipsRect(450, 7110, 1400, 270));
+    placedLabel(this, "Label4", QStringLiteral("Pedir pelo F9"), twipsRect(450, 7110, 1400, 270));
     quadrado(this, "Shape2", QColor(255, 255, 128), "Label6", 1920, 7110);
-    rotulo(this, QStringLiteral("Disponivel C.D."), QStringLiteral("lbl_Cadast"), twipsRect(2250, 7110, 1500, 270));
+    placedLabel(this, "lbl_Cadast", QStringLiteral("Disponivel C.D."), twipsRect(2250, 7110, 1500, 270));
     quadrado(this, "Shape5", QColor(255, 0, 0), nullptr, 3840, 7110);
-    rotulo(this, QStringLiteral("Alerta Vencimento"), QStringLiteral("Label5"), twipsRect(4170, 7110, 1750, 270));
+    placedLabel(this, "Label5", QStringLiteral("Alerta Vencimento"), twipsRect(4170, 7110, 1750, 270));
     int x = 6060;
     for (auto [texto, nome] : {std::pair{"Descrição", "TXT_BUSCA"}, std::pair{"Cod.Forn", "txt_BUSCA_COD_FORNECEDOR"},
                                std::pair{"Cod.Barra", "TXT_BUSCA_COD_BARRA"}, std::pair{"Cod.Live", "TXT_BUSCA_COD_LIVE"}}) {
@@ -177,84 +146,84 @@ void Pedido_Valida_Grid::criaLegendaEBuscas()
 
 void Pedido_Valida_Grid::criaDetalheEBotoes()
 {
-    caixa(this, "txt_descr", 0, twipsRect(120, 7560, 5600, 315));
+    placedBox(this, "txt_descr", 0, twipsRect(120, 7560, 5600, 315));
     caixaComRotulo(this, "PESO", "TXT_PESO", 0, 5880, 7560, 600, 1100);
     caixaComRotulo(this, "CX", "txt_qtd", 0, 7680, 7560, 450, 1100);
     caixaComRotulo(this, "UN", "TXT_UN", 0, 9330, 7560, 450, 1100);
     caixaComRotulo(this, "R$", "TXT_VENDA_UNIT", 0, 10980, 7560, 450, 1100);
-    auto* contagem = caixa(this, "TXT_CONTAGEM", 0, twipsRect(12630, 7560, 1200, 315));
+    auto* contagem = placedBox(this, "TXT_CONTAGEM", 0, twipsRect(12630, 7560, 1200, 315));
     contagem->hide();
 
-    rotulo(this, QStringLiteral("Tempo Estoque"), QStringLiteral("Label1"), twipsRect(120, 8100, 1400, 270));
-    m_periodo = caixa(this, "txt_periodo", 6, twipsRect(1560, 8040, 700, 315));
+    placedLabel(this, "Label1", QStringLiteral("Tempo Estoque"), twipsRect(120, 8100, 1400, 270));
+    m_periodo = placedBox(this, "txt_periodo", 6, twipsRect(1560, 8040, 700, 315));
     m_periodo->setText(QStringLiteral("30"));
-    rotulo(this, QStringLiteral("Dias"), QStringLiteral("Label7"), twipsRect(2280, 8100, 500, 270));
-    botao(this, "cmd_Calcula", "Recalcular", twipsRect(2820, 8010, 1300, 375));
+    placedLabel(this, "Label7", QStringLiteral("Dias"), twipsRect(2280, 8100, 500, 270));
+    placedButton(this, "cmd_Calcula", "Recalcular", twipsRect(2820, 8010, 1300, 375));
     m_caixa = new QCheckBox(QStringLiteral("CAIXA/FARDO"), this);
     m_caixa->setObjectName(QStringLiteral("Check1"));
     m_caixa->setGeometry(twipsRect(4260, 8040, 1700, 315));
-    botao(this, "cmd_arredondar", "Arredondar CX/FD", twipsRect(6060, 8010, 1900, 375));
-    QLineEdit* limiar = caixa(this, "txt_arredonda", 2, twipsRect(8000, 8040, 500, 315));
+    placedButton(this, "cmd_arredondar", "Arredondar CX/FD", twipsRect(6060, 8010, 1900, 375));
+    QLineEdit* limiar = placedBox(this, "txt_arredonda", 2, twipsRect(8000, 8040, 500, 315));
     limiar->setText(QStringLiteral("3"));
-    botao(this, "CMD_IMPORTA", "Importar", twipsRect(8640, 8010, 1200, 375));
-    botao(this, "cmd_Exporta", "Exportar", twipsRect(9900, 8010, 1200, 375));
+    placedButton(this, "CMD_IMPORTA", "Importar", twipsRect(8640, 8010, 1200, 375));
+    placedButton(this, "cmd_Exporta", "Exportar", twipsRect(9900, 8010, 1200, 375));
     m_empenho = new QCheckBox(QStringLiteral("Check2"), this);
     m_empenho->setObjectName(QStringLiteral("chk_empenho"));
     m_empenho->setGeometry(twipsRect(11240, 8040, 1300, 315));
     m_empenho->setChecked(true);
     m_empenho->hide();
 
-    m_minimo = rotulo(this, QStringLiteral("MinR$ 000,00"), QStringLiteral("lbl_pedidoMinimo"), twipsRect(120, 8640, 2200, 300));
-    m_total = rotulo(this, QStringLiteral("Total R$"), QStringLiteral("lbl_custo"), twipsRect(120, 8970, 5200, 330));
+    m_minimo = placedLabel(this, "lbl_pedidoMinimo", QStringLiteral("MinR$ 000,00"), twipsRect(120, 8640, 2200, 300));
+    m_total = placedLabel(this, "lbl_custo", QStringLiteral("Total R$"), twipsRect(120, 8970, 5200, 330));
     QFont grande = m_total->font();
     grande.setBold(true);
     grande.setPointSize(grande.pointSize() + 2);
     m_total->setFont(grande);
-    botao(this, "CMD_GIRO", "GIRO", twipsRect(5460, 8610, 1100, 375));
-    botao(this, "cmd_formula_giro", "Fórmula do Giro", twipsRect(6660, 8610, 1700, 375))->hide();
-    botao(this, "CMD_PRECO", "PREÇOS", twipsRect(8460, 8610, 1100, 375))->hide();
-    botao(this, "cmd_classificadores", "CLASSIFICADORES", twipsRect(9660, 8610, 2000, 375))->hide();
-    botao(this, "CMD_FOTO", "IMAGEM", twipsRect(11760, 8610, 1100, 375));
-    botao(this, "CMD_FECHA_PEDIDO", "FECHAR PEDIDO", twipsRect(12960, 8610, 1935, 735));
-    botao(this, "cmd_Fornecedor", "Enviar para Fornecedor", twipsRect(5460, 9450, 2300, 375))->hide();
-    botao(this, "cmd_gerarF9", "Enviar Amarelos para F9", twipsRect(7860, 9450, 2300, 375))->hide();
+    placedButton(this, "CMD_GIRO", "GIRO", twipsRect(5460, 8610, 1100, 375));
+    placedButton(this, "cmd_formula_giro", "Fórmula do Giro", twipsRect(6660, 8610, 1700, 375))->hide();
+    placedButton(this, "CMD_PRECO", "PREÇOS", twipsRect(8460, 8610, 1100, 375))->hide();
+    placedButton(this, "cmd_classificadores", "CLASSIFICADORES", twipsRect(9660, 8610, 2000, 375))->hide();
+    placedButton(this, "CMD_FOTO", "IMAGEM", twipsRect(11760, 8610, 1100, 375));
+    placedButton(this, "CMD_FECHA_PEDIDO", "FECHAR PEDIDO", twipsRect(12960, 8610, 1935, 735));
+    placedButton(this, "cmd_Fornecedor", "Enviar para Fornecedor", twipsRect(5460, 9450, 2300, 375))->hide();
+    placedButton(this, "cmd_gerarF9", "Enviar Amarelos para F9", twipsRect(7860, 9450, 2300, 375))->hide();
 }
 
 void Pedido_Valida_Grid::criaQuadroEnvio()
 {
     m_envio = quadro(this, "Frame1", "Enviar Pedido", twipsRect(2700, 630, 6300, 3900));
-    m_optTudo = opcao(m_envio, "OPT_TUDO", "Enviar TUDO (Fornecedor e CD)", twipsRect(180, 360, 5900, 300));
+    m_optTudo = placedOption(m_envio, "OPT_TUDO", "Enviar TUDO (Fornecedor e CD)", twipsRect(180, 360, 5900, 300));
     m_optTudo->setChecked(true);
-    m_optFornecedor = opcao(m_envio, "OPT_FORNECEDOR", "Enviar apenas os produtos em branco para o FORNECEDOR", twipsRect(180, 690, 5900, 300));
-    opcao(m_envio, "OPT_CD", "Enviar apenas os produtos em amarelo para CD", twipsRect(180, 1020, 5900, 300));
-    m_optAprova = opcao(m_envio, "opt_aprova", "Enviar para APROVAÇÃO", twipsRect(180, 1350, 5900, 300));
-    opcao(m_envio, "opt_Rascunho", "Salvar Rascunho (Editar Depois)", twipsRect(180, 1680, 5900, 300));
-    m_optRecusar = opcao(m_envio, "opt_recusar", "Cancelar/Recusar Pedido", twipsRect(180, 2010, 5900, 300));
+    m_optFornecedor = placedOption(m_envio, "OPT_FORNECEDOR", "Enviar apenas os produtos em branco para o FORNECEDOR", twipsRect(180, 690, 5900, 300));
+    placedOption(m_envio, "OPT_CD", "Enviar apenas os produtos em amarelo para CD", twipsRect(180, 1020, 5900, 300));
+    m_optAprova = placedOption(m_envio, "opt_aprova", "Enviar para APROVAÇÃO", twipsRect(180, 1350, 5900, 300));
+    placedOption(m_envio, "opt_Rascunho", "Salvar Rascunho (Editar Depois)", twipsRect(180, 1680, 5900, 300));
+    m_optRecusar = placedOption(m_envio, "opt_recusar", "Cancelar/Recusar Pedido", twipsRect(180, 2010, 5900, 300));
     m_optRecusar->hide();
-    m_avisoCaixa = rotulo(m_envio, QStringLiteral("ATENÇÃO - Esse fornecedor só aceita pedidos em cx/fd"), QStringLiteral("lbl_aviso_cx"),
-                          twipsRect(180, 2400, 5900, 540));
+    m_avisoCaixa = placedLabel(m_envio, "lbl_aviso_cx", QStringLiteral("ATENÇÃO - Esse fornecedor só aceita pedidos em cx/fd"),
+                               twipsRect(180, 2400, 5900, 540));
     m_avisoCaixa->setWordWrap(true);
     m_avisoCaixa->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     m_avisoCaixa->hide();
-    botao(m_envio, "CMD_CONFIRMA", "CONFIRMAR", twipsRect(180, 3060, 2800, 600));
-    botao(m_envio, "CMD_CANCELAR", "CANCELAR", twipsRect(3240, 3060, 2800, 600));
+    placedButton(m_envio, "CMD_CONFIRMA", "CONFIRMAR", twipsRect(180, 3060, 2800, 600));
+    placedButton(m_envio, "CMD_CANCELAR", "CANCELAR", twipsRect(3240, 3060, 2800, 600));
 }
 
 void Pedido_Valida_Grid::criaQuadroGiro()
 {
     QGroupBox* giro = m_quadroGiro = quadro(this, "frm_Giro", "Selecione a Fórmula do Giro desejada", twipsRect(2520, 540, 6000, 2700));
-    opcao(giro, "OPT_GIRO_MEDIA3", "Média ultimos 3 meses (Padrão)", twipsRect(180, 330, 5600, 300));
-    opcao(giro, "OPT_GIRO_MEDIAP", "Média periodo especifico", twipsRect(180, 690, 2800, 300));
-    opcao(giro, "opt_giro_Max3", "Máxima ultimos 3 meses ", twipsRect(180, 1110, 5600, 300))->setChecked(true);
-    opcao(giro, "OPT_GIRO_MAXP", "Máxima periodo especifico", twipsRect(180, 1470, 2800, 300));
+    placedOption(giro, "OPT_GIRO_MEDIA3", "Média ultimos 3 meses (Padrão)", twipsRect(180, 330, 5600, 300));
+    placedOption(giro, "OPT_GIRO_MEDIAP", "Média periodo especifico", twipsRect(180, 690, 2800, 300));
+    placedOption(giro, "opt_giro_Max3", "Máxima ultimos 3 meses ", twipsRect(180, 1110, 5600, 300))->setChecked(true);
+    placedOption(giro, "OPT_GIRO_MAXP", "Máxima periodo especifico", twipsRect(180, 1470, 2800, 300));
     for (auto [nome1, nome2, y] : {std::tuple{"txt_PeriodoMedia1", "txt_PeriodoMedia2", 660}, std::tuple{"txt_PeriodoMax1", "txt_PeriodoMax2", 1440}}) {
         // Months as mm/aaaa: the mask takes digits only; the month itself is checked when the rates are computed.
         for (auto [nome, x] : {std::pair{nome1, 3060}, std::pair{nome2, 4620}})
-            caixa(giro, nome, 7, twipsRect(x, y, 1100, 315))->setInputMask(QStringLiteral("99/9999;_"));
-        rotulo(giro, QStringLiteral("Até"), QString(), twipsRect(4200, y + 30, 400, 270));
+            placedBox(giro, nome, 7, twipsRect(x, y, 1100, 315))->setInputMask(QStringLiteral("99/9999;_"));
+        placedLabel(giro, "", QStringLiteral("Até"), twipsRect(4200, y + 30, 400, 270));
     }
-    botao(giro, "cmd_Giro_Calcular", "Calcular", twipsRect(1200, 2040, 1600, 450));
-    botao(giro, "CMD_GIRO_CANCELAR", "Cancelar", twipsRect(3120, 2040, 1600, 450));
+    placedButton(giro, "cmd_Giro_Calcular", "Calcular", twipsRect(1200, 2040, 1600, 450));
+    placedButton(giro, "CMD_GIRO_CANCELAR", "Cancelar", twipsRect(3120, 2040, 1600, 450));
 }
 
 void Pedido_Valida_Grid::criaQuadroPreco()
@@ -264,13 +233,13 @@ void Pedido_Valida_Grid::criaQuadroPreco()
     for (auto [texto, nome] : {std::pair{"Venda", "TXT_VENDA"}, std::pair{"Mkup", "TXT_MKUP"}, std::pair{"Compra", "TXT_COMPRA"},
                                std::pair{"CUSTO BASE", "TXT_BASE"}, std::pair{"DESC", "TXT_DESC"}, std::pair{"IPI", "TXT_IPI"},
                                std::pair{"MVA", "TXT_MVA"}, std::pair{"FRETE", "TXT_FRETE"}}) {
-        rotulo(preco, QString::fromUtf8(texto), QString(), twipsRect(x, 330, 1200, 270));
-        caixa(preco, nome, 0, twipsRect(x, 630, 1170, 315))->setText(QStringLiteral("000,00"));
+        placedLabel(preco, "", QString::fromUtf8(texto), twipsRect(x, 330, 1200, 270));
+        placedBox(preco, nome, 0, twipsRect(x, 630, 1170, 315))->setText(QStringLiteral("000,00"));
         x += 1230;
     }
-    rotulo(preco, QString(), QStringLiteral("LBL_CODIGO"), twipsRect(150, 1080, 1200, 270))->hide();
-    botao(preco, "CMD_PRECO_SALVA", "Salvar", twipsRect(6300, 1170, 1700, 450));
-    botao(preco, "CMD_PRECO_CANCELA", "Cancelar", twipsRect(8160, 1170, 1700, 450));
+    placedLabel(preco, "LBL_CODIGO", QString(), twipsRect(150, 1080, 1200, 270))->hide();
+    placedButton(preco, "CMD_PRECO_SALVA", "Salvar", twipsRect(6300, 1170, 1700, 450));
+    placedButton(preco, "CMD_PRECO_CANCELA", "Cancelar", twipsRect(8160, 1170, 1700, 450));
 }
 
 void Pedido_Valida_Grid::criaQuadroFoto()
@@ -282,9 +251,9 @@ void Pedido_Valida_Grid::criaQuadroFoto()
     imagem->setObjectName(QStringLiteral("Image1"));
     imagem->setGeometry(twipsRect(90, 120, 5220, 5100));
     imagem->hide();
-    botao(foto, "cmd_AtualizaTodasFotos", "Atualiza Todas Fotos", twipsRect(90, 5340, 1700, 780));
-    botao(foto, "cmd_AtualizaFoto", "Atualiza Foto Item", twipsRect(1850, 5340, 1700, 780));
-    botao(foto, "cmd_FotoErrada", "Avisar Erro de Foto", twipsRect(3610, 5340, 1700, 780));
+    placedButton(foto, "cmd_AtualizaTodasFotos", "Atualiza Todas Fotos", twipsRect(90, 5340, 1700, 780));
+    placedButton(foto, "cmd_AtualizaFoto", "Atualiza Foto Item", twipsRect(1850, 5340, 1700, 780));
+    placedButton(foto, "cmd_FotoErrada", "Avisar Erro de Foto", twipsRect(3610, 5340, 1700, 780));
 }
 
 } // namespace faunora

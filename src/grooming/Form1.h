@@ -46,7 +46,6 @@ public:
     void AbreHorario(int indice);
     // Applies statusEscolhido to the open appointment and recolours its slot at once.
     void AtualizaStatus(int indice);
-    bool continuaNoSlot(qint64 linha, int indice) const;
     // The package button and F10.
     void criaPacote();
 
@@ -84,6 +83,7 @@ private:
     void tickRelogio();
     QString legendaDe(int chave) const;
     void escreveRetornoDoDetalhe(qint64 linha);
+    bool continuaNoSlot(qint64 linha, int indice) const;
     bool teclas(QKeyEvent* key);
 
     GradeAgenda m_grade;

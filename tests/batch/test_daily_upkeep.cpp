@@ -26,8 +26,6 @@ using namespace faunora::test;
 
 namespace {
 
-QStringList rowsUpkeep(const QString& sql) { return rowsProdutos(sql); }
-
 class DailyUpkeep : public CoreDbTest {
 protected:
     void SetUp() override
@@ -83,13 +81,13 @@ protected:
         QStringList n;
         for (const char* t : {"cupomFiscal", "cupomFiscalItens", "cupomFiscalDesconto", "cupomFiscalFormaPagamento",
                               "cupomFiscalItensCancelados", "cupomFiscalItensDesconto", "cupomFiscalTributo"})
-            n << rowsUpkeep(QStringLiteral("SELECT COUNT(*) FROM faunoradb4.%1 WHERE idcupomFiscal = %2")
-                                .arg(QLatin1String(t))
-                                .arg(id))
+            n << rowsProdutos(QStringLiteral("SELECT COUNT(*) FROM faunoradb4.%1 WHERE idcupomFiscal = %2")
+                                  .arg(QLatin1String(t))
+                                  .arg(id))
                      .value(0);
         return n.join(u'/');
     }
-    static QStringList giro() { return rowsUpkeep("SELECT idProduto, mes, loja, quantidade FROM giroLoja ORDER BY mes, loja, idProduto"); }
+    static QStringList giro() { return rowsProdutos("SELECT idProduto, mes, loja, quantidade FROM giroLoja ORDER BY mes, loja, idProduto"); }
 
     // Runs the sub-task in the batch window of a run with `command`, as the dispatcher does.
     void roda(const QString& command = "A41")
@@ -236,19 +234,19 @@ TEST_F(DailyUpkeep, TheCopyKeepsEveryValueAsTheCatalogueHasItAndTheCostBaseOfIts
                             " CONFIG2, CONFIG3, CONFIG4, PESO_LIQUIDO, dataModificacao, pCredSN, vCredICMSSN, IPI_P,"
                             " IPI_CST, PIS_P, PIS_CST, COFINS_P, COFINS_CST";
     const QString copia = "SELECT " + colunas + " FROM faunoradb4.produtos ORDER BY CODIGO";
-    EXPECT_EQ(rowsUpkeep(copia),
+    EXPECT_EQ(rowsProdutos(copia),
               QStringList({"7|7891000100707|RACAO 15KG\\15 D'OURO|139.9|80.1234|90.5|11.5|T18|CAES|RACAO|PREMIERPET|A|"
                            "15.25|2024-05-03|1.5|2.25|3.5|50|1.65|01|7.6|01",
                            "8||SEM IMPOSTOS|10|5|5|0||||||0|2024-05-04|0|0|0||0||0|"})); // a NULL number reads "0" here
-    EXPECT_EQ(rowsUpkeep("SELECT COUNT(*) FROM faunoradb4.produtos WHERE TRIBUTO IS NULL AND PESO_LIQUIDO IS NULL"
-                         " AND vCredICMSSN IS NULL AND COFINS_CST IS NULL"),
+    EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM faunoradb4.produtos WHERE TRIBUTO IS NULL AND PESO_LIQUIDO IS NULL"
+                           " AND vCredICMSSN IS NULL AND COFINS_CST IS NULL"),
               QStringList{"1"}) << "NULLs stay NULL";
 
     // Later runs follow the catalogue but keep the copy's base cost and discount.
     execProdutos("UPDATE produtos SET preco = 149.9, prcompra_base = 99, prcompra_DESCONTO = 2, descr = 'NOVA'"
                  " WHERE codigo = 7");
     roda();
-    EXPECT_EQ(rowsUpkeep("SELECT DESCR, PRECO, PRCOMPRA_BASE, PRCOMPRA_DESCONTO FROM faunoradb4.produtos WHERE CODIGO = 7"),
+    EXPECT_EQ(rowsProdutos("SELECT DESCR, PRECO, PRCOMPRA_BASE, PRCOMPRA_DESCONTO FROM faunoradb4.produtos WHERE CODIGO = 7"),
               QStringList{"NOVA|149.9|90.5|11.5"});
 }
 
@@ -265,18 +263,18 @@ TEST_F(DailyUpkeep, RankingsOnTheSeventhOrWithRNumberTheLast90DaysByQuantityAndV
     venda(3, "2024-02-06 10:00:00", 101, {{101, 100, 1000}});                         // more than 90 days before
     venda(4, "2024-05-06 11:00:00", 101, {{101, 100, 1000}}, "C");
     const QString ranks = "SELECT codigo, rankQTD, rankVALOR, CAST(DataModificacao AS CHAR) FROM produtos ORDER BY codigo";
-    const QStringList antes = rowsUpkeep(ranks);
+    const QStringList antes = rowsProdutos(ranks);
 
     diaDoTeste(QDate(2024, 5, 6));
     roda();
-    EXPECT_EQ(rowsUpkeep(ranks), antes) << "not on the 6th";
+    EXPECT_EQ(rowsProdutos(ranks), antes) << "not on the 6th";
 
     diaDoTeste(QDate(2024, 5, 7));
     roda();
-    EXPECT_EQ(rowsUpkeep(ranks), QStringList({"0|12|22|2024-01-02 03:04:05", "1|13|23|2024-01-02 03:04:05",
-                                              "100|99999|99999|2024-01-02 03:04:05", "101|5|5|2024-01-02 03:04:05",
-                                              "102|2|2|2024-01-02 03:04:05", "103|3|3|2024-01-02 03:04:05",
-                                              "104|4|4|2024-01-02 03:04:05"}))
+    EXPECT_EQ(rowsProdutos(ranks), QStringList({"0|12|22|2024-01-02 03:04:05", "1|13|23|2024-01-02 03:04:05",
+                                                "100|99999|99999|2024-01-02 03:04:05", "101|5|5|2024-01-02 03:04:05",
+                                                "102|2|2|2024-01-02 03:04:05", "103|3|3|2024-01-02 03:04:05",
+                                                "104|4|4|2024-01-02 03:04:05"}))
         << "555 took position 1 but is not in the catalogue";
 
     // Any day with "R".
@@ -284,7 +282,7 @@ TEST_F(DailyUpkeep, RankingsOnTheSeventhOrWithRNumberTheLast90DaysByQuantityAndV
     diaDoTeste(QDate(2024, 5, 8));
     ui.answerInputBox("2024-05-01");
     roda("A41R");
-    EXPECT_EQ(rowsUpkeep("SELECT rankQTD FROM produtos WHERE codigo = 100"), QStringList{"99999"});
+    EXPECT_EQ(rowsProdutos("SELECT rankQTD FROM produtos WHERE codigo = 100"), QStringList{"99999"});
 }
 
 TEST(DailyUpkeepNumbers, PositionsFollowTheTotalsDescendingWithTiesInCodeOrder)

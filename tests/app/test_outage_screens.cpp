@@ -9,15 +9,13 @@
 #include "support/StorePricesTest.h"
 #include "support/ProgramFolder.h"
 #include "support/PromotionRows.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTimerEvent>
 #include <memory>
 
 namespace faunora {
@@ -63,16 +61,14 @@ protected:
         auto* box = child<QLineEdit>(counter.get(), "Text1");
         box->setFocus();
         box->setText(code);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(box, &enter);
+        pressReturnIn(box);
     }
     // One tick of a screen's timer, delivered as the event loop delivers it.
     static void tick(QWidget* screen, const QString& timer)
     {
         auto* t = screen->findChild<QTimer*>(timer);
         ASSERT_NE(t, nullptr) << timer.toStdString();
-        QTimerEvent e(t->timerId());
-        QApplication::sendEvent(t, &e);
+        deliverTick(t);
     }
     void tenMinutesLater()
     {

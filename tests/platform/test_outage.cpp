@@ -8,10 +8,8 @@
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
-#include <QTimerEvent>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <stdexcept>
@@ -25,13 +23,6 @@ namespace {
 const QString kOutageText = QStringLiteral("Não foi possível conectar ao banco faunoradb2: Can't connect");
 
 [[noreturn]] void throwOutage() { throw DbError(kOutageText, true); }
-
-// Delivers one tick of a timer through the application object, as the event loop does.
-void tickOf(QTimer& timer)
-{
-    QTimerEvent e(timer.timerId());
-    QCoreApplication::sendEvent(&timer, &e);
-}
 
 // A click as the mouse gives it: press and release through the application object.
 void clickDuringOutage(QWidget* w) { pressAndReleaseOn(w, QPointF(2, 2)); }
@@ -84,14 +75,14 @@ TEST(Outage, FailedTicksAreNoticedOncePerOutageAndTheTimerKeepsGoing)
     timer.start();
     noteCentralServerReached();
     for (int i = 0; i < 3; ++i)
-        tickOf(timer);
+        deliverTick(&timer);
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(ui.msgBoxes().size(), 1);
     EXPECT_TRUE(ui.lastPrompt().contains(kOutageText)) << ui.lastPrompt().toStdString();
 
     serverUp = true;
     noteCentralServerReached();
-    tickOf(timer);
+    deliverTick(&timer);
     EXPECT_EQ(done, 1);
     // A new outage shows its notice again, once; a timer that is not wired through onTick is
     // treated as periodic work as well.
@@ -101,8 +92,8 @@ TEST(Outage, FailedTicksAreNoticedOncePerOutageAndTheTimerKeepsGoing)
     plain.setInterval(60000);
     QObject::connect(&plain, &QTimer::timeout, [] { throwOutage(); });
     plain.start();
-    tickOf(plain);
-    tickOf(timer);
+    deliverTick(&plain);
+    deliverTick(&timer);
     EXPECT_EQ(ui.msgBoxes().size(), 2);
     EXPECT_TRUE(plain.isActive());
 }

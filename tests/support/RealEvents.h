@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
@@ -70,6 +71,14 @@ inline void pressAndReleaseOn(QWidget* target, std::optional<QPointF> at = std::
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
+}
+
+// One tick of `timer`, delivered through the application object as the event loop delivers it (a
+// screen's periodic work run at once, whatever its interval).
+inline void deliverTick(QTimer* timer)
+{
+    QTimerEvent tick(timer->timerId());
+    QApplication::sendEvent(timer, &tick);
 }
 
 // What a person types into a modal window (a prompt, a dialog) once it shows: `act` gets the window

@@ -30,6 +30,19 @@ void answerPrompt(const QString& text, bool keypad)
     });
 }
 
+// Types `fileName` over the name box of a file dialog once it shows, then Return.
+void answerFileDialog(const QString& fileName)
+{
+    whenModalShows([fileName](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        typeKeys(name, fileName);
+        pressEnter(name);
+    });
+}
+
 } // namespace
 
 TEST(PromptKeys, EnterAnswersEveryKindOfInputBox)
@@ -66,14 +79,7 @@ TEST(PromptKeys, EnterInTheFileDialogsNameBoxChoosesTheFile)
     QFile other(dir.filePath("NOVO_ANTIGO.CSV")); // typing "NOVO" offers it in the completion list
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
-    whenModalShows([](QWidget* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->selectAll();
-        typeKeys(name, "NOVO.CSV");
-        pressEnter(name);
-    });
+    answerFileDialog("NOVO.CSV");
     const QString chosen =
         chooseSaveFile(nullptr, {true, "Exportar Pedido", dir.path(), "PEDIDO.CSV", "Arquivos CSV (*.csv *.CSV)"});
     EXPECT_EQ(chosen, dir.filePath("NOVO.CSV"));
@@ -86,14 +92,7 @@ TEST(PromptKeys, AnUnattendedRunShowsAFileDialogOnlyToAPersonItAsks)
     const auto attended = qScopeGuard([] { setUnattended(false); });
     const FileDialogCall call{true, "Salvar o mapa", dir.path(), "MAPA.KML", "Mapas KML (*.kml)"};
     EXPECT_EQ(chooseSaveFile(nullptr, call), QString()) << "nobody is there: a cancel";
-    whenModalShows([](QWidget* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->selectAll();
-        typeKeys(name, "CLIENTES.KML");
-        pressEnter(name);
-    });
+    answerFileDialog("CLIENTES.KML");
     const AskPersonScope person;
     EXPECT_EQ(chooseSaveFile(nullptr, call), dir.filePath("CLIENTES.KML"));
 }

@@ -1,6 +1,7 @@
 #include "platform/Failure.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QInputDialog>
 #include <QGuiApplication>
@@ -173,15 +173,8 @@ TEST(MsgBox, ThePersonBoxOfAnUnattendedRunWaitsForTheTypedAnswer)
                 QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
                 QApplication::sendEvent(box, &seven);
                 for (QPushButton* button : d->findChildren<QPushButton*>())
-                    if (button->text() == "OK") {
-                        const QPointF centre = QRectF(button->rect()).center();
-                        QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton,
-                                          Qt::LeftButton, Qt::NoModifier);
-                        QMouseEvent release(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre),
-                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-                        QApplication::sendEvent(button, &press);
-                        QApplication::sendEvent(button, &release);
-                    }
+                    if (button->text() == "OK")
+                        pressAndReleaseOn(button);
             }
     });
     QString answer;

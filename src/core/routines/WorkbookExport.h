@@ -7,10 +7,8 @@ class QAbstractItemModel;
 class QTableView;
 
 namespace faunora {
-class WorkbookSheet;
-}
 
-namespace faunora {
+class WorkbookSheet;
 
 // What kind of cell each value of the grid becomes.
 enum class TiposDeCelula {

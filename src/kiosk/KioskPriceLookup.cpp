@@ -3,7 +3,6 @@
 #include "core/ProcessContext.h"
 #include "core/routines/LoyaltyFactors.h"
 #include "core/routines/ProductPromotion.h"
-#include "core/routines/PromotionsOfDay.h"
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
 

@@ -3,7 +3,6 @@
 #include "core/ProcessContext.h"
 #include "core/routines/ProductPhoto.h"
 #include "core/routines/ProductPromotion.h"
-#include "core/routines/PromotionsOfDay.h"
 #include "kiosk/PriceLayout.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
@@ -28,13 +27,12 @@ const QString kPage = QStringLiteral(
 
 QList<PromotionTile> CarregaPromocoesTotem(int page)
 {
-    const QString today = Hoje().toString(QStringLiteral("yyyy-MM-dd"));
+    // The page's own filter and the choice of each product's promotion take the same day and store.
+    const QVariantList emVigor = chosenPromotionValues(Hoje(), lojaSelecionada);
     QList<PromotionTile> tiles;
     try {
         CentralDb db = dbProdutos();
-        QSqlQuery q = db.query(kPage, QVariantList{today, today, promotionStorePattern(lojaSelecionada)} +
-                                          chosenPromotionValues(Hoje(), lojaSelecionada) +
-                                          QVariantList{std::max(page, 0) * 6});
+        QSqlQuery q = db.query(kPage, emVigor + emVigor + QVariantList{std::max(page, 0) * 6});
         while (q.next())
             tiles << PromotionTile{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                                    q.value(3).toString(), q.value(4).toInt() == 1, q.value(5).toString()};

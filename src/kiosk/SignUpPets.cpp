@@ -8,7 +8,6 @@
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
-#include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,8 +47,6 @@ QLineEdit* caixaDoPet(QWidget* parent, const QString& name, const QRect& box)
     caixa->hide();
     return caixa;
 }
-
-bool dataValida(const QString& texto) { return QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")).isValid(); }
 
 } // namespace
 
@@ -200,7 +197,7 @@ void SignUpPets::confirmaNome()
 
 void SignUpPets::confirmaNascimento()
 {
-    if (!dataValida(m_nascimento->text()))
+    if (!dataDoCadastro(m_nascimento->text()).isValid())
         return;
     m_petAtual[Nascimento] = m_nascimento->text();
     IncluiPet();
@@ -217,7 +214,7 @@ bool SignUpPets::petCompleto(const QString& raca, const QString& nome)
         {m_petAtual[Tipo].isEmpty(), "ESCOLHA O TIPO DO PET", nullptr},
         {raca.isEmpty(), "ESCOLHA A RAÇA DO PET", m_racas},
         {nome.isEmpty(), "DIGITE O NOME DO PET", m_nome},
-        {!dataValida(m_nascimento->text()), "DIGITE A DATA DE NASCIMENTO DO PET", m_nascimento},
+        {!dataDoCadastro(m_nascimento->text()).isValid(), "DIGITE A DATA DE NASCIMENTO DO PET", m_nascimento},
     };
     for (const auto& f : faltas) {
         if (!f.falta)

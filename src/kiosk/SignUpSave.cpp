@@ -43,7 +43,7 @@ QVariant ouNulo(const QString& digitado, const QString& valor) { return digitado
 
 QString dataIso(const QString& ddmmaaaa)
 {
-    const QDate data = QDate::fromString(ddmmaaaa, QStringLiteral("dd/MM/yyyy"));
+    const QDate data = dataDoCadastro(ddmmaaaa);
     return data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
@@ -119,7 +119,7 @@ void gravaCliente(SqlSession& db, const QList<ColunaDoCliente>& colunas)
 
 QString petLinhaDoArquivo(const QString& codigo, const PetDoCadastro& pet)
 {
-    const QString nascimento = QDate::fromString(pet.nascimento, QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("dd.MM.yyyy"));
+    const QString nascimento = dataDoCadastro(pet.nascimento).toString(QStringLiteral("dd.MM.yyyy"));
     // The first value is the target's own key: NULL lets it number the row.
     return QStringLiteral("Insert Into ZPET_CADASTRO Values (NULL,'%1', '%2','%3', '%4', '%5 00:00 ', '%6 00:00 ')")
         .arg(Format(codigo, QStringLiteral("0000000")), pet.tipo, pet.raca, pet.nome, nascimento,
@@ -127,6 +127,8 @@ QString petLinhaDoArquivo(const QString& codigo, const PetDoCadastro& pet)
 }
 
 } // namespace
+
+QDate dataDoCadastro(const QString& ddmmaaaa) { return QDate::fromString(ddmmaaaa, QStringLiteral("dd/MM/yyyy")); }
 
 QString digitosDoCpf(const QString& cpf) { return QString(cpf).remove(QLatin1Char('.')).remove(QLatin1Char('-')); }
 

@@ -3,6 +3,7 @@
 // capitals, or the whole row of that CPF rewritten with the texts as typed) and the pets, both in one
 // transaction, so a customer never stands without this sign-up's pets. Every value is bound and first
 // checked against its column. And SALVA_DADOS, the sign-up written as statement text into a file.
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,9 @@ struct FichaDoCadastro {
     QString usuario;   // the label of the staff member identified in this run
 };
 
+// A date as a masked box of the sign-up shows it, "dd/mm/yyyy"; invalid when it is half typed or not
+// in the calendar (a 31st of February).
+QDate dataDoCadastro(const QString& ddmmaaaa);
 // The eleven digits of a CPF shown with its dots and hyphen.
 QString digitosDoCpf(const QString& cpf);
 // Area code and number of a masked phone "(dd)nnnnnnnnn": the number's first 8 digits when its

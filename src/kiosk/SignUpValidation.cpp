@@ -2,10 +2,10 @@
 
 #include "core/ProcessContext.h"
 #include "kiosk/SignUpPersonalData.h"
+#include "kiosk/SignUpSave.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 
-#include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -29,7 +29,7 @@ bool emailMalFeito(const Dados& d)
 // Day, month and year as typed, strictly: a half-typed date or a 31st of February is no date.
 bool dataInvalida(const Dados& d)
 {
-    return !QDate::fromString(d.texto(Dados::Nasc), QStringLiteral("dd/MM/yyyy")).isValid();
+    return !dataDoCadastro(d.texto(Dados::Nasc)).isValid();
 }
 
 bool semSexo(const Dados& d) { return !d.masculino()->isChecked() && !d.feminino()->isChecked(); }

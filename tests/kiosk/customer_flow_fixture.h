@@ -9,7 +9,6 @@
 #include "signup_fixture.h"
 #include "support/SmtpPeer.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -178,11 +177,7 @@ protected:
         const qsizetype end = mail.content.indexOf("\r\n--", start);
         return QString::fromUtf8(QByteArray::fromBase64(mail.content.mid(start, end - start).replace("\r\n", "")));
     }
-    QString runLog() const
-    {
-        QFile f(logFolder.filePath("run.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString runLog() const { return QString::fromUtf8(fileContents(logFolder.filePath("run.log"))); }
 
     HttpStub gateway;
     QTemporaryDir logFolder;

@@ -1,6 +1,5 @@
 #include "kiosk/SignUpKeyboard.h"
 
-#include "core/screens/ScreenParts.h"
 #include "kiosk/KioskKit.h"
 
 #include <QApplication>
@@ -70,9 +69,8 @@ const QList<TeclaTotem>& teclasTotem()
 
 SignUpKeyboard::SignUpKeyboard(QWidget* screen) : QObject(screen), m_screen(screen)
 {
-    m_picture = makeLabel(screen, QString(), QStringLiteral("Image_TECLADO"));
-    m_picture->setGeometry(QRect(kPictureAt, kPictureSize));
-    m_picture->setPixmap(QPixmap(QStringLiteral(":/kiosk/TECLADO.png")));
+    m_picture = addPicture(screen, QStringLiteral("Image_TECLADO"), QRect(kPictureAt, kPictureSize),
+                           QStringLiteral(":/kiosk/TECLADO.png"));
     for (const TeclaTotem& tecla : teclasTotem())
         addTouchZone(screen, QStringLiteral("TECLADO(%1)").arg(tecla.index), tecla.zone,
                      [this, index = tecla.index] { press(index); });

@@ -56,8 +56,7 @@ void fecha(QWidget* tela)
 
 void continuaDepoisDeFechar(const QList<QWidget*>& telas, const QString& proxima, QWidget* base)
 {
-    auto* continuacao = new Continuacao(telas, proxima, base);
-    Q_UNUSED(continuacao); // it deletes itself once the next part is on its way
+    new Continuacao(telas, proxima, base); // it deletes itself once the next part is on its way
     for (QWidget* tela : telas)
         fecha(tela);
 }

@@ -41,15 +41,15 @@ KioskThankYou::KioskThankYou(const QString& nome, QWidget* parent) : QDialog(par
 {
     const Agradecimento& a = agradecimento(nome);
     makeKioskScreen(this, QString::fromLatin1(a.nome), QStringLiteral(" "), QString::fromLatin1(a.fundo));
-    m_telas = QStringList{objectName()} + QString::fromLatin1(a.fecha).split(QLatin1Char(' '));
     // No key leaves it early, Esc included.
     installKeyPreview(this, [](QKeyEvent*) { return true; });
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(kAgradecimentoMs);
-    m_timer1->setSingleShot(true);
-    connect(m_timer1, &QTimer::timeout, this, [this] { fechaTelas(m_telas); });
-    m_timer1->start();
+    auto* timer1 = new QTimer(this);
+    timer1->setObjectName(QStringLiteral("Timer1"));
+    timer1->setInterval(kAgradecimentoMs);
+    timer1->setSingleShot(true);
+    const QStringList telas = QStringList{objectName()} + QString::fromLatin1(a.fecha).split(QLatin1Char(' '));
+    connect(timer1, &QTimer::timeout, this, [telas] { fechaTelas(telas); });
+    timer1->start();
 }
 
 void registerThankYouScreens()

@@ -169,11 +169,6 @@ protected:
         f.write(conteudo);
         return caminho;
     }
-    static QByteArray conteudo(const QString& caminho)
-    {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(nenhum)");
-    }
     TempProgramFolder home;
 };
 
@@ -184,7 +179,7 @@ TEST_F(ProcessedFolder, TheFileMovesIntoTheProcessedFolderOfTheIncomingOneWhatev
     QString motivo;
     ASSERT_TRUE(moveParaProcessado(nota, &motivo)) << motivo.toStdString();
     EXPECT_FALSE(QFile::exists(nota));
-    EXPECT_EQ(conteudo(home.filePath("nfe/PROCESSADO/nota1.XML")), "nova") << "the one there is replaced";
+    EXPECT_EQ(fileContents(home.filePath("nfe/PROCESSADO/nota1.XML")), "nova") << "the one there is replaced";
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"nfe"}));
 }
 
@@ -194,7 +189,7 @@ TEST_F(ProcessedFolder, AMissingProcessedFolderIsMadeAndAFileFromElsewhereMovesT
     const QString fora = arquivo("baixados/nota2.xml", "de fora");
     QString motivo;
     ASSERT_TRUE(moveParaProcessado(fora, &motivo)) << motivo.toStdString();
-    EXPECT_EQ(conteudo(home.filePath("NFE/Processado/nota2.xml")), "de fora");
+    EXPECT_EQ(fileContents(home.filePath("NFE/Processado/nota2.xml")), "de fora");
     EXPECT_FALSE(QFile::exists(fora));
 }
 
@@ -203,7 +198,7 @@ TEST_F(ProcessedFolder, AFileAlreadyProcessedStaysAndAMissingOneIsSaid)
     const QString ja = arquivo("nfe/Processado/nota3.xml", "guardada");
     QString motivo;
     EXPECT_TRUE(moveParaProcessado(ja, &motivo));
-    EXPECT_EQ(conteudo(ja), "guardada");
+    EXPECT_EQ(fileContents(ja), "guardada");
     EXPECT_FALSE(moveParaProcessado(home.filePath("nfe/sumiu.xml"), &motivo));
     EXPECT_TRUE(motivo.contains("não existe mais")) << motivo.toStdString();
 }

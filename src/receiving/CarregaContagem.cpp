@@ -73,16 +73,12 @@ void trocaCaixas(SqlSession& db, GradeContagem& g, ContagemEmCurso& c)
     }
 }
 
-QStringList distintos(const QStringList& codigos)
+// The codes once each, in their order, without the empty ones.
+QStringList distintos(QStringList codigos)
 {
-    QStringList unicos;
-    QSet<QString> vistos;
-    for (const QString& c : codigos)
-        if (!c.isEmpty() && !vistos.contains(c)) {
-            vistos.insert(c);
-            unicos << c;
-        }
-    return unicos;
+    codigos.removeAll(QString());
+    codigos.removeDuplicates();
+    return codigos;
 }
 
 // For each code, the first product in barcode order whose barcode ends with it.

@@ -59,7 +59,6 @@ public:
     void AtualizaFornecedorPlanilha();
 
     NotaGrid& grade() { return m_grade; }
-    const NotaRotulos& rotulos() const { return m_rotulos; }
     const ContagemNota& contagem() const { return m_contagem; }
     // Shows what changed in the grid.
     void mostraGrade();

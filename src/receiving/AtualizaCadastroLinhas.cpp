@@ -10,10 +10,6 @@
 
 namespace faunora {
 
-namespace {
-const QString kSemProduto = QStringLiteral("0,0");
-} // namespace
-
 QString LinhaRecusada::texto() const
 {
     return codigo.isEmpty() ? QStringLiteral("Linha %1: %2").arg(linha).arg(motivo)
@@ -42,7 +38,7 @@ QList<LinhaProduto> linhasComProduto(const NotaGrid& g, QList<LinhaRecusada>& re
     QList<LinhaProduto> linhas;
     for (int r = 1; r <= g.lastRow(); ++r) {
         const QString codigo = g.text(r, kCodLive).trimmed();
-        if (codigo == kSemProduto || codigo.isEmpty())
+        if (codigo == kCelulaSemValor || codigo.isEmpty())
             continue;
         if (coluna >= 0 && g.text(r, coluna) == g.text(r, outra))
             continue;

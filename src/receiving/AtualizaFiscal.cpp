@@ -9,8 +9,6 @@ namespace faunora {
 
 namespace {
 
-const QString kSemValor = QStringLiteral("0,0");
-
 struct ValoresDaLinha : LinhaProduto {
     QVariantList valores; // the code first, then the row's values in the order of their columns
 };
@@ -32,7 +30,7 @@ constexpr ColunaTributo kTributos[] = {
 std::optional<QVariantList> tributosDaLinha(SqlSession& db, const NotaGrid& g, const LinhaProduto& l, QString* porque)
 {
     const QString cest = g.text(l.linha, kCest).trimmed();
-    QList<FieldValue> campos{{QStringLiteral("CEST"), cest == kSemValor ? QVariant() : QVariant(cest), QStringLiteral("CEST")}};
+    QList<FieldValue> campos{{QStringLiteral("CEST"), cest == kCelulaSemValor ? QVariant() : QVariant(cest), QStringLiteral("CEST")}};
     for (const ColunaTributo& t : kTributos) {
         const QString nome = QString::fromLatin1(t.produto);
         const auto numero = numeroDaCelula(g, l.linha, t.grade, DecimalText{QStringLiteral("0"), 0});
@@ -88,7 +86,7 @@ QList<LinhaRecusada> atualizaNcm(const NotaGrid& g)
         linhasComProduto(g, recusadas, kNcmLive, kNcmNota),
         [&](const LinhaProduto& l, QString* porque) -> std::optional<QVariantList> {
             const QString ncm = g.text(l.linha, kNcmNota).trimmed();
-            *porque = ncm.isEmpty() || ncm == kSemValor
+            *porque = ncm.isEmpty() || ncm == kCelulaSemValor
                 ? QStringLiteral("a nota não traz o NCM")
                 : naoCabe(db, {{QStringLiteral("CL_FISCAL"), ncm, QStringLiteral("NCM")},
                                {QStringLiteral("CODIGONCM"), ncm, QStringLiteral("NCM")}});

@@ -23,7 +23,7 @@ QStringList linhaNotaInicial()
     QStringList cells;
     cells.reserve(kNotaColunas);
     for (int c = 0; c < kNotaColunas; ++c)
-        cells << (c <= kPedido ? QStringLiteral("0,0") : c == kDesconto ? QString() : QStringLiteral("0"));
+        cells << (c <= kPedido ? kCelulaSemValor : c == kDesconto ? QString() : QStringLiteral("0"));
     return cells;
 }
 

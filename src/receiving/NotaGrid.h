@@ -36,7 +36,10 @@ struct NotaCelulaLook {
     bool operator==(const NotaCelulaLook&) const = default;
 };
 
-// The texts a new item row starts with: "0,0" in columns 0 to 33, nothing in 34, "0" in 35 to 43.
+// What a cell of columns 0 to 33 holds until the file or the catalogue gives it a value.
+inline const QString kCelulaSemValor = QStringLiteral("0,0");
+
+// The texts a new item row starts with: kCelulaSemValor in columns 0 to 33, nothing in 34, "0" in 35 to 43.
 QStringList linhaNotaInicial();
 
 class NotaGrid {

@@ -1,5 +1,7 @@
 #include "reports/CorreioRelatorios.h"
 
+#include "core/messaging/Mail.h"
+#include "platform/MsgBox.h"
 #include "platform/Settings.h"
 
 #include <QRegularExpression>
@@ -22,5 +24,13 @@ QStringList destinatariosDaGerencia()
 }
 
 QString emailDoGerente() { return setting(QStringLiteral("REPORTS_MANAGER_MAIL")).trimmed(); }
+
+void enviaEmailDoRelatorio(const QString& para, const QString& assunto, const QString& texto, const QString& anexo,
+                           const QString& remetente)
+{
+    const SendResult enviado = EnviaEmail(para, assunto, texto, anexo, remetente);
+    if (!enviado)
+        writeRunLog(QStringLiteral("Email \"%1\" não enviado para \"%2\": %3").arg(assunto, para, enviado.reason));
+}
 
 } // namespace faunora

@@ -15,4 +15,9 @@ QStringList destinatariosDaGerencia();
 // FAUNORA_REPORTS_MANAGER_MAIL.
 QString emailDoGerente();
 
+// One report mail through EnviaEmail; a mail that does not go is logged with its reason and the run
+// goes on.
+void enviaEmailDoRelatorio(const QString& para, const QString& assunto, const QString& texto, const QString& anexo,
+                           const QString& remetente = remetenteDosRelatorios());
+
 } // namespace faunora

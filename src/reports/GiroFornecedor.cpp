@@ -6,6 +6,7 @@
 #include "core/startup/EndRun.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "reports/CorreioRelatorios.h"
 #include "reports/GiroDoFornecedor.h"
 
 #include <QTableWidget>
@@ -69,10 +70,8 @@ void GiroFornecedor::enviaModelo(const QString& modelo, const QString& email, co
     ExportaExcel(*Flex1->model(), arquivo, TiposDeCelula::ComoDigitadas);
     writeRunLog(QStringLiteral("Giro do fornecedor %1: %2 (%3 linhas)").arg(modelo, arquivo).arg(Flex1->rowCount() - 1));
     const QString assunto = QStringLiteral("Relatorio de Vendas Mensal - ") + modelo;
-    const SendResult enviado = EnviaEmail(email, assunto, QStringLiteral("Segue Anexo Relatório de Giro"), arquivo,
-                                          builtInMailAccount().fromEmail);
-    if (!enviado)
-        writeRunLog(QStringLiteral("Email \"%1\" não enviado para \"%2\": %3").arg(assunto, email, enviado.reason));
+    enviaEmailDoRelatorio(email, assunto, QStringLiteral("Segue Anexo Relatório de Giro"), arquivo,
+                          builtInMailAccount().fromEmail);
 }
 
 } // namespace faunora

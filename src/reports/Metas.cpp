@@ -1,7 +1,6 @@
 #include "reports/Metas.h"
 
 #include "core/ProcessContext.h"
-#include "core/messaging/Mail.h"
 #include "core/screens/EventHook.h"
 #include "core/screens/FlexGrid.h"
 #include "platform/Clock.h"
@@ -96,11 +95,8 @@ void Metas::enviaEmails(const QStringList& lojas, const QDate& ontem)
         writeRunLog(QStringLiteral("Metas: nenhuma loja ativa tem email; só a gerência recebe o \"%1\".").arg(assunto));
     if (gerencia.isEmpty())
         writeRunLog(QStringLiteral("Metas: nenhum destinatário da gerência configurado (FAUNORA_REPORTS_MANAGEMENT_MAIL)."));
-    for (const QString& para : lojas + gerencia) {
-        const SendResult enviado = EnviaEmail(para, assunto, m_texto, QString(), remetenteDosRelatorios());
-        if (!enviado)
-            writeRunLog(QStringLiteral("Email \"%1\" não enviado para \"%2\": %3").arg(assunto, para, enviado.reason));
-    }
+    for (const QString& para : lojas + gerencia)
+        enviaEmailDoRelatorio(para, assunto, m_texto, QString());
 }
 
 // The flex grid's row numbers count the title row: the first store is row 1.

@@ -1,6 +1,5 @@
 #include "reports/TelaQuadrante.h"
 
-#include "core/messaging/Mail.h"
 #include "core/screens/EventHook.h"
 #include "core/screens/ScreenParts.h"
 #include "core/screens/WindowCapture.h"
@@ -324,10 +323,7 @@ void TelaQuadrante::Timer2_Timer()
     const QString arquivo = programPath(kArquivoDoEmail);
     if (capturaPara(arquivo)) {
         pausa();
-        const QString para = emailDaLoja(m_combo1->currentText());
-        const SendResult enviado = EnviaEmail(para, assunto(), kTextoDoEmail, arquivo, remetenteDosRelatorios());
-        if (!enviado)
-            writeRunLog(QStringLiteral("Email \"%1\" não enviado para \"%2\": %3").arg(assunto(), para, enviado.reason));
+        enviaEmailDoRelatorio(emailDaLoja(m_combo1->currentText()), assunto(), kTextoDoEmail, arquivo);
     }
     m_enviando = false;
     if (ultimaEntrada())
@@ -372,9 +368,7 @@ void TelaQuadrante::cmd_email_Click()
     const QString para = InputBox(QStringLiteral("Email para Envio:"), QStringLiteral("Email"), emailPadrao()).trimmed();
     if (para.isEmpty()) // Cancel: nothing is mailed
         return;
-    const SendResult enviado = EnviaEmail(para, assunto(), kTextoDoEmail, arquivo, remetenteDosRelatorios());
-    if (!enviado)
-        writeRunLog(QStringLiteral("Email \"%1\" não enviado para \"%2\": %3").arg(assunto(), para, enviado.reason));
+    enviaEmailDoRelatorio(para, assunto(), kTextoDoEmail, arquivo);
     depoisDoEmail();
 }
 

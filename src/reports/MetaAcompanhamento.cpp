@@ -54,13 +54,7 @@ bool MetaAcompanhamento::automatico() const
 
 QString MetaAcompanhamento::emailPadrao() const { return emailDaLoja(lista()->currentText()); }
 
-void MetaAcompanhamento::depoisDoEmail()
-{
-    if (ultimaEntrada())
-        close();
-    else
-        proximaEntrada();
-}
+void MetaAcompanhamento::depoisDoEmail() { proximaEntradaOuFecha(); }
 
 void MetaAcompanhamento::cmd_Auto_Click()
 {

@@ -257,6 +257,14 @@ void TelaQuadrante::proximaEntrada()
     ativacao();
 }
 
+void TelaQuadrante::proximaEntradaOuFecha()
+{
+    if (ultimaEntrada())
+        close();
+    else
+        proximaEntrada();
+}
+
 qint64 TelaQuadrante::corte() const
 {
     const double valor = std::trunc(Val(m_corte->text()));
@@ -326,10 +334,7 @@ void TelaQuadrante::Timer2_Timer()
         enviaEmailDoRelatorio(emailDaLoja(m_combo1->currentText()), assunto(), kTextoDoEmail, arquivo);
     }
     m_enviando = false;
-    if (ultimaEntrada())
-        close();
-    else
-        proximaEntrada();
+    proximaEntradaOuFecha();
 }
 
 void TelaQuadrante::cmd_Salvar_Click()

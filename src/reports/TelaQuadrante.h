@@ -49,8 +49,8 @@ protected:
     // The store list; an empty one is said (logged in an automatic run) and the window closes.
     void mostraLista(const QStringList& entradas, const QString& semEntradas);
     QComboBox* lista() const { return m_combo1; }
-    bool ultimaEntrada() const;
-    void proximaEntrada();
+    // The next entry's turn, or the end of the window after the last.
+    void proximaEntradaOuFecha();
 
     virtual void carregaLinhas(const SpanQuadrante& span, qint64 corte) = 0;
     virtual void totalizaPeriodo(const PeriodoQuadrante& periodo, int k, qint64 corte) = 0;
@@ -59,6 +59,8 @@ protected:
     virtual void depoisDoEmail() = 0;
 
 private:
+    bool ultimaEntrada() const;
+    void proximaEntrada();
     void montaFiltros();
     void montaBotoes();
     void montaGrade();

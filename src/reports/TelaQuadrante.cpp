@@ -88,12 +88,10 @@ QIcon envelope()
 
 QPushButton* botaoDeIcone(QWidget* pai, const QString& nome, const QIcon& icone, const QString& dica, const QRect& onde)
 {
-    auto* botao = new QPushButton(pai);
-    botao->setObjectName(nome);
+    QPushButton* botao = makeButton(pai, nome, QString());
     botao->setIcon(icone);
     botao->setIconSize(QSize(24, 18));
     botao->setToolTip(dica);
-    botao->setAutoDefault(false);
     botao->setGeometry(onde);
     return botao;
 }

@@ -7,6 +7,7 @@
 #include "online_orders/OrderRouting.h"
 #include "online_orders/OrderWrites.h"
 #include "online_orders/ShopWorkbook.h"
+#include "platform/ChunkedStatements.h"
 #include "platform/DbError.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
@@ -24,30 +25,21 @@ namespace faunora {
 namespace {
 
 const QString kTitulo = QStringLiteral("Importa Pedidos e Clientes");
-constexpr int kCodigosPorConsulta = 1000;
 constexpr int kNomesPorLista = 30;
 constexpr int kPedidosPorLote = 100;
 
 // The receipts of the online orders already imported, by order code, among `codigos`.
-QHash<QString, qint64> cuponsConhecidos(SqlSession& db, const QStringList& codigos)
+QHash<QString, qint64> cuponsConhecidos(SqlSession& db, const QVariantList& codigos)
 {
     QHash<QString, qint64> cupons;
-    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += kCodigosPorConsulta) {
-        const QStringList parte = codigos.mid(inicio, kCodigosPorConsulta);
-        QVariantList params;
-        for (const QString& c : parte)
-            params << c;
-        QSqlQuery q = db.query(QStringLiteral("SELECT Numero, MIN(idcupomFiscal) FROM cupomFiscal"
-                                              " WHERE DescricaoTipoDocumento = 'ECOMMERCE' AND Numero IN (")
-                                   + placeholders(parte.size()) + QStringLiteral(") GROUP BY Numero"),
-                               params);
-        while (q.next())
-            cupons.insert(q.value(0).toString(), q.value(1).toLongLong());
-    }
+    queryInChunks(db,
+                  QStringLiteral("SELECT Numero, MIN(idcupomFiscal) FROM cupomFiscal"
+                                 " WHERE DescricaoTipoDocumento = 'ECOMMERCE' AND Numero IN (%1) GROUP BY Numero"),
+                  {}, codigos, [&cupons](const QSqlQuery& q) { cupons.insert(q.value(0).toString(), q.value(1).toLongLong()); });
     return cupons;
 }
 
-QStringList codigosDaPlanilha(const PlanilhaPedidos& planilha)
+QVariantList codigosDaPlanilha(const PlanilhaPedidos& planilha)
 {
     QSet<QString> codigos;
     for (const PedidoPlanilha& p : planilha.pedidos)
@@ -55,7 +47,7 @@ QStringList codigosDaPlanilha(const PlanilhaPedidos& planilha)
     for (const ItemPlanilha& i : planilha.itens)
         codigos.insert(i.codigoPedido);
     codigos.remove(QString());
-    return QStringList(codigos.cbegin(), codigos.cend());
+    return QVariantList(codigos.cbegin(), codigos.cend());
 }
 
 QString listaLimitada(const QStringList& itens)
@@ -71,7 +63,7 @@ QString listaLimitada(const QStringList& itens)
 // order, so only the order at fault stays out.
 class Importacao {
 public:
-    Importacao(SqlSession& db, const QStringList& codigos)
+    Importacao(SqlSession& db, const QVariantList& codigos)
         : m_db(db),
           m_constantes(constantesEcommerce()),
           m_medidas(db),

@@ -11,7 +11,6 @@
 #include "support/ProgramFolder.h"
 #include "support/SmtpPeer.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace faunora {
@@ -90,11 +89,7 @@ protected:
                          + pagamentos.join(','),
                      valoresPagamentos);
     }
-    QString runLog() const
-    {
-        QFile f(home.filePath("run.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString runLog() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
 
     TempProgramFolder home;
 

@@ -18,12 +18,6 @@ const QString kConsultaComCidadeNula = QStringLiteral(
     "SELECT nome, NULLIF(cidade, '') AS Cidade, bairro, cep, latitude, longitude FROM clientes"
     " WHERE longitude <> '-' and longitude <> '0' and longitude <> '' ORDER BY Cidade, idcliente");
 
-QByteArray conteudo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The file's placemarks and folders as a reader sees them: "folder NAME" and "pin COORDINATES DESCRIPTION".
 QStringList leitura(const QByteArray& kml, QString* erro)
 {
@@ -79,10 +73,10 @@ TEST_F(CustomerMapFile, ThreeCustomersInTwoCitiesAndOneWithoutMatchTheGoldenFile
     ASSERT_TRUE(feita.ok) << feita.erro.toStdString();
     EXPECT_EQ(feita.registros, 4);
 
-    const QByteArray escrito = conteudo(arquivo());
+    const QByteArray escrito = fileContents(arquivo());
     EXPECT_FALSE(QByteArray(escrito).replace("\r\n", "").contains('\n')) << "every line ends with CR LF";
     EXPECT_TRUE(escrito.endsWith("</Document></kml>\r\n\r\n"));
-    QByteArray esperado = conteudo(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/kml/customer_map.kml"));
+    QByteArray esperado = fileContents(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/kml/customer_map.kml"));
     esperado.replace("@ARQUIVO@", arquivo().toUtf8());
     QByteArray lido = escrito;
     lido.replace("\r\n", "\n");
@@ -103,7 +97,7 @@ TEST_F(CustomerMapFile, TheDefaultQueryTheChosenColourAndValuesThatWouldBreakThe
     const ExportacaoDoMapa feita = exportaMapaKml(consultaPadraoDoMapa(), referenciaDoEstilo(CorDoPino::Cyan), arquivo());
     ASSERT_TRUE(feita.ok) << feita.erro.toStdString();
     EXPECT_EQ(feita.registros, 5) << "neither the customers not found nor those not looked up";
-    const QByteArray escrito = conteudo(arquivo());
+    const QByteArray escrito = fileContents(arquivo());
     EXPECT_EQ(escrito.count("<styleUrl>#IconeCyan</styleUrl>"), 5);
     EXPECT_EQ(escrito.count("<Placemark>"), 5);
     QString erro;
@@ -118,7 +112,7 @@ TEST_F(CustomerMapFile, NoRowsStillMakeAValidDocumentWithItsStyles)
     const ExportacaoDoMapa feita = exportaMapaKml(consultaPadraoDoMapa(), referenciaDoEstilo(CorDoPino::Amarelo), arquivo());
     ASSERT_TRUE(feita.ok) << feita.erro.toStdString();
     EXPECT_EQ(feita.registros, 0);
-    const QByteArray escrito = conteudo(arquivo());
+    const QByteArray escrito = fileContents(arquivo());
     EXPECT_EQ(escrito.count("<StyleMap id="), 14);
     EXPECT_FALSE(escrito.contains("<Folder>"));
     QString erro;
@@ -156,7 +150,7 @@ TEST_F(CustomerMapFile, TheQueryReadsButNeverChangesAndARefusalLeavesTheOldFile)
         EXPECT_TRUE(feita.erro.contains(QString::fromUtf8(r.mensagem))) << r.consulta.toStdString() << ": " << feita.erro.toStdString();
     }
     EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM faunoradb4.clientes"), QStringList({"6"}));
-    EXPECT_EQ(conteudo(arquivo()), "mapa de ontem");
+    EXPECT_EQ(fileContents(arquivo()), "mapa de ontem");
 
     // The program's connection goes on writing after the read-only export.
     gravaCoordenadas(6, CoordenadasDoCliente{"-22.1", "-47.1"});
@@ -166,7 +160,7 @@ TEST_F(CustomerMapFile, TheQueryReadsButNeverChangesAndARefusalLeavesTheOldFile)
     const ExportacaoDoMapa feita = exportaMapaKml(consultaPadraoDoMapa() + " ;", referenciaDoEstilo(CorDoPino::Rosa), arquivo());
     ASSERT_TRUE(feita.ok) << feita.erro.toStdString();
     EXPECT_EQ(feita.registros, 5);
-    EXPECT_TRUE(conteudo(arquivo()).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE(fileContents(arquivo()).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 }
 
 TEST_F(CustomerMapFile, AFileThatCannotBeWrittenIsNamedWithItsCause)

@@ -77,11 +77,7 @@ protected:
         for (const char* n : {"FAUNORA_RUN_LOG", "FAUNORA_CNSTRING_PRODUTOS2"})
             qunsetenv(n);
     }
-    QString log() const
-    {
-        QFile f(home.filePath("run.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    QString log() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
 
     SmtpPeer peer;
     TempProgramFolder home;

@@ -5,12 +5,15 @@
 #include "OnlineOrdersTest.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
+#include "support/RealEvents.h"
 
 #include <QKeyEvent>
 #include <QMap>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTableWidget>
 #include <functional>
+#include <optional>
 
 namespace faunora {
 void registerScreens_core();
@@ -20,27 +23,20 @@ void registerScreens_online_orders();
 
 namespace faunora::test {
 
-// Mouse and keys as a person uses them: the events a click, a double-click or a key press makes,
-// delivered through the application object (key previews and hooks see them first).
-inline void mouseAt(QWidget* w, QEvent::Type type, const QPoint& at)
+// Mouse and keys as a person uses them, sent straight to the widget through the application object
+// (key previews and hooks see them first): a double-click is a click, then the double-click and its
+// release.
+inline void doubleClickOn(QWidget* w, std::optional<QPointF> at = std::nullopt)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
+    const QPointF local = at.value_or(QRectF(w->rect()).center());
+    pressAndReleaseOn(w, local);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, local, w->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &twice);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, w->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
 }
-inline void clickAt(QWidget* w, const QPoint& at)
-{
-    mouseAt(w, QEvent::MouseButtonPress, at);
-    mouseAt(w, QEvent::MouseButtonRelease, at);
-}
-inline void click(QWidget* w) { clickAt(w, w->rect().center()); }
-inline void doubleClickAt(QWidget* w, const QPoint& at)
-{
-    clickAt(w, at);
-    mouseAt(w, QEvent::MouseButtonDblClick, at);
-    mouseAt(w, QEvent::MouseButtonRelease, at);
-}
-inline void doubleClick(QWidget* w) { doubleClickAt(w, w->rect().center()); }
 inline void pressKey(QWidget* w, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -83,14 +79,16 @@ protected:
         OnlineOrdersTest::TearDown();
     }
 
+    // Clicks the named button of the window.
+    static void clica(QWidget* tela, const char* botao) { pressAndReleaseOn(child<QPushButton>(tela, botao)); }
     // Clicks (or double-clicks) the middle of a cell, as a person does.
     static void clickCell(QTableWidget* grid, int row, int column, bool twice = false)
     {
-        const QPoint at = grid->visualItemRect(grid->item(row, column)).center();
+        const QPointF at = grid->visualItemRect(grid->item(row, column)).center();
         if (twice)
-            doubleClickAt(grid->viewport(), at);
+            doubleClickOn(grid->viewport(), at);
         else
-            clickAt(grid->viewport(), at);
+            pressAndReleaseOn(grid->viewport(), at);
     }
     static QStringList cells(const QTableWidget* grid, int row)
     {

@@ -25,7 +25,6 @@ protected:
     }
     static QString texto(QWidget* d, const char* label) { return child<QLabel>(d, label)->text(); }
     static bool visivel(QWidget* d, const char* name) { return child<QWidget>(d, name)->isVisible(); }
-    static void clica(QWidget* d, const char* botao) { click(child<QPushButton>(d, botao)); }
 };
 
 } // namespace

@@ -42,7 +42,6 @@ protected:
     }
     static QTableWidget* grade(QWidget* tela) { return child<QTableWidget>(tela, "Flex_Pedidos"); }
     static QLabel* contador(QWidget* tela) { return child<QLabel>(tela, "lbl_Pedidos"); }
-    static void clica(QWidget* tela, const char* botao) { click(child<QPushButton>(tela, botao)); }
     static bool sobreTodas(QWidget* tela) { return tela->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 };
 
@@ -77,7 +76,7 @@ TEST_F(OrderList, EachStoreSeesItsOpenOrdersAndTheHeadOfficeEveryStores)
 TEST_F(OrderList, OrdersAreShadedInTurnAndStatesColoured)
 {
     auto tela = abre(5);
-    click(contador(tela.get())); // the counter loads the list too
+    pressAndReleaseOn(contador(tela.get())); // the counter loads the list too
     QTableWidget* g = grade(tela.get());
     ASSERT_EQ(g->rowCount(), 3);
     const auto fundo = [g](int r, int c) { return g->item(r, c)->background().color(); };
@@ -170,12 +169,12 @@ TEST_F(OrderList, TheAnswerOfTheDialogIsWrittenAndTheListReloaded)
         const char* stored; // passoPET|store|label of A2 afterwards
         int rowsAfter;      // the store's list afterwards
     } cases[] = {
-        {"Aceitar", [](QWidget* d) { click(child<QPushButton>(d, "CMD_ACEITAR")); },
+        {"Aceitar", [](QWidget* d) { pressAndReleaseOn(child<QPushButton>(d, "CMD_ACEITAR")); },
          "ACEITO|5|LJ5", 3},
-        {"Voltar", [](QWidget* d) { click(child<QPushButton>(d, "cmd_Voltar")); },
+        {"Voltar", [](QWidget* d) { pressAndReleaseOn(child<QPushButton>(d, "cmd_Voltar")); },
          "ACEITO|5|LJ5", 3},
         {"the close box", [](QWidget* d) { d->close(); }, "ACEITO|5|LJ5", 3},
-        {"Enviado", [](QWidget* d) { click(child<QPushButton>(d, "CMD_ENVIADO")); },
+        {"Enviado", [](QWidget* d) { pressAndReleaseOn(child<QPushButton>(d, "CMD_ENVIADO")); },
          "ENVIADO|5|LJ5", 2},
     };
     for (const Case& c : cases) {
@@ -208,7 +207,7 @@ TEST_F(OrderList, ARefusedOrderGoesToStore17AsNew)
     clica(tela.get(), "CMD_ATUALIZAR");
     onShow["EcommercePedidoAceitaRecusa"] = [](QWidget* d) {
         d->show();
-        click(child<QPushButton>(d, "CMD_RECUSAR"));
+        pressAndReleaseOn(child<QPushButton>(d, "CMD_RECUSAR"));
         return true;
     };
     clickCell(grade(tela.get()), 2, 0, true);
@@ -224,14 +223,14 @@ TEST_F(OrderList, TheWindowShrinksToItsBadgeAndClosesOnItsKeys)
     auto tela = abre(5);
     clica(tela.get(), "cmd_Reduzir");
     EXPECT_EQ(tela->size(), QSize(33, 23)) << "500 by 350 twips";
-    doubleClick(contador(tela.get()));
+    doubleClickOn(contador(tela.get()));
     EXPECT_EQ(tela->size(), QSize(1104, 539)) << "16560 by 8085 twips";
     EXPECT_EQ(grade(tela.get())->rowCount(), 3) << "its first click loaded the list";
 
     // A double-click on an empty list opens nothing.
     truncateTables({"faunoradb4.eCommercePedido"});
     clica(tela.get(), "CMD_ATUALIZAR");
-    doubleClickAt(grade(tela.get())->viewport(), QPoint(20, 20));
+    doubleClickOn(grade(tela.get())->viewport(), QPointF(20, 20));
     EXPECT_FALSE(shown.contains("EcommercePedidoAceitaRecusa"));
     EXPECT_TRUE(sobreTodas(tela.get()));
 

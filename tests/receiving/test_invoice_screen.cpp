@@ -13,16 +13,6 @@ using namespace faunora::test;
 
 namespace {
 
-void duploClique(QWidget* alvo, QPoint ponto)
-{
-    clique(alvo, ponto);
-    const QPointF local(ponto), global(alvo->mapToGlobal(ponto));
-    QMouseEvent duplo(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(alvo, &duplo);
-    QMouseEvent solta(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(alvo, &solta);
-}
-
 class InvoiceScreen : public InvoiceScreenTest {};
 
 TEST_F(InvoiceScreen, OpensOnTheIncomingFolderWithItsSwitches)
@@ -231,7 +221,7 @@ TEST_F(InvoiceScreen, DoubleClickShowsTheCellAndCopiesIt)
     auto* flex = tela->findChild<QTableView*>("Flex1");
     const QModelIndex celula = flex->model()->index(0, kDescricaoNota);
     flex->scrollTo(celula);
-    duploClique(flex->viewport(), flex->visualRect(celula).center());
+    doubleClickAt(flex->viewport(), flex->visualRect(celula).center());
     ASSERT_EQ(ui.msgBoxes().size(), 1);
     EXPECT_EQ(ui.msgBoxes()[0].prompt, "RACAO TESTE 15KG");
     EXPECT_EQ(ui.msgBoxes()[0].buttons, vbOKOnly);
@@ -246,7 +236,7 @@ TEST_F(InvoiceScreen, TheFolderListPicksTheFolderAndAFileAlreadyProcessedStaysTh
     auto* pastas = tela->findChild<QListWidget*>("Dir1");
     ASSERT_EQ(pastas->count(), 3) << "the program folder, nfe and its sub-folder";
     EXPECT_EQ(pastas->item(2)->text().trimmed(), "Processado");
-    duploClique(pastas->viewport(), pastas->visualItemRect(pastas->item(2)).center());
+    doubleClickAt(pastas->viewport(), pastas->visualItemRect(pastas->item(2)).center());
     EXPECT_EQ(lista(), QStringList({"antiga.xml"}));
     marca("CHK_NOTIFICA");
     ui.answerMsgBox(vbYes);
@@ -255,7 +245,7 @@ TEST_F(InvoiceScreen, TheFolderListPicksTheFolderAndAFileAlreadyProcessedStaysTh
     EXPECT_EQ(lista(), QStringList({"antiga.xml"})) << "moving it onto itself would have lost it";
 
     pastas = tela->findChild<QListWidget*>("Dir1");
-    duploClique(pastas->viewport(), pastas->visualItemRect(pastas->item(1)).center());
+    doubleClickAt(pastas->viewport(), pastas->visualItemRect(pastas->item(1)).center());
     EXPECT_EQ(lista(), QStringList({"nova.xml"}));
 }
 

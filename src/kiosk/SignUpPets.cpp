@@ -4,8 +4,8 @@
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "kiosk/KioskKit.h"
+#include "kiosk/SignUpValidation.h"
 #include "platform/FormHelpers.h"
-#include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
 #include <QHeaderView>
@@ -28,7 +28,6 @@ enum { Tipo, Raca, Nome, Nascimento };
 constexpr QRect kLugarDoPasso(15, 150, 991, 345);
 const QColor kLaranja(244, 127, 47);
 constexpr int kTopsDosTipos[6] = {890, 1590, 2270, 2970, 3670, 4370}; // twips
-const QString kTituloDaRecusa = QStringLiteral("CARTÃO FIDELIDADE");
 constexpr int kLimiteDoNome = 60;
 
 // The panel measures in twips; a few of the pictures ran a pixel or more past its edge.
@@ -219,7 +218,7 @@ bool SignUpPets::petCompleto(const QString& raca, const QString& nome)
     for (const auto& f : faltas) {
         if (!f.falta)
             continue;
-        MsgBox(QString::fromUtf8(f.mensagem), vbInformation + vbOKOnly, kTituloDaRecusa);
+        avisaRecusaDoCadastro(QString::fromUtf8(f.mensagem));
         if (f.campo) {
             f.campo->show();
             moveFocusAfterKey(f.campo);

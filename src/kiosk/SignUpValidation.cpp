@@ -15,7 +15,6 @@ namespace {
 
 using Dados = SignUpPersonalData;
 
-const QString kTituloDaRecusa = QStringLiteral("CARTÃO FIDELIDADE");
 const QString kTelefoneVazio = QStringLiteral("(__)_________");
 
 bool nomeIncompleto(const Dados& d) { return !d.texto(Dados::Nome).trimmed().contains(QLatin1Char(' ')); }
@@ -100,8 +99,6 @@ const RegraDoPasso1 kRegras[] = {
     {TipoDeRegra::Campo, Dados::Telefone, telefoneIncompleto, "ERRO NO PRENCHIMENTO DO CAMPO ''TELEFONE''"},
 };
 
-void avisaRecusa(const char* mensagem) { MsgBox(QString::fromUtf8(mensagem), vbInformation + vbOKOnly, kTituloDaRecusa); }
-
 // Applies one rule; false when it refuses, after marking, focusing and telling.
 bool regraPassa(Dados& d, const RegraDoPasso1& regra)
 {
@@ -117,7 +114,7 @@ bool regraPassa(Dados& d, const RegraDoPasso1& regra)
             return true;
         Dados::destaca(d.masculino());
         Dados::destaca(d.feminino());
-        avisaRecusa(regra.mensagem);
+        avisaRecusaDoCadastro(QString::fromUtf8(regra.mensagem));
         moveFocusAfterKey(d.masculino());
         return false;
     case TipoDeRegra::Campo:
@@ -125,13 +122,18 @@ bool regraPassa(Dados& d, const RegraDoPasso1& regra)
             return true;
         Dados::destaca(d.campo(regra.campo));
         moveFocusAfterKey(d.campo(regra.campo));
-        avisaRecusa(regra.mensagem);
+        avisaRecusaDoCadastro(QString::fromUtf8(regra.mensagem));
         return false;
     }
     return false;
 }
 
 } // namespace
+
+void avisaRecusaDoCadastro(const QString& mensagem)
+{
+    MsgBox(mensagem, vbInformation + vbOKOnly, QStringLiteral("CARTÃO FIDELIDADE"));
+}
 
 bool VALIDA_DADOS(SignUpPersonalData& dados)
 {

@@ -13,7 +13,6 @@
 #include "kiosk/SignUpValidation.h"
 #include "kiosk/TOTEM_EnviaEmail.h"
 #include "platform/FormHelpers.h"
-#include "platform/MsgBox.h"
 #include "platform/Outage.h"
 #include "platform/ScreenRegistry.h"
 
@@ -141,7 +140,7 @@ bool TOTEM_CADASTRO::gravaOCadastro()
     try {
         gravaCadastro(ficha(), m_frame2->pets());
     } catch (const RefusedInput& recusa) {
-        MsgBox(recusa.text(), vbInformation + vbOKOnly, QStringLiteral("CARTÃO FIDELIDADE"));
+        avisaRecusaDoCadastro(recusa.text());
         voltaAoPasso1();
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/Checks.h"
-#include "core/screens/ScreenParts.h"
+#include "platform/FormHelpers.h"
 #include "kiosk/KioskKit.h"
 #include "kiosk/KioskKeypad.h"
 #include "kiosk/SignUpSave.h"

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
 #include <memory>

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimerEvent>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -144,20 +143,16 @@ TEST_F(OrderList, ACountTheServerCannotGiveIsNoticedOnceAndTriedAgainAtTheNextTi
 {
     auto tela = abre(5);
     auto* timer = child<QTimer>(tela.get(), "Timer1");
-    const auto tique = [timer] {
-        QTimerEvent e(timer->timerId());
-        QCoreApplication::sendEvent(timer, &e); // as the event loop delivers it
-    };
     const QString servidor = CnStringClientes;
     CnStringClientes = "Server=localhost;Socket=" + folder.filePath("nenhum.sock") + ";Database=faunoradb4;User=root;Password=;Option=3;";
     setClockForTests(QDateTime(QDate(2024, 3, 13), QTime(10, 5, 0)));
-    tique();
-    tique();
+    deliverTick(timer);
+    deliverTick(timer);
     EXPECT_EQ(ui.msgBoxes().size(), 1) << "one notice for the outage";
     EXPECT_EQ(contador(tela.get())->text(), "00");
     EXPECT_TRUE(timer->isActive());
     CnStringClientes = servidor;
-    tique();
+    deliverTick(timer);
     EXPECT_EQ(contador(tela.get())->text(), "3") << "the mark missed stays due";
 }
 

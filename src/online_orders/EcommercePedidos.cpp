@@ -55,11 +55,17 @@ void mostraCodigosEDatas(QTableWidget* grade)
     }
 }
 
+QString textoDaCelula(const QTableWidget* grade, int linha, int coluna)
+{
+    const QTableWidgetItem* item = grade->item(linha, coluna);
+    return item ? item->text() : QString();
+}
+
 QStringList textosDaLinha(const QTableWidget* grade, int linha)
 {
     QStringList textos;
     for (int c = 0; c < grade->columnCount(); ++c)
-        textos << (grade->item(linha, c) ? grade->item(linha, c)->text() : QString());
+        textos << textoDaCelula(grade, linha, c);
     return textos;
 }
 
@@ -175,7 +181,7 @@ void EcommercePedidos::ColorePedidos()
 {
     QStringList codigos;
     for (int r = 0; r < Flex_Pedidos->rowCount(); ++r)
-        codigos << textosDaLinha(Flex_Pedidos, r).value(0);
+        codigos << textoDaCelula(Flex_Pedidos, r, 0);
     const QList<bool> cinzas = linhasCinzas(codigos);
     for (int r = 0; r < Flex_Pedidos->rowCount(); ++r) {
         for (int c = 0; c < Flex_Pedidos->columnCount(); ++c)
@@ -220,7 +226,7 @@ void EcommercePedidos::Flex_Pedidos_DblClick()
     });
     if (Flex_Pedidos->rowCount() == 0)
         return;
-    const auto codigoAtual = [this] { return textosDaLinha(Flex_Pedidos, std::max(Flex_Pedidos->currentRow(), 0)).value(0); };
+    const auto codigoAtual = [this] { return textoDaCelula(Flex_Pedidos, std::max(Flex_Pedidos->currentRow(), 0), 0); };
     Parametro[0] = codigoAtual();
     openScreenModal(QStringLiteral("EcommercePedidoAceitaRecusa"), this);
     if (respondePedido(Parametro[0].toString(), codigoAtual()))

@@ -9,11 +9,9 @@
 
 #include <QKeyEvent>
 #include <QMap>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <functional>
-#include <optional>
 
 namespace faunora {
 void registerScreens_core();
@@ -23,20 +21,8 @@ void registerScreens_online_orders();
 
 namespace faunora::test {
 
-// Mouse and keys as a person uses them, sent straight to the widget through the application object
-// (key previews and hooks see them first): a double-click is a click, then the double-click and its
-// release.
-inline void doubleClickOn(QWidget* w, std::optional<QPointF> at = std::nullopt)
-{
-    const QPointF local = at.value_or(QRectF(w->rect()).center());
-    pressAndReleaseOn(w, local);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, local, w->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &twice);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, w->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
-}
+// A key as a person presses it, sent straight to the widget through the application object (key
+// previews and hooks see it first).
 inline void pressKey(QWidget* w, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -84,11 +70,11 @@ protected:
     // Clicks (or double-clicks) the middle of a cell, as a person does.
     static void clickCell(QTableWidget* grid, int row, int column, bool twice = false)
     {
-        const QPointF at = grid->visualItemRect(grid->item(row, column)).center();
+        const QPoint at = grid->visualItemRect(grid->item(row, column)).center();
         if (twice)
-            doubleClickOn(grid->viewport(), at);
+            doubleClickAt(grid->viewport(), at);
         else
-            pressAndReleaseOn(grid->viewport(), at);
+            pressAndReleaseOn(grid->viewport(), QPointF(at));
     }
     static QStringList cells(const QTableWidget* grid, int row)
     {

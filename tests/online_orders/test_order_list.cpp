@@ -218,14 +218,14 @@ TEST_F(OrderList, TheWindowShrinksToItsBadgeAndClosesOnItsKeys)
     auto tela = abre(5);
     clica(tela.get(), "cmd_Reduzir");
     EXPECT_EQ(tela->size(), QSize(33, 23)) << "500 by 350 twips";
-    doubleClickOn(contador(tela.get()));
+    doubleClickAt(contador(tela.get()));
     EXPECT_EQ(tela->size(), QSize(1104, 539)) << "16560 by 8085 twips";
     EXPECT_EQ(grade(tela.get())->rowCount(), 3) << "its first click loaded the list";
 
     // A double-click on an empty list opens nothing.
     truncateTables({"faunoradb4.eCommercePedido"});
     clica(tela.get(), "CMD_ATUALIZAR");
-    doubleClickOn(grade(tela.get())->viewport(), QPointF(20, 20));
+    doubleClickAt(grade(tela.get())->viewport(), QPoint(20, 20));
     EXPECT_FALSE(shown.contains("EcommercePedidoAceitaRecusa"));
     EXPECT_TRUE(sobreTodas(tela.get()));
 

@@ -1,5 +1,6 @@
 #include "receiving/AvisoCompradores.h"
 
+#include "core/messaging/SendResult.h"
 #include "core/messaging/TextMessages.h"
 #include "platform/Settings.h"
 #include "receiving/NfeReader.h"
@@ -41,9 +42,10 @@ std::optional<QString> celularDigitado(const QString& digitado)
     return digitos;
 }
 
-QStringList avisaCompradores(const QString& aviso)
+AvisoAosCompradores avisaCompradores(const QString& aviso)
 {
-    QStringList falhas;
+    AvisoAosCompradores resultado;
+    QStringList& falhas = resultado.falhas;
     for (int i = 1; i <= 2; ++i) {
         const QString nome = QStringLiteral("NFE_BUYER_PHONE_%1").arg(i);
         const QString celular = setting(nome).trimmed();
@@ -52,10 +54,18 @@ QStringList avisaCompradores(const QString& aviso)
             continue;
         }
         const SendResult enviado = EnviaSMS(celular, aviso, envioImediato(), QStringLiteral("00:00"));
-        if (!enviado)
-            falhas << QStringLiteral("Comprador %1 (%2): %3").arg(i).arg(celular, enviado.reason);
+        if (enviado)
+            continue;
+        const QString quem = QStringLiteral("Comprador %1 (%2)").arg(i).arg(celular);
+        if (settleFailedSend(enviado, QStringLiteral("Aviso de nota ao ") + quem) == FailedSend::MayHaveGone) {
+            resultado.talvezEnviado = true;
+            falhas << quem + QStringLiteral(": o servidor de mensagens não confirmou o envio (%1); o aviso pode ter chegado.")
+                                 .arg(enviado.reason);
+        } else {
+            falhas << quem + QStringLiteral(": ") + enviado.reason;
+        }
     }
-    return falhas;
+    return resultado;
 }
 
 } // namespace faunora

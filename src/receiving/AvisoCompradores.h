@@ -23,9 +23,15 @@ QString linkRevisao(int idNfe);
 // they are 10 or 11 (area code and number); nothing otherwise (letters included).
 std::optional<QString> celularDigitado(const QString& digitado);
 
+// What became of the notice to the buyers: a line for each message that did not surely go out (a
+// number not set, the gateway's refusal, or no answer after sending), empty when both went.
+struct AvisoAosCompradores {
+    QStringList falhas;
+    bool talvezEnviado = false; // some message may have gone out though the gateway did not confirm it
+};
+
 // Sends the text at once to the two buyers' mobile numbers (FAUNORA_NFE_BUYER_PHONE_1 and _2), one
-// after the other. Returns a line for each message that did not go out (a number not set, or the
-// gateway's failure); empty when both went.
-QStringList avisaCompradores(const QString& aviso);
+// after the other; a failed send is settled by the one rule for sends (the run log says which case).
+AvisoAosCompradores avisaCompradores(const QString& aviso);
 
 } // namespace faunora

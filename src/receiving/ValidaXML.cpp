@@ -353,10 +353,13 @@ void ValidaXML::enviaAviso(const QString& aviso)
     if (!isUnattended()
         && MsgBox(aviso + QStringLiteral("\n\r\n\rEnvia SMS?"), vbYesNo + vbQuestion, QStringLiteral("Incosistencias")) != vbYes)
         return;
-    const QStringList falhas = avisaCompradores(aviso);
-    if (!falhas.isEmpty())
-        MsgBox(QStringLiteral("O aviso da nota %1 não foi enviado por SMS:\n").arg(m_rotulos.numero) + falhas.join(u'\n'),
-               vbExclamation, QStringLiteral("Envio SMS"));
+    const AvisoAosCompradores envio = avisaCompradores(aviso);
+    if (envio.falhas.isEmpty())
+        return;
+    const QString cabecalho = envio.talvezEnviado
+        ? QStringLiteral("O aviso da nota %1 não foi confirmado por SMS (confirme com o comprador antes de enviar de novo):\n")
+        : QStringLiteral("O aviso da nota %1 não foi enviado por SMS:\n");
+    MsgBox(cabecalho.arg(m_rotulos.numero) + envio.falhas.join(u'\n'), vbExclamation, QStringLiteral("Envio SMS"));
 }
 
 void ValidaXML::MoveProcessado()

@@ -133,6 +133,28 @@ TEST_F(InvoiceScreen, AFailedTextMessageIsSaidAndTheMoveGoesOn)
     EXPECT_EQ(processados(), QStringList({"cara.xml"}));
 }
 
+// A gateway that answers too late may have sent the notice: the buyers are told to check before sending it again.
+TEST_F(InvoiceScreen, ATextMessageTheGatewayDidNotConfirmIsSaidToPerhapsHaveGone)
+{
+    HttpStubReply tarde;
+    tarde.delayMs = 2500;
+    gateway.respond(tarde);
+    qputenv("FAUNORA_SMS_TIMEOUT", "1");
+    nota("cara.xml", comDiferenca());
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    qunsetenv("FAUNORA_SMS_TIMEOUT");
+    const QStringList prompts = ui.prompts();
+    ASSERT_EQ(prompts.size(), 4) << prompts.join(" | ").toStdString();
+    EXPECT_TRUE(prompts[2].startsWith("O aviso da nota 1002 não foi confirmado por SMS (confirme com o comprador"))
+        << prompts[2].toStdString();
+    EXPECT_TRUE(prompts[2].contains("Comprador 1 (11911110001): o servidor de mensagens não confirmou o envio"))
+        << prompts[2].toStdString();
+    EXPECT_EQ(processados(), QStringList({"cara.xml"}));
+}
+
 // Which differences hold approval back: the order check does not; an item the catalogue lacks does.
 TEST_F(InvoiceScreen, OnlyOrderDifferencesAreApprovedAndAMissingProductIsReviewed)
 {

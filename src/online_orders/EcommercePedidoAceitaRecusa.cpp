@@ -8,7 +8,6 @@
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
-#include "platform/VbFormat.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -142,7 +141,7 @@ void EcommercePedidoAceitaRecusa::mostra(const PedidoDetalhado& p)
     poe("LBL_CIDADE", p.cidade.toUpper());
     poe("LBL_CEP", QStringLiteral("CEP: ") + p.cep);
     poe("LBL_CUPOM", QStringLiteral("Cupom: ") + p.cupom);
-    poe("LBL_TOTAL", QStringLiteral("Total: ") + (p.subtotal.isNull() ? QString() : Format(p.subtotal.toDouble(), "0.00")));
+    poe("LBL_TOTAL", QStringLiteral("Total: ") + p.subtotal);
     poe("LBL_PARCELAS", QStringLiteral("Parcelas: ") + p.parcelas);
     if (!p.retiraNaLoja())
         return;

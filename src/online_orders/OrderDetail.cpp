@@ -23,7 +23,7 @@ std::optional<PedidoDetalhado> lePedido(const QString& codigo)
     if (!q.next())
         return std::nullopt;
     const auto t = [&q](int c) { return q.value(c).toString(); };
-    return PedidoDetalhado{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10), t(11), t(12), q.value(13)};
+    return PedidoDetalhado{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10), t(11), t(12), duasCasas(q.value(13))};
 }
 
 QList<QStringList> itensDoPedido(const QString& codigo)

@@ -4,14 +4,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <optional>
 
 namespace faunora {
 
 struct PedidoDetalhado {
     QString codigo, nome, cpf, ddd, telefone, endereco, numero, bairro, cidade, cep, cupom, parcelas, retirada;
-    QVariant subtotal;
+    QString subtotal; // with two decimals ("149,90"); empty when there is none
 
     // Collected in a store: some text other than blanks in retiradaLoja.
     bool retiraNaLoja() const { return !retirada.trimmed().isEmpty(); }

@@ -125,7 +125,7 @@ private:
         const bool weekNumbers = m_calendar->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader;
         const int column = width / (weekNumbers ? 8 : 7);
         const QFontMetrics metrics(m_calendar->font());
-        const int margin = m_calendar->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_calendar) + 1;
+        const int margin = cellTextMargin(m_calendar);
         int widest = 0;
         for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
             widest = std::max(widest, metrics.horizontalAdvance(m_calendar->locale().dayName(day, QLocale::ShortFormat)));
@@ -179,6 +179,11 @@ void showPlaceholder(QComboBox* box, const QString& text)
         watchFocusOf(box->lineEdit(), new SelectPlaceholder(box));
     box->setProperty(kPlaceholderProperty, text);
     box->setEditText(text);
+}
+
+int cellTextMargin(const QWidget* view)
+{
+    return view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
 }
 
 QFont boldCourier(double pointSize) { return windowsFont(QStringLiteral("Courier New"), pointSize, true); }

@@ -55,6 +55,10 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
 
+// The blank a cell of a grid or calendar leaves on each side of its text, as the view draws it: what a
+// text needs beyond its own width to show whole.
+int cellTextMargin(const QWidget* view);
+
 // A push button's caption that does not fit on one line wraps onto more lines at its own font size,
 // never shrinking or being cut; a calendar whose columns cannot hold the short day names ("qua.")
 // shows their first letters (installed for every button and calendar by the application object).

@@ -2,6 +2,7 @@
 
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
+#include "core/screens/FlexGrid.h"
 #include "core/startup/BuiltInConnections.h"
 #include "core/startup/EndRun.h"
 #include "core/startup/Main.h"
@@ -368,14 +369,12 @@ void findCoveredCaptions(const QList<const QWidget*>& controls, QStringList* fau
     }
 }
 
-// The columns a person can see: not hidden, and wider than the one-pixel columns that stand for
-// hidden ones in the old forms.
+// The columns a person can see.
 QList<int> shownColumns(const QTableView* view)
 {
-    constexpr int kHiddenWidth = 3;
     QList<int> columns;
     for (int c = 0; c < view->model()->columnCount(); ++c)
-        if (!view->isColumnHidden(c) && view->columnWidth(c) > kHiddenWidth)
+        if (columnShown(view, c))
             columns << c;
     return columns;
 }
@@ -420,7 +419,7 @@ void findCutHeaders(const QTableView* view, const QList<int>& columns, QStringLi
 void findCutCells(const QTableView* view, const QList<int>& columns, QStringList* faults)
 {
     const QAbstractItemModel* model = view->model();
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int margin = cellTextMargin(view);
     const int first = std::max(0, view->rowAt(0));
     int last = view->rowAt(view->viewport()->height() - 1);
     if (last < 0)

@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QStyle>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -23,16 +22,13 @@ QTableWidget* newReadOnlyGrid(QWidget* parent, const QString& name, int rows, in
     return grid;
 }
 
-constexpr int kHiddenWidth = 3; // the one-pixel columns that carry values out of sight
-
 // The width a title in row 0 takes at its font, with the cell's margins.
 int titleCellWidth(const QTableWidget* grid, int column)
 {
     const QTableWidgetItem* title = grid->item(0, column);
     if (!title)
         return 0;
-    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    return QFontMetrics(title->font()).horizontalAdvance(title->text()) + 2 * margin + 1;
+    return QFontMetrics(title->font()).horizontalAdvance(title->text()) + 2 * cellTextMargin(grid) + 1;
 }
 
 // Fits the titles each time the grid is shown, in the font it has by then.
@@ -52,6 +48,12 @@ private:
 
 } // namespace
 
+bool columnShown(const QTableView* grid, int column)
+{
+    constexpr int kHiddenWidth = 3;
+    return !grid->isColumnHidden(column) && grid->columnWidth(column) > kHiddenWidth;
+}
+
 void fitColumnsToTitles(QTableView* grid)
 {
     const QAbstractItemModel* model = grid->model();
@@ -60,7 +62,7 @@ void fitColumnsToTitles(QTableView* grid)
     const auto* titled = qobject_cast<const QTableWidget*>(grid);
     const bool titlesInRowZero = grid->horizontalHeader()->isHidden() && titled && titled->rowCount() > 0;
     for (int c = 0; c < model->columnCount(); ++c) {
-        if (grid->isColumnHidden(c) || grid->columnWidth(c) <= kHiddenWidth)
+        if (!columnShown(grid, c))
             continue;
         const int title = titlesInRowZero ? titleCellWidth(titled, c) : grid->horizontalHeader()->sectionSizeHint(c);
         if (title > grid->columnWidth(c))

@@ -31,6 +31,10 @@ QTableWidget* makeFlexGrid(QWidget* parent, const QString& name, const FlexColum
 // first record), on the buttons' colour; no header row.
 QTableWidget* makeTitledGrid(QWidget* parent, const QList<FlexColumn>& columns, const QRect& where);
 
+// Whether a person sees the column: not hidden, and wider than the one-pixel columns that carry
+// values out of sight in the old forms.
+bool columnShown(const QTableView* grid, int column);
+
 // Widens each column a person can see to at least its title (in the header, or in row 0 of a grid
 // without one) at the grid's font: the widths of the old forms were made for a smaller font. The
 // grids made here do it each time they are shown.

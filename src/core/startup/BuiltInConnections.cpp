@@ -21,11 +21,9 @@ QString builtInCnStringClientes()
                                   "Database=faunoradb4;User=faunoradb4;Password=zr62917735$;Option=3;"));
 }
 
-QString secondServerCnStringProdutos() { return setting(QStringLiteral("CNSTRING_PRODUTOS2")).trimmed(); }
-
 void useSecondServerCnStringProdutos()
 {
-    if (const QString text = secondServerCnStringProdutos(); !text.isEmpty())
+    if (const QString text = setting(QStringLiteral("CNSTRING_PRODUTOS2")).trimmed(); !text.isEmpty())
         CnStringProdutos = text;
 }
 

@@ -10,12 +10,10 @@ QString builtInCnStringProdutos();
 // FAUNORA_CNSTRING_CLIENTES, or the installation's text for schema faunoradb4.
 QString builtInCnStringClientes();
 
-// FAUNORA_CNSTRING_PRODUTOS2: schema faunoradb2 on the chain's second central server, which the store
-// performance report and the supplier workbook read for the rest of the run once they open; empty
-// when unset. A secret (it holds a password): never logged or shown.
-QString secondServerCnStringProdutos();
-// Points CnStringProdutos at the second server for the rest of the run; unset, the run keeps the text
-// it has.
+// Points CnStringProdutos at FAUNORA_CNSTRING_PRODUTOS2, schema faunoradb2 on the chain's second
+// central server, for the rest of the run (the store performance report and the supplier workbook
+// read it once they open); unset, the run keeps the text it has. A secret (it holds a password):
+// never logged or shown.
 void useSecondServerCnStringProdutos();
 
 } // namespace faunora

@@ -5,6 +5,7 @@
 #include "core/ProcessContext.h"
 #include "core/screens/RefusedInput.h"
 #include "core/routines/ScheduledPrices.h"
+#include "platform/ChunkedStatements.h"
 #include "platform/Clock.h"
 #include "platform/VbFormat.h"
 
@@ -244,30 +245,37 @@ QVariantList codigosDe(const QList<const Pedido*>& grupo)
     return codigos;
 }
 
+// PRCOMPRA takes the cost the stored components give (custo_componentes) for these products, where it
+// fits the column.
+void copiaCusto(SqlSession& db, const QVariantList& codigos)
+{
+    db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo IN (%1) AND ")
+                       .arg(placeholders(codigos.size()))
+                   + kCustoCabe,
+               codigos);
+}
+
 // The components go in as given, unless the product holds them already, and the cost is the one the
 // database computes from them as stored (custo_componentes).
 void gravaComponentes(SqlSession& db, const QList<const Pedido*>& grupo)
 {
-    QStringList linhas;
     QVariantList valores;
+    qsizetype linhas = 0;
     for (const Pedido* p : grupo) {
         if (p->componentesGuardados)
             continue;
-        linhas << (linhas.isEmpty() ? QStringLiteral("SELECT ? AS codigo, ? AS base, ? AS desconto, ? AS ipi, ? AS mva,"
-                                                     " ? AS frete")
-                                    : QStringLiteral("SELECT ?, ?, ?, ?, ?, ?"));
         valores << p->produto.codigo << p->c.base << p->c.desconto << p->c.ipi << p->c.mva << p->c.frete;
+        ++linhas;
     }
-    if (!linhas.isEmpty())
+    if (linhas > 0)
         db.execute(QStringLiteral("UPDATE produtos p JOIN (%1) v ON p.codigo = v.codigo SET p.prcompra_base = v.base,"
                                   " p.prcompra_DESCONTO = v.desconto, p.prcompra_IPI = v.ipi, p.prcompra_MVA = v.mva,"
                                   " p.prcompra_FRETE = v.frete")
-                       .arg(linhas.join(QStringLiteral(" UNION ALL "))),
+                       .arg(valuesTable({QStringLiteral("codigo"), QStringLiteral("base"), QStringLiteral("desconto"),
+                                         QStringLiteral("ipi"), QStringLiteral("mva"), QStringLiteral("frete")},
+                                        linhas)),
                    valores);
-    QList<qint64> codigos;
-    for (const Pedido* p : grupo)
-        codigos << p->produto.codigo.toLongLong();
-    RecalculaCustoDosProdutos(db, codigos); // the components were checked to give a cost that fits
+    copiaCusto(db, codigosDe(grupo)); // the components were checked to give a cost that fits
 }
 
 // The sale price starts on the automatic day, or today for a product registered today; a day asked
@@ -437,14 +445,12 @@ QList<qint64> RecalculaCustoDosProdutos(SqlSession& db, const QList<qint64>& cod
         QVariantList parte;
         for (qsizetype i = inicio; i < qMin(inicio + kPorComando, codigos.size()); ++i)
             parte << codigos[i];
-        const QString lista = placeholders(parte.size());
-        QSqlQuery q = db.query(QStringLiteral("SELECT codigo FROM produtos WHERE codigo IN (%1) AND NOT ").arg(lista) + kCustoCabe,
-                               parte);
+        QSqlQuery q = db.query(
+            QStringLiteral("SELECT codigo FROM produtos WHERE codigo IN (%1) AND NOT ").arg(placeholders(parte.size())) + kCustoCabe,
+            parte);
         while (q.next())
             foraDoLimite << q.value(0).toLongLong();
-        db.execute(QStringLiteral("UPDATE produtos SET PRCOMPRA = custo_componentes WHERE codigo IN (%1) AND ").arg(lista)
-                       + kCustoCabe,
-                   parte);
+        copiaCusto(db, parte);
     }
     return foraDoLimite;
 }

@@ -1,8 +1,6 @@
-// Every mode of the command line started for real on the demo chain (as scripts/run starts it): a
-// registered screen is the first window the person sees, and a mode whose screen is later work ends
-// at once without a window.
+// Every mode of the command line started for real on the demo chain (as scripts/run starts it):
+// its registered screen is the first window the person sees.
 #include "DemoChain.h"
-#include "LaterWork.h"
 #include "core/startup/ModeTable.h"
 #include "platform/ScreenRegistry.h"
 #include "support/ProgramRun.h"
@@ -98,11 +96,7 @@ TEST_F(RunModes, EachModeOpensItsScreenAsTheFirstWindow)
     for (const ModeRun& run : runEveryMode()) {
         SCOPED_TRACE((QStringLiteral("A") + run.mode.mode + u' ' + run.mode.screen).toStdString());
         EXPECT_EQ(run.status, 0) << run.standardError.toStdString();
-        if (screenExists(run.mode.screen)) {
-            EXPECT_EQ(firstWindow(run.standardOut), run.mode.screen) << run.standardError.toStdString();
-        } else {
-            EXPECT_TRUE(laterWorkScreens().contains(run.mode.screen)) << "neither built nor later work";
-            EXPECT_EQ(run.standardOut, QByteArray()) << "a later screen opened a window";
-        }
+        EXPECT_TRUE(screenExists(run.mode.screen)) << "not registered";
+        EXPECT_EQ(firstWindow(run.standardOut), run.mode.screen) << run.standardError.toStdString();
     }
 }

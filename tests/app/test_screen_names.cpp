@@ -1,9 +1,8 @@
-// Every window that start-up, a menu, the counter or a screen opens by name is registered, or is
-// later work: a name spelt apart from its screen's would open nothing, without a message. The names
+// Every window that start-up, a menu, the counter or a screen opens by name is registered: a name
+// spelt apart from its screen's would open nothing, without a message. The names
 // are read from the sources: literals handed to the registry's openers (directly, through a named
 // constant, a function returning them, or a member function that passes its text on) and the
 // `screen`/`window` column of the button and key tables.
-#include "LaterWork.h"
 #include "platform/ScreenRegistry.h"
 
 #include <QDirIterator>
@@ -14,7 +13,6 @@
 #include <gtest/gtest.h>
 
 using namespace faunora;
-using namespace faunora::test;
 
 namespace faunora {
 void registerAllScreens();
@@ -144,7 +142,7 @@ private:
 
 } // namespace
 
-TEST(ScreenNames, EveryScreenOpenedByNameIsRegisteredOrLaterWork)
+TEST(ScreenNames, EveryScreenOpenedByNameIsRegistered)
 {
     registerAllScreens();
     SourceScan scan;
@@ -164,14 +162,7 @@ TEST(ScreenNames, EveryScreenOpenedByNameIsRegisteredOrLaterWork)
     for (auto n = names.cbegin(); n != names.cend(); ++n) {
         if (!windowName.match(n.key()).hasMatch())
             continue; // "", a sentinel
-        EXPECT_TRUE(screenExists(n.key()) || laterWorkScreens().contains(n.key()))
-            << n.key().toStdString() << " (" << n.value().toStdString() << ") is neither registered nor later work";
+        EXPECT_TRUE(screenExists(n.key()))
+            << n.key().toStdString() << " (" << n.value().toStdString() << ") is not registered";
     }
-}
-
-TEST(ScreenNames, LaterWorkHoldsOnlyScreensNotBuiltYet)
-{
-    registerAllScreens();
-    for (const QString& name : laterWorkScreens())
-        EXPECT_FALSE(screenExists(name)) << name.toStdString() << " is registered now: take it off the later-work list";
 }

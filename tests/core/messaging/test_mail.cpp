@@ -35,10 +35,7 @@ protected:
         if (!peer.isRunning())
             GTEST_FAIL() << peer.startError().toStdString();
         resetProcessContext();
-        qputenv("FAUNORA_SMTP_SERVER", "127.0.0.1");
-        qputenv("FAUNORA_SMTP_PORT", QByteArray::number(peer.port()));
-        qputenv("FAUNORA_SMTP_USER", peer.user().toUtf8());
-        qputenv("FAUNORA_SMTP_PASSWORD", peer.password().toUtf8());
+        pointMailAccountAt(peer);
         qputenv("FAUNORA_SMTP_FROM", "naoresponda@faunora.test");
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 #include "core/routines/DecimalText.h"
 #include "platform/ChunkedStatements.h"
 #include "platform/Settings.h"
+#include "platform/SqlSession.h"
 
 #include <QSqlQuery>
 
@@ -26,9 +27,7 @@ bool antesDoValor(QChar c)
     return c.isSpace() || c == u'$' || c == u'_' || c == u'|' || c == QChar(0x00A0);
 }
 
-// The columns take the empty text, never NULL, for a value not found (a null QString binds as NULL).
-QString textoNaoNulo(const QString& valor) { return valor.isNull() ? QStringLiteral("") : valor; }
-QString limitado(const QString& valor, int largura) { return valor.size() <= largura ? textoNaoNulo(valor) : QStringLiteral(""); }
+QString limitado(const QString& valor, int largura) { return valor.size() <= largura ? boundText(valor) : QStringLiteral(""); }
 
 struct EmailOpa {
     qint64 idOpa = 0;
@@ -92,11 +91,11 @@ int pagamentosConfirmados(SqlSession& db)
             continue;
         linhas << QVariantList{e.idOpa,
                                limitado(numeroPedidoDoAssunto(e.assunto), kLarguraPedido),
-                               textoNaoNulo(valorAposRotulo(e.corpo, QStringLiteral("Total Geral: R$ "))),
-                               textoNaoNulo(valorAposRotulo(e.corpo, QStringLiteral("Total: R"))),
-                               textoNaoNulo(valorAposRotulo(e.corpo, QStringLiteral("Frete / Serviço: R$ "))),
-                               textoNaoNulo(valorAposRotulo(e.corpo, QStringLiteral("Cupom de Desconto: R$ "))),
-                               textoNaoNulo(lojaDoCorpo(e.corpo, telefones))};
+                               boundText(valorAposRotulo(e.corpo, QStringLiteral("Total Geral: R$ "))),
+                               boundText(valorAposRotulo(e.corpo, QStringLiteral("Total: R"))),
+                               boundText(valorAposRotulo(e.corpo, QStringLiteral("Frete / Serviço: R$ "))),
+                               boundText(valorAposRotulo(e.corpo, QStringLiteral("Cupom de Desconto: R$ "))),
+                               boundText(lojaDoCorpo(e.corpo, telefones))};
     }
     atualizaLinhas(db, {"num", "bruto", "liquido", "frete", "cupom", "loja"},
                    QStringLiteral("e.tratado = 1, e.principal = 1, e.entregue = 0, e.numeroPedido = v.num,"

@@ -2,6 +2,7 @@
 
 #include "core/routines/DecimalText.h"
 #include "core/routines/ErpTables.h"
+#include "platform/SqlSession.h"
 
 #include <QDateTime>
 
@@ -63,8 +64,7 @@ QString textoLido(const QVariant& valor)
     case QMetaType::QDateTime:
         return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default: {
-        const QString texto = textoDaTabela(valor);
-        return texto.isNull() ? QStringLiteral("") : texto;
+        return boundText(textoDaTabela(valor));
     }
     }
 }

@@ -30,19 +30,9 @@ const char* const kInstructions[] = {
 };
 } // namespace
 
-bool bringForward(const QString& name)
-{
-    QWidget* open = findOpenScreen(name);
-    if (!open || !open->isVisible())
-        return false;
-    open->raise();
-    open->activateWindow();
-    return true;
-}
-
 QWidget* Vet_Exames::open(QWidget* parent)
 {
-    if (bringForward(QStringLiteral("Vet_Exames")))
+    if (bringOpenScreenForward(QStringLiteral("Vet_Exames")))
         return findOpenScreen(QStringLiteral("Vet_Exames"));
     return new Vet_Exames(parent);
 }

@@ -30,7 +30,4 @@ private:
     PetHeaderLabels m_header;
 };
 
-// Brings an open screen of that name forward; false when none is open.
-bool bringForward(const QString& name);
-
 } // namespace faunora

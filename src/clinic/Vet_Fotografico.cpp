@@ -5,7 +5,6 @@
 #include "clinic/ClinicTextEdit.h"
 #include "clinic/PetSummary.h"
 #include "clinic/RichTextToolbar.h"
-#include "clinic/Vet_Exames.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FileDialog.h"
@@ -30,7 +29,7 @@ const QString kScreen = QStringLiteral("Vet_Fotografico");
 
 QWidget* Vet_Fotografico::open(QWidget* parent)
 {
-    if (bringForward(kScreen))
+    if (bringOpenScreenForward(kScreen))
         return findOpenScreen(kScreen);
     if (Parametro[1].toInt() != 1)
         return new Vet_Fotografico(parent, 0, QString(), QByteArray());

@@ -19,9 +19,6 @@ namespace {
 
 const QVariant kNulo = QVariant(QMetaType(QMetaType::QString));
 
-// An empty text bound as such: a null QString would be bound as NULL.
-QString texto(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
-
 // One column of the customer row: the value of the insert half (written in capitals) and that of the
 // update half (as typed), with the field's name as the screen shows it.
 struct ColunaDoCliente {
@@ -31,7 +28,7 @@ struct ColunaDoCliente {
     QVariant atualizacao;
 };
 
-QString semApostrofo(const QString& s) { return texto(s).remove(QLatin1Char('\'')); }
+QString semApostrofo(const QString& s) { return boundText(s).remove(QLatin1Char('\'')); }
 
 QVariant emMaiusculas(const QVariant& valor)
 {
@@ -60,7 +57,7 @@ QList<ColunaDoCliente> colunasDoCliente(const FichaDoCadastro& f)
     const QString nascimento = dataIso(f.nascimento);
     const QVariant dataNascimento = nascimento.isEmpty() ? kNulo : QVariant(nascimento);
     const QString cpf = digitosDoCpf(f.cpf);
-    const QString cep = texto(f.cep.left(5) + f.cep.mid(6, 3));
+    const QString cep = boundText(f.cep.left(5) + f.cep.mid(6, 3));
     const QString agora = agoraComoTexto();
     const int sexo = f.masculino ? 0 : 1;
     return {
@@ -70,25 +67,25 @@ QList<ColunaDoCliente> colunasDoCliente(const FichaDoCadastro& f)
         {"SEXO", "Sexo", sexo, sexo},
         {"STATUS", "Status", 1, 1},
         {"ENDERECO", "Endereço", semApostrofo(f.endereco), semApostrofo(f.endereco)},
-        {"NUMERO_END", "Número", texto(f.numero), texto(f.numero)},
-        {"BAIRRO", "Bairro", semApostrofo(f.bairro), texto(f.bairro)},
-        {"CIDADE", "Cidade", texto(f.cidade), texto(f.cidade)},
-        {"CIDADE_IBGE", "Cidade", texto(f.ibge), texto(f.ibge)},
+        {"NUMERO_END", "Número", boundText(f.numero), boundText(f.numero)},
+        {"BAIRRO", "Bairro", semApostrofo(f.bairro), boundText(f.bairro)},
+        {"CIDADE", "Cidade", boundText(f.cidade), boundText(f.cidade)},
+        {"CIDADE_IBGE", "Cidade", boundText(f.ibge), boundText(f.ibge)},
         {"CEP", "CEP", cep, cep},
-        {"UF", "UF", texto(f.uf), texto(f.uf)},
+        {"UF", "UF", boundText(f.uf), boundText(f.uf)},
         {"END_COMPLEMENTO", "Complemento", ouNulo(f.complemento, semApostrofo(f.complemento)),
          ouNulo(f.complemento, f.complemento)},
         {"DDD", "Telefone", dddTelefone, dddTelefone},
         {"TELEFONE", "Telefone", numeroTelefone, numeroTelefone},
-        {"DDD_CELULAR", "Celular", texto(celular.ddd), texto(celular.ddd)},
-        {"CELULAR", "Celular", texto(celular.numero), texto(celular.numero)},
+        {"DDD_CELULAR", "Celular", boundText(celular.ddd), boundText(celular.ddd)},
+        {"CELULAR", "Celular", boundText(celular.numero), boundText(celular.numero)},
         {"TIPOCLASSIFICADOR", "Classificação", QStringLiteral("CLIENTE FIDELIDADE"), QStringLiteral("CLIENTE FIDELIDADE")},
-        {"CLASSIFICADOR", "ONG", texto(f.codigoOng), texto(f.codigoOng)},
+        {"CLASSIFICADOR", "ONG", boundText(f.codigoOng), boundText(f.codigoOng)},
         {"EMAIL", "Email", ouNulo(f.email, f.email), ouNulo(f.email, f.email)},
         {"DATAINCLUSAO", "Data", agora, agora},
         {"DATAMODIFICACAO", "Data", agora, agora},
         {"DATASINCRONIA", "Data", QStringLiteral("2000-01-01 00:00:00"), QStringLiteral("2000-01-01 00:00:00")},
-        {"USUARIO", "Usuário", texto(f.usuario), texto(f.usuario)},
+        {"USUARIO", "Usuário", boundText(f.usuario), boundText(f.usuario)},
         {"LOJA", "Loja", int(numLoja), int(numLoja)},
     };
 }
@@ -149,7 +146,7 @@ void SalvaPets(SqlSession& db, const QString& cpf, const QList<PetDoCadastro>& p
     QList<FieldValue> conferir;
     for (const PetDoCadastro& pet : pets) {
         const QString nascimento = dataIso(pet.nascimento);
-        const QVariantList linha{cpf, texto(pet.tipo.toUpper()), texto(pet.raca.toUpper()), texto(pet.nome.toUpper()),
+        const QVariantList linha{cpf, boundText(pet.tipo.toUpper()), boundText(pet.raca.toUpper()), boundText(pet.nome.toUpper()),
                                  nascimento.isEmpty() ? kNulo : QVariant(nascimento), agora};
         conferir << FieldValue{QStringLiteral("tipo"), linha[1], QStringLiteral("Tipo do pet")}
                  << FieldValue{QStringLiteral("raca"), linha[2], QStringLiteral("Raça do pet")}

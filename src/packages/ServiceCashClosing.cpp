@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "packages/ServicePayment.h"
+#include "platform/SqlSession.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -28,7 +29,7 @@ QList<OpenPayment> openPayments(QSqlQuery q)
 ServiceCash readServiceCash(const QString& funcionario, int loja)
 {
     ServiceCash cash;
-    const QString user = columnText(funcionario);
+    const QString user = boundText(funcionario);
     CentralDb db = dbClientes();
     cash.own = openPayments(db.query(kClosingColumns + QStringLiteral("funcionario = ? ORDER BY data, idrecebimento"),
                                      {user}));

@@ -11,9 +11,6 @@ namespace faunora {
 
 using Cents = qint64;
 
-// A text for a column that holds no NULL: an unset slot or an untouched box gives "", not NULL.
-QString columnText(const QString& text);
-
 // A payment box's text as a number of 0 or more, read as every typed amount is (readNumberBR:
 // "1.234,5", "12.5" is twelve and a half), in cents; nothing for a text that is no number or is negative.
 std::optional<Cents> parseAmount(const QString& text);

@@ -137,4 +137,16 @@ QWidget* findOpenScreen(const QString& name)
     return hidden;
 }
 
+bool bringOpenScreenForward(const QString& name)
+{
+    QWidget* open = findOpenScreen(name);
+    if (!open || !open->isVisible())
+        return false;
+    if (open->isMinimized())
+        open->showNormal();
+    open->raise();
+    open->activateWindow();
+    return true;
+}
+
 } // namespace faunora

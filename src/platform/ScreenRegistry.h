@@ -45,6 +45,9 @@ QWidget* openScreenModeless(const QString& name);
 // The open window of that name (a visible one first), or nullptr: how a screen reads a control of
 // another subsystem's window without knowing its class.
 QWidget* findOpenScreen(const QString& name);
+// Brings the named window to the front when it is open and shown (restored if minimized); false when
+// it is not, so the caller opens it: a tool that must not run twice.
+bool bringOpenScreenForward(const QString& name);
 
 // Shows a screen modally and waits for it (QDialog::exec, or a local event loop for a plain widget).
 int showModal(QWidget* screen);

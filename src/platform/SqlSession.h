@@ -82,6 +82,9 @@ private:
 // connection names carry this number, unique to each thread of the process, instead.
 int sessionThreadToken();
 
+// A text bound as itself: an empty one as '', where a null QString would be bound as NULL.
+inline QString boundText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
 // Escapes "\", "%" and "_" of typed text so that it matches literally inside a LIKE pattern.
 // MariaDB uses "\" as the escape by default; local statements add ESCAPE '\'.
 QString likeEscape(const QString& typed);

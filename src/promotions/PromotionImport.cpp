@@ -6,6 +6,7 @@
 #include "platform/DbError.h"
 #include "platform/Http.h"
 #include "platform/Settings.h"
+#include "platform/SqlSession.h"
 #include "platform/VbFormat.h"
 #include "platform/Workbook.h"
 #include "promotions/PromotionRegister.h"
@@ -63,7 +64,7 @@ int flagOf(const SheetReader& r, int row, Column c, const char* name)
 }
 
 // A text as the register writes it: never NULL, an empty cell an empty text.
-QString textOf(const QString& cell) { return cell.isNull() ? QStringLiteral("") : importedText(cell); }
+QString textOf(const QString& cell) { return boundText(cell.isNull() ? QString() : importedText(cell)); }
 
 // ARG1 to ARG3 of a loyalty-priced row: the catalogue price, that price less the sheet's ARG1 per
 // cent, and the sheet's ARG1.

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/NamedLock.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SqlSession.h"
 #include "receiving/NotaGrid.h"
 #include "receiving/ReceivingQueries.h"
 
@@ -82,7 +83,7 @@ QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, const QS
                 : c.origem == kDataUpdate            ? data
                                                      : g.text(r, c.origem);
             const QString nome = QString::fromLatin1(c.nome);
-            const QString valor = c.numero ? numeroDaGrade(texto) : texto.isNull() ? QStringLiteral("") : texto;
+            const QString valor = c.numero ? numeroDaGrade(texto) : boundText(texto);
             campos << FieldValue{nome, valor, nome};
         }
         confere(db, QStringLiteral("nfeRecebida"), r, campos);

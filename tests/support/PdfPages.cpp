@@ -89,7 +89,7 @@ QList<PdfPage> readPdfPages(const QString& file)
                                         xml.attributes().value(QLatin1String("height")).toDouble()),
                                  {}};
             else if (name == QLatin1String("line"))
-                line = PdfLine{QString(), boxOf(xml.attributes())};
+                line = PdfLine{QString(), boxOf(xml.attributes()), {}};
             else if (name == QLatin1String("word")) {
                 const QRectF box = boxOf(xml.attributes());
                 const QString text = xml.readElementText();

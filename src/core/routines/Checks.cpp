@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "platform/MsgBox.h"
+#include "platform/SqlSession.h"
 
 namespace faunora {
 
@@ -41,7 +42,7 @@ bool ValidaRaca(const QString& raca)
     qlonglong encontradas = 0;
     try {
         CentralDb db = dbClientes();
-        const QString nome = raca.isNull() ? QStringLiteral("") : raca; // an empty name is '', not NULL
+        const QString nome = boundText(raca);
         encontradas = db.scalar(QStringLiteral("SELECT count(*) FROM pet_racas WHERE raca = ?"), {nome}).toLongLong();
     } catch (const std::exception&) {
         // The check must never stop a save: without the list the breed is accepted.

@@ -3,6 +3,7 @@
 #include "core/routines/DecimalText.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Settings.h"
+#include "platform/SqlSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,7 +82,7 @@ QString textoDaTabela(const QVariant& valor)
     } else if (valor.isValid()) {
         texto = valor.toString();
     }
-    return texto.isNull() ? QStringLiteral("") : texto;
+    return boundText(texto);
 }
 
 } // namespace faunora

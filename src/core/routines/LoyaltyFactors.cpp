@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "platform/Accents.h"
+#include "platform/SqlSession.h"
 #include "platform/VbFormat.h"
 
 #include <QSqlQuery>
@@ -21,8 +22,7 @@ QString comSeparador(double fator, const QString& layout)
 // Texts as the statement joined them: a Null field reads as an empty text (bound as '', not NULL).
 QString texto(const QVariant& valor)
 {
-    const QString t = valor.toString();
-    return t.isNull() ? QStringLiteral("") : t;
+    return boundText(valor.toString());
 }
 
 RegraFidelidade regraDaLinha(const QSqlQuery& q)

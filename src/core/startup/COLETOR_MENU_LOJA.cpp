@@ -176,15 +176,8 @@ void COLETOR_MENU_LOJA::openTool(const QString& screen, int accessCode)
 // would work on one folder).
 void COLETOR_MENU_LOJA::openOrRaise(const QString& screen)
 {
-    QWidget* open = findOpenScreen(screen);
-    if (!open || !open->isVisible()) {
+    if (!bringOpenScreenForward(screen))
         openScreenModeless(screen);
-        return;
-    }
-    if (open->isMinimized())
-        open->showNormal();
-    open->raise();
-    open->activateWindow();
 }
 
 // The purchase-order manager runs as a second copy of the program for the store's letter.

@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "core/routines/Code39.h"
 #include "core/screens/FlexGrid.h"
+#include "core/screens/PlacedControls.h"
 #include "core/screens/ScreenParts.h"
 #include "labels/BarcodeSheet.h"
 #include "labels/HandOver.h"
@@ -46,27 +47,12 @@ const struct {
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-QLineEdit* placedBox(QWidget* parent, const char* name, const QRect& place, const QString& text = QString())
+QLineEdit* placedBoxWithText(QWidget* parent, const char* name, const QRect& place, const QString& text = QString())
 {
     QLineEdit* box = makeBox(parent, QString::fromLatin1(name));
     box->setGeometry(place);
     box->setText(text);
     return box;
-}
-
-QRadioButton* option(QWidget* parent, const char* name, const QString& caption, const QRect& place)
-{
-    auto* button = new QRadioButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    return button;
-}
-
-QLabel* placedLabel(QWidget* parent, const char* name, const QString& text, const QRect& place)
-{
-    QLabel* label = makeLabel(parent, text, QString::fromLatin1(name));
-    label->setGeometry(place);
-    return label;
 }
 
 } // namespace
@@ -114,12 +100,12 @@ void codbar1::buildControls()
 
 void codbar1::buildFields()
 {
-    m_product = placedBox(this, "Text8", twipsRect(120, 2880, 1000, 345), QStringLiteral("Código"));
-    m_description = placedBox(this, "Text3", twipsRect(1200, 2880, 4800, 345), QString::fromUtf8("Descrição"));
-    m_code = placedBox(this, "Text1", twipsRect(6090, 2880, 1800, 345));
-    m_digit = placedBox(this, "Text2", twipsRect(7970, 2880, 450, 345));
+    m_product = placedBoxWithText(this, "Text8", twipsRect(120, 2880, 1000, 345), QStringLiteral("Código"));
+    m_description = placedBoxWithText(this, "Text3", twipsRect(1200, 2880, 4800, 345), QString::fromUtf8("Descrição"));
+    m_code = placedBoxWithText(this, "Text1", twipsRect(6090, 2880, 1800, 345));
+    m_digit = placedBoxWithText(this, "Text2", twipsRect(7970, 2880, 450, 345));
     setTypingLimit(m_digit, 1); // one check digit
-    m_price = placedBox(this, "Text10", twipsRect(8500, 2880, 1200, 345), QStringLiteral("Preco"));
+    m_price = placedBoxWithText(this, "Text10", twipsRect(8500, 2880, 1200, 345), QStringLiteral("Preco"));
     // The code box holds the barcode's first 12 characters; a new code has no check digit yet.
     connect(m_code, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.size() > kBarcodeLength)
@@ -133,13 +119,13 @@ void codbar1::buildOptions()
     auto* frame = new QGroupBox(QString::fromUtf8("Opções"), this);
     frame->setObjectName(QStringLiteral("Frame2"));
     frame->setGeometry(twipsRect(8160, 3300, 2520, 1500));
-    m_printPrice = option(frame, "Option7", QStringLiteral("Imprimir Preco"), twipsRect(120, 270, 2280, 285));
-    m_printExpiry = option(frame, "Option8", QStringLiteral("Imprimir Validade"), twipsRect(120, 570, 2280, 285));
-    QRadioButton* none = option(frame, "Option9", QString::fromUtf8("Não Imprimir"), twipsRect(120, 870, 2280, 285));
+    m_printPrice = placedOption(frame, "Option7", QStringLiteral("Imprimir Preco"), twipsRect(120, 270, 2280, 285));
+    m_printExpiry = placedOption(frame, "Option8", QStringLiteral("Imprimir Validade"), twipsRect(120, 570, 2280, 285));
+    QRadioButton* none = placedOption(frame, "Option9", QString::fromUtf8("Não Imprimir"), twipsRect(120, 870, 2280, 285));
     none->setChecked(true);
     // The caption's two words stand on either side of the box ("Prazo: [24] (Meses)"), neither under it.
     m_monthsCaption = placedLabel(frame, "lbl_val", QStringLiteral("Prazo:"), twipsRect(120, 1170, 600, 255));
-    m_months = placedBox(frame, "txt_val", twipsRect(720, 1170, 600, 300), QStringLiteral("24"));
+    m_months = placedBoxWithText(frame, "txt_val", twipsRect(720, 1170, 600, 300), QStringLiteral("24"));
     setTypingLimit(m_months, 3); // months
     m_monthsUnit = placedLabel(frame, "lbl_val_meses", QStringLiteral("(Meses)"), twipsRect(1380, 1170, 1000, 255));
     for (QWidget* w : std::initializer_list<QWidget*>{m_monthsCaption, m_months, m_monthsUnit})
@@ -154,14 +140,14 @@ void codbar1::buildHiddenControls()
 {
     QPushButton* print = makeButton(this, QStringLiteral("Command3"), QStringLiteral("&Imprimir"));
     connect(print, &QPushButton::clicked, this, &codbar1::printStep);
-    m_startColumn = placedBox(this, "Text4", twipsRect(120, 5700, 500, 315), QStringLiteral("1"));
-    m_startRow = placedBox(this, "Text5", twipsRect(720, 5700, 500, 315), QStringLiteral("1"));
-    QLineEdit* endRow = placedBox(this, "Text6", twipsRect(1320, 5700, 500, 315), QStringLiteral("1"));
-    QLineEdit* endColumn = placedBox(this, "Text7", twipsRect(1920, 5700, 500, 315), QStringLiteral("1"));
-    QLineEdit* count = placedBox(this, "Text9", twipsRect(2520, 5700, 500, 315), QStringLiteral("1"));
+    m_startColumn = placedBoxWithText(this, "Text4", twipsRect(120, 5700, 500, 315), QStringLiteral("1"));
+    m_startRow = placedBoxWithText(this, "Text5", twipsRect(720, 5700, 500, 315), QStringLiteral("1"));
+    QLineEdit* endRow = placedBoxWithText(this, "Text6", twipsRect(1320, 5700, 500, 315), QStringLiteral("1"));
+    QLineEdit* endColumn = placedBoxWithText(this, "Text7", twipsRect(1920, 5700, 500, 315), QStringLiteral("1"));
+    QLineEdit* count = placedBoxWithText(this, "Text9", twipsRect(2520, 5700, 500, 315), QStringLiteral("1"));
     QRadioButton* coordinates =
-        option(this, "Option1", QStringLiteral("Coordenadas"), twipsRect(3120, 5700, 1100, 285));
-    QRadioButton* quantity = option(this, "Option2", QStringLiteral("Quantidade"), twipsRect(4260, 5700, 1100, 285));
+        placedOption(this, "Option1", QStringLiteral("Coordenadas"), twipsRect(3120, 5700, 1100, 285));
+    QRadioButton* quantity = placedOption(this, "Option2", QStringLiteral("Quantidade"), twipsRect(4260, 5700, 1100, 285));
     connect(endRow, &QLineEdit::textEdited, coordinates, [coordinates] { coordinates->setChecked(true); });
     connect(endColumn, &QLineEdit::textEdited, coordinates, [coordinates] { coordinates->setChecked(true); });
     connect(count, &QLineEdit::textEdited, quantity, [quantity] { quantity->setChecked(true); });
@@ -179,7 +165,7 @@ void codbar1::buildHiddenControls()
     colours->setGeometry(twipsRect(5400, 5640, 2640, 480));
     int left = 120;
     for (const auto& c : kColourOptions) {
-        QRadioButton* choice = option(colours, c.name, QStringLiteral("*"), twipsRect(left, 180, 600, 255));
+        QRadioButton* choice = placedOption(colours, c.name, QStringLiteral("*"), twipsRect(left, 180, 600, 255));
         choice->installEventFilter(this);
         left += 630;
     }

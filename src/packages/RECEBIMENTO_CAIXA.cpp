@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/screens/FlexGrid.h"
+#include "core/screens/PlacedControls.h"
 #include "core/screens/ScreenParts.h"
 #include "packages/ServiceCashClosing.h"
 #include "platform/FormHelpers.h"
@@ -52,13 +53,6 @@ void fill(QTableWidget* grid, const QList<OpenPayment>& rows)
     }
 }
 
-QLabel* placedLabel(QWidget* parent, const QString& name, const QString& text, const QRect& where)
-{
-    QLabel* label = makeLabel(parent, text, name);
-    label->setGeometry(where);
-    return label;
-}
-
 } // namespace
 
 RECEBIMENTO_CAIXA::RECEBIMENTO_CAIXA(QWidget* parent) : QDialog(parent)
@@ -75,11 +69,11 @@ RECEBIMENTO_CAIXA::RECEBIMENTO_CAIXA(QWidget* parent) : QDialog(parent)
 void RECEBIMENTO_CAIXA::buildControls()
 {
     setFixedSize(twips(kWidth), twips(9840));
-    QLabel* title = placedLabel(this, QStringLiteral("Label1"), QStringLiteral("RELATORIO DE RECEBIMENTOS POR USUARIO (SERVIÇOS)"),
+    QLabel* title = placedLabel(this, "Label1", QStringLiteral("RELATORIO DE RECEBIMENTOS POR USUARIO (SERVIÇOS)"),
                                 twipsRect(120, 120, kGridWidth, 360));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(boldCourier(12));
-    m_user = placedLabel(this, QStringLiteral("LBL_USUARIO"), QStringLiteral("USUARIO:"), twipsRect(120, 540, kGridWidth, 360));
+    m_user = placedLabel(this, "LBL_USUARIO", QStringLiteral("USUARIO:"), twipsRect(120, 540, kGridWidth, 360));
     m_user->setStyleSheet(QStringLiteral("color: white; background-color: #000080; font-weight: bold;"));
     m_own = makeFlexGrid(this, QStringLiteral("Flex1"), kColumns, twipsRect(120, 960, kGridWidth, 3000));
     buildTotals();
@@ -93,7 +87,7 @@ void RECEBIMENTO_CAIXA::buildControls()
     setButtonColour(conferido, QColor(0xC0, 0xFF, 0xC0));
     connect(conferido, &QPushButton::clicked, this, &RECEBIMENTO_CAIXA::onConferido);
 
-    QLabel* heading = placedLabel(this, QStringLiteral("Label5"), QStringLiteral("OUTROS SERVIÇOS EM ABERTO DESSA LOJA"),
+    QLabel* heading = placedLabel(this, "Label5", QStringLiteral("OUTROS SERVIÇOS EM ABERTO DESSA LOJA"),
                                   twipsRect(120, 5640, kGridWidth, 360));
     heading->setFont(boldCourier(10));
     m_others = makeFlexGrid(this, QStringLiteral("Flex2"), kColumns, twipsRect(120, 6060, kGridWidth, 3600));
@@ -105,13 +99,13 @@ void RECEBIMENTO_CAIXA::buildTotals()
     for (int i = 0; i < int(std::size(kTypes)); ++i) {
         const TypeLine& t = kTypes[i];
         const int left = 120 + (i % 2) * 4920, top = 4080 + (i / 2) * 720;
-        placedLabel(this, QString::fromLatin1(t.captionName), QString::fromLatin1(t.caption), twipsRect(left, top, 1560, 600))
+        placedLabel(this, t.captionName, QString::fromLatin1(t.caption), twipsRect(left, top, 1560, 600))
             ->setFont(boldCourier(11));
-        QLabel* total = placedLabel(this, QString::fromLatin1(t.totalName), QStringLiteral("0,00"),
+        QLabel* total = placedLabel(this, t.totalName, QStringLiteral("0,00"),
                                     twipsRect(left + 1620, top, 1800, 600));
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         total->setFont(boldCourier(11));
-        placedLabel(this, QString::fromLatin1(t.countName), QStringLiteral("(0)"), twipsRect(left + 3480, top, 1200, 600));
+        placedLabel(this, t.countName, QStringLiteral("(0)"), twipsRect(left + 3480, top, 1200, 600));
     }
 }
 

@@ -8,7 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "purchasing/OrderPageLink.h"
-#include "purchasing/PlacedControls.h"
+#include "core/screens/PlacedControls.h"
 #include "purchasing/SavedOrderKey.h"
 #include "purchasing/SavedOrderLists.h"
 

@@ -3,7 +3,7 @@
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
 #include "platform/FormHelpers.h"
-#include "purchasing/PlacedControls.h"
+#include "core/screens/PlacedControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>

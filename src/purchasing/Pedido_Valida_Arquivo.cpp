@@ -8,7 +8,7 @@
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
-#include "purchasing/PlacedControls.h"
+#include "core/screens/PlacedControls.h"
 #include "purchasing/WeightFilter.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "imaging/PictureBox.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
-#include "purchasing/PlacedControls.h"
+#include "core/screens/PlacedControls.h"
 
 #include <QFrame>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "platform/Text1252.h"
-#include "purchasing/PlacedControls.h"
+#include "core/screens/PlacedControls.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

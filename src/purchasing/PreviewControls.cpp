@@ -9,7 +9,7 @@
 #include "purchasing/OrderColumns.h"
 #include "purchasing/OrderGridModel.h"
 #include "purchasing/OrderPreview.h"
-#include "purchasing/PlacedControls.h"
+#include "core/screens/PlacedControls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

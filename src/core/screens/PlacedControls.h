@@ -1,6 +1,6 @@
 #pragma once
-// Controls of the purchasing windows made where the original forms placed them (in twips), named as
-// the original named them.
+// Controls made where a form's design placed them (in twips, through twipsRect), named as the design
+// named them.
 #include <QRect>
 #include <QString>
 

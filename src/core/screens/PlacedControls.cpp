@@ -1,4 +1,4 @@
-#include "purchasing/PlacedControls.h"
+#include "core/screens/PlacedControls.h"
 
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"

@@ -2,6 +2,7 @@
 
 #include "platform/FontFaces.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QColor>
 #include <QComboBox>
@@ -192,5 +193,8 @@ void setButtonColour(QPushButton* button, const QColor& colour)
 {
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
 }
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 } // namespace faunora

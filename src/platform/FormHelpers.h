@@ -69,4 +69,13 @@ QFont boldCourier(double pointSize);
 // A button in the back colour of the original form.
 void setButtonColour(QPushButton* button, const QColor& colour);
 
+// The wait cursor while a screen works and waits: from construction to destruction.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 } // namespace faunora

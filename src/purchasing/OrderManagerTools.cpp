@@ -2,27 +2,16 @@
 #include "purchasing/Pedido_Valida_Arquivo.h"
 
 #include "platform/Clock.h"
+#include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Workbook.h"
 #include "purchasing/PhotoDownload.h"
 #include "purchasing/StockSheetImport.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 namespace faunora {
-
-namespace {
-
-// The wait cursor while the screen works and waits.
-class Ocupado {
-public:
-    Ocupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ocupado() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 void Pedido_Valida_Arquivo::cmd_BuscaFoto_Click()
 {
@@ -33,7 +22,7 @@ void Pedido_Valida_Arquivo::cmd_BuscaFoto_Click()
         return;
     PhotoDownloadResult result;
     {
-        Ocupado espera;
+        const WaitCursor espera;
         result = downloadNewPhotos(Hoje().addDays(-*dias));
     }
     if (const QString falhas = photoFailureMessage(result); !falhas.isEmpty())
@@ -44,7 +33,7 @@ void Pedido_Valida_Arquivo::AtualizaEstoquePlanilha()
 {
     StockImportResult result;
     try {
-        Ocupado espera;
+        const WaitCursor espera;
         result = importStockSheet(txt_URL->text(), m_loja.numeroLive);
     } catch (const WorkbookError& e) {
         MsgBox(e.text() + QStringLiteral("\nO estoque da loja não foi alterado."), vbExclamation, QStringLiteral("Estoque"));

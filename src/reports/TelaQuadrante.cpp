@@ -17,7 +17,6 @@
 #include "reports/EntradaLoja.h"
 #include "reports/GradeQuadrante.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -48,14 +47,6 @@ const QString kArquivoDoEmail = QStringLiteral("AnaliseQuadrante.BMP");
 const QString kTextoDoEmail = QStringLiteral(" Segue Anexo Acompanhamento Quadrante SEMANAL");
 constexpr int kGradeX = 105, kGradeY = 1080;
 constexpr int kEsperaDaAtivacao = 300; // ms, where no window manager activates the window
-
-class Ocupado {
-public:
-    Ocupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ocupado() { QApplication::restoreOverrideCursor(); }
-    Ocupado(const Ocupado&) = delete;
-    Ocupado& operator=(const Ocupado&) = delete;
-};
 
 QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto, const QRect& onde, const QColor& fundo = QColor())
 {
@@ -276,7 +267,7 @@ void TelaQuadrante::CMD_Processar_Click()
         MsgBox(QStringLiteral("Data Final inválida: digite dia, mês e ano (dd/mm/aaaa)."), vbExclamation, kTituloDasMensagens);
         return;
     }
-    const Ocupado ocupado;
+    const WaitCursor ocupado;
     const SpanQuadrante span = periodosDoQuadrante(dataFinalDoProcessamento(digitada, m_dataFinal, Hoje()), m_mes->isChecked());
     m_dataFinal = span.final_;
     m_dataInicial = span.inicial;

@@ -8,6 +8,7 @@
 #include "promotions/SMS_ENVIO.h"
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 #include "support/Workbooks.h"
 #include "PromotionsTest.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTimerEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -394,10 +394,7 @@ TEST_F(CampaignSendTest, NothingChangesTheRowsWhileTheyAreSent)
     click("CMD_ENVIA_SMS");
     auto* timer = m_screen->findChild<QTimer*>("Timer1");
     ASSERT_TRUE(timer->isActive());
-    auto tick = [timer] {
-        QTimerEvent e(timer->timerId());
-        QCoreApplication::sendEvent(timer, &e);
-    };
+    auto tick = [timer] { deliverTick(timer); };
     tick();
     m_ui.clear();
     m_ui.answerMsgBox(vbYes); // would remove the code

@@ -17,7 +17,8 @@ struct FileDialogCall {
 };
 
 QString chooseOpenFile(QWidget* parent, const FileDialogCall& call);
-QString chooseSaveFile(QWidget* parent, const FileDialogCall& call);
+// A name chosen without an extension gets `defaultSuffix` ("CSV"), when one is given.
+QString chooseSaveFile(QWidget* parent, const FileDialogCall& call, const QString& defaultSuffix = QString());
 
 // Answers the dialogs in place of a person; an empty function restores the real dialogs. Unattended
 // runs get a cancel, unless the dialog is asked inside an AskPersonScope (platform/MsgBox.h).

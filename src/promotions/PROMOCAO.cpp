@@ -438,11 +438,9 @@ void PROMOCAO::BaixaModelo()
     call.folder = programFolder();
     call.proposedName = QStringLiteral("PlanilhaPromocao.xls");
     call.filter = QStringLiteral("Planilhas (*.xls)");
-    QString path = chooseSaveFile(this, call);
+    const QString path = chooseSaveFile(this, call, QStringLiteral("xls"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xls");
     if (Baixa_Planilha(path, promotionTemplateUrl()))
         MsgBox(QStringLiteral("Download realizado com Sucesso"), vbOKOnly,
                QStringLiteral("Bichomundo - Importação Via Planilhas"));

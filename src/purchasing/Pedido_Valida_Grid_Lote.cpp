@@ -194,11 +194,9 @@ void Pedido_Valida_Grid_Lote::cmd_exporta_Click()
     chamada.folder = programFolder();
     chamada.proposedName = QStringLiteral("BASE_VENDA.CSV");
     chamada.filter = QStringLiteral("*.CSV");
-    QString arquivo = chooseSaveFile(this, chamada);
+    const QString arquivo = chooseSaveFile(this, chamada, QStringLiteral("CSV"));
     if (arquivo.isEmpty())
         return; // cancelled: nothing is written
-    if (QFileInfo(arquivo).suffix().isEmpty())
-        arquivo += QStringLiteral(".CSV");
     QString erro;
     if (!writeTextFile(arquivo, m_matriz.linhasExportadas(), &erro))
         MsgBox(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, erro), vbExclamation, QStringLiteral("Exportar"));

@@ -81,12 +81,12 @@ void ValidaXML::abreArquivo()
 
 void ValidaXML::ExportaCSV()
 {
-    QString arquivo = chooseSaveFile(this, {true, QStringLiteral("Exporta Excel"), programFolder(),
-                                            nomeDaExportacao(m_rotulos.chave), QStringLiteral("*.CSV")});
+    const QString arquivo = chooseSaveFile(this,
+                                           {true, QStringLiteral("Exporta Excel"), programFolder(),
+                                            nomeDaExportacao(m_rotulos.chave), QStringLiteral("*.CSV")},
+                                           QStringLiteral("CSV"));
     if (arquivo.isEmpty())
         return;
-    if (QFileInfo(arquivo).suffix().isEmpty())
-        arquivo += QStringLiteral(".CSV");
     QString erro;
     if (!writeTextFile(arquivo, linhasDaExportacao(m_grade), &erro))
         MsgBox(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(arquivo), erro),

@@ -279,12 +279,10 @@ void MAPEAMENTO_CLIENTE::cmd_KML_Click()
     QString arquivo;
     {
         const AskPersonScope escolha;
-        arquivo = chooseSaveFile(this, dialogo);
+        arquivo = chooseSaveFile(this, dialogo, QStringLiteral("KML"));
     }
     if (arquivo.isEmpty())
         return; // cancelled: nothing written, nothing replaced
-    if (QFileInfo(arquivo).suffix().isEmpty())
-        arquivo += QStringLiteral(".KML");
     const ExportacaoDoMapa feita = exportaMapaKml(TXT_SQL->toPlainText(), referenciaDoEstilo(corEscolhida()), arquivo);
     if (!feita.ok) {
         aviso(feita.erro);

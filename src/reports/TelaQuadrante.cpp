@@ -336,13 +336,11 @@ void TelaQuadrante::cmd_Salvar_Click()
     dialogo.proposedName = QStringLiteral("AnaliseQuadrante_%1.BMP")
                                .arg(parseDateBR(m_dataDigitada->text()).date().toString(QStringLiteral("yyyy-MM-dd")));
     dialogo.filter = QStringLiteral("Imagens (*.BMP)");
-    m_arquivoSalvo = chooseSaveFile(this, dialogo);
+    m_arquivoSalvo = chooseSaveFile(this, dialogo, QStringLiteral("BMP"));
     if (m_arquivoSalvo.isEmpty()) { // Cancel: nothing is written
         m_grade->mostraFigurasDaReferencia();
         return;
     }
-    if (QFileInfo(m_arquivoSalvo).suffix().isEmpty())
-        m_arquivoSalvo += QStringLiteral(".BMP");
     m_timer1->start(g_esperas.salvar);
 }
 

@@ -268,6 +268,25 @@ TEST(RtfCodec, DocumentsOfOtherWritersKeepTheirStructure)
         EXPECT_TRUE(written.contains(word)) << word;
 }
 
+// Hidden text with a tab, a line break and a character written as \u in it stays one hidden run,
+// read as typed or as written back.
+TEST(RtfCodec, HiddenTextKeepsItsTabsInOneRun)
+{
+    for (const QByteArray& rtf : {QByteArray("{\\rtf1 {\\v a\tb\\tab c\\line d\\u937?e}}"), QByteArray("{\\v \xff\t}")}) {
+        QTextDocument doc, again;
+        ASSERT_TRUE(readRtf(rtf, &doc)) << rtf.constData();
+        ASSERT_TRUE(readRtf(writeRtf(&doc), &again));
+        for (const QTextDocument* d : {&doc, &again}) {
+            QStringList hidden;
+            for (const Piece& p : pieces(*d))
+                if (p.format.objectType() == kRtfHiddenText)
+                    hidden << p.format.property(kRtfHiddenCharacters).toString();
+            EXPECT_EQ(hidden.size(), 1) << rtf.constData() << " " << hidden.join('|').toStdString();
+        }
+        EXPECT_EQ(again.toPlainText(), doc.toPlainText()) << rtf.constData();
+    }
+}
+
 TEST(RtfCodec, FontDescriptionsSeveralDocumentsAndWhatItCannotRead)
 {
     // A font table as another writer makes it, with the font's classification in {\*\panose ...}.

@@ -439,22 +439,28 @@ private:
 
     void word(const Token& t)
     {
+        const QByteArray& w = t.word;
+        // A word that stands for a character joins the run being read, as the character itself would:
+        // a hidden run with a tab in it stays one run.
+        if (const QString c = characterOfWord(w); !c.isEmpty()) {
+            character(c);
+            m_skip = 0;
+            return;
+        }
+        if (w == "u") {
+            character(QString(QChar(char16_t(t.param < 0 ? t.param + 65536 : t.param))));
+            m_skip = state().unicodeSkip;
+            return;
+        }
         flush();
         QTextCharFormat& chars = state().chars;
         const bool on = !t.hasParam || t.param != 0;
-        const QByteArray& w = t.word;
         if (w == "par") {
             applyBlockFormat();
             m_cursor.insertBlock();
-        } else if (w == "cell" || w == "nestcell") {
-            character(QStringLiteral("\t")); // a table's cells side by side, a tab apart
         } else if (w == "row" || w == "nestrow") {
             applyBlockFormat();
             m_cursor.insertBlock();
-        } else if (w == "line") {
-            character(QString(QChar::LineSeparator));
-        } else if (w == "tab") {
-            character(QStringLiteral("\t"));
         } else if (w == "pard") {
             state().alignment = Qt::AlignLeft;
         } else if (w == "qc" || w == "ql" || w == "qr" || w == "qj") {
@@ -500,14 +506,20 @@ private:
                 chars.clearForeground();
         } else if (w == "uc") {
             state().unicodeSkip = int(std::clamp<qint64>(t.param, 0, 8));
-        } else if (w == "u") {
-            character(QString(QChar(char16_t(t.param < 0 ? t.param + 65536 : t.param))));
-            m_skip = state().unicodeSkip;
-            return;
         } else if (w == "bin") {
             m_scan.binary(t.param);
         }
         m_skip = 0;
+    }
+
+    // The character a control word stands for; empty for any other word.
+    static QString characterOfWord(const QByteArray& w)
+    {
+        if (w == "tab" || w == "cell" || w == "nestcell") // a table's cells side by side, a tab apart
+            return QStringLiteral("\t");
+        if (w == "line")
+            return QString(QChar::LineSeparator);
+        return QString();
     }
 
     void setFont(QTextCharFormat& chars, qint64 index)

@@ -111,6 +111,16 @@ QString digitosMostrados(const QString& mostrado)
     return digitos;
 }
 
+bool apagaUltimoDigito(QLabel* box, const QString& mascara)
+{
+    QString digitos = digitosMostrados(box->text());
+    if (digitos.isEmpty())
+        return false;
+    digitos.chop(1);
+    box->setText(mostraNaMascara(mascara, digitos));
+    return true;
+}
+
 QLabel* kioskLabel(QWidget* parent, const QString& name, const QRect& box, const QFont& font, const QString& style)
 {
     QLabel* label = makeLabel(parent, QString(), name);

@@ -48,6 +48,9 @@ void addKeypad(QWidget* screen, const std::array<int, 3>& lefts, const std::arra
 QString mostraNaMascara(const QString& mascara, const QString& digitos);
 // The digits a keypad's box shows (none while it shows its mask).
 QString digitosMostrados(const QString& mostrado);
+// Erases the last digit a keypad's box shows, with the punctuation that went with it; false when the
+// box showed none.
+bool apagaUltimoDigito(QLabel* box, const QString& mascara);
 
 // The marks of a complete entry: a check mark and a cross.
 inline const QString kMarcaConfere = QStringLiteral("✔");

@@ -65,12 +65,8 @@ void TOTEM_CADASTRO_PRE::digito(int valor)
 // A punctuation mark goes together with the digit before it.
 void TOTEM_CADASTRO_PRE::apaga()
 {
-    QString digitos = digitosMostrados(m_display->text());
-    if (digitos.isEmpty())
-        return;
-    digitos.chop(1);
-    m_display->setText(mostraNaMascara(kMascara, digitos));
-    m_marca->hide();
+    if (apagaUltimoDigito(m_display, kMascara))
+        m_marca->hide();
 }
 
 // A known CPF is refused and its row handed to the ERP connector again.

@@ -56,12 +56,8 @@ void TOTEM_CELULAR::digito(int valor)
 // The hyphen goes with the digit before it, ") " with the second digit of the area code.
 void TOTEM_CELULAR::apaga()
 {
-    QString digitos = digitosMostrados(m_display->text());
-    if (digitos.isEmpty())
-        return;
-    digitos.chop(1);
-    m_display->setText(mostraNaMascara(kMascara, digitos));
-    m_marca->hide();
+    if (apagaUltimoDigito(m_display, kMascara))
+        m_marca->hide();
 }
 
 // Any complete number goes on, whatever its first digit; the survey is no continuation of a sign-up.

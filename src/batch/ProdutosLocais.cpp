@@ -64,7 +64,7 @@ QString textoLido(const QVariant& valor)
     case QMetaType::QDateTime:
         return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default: {
-        return boundText(textoDaTabela(valor));
+        return textoDaTabela(valor);
     }
     }
 }

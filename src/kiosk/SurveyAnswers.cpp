@@ -31,7 +31,7 @@ void SalvaInteresses(const QString& celular, const std::array<QString, 3>& lista
     QVariantList valores;
     QList<FieldValue> conferir{{QStringLiteral("celular"), celular, QStringLiteral("Celular")}};
     for (int i = 0; i < 3; ++i) {
-        valores << celular << QString::fromLatin1(kTipos[i]) << boundText(listas[i]);
+        valores << celular << QString::fromLatin1(kTipos[i]) << listas[i];
         conferir << FieldValue{QStringLiteral("valor"), listas[i], QString::fromLatin1(kTipos[i])};
     }
     CentralDb db = dbClientes();

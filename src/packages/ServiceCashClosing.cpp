@@ -29,7 +29,7 @@ QList<OpenPayment> openPayments(QSqlQuery q)
 ServiceCash readServiceCash(const QString& funcionario, int loja)
 {
     ServiceCash cash;
-    const QString user = boundText(funcionario);
+    const QString user = funcionario;
     CentralDb db = dbClientes();
     cash.own = openPayments(db.query(kClosingColumns + QStringLiteral("funcionario = ? ORDER BY data, idrecebimento"),
                                      {user}));

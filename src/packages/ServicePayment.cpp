@@ -99,7 +99,7 @@ CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, in
         const int rows = db.execute(QStringLiteral("UPDATE cupons SET utilizado = 1, cpf_utilizado = ?, lojautilizado = ?,"
                                                    " dataUtilizado = NOW() WHERE cupom = ? AND utilizado = 0"
                                                    " AND Validade >= ?"),
-                                    {boundText(cpf.left(20)), loja, storedCode, today.toString(Qt::ISODate)});
+                                    {cpf.left(20), loja, storedCode, today.toString(Qt::ISODate)});
         if (rows > 0)
             return CouponClaim::Claimed;
         const QVariant used = db.scalar(QStringLiteral("SELECT utilizado FROM cupons WHERE cupom = ?"), {storedCode});
@@ -161,9 +161,9 @@ void GravaRecebimento(PaymentRow row)
         CentralDb db = dbClientes();
         db.execute(QStringLiteral("INSERT INTO recebimentoAntigo (loja, funcionario, valor, tipo, baixado, responsavel, obs,"
                                   " codigoFinal, Autorizacao, TIPOSERVICO) VALUES (?, ?, ?, ?, 0, '', ?, ?, ?, ?)"),
-                   {row.loja, boundText(row.funcionario), sqlNumber(double(row.valor) / 100), row.tipo,
-                    boundText(row.obs), boundText(row.codigoFinal), boundText(row.autorizacao),
-                    boundText(row.tipoServico)});
+                   {row.loja, row.funcionario, sqlNumber(double(row.valor) / 100), row.tipo,
+                    row.obs, row.codigoFinal, row.autorizacao,
+                    row.tipoServico});
         return;
     } catch (const DbError&) {
     }

@@ -16,14 +16,13 @@ namespace {
 
 // ---- values bound to the statement's places
 
-// A null value, a null text and an invalid date are bound as NULL, as the driver binds them.
+// A null value and an invalid date are bound as NULL, as the driver binds them; a text never is (the
+// session binds a null text as '', platform/SqlSession.h).
 bool isNullValue(const QVariant& v)
 {
     if (v.isNull())
         return true;
     switch (v.typeId()) {
-    case QMetaType::QString:
-        return v.toString().isNull();
     case QMetaType::QByteArray:
         return v.toByteArray().isNull();
     case QMetaType::QDate:

@@ -41,8 +41,29 @@ bool SqlSession::mayRetry(const QSqlError& error, bool prepared) const
     return !prepared || error.nativeErrorCode() == QLatin1String("2006");
 }
 
-QSqlQuery SqlSession::run(const QString& sql, const QVariantList& params)
+QVariant boundValue(const QVariant& value)
 {
+    if (value.typeId() == QMetaType::QString && !value.isNull() && value.toString().isNull())
+        return QStringLiteral("");
+    return value;
+}
+
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+namespace {
+// The drivers bind a null QString as NULL: the rule of the binding layer is applied before they see it.
+QVariantList boundValues(const QVariantList& params)
+{
+    QVariantList values = params;
+    for (QVariant& v : values)
+        v = boundValue(v);
+    return values;
+}
+} // namespace
+
+QSqlQuery SqlSession::run(const QString& sql, const QVariantList& rawParams)
+{
+    const QVariantList params = boundValues(rawParams);
     QSqlError error;
     bool prepared = false;
     if (auto q = runOnce(sql, params, error, prepared))

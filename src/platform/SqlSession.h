@@ -82,8 +82,17 @@ private:
 // connection names carry this number, unique to each thread of the process, instead.
 int sessionThreadToken();
 
-// A text bound as itself: an empty one as '', where a null QString would be bound as NULL.
-inline QString boundText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+// What a statement binds for a value: a text as itself, a null QString as '' like an empty one; SQL
+// NULL only from an explicit null value (an invalid QVariant, or a null read back from a column).
+QVariant boundValue(const QVariant& value);
+// NULL for an empty text, the text otherwise: for the columns where an entry left empty means "none".
+QVariant textOrNull(const QString& text);
+// NULL for an empty optional, its value otherwise.
+template <typename T>
+QVariant optionalValue(const std::optional<T>& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
 
 // Escapes "\", "%" and "_" of typed text so that it matches literally inside a LIKE pattern.
 // MariaDB uses "\" as the escape by default; local statements add ESCAPE '\'.

@@ -64,7 +64,7 @@ int flagOf(const SheetReader& r, int row, Column c, const char* name)
 }
 
 // A text as the register writes it: never NULL, an empty cell an empty text.
-QString textOf(const QString& cell) { return boundText(cell.isNull() ? QString() : importedText(cell)); }
+QString textOf(const QString& cell) { return cell.isNull() ? QString() : importedText(cell); }
 
 // ARG1 to ARG3 of a loyalty-priced row: the catalogue price, that price less the sheet's ARG1 per
 // cent, and the sheet's ARG1.

@@ -1,5 +1,7 @@
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
+#include "platform/LocalDb.h"
+#include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
 
 #include "SessionCounters.h"
@@ -10,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
+#include <optional>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -55,6 +59,35 @@ TEST_F(CentralDb_, AwkwardValuesRoundTripThroughBoundParameters)
         db.execute("INSERT INTO t_platform (txt) VALUES (?)", {v});
     for (const QString& v : values)
         EXPECT_EQ(db.scalar("SELECT txt FROM t_platform WHERE txt = ?", {v}).toString(), v);
+}
+
+// A text is bound as a text, a null QString as '' like an empty one, in both schemas and in a local
+// file: only an explicit null value writes NULL.
+TEST_F(CentralDb_, ANullTextIsBoundAsAnEmptyTextAndOnlyAnExplicitNullAsNull)
+{
+    struct Target {
+        std::function<std::unique_ptr<SqlSession>()> open;
+        QString table;
+    };
+    TempProgramFolder folder;
+    const Target targets[] = {
+        {[] { return std::make_unique<CentralDb>(testCnStringProdutos()); }, "faunoradb2.t_bound"},
+        {[] { return std::make_unique<CentralDb>(testCnStringClientes()); }, "faunoradb4.t_bound"},
+        {[] { return std::make_unique<LocalDb>("PEDIDOS"); }, "t_bound"},
+    };
+    for (const Target& t : targets) {
+        auto db = t.open();
+        db->execute("DROP TABLE IF EXISTS " + t.table);
+        db->execute("CREATE TABLE " + t.table + " (req VARCHAR(10) NOT NULL, opt VARCHAR(10) NULL)");
+        db->execute("INSERT INTO " + t.table + " (req, opt) VALUES (?, ?)", {QString(), QString()});
+        db->execute("INSERT INTO " + t.table + " (req, opt) VALUES (?, ?)", {QString(""), textOrNull(QString())});
+        db->execute("INSERT INTO " + t.table + " (req, opt) VALUES (?, ?)", {"x", optionalValue(std::optional<int>())});
+        QStringList rows;
+        for (QSqlQuery q = db->query("SELECT req, opt FROM " + t.table + " ORDER BY req"); q.next();)
+            rows << q.value(0).toString() + '|' + (q.value(1).isNull() ? "NULL" : q.value(1).toString());
+        EXPECT_EQ(rows.join(','), "|,|NULL,x|NULL") << t.table.toStdString();
+        db->execute("DROP TABLE " + t.table);
+    }
 }
 
 TEST_F(CentralDb_, LikePatternsMatchTypedTextLiterally)

@@ -123,14 +123,16 @@ TEST_F(KeptStatements_, AStatementRunAgainInTheNextSessionIsNotPreparedAgain)
 // as the driver binds and reads them, so callers see the values and types they always saw.
 TEST_F(KeptStatements_, ValuesAreBoundAndReadAsTheDriverDoesIt)
 {
+    // A null of a text column, as a column read back gives it (a null QString would be '' to the session).
+    const QVariant kNullText{QMetaType::fromType<QString>()};
     const QVariantList full = {-5, 4000000000u, Q_INT64_C(9000000000000000), QVariant::fromValue(short(-12)), true,
                                false, 1234.56, 1.0 / 3, QDate(2024, 2, 29),
                                QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15, 678)), QTime(8, 30), "ABC",
                                QString::fromUtf8("Ração açaí 'x' € \\ %"), QString(70000, QLatin1Char('z')), "A,B",
                                QByteArray("\0\x01\xff", 3)};
     const QVariantList empty = {QVariant(), QVariant(QMetaType::fromType<uint>()), QVariant(), QVariant(), QVariant(),
-                                QVariant(), QVariant(), QVariant(), QDate(), QDateTime(), QTime(), "", QString(),
-                                "", QString(), QByteArray()};
+                                QVariant(), QVariant(), QVariant(), QDate(), QDateTime(), QTime(), "", kNullText,
+                                "", kNullText, QByteArray()};
     const QString insert =
         QStringLiteral("INSERT INTO t_kept_types (%1) VALUES (%2)").arg(kTypedColumnNames, placeholders(full.size()));
     CentralDb db(testCnStringProdutos());

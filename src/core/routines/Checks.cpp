@@ -42,7 +42,7 @@ bool ValidaRaca(const QString& raca)
     qlonglong encontradas = 0;
     try {
         CentralDb db = dbClientes();
-        const QString nome = boundText(raca);
+        const QString nome = raca;
         encontradas = db.scalar(QStringLiteral("SELECT count(*) FROM pet_racas WHERE raca = ?"), {nome}).toLongLong();
     } catch (const std::exception&) {
         // The check must never stop a save: without the list the breed is accepted.

@@ -82,7 +82,7 @@ QString textoDaTabela(const QVariant& valor)
     } else if (valor.isValid()) {
         texto = valor.toString();
     }
-    return boundText(texto);
+    return texto;
 }
 
 } // namespace faunora

@@ -22,7 +22,7 @@ QString comSeparador(double fator, const QString& layout)
 // Texts as the statement joined them: a Null field reads as an empty text (bound as '', not NULL).
 QString texto(const QVariant& valor)
 {
-    return boundText(valor.toString());
+    return valor.toString();
 }
 
 RegraFidelidade regraDaLinha(const QSqlQuery& q)

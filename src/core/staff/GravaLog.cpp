@@ -18,8 +18,8 @@ bool GravaLog(const QString& memo, const QString& form)
     db.execute(QStringLiteral("INSERT INTO LOG (DATA, HORA, CODIGO_USUARIO, USUARIO, FORM, RESTRICAO, MEMO, ACESSO) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                {now.date().toString(Qt::ISODate), now.time().toString(QStringLiteral("HH:mm:ss")), number(Acesso[4]),
-                boundText(Acesso[3].toString()), boundText(form), number(Acesso[0]), boundText(memo),
-                boundText(Acesso[2].toString())});
+                Acesso[3].toString(), form, number(Acesso[0]), memo,
+                Acesso[2].toString()});
     return true;
 }
 

@@ -59,24 +59,7 @@ void runGuarded(const std::function<void()>& work)
     --g_startupDepth;
 }
 
-namespace {
-
-// An outage of the central server that rose from an event handler after start-up ends nothing: a
-// timer's event counts as periodic work, any other as an action staff started. Unattended runs have
-// no one to try again, so a failure of their job still ends them.
-bool outageHandled(QObject* receiver, QEvent* event, const std::exception_ptr& failure)
-{
-    if (g_startupDepth > 0 || isUnattended() || !isServerOutage(failure))
-        return false;
-    if (event->type() == QEvent::Timer)
-        reportFailedTick(receiver->objectName().isEmpty() ? QStringLiteral("Timer") : receiver->objectName(),
-                         textOf(failure));
-    else
-        reportFailedAction(textOf(failure));
-    return true;
-}
-
-} // namespace
+bool failuresEndRun() { return g_startupDepth > 0 || isUnattended(); }
 
 FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -100,8 +83,12 @@ bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
     // Handled outside the catch: the message boxes below run event loops of their own.
     if (g_handler)
         g_handler(textOf(failure));
-    else if (!outageHandled(receiver, event, failure))
+    else if (failuresEndRun())
         endRunWithFailure(textOf(failure));
+    else if (event->type() == QEvent::Timer)
+        reportFailedTick(receiver->objectName().isEmpty() ? QStringLiteral("Timer") : receiver->objectName(), failure);
+    else
+        reportFailedAction(failure);
     return false;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The top-level failure rule: a failure that no operation handled is shown in a message box with its
-// text, and the run ends with a non-zero status. Nothing is hidden, and no exception escapes a Qt
-// event handler silently. After start-up, the central server out of reach ends no run: see
-// platform/Outage.h.
+// The top-level failure rule: during start-up and in unattended runs, a failure that no operation
+// handled is shown (or logged) with its text, and the run ends with a non-zero status. Nothing is
+// hidden, and no exception escapes a Qt event handler silently. After start-up in an attended run, a
+// failure ends the action it interrupted, not the run: see platform/Outage.h.
 #include <QApplication>
 #include <QString>
 #include <functional>
@@ -17,6 +17,9 @@ namespace faunora {
 // endRunWithFailure raises the failure for the tool to catch. An empty handler restores the rule.
 using FailureHandler = std::function<void(const QString& text)>;
 void setFailureHandler(FailureHandler handler);
+
+// Whether a failure nobody handled ends the run: during start-up and in unattended runs.
+bool failuresEndRun();
 
 // Runs the start-up work `work`; any exception ends the run through endRunWithFailure, and while it
 // runs, so does any failure of an event handler, a server outage too.

@@ -23,6 +23,7 @@ namespace {
 
 UiResponder* g_responder = nullptr;
 bool g_unattended = false;
+bool g_touchScreen = false;
 int g_personScopes = 0;
 
 const QString kDefaultTitle = QStringLiteral("Faunora");
@@ -116,7 +117,22 @@ int showRealMsgBox(const MsgBoxCall& call)
     return specs.size() == 1 ? specs[0].answer : defaultAnswer(call.buttons);
 }
 
+// A finger's size: the text read from a step away, the buttons hit without aiming.
+constexpr int kTouchPointSize = 20;
+constexpr QSize kTouchButton(160, 64);
+
+void makeTouchable(QWidget* box)
+{
+    QFont font = box->font();
+    font.setPointSize(kTouchPointSize);
+    box->setFont(font);
+    for (QPushButton* button : box->findChildren<QPushButton*>())
+        button->setMinimumSize(kTouchButton);
+}
+
 } // namespace
+
+void setTouchScreenBoxes(bool touch) { g_touchScreen = touch; }
 
 std::unique_ptr<QMessageBox> makeMessageBox(const MsgBoxCall& call)
 {
@@ -127,6 +143,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MsgBoxCall& call)
     box->setDefaultButton(specs[defaultIndex(call.buttons, specs.size())].button);
     if (call.buttons & vbSystemModal)
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (g_touchScreen)
+        makeTouchable(box.get());
     fitToScreen(box.get(), call.prompt);
     return box;
 }
@@ -146,6 +164,8 @@ std::unique_ptr<QInputDialog> makeInputDialog(const InputBoxCall& call)
         const int offered = box->fontMetrics().horizontalAdvance(call.defaultText) + 2 * box->fontMetrics().averageCharWidth();
         box->setMinimumWidth(std::min(offered, availableScreen().width() * 8 / 10));
     }
+    if (g_touchScreen)
+        makeTouchable(dialog.get());
     return dialog;
 }
 
@@ -213,6 +233,26 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
     if (logsTheAnswer(call.toPerson))
         writeRunLog(QStringLiteral("[%1] %2 -> respondido: %3").arg(call.title, oneLine(prompt), buttonText(answer)));
     return answer;
+}
+
+void MsgBoxNotice(const QString& prompt, int buttons, const QString& title, const std::function<void()>& closed)
+{
+    const MsgBoxCall call{prompt, buttons, title.isEmpty() ? kDefaultTitle : title, false};
+    if (g_responder || answeredByDefault(false)) {
+        if (g_responder)
+            g_responder->msgBox(call);
+        else
+            writeRunLog(QStringLiteral("[%1] %2").arg(call.title, oneLine(prompt)));
+        if (closed)
+            closed();
+        return;
+    }
+    QMessageBox* box = makeMessageBox(call).release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    if (closed)
+        QObject::connect(box, &QObject::destroyed, closed);
+    box->show();
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)

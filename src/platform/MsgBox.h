@@ -3,6 +3,7 @@
 // Every box goes through these two functions, so tests can answer them (UiResponder) and unattended
 // runs never wait for a person.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QInputDialog;
@@ -45,6 +46,12 @@ public:
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// A notice that does not wait for its OK: the caller (a timer's tick) goes on, and the screen's timers
+// with it. `closed` runs when the notice is closed (at once where a responder or the run log takes it).
+void MsgBoxNotice(const QString& prompt, int buttons, const QString& title,
+                  const std::function<void()>& closed = {});
+// Boxes for a touch screen (the kiosk): large text and buttons a finger can hit.
+void setTouchScreenBoxes(bool touch);
 // An input box for a password: what is typed shows as "*".
 QString InputBoxMasked(const QString& prompt, const QString& title = QString());
 

@@ -1,74 +1,121 @@
 #include "platform/Outage.h"
 
 #include "platform/DbError.h"
+#include "platform/Failure.h"
 #include "platform/MsgBox.h"
 
+#include <QRegularExpression>
 #include <atomic>
-#include <optional>
 
 namespace faunora {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Servidor central");
+const QString kOutageTitle = QStringLiteral("Servidor central");
+const QString kFailureTitle = QStringLiteral("Operação não concluída");
 
 // Set when an outage's notice was shown; cleared when the server is reached again. Connections may be
 // made on a worker thread.
-std::atomic<bool> g_noticeShown{false};
+std::atomic<bool> g_outageNoticeShown{false};
+// A tick's failure other than an outage has its notice open: the next ticks only log.
+bool g_tickNoticeOpen = false;
 
-std::optional<QString> outageText(const std::exception_ptr& failure)
+enum class FailureKind { Outage, Refused, Other };
+
+FailureKind kindOf(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const DbError& e) {
-        if (e.serverUnreachable())
-            return e.text();
+        return e.serverUnreachable() ? FailureKind::Outage : FailureKind::Refused;
     } catch (...) {
     }
-    return std::nullopt;
+    return FailureKind::Other;
+}
+
+QString rawText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
+
+// The cause in words, before the server's text.
+QString causeInWords(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::Outage: return QStringLiteral("O servidor central não respondeu.");
+    case FailureKind::Refused: return QStringLiteral("O banco de dados recusou a operação.");
+    default: return QStringLiteral("A operação não pôde ser concluída.");
+    }
 }
 
 } // namespace
 
-bool isServerOutage(const std::exception_ptr& failure) { return outageText(failure).has_value(); }
+bool isServerOutage(const std::exception_ptr& failure) { return kindOf(failure) == FailureKind::Outage; }
+
+QString failureTextForStaff(const std::exception_ptr& failure)
+{
+    static const QRegularExpression socket(QStringLiteral("\\s*(through|via)?\\s*socket\\s+'[^']*'"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return rawText(failure).replace(socket, QString()).trimmed();
+}
 
 void runTick(const QString& what, const std::function<void()>& work, QTimer* timer)
 {
     const bool wasRunning = timer && timer->isActive();
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         work();
         return;
     } catch (...) {
-        failure = outageText(std::current_exception());
-        if (!failure)
+        failure = std::current_exception();
+        if (!isServerOutage(failure) && failuresEndRun())
             throw;
     }
     // The tick stopped its timer and did not get to start it again: the next tick must still come.
     if (wasRunning && !timer->isActive())
         timer->start();
-    reportFailedTick(what, *failure);
+    reportFailedTick(what, failure);
 }
 
-void reportFailedTick(const QString& what, const QString& text)
+void reportFailedTick(const QString& what, const std::exception_ptr& failure)
 {
-    writeRunLog(QStringLiteral("%1: tentativa sem resposta do servidor central: %2").arg(what, text));
-    if (g_noticeShown.exchange(true))
+    const FailureKind kind = kindOf(failure);
+    const QString text = failureTextForStaff(failure);
+    writeRunLog(kind == FailureKind::Outage
+                    ? QStringLiteral("%1: tentativa sem resposta do servidor central: %2").arg(what, text)
+                    : QStringLiteral("%1: falha na atualização automática: %2").arg(what, text));
+    if (kind == FailureKind::Outage ? g_outageNoticeShown.exchange(true) : g_tickNoticeOpen)
         return;
-    MsgBox(QStringLiteral("O servidor central não respondeu: %1\n\nA tela continua aberta e as atualizações "
-                          "automáticas tentam de novo sozinhas.")
-               .arg(text),
-           vbExclamation, kTitle);
+    if (kind != FailureKind::Outage)
+        g_tickNoticeOpen = true;
+    MsgBoxNotice(QStringLiteral("%1\n%2\n\nA tela continua aberta e as atualizações automáticas tentam de novo "
+                                "sozinhas.")
+                     .arg(causeInWords(kind), text),
+                 vbExclamation, kind == FailureKind::Outage ? kOutageTitle : kFailureTitle,
+                 [kind] {
+                     if (kind != FailureKind::Outage)
+                         g_tickNoticeOpen = false;
+                 });
 }
 
-void reportFailedAction(const QString& text)
+void reportFailedAction(const std::exception_ptr& failure)
 {
-    MsgBox(QStringLiteral("%1\n\nO servidor central não respondeu. A tela continua aberta: tente de novo em "
-                          "instantes.")
-               .arg(text),
-           vbExclamation, kTitle);
+    const FailureKind kind = kindOf(failure);
+    const QString text = failureTextForStaff(failure);
+    writeRunLog(QStringLiteral("Ação não concluída: %1").arg(text));
+    const QString after = kind == FailureKind::Outage
+                              ? QStringLiteral("A tela continua aberta: tente de novo em instantes.")
+                              : QStringLiteral("A tela continua aberta: corrija o que for preciso e tente de novo.");
+    MsgBox(QStringLiteral("%1\n%2\n\n%3").arg(causeInWords(kind), text, after), vbExclamation,
+           kind == FailureKind::Outage ? kOutageTitle : kFailureTitle);
 }
 
-void noteCentralServerReached() { g_noticeShown.store(false); }
+void noteCentralServerReached() { g_outageNoticeShown.store(false); }
 
 } // namespace faunora

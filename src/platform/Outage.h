@@ -1,10 +1,11 @@
 #pragma once
-// The central server out of reach for a few seconds (a restart, a network drop) ends no run once the
-// run has started. An action staff started (a key, a click, a scan) that fails for it shows its
-// message and the screen stays open, as it was; periodic work (a timer's tick) logs the failed tick,
-// shows at most one notice for the whole outage and tries again at its next tick. Failures during
-// start-up (runGuarded), in unattended runs outside periodic work, and every other failure keep the
-// top-level rule (platform/Failure.h).
+// Once a run has started, a failure ends what it interrupted, not the run. An action staff started (a
+// key, a click, a scan) that fails shows a message in Portuguese (the cause in words, the server's
+// text after it) and the screen stays open, as it was; the action's transaction was rolled back on
+// the way out. Periodic work (a timer's tick) logs the failed tick, shows a notice that does not hold
+// up the screen's timers (one for a whole outage of the central server) and tries again at its next
+// tick. Failures during start-up (runGuarded) and in unattended runs outside periodic work keep the
+// top-level rule (platform/Failure.h): logged, and the run ends with a non-zero status.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -16,9 +17,14 @@ namespace faunora {
 // Whether the failure is the central server out of reach (DbError::serverUnreachable).
 bool isServerOutage(const std::exception_ptr& failure);
 
+// A failure's text as staff may read it: what the server or driver said, without what belongs to
+// the computer (the path of a local socket).
+QString failureTextForStaff(const std::exception_ptr& failure);
+
 // Runs one tick of periodic work named `what` (for the log). A server outage is logged, noticed once
 // per outage, and the timer (when given) keeps the running state it had before the tick, so the next
-// tick tries again; any other failure rises as before.
+// tick tries again. Any other failure does the same in an attended run after start-up (its notice
+// not repeated while one is open) and rises where failures end the run.
 void runTick(const QString& what, const std::function<void()>& work, QTimer* timer = nullptr);
 
 // Connects a timer's ticks to `work` under runTick: the way every periodic timer of a screen is wired.
@@ -29,10 +35,10 @@ QMetaObject::Connection onTick(QTimer* timer, const QObject* context, const QStr
                             [timer, what, work = std::move(work)] { runTick(what, work, timer); });
 }
 
-// A failed tick under the rule: the log line, and the notice when none was shown in this outage.
-void reportFailedTick(const QString& what, const QString& text);
+// A failed tick under the rule: the log line, and a notice that does not wait for its OK.
+void reportFailedTick(const QString& what, const std::exception_ptr& failure);
 // A failed action under the rule: its message; the screen stays open.
-void reportFailedAction(const QString& text);
+void reportFailedAction(const std::exception_ptr& failure);
 
 // The central server answered (a connection was made): the next outage shows its notice anew.
 void noteCentralServerReached();

@@ -1,6 +1,9 @@
 // The central server stopped for a while under an open counter and grooming book: a scan and the
-// periodic refreshes meet it, nothing ends, and both screens work again once the server is back.
+// periodic refreshes meet it, nothing ends, and both screens work again once the server is back. A
+// statement the server refuses under an open screen ends that action only.
 #include "core/CommandLine.h"
+#include "counter/Pedido.h"
+#include "counter/Pedido_Incluir.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "platform/LocalDb.h"
@@ -108,7 +111,10 @@ TEST_F(OutageUnderOpenScreens_, AScanAndTheRefreshesMeetTheServerDownAndEverythi
         GTEST_SKIP() << "no test server of this run to stop";
     scan("7891");
     ASSERT_EQ(ui.msgBoxes().size(), 1);
-    EXPECT_TRUE(ui.lastPrompt().startsWith("Não foi possível conectar ao banco faunoradb2")) << ui.lastPrompt().toStdString();
+    EXPECT_TRUE(ui.lastPrompt().startsWith("O servidor central não respondeu.\nNão foi possível conectar ao banco "
+                                           "faunoradb2"))
+        << ui.lastPrompt().toStdString();
+    EXPECT_FALSE(ui.lastPrompt().contains(".sock")) << ui.lastPrompt().toStdString();
     EXPECT_TRUE(opened.isEmpty());
     // The refresh fails quietly after one notice; the grooming book, on its own file, goes on.
     tenMinutesLater();
@@ -130,4 +136,65 @@ TEST_F(OutageUnderOpenScreens_, AScanAndTheRefreshesMeetTheServerDownAndEverythi
     EXPECT_GE(promotionsListed(), 1);
     EXPECT_EQ(ui.msgBoxes().size(), 2);
     EXPECT_TRUE(counter->isVisible() && book->isVisible());
+}
+
+namespace {
+
+class RefusedUnderAnOpenScreen_ : public StorePricesTest {
+protected:
+    RefusedUnderAnOpenScreen_() : StorePricesTest(3, QTime(10, 0)) {}
+    void SetUp() override
+    {
+        StorePricesTest::SetUp();
+        if (IsSkipped())
+            return;
+        onlyStore("VILA", "LJ03 VILA NOVA", "C");
+        truncateTables({"faunoradb2.pedidos"});
+        execProdutos("INSERT INTO produtos (codigo, descr, cod_alt, preco, unidade, config3) "
+                     "VALUES (10, 'RACAO PET 1KG', '7891000', 12.5, 'UN', 'MOD')");
+        execProdutos("CREATE TRIGGER recusa_pedido BEFORE INSERT ON pedidos FOR EACH ROW "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Pedidos bloqueados para inventario'");
+    }
+    void TearDown() override
+    {
+        execProdutos("DROP TRIGGER IF EXISTS recusa_pedido");
+        StorePricesTest::TearDown();
+    }
+    static int lines() { return rowsProdutos("SELECT idpedidos FROM pedidos").size(); }
+
+    TempProgramFolder folder;
+    ScriptedUi ui;
+};
+
+} // namespace
+
+// The server refuses the request line (a trigger): the clerk reads why, nothing is written, and the
+// same screen adds the line once the server takes it.
+TEST_F(RefusedUnderAnOpenScreen_, TheActionEndsWithItsMessageAndTheScreenGoesOn)
+{
+    Pedido list;
+    list.show();
+    Pedido_Incluir add(&list, list.grid());
+    add.show();
+    auto* produto = child<QLineEdit>(&add, "txt_PRODUTO");
+    auto* quantidade = child<QLineEdit>(&add, "txt_QUANTIDADE");
+    produto->setFocus();
+    typeKeys(produto, "RACAO");
+    pressReturnIn(produto);
+    quantidade->setFocus();
+    replaceTextIn(quantidade, "4");
+    pressReturnIn(quantidade);
+
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_TRUE(ui.lastPrompt().startsWith("O banco de dados recusou a operação.\nPedidos bloqueados para inventario"))
+        << ui.lastPrompt().toStdString();
+    EXPECT_TRUE(ui.lastPrompt().contains("A tela continua aberta")) << ui.lastPrompt().toStdString();
+    EXPECT_EQ(lines(), 0);
+    EXPECT_TRUE(add.isVisible());
+
+    execProdutos("DROP TRIGGER recusa_pedido");
+    replaceTextIn(quantidade, "4");
+    pressReturnIn(quantidade);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(ui.msgBoxes().size(), 1);
 }

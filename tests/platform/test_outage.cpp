@@ -1,6 +1,6 @@
-// The central server out of reach for a while after start-up: an action shows its message and the
-// screen stays open; a periodic tick is logged, noticed once per outage and tried again; start-up,
-// unattended runs and every other failure keep ending the run.
+// After start-up, a failure ends the action, not the run: an action shows its message and the screen
+// stays open; a periodic tick is logged, noticed without holding up the timers and tried again;
+// start-up and unattended runs keep ending the run.
 #include "platform/DbError.h"
 #include "platform/Failure.h"
 #include "platform/MsgBox.h"
@@ -8,7 +8,10 @@
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -20,7 +23,9 @@ using namespace faunora::test;
 
 namespace {
 
-const QString kOutageText = QStringLiteral("Não foi possível conectar ao banco faunoradb2: Can't connect");
+const QString kOutageText = QStringLiteral(
+    "Não foi possível conectar ao banco faunoradb2: Can't connect to local server through socket "
+    "'/tmp/faunora-testdb.x/mysqld.sock' (2)");
 
 [[noreturn]] void throwOutage() { throw DbError(kOutageText, true); }
 
@@ -50,7 +55,11 @@ TEST(Outage, AClickThatMeetsTheServerOutShowsItsMessageAndTheRunGoesOn)
     button.show();
     clickDuringOutage(&button);
     ASSERT_EQ(ui.msgBoxes().size(), 1);
-    EXPECT_TRUE(ui.lastPrompt().startsWith(kOutageText)) << ui.lastPrompt().toStdString();
+    // The cause in words, the server's text after it, and nothing of the computer's own paths.
+    EXPECT_TRUE(ui.lastPrompt().startsWith("O servidor central não respondeu.\nNão foi possível conectar ao banco "
+                                           "faunoradb2: Can't connect to local server (2)"))
+        << ui.lastPrompt().toStdString();
+    EXPECT_FALSE(ui.lastPrompt().contains("sock")) << ui.lastPrompt().toStdString();
     EXPECT_TRUE(ui.lastPrompt().contains("A tela continua aberta")) << ui.lastPrompt().toStdString();
     // The screen is as it was: the next click works.
     clickDuringOutage(&button);
@@ -78,7 +87,7 @@ TEST(Outage, FailedTicksAreNoticedOncePerOutageAndTheTimerKeepsGoing)
         deliverTick(&timer);
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(ui.msgBoxes().size(), 1);
-    EXPECT_TRUE(ui.lastPrompt().contains(kOutageText)) << ui.lastPrompt().toStdString();
+    EXPECT_TRUE(ui.lastPrompt().contains("Can't connect to local server")) << ui.lastPrompt().toStdString();
 
     serverUp = true;
     noteCentralServerReached();
@@ -98,13 +107,86 @@ TEST(Outage, FailedTicksAreNoticedOncePerOutageAndTheTimerKeepsGoing)
     EXPECT_TRUE(plain.isActive());
 }
 
-TEST(Outage, OtherFailuresOfATickStillRise)
+// A refused statement or any other failure of an action ends the action: its message, the cause in
+// words first, and the screen goes on.
+TEST(Outage, AnyOtherFailureOfAnActionShowsItsMessageAndTheScreenGoesOn)
 {
-    EXPECT_THROW(runTick("x", [] { throw DbError("Table 'faunoradb2.x' doesn't exist"); }), DbError);
-    EXPECT_THROW(runTick("x", [] { throw std::runtime_error("x"); }), std::runtime_error);
+    struct Case {
+        std::function<void()> fail;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {[] { throw DbError("Pedido bloqueado pelo servidor"); }, "O banco de dados recusou a operação.\nPedido bloqueado"},
+        {[] { throw std::runtime_error("arquivo ilegível"); }, "A operação não pôde ser concluída.\narquivo ilegível"},
+    };
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        QPushButton button;
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&] {
+            if (++clicks == 1)
+                c.fail();
+        });
+        button.show();
+        clickDuringOutage(&button);
+        ASSERT_EQ(ui.msgBoxes().size(), 1);
+        EXPECT_TRUE(ui.lastPrompt().startsWith(c.cause)) << ui.lastPrompt().toStdString();
+        clickDuringOutage(&button);
+        EXPECT_EQ(clicks, 2);
+    }
 }
 
-// Start-up, an unattended run and any failure that is not an outage end the run as before.
+// Another failure of a tick is logged and noticed once while its notice is open; the timer goes on.
+TEST(Outage, AnotherFailureOfATickIsNoticedAndTheTimerGoesOn)
+{
+    ScriptedUi ui;
+    QTimer timer;
+    timer.setInterval(60000);
+    int ticks = 0;
+    onTick(&timer, &timer, QStringLiteral("Relógio"), [&] {
+        ++ticks;
+        timer.stop();
+        throw DbError("Table 'faunoradb2.x' doesn't exist");
+    });
+    timer.start();
+    deliverTick(&timer);
+    deliverTick(&timer);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(timer.isActive());
+    ASSERT_EQ(ui.msgBoxes().size(), 2); // a responder closes each notice at once
+    EXPECT_TRUE(ui.lastPrompt().startsWith("O banco de dados recusou a operação.")) << ui.lastPrompt().toStdString();
+}
+
+// A tick's notice is shown without waiting for its OK: the tick returns at once and the screen's
+// other timers (a counter's clock) keep running while the notice is open.
+TEST(Outage, ATicksNoticeDoesNotHoldUpTheScreensTimers)
+{
+    ASSERT_EQ(uiResponder(), nullptr);
+    noteCentralServerReached();
+    QTimer refresh;
+    refresh.setInterval(600000);
+    onTick(&refresh, &refresh, QStringLiteral("Timer10"), [] { throwOutage(); });
+    refresh.start();
+    int clockTicks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++clockTicks; });
+    clock.start(20);
+
+    deliverTick(&refresh);
+    QMessageBox* notice = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            notice = box;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().startsWith("O servidor central não respondeu.")) << notice->text().toStdString();
+    QTest::qWait(200);
+    EXPECT_GE(clockTicks, 3);
+    EXPECT_TRUE(refresh.isActive());
+    notice->close();
+    noteCentralServerReached();
+}
+
+// Start-up and an unattended run end the run as before, an outage too.
 TEST(Outage, StartUpAndUnattendedRunsStillEnd)
 {
     struct Case {
@@ -120,11 +202,9 @@ TEST(Outage, StartUpAndUnattendedRunsStillEnd)
              QObject::connect(&button, &QPushButton::clicked, [] { throwOutage(); });
              clickDuringOutage(&button);
          }},
-        {"not an outage", [] {
-             QPushButton button;
-             button.show();
-             QObject::connect(&button, &QPushButton::clicked, [] { throw DbError("Unknown column 'x'"); });
-             clickDuringOutage(&button);
+        {"unattended tick", [] {
+             setUnattended(true);
+             runTick("x", [] { throw DbError("Unknown column 'x'"); });
          }},
     };
     for (const Case& c : cases) {
@@ -132,7 +212,11 @@ TEST(Outage, StartUpAndUnattendedRunsStillEnd)
             {
                 OutagePrinter boxes;
                 setUiResponder(&boxes);
-                c.run();
+                try {
+                    c.run();
+                } catch (...) {
+                    endRunWithFailure("rose");
+                }
                 _exit(0);
             },
             ::testing::ExitedWithCode(1), "")

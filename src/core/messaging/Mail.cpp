@@ -14,12 +14,16 @@ namespace faunora {
 
 namespace {
 
+// FAUNORA_SMTP_TIMEOUT bounds a mail from the connection on: a server that accepts and never
+// answers is given up after it, and connecting never takes longer than it either.
 int smtpTotalTimeoutSeconds()
 {
     bool ok = false;
     const int seconds = setting(QStringLiteral("SMTP_TIMEOUT"), QStringLiteral("120")).trimmed().toInt(&ok);
-    return ok && seconds > 0 ? std::max(seconds, 30) : 120;
+    return ok && seconds > 0 ? seconds : 120;
 }
+
+constexpr int kSmtpConnectSeconds = 30;
 
 } // namespace
 
@@ -78,8 +82,8 @@ SendResult SendMail(const QString& to, const QString& subject, const QString& fr
     account.password = password;
     account.useSsl = ssl;
     account.caFile = setting(QStringLiteral("SMTP_CA_FILE"));
-    account.connectTimeoutSeconds = 30;
     account.totalTimeoutSeconds = smtpTotalTimeoutSeconds();
+    account.connectTimeoutSeconds = std::min(kSmtpConnectSeconds, account.totalTimeoutSeconds);
     const SmtpResult sent = sendMail(account, MailMessage{from, to, subject, text, attachment});
     return sent.ok ? SendResult::success() : SendResult::failure(sent.error);
 }

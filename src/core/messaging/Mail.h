@@ -31,8 +31,8 @@ int mailPort(const QString& text);
 // "Name<addr>" with the name trimmed and no blank before "<".
 QString mailSender(const QString& fromName, const QString& fromEmail);
 
-// Hands one message to the server: authenticated SMTP, 30 s to connect, FAUNORA_SMTP_TIMEOUT seconds
-// (default 120) in all. `to` may list several addresses separated by "," or ";"; an empty
+// Hands one message to the server: authenticated SMTP, FAUNORA_SMTP_TIMEOUT seconds (default 120) in
+// all from the connection on, at most 30 of them to connect. `to` may list several addresses separated by "," or ";"; an empty
 // attachment means none. Failure carries the server's or the transport's reason.
 SendResult SendMail(const QString& to, const QString& subject, const QString& from, const QString& text,
                     const QString& server, int port, const QString& username, const QString& password,

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,22 @@ TEST_F(MailTest, FailedSendShowsTheReasonAndTellsTheCaller)
     child<QPushButton>(&w, "cmdSend")->click();
     EXPECT_EQ(child<QLabel>(&w, "Label2")->text(), u"Error: Invalid port!"_qs);
     EXPECT_TRUE(peer.messages().isEmpty());
+}
+
+// A server that takes the connection and never says a word is given up after FAUNORA_SMTP_TIMEOUT.
+TEST_F(MailTest, ASilentServerIsGivenUpAfterTheTimeOutSetting)
+{
+    QTcpServer silent; // the system completes the connection; nobody ever answers on it
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(silent.serverPort()));
+    qputenv("FAUNORA_SMTP_TIMEOUT", "2");
+    QElapsedTimer clock;
+    clock.start();
+    const SendResult result = EnviaEmail(u"a@b.test"_qs, u"Assunto"_qs, u"Texto"_qs, QString(), u"Relatorio"_qs);
+    qunsetenv("FAUNORA_SMTP_TIMEOUT");
+    EXPECT_FALSE(result.ok);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_GE(clock.elapsed(), 1500);
 }
 
 TEST_F(MailTest, UnattendedRunReturnsAtOnceOnABlankFieldOrAFailure)

@@ -59,3 +59,11 @@ TEST_F(AppStartTest, TheStartupProbeEndsAtAWindowShownDuringStartUp)
     EXPECT_EQ(run("B3", QString(), true), 0) << output.toStdString();
     EXPECT_EQ(standardOutput, "first window: COLETOR_MENU_LOJA_ESCOLHE\n") << output.toStdString();
 }
+
+// An unattended run for a store letter the chain does not have cannot do its job: it says why in the
+// run log and ends with a status the scheduler sees.
+TEST_F(AppStartTest, AnUnattendedRunForAStoreTheChainLacksFails)
+{
+    EXPECT_EQ(run("QB1"), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains("Loja não encontrada para a execução automática: Q")) << output.toStdString();
+}

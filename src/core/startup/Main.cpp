@@ -38,13 +38,13 @@ const QString kStartupReads = QStringLiteral(
 // A missing row leaves the text empty (senders then say they cannot send).
 QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-// The chooser sets the store, or ends the run. An unattended run has nobody to choose: it ends.
+// The chooser sets the store, or ends the run. An unattended run has nobody to choose: it could not do
+// its job, and its status says so to the scheduler.
 bool chooseStore()
 {
-    if (isUnattended()) {
-        writeRunLog(QStringLiteral("Loja não encontrada para a execução automática: %1").arg(Command().left(1)));
-        return false;
-    }
+    if (isUnattended())
+        throw std::runtime_error(
+            QStringLiteral("Loja não encontrada para a execução automática: %1").arg(Command().left(1)).toStdString());
     openScreenModal(QStringLiteral("COLETOR_MENU_LOJA_ESCOLHE"));
     return !runEndRequested();
 }

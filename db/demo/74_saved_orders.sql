@@ -1,7 +1,9 @@
 -- Demo saved purchase orders (TelaPedido), dated from the day the demo loads: store A's order of
 -- PREMIERPET sent to the supplier and its draft of BANHOBOM; MORDIDA (approval required) waiting in
 -- stores A and B; and store F, before its opening, waiting with its own BANHOBOM order, which the
--- distribution centre does not list.
+-- distribution centre does not list. The three dry foods of the demo supplier invoices are on no
+-- order here: store A ordered them on an order of their own (75_supplier_invoices.sql), which the
+-- invoices must find, the invoice check taking a product's oldest open line.
 USE faunoradb2;
 
 INSERT INTO TelaPedido (idTelaPedido, CodBarra, Descricao, Modelo, EstCD, Estoq, Giro1Mes, Pedido, `SugestãoOriginal`, CodFornecedor, CodLive,
@@ -23,4 +25,5 @@ JOIN (SELECT 'PREMIERPET' AS modelo, 'LJ01 CENTRO' AS loja, 'ENVIADO' AS status,
       UNION ALL SELECT 'BANHOBOM', 'LJ06 PARQUE', 'APROVAR', CURDATE(), '08:45:00', 60, 3,
              '2024062308450012121212123434343434565656565678787878789090909090121212121234343434345') o
   ON o.modelo = p.config3
-WHERE p.codigo BETWEEN 2001 AND 2120 AND p.unidade <> 'IN' AND p.inativo = 0 AND p.cadastroLiberado = 1;
+WHERE p.codigo BETWEEN 2001 AND 2120 AND p.codigo NOT IN (2020, 2024, 2028)
+  AND p.unidade <> 'IN' AND p.inativo = 0 AND p.cadastroLiberado = 1;

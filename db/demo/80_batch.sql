@@ -1,6 +1,7 @@
 -- Demo batch robot: the task scheduler's slots (mode "C"; "EXE" runs a slot at once), the shop's
 -- notification mails that every batch run treats (their store phones are the demo settings of
--- scripts/lib/demo.sh), and the marketplace view of stores A and B for sub-task 6.
+-- scripts/lib/demo.sh), the marketplace view of stores A and B for sub-task 6, and a till receipt
+-- that reached the central tables twice, for the daily upkeep of sub-task 1.
 USE faunoradb2;
 
 INSERT INTO agendadorTarefa (idAgendadorTarefa, URL, Horarios) VALUES
@@ -41,3 +42,16 @@ INSERT INTO eCommerceOpa (assunto, CORPOEMAIL) VALUES
   ('Seu pedido 10512 está em transporte', 'Acompanhe a entrega.'),
   ('Pedido 10514 - CANCELADO', 'O pedido foi cancelado a pedido do cliente.'),
   ('Pedido 10515 - Boleto gerado', 'Aguardando pagamento.');
+
+-- A receipt of store A from two days ago that its till's connector sent twice: the copy (900001) has
+-- the same moment, firm and receipt key, its lines and its payment, until the daily upkeep (batch
+-- sub-task 1) removes it.
+INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao, CodigoLoja, ChaveNFCe, DescricaoTipoDocumento)
+SELECT 900001, NumeroLoja, DataHora, situacao, CodigoLoja, ChaveNFCe, DescricaoTipoDocumento
+FROM cupomFiscal WHERE idcupomFiscal = 200044;
+INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoProduto, numeroItem, IdentificacaoVendedor, Quantidade,
+                              ValorUnitario, ValorTotalLiquido)
+SELECT 900001, CodigoProduto, numeroItem, IdentificacaoVendedor, Quantidade, ValorUnitario, ValorTotalLiquido
+FROM cupomFiscalItens WHERE idcupomFiscal = 200044;
+INSERT INTO cupomFiscalFormaPagamento (idcupomFiscal, DescricaoFormaPagamento, ValorPagamento)
+SELECT 900001, DescricaoFormaPagamento, ValorPagamento FROM cupomFiscalFormaPagamento WHERE idcupomFiscal = 200044;

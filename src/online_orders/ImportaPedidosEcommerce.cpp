@@ -10,14 +10,17 @@
 #include "platform/ChunkedStatements.h"
 #include "platform/DbError.h"
 #include "platform/FileDialog.h"
+#include "platform/Http.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "platform/Workbook.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
+#include <optional>
 #include <utility>
 
 namespace faunora {
@@ -27,6 +30,8 @@ namespace {
 const QString kTitulo = QStringLiteral("Importa Pedidos e Clientes");
 constexpr int kNomesPorLista = 30;
 constexpr int kPedidosPorLote = 100;
+// Look-ups in a row that waited the service's whole time-out before it is no longer asked in a run.
+constexpr int kEsperasEsgotadas = 3;
 
 // The receipts of the online orders already imported, by order code, among `codigos`.
 QHash<QString, qint64> cuponsConhecidos(SqlSession& db, const QVariantList& codigos)
@@ -49,6 +54,47 @@ QVariantList codigosDaPlanilha(const PlanilhaPedidos& planilha)
     codigos.remove(QString());
     return QVariantList(codigos.cbegin(), codigos.cend());
 }
+
+// A refusal of the database as staff read it: the cause in words; the server's text, which names
+// tables and columns, goes to the run log.
+QString recusaDoBanco(const QString& oQue, const QString& textoDoServidor)
+{
+    writeRunLog(kTitulo + QStringLiteral(": ") + oQue + QStringLiteral(" recusado pelo banco de dados: ") + textoDoServidor);
+    return QStringLiteral("o banco de dados recusou a gravação (o motivo técnico está no registro de execução)");
+}
+
+// The geocoding of one run. A service that has let several look-ups in a row wait their whole
+// time-out is not asked again in the run: each order left would cost the time-out again, and the
+// next import takes them all the same.
+class Geocodificacao {
+public:
+    Geocodificacao() : m_tempoLimiteMs(serviceRequestOptions(QStringLiteral("GEOCODING_TIMEOUT")).totalTimeoutMs) {}
+
+    // The position of the order's address; nothing when the service gave none (`motivo` says why).
+    std::optional<Coordenadas> posicao(const PedidoPlanilha& p, QString& motivo)
+    {
+        if (m_esgotadasSeguidas >= kEsperasEsgotadas) {
+            motivo = QStringLiteral("o serviço de geocodificação não foi consultado (não respondeu a tempo %1 vezes seguidas)")
+                         .arg(kEsperasEsgotadas);
+            return std::nullopt;
+        }
+        QElapsedTimer espera;
+        espera.start();
+        const LatLong achado = BuscaLatLong(p.texto("endereco") + u',' + p.texto("numeroEndereco"), p.texto("cidade"),
+                                            p.texto("estado"), p.texto("cep"));
+        const bool esgotou = !achado.ok && espera.elapsed() >= m_tempoLimiteMs;
+        m_esgotadasSeguidas = esgotou ? m_esgotadasSeguidas + 1 : 0;
+        if (!achado.ok) {
+            motivo = QStringLiteral("o serviço de geocodificação não respondeu (%1)").arg(achado.error);
+            return std::nullopt;
+        }
+        return coordenadasLidas(achado.latitude, achado.longitude);
+    }
+
+private:
+    const qint64 m_tempoLimiteMs;
+    int m_esgotadasSeguidas = 0;
+};
 
 QString listaLimitada(const QStringList& itens)
 {
@@ -93,8 +139,8 @@ public:
                 prontas << LinhaDoCupom{&i, cupom};
         }
         const auto recusadas = gravaLinhas(m_db, prontas);
-        for (const auto& [item, motivo] : recusadas)
-            recusaLinha(*item, motivo);
+        for (const auto& [item, erro] : recusadas)
+            recusaLinha(*item, recusaDoBanco(QStringLiteral("item da linha %1").arg(item->linha), erro));
         m_resultado.linhas = int(prontas.size() - recusadas.size());
     }
 
@@ -127,7 +173,7 @@ private:
         } catch (const DbError& e) {
             if (e.serverUnreachable())
                 throw;
-            naoAtualiza(p.codigo(), e.text());
+            naoAtualiza(p.codigo(), recusaDoBanco(QStringLiteral("pedido ") + p.codigo(), e.text()));
         }
     }
 
@@ -137,12 +183,11 @@ private:
         const QStringList impedimentos = m_medidas.doPedidoNovo(p);
         if (!impedimentos.isEmpty())
             return recusa(p.codigo(), impedimentos.join(QStringLiteral("; ")));
-        const LatLong achado = BuscaLatLong(p.texto("endereco") + u',' + p.texto("numeroEndereco"), p.texto("cidade"),
-                                            p.texto("estado"), p.texto("cep"));
-        if (!achado.ok)
-            return recusa(p.codigo(), QStringLiteral("o serviço de geocodificação não respondeu (%1)").arg(achado.error));
-        const Coordenadas posicao = coordenadasLidas(achado.latitude, achado.longitude);
-        m_lote << PedidoNovo{&p, posicao, DefineLojaResponsavel(m_lojas, posicao.latitude, posicao.longitude)};
+        QString semPosicao;
+        const std::optional<Coordenadas> posicao = m_geocodificacao.posicao(p, semPosicao);
+        if (!posicao)
+            return recusa(p.codigo(), semPosicao);
+        m_lote << PedidoNovo{&p, *posicao, DefineLojaResponsavel(m_lojas, posicao->latitude, posicao->longitude)};
         m_noLote.insert(p.codigo());
         if (m_lote.size() >= kPedidosPorLote)
             gravaLote();
@@ -172,7 +217,8 @@ private:
             if (e.serverUnreachable())
                 throw;
             if (sozinho)
-                recusa(lote.first().pedido->codigo(), e.text());
+                recusa(lote.first().pedido->codigo(),
+                       recusaDoBanco(QStringLiteral("pedido ") + lote.first().pedido->codigo(), e.text()));
             return false;
         }
     }
@@ -191,6 +237,7 @@ private:
     const ConstantesEcommerce m_constantes;
     const MedidasDasColunas m_medidas;
     const QList<LojaEcommerce> m_lojas;
+    Geocodificacao m_geocodificacao;
     QHash<QString, qint64> m_cupons;
     QList<PedidoNovo> m_lote;
     QSet<QString> m_noLote;

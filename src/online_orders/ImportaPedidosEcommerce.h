@@ -3,7 +3,10 @@
 // to its store and a customer, written together or not at all; an order imported before takes the
 // platform's latest state; every line of the item sheet becomes (or updates) a line of its order's
 // receipt. An order that cannot be written (a cell missing, the geocoding out of reach) leaves
-// nothing behind and the import goes on; the next import takes it as new.
+// nothing behind and the import goes on; the next import takes it as new. A geocoding service that
+// has let three look-ups in a row wait their whole time-out is not asked again in the run: the new
+// orders left are named as not imported. What the database refused is named with its cause; the
+// server's own text goes to the run log.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include "core/routines/FieldCheck.h"
 #include "online_orders/OrderWrites.h"
 #include "online_orders/ShopWorkbook.h"
+#include "platform/SqlSession.h"
 
 #include <iterator>
 #include <stdexcept>
@@ -75,7 +76,7 @@ QStringList MedidasDasColunas::naoCabem(const QList<Campo>& campos, const QVaria
     QString tabelaCheia;
     for (int i = 0; i < campos.size(); ++i) {
         const Campo& c = campos.at(i);
-        const QVariant& v = valores.at(i);
+        const QVariant v = boundValue(valores.at(i)); // measured as the statement will bind it
         if (cabeSemDuvida(c.limite, v) || c.tabela == tabelaCheia || misfit(c.limite, v) == Misfit::None)
             continue;
         tabelaCheia = c.tabela;

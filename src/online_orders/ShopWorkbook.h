@@ -39,7 +39,8 @@ const QStringList& colunasItens();
 class PedidoPlanilha {
 public:
     int linha = 0;        // the sheet's row number as a spreadsheet shows it (2 is the first order)
-    QVariantList valores; // one per column of colunasPedido(): a text, or NULL where there is no value
+    QVariantList valores; // one per column of colunasPedido(): a text ('' for an empty text cell), or
+                          // NULL where a day or a count has no value
     QStringList falhas;   // why the order could not be written as new ("Subtotal vazio", ...)
 
     // The value of the named column (any case).

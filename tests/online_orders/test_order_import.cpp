@@ -7,7 +7,9 @@
 #include "platform/ScreenRegistry.h"
 #include "platform/Workbook.h"
 
+#include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -153,6 +155,24 @@ TEST_F(OrderImport, APhoneWithTheShopsDashIsWrittenAsTheShopGivesIt)
     EXPECT_EQ(rows("SELECT telefone FROM faunoradb4.eCommercePedido"), QStringList{"99876-5432"});
 }
 
+TEST_F(OrderImport, EmptyTextCellsAreWrittenAsEmptyTexts)
+{
+    // Buyers without a CPF, a house number or a phone on the platform: their orders go in with the
+    // empty text there (also in a text column that may hold NULL), and a day left empty stays NULL.
+    const ResultadoImportacao r = importa(planilha({linhaPedido("600001", {{"cpf", QVariant()}, {"numeroEndereco", ""},
+                                                                         {"dddTelefone", QVariant()}, {"telefone", ""},
+                                                                         {"tipo", QVariant()}, {"metodoPagamento", ""}})}));
+    EXPECT_EQ(r.novos, 1);
+    EXPECT_EQ(r.mensagem(), "");
+    EXPECT_EQ(rows("SELECT CPFCliente = '' FROM faunoradb4.cupomFiscal"), QStringList{"1"});
+    EXPECT_EQ(rows("SELECT cpf = '', numeroEndereco = '', dddTelefone = '', telefone = '', tipo = '', metodoPagamento = '',"
+                   " dataFaturamento IS NULL FROM faunoradb4.eCommercePedido"),
+              QStringList{"1|1|1|1|1|1|1"});
+    EXPECT_EQ(rows("SELECT cpf = '', rg = '', numero_end = '', ddd = '', telefone = '', ddd_celular = '', celular = ''"
+                   " FROM faunoradb4.clientes"),
+              QStringList{"1|1|1|1|1|1|1"});
+}
+
 TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)
 {
     geocoder.enqueue({503, "indisponivel"});
@@ -191,7 +211,12 @@ TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)
 
 TEST_F(OrderImport, OrdersTheDatabaseRefusesLeaveNothingAndTheirBlockGoesInWithoutThem)
 {
-    // A refusal no check foresees: the server's own rule on one customer.
+    // A refusal no check foresees: the server's own rule on one customer. Staff read the cause; the
+    // server's text goes to the run log.
+    QTemporaryDir pasta;
+    const QString registro = pasta.filePath("execucao.log");
+    qputenv("FAUNORA_RUN_LOG", registro.toLocal8Bit());
+    const auto semRegistro = qScopeGuard([] { qunsetenv("FAUNORA_RUN_LOG"); });
     execClientes("CREATE TRIGGER recusa_cliente BEFORE INSERT ON clientes FOR EACH ROW"
                  " IF NEW.nome = 'RECUSADO' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cliente recusado'; END IF");
     const auto semGatilho = qScopeGuard([] { execClientes("DROP TRIGGER IF EXISTS recusa_cliente"); });
@@ -201,10 +226,38 @@ TEST_F(OrderImport, OrdersTheDatabaseRefusesLeaveNothingAndTheirBlockGoesInWitho
     EXPECT_EQ(r.novos, 2);
     EXPECT_EQ(rows("SELECT Numero FROM faunoradb4.cupomFiscal ORDER BY Numero"), (QStringList{"100501", "100503"}));
     EXPECT_EQ(rows("SELECT codigo FROM faunoradb4.eCommercePedido ORDER BY codigo"), (QStringList{"100501", "100503"}));
-    ASSERT_EQ(r.pedidosRecusados.size(), 1);
-    EXPECT_TRUE(r.pedidosRecusados[0].startsWith("100502: ")) << r.pedidosRecusados[0].toStdString();
-    EXPECT_TRUE(r.pedidosRecusados[0].contains("cliente recusado"));
+    EXPECT_EQ(r.pedidosRecusados, QStringList{"100502: o banco de dados recusou a gravação (o motivo técnico está no registro"
+                                              " de execução)"});
+    QFile log(registro);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString linhas = QString::fromLocal8Bit(log.readAll());
+    EXPECT_TRUE(linhas.contains("Importa Pedidos e Clientes: pedido 100502 recusado pelo banco de dados: ")) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains("cliente recusado")) << linhas.toStdString();
     EXPECT_EQ(r.linhasRecusadas, QStringList{"linha 2, pedido 100502: o pedido não tem cupom (não foi importado)"});
+}
+
+TEST_F(OrderImport, AGeocodingServiceThatTimesOutThreeTimesInARowIsAskedNoMore)
+{
+    // Answers that come after the time-out; one in time between them breaks the row.
+    qputenv("FAUNORA_GEOCODING_TIMEOUT", "1");
+    const HttpStubReply tarde{200, geocodeAnswer("-23.5500", "-46.6300"), "application/xml", 2500};
+    geocoder.enqueue(tarde);
+    geocoder.enqueue(tarde);
+    geocoder.enqueue(geocodeReply("-23.5500", "-46.6300"));
+    geocoder.respond(tarde);
+    QList<QVariantList> pedidos;
+    for (int n = 1; n <= 8; ++n)
+        pedidos << linhaPedido(QStringLiteral("70000%1").arg(n));
+    const ResultadoImportacao r = importa(planilha(pedidos));
+    EXPECT_EQ(geocoder.requestCount(), 6) << "the last two orders wait for nothing";
+    EXPECT_EQ(r.novos, 1);
+    EXPECT_EQ(rows("SELECT codigo FROM faunoradb4.eCommercePedido"), QStringList{"700003"});
+    ASSERT_EQ(r.pedidosRecusados.size(), 7);
+    for (const int n : {0, 1, 2, 3, 4})
+        EXPECT_TRUE(r.pedidosRecusados[n].contains(": o serviço de geocodificação não respondeu (")) << n;
+    const QString naoConsultado = QStringLiteral(": o serviço de geocodificação não foi consultado (não respondeu a tempo 3"
+                                                 " vezes seguidas)");
+    EXPECT_EQ(r.pedidosRecusados.mid(5), (QStringList{"700007" + naoConsultado, "700008" + naoConsultado}));
 }
 
 TEST_F(OrderImport, ServiceAnswersAndCellsAreTakenAsValuesOnly)

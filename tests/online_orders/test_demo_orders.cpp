@@ -4,14 +4,22 @@
 #include "online_orders/ImportaPedidosEcommerce.h"
 #include "online_orders/OrderList.h"
 #include "online_orders/ShopWorkbook.h"
+#include "platform/ScreenRegistry.h"
 #include "platform/Workbook.h"
 #include "support/CoreDbTest.h"
+#include "support/ScriptedUi.h"
 
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace faunora;
 using namespace faunora::test;
+
+namespace faunora {
+void registerScreens_online_orders();
+}
 
 namespace {
 
@@ -80,4 +88,18 @@ TEST_F(DemoOrders, TheDemoWorkbookGoesInAndEachOrderReachesItsStore)
         lojaA << linha.value(0) + ' ' + linha.value(3) + ' ' + linha.value(4);
     EXPECT_EQ(lojaA, (QStringList{"100232 RACAO GATOS CASTRADOS SALMAO 1KG NÃO",
                                   "100235 TAPETE HIGIENICO 30 UNIDADES SIM"}));
+}
+
+TEST_F(DemoOrders, TheGalleryOpensTheOrderDialogOnADemoOrder)
+{
+    ScriptedUi ui;
+    registerScreens_online_orders();
+    const DemoHandOver entrega = demoHandOver("EcommercePedidoAceitaRecusa");
+    ASSERT_TRUE(entrega);
+    EXPECT_EQ(entrega(), nullptr);
+    std::unique_ptr<QWidget> tela(createScreen("EcommercePedidoAceitaRecusa"));
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << "the order is there";
+    EXPECT_EQ(tela->findChild<QLabel*>("LBL_NOME")->text(), "ANA SOUZA");
+    EXPECT_TRUE(tela->findChild<QPushButton*>("CMD_ACEITAR")->isEnabled());
 }

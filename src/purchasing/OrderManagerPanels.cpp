@@ -36,6 +36,15 @@ QString textoDaCelula(const QTableWidget* g, int linha, int coluna)
     return item ? item->text() : QString();
 }
 
+// A panel's grid filled anew, its first row current as staff expect of a list just filled, so that
+// "Visualizar Selecionado" and "Lote" act on it without a click.
+void encheGrade(QTableWidget* g, const QList<QStringList>& linhas)
+{
+    fillGridRows(g, linhas);
+    if (g->rowCount() > 0)
+        g->setCurrentCell(0, 0);
+}
+
 QGroupBox* painel(QWidget* parent, const char* nome, const QString& titulo, const QColor& cor)
 {
     QGroupBox* p = placedFrame(parent, nome, titulo, kLugarDoPainel);
@@ -110,7 +119,7 @@ void Pedido_Valida_Arquivo::CarregaUltimosPedidos()
     const QString entrada = entradaDaLista(listaEmUso());
     m_modeloUltimos = modelEntryKey(entrada);
     frm_UltimosPedidos->setTitle(QStringLiteral("Ultimos Pedidos - ") + entrada);
-    fillGridRows(FlexPedidos, lastOrders(m_modeloUltimos, m_loja));
+    encheGrade(FlexPedidos, lastOrders(m_modeloUltimos, m_loja));
     frm_UltimosPedidos->show();
     frm_UltimosPedidos->raise();
 }
@@ -120,7 +129,7 @@ void Pedido_Valida_Arquivo::CarregaPendentesAprovacao()
     if (!m_loja.reviewing())
         return;
     const QList<QStringList> pendentes = pendingApprovals(m_loja, opt_OrderData->isChecked());
-    fillGridRows(FlexAprovar, pendentes);
+    encheGrade(FlexAprovar, pendentes);
     frm_Aprovar->setVisible(!pendentes.isEmpty());
 }
 

@@ -180,18 +180,31 @@ TEST_F(OrderManagerPanels, PendingOrdersOfAStoreBeforeItsOpeningAndNoneElsewhere
     EXPECT_TRUE(pendingApprovals(tela->loja(), false).isEmpty());
 }
 
-TEST_F(OrderManagerPanels, LoteOpensTheBatchOfTheSelectedModel)
+TEST_F(OrderManagerPanels, LoteAndViewActOnTheFirstRowOfAListJustFilled)
 {
     pendentesDeTresLojas();
     numLoja = 50;
     abre();
-    clica("cmd_Lote");
-    EXPECT_TRUE(abertas.isEmpty()) << "no order chosen";
-    clicaLinha(pendentes(), 0);
+    // No click yet: the first order of the list is the current one.
     clica("cmd_Lote");
     ASSERT_EQ(nomesAbertos(), QStringList{"Pedido_Valida_Grid_Lote"});
     EXPECT_EQ(abertas.last().parametros[4], "BANHOBOM");
     EXPECT_EQ(pendentes()->rowCount(), 3) << "nothing reloaded";
+    // Another row chosen with the arrow key.
+    pendentes()->setFocus();
+    QTest::keyClick(pendentes(), Qt::Key_Down);
+    clica("cmd_Lote");
+    EXPECT_EQ(abertas.last().parametros[4], "MORDIDA");
+
+    // Filled again in another order, the list's new first row is current.
+    clica("opt_OrderData");
+    clica("cmd_visualizar_aprovar");
+    EXPECT_EQ(abertas.last().parametros[3], "2026/03/03 09:00:00");
+    // The last orders of a model: the newest is viewed without a click.
+    clicaEntrada(controle<QListWidget>("List_Origem"), "MORDIDA", true);
+    clica("cmd_visualizar");
+    EXPECT_EQ(abertas.last().parametros[3], "2026/03/06 09:00:00");
+    EXPECT_EQ(abertas.size(), 4);
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace faunora {
@@ -93,6 +95,28 @@ private:
     const LoteMatriz* m_matriz;
 };
 
+// A cell with colours of its own keeps them when it is the current one, and the cursor is a frame
+// around it: the highlight would hide the centre's mark that T has just set or taken away.
+class CorDaCelulaVisivel : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!(option.state & QStyle::State_Selected) || !index.data(Qt::BackgroundRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem semRealce(option);
+        semRealce.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, semRealce, index);
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
+
 bool ehNavegacao(int key)
 {
     switch (key) {
@@ -151,6 +175,7 @@ Pedido_Valida_Grid_Lote::~Pedido_Valida_Grid_Lote()
 void Pedido_Valida_Grid_Lote::mostraGrade()
 {
     Flex1->setModel(new LoteModel(&m_matriz, Flex1));
+    Flex1->setItemDelegate(new CorDaCelulaVisivel(Flex1));
     Flex1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Flex1->setSelectionMode(QAbstractItemView::SingleSelection);
     Flex1->setTabKeyNavigation(false);

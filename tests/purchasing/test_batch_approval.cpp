@@ -64,6 +64,12 @@ protected:
     void clicaCelula(int linha, int coluna) { clickAt(grade()->viewport(), grade()->visualRect(indice(linha, coluna)).center()); }
     void digita(const QString& teclas) { QTest::keyClicks(grade(), teclas); }
     QColor fundo(int linha, int coluna) { return grade()->model()->data(indice(linha, coluna), Qt::BackgroundRole).value<QColor>(); }
+    // What the screen shows inside a cell, clear of its text (left) and of its edges.
+    QColor corNaTela(int linha, int coluna)
+    {
+        const QRect r = grade()->visualRect(indice(linha, coluna));
+        return grade()->viewport()->grab().toImage().pixelColor(r.right() - 5, r.center().y());
+    }
 
     std::unique_ptr<Pedido_Valida_Grid_Lote> lote;
 };
@@ -140,6 +146,9 @@ TEST_F(BatchApprovalScreen, TMarksACellForTheCentreAndBack)
     QTest::keyClick(grade(), Qt::Key_T);
     EXPECT_EQ(m().marca(1, 9), MarcaLote::CD);
     EXPECT_EQ(fundo(1, 9), QColor(255, 255, 0));
+    // The current cell shows the mark (the style's focus tint over it), not the cursor's highlight.
+    const QColor atual = corNaTela(1, 9);
+    EXPECT_TRUE(atual.red() > 200 && atual.green() > 200 && atual.blue() < 64) << atual.name().toStdString();
     QTest::keyClick(grade(), Qt::Key_T, Qt::ShiftModifier);
     EXPECT_EQ(m().marca(1, 9), MarcaLote::Fornecedor);
     EXPECT_EQ(fundo(1, 9), QColor(255, 255, 255));

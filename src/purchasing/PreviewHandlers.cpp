@@ -94,8 +94,10 @@ void Pedido_Valida_Grid::importa()
 
 void Pedido_Valida_Grid::exporta()
 {
-    const QString arquivo = chooseSaveFile(this, {true, QStringLiteral("Exportar Pedido"), programPath(QString()),
-                                                  QStringLiteral("PEDIDO.CSV"), QStringLiteral("Arquivos CSV (*.csv *.CSV)")});
+    const QString arquivo = chooseSaveFile(this,
+                                           {true, QStringLiteral("Exportar Pedido"), programPath(QString()),
+                                            QStringLiteral("PEDIDO.CSV"), QStringLiteral("Arquivos CSV (*.csv *.CSV)")},
+                                           QStringLiteral("CSV"));
     if (arquivo.isEmpty())
         return;
     QString erro;

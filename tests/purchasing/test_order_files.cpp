@@ -122,6 +122,12 @@ TEST_F(OrderFilesTest, ExportWritesWindows1252LinesAndACancelWritesNothing)
     EXPECT_TRUE(linhas[1].endsWith("\r"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(celula(t->pedido(), 1, kJustificativa), " ");
+
+    // A name typed without an extension is saved with the export's own.
+    resposta = dir.filePath("teste_enter");
+    t->show();
+    clickAt(t->findChild<QPushButton*>("cmd_Exporta"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("teste_enter.CSV")));
 }
 
 TEST_F(OrderFilesTest, BoxSwitchAndRoundingFromTheControls)

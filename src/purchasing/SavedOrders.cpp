@@ -124,6 +124,8 @@ QString OrderPreview::GravaTelaPedido(SqlSession& db, const QDateTime& momento, 
             *temFornecedor = true;
         auto numero = [&](Grid g, int c) { return QVariant(orderCellNumber(m_rows->text(g, r, c))); };
         auto texto = [&](int c) { return QVariant(m_rows->text(Grid::Flex1, r, c)); };
+        // Prcompra is the cost the total was computed with (the main grid's, unrounded; the price grid
+        // shows it with two places), so that the order reopened adds up to what the buyer saw.
         db.execute(QStringLiteral("INSERT INTO TelaPedido (idTelaPedido, CodBarra, Descricao, Modelo, EstCD, Estoq, Giro1Mes, Pedido,"
                                   " CodFornecedor, `JustificaAlteração`, `SugestãoOriginal`, CodLive, Departamento, Grupo, Loja,"
                                   " TempoProjetado, Caixa, Preco, Mkup, Prcompra, Base, Desconto, Ipi, MVA, Frete, ChaveURL,"
@@ -132,7 +134,7 @@ QString OrderPreview::GravaTelaPedido(SqlSession& db, const QDateTime& momento, 
                    {chave, texto(kCodBarra), texto(kDescricao), origem, numero(Grid::Flex1, kCD), numero(Grid::Flex1, kEstoq),
                     numero(Grid::Flex1, kGiro1Mes), pedido, texto(kCodFornecedor), texto(kJustificativa),
                     numero(Grid::Flex1, kSugestaoOriginal), m_rows->text(Grid::Flex1, r, kCodLive).toInt(), texto(kDepartamento),
-                    texto(kGrupo), loja, dias, numero(Grid::FLEX2, kVenda), numero(Grid::FLEX2, kMkup), numero(Grid::FLEX2, kCFin),
+                    texto(kGrupo), loja, dias, numero(Grid::FLEX2, kVenda), numero(Grid::FLEX2, kMkup), numero(Grid::Flex1, kCusto),
                     numero(Grid::FLEX2, kCBas), numero(Grid::FLEX2, kDesc), numero(Grid::FLEX2, kIpi), numero(Grid::FLEX2, kMva),
                     numero(Grid::FLEX2, kFrete), chaveUrl, cd ? QStringLiteral("CD") : QStringLiteral("FORNECEDOR"), status});
     }

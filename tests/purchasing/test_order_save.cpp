@@ -106,6 +106,19 @@ TEST_F(OrderSaveTest, EveryColumnRoundTrips)
     EXPECT_EQ(r->email, "compras@fornecedor.example");
 }
 
+TEST_F(OrderSaveTest, TheReopenedOrderAddsUpToWhatThePreviewShowed)
+{
+    // A cost with three places: the price grid shows two, the total counts all of them.
+    execProdutos("UPDATE produtos SET PRCOMPRA = 11.325 WHERE codigo = 2");
+    auto p = pedido({"0", "4", "0"});
+    p->CalculaTotais();
+    ASSERT_TRUE(p->Confirma(E::Rascunho));
+    EXPECT_EQ(linhasSalvas("Prcompra")[1], "11.325");
+    auto r = reabre("RASCUNHO");
+    EXPECT_EQ(r->total, p->total);
+    EXPECT_TRUE(p->total.startsWith("Previsão R$45,30")) << p->total.toStdString();
+}
+
 TEST_F(OrderSaveTest, BoxModeStoresUnitsAndStaysInBoxes)
 {
     auto p = pedido({"30", "0", "0"});

@@ -17,8 +17,6 @@ namespace faunora {
 
 namespace {
 
-const QVariant kNulo = QVariant(QMetaType(QMetaType::QString));
-
 // One column of the customer row: the value of the insert half (written in capitals) and that of the
 // update half (as typed), with the field's name as the screen shows it.
 struct ColunaDoCliente {
@@ -28,7 +26,7 @@ struct ColunaDoCliente {
     QVariant atualizacao;
 };
 
-QString semApostrofo(const QString& s) { return boundText(s).remove(QLatin1Char('\'')); }
+QString semApostrofo(QString s) { return s.remove(QLatin1Char('\'')); }
 
 QVariant emMaiusculas(const QVariant& valor)
 {
@@ -36,7 +34,7 @@ QVariant emMaiusculas(const QVariant& valor)
 }
 
 // A text column whose value is NULL when the trimmed text is empty.
-QVariant ouNulo(const QString& digitado, const QString& valor) { return digitado.trimmed().isEmpty() ? kNulo : QVariant(valor); }
+QVariant ouNulo(const QString& digitado, const QString& valor) { return digitado.trimmed().isEmpty() ? QVariant() : QVariant(valor); }
 
 QString dataIso(const QString& ddmmaaaa)
 {
@@ -52,12 +50,12 @@ QList<ColunaDoCliente> colunasDoCliente(const FichaDoCadastro& f)
 {
     const TelefoneDoCadastro celular = telefoneDoCadastro(f.celular);
     const TelefoneDoCadastro telefone = telefoneDoCadastro(f.telefone);
-    const QVariant dddTelefone = telefone.numero.isEmpty() ? kNulo : QVariant(telefone.ddd);
-    const QVariant numeroTelefone = telefone.numero.isEmpty() ? kNulo : QVariant(telefone.numero);
-    const QString nascimento = dataIso(f.nascimento);
-    const QVariant dataNascimento = nascimento.isEmpty() ? kNulo : QVariant(nascimento);
+    // A phone left blank stores NULL in both its columns.
+    const QVariant dddTelefone = telefone.numero.isEmpty() ? QVariant() : QVariant(telefone.ddd);
+    const QVariant numeroTelefone = textOrNull(telefone.numero);
+    const QVariant dataNascimento = textOrNull(dataIso(f.nascimento));
     const QString cpf = digitosDoCpf(f.cpf);
-    const QString cep = boundText(f.cep.left(5) + f.cep.mid(6, 3));
+    const QString cep = f.cep.left(5) + f.cep.mid(6, 3);
     const QString agora = agoraComoTexto();
     const int sexo = f.masculino ? 0 : 1;
     return {
@@ -67,25 +65,25 @@ QList<ColunaDoCliente> colunasDoCliente(const FichaDoCadastro& f)
         {"SEXO", "Sexo", sexo, sexo},
         {"STATUS", "Status", 1, 1},
         {"ENDERECO", "Endereço", semApostrofo(f.endereco), semApostrofo(f.endereco)},
-        {"NUMERO_END", "Número", boundText(f.numero), boundText(f.numero)},
-        {"BAIRRO", "Bairro", semApostrofo(f.bairro), boundText(f.bairro)},
-        {"CIDADE", "Cidade", boundText(f.cidade), boundText(f.cidade)},
-        {"CIDADE_IBGE", "Cidade", boundText(f.ibge), boundText(f.ibge)},
+        {"NUMERO_END", "Número", f.numero, f.numero},
+        {"BAIRRO", "Bairro", semApostrofo(f.bairro), f.bairro},
+        {"CIDADE", "Cidade", f.cidade, f.cidade},
+        {"CIDADE_IBGE", "Cidade", f.ibge, f.ibge},
         {"CEP", "CEP", cep, cep},
-        {"UF", "UF", boundText(f.uf), boundText(f.uf)},
+        {"UF", "UF", f.uf, f.uf},
         {"END_COMPLEMENTO", "Complemento", ouNulo(f.complemento, semApostrofo(f.complemento)),
          ouNulo(f.complemento, f.complemento)},
         {"DDD", "Telefone", dddTelefone, dddTelefone},
         {"TELEFONE", "Telefone", numeroTelefone, numeroTelefone},
-        {"DDD_CELULAR", "Celular", boundText(celular.ddd), boundText(celular.ddd)},
-        {"CELULAR", "Celular", boundText(celular.numero), boundText(celular.numero)},
+        {"DDD_CELULAR", "Celular", celular.ddd, celular.ddd},
+        {"CELULAR", "Celular", celular.numero, celular.numero},
         {"TIPOCLASSIFICADOR", "Classificação", QStringLiteral("CLIENTE FIDELIDADE"), QStringLiteral("CLIENTE FIDELIDADE")},
-        {"CLASSIFICADOR", "ONG", boundText(f.codigoOng), boundText(f.codigoOng)},
+        {"CLASSIFICADOR", "ONG", f.codigoOng, f.codigoOng},
         {"EMAIL", "Email", ouNulo(f.email, f.email), ouNulo(f.email, f.email)},
         {"DATAINCLUSAO", "Data", agora, agora},
         {"DATAMODIFICACAO", "Data", agora, agora},
         {"DATASINCRONIA", "Data", QStringLiteral("2000-01-01 00:00:00"), QStringLiteral("2000-01-01 00:00:00")},
-        {"USUARIO", "Usuário", boundText(f.usuario), boundText(f.usuario)},
+        {"USUARIO", "Usuário", f.usuario, f.usuario},
         {"LOJA", "Loja", int(numLoja), int(numLoja)},
     };
 }
@@ -145,9 +143,8 @@ void SalvaPets(SqlSession& db, const QString& cpf, const QList<PetDoCadastro>& p
     QVariantList valores;
     QList<FieldValue> conferir;
     for (const PetDoCadastro& pet : pets) {
-        const QString nascimento = dataIso(pet.nascimento);
-        const QVariantList linha{cpf, boundText(pet.tipo.toUpper()), boundText(pet.raca.toUpper()), boundText(pet.nome.toUpper()),
-                                 nascimento.isEmpty() ? kNulo : QVariant(nascimento), agora};
+        const QVariantList linha{cpf, pet.tipo.toUpper(), pet.raca.toUpper(), pet.nome.toUpper(),
+                                 textOrNull(dataIso(pet.nascimento)), agora};
         conferir << FieldValue{QStringLiteral("tipo"), linha[1], QStringLiteral("Tipo do pet")}
                  << FieldValue{QStringLiteral("raca"), linha[2], QStringLiteral("Raça do pet")}
                  << FieldValue{QStringLiteral("nome"), linha[3], QStringLiteral("Nome do pet")};

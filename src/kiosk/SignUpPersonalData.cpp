@@ -2,6 +2,8 @@
 
 #include "core/screens/ScreenParts.h"
 #include "kiosk/AddressLookups.h"
+#include "kiosk/KioskBusy.h"
+#include "kiosk/MaskedTyping.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 
@@ -88,8 +90,10 @@ void SignUpPersonalData::buildField(int spec)
     QLineEdit* box = makeBox(this, QString::fromLatin1(f.name), f.limit);
     box->setGeometry(f.box);
     box->setFont(boldCourier(15.75));
-    if (f.mask)
+    if (f.mask) {
         box->setInputMask(QString::fromLatin1(f.mask));
+        refuseKeysOutsideMask(box);
+    }
     box->setText(QString::fromLatin1(f.inicial));
     if (f.campo == Uf)
         box->setAlignment(Qt::AlignCenter);
@@ -182,6 +186,11 @@ void SignUpPersonalData::entrou(QWidget* control)
         m_dica->move(kDicaDasOpcoes);
         return;
     }
+    moveDica(Campo(campo));
+}
+
+void SignUpPersonalData::moveDica(Campo campo)
+{
     const QRect box = kCamposDoPasso1[campo].box;
     m_dica->move(campo == Uf ? box.left() - kDicaAEsquerdaDaUf : box.left(), box.top() + kDicaAbaixo);
     m_dica->raise();
@@ -248,7 +257,7 @@ bool SignUpPersonalData::BuscaCEP(const QString& cep)
 {
     if (cep.contains(QLatin1Char('_')))
         return false;
-    const RespostaCep resposta = consultaCep(cep);
+    const RespostaCep resposta = perguntaAoServico(cep);
     const std::function<void(const QString&)> preenche[] = {
         [this](const QString& t) { m_lblCep->setText(t); },
         [this](const QString& t) { m_campos[Endereco]->setText(t); },
@@ -260,6 +269,21 @@ bool SignUpPersonalData::BuscaCEP(const QString& cep)
     for (int i = 0; i < resposta.valores.size(); ++i)
         preenche[i](resposta.valores.at(i));
     return resposta.completa();
+}
+
+// The service may take its whole time-out: meanwhile the hint under the postal code says to wait, and
+// the screen goes on being drawn.
+RespostaCep SignUpPersonalData::perguntaAoServico(const QString& cep)
+{
+    const QString dica = m_dica->text();
+    const QPoint lugar = m_dica->pos();
+    m_dica->setText(QStringLiteral("Aguarde…"));
+    moveDica(Cep);
+    RespostaCep resposta;
+    workWithoutFreezing([&resposta, cep] { resposta = consultaCep(cep); });
+    m_dica->setText(dica);
+    m_dica->move(lugar);
+    return resposta;
 }
 
 bool SignUpPersonalData::buscaCidade()

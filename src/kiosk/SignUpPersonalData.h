@@ -15,6 +15,8 @@ class QRadioButton;
 
 namespace faunora {
 
+struct RespostaCep;
+
 class SignUpPersonalData : public QFrame {
     Q_OBJECT
 public:
@@ -62,6 +64,8 @@ private:
     void enterNoCep();
     void saiuDoCep();
     void procuraCep(const QString& texto);
+    RespostaCep perguntaAoServico(const QString& cep);
+    void moveDica(Campo campo);
 
     std::array<QLineEdit*, kCampos> m_campos{};
     QRadioButton* m_masculino = nullptr;

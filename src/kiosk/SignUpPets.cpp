@@ -4,6 +4,7 @@
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "kiosk/KioskKit.h"
+#include "kiosk/MaskedTyping.h"
 #include "kiosk/SignUpValidation.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
@@ -121,6 +122,7 @@ void SignUpPets::buildEntry()
     setTypingLimit(m_nome, kLimiteDoNome);
     m_nascimento = caixaDoPet(this, QStringLiteral("TXT_PET_NASC(0)"), noPainel(7830, 2330, 2745, 620));
     m_nascimento->setInputMask(QStringLiteral("99/99/9999;_"));
+    refuseKeysOutsideMask(m_nascimento);
 }
 
 QList<PetDoCadastro> SignUpPets::pets() const

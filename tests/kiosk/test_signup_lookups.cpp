@@ -3,6 +3,7 @@
 #include "signup_fixture.h"
 
 #include <QLabel>
+#include <QTimer>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -112,6 +113,49 @@ TEST_F(SignUpLookups_, LeavingTheCityLooksItsCodeUpAndRefusesACityTheTableLacks)
     EXPECT_EQ(text(s.get(), Dados::Cidade), "");
     EXPECT_EQ(focusedName(s.get()), "TXT_CIDADE");
     EXPECT_EQ(ibge->text(), "5100201");
+}
+
+// A service that answers late, within its time or after it: meanwhile the screen is not frozen (its
+// timers tick), "Aguarde…" stands under the postal code with the wait cursor, and a touch on a key
+// is put aside; then the focus follows the answer and the hint is back.
+TEST_F(SignUpLookups_, ALateAnswerIsWaitedForWithoutFreezingTheScreen)
+{
+    struct Case {
+        const char* what;
+        int delayMs;
+        const char* focusAfter;
+    } const cases[] = {{"late, within the time-out", 700, "TXT_NUMERO"}, {"after the time-out", 2500, "TXT_ENDERECO"}};
+    for (const Case& c : cases) {
+        cep.respond({200, cepAnswer(), "application/xml", c.delayMs});
+        auto s = openSignUp();
+        auto* hint = child<QLabel>(s->passo1(), "lbl_ENTER(0)");
+        tap(s->passo1(), "TXT_CEP");
+        onScreen(s.get(), "01001000");
+        int ticks = 0;
+        bool waitShown = false;
+        bool waitCursor = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (++ticks == 2)
+                onScreen(s.get(), "5"); // a customer tapping while the screen waits
+            waitShown |= hint->text() == QStringLiteral("Aguarde…") && hint->isVisible()
+                         && hint->pos() == QPoint(16, 158); // under the postal code
+            waitCursor |= QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        watch.start(50);
+        onScreen(s.get(), "\n");
+        watch.stop();
+        EXPECT_GE(ticks, 5) << c.what;
+        EXPECT_TRUE(waitShown) << c.what;
+        EXPECT_TRUE(waitCursor) << c.what;
+        EXPECT_EQ(focusedName(s.get()), c.focusAfter) << c.what;
+        EXPECT_EQ(hint->text(), "[ENTER] para confirmar") << c.what;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
+        EXPECT_EQ(text(s.get(), Dados::Cep), "01001-000") << c.what;
+        EXPECT_EQ(text(s.get(), Dados::Numero), "") << c.what;
+        EXPECT_EQ(cep.requestCount(), 1) << c.what;
+        cep.clearRequests();
+    }
 }
 
 } // namespace

@@ -74,6 +74,13 @@ TEST_F(SignUpPets_, APetIsEnteredByTypeBreedNameAndDateAndTheBoxAsksForAnother)
         onScreen(s.get(), date);
         EXPECT_EQ(focusedName(s.get()), "TXT_PET_NASC(0)") << date;
     }
+    // A key the date's mask refuses leaves the date as it was, on either keyboard.
+    retouchDate(s.get());
+    onScreen(s.get(), "01022020");
+    retouchDate(s.get());
+    onScreen(s.get(), "A ");
+    QTest::keyClick(focused(s.get()), '/');
+    EXPECT_EQ(s->passo2()->nascimento()->displayText(), "01/02/2020");
     EXPECT_FALSE(shown.contains("FIDELIDADE_PET_MSGBOX"));
     EXPECT_TRUE(gridRows(s.get()).isEmpty());
 

@@ -318,4 +318,40 @@ TEST_F(SignUpScreen_, PuttingStepOneAwayLooksNothingUp)
     EXPECT_EQ(focusedName(s.get()), "TXT_CEP"); // back where the customer left it
 }
 
+// A masked box keeps what it holds when a key its mask refuses comes, on the screen's keyboard or a
+// physical one: the text and its selection stay, so the next digit still replaces the whole text.
+TEST_F(SignUpScreen_, AKeyTheMaskRefusesLeavesTheBoxAsItWas)
+{
+    const struct {
+        Dados::Campo campo;
+        const char* holds;
+        const char* screenKeys;   // refused keys of the on-screen keyboard
+        const char* physicalKeys; // refused keys of a physical keyboard
+        const char* afterADigit;
+    } boxes[] = {
+        {Dados::Cep, "01310-100", "A,.@ Ç", "a-/(x", "7____-___"},
+        {Dados::Nasc, "15/03/1990", "AZ .@", "/-x", "7_/__/____"},
+        {Dados::Celular, "(11)987654321", "M,@ ", "()-+", "(7_)_________"},
+        {Dados::Telefone, "(19)32321234_", "T. Ç", ")(- ", "(7_)_________"},
+    };
+    auto s = openSignUp();
+    for (const auto& b : boxes) {
+        QLineEdit* box = field(s.get(), b.campo);
+        box->setText(QString::fromLatin1(b.holds));
+        tap(s->passo1(), box->objectName()); // the whole text selected
+        const QString holds = box->displayText();
+        for (QChar key : QString::fromUtf8(b.screenKeys)) {
+            onScreen(s.get(), QString(key));
+            EXPECT_EQ(box->displayText(), holds) << "screen key " << QString(key).toStdString();
+        }
+        for (char key : std::string(b.physicalKeys)) {
+            QTest::keyClick(box, key);
+            EXPECT_EQ(box->displayText(), holds) << "physical key " << key;
+        }
+        EXPECT_EQ(box->selectedText(), holds) << b.holds;
+        onScreen(s.get(), "7");
+        EXPECT_EQ(box->displayText(), b.afterADigit); // an incomplete postal code is looked nothing up
+    }
+}
+
 } // namespace

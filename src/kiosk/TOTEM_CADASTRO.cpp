@@ -6,6 +6,7 @@
 #include "kiosk/KioskFlow.h"
 #include "kiosk/KioskKit.h"
 #include "kiosk/KioskMessages.h"
+#include "kiosk/KioskServerWait.h"
 #include "kiosk/SignUpKeyboard.h"
 #include "kiosk/SignUpPersonalData.h"
 #include "kiosk/SignUpPets.h"
@@ -44,7 +45,11 @@ TOTEM_CADASTRO::TOTEM_CADASTRO(QWidget* parent) : QDialog(parent)
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(kEsperaDoSalvamentoMs);
-    onTick(m_timer1, this, QStringLiteral("Cadastro fidelidade"), [this] { SalvaCadastro(); });
+    // The customer is alone at the kiosk: an outage of the central server is waited out on the screen.
+    m_esperaDoServidor = new KioskServerWait(this, m_timer1, QStringLiteral("Cadastro fidelidade"),
+                                             QStringLiteral("Aguarde um instante: estamos concluindo o seu cadastro…"));
+    onTick(m_timer1, this, QStringLiteral("Cadastro fidelidade"),
+           [this] { m_esperaDoServidor->attempt([this] { SalvaCadastro(); }); });
     // A physical keyboard's Esc does not drop a sign-up half typed.
     installKeyPreview(this, [](QKeyEvent* key) { return key->key() == Qt::Key_Escape; });
 

@@ -13,6 +13,7 @@ class QTimer;
 
 namespace faunora {
 
+class KioskServerWait;
 class SignUpKeyboard;
 class SignUpPersonalData;
 class SignUpPets;
@@ -52,6 +53,7 @@ private:
     SignUpPets* m_frame2 = nullptr;
     SignUpKeyboard* m_teclado = nullptr;
     QTimer* m_timer1 = nullptr;
+    KioskServerWait* m_esperaDoServidor = nullptr;
     QString m_codigoOng;
     QPointer<QWidget> m_focoDoPasso1; // the field the customer left step 1 from
     // How far the save got: a save the central server interrupted goes on from there at the next tick,

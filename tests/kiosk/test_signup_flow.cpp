@@ -25,6 +25,12 @@ protected:
         ASSERT_TRUE(smtp.isRunning()) << smtp.startError().toStdString();
         pointMailAccountAt(smtp);
     }
+    void TearDown() override
+    {
+        if (serverStopped)
+            controlTestServer("start");
+        CustomerFlowTest::TearDown();
+    }
     // A sign-up with one pet and the survey confirmed as it stands, from the kiosk home to the home again.
     void signUpWithOnePet()
     {
@@ -54,7 +60,14 @@ protected:
         EXPECT_EQ(openScreens(), QStringList{"TOTEM"});
     }
 
+    // The run-log lines of the sign-up's save.
+    QStringList saveLog() const
+    {
+        return runLog().split('\n').filter("Cadastro fidelidade");
+    }
+
     SmtpPeer smtp;
+    bool serverStopped = false;
 };
 
 TEST_F(SignUpFlow_, ANewCustomerSignsUpWithTwoPetsAnswersTheSurveyAndTheKioskIsHomeAgain)
@@ -215,6 +228,81 @@ TEST_F(SignUpFlow_, AGatewayThatRefusesOrAnswersLateAndAMailServerThatIsDownStop
     }
 }
 
+// The central server stops while the box that asks for another pet is open and the customer touches
+// "Não": the kiosk asks the customer to wait, in words without the server's text and with no box to
+// answer, tries again once a second, logs the outage once when it starts and once when it ends, and
+// once the server is back the sign-up is saved, greeted and mailed once and the survey opens by itself.
+TEST_F(SignUpFlow_, TheKioskRidesOutAnOutageOfTheServerWithoutStaff)
+{
+    if (qEnvironmentVariableIsEmpty("FAUNORA_TEST_DB_DIR"))
+        GTEST_SKIP() << "no test server of this run to stop";
+    showForReal();
+    TOTEM home;
+    showActive(&home);
+    QString waitMessage;
+    int retryMs = 0;
+    QStringList logWhileDown;
+    bool surveyWhileDown = true;
+    walk({
+        {"TOTEM_CADASTRO_PRE",
+         [](QWidget* s) {
+             keypad(s, "52998224725");
+             tap(s, "img_AVANCA");
+         }},
+        {"TOTEM_CADASTRO",
+         [](QWidget* s) {
+             passo1(s);
+             tap(s, "Image5(3)");
+             onScreen(s, "\nNEMO\n01012024\n");
+         }},
+        {"FIDELIDADE_PET_MSGBOX",
+         [this](QWidget* box) {
+             serverStopped = controlTestServer("stop");
+             clickAt(child<QWidget>(box, "Command1"));
+         }},
+        {"TOTEM_CELULAR_AREA", [](QWidget* s) { tap(s, "IMG_SAIR"); }},
+    });
+    // While the sign-up waits for the server: what the customer sees, and the log, for a few tries.
+    QTimer whileDown;
+    int ticksDown = 0;
+    QObject::connect(&whileDown, &QTimer::timeout, [&] {
+        QWidget* s = findOpenScreen("TOTEM_CADASTRO");
+        if (!serverStopped || !s || s->isHidden() || ++ticksDown < 25)
+            return;
+        whileDown.stop();
+        QTest::qWait(2500); // the kiosk keeps trying meanwhile
+        auto* wait = s->findChild<QLabel*>("lbl_AGUARDE");
+        waitMessage = wait && wait->isVisible() ? wait->text() : QString();
+        retryMs = child<QTimer>(s, "Timer1")->interval();
+        logWhileDown = saveLog();
+        surveyWhileDown = shown.contains("TOTEM_CELULAR_AREA");
+        serverStopped = !controlTestServer("start");
+    });
+    whileDown.start(20);
+    tap(&home, "Image1");
+    ASSERT_TRUE(flowEnds(4, 60000)) << stepsDone << " steps; in front: "
+                                    << (QApplication::activeModalWidget() ? qPrintable(QApplication::activeModalWidget()->objectName()) : "");
+    EXPECT_EQ(waitMessage, QStringLiteral("Aguarde um instante: estamos concluindo o seu cadastro…"));
+    EXPECT_EQ(retryMs, 1000);
+    ASSERT_EQ(logWhileDown.size(), 1) << logWhileDown.join('\n').toStdString();
+    EXPECT_TRUE(logWhileDown.at(0).contains("servidor central fora do ar")) << logWhileDown.at(0).toStdString();
+    EXPECT_FALSE(surveyWhileDown);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+
+    const QStringList log = saveLog();
+    ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.at(1).contains("respondeu de novo")) << log.at(1).toStdString();
+    EXPECT_FALSE(runLog().contains(qEnvironmentVariable("FAUNORA_TEST_DB_DIR"))) << runLog().toStdString();
+    EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM clientes").toInt(), 1);
+    EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM pet_cadastro").toInt(), 1);
+    EXPECT_EQ(sentTexts().size(), 1);
+    ASSERT_TRUE(smtp.waitForMessages(1, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(smtp.messages().size(), 1);
+    EXPECT_EQ(shown.count("TOTEM_CELULAR_AREA"), 1);
+    EXPECT_EQ(openScreens(), QStringList{"TOTEM"});
+}
+
 // A customer at a keypad fixed to the kiosk advances with its Enter key (pressed twice in a hurry):
 // one sign-up opens, and on it a refused field takes the focus as after a touch on AVANÇAR.
 TEST_F(SignUpFlow_, AnEnterOnTheKeypadOpensOneSignUpThatStillMovesTheFocus)
@@ -280,8 +368,7 @@ TEST_F(SignUpSaveOnScreen_, ASaveTheServerCannotTakeIsTriedAgainAndTheCustomerWr
     const QString server = CnStringClientes;
     CnStringClientes = QStringLiteral("Driver={x};Server=127.0.0.1;Port=%1;Database=faunoradb4;User=u;Password=p;Option=3;")
                            .arg(closedLoopbackPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.msgBoxes().isEmpty(); }, 3000));
-    EXPECT_TRUE(ui.lastPrompt().contains("tentam de novo sozinhas")) << ui.lastPrompt().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(s.get(), "lbl_AGUARDE")->isVisible(); }, 3000));
     EXPECT_TRUE(child<QTimer>(s.get(), "Timer1")->isActive()); // the next tick tries again
     EXPECT_TRUE(s->isVisible());
 
@@ -292,7 +379,8 @@ TEST_F(SignUpSaveOnScreen_, ASaveTheServerCannotTakeIsTriedAgainAndTheCustomerWr
     EXPECT_EQ(shown.count("TOTEM_EnviaEmail"), 1);
     EXPECT_EQ(sentTexts().size(), 1);
     EXPECT_FALSE(child<QTimer>(s.get(), "Timer1")->isActive());
-    EXPECT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_TRUE(child<QLabel>(s.get(), "lbl_AGUARDE")->isHidden());
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
     // Once the sign-up screen is let go, the survey opens.
     s.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.contains("TOTEM_CELULAR_AREA"); }, 2000));

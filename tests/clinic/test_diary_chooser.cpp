@@ -2,6 +2,7 @@
 #include "ClinicTestSupport.h"
 
 #include "clinic/frm_AgendaLoja_Vet.h"
+#include "support/RealEvents.h"
 #include "support/StoreChooserTest.h"
 
 #include <QComboBox>
@@ -37,9 +38,6 @@ TEST_F(DiaryChooserTest, ListsClinicsPreselectsAndOpensTheDiary)
     auto* combo = child<QComboBox>(&chooser, "Combo1");
     EXPECT_EQ(items(combo), (QStringList{"ALAMEDA", "CENTRO", "D'AGUA"}));
     EXPECT_EQ(combo->currentText(), "CENTRO"); // two with vet 1: the last by name
-    setCommandForTests("AJ");                  // a letter counts as 0
-    frm_AgendaLoja_Vet byLetter;
-    EXPECT_EQ(child<QComboBox>(&byLetter, "Combo1")->currentText(), "D'AGUA");
 
     combo->setEditText("SEM CLINICA");
     click(&chooser, "cmd_Entrar");
@@ -51,6 +49,24 @@ TEST_F(DiaryChooserTest, ListsClinicsPreselectsAndOpensTheDiary)
     EXPECT_EQ(lojaAoAbrir, 0); // the surgery diary
     EXPECT_EQ(lojaSelecionada, 0);
     EXPECT_EQ(chooser.result(), QDialog::Accepted);
+}
+
+// A letter on the command line preselects no clinic (not the first of the list, nor the surgery
+// diary): Enter says a store must be chosen, and the one typed is the one opened.
+TEST_F(DiaryChooserTest, ALetterPreselectsNothingAndEnterWithoutAChoiceSaysSo)
+{
+    setCommandForTests("AJ");
+    frm_AgendaLoja_Vet chooser;
+    chooser.show();
+    auto* combo = child<QComboBox>(&chooser, "Combo1");
+    EXPECT_EQ(combo->currentText(), "");
+    pressEnter(combo);
+    EXPECT_EQ(ui.lastPrompt(), "Escolha a loja na lista.");
+    EXPECT_TRUE(opened.isEmpty());
+    typeKeys(combo, "centro");
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{"AGENDAVET"});
+    EXPECT_EQ(lojaAoAbrir, 1);
 }
 
 TEST_F(DiaryChooserTest, SairEndsTheRun)

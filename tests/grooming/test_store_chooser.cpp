@@ -2,6 +2,7 @@
 // the typed name's look-up, and failures of the server while opening and at "ENTRAR".
 #include "grooming/frm_AgendaLoja.h"
 #include "GroomingTestSupport.h"
+#include "support/RealEvents.h"
 #include "support/StoreChooserTest.h"
 
 #include <QComboBox>
@@ -56,9 +57,26 @@ TEST_F(StoreChooser_, ListsActiveGroomingStoresAndPreselectsTheLastOfTheRunsNumb
     EXPECT_TRUE(chooser.windowTitle().endsWith("  -  Menu de Lojas"));
     EXPECT_TRUE(chooser.windowTitle().startsWith("Versão: "));
 
-    setCommandForTests("A3"); // a letter reads as 0
-    frm_AgendaLoja byLetter;
-    EXPECT_EQ(child<QComboBox>(&byLetter, "Combo1")->currentText(), "OMEGA");
+}
+
+// A clerk at a store whose command line starts with a letter gets an empty box, not the first store
+// of the list: Enter without a choice says so, and the store picked with the keys is the one opened.
+TEST_F(StoreChooser_, ALetterPreselectsNoStoreAndEnterWithoutAChoiceSaysSo)
+{
+    setCommandForTests("A3");
+    frm_AgendaLoja chooser;
+    chooser.show();
+    auto* combo = child<QComboBox>(&chooser, "Combo1");
+    EXPECT_EQ(combo->currentText(), "");
+    pressEnter(combo);
+    EXPECT_EQ(ui.lastPrompt(), "Escolha a loja na lista.");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(chooser.isVisible());
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentText(), "ALFA");
+    pressEnter(combo);
+    EXPECT_EQ(opened, QStringList{"Form1"});
+    EXPECT_EQ(lojaAoAbrir, 1);
 }
 
 TEST_F(StoreChooser_, OpensTheChosenStoresBookAndClosesAfterIt)

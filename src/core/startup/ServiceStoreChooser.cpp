@@ -7,7 +7,6 @@
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
-#include "platform/VbFormat.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,10 +55,15 @@ void ServiceStoreChooser::buildControls()
 }
 
 // A server that cannot be reached leaves the list as far as it got: the chooser stays usable.
+// Only the store whose book number is the command line's first digit is preselected; otherwise the
+// box stays empty, so that nobody books into a store the list happened to show first.
 void ServiceStoreChooser::carregaLojas()
 {
     setWindowTitle(storeMenuCaption());
-    const int lojaDaLinha = int(Val(Command().left(1)));
+    const QString primeiro = Command().left(1);
+    const std::optional<int> lojaDaLinha =
+        !primeiro.isEmpty() && primeiro.at(0).isDigit() ? std::optional<int>(primeiro.toInt()) : std::nullopt;
+    QString escolhida;
     try {
         CentralDb db = dbClientes();
         QSqlQuery q = db.query(QStringLiteral("SELECT %1, NomeLoja FROM relacaoLojaServico WHERE %1 >= 0 AND Ativo >= 1 "
@@ -68,15 +72,23 @@ void ServiceStoreChooser::carregaLojas()
         while (q.next()) {
             const QString nome = q.value(1).toString();
             m_lojas->addItem(nome);
-            if (q.value(0).toInt() == lojaDaLinha)
-                m_lojas->setEditText(nome);
+            if (lojaDaLinha && q.value(0).toInt() == *lojaDaLinha)
+                escolhida = nome;
         }
     } catch (const std::exception&) {
     }
+    // An editable list takes its first entry by itself.
+    m_lojas->setCurrentIndex(-1);
+    m_lojas->setEditText(escolhida);
 }
 
 void ServiceStoreChooser::entrar()
 {
+    if (m_lojas->currentText().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Escolha a loja na lista."), vbExclamation, QStringLiteral("Atenção"));
+        m_lojas->setFocus();
+        return;
+    }
     std::optional<int> numero;
     try {
         numero = serviceBookOfStore(m_book, m_lojas->currentText());

@@ -1,9 +1,10 @@
 #pragma once
 // The store choosers of the service books (the grooming book, the clinic diary): the active stores
-// that keep the book (their number for it in relacaoLojaServico is not negative) by name, the store of
-// the command line's first character preselected (the last one in name order wins; a letter counts as
-// 0), and on "ENTRAR" (or Enter in the list) the store's book number into lojaSelecionada and the book
-// shown modally, after which the chooser closes. "SAIR" and Esc end the run.
+// that keep the book (their number for it in relacaoLojaServico is not negative) by name, the store
+// whose number is the command line's first digit preselected (the last one in name order wins; a letter
+// matches none and the box starts empty), and on "ENTRAR" (or Enter in the list) the store's book
+// number into lojaSelecionada and the book shown modally, after which the chooser closes; "ENTRAR"
+// with no store chosen says so. "SAIR" and Esc end the run.
 #include <QDialog>
 #include <optional>
 

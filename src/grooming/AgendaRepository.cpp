@@ -7,13 +7,9 @@
 
 namespace faunora {
 
-namespace {
-const QString kArquivo = QStringLiteral("AGENDA_TOSA");
-}
-
 QList<LinhaDoDia> linhasDoDia(int loja, const QString& diaTexto)
 {
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     QSqlQuery q = db.query(QStringLiteral("SELECT ID, INDICE, MEMO, TIPO, NOME, RACA, STATUS, BUSCAR, BUSCAR_STATUS "
                                           "FROM AGENDA WHERE LOJA = ? AND DATA LIKE ? ESCAPE '\\' ORDER BY ID"),
                            {loja, padraoDia(diaTexto)});
@@ -27,7 +23,7 @@ QList<LinhaDoDia> linhasDoDia(int loja, const QString& diaTexto)
 
 std::optional<qint64> acharAgendamento(int loja, const QString& diaTexto, int indice)
 {
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM AGENDA WHERE LOJA = ? AND DATA LIKE ? ESCAPE '\\' "
                                                  "AND INDICE = ? ORDER BY ID LIMIT 1"),
                                   {loja, padraoDia(diaTexto), indice});
@@ -38,7 +34,7 @@ std::optional<qint64> acharAgendamento(int loja, const QString& diaTexto, int in
 
 ColunasDaAgenda colunasDaAgenda(int loja)
 {
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     QSqlQuery q = db.query(QStringLiteral("SELECT Coluna1, Coluna2, Coluna3, Coluna4, Coluna5, Coluna6, Senha "
                                           "FROM Colunas WHERE IdAgenda = ? ORDER BY ID LIMIT 1"),
                            {loja});
@@ -56,7 +52,7 @@ qint64 criaAgendamento(const NovoAgendamento& novo)
 {
     const QString espaco = QStringLiteral(" ");
     const QString zero = QStringLiteral("00:00:00");
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     db.execute(QStringLiteral("INSERT INTO AGENDA (LOJA, USUARIO, DATA, INDICE, STATUS, H_CHEGADA, H_INICIO, H_FIM, LIGOU, "
                               "LEVAR_HORA, H_EMBORA, H_MARCADO, DATA_MARCADO, VALOR_TOTAL, BUSCAR, BUSCAR_VALOR, "
                               "BUSCAR_STATUS, BUSCAR_ENDERECO, BUSCAR_HORA, IDENT, VALOR, VALOR_NO, VALOR_HIDR, "
@@ -71,7 +67,7 @@ qint64 criaAgendamento(const NovoAgendamento& novo)
 
 QVariantMap lerAgendamento(qint64 id, const QStringList& colunas)
 {
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM AGENDA WHERE ID = ?").arg(colunas.join(QStringLiteral(", "))),
                            {id});
     QVariantMap valores;
@@ -96,14 +92,14 @@ bool gravaAgendamento(qint64 id, const QList<QPair<QString, QVariant>>& colunas)
         valores << valor;
     }
     valores << id;
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     return db.execute(QStringLiteral("UPDATE AGENDA SET %1 WHERE ID = ?").arg(atribuicoes.join(QStringLiteral(", "))),
                       valores) > 0;
 }
 
 bool apagaAgendamento(qint64 id)
 {
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     return db.execute(QStringLiteral("DELETE FROM AGENDA WHERE ID = ?"), {id}) > 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace faunora {
@@ -58,11 +59,15 @@ double numeroDaCaixa(const QString& texto)
     return parseNumberBR(texto, &numero) ? numero : 0.0;
 }
 
+// Summed in cents: 10,10 + 20,20 paid with 30,30 leaves 0, not a trace of a cent that would keep the
+// pet from being marked gone.
 double saldoDoAgendamento(const QString& frete, const QString& servico, const QString& no, const QString& hidratacao,
                           const QString& outros, const QString& pago)
 {
-    return numeroDaCaixa(frete) + numeroDaCaixa(servico) + numeroDaCaixa(no) + numeroDaCaixa(hidratacao) +
-           numeroDaCaixa(outros) - numeroDaCaixa(pago);
+    const auto centavos = [](const QString& caixa) { return std::llround(numeroDaCaixa(caixa) * 100); };
+    const qint64 saldo = centavos(frete) + centavos(servico) + centavos(no) + centavos(hidratacao) + centavos(outros) -
+                         centavos(pago);
+    return double(saldo) / 100;
 }
 
 QString numeroParaAviso(const QString& fone, const QString& celular, const QString& digitos)

@@ -1,6 +1,7 @@
 #include "grooming/Form3.h"
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
 #include "core/screens/ScreenParts.h"
 #include "core/staff/GravaLog.h"
 #include "core/staff/VerificaAcesso.h"
@@ -114,8 +115,11 @@ const char* const kServicos[][2] = {{"&BANHO", "BANHO"},           {"BANHO + &HI
                                     {"BANHO + &RAÇA", "B+RAC"},    {"BANHO + &BABY", "B+BAB"},
                                     {"CORTE UNHA", "UNHA"},        {"&CANCELAR", nullptr}};
 
-QString textoDaColuna(const QVariant& valor)
+// The amounts (the VALORES band) in the one money form ("49,50"); the other numbers as VB writes them.
+QString textoDaColuna(const Caixa& c, const QVariant& valor)
 {
+    if (c.faixa == 2)
+        return shownPrice(valor);
     if (valor.typeId() == QMetaType::Double)
         return CStr(valor.toDouble());
     return valor.toString();
@@ -260,7 +264,7 @@ void Form3::carrega()
         const QVariant valor = linha.value(QLatin1String(c.coluna));
         if (valor.isNull() && c.nulo == Nulo::Desenho)
             continue;
-        caixa(QLatin1String(c.nome))->setText(textoDaColuna(valor));
+        caixa(QLatin1String(c.nome))->setText(textoDaColuna(c, valor));
     }
     m_obs->setPlainText(linha.value(QStringLiteral("OBS")).toString());
     caixa(QStringLiteral("txt_FONE"))->setText(telefoneExibido(linha.value(QStringLiteral("DDD_FONE")), linha.value(QStringLiteral("FONE"))));
@@ -270,7 +274,7 @@ void Form3::carrega()
     if (buscarPet.toString() == QLatin1String("S"))
         botao(QStringLiteral("Command9"))->hide();
     aplicaStatus();
-    caixa(QStringLiteral("Text13"))->setText(CStr(saldoDoAgendamento(
+    caixa(QStringLiteral("Text13"))->setText(priceText(saldoDoAgendamento(
         caixa(QStringLiteral("Text8"))->text(), caixa(QStringLiteral("txt_VALORservico"))->text(),
         caixa(QStringLiteral("txt_VALORno"))->text(), caixa(QStringLiteral("txt_VALORhidratacao"))->text(),
         caixa(QStringLiteral("txt_VALORoutros"))->text(), caixa(QStringLiteral("txt_PAGOvalor"))->text())));

@@ -1,5 +1,6 @@
 #include "grooming/Form4.h"
 #include "core/screens/ScreenParts.h"
+#include "grooming/AmountBoxes.h"
 #include "grooming/GroomingGlobals.h"
 #include "grooming/JobReport.h"
 #include "platform/FormHelpers.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 namespace faunora {
 
@@ -65,11 +67,10 @@ Form4::Form4(QWidget* parent)
                                   v.limite, QStringLiteral("0"));
         const int y = 28 + linha * kAlturaLinha + 20;
         makeLabel(this, QStringLiteral(","), QLatin1String(v.virgula))->setGeometry(226, y + 4, 8, 24);
-        QLineEdit* centavos = makeBox(this, QLatin1String(v.centavos), 2);
-        centavos->setText(QStringLiteral("00"));
-        centavos->setReadOnly(true);
+        QLineEdit* centavos = caixaDeCentavos(this, QLatin1String(v.centavos));
         centavos->setGeometry(236, y, 60, 32);
         m_valores << caixa;
+        m_centavos << centavos;
         ++linha;
     }
     const char* perguntas[][3] = {{"ENCONTROU PULGAS ? ", "Label10", "Text10"},
@@ -102,6 +103,8 @@ Form4::Form4(QWidget* parent)
         ordem << c;
     for (QLineEdit* c : std::as_const(m_respostas))
         ordem << c;
+    for (QLineEdit* c : std::as_const(m_centavos))
+        ordem << c;
     ordem << m_id2;
     for (int i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
@@ -131,7 +134,7 @@ QLineEdit* Form4::addRow(int row, const QString& caption, const QString& labelNa
     return caixa;
 }
 
-// The four values start as the detail screen beneath shows them, rounded to whole amounts.
+// The four values start as the detail screen beneath shows them, with their cents.
 void Form4::carregaValores()
 {
     QWidget* detalhe = findOpenScreen(QStringLiteral("Form3"));
@@ -139,8 +142,11 @@ void Form4::carregaValores()
         return;
     const char* origens[] = {"txt_VALORservico", "txt_VALORno", "txt_VALORhidratacao", "txt_VALORoutros"};
     for (int i = 0; i < 4; ++i) {
-        if (auto* caixa = detalhe->findChild<QLineEdit*>(QLatin1String(origens[i])))
-            m_valores[i]->setText(valorInicialDoRelatorio(caixa->text()));
+        if (auto* caixa = detalhe->findChild<QLineEdit*>(QLatin1String(origens[i]))) {
+            const PartesDoValor valor = partesDoValor(caixa->text());
+            m_valores[i]->setText(valor.inteiros);
+            m_centavos[i]->setText(valor.centavos);
+        }
     }
 }
 
@@ -201,7 +207,10 @@ bool Form4::teclas(QKeyEvent* key)
         confereIdentificacao(static_cast<QLineEdit*>(foco));
         return true;
     }
-    if (const int v = m_valores.indexOf(static_cast<QLineEdit*>(foco)); v >= 0) {
+    // Enter in a cents box counts as Enter in its row.
+    if (const int v = std::max(m_valores.indexOf(static_cast<QLineEdit*>(foco)),
+                               m_centavos.indexOf(static_cast<QLineEdit*>(foco)));
+        v >= 0) {
         enterNoValor(v);
         return true;
     }
@@ -235,8 +244,8 @@ void Form4::enterNaResposta(int i)
 void Form4::completa()
 {
     QStringList valores, respostas;
-    for (QLineEdit* c : std::as_const(m_valores))
-        valores << c->text();
+    for (int i = 0; i < m_valores.size(); ++i)
+        valores << valorDasPartes(m_valores[i]->text(), m_centavos[i]->text());
     for (QLineEdit* c : std::as_const(m_respostas))
         respostas << c->text();
     if (const std::optional<int> invalida = primeiraCaixaInvalida(valores, respostas)) {

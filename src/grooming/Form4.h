@@ -33,6 +33,7 @@ private:
 
     QLineEdit *m_id1 = nullptr, *m_id2 = nullptr;
     QList<QLineEdit*> m_valores;   // Text2, Text5, Text7, Text9
+    QList<QLineEdit*> m_centavos;  // Text3, Text4, Text6, Text8
     QList<QLineEdit*> m_respostas; // Text10 to Text14
     QList<QFrame*> m_marcas;       // Shape1(0) to Shape1(9)
     QListWidget* m_lista = nullptr;

@@ -26,7 +26,7 @@ namespace faunora {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("TRANSFERENCIA DE DATA");
+const QString kTituloForm7 = QStringLiteral("TRANSFERENCIA DE DATA");
 
 QLineEdit* caixaColorida(QWidget* pai, const QString& nome, const QRect& lugar, const QColor& cor)
 {
@@ -45,7 +45,7 @@ Form7::Form7(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(kTitulo);
+    setWindowTitle(kTituloForm7);
     buildControls();
     m_diaMarcado->setText(dataAgendamento);
     m_diaNovo->setText(dataAgendamento);
@@ -184,7 +184,7 @@ QString Form7::memo(int alvo) const
 
 void Form7::confirma()
 {
-    const QString tela = objectName() + QStringLiteral(" - ") + kTitulo;
+    const QString tela = objectName() + QStringLiteral(" - ") + kTituloForm7;
     for (;;) {
         const int alvo = m_colunaEscolhida * 100 + m_slot->value();
         if (!VerificaAcesso(15, this)) {

@@ -4,13 +4,13 @@
 #include "core/staff/GravaLog.h"
 #include "core/staff/VerificaAcesso.h"
 #include "grooming/AgendaRepository.h"
+#include "grooming/AmountBoxes.h"
+#include "grooming/AppointmentDetail.h"
 #include "grooming/GroomingBook.h"
 #include "grooming/GroomingGlobals.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
-
-#include <cmath>
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -127,10 +127,9 @@ void Form9::preenche()
     m_levaMinuto->setText(parte(leva, 3));
     // A package's freight per visit may carry cents: the whole units go to the fee box and the cents
     // beside the comma; "12,5" in the box of two whole digits would stop every save as no number.
-    const qint64 taxa = std::llround(linha.value(QStringLiteral("BUSCAR_VALOR")).toDouble() * 100);
-    m_centavosDaTaxa = int(taxa % 100);
-    m_valor->setText(QString::number(taxa / 100));
-    m_centavos->setText(QStringLiteral("%1").arg(qAbs(m_centavosDaTaxa), 2, 10, QLatin1Char('0')));
+    const PartesDoValor taxa = partesDoValor(linha.value(QStringLiteral("BUSCAR_VALOR")).toDouble());
+    m_valor->setText(taxa.inteiros);
+    m_centavos->setText(taxa.centavos);
     const QVariant endereco = linha.value(QStringLiteral("BUSCAR_ENDERECO"));
     m_endereco->setPlainText(endereco.isNull() ? QStringLiteral(" ") : endereco.toString());
 }
@@ -184,7 +183,8 @@ void Form9::salva()
     gravaAgendamento(linhaAgendamento, {{QStringLiteral("BUSCAR_HORA"), busca},
                                         {QStringLiteral("LEVAR_HORA"), leva},
                                         {QStringLiteral("BUSCAR_ENDERECO"), m_endereco->toPlainText()},
-                                        {QStringLiteral("BUSCAR_VALOR"), valor + m_centavosDaTaxa / 100.0}});
+                                        {QStringLiteral("BUSCAR_VALOR"),
+                                         numeroDaCaixa(valorDasPartes(QString::number(valor), m_centavos->text()))}});
     accept();
 }
 

@@ -27,7 +27,6 @@ private:
     QLineEdit *m_buscaHora = nullptr, *m_buscaMinuto = nullptr, *m_levaHora = nullptr, *m_levaMinuto = nullptr;
     QLineEdit* m_valor = nullptr;
     QLineEdit* m_centavos = nullptr;
-    int m_centavosDaTaxa = 0; // the cents of the stored fee, which the fee box of whole units cannot hold
     QPlainTextEdit* m_endereco = nullptr;
 };
 

@@ -18,6 +18,7 @@ static void initGroomingResources()
 
 namespace faunora {
 
+const QString kArquivoAgenda = QStringLiteral("AGENDA_TOSA");
 const QString kTextoAlmoco = QStringLiteral("    A L M O C O");
 const QColor kCorBloqueio(245, 0, 0);
 

@@ -54,6 +54,9 @@ QString telefoneExibido(const QVariant& ddd, const QVariant& numero);
 // The day the open grooming book shows in its calendar (Calendar1 of Form1); today when none is open.
 QDate diaDaAgendaAberta();
 
+// The book's local file (AGENDA_TOSA).
+extern const QString kArquivoAgenda;
+
 // The caption of a lunch mark ("    A L M O C O").
 extern const QString kTextoAlmoco;
 // Closed columns and blocked slots are painted opaque in this colour.

@@ -1,19 +1,16 @@
 #include "grooming/JobReport.h"
 #include "core/screens/RefusedInput.h"
 #include "core/staff/StaffAdmin.h"
+#include "grooming/GroomingBook.h"
 #include "platform/LocalDb.h"
 #include "platform/PasswordHash.h"
 #include "platform/VbFormat.h"
 
 namespace faunora {
 
-namespace {
-const QString kArquivo = QStringLiteral("AGENDA_TOSA");
-}
-
 bool identificacaoExiste(const QString& ident, bool soTosador)
 {
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     const QString sql = soTosador ? QStringLiteral("SELECT count(*) FROM FUNCIONARIOS WHERE ID = ? AND TIPO = 'T'")
                                   : QStringLiteral("SELECT count(*) FROM FUNCIONARIOS WHERE ID = ?");
     return db.scalar(sql, {ident.toUpper()}).toInt() > 0;
@@ -33,16 +30,16 @@ QString Cria_ID(const QString& nome)
 
 void adicionaFuncionario(const QString& ident, const QString& nome, const QString& senha, const QString& tipo)
 {
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     db.execute(QStringLiteral("INSERT INTO FUNCIONARIOS (ID, NOME, SENHA, TIPO) VALUES (?, ?, ?, ?)"),
-               {ident, nome, passwordHash(kArquivo, senha), tipo.isEmpty() ? QVariant() : QVariant(tipo)});
+               {ident, nome, passwordHash(kArquivoAgenda, senha), tipo.isEmpty() ? QVariant() : QVariant(tipo)});
 }
 
 QString adicionaTosador(const QString& nome, const QString& senha, const QString& confirmacao)
 {
     const QString name = checkedMemberName(nome, 0).toUpper();
     checkTypedPassword(senha, confirmacao, 1, kSenhaFuncionarioLimite);
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     Transaction t(db);
     const QString ident = Cria_ID(name);
     if (ident.trimmed().isEmpty())
@@ -50,14 +47,6 @@ QString adicionaTosador(const QString& nome, const QString& senha, const QString
     adicionaFuncionario(ident, name, senha, QStringLiteral("T"));
     t.commit();
     return ident;
-}
-
-QString valorInicialDoRelatorio(const QString& texto)
-{
-    double numero = 0;
-    if (!parseNumberBR(texto, &numero))
-        return texto;
-    return Format(numero, QStringLiteral("0"));
 }
 
 std::optional<int> primeiraCaixaInvalida(const QStringList& valores, const QStringList& respostas)

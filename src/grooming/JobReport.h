@@ -29,10 +29,6 @@ void adicionaFuncionario(const QString& ident, const QString& nome, const QStrin
 // the password is refused or the name has no free identification.
 QString adicionaTosador(const QString& nome, const QString& senha, const QString& confirmacao);
 
-// A report value as the detail screen's box gives it, rounded to a whole number ("45,50" -> "46");
-// a text that is no number stays as it is.
-QString valorInicialDoRelatorio(const QString& texto);
-
 // The first box that keeps the report from being completed: a value that is empty or reads below 0,
 // or an answer other than "S" or "N". Boxes in order: the four values, then the five answers.
 std::optional<int> primeiraCaixaInvalida(const QStringList& valores, const QStringList& respostas);

@@ -9,7 +9,6 @@ namespace faunora {
 
 namespace {
 
-const QString kArquivo = QStringLiteral("AGENDA_TOSA");
 // Marker dates of the blocks that repeat.
 const QString kTodosOsDias = QStringLiteral("01/01/1900");
 const QString kTodaSemana = QStringLiteral("02/02/1902");
@@ -30,7 +29,7 @@ bool apagaPrimeiro(LocalDb& db, const QString& condicao, const QVariantList& val
 
 QList<int> slotsBloqueados(int loja, const QDate& dia)
 {
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     QSqlQuery q = db.query(QStringLiteral("SELECT Indice FROM Linhas WHERE IdAgenda = ? AND (data LIKE ? ESCAPE '\\' "
                                           "OR data LIKE ? ESCAPE '\\' OR DiaDaSemana = ?)"),
                            {loja, padraoDia(textoDia(dia)), padraoDia(kTodosOsDias), nomeDoDiaDaSemana(dia)});
@@ -51,7 +50,7 @@ void bloqueiaSlot(int loja, int indice, const QDate& dia, TipoBloqueio tipo)
         data = kTodosOsDias;
         diaDaSemana = QStringLiteral("Todos os Dias");
     }
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     db.execute(QStringLiteral("INSERT INTO Linhas (IdAgenda, Indice, data, DiaDaSemana, data_bloqueio) "
                               "VALUES (?, ?, ?, ?, ?)"),
                {loja, indice, data, diaDaSemana, Hoje().toString(Qt::ISODate)});
@@ -59,7 +58,7 @@ void bloqueiaSlot(int loja, int indice, const QDate& dia, TipoBloqueio tipo)
 
 Desbloqueio desbloqueiaSlot(int loja, int indice, const QDate& dia)
 {
-    LocalDb db(kArquivo);
+    LocalDb db(kArquivoAgenda);
     const QString padrao = QStringLiteral("data LIKE ? ESCAPE '\\'");
     if (apagaPrimeiro(db, padrao, {loja, indice, padraoDia(textoDia(dia))}))
         return Desbloqueio::DoDia;

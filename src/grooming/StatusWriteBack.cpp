@@ -53,8 +53,8 @@ void chegou(qint64 linha, MudancaNaCelula& celula, const std::function<void()>& 
                     {QStringLiteral("STATUS"), int(Chegou)},
                     {QStringLiteral("H_CHEGADA"), agora()}};
     if (comBusca()) {
-        // No step of the book records a driver.
-        colunas << qMakePair(QStringLiteral("MOTORISTA_BUSCAR"), QVariant(QString()));
+        // No step of the book records a driver: the column holds no value.
+        colunas << qMakePair(QStringLiteral("MOTORISTA_BUSCAR"), QVariant());
         celula.mostraCarro = true;
         avancaBusca(colunas, celula, 2);
     }
@@ -109,7 +109,7 @@ void foiEmbora(qint64 linha, MudancaNaCelula& celula)
     Colunas colunas;
     if (comBusca()) {
         avancaBusca(colunas, celula, 4);
-        colunas << qMakePair(QStringLiteral("MOTORISTA_LEVAR"), QVariant(QString()));
+        colunas << qMakePair(QStringLiteral("MOTORISTA_LEVAR"), QVariant());
     }
     colunas << qMakePair(QStringLiteral("STATUS"), QVariant(int(FoiEmbora)))
             << qMakePair(QStringLiteral("H_EMBORA"), QVariant(agora()));

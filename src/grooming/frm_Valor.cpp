@@ -1,6 +1,7 @@
 #include "grooming/frm_Valor.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
+#include "grooming/AmountBoxes.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/VbFormat.h"
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace faunora {
 
@@ -39,14 +41,16 @@ frm_Valor::frm_Valor(QWidget* parent)
               << addAmountRow(2, QStringLiteral("TAXA DE NÓ:"), QStringLiteral("Text5"), QStringLiteral("Text4"), 2)
               << addAmountRow(3, QStringLiteral("HIDRATAÇÃO:"), QStringLiteral("Text7"), QStringLiteral("Text6"), 2)
               << addAmountRow(4, QStringLiteral("OUTROS SERVIÇOS:"), QStringLiteral("Text9"), QStringLiteral("Text8"), 2);
-    // A stored price with cents shows in the store's number form ("40,5"), which the confirmation reads back.
-    m_valores[0]->setText(Format(Parametro[10]));
+    // A stored price keeps its cents: the units in the box, the cents beside the comma.
+    const PartesDoValor preco = partesDoValor(Parametro[10]);
+    m_valores[0]->setText(preco.inteiros);
+    m_centavos[0]->setText(preco.centavos);
     makeLabel(this, QStringLiteral("[F11] - VER TABELA"), QStringLiteral("Label15"))->setGeometry(12, 228, 200, 22);
     installKeyPreview(this, [this](QKeyEvent* key) { return teclas(key); });
     m_valores[0]->setFocus();
 }
 
-// One framed row: caption, amount box, "," and the cents box that nothing reads.
+// One framed row: caption, amount box, "," and the cents box.
 QLineEdit* frm_Valor::addAmountRow(int row, const QString& caption, const QString& name, const QString& centsName,
                                    int maxLength)
 {
@@ -64,9 +68,9 @@ QLineEdit* frm_Valor::addAmountRow(int row, const QString& caption, const QStrin
     valor->setGeometry(170, y + 2, 80, 28);
     selectAllOnFocus(valor);
     makeLabel(this, QStringLiteral(","), QLatin1String(virgulas[row - 1]))->setGeometry(254, y + 4, 8, 24);
-    QLineEdit* centavos = makeBox(this, centsName, 2);
-    centavos->setText(QStringLiteral("00"));
+    QLineEdit* centavos = caixaDeCentavos(this, centsName);
     centavos->setGeometry(264, y + 2, 80, 28);
+    m_centavos << centavos;
     return valor;
 }
 
@@ -78,7 +82,9 @@ bool frm_Valor::teclas(QKeyEvent* key)
     }
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
-    const int atual = m_valores.indexOf(qobject_cast<QLineEdit*>(focusWidget()));
+    // Enter in a cents box counts as Enter in its row.
+    auto* foco = qobject_cast<QLineEdit*>(focusWidget());
+    const int atual = std::max(m_valores.indexOf(foco), m_centavos.indexOf(foco));
     if (atual < 0)
         return false;
     if (atual < m_valores.size() - 1)
@@ -91,8 +97,8 @@ bool frm_Valor::teclas(QKeyEvent* key)
 void frm_Valor::confirma()
 {
     QStringList textos;
-    for (QLineEdit* valor : std::as_const(m_valores))
-        textos << valor->text();
+    for (int i = 0; i < m_valores.size(); ++i)
+        textos << valorDasPartes(m_valores[i]->text(), m_centavos[i]->text());
     switch (confereValores(textos)) {
     case ConfirmacaoValores::NaoNumerico:
         m_valores[0]->setFocus();

@@ -1,7 +1,7 @@
 #pragma once
 // The four amounts of a grooming job confirmed when the pet arrives: service value, knot fee,
-// hydration and other services. In: Parametro(10) the current service value; out: Parametro(10) to
-// (13) as typed, on a valid confirmation only.
+// hydration and other services, each as its units and its cents. In: Parametro(10) the current
+// service value; out: Parametro(10) to (13) as typed ("49,50"), on a valid confirmation only.
 #include <QDialog>
 
 class QLineEdit;
@@ -20,6 +20,7 @@ private:
     void confirma();
 
     QList<QLineEdit*> m_valores; // Text2, Text5, Text7, Text9
+    QList<QLineEdit*> m_centavos; // Text3, Text4, Text6, Text8
 };
 
 // Whether the four typed amounts may be confirmed: all numbers, and not all zero. A text that is no

@@ -71,8 +71,9 @@ TEST_F(Detail_, ShowsTheRowAndTheBalance)
     EXPECT_EQ(text(screen.get(), "txt_CEL"), "19987654321");
     EXPECT_EQ(text(screen.get(), "Text17"), "01/03/24");
     EXPECT_EQ(text(screen.get(), "txt_SMS"), "N");
-    EXPECT_EQ(text(screen.get(), "txt_VALORhidratacao"), "0");
-    EXPECT_EQ(text(screen.get(), "Text13"), "55");
+    EXPECT_EQ(text(screen.get(), "txt_VALORhidratacao"), "0,00");
+    EXPECT_EQ(text(screen.get(), "txt_VALORservico"), "40,00");
+    EXPECT_EQ(text(screen.get(), "Text13"), "55,00");
     EXPECT_EQ(statusEscolhido, 0);
     EXPECT_EQ(saldoDoAgendamento("10", "40", "5", "0", "0", "55"), 0);
     EXPECT_EQ(saldoDoAgendamento("10", "40,5", "", "0", "0", "0"), 50.5);
@@ -259,7 +260,7 @@ TEST_F(Detail_, PaymentsAddUpAndOnlyAConfirmedOneIsWritten)
     standIn("RECEBIMENTO");
     standIn("Recebimento_Codigo");
     auto screen = open();
-    EXPECT_EQ(text(screen.get(), "Text13"), "55");
+    EXPECT_EQ(text(screen.get(), "Text13"), "55,00");
     press(screen.get(), "Command10");
     EXPECT_EQ(column("PAGO").toString(), "N");
     EXPECT_EQ(screen->result(), 0);
@@ -302,8 +303,6 @@ protected:
 
 TEST_F(JobReport_, IdentificationsValuesAndAnswersCompleteTheReport)
 {
-    EXPECT_EQ(valorInicialDoRelatorio("45,50"), "46");
-    EXPECT_EQ(valorInicialDoRelatorio("abc"), "abc");
     EXPECT_EQ(primeiraCaixaInvalida({"45", "", "0", "0"}, {"N", "N", "N", "N", "N"}), 1);
     EXPECT_EQ(primeiraCaixaInvalida({"45", "0", "0", "-1"}, {"N", "N", "N", "N", "N"}), 3);
     EXPECT_EQ(primeiraCaixaInvalida({"45", "0", "0", "0"}, {"N", "s", "N", "N", "N"}), 5);

@@ -10,6 +10,7 @@
 #include "grooming/frm_Valor.h"
 #include "GroomingTestSupport.h"
 #include "platform/FormHelpers.h"
+#include "support/RealEvents.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -314,6 +315,7 @@ TEST_F(WriteBack_, ArrivalTakesTheValuesDialogsAnswer)
     EXPECT_EQ(row.value("STATUS").toInt(), 1);
     EXPECT_EQ(row.value("H_CHEGADA").toString(), "09:05:07");
     EXPECT_EQ(row.value("BUSCAR_STATUS").toInt(), 2);
+    EXPECT_TRUE(lerColunaAgendamento(id, "MOTORISTA_BUSCAR").isNull()); // no driver is recorded
     EXPECT_TRUE(cell.mostraCarro);
     EXPECT_EQ(cell.figura, "carro_verde.gif");
     EXPECT_EQ(cell.cor, QColor(192, 192, 0));
@@ -378,17 +380,28 @@ TEST_F(WriteBack_, TheValuesDialogHandsBackTheTypedTexts)
     EXPECT_EQ(Parametro[10].toString(), "45");
     EXPECT_EQ(Parametro[13].toString(), "0");
 
-    // A booked price with cents shows as the store writes it and is stored back unchanged.
+    // A booked price with cents shows its units and, beside the comma, its cents, and keeps them; cents
+    // typed beside a fee are read too, and Enter there moves on as in its row.
     const qint64 id = appointment(102, {{"VALOR", 40.5}});
     statusEscolhido = Chegou;
     AtualizaStatus(id, [&] {
         frm_Valor priced;
         priced.show();
-        EXPECT_EQ(child<QLineEdit>(&priced, "Text2")->text(), "40,5");
-        enterIn(child<QLineEdit>(&priced, "Text9"));
+        QApplication::setActiveWindow(&priced);
+        EXPECT_EQ(child<QLineEdit>(&priced, "Text2")->text(), "40");
+        EXPECT_EQ(child<QLineEdit>(&priced, "Text3")->text(), "50");
+        auto* centsOfKnot = child<QLineEdit>(&priced, "Text4");
+        centsOfKnot->setFocus();
+        typeKeys(centsOfKnot, "7x5");
+        EXPECT_EQ(centsOfKnot->text(), "75");
+        pressEnter(centsOfKnot);
+        EXPECT_EQ(priced.focusWidget(), child(&priced, "Text7"));
+        pressEnter(child<QLineEdit>(&priced, "Text7"));
+        pressEnter(child<QLineEdit>(&priced, "Text9"));
         EXPECT_FALSE(priced.isVisible());
     });
     EXPECT_EQ(lerColunaAgendamento(id, "VALOR").toDouble(), 40.5);
+    EXPECT_EQ(lerColunaAgendamento(id, "VALOR_NO").toDouble(), 0.75);
 }
 
 // The pick-up form on the open appointment.

@@ -1,7 +1,9 @@
 #include "grooming/Form2.h"
 #include "core/ProcessContext.h"
+#include "core/messaging/SendResult.h"
 #include "core/messaging/TextMessages.h"
 #include "core/routines/Checks.h"
+#include "core/routines/DecimalText.h"
 #include "core/screens/RecordSetModel.h"
 #include "core/screens/ScreenParts.h"
 #include "grooming/AgendaRepository.h"
@@ -34,9 +36,10 @@ const QColor kCinzaFoco(192, 192, 192);
 const QStringList kColunasVisitas = {QStringLiteral("DATA"), QStringLiteral("NOME"),    QStringLiteral("RACA"),
                                      QStringLiteral("FONE"), QStringLiteral("CELULAR"), QStringLiteral("CLIENTE")};
 
+// The price as every grooming screen shows money ("49,50"); nothing for a null price.
 QString textoDoPreco(const QVariant& preco)
 {
-    return preco.isNull() ? QString() : CStr(preco.toDouble());
+    return preco.isNull() ? QString() : priceText(preco.toDouble());
 }
 
 } // namespace
@@ -276,7 +279,7 @@ void Form2::corDoFoco(QAbstractButton* botao, bool entrou)
 
 void Form2::mostraServico(const Servico& s)
 {
-    const QString preco = s.preco == -1 ? QStringLiteral("10") : textoDoPreco(m_precos[size_t(s.preco)]);
+    const QString preco = textoDoPreco(s.preco == -1 ? QVariant(10.0) : m_precos[size_t(s.preco)]);
     mostraPreco(QString::fromUtf8(s.curto), preco);
 }
 
@@ -488,17 +491,33 @@ void Form2::salva()
     const QVariantMap gravada = lerAgendamento(linhaAgendamento, {QStringLiteral("DATA")});
     const QString mensagem = mensagemDoAgendamento(d.nome, d.raca, gravada.value(QStringLiteral("DATA")).toString(),
                                                    indiceAgendamento, valor, tipo, lojaSelecionada);
-    // The booking stays saved when the gateway fails: the user is told why and the form goes on.
-    const SendResult envio = EnviaSMS(numeroDaMensagem(d), mensagem, envioImediato(), QStringLiteral("00:00:00"),
-                                      QStringLiteral("AGENDAMENTO"), true);
-    if (!envio)
-        MsgBox(QStringLiteral("O agendamento foi gravado, mas a mensagem ao cliente não foi enviada: ") + envio.reason,
-               vbExclamation, QStringLiteral("Atenção"));
+    avisaAgendamento(numeroDaMensagem(d), mensagem);
     if (m_sim->isChecked()) {
         buscarPet = QStringLiteral("S");
         openScreenModal(QStringLiteral("Form9"), this);
     }
     fecha();
+}
+
+// The booking stays saved when the gateway fails: the user is told why and the form goes on. The
+// screen shows that it waits while the gateway has not answered; a send that timed out may have gone
+// out, so it is called not confirmed rather than not sent.
+void Form2::avisaAgendamento(const QString& numero, const QString& mensagem)
+{
+    SendResult envio;
+    {
+        WaitCursor espera;
+        envio = EnviaSMS(numero, mensagem, envioImediato(), QStringLiteral("00:00:00"), QStringLiteral("AGENDAMENTO"), true);
+    }
+    if (envio)
+        return;
+    if (settleFailedSend(envio, QStringLiteral("Mensagem de agendamento para %1").arg(numero)) == FailedSend::MayHaveGone)
+        MsgBox(QStringLiteral("O agendamento foi gravado, mas a mensagem ao cliente não foi confirmada pelo gateway (") +
+                   envio.reason + QStringLiteral("): ela pode ter sido entregue. Confirme com o cliente."),
+               vbExclamation, QStringLiteral("Atenção"));
+    else
+        MsgBox(QStringLiteral("O agendamento foi gravado, mas a mensagem ao cliente não foi enviada: ") + envio.reason,
+               vbExclamation, QStringLiteral("Atenção"));
 }
 
 void Form2::fecha()

@@ -69,6 +69,7 @@ private:
     void copiaVisita(const QModelIndex& index);
     void escolhePacote(const QModelIndex& index);
     void salva();
+    void avisaAgendamento(const QString& numero, const QString& mensagem);
     void fecha();
     DadosDoPet dados() const;
     double valorDoServico() const;

@@ -12,7 +12,9 @@
 #include "support/RealEvents.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +22,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QWheelEvent>
+#include <optional>
+#include <thread>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -120,12 +124,12 @@ TEST_F(PetForm_, ButtonsFollowTheColumnTitleAndTheDisplayShowsThePrice)
     fill(form, "", "", "", "CALOPSITA", "");
     form.carregaPrecos(); // not a dog or cat breed: no prices
     hover(child(&form, "Command1"));
-    EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r0");
+    EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r0,00");
     EXPECT_EQ(child<QLabel>(&form, "lbl_servico")->text(), "Banho");
     child<QComboBox>(&form, "Text2")->setEditText("POODLE");
     form.carregaPrecos();
     hover(child(&form, "Command1"));
-    EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r40,5");
+    EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r40,50");
     hover(child(&form, "Command2"));
     EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r");
     // A breed moved by the mouse wheel over the list, which never takes the focus, prices as well.
@@ -136,9 +140,9 @@ TEST_F(PetForm_, ButtonsFollowTheColumnTitleAndTheDisplayShowsThePrice)
     QCoreApplication::sendEvent(breeds, &wheel);
     EXPECT_EQ(breeds->currentText(), "SRD");
     hover(child(&form, "Command1"));
-    EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r0");
+    EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r0,00");
     hover(child(&form, "Command8"));
-    EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r10");
+    EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$\r10,00");
     hover(child(&form, "Command5"));
     EXPECT_EQ(child<QLabel>(&form, "lbl_Preco")->text(), "R$");
 
@@ -270,6 +274,36 @@ TEST_F(PetForm_, ARefusingGatewayKeepsTheBookingWarnsAndStillOpensThePickUp)
     EXPECT_EQ(ui.msgBoxes().first().title, "Atenção");
     EXPECT_EQ(shown, QStringList{"Form9"});
     EXPECT_EQ(buscarPet.toString(), "S");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// A gateway that does not answer: the form shows that it waits, and a message that may have gone out
+// is called not confirmed, never not sent.
+TEST_F(PetForm_, AGatewayThatDoesNotAnswerShowsTheWaitAndLeavesTheMessageNotConfirmed)
+{
+    HttpStubReply late;
+    late.delayMs = 2500;
+    stub.respond(late);
+    qputenv("FAUNORA_SMS_TIMEOUT", "1");
+    Form2 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    fill(form, "", "987654321", "REX", "POODLE", "ANA");
+    std::optional<Qt::CursorShape> duringTheSend;
+    std::thread watch([&] {
+        // The form's thread waits on the gateway meanwhile.
+        if (stub.waitForRequests(1, 5000))
+            duringTheSend = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    });
+    clickAt(child(&form, "Command1"));
+    watch.join();
+    qunsetenv("FAUNORA_SMS_TIMEOUT");
+    EXPECT_EQ(duringTheSend, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(stored("NOME").toString(), "REX");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_TRUE(ui.lastPrompt().contains("não foi confirmada")) << ui.lastPrompt().toStdString();
+    EXPECT_FALSE(ui.lastPrompt().contains("não foi enviada"));
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 

@@ -205,9 +205,9 @@ void Form1::buildSidePanel()
     QPushButton* escala = makeButton(this, QStringLiteral("CMD_ESCALA"), QStringLiteral("&ESCALA"));
     escala->setGeometry(kDireita + 118, 290, 110, 28);
     escala->hide();
-    QPushButton* fecha = makeButton(this, QStringLiteral("CMD_Fecha"), QStringLiteral("Command4"));
-    fecha->setGeometry(twipsRect(14850, 9990, 195, 195));
-    fecha->hide();
+    // The day closing's own button, under the hidden pair and clear of the calendar and the unlock button.
+    QPushButton* fecha = makeButton(this, QStringLiteral("CMD_Fecha"), QStringLiteral("Fechamento do Dia"));
+    fecha->setGeometry(kDireita, 326, 228, 32);
     connect(fecha, &QPushButton::clicked, this, [this] {
         imprimeFechamento(this, lojaSelecionada, m_calendario->selectedDate(), m_lojas->currentText());
     });

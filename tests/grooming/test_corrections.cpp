@@ -4,10 +4,12 @@
 #include "grooming/DayClosing.h"
 #include "support/PdfPages.h"
 #include "grooming/DetailDialogs.h"
+#include "grooming/Form1.h"
 #include "grooming/Form3.h"
 #include "grooming/Form7.h"
 #include "GroomingTestSupport.h"
 #include "platform/Printing.h"
+#include "support/RealEvents.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -254,8 +256,39 @@ TEST_F(Transfer_, ACompletedMoveClosesTheDetailScreenWithNoStatus)
     EXPECT_EQ(statusEscolhido, 0);
 }
 
-// The day closing.
-class DayClosing_ : public GroomingFileTest {};
+// The day closing, printed as PDF files into a folder of the test's own; the printer chooser answers
+// `answer`.
+class DayClosing_ : public GroomingFileTest {
+protected:
+    void SetUp() override
+    {
+        GroomingFileTest::SetUp();
+        qputenv("FAUNORA_PRINT_DIR", prints.path().toUtf8());
+        setInstalledPrintersForTests(QStringList{"L_TOSA"});
+        setCurrentPrinterName("L_TOSA");
+        standIn("Impressora");
+        setScreenShowHook([this](QWidget*, bool) {
+            Parametro[19] = answer;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        setInstalledPrintersForTests(std::nullopt);
+        qunsetenv("FAUNORA_PRINT_DIR");
+        GroomingFileTest::TearDown();
+    }
+    // The one file printed.
+    QString printed() const
+    {
+        const QStringList files = QDir(prints.path()).entryList(QDir::Files);
+        EXPECT_EQ(files.size(), 1);
+        return files.isEmpty() ? QString() : prints.filePath(files.first());
+    }
+
+    QTemporaryDir prints;
+    QString answer = "OK";
+};
 
 TEST_F(DayClosing_, TheTextCountsPackagesAtNinetyPercent)
 {
@@ -279,16 +312,7 @@ TEST_F(DayClosing_, TheTextCountsPackagesAtNinetyPercent)
 
 TEST_F(DayClosing_, PrintsEveryAmountInsideThePageOrSaysItWasCancelled)
 {
-    QTemporaryDir prints;
-    qputenv("FAUNORA_PRINT_DIR", prints.path().toUtf8());
-    setInstalledPrintersForTests(QStringList{"L3_TOSA"});
-    setCurrentPrinterName("L3_TOSA");
-    standIn("Impressora");
-    QString answer;
-    setScreenShowHook([&](QWidget*, bool) {
-        Parametro[19] = answer;
-        return true;
-    });
+    answer.clear();
     for (const char* name : {"REX", "BOLINHA DE NEVE DA SILVA"})
         insertRow("AGENDA", {{"LOJA", 3}, {"DATA", "05/03/2024"}, {"NOME", name}, {"PACOTE", "S"}, {"VALOR", 50},
                              {"VALOR_NO", 10}, {"VALOR_HIDR", 0}, {"VALOR_OUTROS", 0}});
@@ -298,9 +322,7 @@ TEST_F(DayClosing_, PrintsEveryAmountInsideThePageOrSaysItWasCancelled)
     EXPECT_TRUE(QDir(prints.path()).entryList(QDir::Files).isEmpty());
     answer = "OK";
     imprimeFechamento(nullptr, 3, QDate(2024, 3, 5), "03-Velmora");
-    const QStringList files = QDir(prints.path()).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const QString pdf = prints.filePath(files.first());
+    const QString pdf = printed();
     const QList<PdfPage> pages = readPdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_PDF_LAYOUT_CLEAN(pdf);
@@ -311,8 +333,35 @@ TEST_F(DayClosing_, PrintsEveryAmountInsideThePageOrSaysItWasCancelled)
     const std::optional<PdfLine> rex = pages[0].find("REX");
     ASSERT_TRUE(rex);
     EXPECT_LT(rex->box.right(), pages[0].size.width() / 2);
-    setInstalledPrintersForTests(std::nullopt);
-    qunsetenv("FAUNORA_PRINT_DIR");
+}
+
+// Staff reach the closing from the grid: a readable button, clear of every other control (the
+// calendar shown included), prints the shown day of the shown store with its cents.
+TEST_F(DayClosing_, TheGridsButtonPrintsTheShownDay)
+{
+    addColumns(6);
+    insertRow("AGENDA", {{"LOJA", 6}, {"DATA", "05/03/2024"}, {"INDICE", 101}, {"NOME", "REX"}, {"PACOTE", "N"},
+                         {"VALOR", 49.5}, {"VALOR_NO", 0}, {"VALOR_HIDR", 0}, {"VALOR_OUTROS", 0}});
+    Form1 grid;
+    grid.show();
+    auto* button = child<QPushButton>(&grid, "CMD_Fecha");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "Fechamento do Dia");
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 8);
+    clickAt(child(&grid, "Command3")); // the calendar shows
+    ASSERT_TRUE(child(&grid, "Calendar1")->isVisible());
+    for (QWidget* other : grid.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != button && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(button->geometry())) << qPrintable(other->objectName());
+        }
+    }
+    EXPECT_TRUE(grid.rect().contains(button->geometry()));
+
+    clickAt(button);
+    const QList<PdfPage> pages = readPdfPages(printed());
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* line : {"05/03/2024 - 06-TARVINA", "REX - 49,50", "TOTAL DIA: 49,50"})
+        EXPECT_TRUE(pages[0].find(line)) << line << "\n" << qPrintable(pages[0].text());
 }
 
 } // namespace

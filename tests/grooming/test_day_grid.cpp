@@ -153,9 +153,10 @@ TEST_F(DayGrid_, TheScreenShowsTheDayWithCountersAndMarkedHour)
     EXPECT_EQ(child<QLabel>(&screen, "lmes")->text(), "Março");
     EXPECT_EQ(child<QLabel>(&screen, "lano")->text(), "2024");
     EXPECT_EQ(child<QLabel>(&screen, "lsemana")->text(), "Terca Feira");
-    for (const char* hidden : {"CMD_BLOQUEAR", "CMD_ESCALA", "CMD_Fecha"})
+    for (const char* hidden : {"CMD_BLOQUEAR", "CMD_ESCALA"})
         EXPECT_TRUE(child(&screen, hidden)->isHidden()) << hidden;
-    EXPECT_FALSE(child(&screen, "CMD_BLOQUEIO")->isHidden());
+    for (const char* offered : {"CMD_BLOQUEIO", "CMD_Fecha"})
+        EXPECT_FALSE(child(&screen, offered)->isHidden()) << offered;
 
     setClockForTests(QDateTime(QDate(2024, 3, 5), QTime(10, 30, 0)));
     screen.MontaAgenda();

@@ -5,6 +5,7 @@
 #include "core/screens/RefusedInput.h"
 #include "platform/ChunkedStatements.h"
 #include "platform/Clock.h"
+#include "platform/FailureCauses.h"
 #include "platform/NamedLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SqlSession.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace faunora {
 
@@ -83,7 +85,7 @@ QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, const QS
                 : c.origem == kDataUpdate            ? data
                                                      : g.text(r, c.origem);
             const QString nome = QString::fromLatin1(c.nome);
-            const QString valor = c.numero ? numeroDaGrade(texto) : boundText(texto);
+            const QString valor = c.numero ? numeroDaGrade(texto) : texto;
             campos << FieldValue{nome, valor, nome};
         }
         confere(db, QStringLiteral("nfeRecebida"), r, campos);
@@ -107,13 +109,35 @@ QList<QVariantList> entregas(SqlSession& db, const NotaGrid& g)
         if (id.value.toDouble() <= 0)
             continue; // no order line matched
         const QList<FieldValue> entrega = {
-            {QStringLiteral("numeroNotaRecebida"), g.text(r, kNumeroNota), QStringLiteral("NumeroNota")},
+            // An invoice without a number leaves the line's number NULL, as undelivered lines have it.
+            {QStringLiteral("numeroNotaRecebida"), textOrNull(g.text(r, kNumeroNota)), QStringLiteral("NumeroNota")},
             {QStringLiteral("entregue"), numeroDaGrade(g.text(r, kQtdNota)), QStringLiteral("Qtd Nota")},
         };
         confere(db, tabela, r, entrega);
         porLinha.insert(id.value.toString(), {id.value, entrega[0].value, entrega[1].value});
     }
     return porLinha.values();
+}
+
+// Copies the file whole over `destino` (a file there is replaced only once the copy is complete).
+// Empty when done; otherwise the cause in words, the system's text going to the run log.
+QString copia(const QString& arquivo, const QString& destino)
+{
+    QFile fonte(arquivo);
+    if (!fonte.open(QIODevice::ReadOnly))
+        return fileCause(fonte);
+    QSaveFile copia(destino);
+    if (!copia.open(QIODevice::WriteOnly))
+        return fileCause(copia);
+    constexpr qint64 kBloco = 1 << 16;
+    while (!fonte.atEnd()) {
+        const QByteArray bloco = fonte.read(kBloco);
+        if (bloco.isEmpty())
+            return fileCause(fonte);
+        if (copia.write(bloco) != bloco.size())
+            return fileCause(copia);
+    }
+    return copia.commit() ? QString() : fileCause(copia);
 }
 
 void insereLinhas(SqlSession& db, const QList<QVariantList>& linhas)
@@ -172,14 +196,8 @@ bool moveParaProcessado(const QString& arquivo, QString* motivo)
     }
     if (origem.absoluteDir().canonicalPath() == QDir(pasta).canonicalPath())
         return true;
-    const QString destino = QDir(pasta).filePath(origem.fileName());
-    if (QFile::exists(destino) && !QFile::remove(destino)) {
-        *motivo = QStringLiteral("Não foi possível substituir %1.").arg(destino);
-        return false;
-    }
-    QFile fonte(arquivo);
-    if (!fonte.copy(destino)) {
-        *motivo = QStringLiteral("Não foi possível copiar %1 para %2: %3").arg(origem.fileName(), pasta, fonte.errorString());
+    if (const QString causa = copia(arquivo, QDir(pasta).filePath(origem.fileName())); !causa.isEmpty()) {
+        *motivo = QStringLiteral("Não foi possível copiar %1 para %2: %3.").arg(origem.fileName(), QDir::toNativeSeparators(pasta), causa);
         return false;
     }
     if (!QFile::remove(arquivo)) {

@@ -22,9 +22,10 @@ int GravaNota(const NotaGrid& grade, const QString& status);
 // folders already have), made when missing. Empty when it cannot be made.
 QString pastaProcessado();
 
-// Moves the file into the processed folder (a file of that name there is replaced): copies, then
-// deletes the original. A file that already lies in that folder stays. False, with the reason,
-// when the copy or the deletion failed (a failed copy leaves the file where it was).
+// Moves the file into the processed folder (a file of that name there is replaced once the copy is
+// whole): copies, then deletes the original. A file that already lies in that folder stays. False,
+// with the reason in words, when the copy or the deletion failed (the system's text goes to the run
+// log; a failed copy leaves both files as they were).
 bool moveParaProcessado(const QString& arquivo, QString* motivo);
 
 } // namespace faunora

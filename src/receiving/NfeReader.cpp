@@ -268,7 +268,13 @@ NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& 
         lida.motivo = QStringLiteral("%1 (linha %2, coluna %3)").arg(erro).arg(linha).arg(coluna);
         return lida;
     }
-    NotaRotulos lidos = rotulos;
+    // The invoice itself, whatever encloses it; a file without one is some other document.
+    if (elementos(doc, QStringLiteral("infNFe")).isEmpty()) {
+        lida.resultado = NfeResultado::NaoENota;
+        lida.motivo = QStringLiteral("não é uma NF-e");
+        return lida;
+    }
+    NotaRotulos lidos = NotaRotulos::vazios();
     leCabecalho(doc, lidos);
     if (ignoradas.ignora(lidos)) {
         rotulos = lidos;

@@ -10,8 +10,9 @@
 
 namespace faunora {
 
-// The header labels of the invoice check screen. A label whose element a file lacks keeps what the
-// previous file (or the design caption) put there.
+// The header labels of the invoice check screen, the design captions until a file is read. Each
+// file's labels start empty: one whose element the file lacks (an NFC-e without addressee) stays
+// empty, never another invoice's value.
 struct NotaRotulos {
     QString chave = QStringLiteral("Chave");
     QString numero = QStringLiteral("Numero da Nota");
@@ -20,6 +21,8 @@ struct NotaRotulos {
     QString destCnpj = QStringLiteral("CNPJ");
     QString destRazaoSocial = QStringLiteral("Destinatario");
     QString destEndereco = QStringLiteral("Endereço");
+
+    static NotaRotulos vazios() { return {QString(), QString(), QString(), QString(), QString(), QString(), QString()}; }
 };
 
 // Invoices that are not checked: those addressed to one CNPJ, and those issued under one of a few
@@ -35,6 +38,7 @@ struct NfeIgnoradas {
 
 enum class NfeResultado {
     Recusada, // not well-formed, or a value the check computes with is no number: nothing changes
+    NaoENota, // well-formed but no invoice (an event, a reply, a CT-e): nothing changes
     Ignorada, // an invoice that is not checked: labels read, no rows
     Lida,
 };
@@ -45,7 +49,7 @@ struct NfeLida {
     QList<QStringList> linhas; // one per item, 44 cells, the label columns filled
 };
 
-// Reads the file's bytes. The labels change only when the file is not refused.
+// Reads the file's bytes. The labels become the file's only when it is an invoice and not refused.
 NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas);
 
 } // namespace faunora

@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
 #include "platform/Clock.h"
+#include "platform/SqlSession.h"
 #include "platform/VbFormat.h"
 #include "receiving/NfeReader.h"
 #include "receiving/ReceivingQueries.h"
@@ -168,9 +169,12 @@ struct LinhaPedido {
 };
 
 // The oldest open supplier-order line of the receiving store for each row's product: not delivered
-// yet, or delivered by this very invoice, from the last 20 days, with a quantity.
+// yet, or delivered by this very invoice, from the last 20 days, with a quantity. An invoice without
+// addressee has no receiving store, and so no order.
 QHash<int, LinhaPedido> buscaPedidos(SqlSession& db, const NotaGrid& g, const QList<int>& linhas, const NotaRotulos& r)
 {
+    if (r.destCnpj.trimmed().isEmpty())
+        return {};
     QList<QVariantList> codigos;
     for (int linha : linhas)
         codigos << QVariantList{linha, g.text(linha, kCodLive).toLongLong()};
@@ -182,7 +186,8 @@ QHash<int, LinhaPedido> buscaPedidos(SqlSession& db, const NotaGrid& g, const QL
                        " WHERE n.cnpj = ? AND t.dataPedido >= ? AND (t.entregue = 0 OR t.numeroNotaRecebida = ?)"
                        " AND t.LocalPedido = 'FORNECEDOR' AND t.Pedido > 0 ORDER BY k.linha, t.idTelaPedido, t.id"),
         {QStringLiteral("linha"), QStringLiteral("codigo")}, codigos,
-        {r.destCnpj, Hoje().addDays(-kDiasDePedido).toString(Qt::ISODate), r.numero},
+        // An invoice without a number delivered no line: a NULL matches none.
+        {r.destCnpj, Hoje().addDays(-kDiasDePedido).toString(Qt::ISODate), textOrNull(r.numero)},
         [&achados](const QSqlQuery& q) {
             const int linha = q.value(0).toInt();
             if (!achados.contains(linha))

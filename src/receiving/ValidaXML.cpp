@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -39,6 +40,14 @@ QLabel* rotulo(QWidget* parent, const QString& nome, const QString& texto)
     l->setFrameShadow(QFrame::Sunken);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
+}
+
+// The file list wide enough for the name of an NF-e file (its key, "-nfe.xml") beside a scroll bar.
+int larguraDaLista(const QListWidget* lista)
+{
+    const int nome = lista->fontMetrics().horizontalAdvance(QStringLiteral("35261212345678000190550010000070011401130013-nfe.xml"));
+    const int margens = 2 * lista->frameWidth() + 4 * lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    return nome + margens + lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 QCheckBox* caixa(QWidget* parent, const QString& nome, const QString& texto, bool marcada)
@@ -92,7 +101,7 @@ void ValidaXML::montaTela()
     montaAcoes(esquerda);
     tela->setColumnStretch(1, 1);
     tela->setRowStretch(1, 1);
-    tela->setColumnMinimumWidth(0, 380); // the names of NF-e files are their 44-digit keys
+    tela->setColumnMinimumWidth(0, larguraDaLista(m_arquivos)); // the names of NF-e files are their 44-digit keys
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -194,7 +203,10 @@ QString ValidaXML::pastaListada() const
 void ValidaXML::leLista()
 {
     m_arquivos->clear();
-    m_arquivos->addItems(arquivosXml(pastaListada()));
+    for (const QString& nome : arquivosXml(pastaListada())) {
+        auto* item = new QListWidgetItem(nome, m_arquivos);
+        item->setToolTip(nome); // a name longer than a key's shows whole on hover
+    }
     m_arquivos->setCurrentRow(-1);
     m_arquivos->clearSelection();
 }
@@ -243,6 +255,7 @@ void ValidaXML::processaLista()
     }
     if (m_pisCofins->isChecked())
         atualizaTributosDoCadastro();
+    avisaNaoLidos();
 }
 
 void ValidaXML::processaUmDeCada()
@@ -258,14 +271,38 @@ void ValidaXML::processaUmDeCada()
         if (m_arquivos->findItems(nome, Qt::MatchExactly).isEmpty())
             continue;
         selecionaArquivo(nome);
-        processaSelecionado();
+        leSelecionado();
     }
+    avisaNaoLidos();
 }
 
 void ValidaXML::processaSelecionado()
 {
+    leSelecionado();
+    avisaNaoLidos();
+}
+
+void ValidaXML::leSelecionado()
+{
     const QListWidgetItem* selecionado = m_arquivos->currentItem();
     leUmArquivo(QDir(pastaListada()).filePath(selecionado ? selecionado->text() : QString()));
+}
+
+void ValidaXML::anotaNaoLido(const QString& nome, const QString& motivo)
+{
+    const QString linha = nome + QStringLiteral(": ") + motivo;
+    writeRunLog(QStringLiteral("Conferência de NF-e: %1 (o arquivo ficou em %2)")
+                    .arg(linha, QDir::toNativeSeparators(QFileInfo(arquivoXML).absolutePath())));
+    m_naoLidos << linha;
+}
+
+void ValidaXML::avisaNaoLidos()
+{
+    if (m_naoLidos.isEmpty())
+        return;
+    MsgBox(QStringLiteral("Arquivos não processados (ficaram na pasta):\r\n") + m_naoLidos.join(QStringLiteral("\r\n")),
+           vbExclamation, QStringLiteral("Atenção"));
+    m_naoLidos.clear();
 }
 
 void ValidaXML::leUmArquivo(const QString& caminho)
@@ -297,6 +334,9 @@ void ValidaXML::LeXmlNota()
     switch (lida.resultado) {
     case NfeResultado::Recusada:
         MsgBox(nome + QStringLiteral(": ") + lida.motivo);
+        return;
+    case NfeResultado::NaoENota:
+        anotaNaoLido(nome, lida.motivo);
         return;
     case NfeResultado::Ignorada:
         MoveProcessado();

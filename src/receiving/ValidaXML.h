@@ -3,7 +3,8 @@
 // the invoice grid, checks each item against the catalogue and the open supplier orders and, while
 // "Check1" (`CHK_NOTIFICA`) is ticked, records each invoice, tells the buyers about one with
 // differences and moves its file to "NFE\Processado". Started by the unattended run ("XA") it
-// processes the whole folder while it loads and ends the run five seconds later.
+// processes the whole folder while it loads and ends the run five seconds later. A file that is no
+// invoice (an event, a reply) stays in "nfe", and the run's closing message names it.
 //
 // The buyer's actions on a checked invoice (export, catalogue updates, NOTIFICA, PROCESSADO, single
 // files) work on the same grid, labels, counts and file through the members below.
@@ -81,6 +82,11 @@ private:
     void selecionaArquivo(const QString& nome);
     // One file read into a cleared grid, then the catalogue's tax columns while `CHK_PISCOFINS` is ticked.
     void leUmArquivo(const QString& caminho);
+    void leSelecionado();
+    // A file of the run that is no invoice stays where it is, named in the run log and, at the
+    // run's end, in its closing message.
+    void anotaNaoLido(const QString& nome, const QString& motivo);
+    void avisaNaoLidos();
     QString proximoNaoLido(const QStringList& lidos) const;
     void gradeClicadaDuasVezes();
     std::optional<int> gravaOuAvisa(const QString& status);
@@ -104,6 +110,7 @@ private:
     NotaRotulos m_rotulos;
     ContagemNota m_contagem;
     QString m_arquivoDaNota; // the file whose invoice the grid holds; empty while it holds none
+    QStringList m_naoLidos;  // "name: why" of the run's files that are no invoice
 
     QLabel* m_chave = nullptr;
     QLabel* m_numero = nullptr;

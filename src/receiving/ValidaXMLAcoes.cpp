@@ -75,8 +75,10 @@ void ValidaXML::abreArquivo()
 {
     const QString escolhido = chooseOpenFile(this, {false, QStringLiteral("Abrir Arquivo"), programFolder(), QString(),
                                                     QStringLiteral("Notas fiscais (*.xml *.XML)")});
-    if (!escolhido.isEmpty())
-        leUmArquivo(escolhido);
+    if (escolhido.isEmpty())
+        return;
+    leUmArquivo(escolhido);
+    avisaNaoLidos();
 }
 
 void ValidaXML::ExportaCSV()

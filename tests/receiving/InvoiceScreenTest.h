@@ -27,7 +27,7 @@ namespace faunora::test {
 inline void clique(QWidget* alvo, QPoint ponto) { pressAndReleaseOn(alvo, QPointF(ponto)); }
 
 inline const char* const kInvoiceScreenSettings[] = {"FAUNORA_NFE_BUYER_PHONE_1", "FAUNORA_NFE_BUYER_PHONE_2", "FAUNORA_WEB_HOST",
-                                 "FAUNORA_NFE_SKIP_RECIPIENT_CNPJ", "FAUNORA_NFE_SKIP_ISSUER_ROOT_1"};
+                                 "FAUNORA_NFE_SKIP_RECIPIENT_CNPJ", "FAUNORA_NFE_SKIP_ISSUER_ROOT_1", "FAUNORA_RUN_LOG"};
 
 class InvoiceScreenTest : public ReceivingTest {
 protected:
@@ -40,6 +40,7 @@ protected:
         qputenv("FAUNORA_NFE_BUYER_PHONE_1", "11911110001");
         qputenv("FAUNORA_NFE_BUYER_PHONE_2", "11922220002");
         qputenv("FAUNORA_WEB_HOST", "web.test");
+        qputenv("FAUNORA_RUN_LOG", home.filePath("run.log").toUtf8());
         urlSMS = gateway.url("/sms?fone=<CELULAR>&texto=<MSG>");
         produto(1, "F-1", {{"fator_conversao", "6"}});
         produto(2, "F-2");
@@ -102,6 +103,7 @@ protected:
             nomes << l->item(i)->text();
         return nomes;
     }
+    QString registro() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
     QStringList processados() const { return QDir(home.filePath("nfe/Processado")).entryList(QDir::Files); }
     QStringList gravadas() const
     {

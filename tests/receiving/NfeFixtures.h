@@ -113,6 +113,14 @@ inline QByteArray nfeXml(const Nfe& nota)
     return xml.toUtf8();
 }
 
+// The invoice as a consumer's NFC-e is written: without the addressee (`dest`).
+inline QByteArray semDestinatario(QByteArray xml)
+{
+    const qsizetype inicio = xml.indexOf("<dest>");
+    const QByteArray fim("</dest>");
+    return xml.remove(inicio, xml.indexOf(fim) + fim.size() - inicio);
+}
+
 // Writes the bytes as the file (its folder made when missing); its path.
 inline QString gravaArquivo(const QString& caminho, const QByteArray& bytes)
 {

@@ -85,6 +85,23 @@ TEST_F(InvoiceRecord, AnApprovedInvoiceDeliversTheMatchedOrderLines)
     EXPECT_EQ(valor("SELECT entregue FROM TelaPedido WHERE id = ?", {outra}).toDouble(), 0);
 }
 
+// An invoice without a number delivers under no number, so a later one without a number does not
+// take that line again as its own delivery.
+TEST_F(InvoiceRecord, AnInvoiceWithoutNumberDeliversUnderNone)
+{
+    produto(1, "F-1", {{"fator_conversao", "6"}});
+    const int linha = pedido(1, 24);
+    Nfe semNumero = notaCom({itemDe("F-1", "60.00")});
+    semNumero.nNF = QString();
+    confere(semNumero);
+    ASSERT_EQ(grade.text(1, kIdPedido), QString::number(linha));
+    GravaNota(grade, kStatusAprovada);
+    EXPECT_EQ(rowsProdutos("SELECT entregue, IFNULL(numeroNotaRecebida, 'NULL') FROM TelaPedido WHERE id = ?", {linha}),
+              QStringList({"24|NULL"}));
+    confere(semNumero);
+    EXPECT_EQ(grade.text(1, kPedido), "0");
+}
+
 TEST_F(InvoiceRecord, ARefusedCellWritesNothing)
 {
     struct Case {

@@ -1,6 +1,7 @@
 // The unattended invoice check ("XA") run by the real executable: it checks the whole incoming
 // folder without a question, tells the buyers, moves what it recorded, writes the tax columns of
-// the invoice read last, and ends by itself; "AxA" is an interactive run.
+// the invoice read last, leaves what is no invoice in place and names it, and ends by itself; "AxA"
+// is an interactive run.
 #include "NfeFixtures.h"
 #include "support/ProgramRun.h"
 
@@ -48,6 +49,8 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     gravaArquivo(home.filePath("Nfe/aprovada.xml"), nota("501", "10.00"));
     gravaArquivo(home.filePath("Nfe/diferenca.XML"), nota("502", "11.00"));
     gravaArquivo(home.filePath("Nfe/0-quebrada.xml"), "<nfeProc><NFe>");
+    gravaArquivo(home.filePath("Nfe/evento.xml"), "<procEventoNFe><evento><infEvento/></evento></procEventoNFe>");
+    gravaArquivo(home.filePath("Nfe/nfce.xml"), semDestinatario(nota("503", "10.00")));
     QDir().mkpath(home.filePath("Nfe/PROCESSADO"));
 
     QElapsedTimer relogio;
@@ -59,13 +62,15 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     EXPECT_EQ(log.count("0-quebrada.xml"), 1) << log.toStdString();
     for (const char* pergunta : {"Processar todas", "Envia SMS?", "Deseja Mover"})
         EXPECT_FALSE(log.contains(pergunta)) << pergunta;
-    EXPECT_EQ(rowsProdutos("SELECT numeroNota, status FROM nfeRecebida ORDER BY idNFE"),
-              QStringList({"501|Aprovada Automatica", "502|ComErros - Aguardando Analise"}));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("evento.xml: não é uma NF-e"))) << log.toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT numeroNota, status, DestinoCNPJ FROM nfeRecebida ORDER BY idNFE"),
+              QStringList({"501|Aprovada Automatica|11222333000101", "502|ComErros - Aguardando Analise|11222333000101",
+                           "503|Aprovada Automatica|"}));
     EXPECT_EQ(gateway.requestCount(), 2);
     EXPECT_EQ(rowsProdutos("SELECT CAST(PIS_P AS CHAR), COFINS_CST FROM produtos"), QStringList({"1.6500|1"}))
         << "the tax columns of the invoice read last";
-    EXPECT_EQ(arquivos("Nfe/PROCESSADO"), QStringList({"aprovada.xml", "diferenca.XML"}));
-    EXPECT_EQ(arquivos("Nfe"), QStringList({"0-quebrada.xml"}));
+    EXPECT_EQ(arquivos("Nfe/PROCESSADO"), QStringList({"aprovada.xml", "diferenca.XML", "nfce.xml"}));
+    EXPECT_EQ(arquivos("Nfe"), QStringList({"0-quebrada.xml", "evento.xml"}));
     EXPECT_EQ(QDir(home.path()).entryList({"nfe"}, QDir::Dirs), QStringList({"Nfe"})) << "no second tree";
 }
 

@@ -1,6 +1,7 @@
 // The invoice check screen as a buyer uses it: the list runs started by their buttons, the recording
 // switch, the decision between approval and review with the buyers' text message, the move of each
 // file, and the grid's double-click.
+#include "HoverText.h"
 #include "InvoiceScreenTest.h"
 #include "core/Version.h"
 
@@ -208,6 +209,104 @@ TEST_F(InvoiceScreen, AnInvoiceThatIsNotCheckedIsMovedWithoutARow)
     EXPECT_EQ(processados(), QStringList({"propria.xml"})) << "moved whatever the recording switch";
     EXPECT_EQ(tela->grade().rows(), 1);
     EXPECT_EQ(tela->findChild<QLabel*>("lbl_NUM")->text(), "1001");
+}
+
+// Each record is about its own invoice: an NFC-e without addressee read after another store's invoice
+// takes neither that store's name nor its order, and read first not the screen's captions.
+TEST_F(InvoiceScreen, AnInvoiceWithoutAddresseeIsRecordedWithoutOneAndMatchesNoStoresOrder)
+{
+    pedido(1, 24, "LJ03 NORTE");
+    Nfe norte = comDiferenca("6001");
+    norte.destCnpj = "11222333000363";
+    norte.destNome = "FAUNORA PET NORTE";
+    nota("1-norte.xml", norte);
+    nota("2-nfce.xml", semDestinatario(nfeXml(aprovada("6002"))));
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    const QString colunas = "SELECT numeroNota, Destino, DestinoCNPJ, qtdPedido, status FROM nfeRecebida ORDER BY idnfeRecebida";
+    EXPECT_EQ(rowsProdutos(colunas), QStringList({"6001|FAUNORA PET NORTE|11222333000363|24|ComErros - Aguardando Analise",
+                                                  "6002|||0|Aprovada Automatica"}));
+    EXPECT_EQ(rowsProdutos("SELECT id, entregue FROM TelaPedido WHERE entregue <> 0"), QStringList())
+        << "no store's order line was delivered by the NFC-e";
+    EXPECT_EQ(tela->findChild<QLabel*>("lbl_dest_cnpj")->text(), "");
+    EXPECT_EQ(tela->grade().text(1, kPedido), "0");
+
+    // Read first on a screen just opened (as the unattended run does): not the design captions either.
+    tela.reset();
+    nota("3-nfce.xml", semDestinatario(nfeXml(aprovada("6003"))));
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(rowsProdutos(colunas).value(2), "6003|||0|Aprovada Automatica");
+}
+
+// An event, a status reply: well-formed, but no invoice. They stay in the folder without a row, and the
+// run names them at its end and in the run log.
+TEST_F(InvoiceScreen, FilesThatAreNoInvoiceStayAndTheRunNamesThem)
+{
+    nota("1-evento.xml", QByteArray("<procEventoNFe><evento><infEvento Id=\"ID1101113526\"><chNFe>3526</chNFe>"
+                                    "</infEvento></evento></procEventoNFe>"));
+    nota("2-boa.xml", aprovada());
+    nota("3-status.xml", QByteArray("<retConsStatServ><cStat>107</cStat></retConsStatServ>"));
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(gravadas(), QStringList({"1|1001|Aprovada Automatica"}));
+    EXPECT_EQ(processados(), QStringList({"2-boa.xml"}));
+    EXPECT_EQ(lista(), QStringList({"1-evento.xml", "3-status.xml"}));
+    EXPECT_EQ(ui.lastPrompt(), "Arquivos não processados (ficaram na pasta):\r\n1-evento.xml: não é uma NF-e\r\n"
+                               "3-status.xml: não é uma NF-e");
+    for (const char* nome : {"1-evento.xml: não é uma NF-e", "3-status.xml: não é uma NF-e"})
+        EXPECT_TRUE(registro().contains(QString::fromUtf8(nome))) << registro().toStdString();
+
+    // Read alone, it is said at once.
+    ui.clear();
+    auto* arquivos = tela->findChild<QListWidget*>("File1");
+    clique(arquivos->viewport(), arquivos->visualItemRect(arquivos->item(1)).center());
+    clica("cmd_proximo");
+    EXPECT_EQ(ui.prompts(), QStringList({"Arquivos não processados (ficaram na pasta):\r\n3-status.xml: não é uma NF-e"}));
+    EXPECT_EQ(lista(), QStringList({"1-evento.xml", "3-status.xml"}));
+}
+
+// Staff read why the move failed in Portuguese; the system's own text goes to the run log.
+TEST_F(InvoiceScreen, AMoveThatFailsSaysWhyInPortuguese)
+{
+    nota("aprovada.xml", aprovada());
+    QDir().mkpath(home.filePath("nfe/Processado/aprovada.xml")); // a folder holds the file's name there
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    const QList<MsgBoxCall> caixas = ui.msgBoxes();
+    const auto mover = std::find_if(caixas.cbegin(), caixas.cend(), [](const MsgBoxCall& c) { return c.title == "Mover Arquivo"; });
+    ASSERT_NE(mover, caixas.cend()) << ui.prompts().join(" | ").toStdString();
+    EXPECT_EQ(mover->prompt, "Não foi possível copiar aprovada.xml para " + QDir::toNativeSeparators(home.filePath("nfe/Processado"))
+                                 + ": o nome é de uma pasta.");
+    EXPECT_TRUE(registro().contains(home.filePath("nfe/Processado/aprovada.xml") + ": ")) << registro().toStdString();
+    EXPECT_EQ(lista(), QStringList({"aprovada.xml"})) << "the file stays where it was";
+}
+
+// The list is wide enough for an NF-e file's name (its key), and shows a longer name whole on hover.
+TEST_F(InvoiceScreen, TheFileListShowsNamesWhole)
+{
+    const QString chave = "35261212345678000190550010000070011401130013-nfe.xml";
+    const QString longo = "nota-do-fornecedor-com-um-nome-de-arquivo-bem-mais-longo-que-o-de-uma-chave.xml";
+    nota(chave, aprovada());
+    abre();
+    auto* arquivos = tela->findChild<QListWidget*>("File1");
+    ASSERT_EQ(lista(), QStringList({chave}));
+    EXPECT_GE(arquivos->viewport()->width(), arquivos->visualItemRect(arquivos->item(0)).width());
+
+    tela.reset();
+    nota(longo, aprovada());
+    abre();
+    arquivos = tela->findChild<QListWidget*>("File1");
+    ASSERT_EQ(lista(), QStringList({chave, longo}));
+    EXPECT_EQ(textoAoPassarOMouse(arquivos, arquivos->visualItemRect(arquivos->item(1)).center()), longo);
 }
 
 TEST_F(InvoiceScreen, OneByOneAsksNoMoveAndLeavesTheOrderCheckOff)

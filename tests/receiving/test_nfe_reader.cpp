@@ -140,17 +140,50 @@ TEST(NfeReader, RefusedFilesChangeNoLabel)
     EXPECT_EQ(rotulos.chave, chave);
 }
 
-TEST(NfeReader, LabelsOfElementsAFileLacksKeepThePreviousFile)
+// Each invoice is read from empty labels: an NFC-e without addressee names no other invoice's store.
+TEST(NfeReader, LabelsOfElementsAFileLacksAreEmpty)
 {
     NotaRotulos rotulos;
     ASSERT_EQ(leNota(Nfe{}, rotulos).resultado, NfeResultado::Lida);
     // The number stands where the layout does not look for it (after the eighth child of ide).
-    QByteArray semNumero = nfeXml(Nfe{});
-    semNumero.replace("<nNF>1234</nNF>", "<a/><b/><c/><nNF>999</nNF>");
-    semNumero.replace("Id=\"NFe", "Outro=\"NFe");
-    ASSERT_EQ(lerNfe(semNumero, rotulos, {}).resultado, NfeResultado::Lida);
-    EXPECT_EQ(rotulos.numero, "1234");
-    EXPECT_EQ(rotulos.chave, Nfe{}.chave);
+    QByteArray nfce = semDestinatario(nfeXml(Nfe{}));
+    nfce.replace("<nNF>1234</nNF>", "<a/><b/><c/><nNF>999</nNF>");
+    nfce.replace("Id=\"NFe", "Outro=\"NFe");
+    const NfeLida lida = lerNfe(nfce, rotulos, {});
+    ASSERT_EQ(lida.resultado, NfeResultado::Lida);
+    for (const QString& rotulo : {rotulos.numero, rotulos.chave, rotulos.destCnpj, rotulos.destRazaoSocial, rotulos.destEndereco})
+        EXPECT_EQ(rotulo, "");
+    EXPECT_EQ(rotulos.razaoSocial, "DISTRIBUIDORA TESTE LTDA");
+    ASSERT_EQ(lida.linhas.size(), 1);
+    EXPECT_EQ(lida.linhas[0].mid(kOrigem, 6), QStringList({"DISTRIBUIDORA TESTE LTDA", "12345678000190", "", "", "", ""}));
+
+    NotaRotulos daTela;
+    ASSERT_EQ(lerNfe(nfce, daTela, {}).resultado, NfeResultado::Lida);
+    EXPECT_EQ(daTela.destCnpj, "") << "nor the screen's design caption";
+}
+
+// Well-formed documents that travel with invoices but are none: nothing changes, and they say so.
+TEST(NfeReader, DocumentsThatAreNoInvoiceChangeNothing)
+{
+    const char* const documentos[] = {
+        "<procEventoNFe><evento><infEvento Id=\"ID1101113526\"><chNFe>35260312345678000190550010000012341000012345</chNFe>"
+        "<detEvento><descEvento>Carta de Correcao</descEvento></detEvento></infEvento></evento></procEventoNFe>",
+        "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><retConsStatServ>"
+        "<cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo></retConsStatServ></soap:Body></soap:Envelope>",
+        "<cteProc><CTe><infCte Id=\"CTe3526\"><ide><nCT>77</nCT></ide><emit><CNPJ>99888777000166</CNPJ>"
+        "<xNome>TRANSPORTADORA</xNome></emit><dest><CNPJ>55444333000122</CNPJ><xNome>FAUNORA</xNome></dest>"
+        "<det><prod><cProd>FRETE</cProd></prod></det></infCte></CTe></cteProc>",
+    };
+    for (const char* documento : documentos) {
+        NotaRotulos rotulos;
+        ASSERT_EQ(leNota(Nfe{}, rotulos).resultado, NfeResultado::Lida);
+        const NfeLida lida = lerNfe(QByteArray(documento), rotulos, {});
+        EXPECT_EQ(lida.resultado, NfeResultado::NaoENota) << documento;
+        EXPECT_EQ(lida.motivo, "não é uma NF-e");
+        EXPECT_TRUE(lida.linhas.isEmpty()) << documento;
+        EXPECT_EQ(rotulos.destCnpj, "11222333000101") << documento;
+        EXPECT_EQ(rotulos.numero, "1234") << documento;
+    }
 }
 
 TEST(NfeReader, InvoicesThatAreNotCheckedGiveTheirLabelsAndNoRow)

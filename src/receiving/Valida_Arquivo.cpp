@@ -7,6 +7,7 @@
 #include "platform/FileDialog.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramPaths.h"
 #include "platform/ScreenRegistry.h"
 #include "receiving/CarregaContagem.h"
 #include "receiving/ConfereNotaFiscal.h"
@@ -14,12 +15,14 @@
 #include "receiving/Valida_Grid.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <memory>
 
 namespace faunora {
 
@@ -61,6 +64,14 @@ QListWidget* listaDeLojas(QWidget* parent, const QString& nome, const QString& r
     lista->setObjectName(nome);
     lista->setGeometry(twipsRect(120, topo + 255, 3000, 2505));
     return lista;
+}
+
+// Where the collectors' count files are put: "COLETOR" in the program folder (the program folder
+// itself while there is none).
+QString pastaDasContagens()
+{
+    const QString pasta = programPath(QStringLiteral("COLETOR"));
+    return QFileInfo(pasta).isDir() ? pasta : programPath(QString());
 }
 
 QString textoEscolhido(const QListWidget* lista)
@@ -229,9 +240,30 @@ EscolhasColetor Valida_Arquivo::escolhas() const
     return e;
 }
 
+void Valida_Arquivo::poeEscolhas(const EscolhasColetor& e)
+{
+    m_arquivo->setText(e.arquivo);
+    for (auto [lista, texto] : {std::pair{m_origem, e.origem}, std::pair{m_destino, e.destino}}) {
+        const QList<QListWidgetItem*> achados = lista->findItems(texto, Qt::MatchExactly);
+        lista->setCurrentItem(achados.isEmpty() ? nullptr : achados.first());
+    }
+    const std::pair<TipoOperacao, QRadioButton*> tipos[] = {{TipoOperacao::Entrada, m_entrada},
+                                                           {TipoOperacao::Inventario, m_inventario},
+                                                           {TipoOperacao::Transferencia, m_transferencia},
+                                                           {TipoOperacao::Venda, m_venda}};
+    for (const auto& [tipo, opcao] : tipos)
+        opcao->setChecked(tipo == e.tipo);
+    const std::pair<CountFileLayout, QRadioButton*> leiautes[] = {{CountFileLayout::Code, m_cod},
+                                                                 {CountFileLayout::CodeQuantity, m_codQtd},
+                                                                 {CountFileLayout::QuantityCode, m_qtdCod}};
+    for (const auto& [leiaute, opcao] : leiautes)
+        opcao->setChecked(leiaute == e.leiaute);
+    m_chave->setText(e.chave);
+}
+
 void Valida_Arquivo::escolheArquivo()
 {
-    m_arquivo->setText(chooseOpenFile(this, {false, QStringLiteral("Arquivo de contagem"), QString(), QString(),
+    m_arquivo->setText(chooseOpenFile(this, {false, QStringLiteral("Arquivo de contagem"), pastaDasContagens(), QString(),
                                              QStringLiteral("Contagem (*.csv)")}));
 }
 
@@ -283,15 +315,20 @@ void Valida_Arquivo::processar()
     }
     if (escolhas().entradaDeFornecedor() && !chaveAprovada())
         return;
+    if (const std::unique_ptr<Valida_Grid> previa{novaPrevia()})
+        showModal(previa.get());
+}
+
+Valida_Grid* Valida_Arquivo::novaPrevia()
+{
     const EscolhasColetor e = escolhas(); // with the key as the check left it
     CargaContagem carga = carregaContagem(e);
     if (!carga.ok) {
         MsgBox(carga.erro, vbOKOnly + vbExclamation, QStringLiteral("Atenção"));
-        return;
+        return nullptr;
     }
     avisaNaoBipados(carga.grade);
-    Valida_Grid previa(e, std::move(carga.grade), this);
-    showModal(&previa);
+    return new Valida_Grid(e, std::move(carga.grade), this);
 }
 
 } // namespace faunora

@@ -19,12 +19,19 @@ class QRadioButton;
 
 namespace faunora {
 
+class Valida_Grid;
+
 class Valida_Arquivo : public QWidget {
 public:
     explicit Valida_Arquivo(QWidget* parent = nullptr);
 
-    // The choices as they stand on the screen.
+    // The choices as they stand on the screen, and the screen set to others (a store not listed is
+    // left unchosen).
     EscolhasColetor escolhas() const;
+    void poeEscolhas(const EscolhasColetor& e);
+    // The preview of the count the choices name, loaded (the screen registry makes `Valida_Grid` on
+    // this window through it); nullptr, after saying why, when the file is refused.
+    Valida_Grid* novaPrevia();
 
     // "...": the count file.
     void escolheArquivo();

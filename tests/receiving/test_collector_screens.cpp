@@ -266,6 +266,36 @@ TEST_F(CollectorScreens, ProcessarSaysWhatIsMissingAndWhatTheReaderRefused)
     EXPECT_EQ(controle<QLineEdit>("txt_URL")->text(), "");
 }
 
+// "..." opens where the collectors' files are put (the program folder while there is no such folder).
+TEST_F(CollectorScreens, TheFileDialogOpensInTheCollectorsFolder)
+{
+    QStringList pastas;
+    setFileChooser([&pastas](const FileDialogCall& call) {
+        pastas << QDir::cleanPath(call.folder);
+        return QString();
+    });
+    abre();
+    clica("Command1");
+    ASSERT_TRUE(QDir(home.path()).mkdir("COLETOR"));
+    clica("Command1");
+    EXPECT_EQ(pastas, QStringList({QDir::cleanPath(home.path()), QDir::cleanPath(home.filePath("COLETOR"))}));
+}
+
+// The preview opens by name on the collector check, with the count its choices name (the screen
+// gallery pictures it so); on any other window it opens nothing.
+TEST_F(CollectorScreens, ThePreviewOpensByNameOnTheCollectorCheck)
+{
+    abre();
+    preenche("Opt_Transferencia", "Deposito", kLoja2, {"7891000000012;4", "7891000000029;2"});
+    const std::unique_ptr<QWidget> previa(createScreen("Valida_Grid", tela.get()));
+    ASSERT_TRUE(previa);
+    auto* flex = child<QTableWidget>(previa.get(), "Flex1");
+    ASSERT_EQ(flex->rowCount(), 3);
+    EXPECT_EQ(flex->item(2, kProduto)->text(), "PETISCO");
+    EXPECT_EQ(child<QLabel>(previa.get(), "lbl_Destino")->text(), kLoja2);
+    EXPECT_EQ(createScreen("Valida_Grid"), nullptr);
+}
+
 TEST_F(CollectorScreens, TheHeadOfficeToolsRunWithThisWindowAsTheirHost)
 {
     QList<QPair<QString, QWidget*>> executadas;

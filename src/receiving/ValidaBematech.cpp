@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -31,6 +32,17 @@ QLabel* rotuloCourier(QWidget* pai, const QString& nome, const QString& texto, c
     rotulo->setFont(boldCourier(11.25));
     rotulo->setGeometry(onde);
     return rotulo;
+}
+
+// The rows of differences; the columns keep their designed widths, so each cell shows its value
+// whole on hover.
+void mostraDivergencias(QTableWidget* grade, const QList<QStringList>& linhas)
+{
+    fillTitledRows(grade, linhas);
+    const QSignalBlocker quieto(grade->model()); // a hint repaints nothing
+    for (int r = 1; r < grade->rowCount(); ++r)
+        for (int c = 0; c < grade->columnCount(); ++c)
+            grade->item(r, c)->setToolTip(grade->item(r, c)->text());
 }
 
 } // namespace
@@ -100,7 +112,7 @@ void ValidaBematech::ConferePrecosPDV()
     const QList<QStringList> linhas = divergenciasDoPdv(m_produtos, precosDoCatalogo(db, m_produtos));
     if (!m_produtos.isEmpty())
         mostraProduto(int(m_produtos.size()) - 1);
-    fillTitledRows(Flex1, linhas);
+    mostraDivergencias(Flex1, linhas);
     writeRunLog(QStringLiteral("Conferência de preços do PDV (%1): %2 produtos, %3 divergências")
                     .arg(lbl_LOJA->text()).arg(m_produtos.size()).arg(linhas.size()));
     if (!linhas.isEmpty()) {

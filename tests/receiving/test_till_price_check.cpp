@@ -1,6 +1,7 @@
 // The till price check: the till's product table (a FoxPro table made by the test in the till's
 // folder) against the real catalogue, the grid and report it makes, and the four mails through a real
 // SMTP peer on loopback; the window as the unattended run shows it.
+#include "HoverText.h"
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
 #include "core/routines/ErpTables.h"
@@ -239,6 +240,22 @@ TEST_F(TillPriceCheckWindow, OneDifferenceGivesASixLineReportMailedToTheFourReci
         << corpo.toStdString();
     EXPECT_EQ(fins, 1) << "the run ends after the one check";
     EXPECT_FALSE(tela->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+}
+
+// The grid's columns keep their designed widths: each difference shows its value whole on hover.
+TEST_F(TillPriceCheckWindow, ADifferenceShowsWholeOnHover)
+{
+    produto(1, 12.50, "18");
+    escreveTabelaDoPdv({{"1", "RACAO PREMIUM ADULTO", 9.99, "FF"}});
+    confere("AB1");
+    auto* flex = tela->findChild<QTableWidget*>(QStringLiteral("Flex1"));
+    ASSERT_EQ(flex->rowCount(), 3);
+    const auto aoPassar = [flex](int linha, int coluna) {
+        return textoAoPassarOMouse(flex, flex->visualItemRect(flex->item(linha, coluna)).center());
+    };
+    EXPECT_EQ(aoPassar(1, 4), "PRECO");
+    EXPECT_EQ(aoPassar(2, 4), "TRIBUTO ECF");
+    EXPECT_EQ(aoPassar(2, 1), "RACAO PREMIUM ADULTO");
 }
 
 TEST_F(TillPriceCheckWindow, WithoutDifferencesNothingIsMailedAndTillPWaitsForAPersonToReadFinalizado)

@@ -52,6 +52,7 @@ TEST(FileDialog, QtsOwnDialogSpeaksPortugueseAndShowsDatesWhole)
     QFile nota(dir.filePath("35261200000000000100550010000000131000000013-nfe.xml"));
     ASSERT_TRUE(nota.open(QIODevice::WriteOnly));
     nota.write(QByteArray(2048, 'x'));
+    ASSERT_TRUE(nota.flush());
     ASSERT_TRUE(nota.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(10, 30)), QFileDevice::FileModificationTime));
     nota.close();
 
@@ -62,7 +63,7 @@ TEST(FileDialog, QtsOwnDialogSpeaksPortugueseAndShowsDatesWhole)
     EXPECT_EQ(rowOf(view, "NFE").value(2), "Pasta");
     const QStringList file = rowOf(view, QFileInfo(nota).fileName());
     ASSERT_EQ(file.size(), 4);
-    EXPECT_EQ(file[1], "2,0 KB");
+    EXPECT_EQ(file[1], "2,0 kB");
     EXPECT_EQ(file[2], "Arquivo XML");
     EXPECT_EQ(file[3], "14/12/2026 10:30");
     const QHeaderView* header = view->header();

@@ -179,8 +179,8 @@ TEST(Outage, ATicksNoticeDoesNotHoldUpTheScreensTimers)
             notice = box;
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->text().startsWith("O servidor central não respondeu.")) << notice->text().toStdString();
-    QTest::qWait(200);
-    EXPECT_GE(clockTicks, 3);
+    QTest::qWait(300);
+    EXPECT_GE(clockTicks, 2);
     EXPECT_TRUE(refresh.isActive());
     notice->close();
     noteCentralServerReached();

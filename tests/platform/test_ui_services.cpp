@@ -266,8 +266,21 @@ struct BoxPrinter : UiResponder {
 };
 } // namespace
 
-TEST(Failure, UnhandledFailureInAHandlerEndsTheRunWithItsTextShown)
+// In an unattended run a failure no handler caught ends the run, its text in the log; in an attended
+// run after start-up it ends only the action (platform/Outage.h).
+TEST(Failure, UnhandledFailureInAHandlerEndsAnUnattendedRunWithItsTextShown)
 {
+    EXPECT_EXIT(
+        {
+            BoxPrinter boxes;
+            setUiResponder(&boxes);
+            setUnattended(true);
+            Throwing target;
+            QEvent e(QEvent::User);
+            QCoreApplication::sendEvent(&target, &e);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(1), "box\\[Erro\\]: Tabela versao vazia");
     EXPECT_EXIT(
         {
             BoxPrinter boxes;
@@ -277,7 +290,7 @@ TEST(Failure, UnhandledFailureInAHandlerEndsTheRunWithItsTextShown)
             QCoreApplication::sendEvent(&target, &e);
             _exit(0);
         },
-        ::testing::ExitedWithCode(1), "box\\[Erro\\]: Tabela versao vazia");
+        ::testing::ExitedWithCode(0), "box\\[Operação não concluída\\]: A operação não pôde ser concluída.");
 }
 
 TEST(Failure, RunGuardedShowsTheTextInAMessageBox)

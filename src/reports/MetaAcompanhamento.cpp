@@ -4,7 +4,6 @@
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
-#include "platform/ScreenRegistry.h"
 #include "reports/EntradaLoja.h"
 #include "reports/QuadranteVendedores.h"
 
@@ -62,6 +61,6 @@ void MetaAcompanhamento::cmd_Auto_Click()
     ativacao();
 }
 
-void MetaAcompanhamento::Command1_Click() { openScreenModal(QStringLiteral("MetaAcompanhamentoLoja"), this); }
+void MetaAcompanhamento::Command1_Click() { abreSobreEsta(QStringLiteral("MetaAcompanhamentoLoja")); }
 
 } // namespace faunora

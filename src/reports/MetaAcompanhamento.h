@@ -14,7 +14,7 @@ public:
 
     // The tiny button at the right edge: the automatic run, started by hand.
     void cmd_Auto_Click();
-    // "Loja": the store report, modally.
+    // "Loja": the store report, modally; an automatic run of this report waits until it has closed.
     void Command1_Click();
 
 protected:

@@ -10,6 +10,7 @@
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
+#include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
 #include "platform/VbFormat.h"
 #include "reports/CorreioRelatorios.h"
@@ -17,6 +18,7 @@
 #include "reports/EntradaLoja.h"
 #include "reports/GradeQuadrante.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -28,6 +30,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTableView>
 #include <QThread>
@@ -248,10 +251,36 @@ void TelaQuadrante::proximaEntrada()
 
 void TelaQuadrante::proximaEntradaOuFecha()
 {
-    if (ultimaEntrada())
-        close();
-    else
+    if (!ultimaEntrada()) {
         proximaEntrada();
+        return;
+    }
+    if (m_automaticoEmCurso)
+        writeRunLog(QStringLiteral("%1: envio automático concluído (%2 de %2 entradas).").arg(windowTitle()).arg(m_combo1->count()));
+    m_automaticoEmCurso = false;
+    close();
+}
+
+void TelaQuadrante::abreSobreEsta(const QString& tela)
+{
+    m_timer2->stop();
+    {
+        const QScopedValueRollback outra(m_outraTelaAberta, true);
+        openScreenModal(tela, this);
+    }
+    ativacao(); // processes again: the other report may have left the run on other servers
+}
+
+void TelaQuadrante::closeEvent(QCloseEvent* evento)
+{
+    m_timer2->stop();
+    if (m_automaticoEmCurso)
+        writeRunLog(QStringLiteral("%1: envio automático interrompido com %2 de %3 entradas enviadas.")
+                        .arg(windowTitle())
+                        .arg(m_combo1->currentIndex())
+                        .arg(m_combo1->count()));
+    m_automaticoEmCurso = false;
+    QWidget::closeEvent(evento);
 }
 
 qint64 TelaQuadrante::corte() const
@@ -286,11 +315,13 @@ void TelaQuadrante::CMD_Processar_Click()
 void TelaQuadrante::ativacao()
 {
     // An activation while a mail is on its way (the mail window closing gives the window back) has
-    // nothing to add: the step already processed this entry.
-    if (m_semLista || m_enviando || m_timer2->isActive() || !automatico())
+    // nothing to add: the step already processed this entry. While another report is open over this
+    // one, its run goes first.
+    if (m_semLista || m_enviando || m_outraTelaAberta || m_timer2->isActive() || !automatico())
         return;
     CMD_Processar_Click();
     m_grade->escondeFigurasDaReferencia();
+    m_automaticoEmCurso = true;
     m_timer2->start(g_esperas.envioAutomatico);
 }
 

@@ -51,6 +51,11 @@ protected:
     QComboBox* lista() const { return m_combo1; }
     // The next entry's turn, or the end of the window after the last.
     void proximaEntradaOuFecha();
+    // Another report shown modally over this one: this one's automatic run waits, its mail not armed,
+    // until the other has closed (and finished a run of its own), then takes its turn again.
+    void abreSobreEsta(const QString& tela);
+    // An automatic run that has not mailed every entry is said in the run log.
+    void closeEvent(QCloseEvent* evento) override;
 
     virtual void carregaLinhas(const SpanQuadrante& span, qint64 corte) = 0;
     virtual void totalizaPeriodo(const PeriodoQuadrante& periodo, int k, qint64 corte) = 0;
@@ -90,6 +95,8 @@ private:
     QString m_arquivoSalvo;
     bool m_semLista = false;
     bool m_enviando = false;
+    bool m_outraTelaAberta = false;
+    bool m_automaticoEmCurso = false;
 };
 
 } // namespace faunora

@@ -181,6 +181,32 @@ TEST_F(ReportPicture, TheTinyButtonMailsThePictureToTheStoreWithTheFiguresHidden
     EXPECT_EQ(enviada, QImage(home.filePath("AnaliseQuadrante.BMP"), "BMP").convertToFormat(enviada.format()));
 }
 
+// "Loja" clicked while the tiny button's run waits to mail: the store report's own run mails every
+// store and closes before the salesperson report processes again and mails its store.
+TEST_F(ReportPicture, TheStoreReportOpenedDuringTheAutomaticRunFinishesBeforeTheSalespersonReportGoesOn)
+{
+    loja(2, "JARDIM", 12, "jardim@lojas.test");
+    loja(3, "VILA NOVA", 13, "vilanova@lojas.test");
+    TelaQuadrante::setEsperasParaTestes({0, 400, 0});
+    QStringList passos;
+    setScreenShowHook([&](QWidget* w, bool) {
+        if (w->objectName() == QLatin1String("MetaAcompanhamentoLoja"))
+            QObject::connect(w, &QObject::destroyed, [&] { passos << "Loja fechada"; });
+        return sendsMailAtOnce(w, [&] { passos << Parametro[0].toString(); });
+    });
+    clica("cmd_Auto");
+    clica("Command1"); // within the wait; the store report is shown for real, modally
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.isNull(); }, 10000));
+    EXPECT_EQ(passos, QStringList({"centro@lojas.test", "jardim@lojas.test", "vilanova@lojas.test", "Loja fechada",
+                                   "centro@lojas.test"}))
+        << passos.join(u' ').toStdString();
+    EXPECT_EQ(peer.messages().size(), 4);
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático concluído (3 de 3 entradas)")))
+        << runLog().toStdString();
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante: envio automático concluído (1 de 1 entradas)")))
+        << runLog().toStdString();
+}
+
 TEST_F(ReportPicture, LojaOpensTheStoreReportModally)
 {
     clica("Command1");

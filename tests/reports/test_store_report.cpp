@@ -129,3 +129,23 @@ TEST_F(StoreReport, TheAutomaticRunMailsThePictureToEachStoreInNumberOrderAndClo
     EXPECT_EQ(entradasNoEnvio, QStringList(3, "LJ01 CENTRO")) << "every entry processed before its mail";
     EXPECT_FALSE(QImage(home.filePath("AnaliseQuadrante.BMP")).isNull()) << "the mail file stays, overwritten";
 }
+
+TEST_F(StoreReport, AnAutomaticRunClosedBeforeItsLastStoreIsSaidInTheRunLog)
+{
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+    pointMailAccountAt(peer);
+    vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+    TelaQuadrante::setEsperasParaTestes({0, 300, 0});
+    setScreenShowHook([&](QWidget* w, bool) { return sendsMailAtOnce(w); });
+    Parametro[20] = QStringLiteral("AUTO");
+    abre();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.messages().size() == 1; }, 5000));
+    tela->close(); // the window's close button, while the next store waits for its mail
+    QTest::qWait(600);
+    clearMailAccountSettings();
+    EXPECT_EQ(peer.messages().size(), 1);
+    EXPECT_TRUE(runLog().contains(
+        QString::fromUtf8("Relatório Quadrante Loja: envio automático interrompido com 1 de 3 entradas enviadas.")))
+        << runLog().toStdString();
+}

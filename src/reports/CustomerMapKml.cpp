@@ -3,6 +3,8 @@
 #include "core/ProcessContext.h"
 #include "platform/DbError.h"
 #include "platform/FailureCauses.h"
+#include "platform/MsgBox.h"
+#include "platform/Outage.h"
 #include "platform/Settings.h"
 #include "platform/SqlSession.h"
 
@@ -235,7 +237,11 @@ ExportacaoDoMapa exportaMapaKml(const QString& consulta, const QString& referenc
     } catch (const DbError& e) {
         if (e.serverUnreachable())
             throw;
-        return falha(QStringLiteral("A consulta do mapa não pôde ser executada: %1").arg(e.text()));
+        // The server's own words are for a technician: staff read the cause.
+        writeRunLog(QStringLiteral("Mapa de clientes: consulta recusada pelo banco de dados: %1")
+                        .arg(failureTextForStaff(std::current_exception())));
+        return falha(QStringLiteral("A consulta do mapa não pôde ser executada: o banco de dados a recusou. Confira o "
+                                    "texto da consulta; o motivo técnico está no registro da execução."));
     }
 }
 

@@ -187,7 +187,7 @@ void MAPEAMENTO_CLIENTE::busca()
     const QString partes[] = {cliente->id, cliente->endereco, cliente->cidade, cliente->uf, cliente->cep};
     for (int i = 0; i < 5; ++i)
         txt_loja[i]->setText(partes[i]);
-    CMD_CORDENADAS->setFocus();
+    focoNaPessoa(CMD_CORDENADAS);
     coordenadas();
 }
 
@@ -228,7 +228,15 @@ void MAPEAMENTO_CLIENTE::coordenadas()
     const CoordenadasDoCliente coordenadas = geocodificaCliente(cliente, achado);
     mostraRespostas(achado);
     gravaSeHouverCliente(coordenadas.longitude, coordenadas.latitude);
-    CMD_BUSCA->setFocus();
+    focoNaPessoa(CMD_BUSCA);
+}
+
+// A tick leaves the focus where the person has it: taken from the query box in mid-typing, the rest
+// of the text would go to "Lojas" and the query be cut short.
+void MAPEAMENTO_CLIENTE::focoNaPessoa(QWidget* botao)
+{
+    if (m_acaoDaPessoa)
+        botao->setFocus();
 }
 
 void MAPEAMENTO_CLIENTE::mostraRespostas(const GeocodeEntries& respostas)

@@ -45,6 +45,8 @@ private:
     void mostraRespostas(const GeocodeEntries& respostas);
     void gravaSeHouverCliente(const QString& longitude, const QString& latitude);
     CorDoPino corEscolhida() const;
+    // The next button of the step gets the focus when the person started the step.
+    void focoNaPessoa(QWidget* botao);
     // A message about what was typed: shown to the person whose click started the action, logged
     // when a tick of the unattended run met it.
     void aviso(const QString& texto);

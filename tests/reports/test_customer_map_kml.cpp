@@ -140,7 +140,7 @@ TEST_F(CustomerMapFile, TheQueryReadsButNeverChangesAndARefusalLeavesTheOldFile)
         {"SELECT 1; DELETE FROM clientes", "não pôde ser executada"},
         {"SELECT nome, cidade, bairro, latitude, longitude FROM clientes INTO OUTFILE '/tmp/clientes.txt'",
          "deve ser um único SELECT"},
-        {"SELECT apaga_clientes() AS nome, cidade, bairro, latitude, longitude FROM clientes", "READ ONLY"},
+        {"SELECT apaga_clientes() AS nome, cidade, bairro, latitude, longitude FROM clientes", "não pôde ser executada"},
         {"SELECT nome, cidade FROM clientes", "não traz o campo bairro"},
         {"SELECT * FROM tabela_que_nao_existe", "não pôde ser executada"},
     };
@@ -148,7 +148,10 @@ TEST_F(CustomerMapFile, TheQueryReadsButNeverChangesAndARefusalLeavesTheOldFile)
         const ExportacaoDoMapa feita = exportaMapaKml(r.consulta, referenciaDoEstilo(CorDoPino::Amarelo), arquivo());
         EXPECT_FALSE(feita.ok) << r.consulta.toStdString();
         EXPECT_TRUE(feita.erro.contains(QString::fromUtf8(r.mensagem))) << r.consulta.toStdString() << ": " << feita.erro.toStdString();
+        EXPECT_FALSE(feita.erro.contains("QMYSQL")) << "the server's words are not for staff: " << feita.erro.toStdString();
     }
+    const QByteArray log = fileContents(pasta.filePath("run.log"));
+    EXPECT_TRUE(log.contains("READ ONLY") && log.contains("tabela_que_nao_existe")) << "but for the run log: " << log.toStdString();
     EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM faunoradb4.clientes"), QStringList({"6"}));
     EXPECT_EQ(fileContents(arquivo()), "mapa de ontem");
 

@@ -6,6 +6,7 @@
 #include "core/startup/EndRun.h"
 #include "platform/FileDialog.h"
 #include "platform/MsgBox.h"
+#include "reports/CustomerMapKml.h"
 #include "reports/MAPEAMENTO_CLIENTE.h"
 #include "support/Controls.h"
 #include "support/RealEvents.h"
@@ -50,6 +51,7 @@ protected:
         CustomerMapTest::TearDown();
     }
     QLineEdit* caixa(const QString& nome) const { return child<QLineEdit>(tela.get(), nome); }
+    QPlainTextEdit* consulta() const { return child<QPlainTextEdit>(tela.get(), "TXT_SQL"); }
     void clica(const QString& nome) const { clickAt(child<QWidget>(tela.get(), nome)); }
     void digita(const QString& nome, const QString& texto) const
     {
@@ -229,3 +231,48 @@ TEST_F(CustomerMapScreen, ExportaKmlAsksThePersonForTheFileAndWritesTheChosenCol
 }
 
 } // namespace
+
+// Staff type in the query box while the timer goes on: every tick geocodes a customer, and the keys
+// still reach the box, so the query they export is the one they typed.
+TEST_F(CustomerMapScreen, TicksLeaveTheFocusInTheQueryBoxWhileThePersonTypes)
+{
+    for (int id = 10; id < 60; ++id)
+        cliente(id, "Campinas");
+    digita("txt_interval", "40");
+    clica("CMD_BUSCA"); // one step, and the timer on at the new interval
+    clickAt(consulta()->viewport());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    const int antes = geocodificador.requestCount();
+    for (const char* parte : {" LIMIT", " 3"}) {
+        QTest::qWait(200); // ticks in between
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(parte));
+    }
+    EXPECT_GT(geocodificador.requestCount(), antes + 1) << "the timer went on meanwhile";
+    EXPECT_EQ(QApplication::focusWidget(), consulta());
+    clica("cmd_pause");
+    EXPECT_EQ(consulta()->toPlainText(), consultaPadraoDoMapa() + " LIMIT 3");
+
+    setFileChooser([&](const FileDialogCall&) { return pasta.filePath("mapa.kml"); });
+    clica("cmd_KML");
+    EXPECT_EQ(ui.lastPrompt(), "FORAM EXPORTADOS 3 REGISTROS");
+}
+
+TEST_F(CustomerMapScreen, AQueryTheServerRefusesIsSaidInPortugueseAndItsTextGoesToTheRunLog)
+{
+    cliente(1, "Campinas", "13015001", "-47.0", "-22.9", "Rua A", "ANA", "Centro");
+    clica("cmd_pause");
+    clickAt(consulta()->viewport());
+    QTest::keyClick(consulta(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(consulta(), "SELECT nome, cidade, bairro, latitude, longitude FROM clientes WHERE");
+    setFileChooser([&](const FileDialogCall&) { return pasta.filePath("mapa.kml"); });
+    clica("cmd_KML");
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("A consulta do mapa não pôde ser executada: o banco de dados a recusou. "
+                                                 "Confira o texto da consulta; o motivo técnico está no registro da execução."));
+    EXPECT_TRUE(ui.msgBoxes()[0].toPerson);
+    EXPECT_FALSE(QFile::exists(pasta.filePath("mapa.kml")));
+    const QByteArray log = fileContents(pasta.filePath("run.log"));
+    EXPECT_TRUE(log.contains("Mapa de clientes: consulta recusada pelo banco de dados: You have an error in your SQL syntax"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("mysqld.sock")) << "no socket path";
+}

@@ -1,19 +1,25 @@
 // The demo chain as a person meets it: every barcode of its catalogues scans as itself (its EAN-13
-// check digit is right), the demo photos are named after barcodes of the catalogue, and the counter,
-// the kiosk, its carousel and the shelf labels show a product's one promotion alike.
+// check digit is right), the demo photos are named after barcodes of the catalogue, the counter,
+// the kiosk, its carousel and the shelf labels show a product's one promotion alike, the demo
+// invoices meet the order they were billed for, and the daily upkeep has a copied receipt to remove.
 #include "DemoChain.h"
+#include "batch/CuponsDuplicados.h"
 #include "core/ProcessContext.h"
 #include "counter/PriceLookup.h"
 #include "kiosk/KioskPriceLookup.h"
 #include "kiosk/PromotionTiles.h"
 #include "labels/IncluiProduto.h"
 #include "labels/ShelfLabelList.h"
+#include "platform/Clock.h"
 #include "platform/LocalDb.h"
+#include "receiving/NfeReader.h"
+#include "receiving/ValidaItensNota.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/CoreDbTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -112,6 +118,44 @@ TEST_F(DemoChain_, CounterKioskCarouselAndLabelsShowAProductsOnePromotion)
             }
         EXPECT_LE(shown, 1) << "one tile per product, " << p.code;
     }
+}
+
+// Store A's order of three days ago is the one open order of the invoices' products: the check takes
+// a product's oldest open line, so an older order of them would take the invoices' quantities.
+TEST_F(DemoChain_, SupplierInvoicesMeetTheOrderTheyWereBilledFor)
+{
+    const struct {
+        const char* file;
+        QStringList ordered; // per item of the catalogue, as the check finds it
+        int moreThanOrdered;
+    } invoices[] = {{"35261212345678000190550010000070011401130013-nfe.xml", {"24", "24"}, 0},
+                    {"35261212345678000190550010000070021401130029-nfe.xml", {"12"}, 1}};
+    for (const auto& invoice : invoices) {
+        SCOPED_TRACE(invoice.file);
+        QFile file(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/db/demo/files/nfe/") + invoice.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        NotaRotulos rotulos;
+        const NfeLida lida = lerNfe(file.readAll(), rotulos, {});
+        ASSERT_EQ(lida.resultado, NfeResultado::Lida) << qPrintable(lida.motivo);
+        NotaGrid grade;
+        grade.acrescenta(lida.linhas);
+        EXPECT_EQ(ValidaItensNota(grade, 1, rotulos, true).pedido, invoice.moreThanOrdered);
+        QStringList ordered;
+        for (int row = 1; row <= grade.lastRow(); ++row) {
+            if (grade.text(row, kCodLive) == kCelulaSemValor)
+                continue; // an item the catalogue lacks has no order
+            ordered << grade.text(row, kPedido);
+            EXPECT_EQ(rowsProdutos("SELECT ChaveURL FROM TelaPedido WHERE id = ?", {grade.text(row, kIdPedido)}),
+                      QStringList{"70017002700370047005"})
+                << "item " << row;
+        }
+        EXPECT_EQ(ordered, invoice.ordered);
+    }
+}
+
+TEST_F(DemoChain_, DailyUpkeepHasAReceiptSentTwiceToRemove)
+{
+    EXPECT_EQ(cuponsDuplicados(Agora().addDays(-10)), QStringList{"900001"});
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // check digit is right), the demo photos are named after barcodes of the catalogue, the counter,
 // the kiosk, its carousel and the shelf labels show a product's one promotion alike, the demo
 // invoices meet the order they were billed for, and the daily upkeep has a copied receipt to remove.
-#include "DemoChain.h"
+#include "support/DemoChain.h"
 #include "batch/CuponsDuplicados.h"
 #include "core/ProcessContext.h"
 #include "counter/PriceLookup.h"

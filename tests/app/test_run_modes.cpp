@@ -1,6 +1,6 @@
 // Every mode of the command line started for real on the demo chain (as scripts/run starts it):
 // its registered screen is the first window the person sees.
-#include "DemoChain.h"
+#include "support/DemoChain.h"
 #include "core/startup/ModeTable.h"
 #include "platform/ScreenRegistry.h"
 #include "support/ProgramRun.h"

@@ -1,6 +1,6 @@
 // The NF-e reader on arbitrary data: it reads a file, refuses it with a reason or skips it, never
 // reads outside the data; every row it gives has the grid's 44 cells, and labels change only when the
-// file is not refused.
+// file is an invoice.
 // fuzz-qt: Core Gui Xml
 // fuzz-sources: receiving/NfeReader.cpp receiving/NotaGrid.cpp platform/VbFormat.cpp platform/Settings.cpp
 #include "receiving/NfeReader.h"
@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         && (lida.motivo.isEmpty() || !lida.linhas.isEmpty() || rotulos.chave != antes.chave || rotulos.numero != antes.numero))
         abort();
     if (lida.resultado == NfeResultado::Ignorada && !lida.linhas.isEmpty())
+        abort();
+    if (lida.resultado == NfeResultado::NaoENota
+        && (!lida.linhas.isEmpty() || rotulos.chave != antes.chave || rotulos.numero != antes.numero))
         abort();
     return 0;
 }

@@ -15,7 +15,6 @@
 #include "platform/Settings.h"
 #include "platform/Workbook.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -68,8 +67,6 @@ QString recusaDoBanco(const QString& oQue, const QString& textoDoServidor)
 // next import takes them all the same.
 class Geocodificacao {
 public:
-    Geocodificacao() : m_tempoLimiteMs(serviceRequestOptions(QStringLiteral("GEOCODING_TIMEOUT")).totalTimeoutMs) {}
-
     // The position of the order's address; nothing when the service gave none (`motivo` says why).
     std::optional<Coordenadas> posicao(const PedidoPlanilha& p, QString& motivo)
     {
@@ -78,12 +75,9 @@ public:
                          .arg(kEsperasEsgotadas);
             return std::nullopt;
         }
-        QElapsedTimer espera;
-        espera.start();
         const LatLong achado = BuscaLatLong(p.texto("endereco") + u',' + p.texto("numeroEndereco"), p.texto("cidade"),
                                             p.texto("estado"), p.texto("cep"));
-        const bool esgotou = !achado.ok && espera.elapsed() >= m_tempoLimiteMs;
-        m_esgotadasSeguidas = esgotou ? m_esgotadasSeguidas + 1 : 0;
+        m_esgotadasSeguidas = achado.timedOut ? m_esgotadasSeguidas + 1 : 0;
         if (!achado.ok) {
             motivo = QStringLiteral("o serviço de geocodificação não respondeu (%1)").arg(achado.error);
             return std::nullopt;
@@ -92,7 +86,6 @@ public:
     }
 
 private:
-    const qint64 m_tempoLimiteMs;
     int m_esgotadasSeguidas = 0;
 };
 

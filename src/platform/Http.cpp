@@ -121,6 +121,7 @@ HttpResponse perform(const QString& url, const QByteArray* postBody, const QStri
     curlLibrary().easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestSize);
     HttpResponse response = responseOf(result, status, transfer, errorText, options);
     response.requestSent = requestSize > 0;
+    response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
     return response;
 }
 

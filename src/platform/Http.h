@@ -24,6 +24,7 @@ struct HttpResponse {
     QString error;    // the cause staff read (platform/FailureCauses.h); empty when ok
     QString detail;   // the technical text (libcurl's message, "HTTP <status>"), also in the run log
     bool requestSent = false; // the request's bytes went out to the peer
+    bool timedOut = false;    // the peer kept the whole time-out without answering
 
     // Whether the peer may have taken the request although it failed: it went out and no error
     // status came back (a time-out while waiting for the answer). A refused connection or an error

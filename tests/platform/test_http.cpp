@@ -109,7 +109,10 @@ TEST(Http, TotalTimeOutIsHonoured)
     EXPECT_LT(timer.elapsed(), 2500);
     EXPECT_GE(timer.elapsed(), 250);
     EXPECT_EQ(r.error, "tempo esgotado");
+    EXPECT_TRUE(r.timedOut);
     EXPECT_TRUE(r.detail.contains("timed out", Qt::CaseInsensitive)) << r.detail.toStdString();
+    stub.respond(503, "ocupado");
+    EXPECT_FALSE(httpGet(stub.url("/ocupado"), options).timedOut);
 }
 
 TEST(Http, ScriptedAnswersComeInOrderAndRequestsFromThreadsAreAllRecorded)

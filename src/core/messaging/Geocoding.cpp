@@ -148,6 +148,7 @@ GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before)
 
     GeocodeResult result;
     result.ok = response.ok;
+    result.timedOut = response.timedOut;
     result.error = response.ok ? QString() : QStringLiteral("Falha na geocodificação: ") + response.error;
     result.entries = before;
     if (response.ok)
@@ -165,6 +166,7 @@ LatLong BuscaLatLong(const QString& rua, const QString& cidade, const QString& e
         = Geocodifica(RemoveAcentos(rua) + QStringLiteral(", ") + RemoveAcentos(cidade) + QStringLiteral(", Brasil"));
     LatLong position;
     position.ok = answer.ok;
+    position.timedOut = answer.timedOut;
     position.error = answer.error;
     if (!answer.entries[kGeoLatitude].isEmpty() || !answer.entries[kGeoLongitude].isEmpty()) {
         position.latitude = answer.entries[kGeoLatitude];

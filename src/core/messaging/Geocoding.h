@@ -19,6 +19,7 @@ enum GeocodeEntry : int {
 
 struct GeocodeResult {
     bool ok = false;        // the service answered (2xx); otherwise `error` says why
+    bool timedOut = false;  // the service kept the whole time-out without answering
     QString error;
     GeocodeEntries entries; // entries[0] is "FALSE" whenever nothing usable was read
 
@@ -27,6 +28,7 @@ struct GeocodeResult {
 
 struct LatLong {
     bool ok = false;       // the service answered; otherwise `error` says why
+    bool timedOut = false; // the service kept the whole time-out without answering
     QString error;
     QString latitude = QStringLiteral("0");  // as the service writes it, "0" when none was found
     QString longitude = QStringLiteral("0");

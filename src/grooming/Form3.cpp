@@ -389,9 +389,12 @@ void Form3::pronto()
 
 void Form3::enviaPronto(const QString& numero)
 {
-    const ResultadoPronto r = EnviaSmsPronto(numero, caixa(QStringLiteral("txt_CLIENTE"))->text(),
-                                             caixa(QStringLiteral("txt_NOME"))->text(),
-                                             caixa(QStringLiteral("txt_RACA"))->text(), lojaSelecionada);
+    const ResultadoPronto r = [&] {
+        // The gateway may take its whole time-out: the clerk sees the wait.
+        const WaitCursor espera;
+        return EnviaSmsPronto(numero, caixa(QStringLiteral("txt_CLIENTE"))->text(), caixa(QStringLiteral("txt_NOME"))->text(),
+                              caixa(QStringLiteral("txt_RACA"))->text(), lojaSelecionada);
+    }();
     avisoProntoFalhou = !r.enviado;
     if (r.naoConfirmado) {
         MsgBox(QStringLiteral("A mensagem de animal pronto pode ter sido entregue, mas o gateway não confirmou (")

@@ -23,8 +23,6 @@ public:
     // failure rises. True once the work ran whole.
     bool attempt(const std::function<void()>& work);
 
-    bool waiting() const { return m_waiting; }
-
 private:
     void startWaiting(const QString& serverText);
     void stopWaiting();

@@ -31,13 +31,10 @@ protected:
             controlTestServer("start");
         CustomerFlowTest::TearDown();
     }
-    // A sign-up with one pet and the survey confirmed as it stands, from the kiosk home to the home again.
-    void signUpWithOnePet()
+    // A new customer's CPF on the keypad, step 1 on the keyboard, and a fish as the first pet.
+    static QList<PassoDoCliente> upToTheFirstPet()
     {
-        showForReal();
-        TOTEM home;
-        showActive(&home);
-        walk({
+        return {
             {"TOTEM_CADASTRO_PRE",
              [](QWidget* s) {
                  keypad(s, "52998224725");
@@ -49,6 +46,15 @@ protected:
                  tap(s, "Image5(3)");
                  onScreen(s, "\nNEMO\n01012024\n");
              }},
+        };
+    }
+    // A sign-up with one pet and the survey confirmed as it stands, from the kiosk home to the home again.
+    void signUpWithOnePet()
+    {
+        showForReal();
+        TOTEM home;
+        showActive(&home);
+        walk(upToTheFirstPet() + QList<PassoDoCliente>{
             {"FIDELIDADE_PET_MSGBOX", [](QWidget* box) { clickAt(child<QWidget>(box, "Command1")); }},
             {"TOTEM_CELULAR_AREA", [](QWidget* s) { tap(s, "img_AVANCA"); }},
             {"TOTEM_CELULAR_PRODUTOS", [](QWidget* s) { tap(s, "img_AVANCA"); }},
@@ -243,18 +249,7 @@ TEST_F(SignUpFlow_, TheKioskRidesOutAnOutageOfTheServerWithoutStaff)
     int retryMs = 0;
     QStringList logWhileDown;
     bool surveyWhileDown = true;
-    walk({
-        {"TOTEM_CADASTRO_PRE",
-         [](QWidget* s) {
-             keypad(s, "52998224725");
-             tap(s, "img_AVANCA");
-         }},
-        {"TOTEM_CADASTRO",
-         [](QWidget* s) {
-             passo1(s);
-             tap(s, "Image5(3)");
-             onScreen(s, "\nNEMO\n01012024\n");
-         }},
+    walk(upToTheFirstPet() + QList<PassoDoCliente>{
         {"FIDELIDADE_PET_MSGBOX",
          [this](QWidget* box) {
              serverStopped = controlTestServer("stop");

@@ -8,6 +8,7 @@
 #include "kiosk/KioskKit.h"
 #include "kiosk/KioskPriceLookup.h"
 #include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
 #include <QKeyEvent>
@@ -48,6 +49,8 @@ TOTEM::TOTEM(QWidget* parent) : QWidget(parent)
 {
     makeKioskScreen(this, QStringLiteral("TOTEM"), QStringLiteral("Form5"), QStringLiteral(":/kiosk/TOTEM.jpg"));
     setAttribute(Qt::WA_QuitOnClose, true);
+    // A touch screen: while the kiosk is open its boxes have large text and buttons a finger can hit.
+    setTouchScreenBoxes(true);
     for (const Quadrant& q : kQuadrants) {
         const QString screen = QString::fromLatin1(q.screen);
         addTouchZone(this, QString::fromLatin1(q.name), q.twipsBox, [this, screen] {
@@ -81,6 +84,9 @@ TOTEM::TOTEM(QWidget* parent) : QWidget(parent)
     });
     m_text1->setFocus();
 }
+
+// The store menu that opened the kiosk gets its own boxes back.
+TOTEM::~TOTEM() { setTouchScreenBoxes(false); }
 
 void TOTEM::operatorKey(int key)
 {

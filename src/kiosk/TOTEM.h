@@ -15,6 +15,7 @@ class TOTEM : public QWidget {
     Q_OBJECT
 public:
     explicit TOTEM(QWidget* parent = nullptr);
+    ~TOTEM() override;
 
 private:
     void operatorKey(int key);

@@ -7,6 +7,7 @@
 #include "kiosk/TOTEM_PROMOS.h"
 #include "kiosk_fixture.h"
 #include "platform/FormHelpers.h"
+#include "support/RealEvents.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <memory>
 
@@ -147,6 +150,34 @@ TEST_F(KioskScreens_, ARefusedPasswordShowsTheRefusalAndAFourthKeyAsksNothing)
     EXPECT_EQ(ui.msgBoxes().at(0).prompt, "SENHA INCORRETA");
     EXPECT_EQ(ui.msgBoxes().at(0).title, "CONTROLE DE ACESSO");
     EXPECT_FALSE(shown.contains("frm_AgendaLoja"));
+}
+
+// The kiosk is a touch screen: the boxes it shows have large text and buttons a finger can hit; the
+// store menu that opened it has its own boxes back once it closes.
+TEST_F(KioskScreens_, TheKiosksBoxesHaveLargeTextAndFingerSizeButtons)
+{
+    grant = false;
+    double points = 0;
+    QSize button;
+    {
+        TOTEM totem;
+        totem.show();
+        setUiResponder(nullptr); // the box itself, as the customer sees it
+        whenModalShows([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            points = box->font().pointSizeF();
+            button = box->buttons().value(0)->size();
+            box->buttons().value(0)->click();
+        });
+        typeKeys(child<QLineEdit>(&totem, "Text1"), "TTT"); // the refusal of a wrong password
+        setUiResponder(&ui);
+    }
+    EXPECT_GE(points, 16);
+    EXPECT_GE(button.width(), 120);
+    EXPECT_GE(button.height(), 56);
+    const auto afterwards = makeMessageBox({"OK?", vbOKOnly, "Loja", false});
+    EXPECT_LT(afterwards->font().pointSizeF(), 16);
 }
 
 TEST_F(KioskScreens_, TheMainBoxLooksUpBarcodesAndThePriceCheckCodesToo)

@@ -36,7 +36,7 @@ bool layPromotion(PriceLayout& l, const QString& tipo, const QString& arg1, cons
         l.promo = shown(arg1 + QStringLiteral(" DESC."), 3780);
     } else if (tipo == QLatin1String("OUTRA_P")) {
         l.tipo = shown(QStringLiteral("NA ") + arg3 + QStringLiteral(" UNIDADE"), kUnitTop);
-        l.promo = shown(QStringLiteral("PAGUE R$ ") + arg1, 4280, 50);
+        l.promo = shown(QStringLiteral("PAGUE ") + reais(arg1), 4280, 50);
     } else if (tipo == QLatin1String("PAGLEV")) {
         l.tipo = hiddenAt(kConditionTop);
         l.promo = shown(QStringLiteral("Pague ") + arg1 + QStringLiteral("  Leve ") + arg2, kValueTop);

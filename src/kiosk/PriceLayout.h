@@ -29,7 +29,7 @@ struct PriceLayout {
 };
 
 // The layout of slots 0 to 8 (code, description, barcode, price, promotion type, ARG1 to ARG3,
-// loyalty price). Amounts are written "0.00" with the decimal comma; OUTRA_P shows ARG1 as entered.
+// loyalty price). Amounts are written "0.00" with the decimal comma, the promotion's prices too.
 PriceLayout ExibePreco(const QVariant (&handed)[9]);
 
 // "R$ " and an amount in the form "0.00" (a text that is no number stays as it is).

@@ -49,13 +49,13 @@ TileLines tileLines(const PromotionTile& t)
     if (tipo == QLatin1String("PAGLEV"))
         return {true, QStringLiteral("PAGUE ") + t.arg1, QStringLiteral("LEVE ") + t.arg2};
     if (tipo == QLatin1String("DE_POR"))
-        return {true, QStringLiteral("DE R$ ") + t.arg1, QStringLiteral("POR R$ ") + t.arg2};
+        return {true, QStringLiteral("DE ") + reais(t.arg1), QStringLiteral("POR ") + reais(t.arg2)};
     if (tipo == QLatin1String("PARTIR_P"))
-        return {true, QStringLiteral("A PARTIR DE ") + t.arg1, QStringLiteral("APENAS R$ ") + t.arg2};
+        return {true, QStringLiteral("A PARTIR DE ") + t.arg1, QStringLiteral("APENAS ") + reais(t.arg2)};
     if (tipo == QLatin1String("PARTIR_D") || tipo == QLatin1String("OUTRA_P") || tipo == QLatin1String("OUTRA_D"))
         return {true, QStringLiteral("A PARTIR DE ") + t.arg1, t.arg2 + QStringLiteral("% DE DESC.")};
     if (tipo == QLatin1String("FIDELIDADE"))
-        return {true, QStringLiteral("EXCLUSIVO FIDELIDADE"), QStringLiteral("R$ ") + precoFidelidade(t.arg1, t.arg2), 14};
+        return {true, QStringLiteral("EXCLUSIVO FIDELIDADE"), reais(precoFidelidade(t.arg1, t.arg2)), 14};
     return {};
 }
 

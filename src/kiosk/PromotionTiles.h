@@ -19,7 +19,8 @@ struct PromotionTile {
 // kiosk must stay usable.
 QList<PromotionTile> CarregaPromocoesTotem(int page);
 
-// The two lines of a tile by promotion type, with the first line's size and alignment.
+// The two lines of a tile by promotion type, with the first line's size and alignment; prices are
+// shown in the one form of the price display ("R$ 139,90"), quantities and discounts as stored.
 struct TileLines {
     bool known = false; // one of the seven types that have lines
     QString arg1;

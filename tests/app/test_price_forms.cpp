@@ -12,6 +12,7 @@
 #include "support/Controls.h"
 #include "support/StorePricesTest.h"
 #include "support/ProgramFolder.h"
+#include "support/PromotionRows.h"
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
@@ -163,6 +164,34 @@ TEST_F(PriceForms_, AScheduledLoyaltyChangeWritesItsPricesInTheSameForm)
         EXPECT_EQ(atTheKiosk(), "R$ 1159,00 / R$ 139,91") << novo;
         EXPECT_EQ(onTheLabel("LBL_PRECO", "LBL_ARG1"), "1159,00 / 139,91") << novo;
     }
+}
+
+// The kiosk's promotion tiles show a stored price in the price window's form, whatever form the row
+// kept it in ("139.90" of older rows); quantities stay as stored.
+TEST_F(PriceForms_, TheKioskTilesShowEachStoredPriceAsThePriceWindowDoes)
+{
+    const struct {
+        const char* tipo;
+        const char* arg1;
+        const char* arg2;
+        const char* tile; // the tile's two lines
+    } rows[] = {
+        {"DE_POR", "1159.00", "139.90", "DE R$ 1159,00 / POR R$ 139,90"},
+        {"PARTIR_P", "3", "4.5", "A PARTIR DE 3 / APENAS R$ 4,50"},
+        {"FIDELIDADE", "1159.00", "139.9", "EXCLUSIVO FIDELIDADE / R$ 139,90"},
+        {"PAGLEV", "3", "4", "PAGUE 3 / LEVE 4"},
+    };
+    for (const auto& r : rows) {
+        execProdutos("DELETE FROM promocoes");
+        insertPromotion({.codigo = 7, .descr = "RACAO GATOS", .tipo = r.tipo, .arg1 = r.arg1, .arg2 = r.arg2,
+                         .inicio = QDate(2026, 3, 17), .fim = QDate(2026, 3, 31), .loja = "03,"});
+        std::unique_ptr<QWidget> tiles(createScreen("TOTEM_PROMOS"));
+        tiles->show();
+        EXPECT_EQ(child<QLabel>(tiles.get(), "LBL_ARG1(1)")->text() + " / " + child<QLabel>(tiles.get(), "LBL_ARG2(1)")->text(),
+                  QString::fromLatin1(r.tile)) << r.tipo;
+    }
+    execProdutos("UPDATE promocoes SET Tipo = 'DE_POR', ARG1 = '1159.00', ARG2 = '139.90'");
+    EXPECT_EQ(atTheKiosk(), "R$ 1159,00 / R$ 139,90");
 }
 
 } // namespace

@@ -284,12 +284,12 @@ TEST_F(Carousel_, EachTypeHasItsTwoLinesAndOtherTypesShowNone)
         const char* arg2;
         int arg1Points;
     } const cases[] = {{"PAGLEV", "PAGUE 2", "LEVE 3", 22},
-                       {"DE_POR", "DE R$ 2", "POR R$ 3", 22},
-                       {"PARTIR_P", "A PARTIR DE 2", "APENAS R$ 3", 22},
+                       {"DE_POR", "DE R$ 2,00", "POR R$ 3,00", 22}, // prices in the price display's form
+                       {"PARTIR_P", "A PARTIR DE 2", "APENAS R$ 3,00", 22},
                        {"PARTIR_D", "A PARTIR DE 2", "3% DE DESC.", 22},
                        {"OUTRA_P", "A PARTIR DE 2", "3% DE DESC.", 22},
                        {"OUTRA_D", "A PARTIR DE 2", "3% DE DESC.", 22},
-                       {"FIDELIDADE", "EXCLUSIVO FIDELIDADE", "R$ 3", 14}};
+                       {"FIDELIDADE", "EXCLUSIVO FIDELIDADE", "R$ 3,00", 14}};
     addPromotions(1, "DE_POR");
     open();
     for (const Case& c : cases) {
@@ -315,7 +315,7 @@ TEST_F(Carousel_, ALineWiderThanItsTileIsShownSmallerAndWholeAndTheNextTakesTheD
     execProdutos("UPDATE promocoes SET ARG2 = '1.216,90'");
     open();
     QLabel* line = label("LBL_ARG2", 1);
-    EXPECT_EQ(line->text(), "APENAS R$ 1.216,90");
+    EXPECT_EQ(line->text(), "APENAS R$ 1216,90");
     EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->width());
     EXPECT_LT(line->font().pointSizeF(), 21.75);
     execProdutos("UPDATE promocoes SET ARG2 = '3'");

@@ -62,7 +62,7 @@ const Expected kTypes[] = {
     {"FIDELIDADE", "100,00", "79.5", "", "R$ 100,00", 48, false, true, "Preço exclusivo para clientes FIDELIDADE", 4050,
      true, "R$ 79,50", 4230, 72},
     {"OUTRA_D", "50%", "", "2ª", "R$ 100,00", 48, false, true, "NA 2ª UNIDADE", 5310, true, "50% DESC.", 3780, 72},
-    {"OUTRA_P", "9,9", "", "2ª", "R$ 100,00", 48, false, true, "NA 2ª UNIDADE", 5310, true, "PAGUE R$ 9,9", 4280, 50},
+    {"OUTRA_P", "9,9", "", "2ª", "R$ 100,00", 48, false, true, "NA 2ª UNIDADE", 5310, true, "PAGUE R$ 9,90", 4280, 50},
     {"PAGLEV", "3", "2", "", "R$ 100,00", 48, false, false, "", 4050, true, "Pague 3  Leve 2", 4230, 72},
     {"BRINDE", "x", "y", "", "R$ 100,00", 72, false, false, "", -1, false, "", -1, 72},
     {"de_por", "1", "2", "", "R$ 100,00", 72, false, false, "", -1, false, "", -1, 72},

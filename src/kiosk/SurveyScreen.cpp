@@ -10,6 +10,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <array>
@@ -52,6 +53,7 @@ const EspecieDePesquisa& especie(const QString& nome)
 }
 
 constexpr QSize kMarca(91, 85);
+constexpr int kFolgaDaMarca = 4; // between a tile's picture and its mark
 
 } // namespace
 
@@ -59,10 +61,12 @@ SurveyScreen::SurveyScreen(const QString& nome, QWidget* parent) : QDialog(paren
 {
     makeKioskScreen(this, QString::fromLatin1(m_especie.nome), QStringLiteral(" "), QString::fromLatin1(m_especie.fundo));
     for (int i = 0; i < m_especie.blocos; ++i)
+        addMark(i);
+    for (int i = 0; i < m_especie.blocos; ++i)
         addTile(i);
     // The marks lie over the tiles' lower right corners.
-    for (int i = 0; i < m_especie.blocos; ++i)
-        addMark(i);
+    for (QLabel* marca : std::as_const(m_marcas))
+        marca->raise();
     addTouchZone(this, QStringLiteral("img_AVANCA"), m_especie.confirma, [this] { confirma(); });
     addTouchZone(this, QStringLiteral("IMG_SAIR"), m_especie.sair, [this] { reject(); });
 }
@@ -81,7 +85,19 @@ void SurveyScreen::addTile(int i)
         return;
     const QPixmap figura = programPicture(QString::fromLatin1(m_especie.figuras) + QString::number(i) + QStringLiteral(".jpg"));
     if (!figura.isNull())
-        addPicture(zona, QString(), zona->rect(), figura);
+        addPicture(zona, QString(), lugarDaFigura(zona->rect(), figura.size()), figura);
+}
+
+// The picture keeps its proportions in the tile less the strip of its check mark, so a chosen tile's
+// mark never hides the brand or product it stands beside.
+QRect SurveyScreen::lugarDaFigura(const QRect& bloco, const QSize& figura) const
+{
+    const QLabel* marca = m_marcas.first();
+    const int faixa = QFontMetrics(marca->font()).boundingRect(QRect(0, 0, kMarca.width(), kMarca.height()), 0, marca->text()).width();
+    const QRect lugar = bloco.adjusted(0, 0, -(faixa + kFolgaDaMarca), 0);
+    QRect desenho(QPoint(), figura.scaled(lugar.size(), Qt::KeepAspectRatio));
+    desenho.moveCenter(lugar.center());
+    return desenho;
 }
 
 void SurveyScreen::addMark(int i)
@@ -91,6 +107,7 @@ void SurveyScreen::addMark(int i)
                                              kMarca.width(), kMarca.height()),
                                  QStringLiteral("rgb(0,192,0)"), QStringLiteral("lbl_check(%1)").arg(i));
     marca->setText(kMarcaConfere);
+    marca->setAlignment(Qt::AlignRight | Qt::AlignBottom); // in the tile's very corner
     marca->setAttribute(Qt::WA_TransparentForMouseEvents); // a touch on the mark is one on its tile
     m_marcas << marca;
 }

@@ -29,6 +29,7 @@ public:
 private:
     QRect bloco(int i) const;
     void addTile(int i);
+    QRect lugarDaFigura(const QRect& bloco, const QSize& figura) const;
     void addMark(int i);
     void confirma(); // img_AVANCA
     void concluiPesquisa();

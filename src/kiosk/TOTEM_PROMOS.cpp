@@ -17,6 +17,8 @@ namespace {
 constexpr int kTileLefts[3] = {108, 383, 657};
 constexpr int kTileTops[2] = {180, 462};
 constexpr int kIdleMs = 30000;
+constexpr int kDescriptionHeight = 43; // two lines
+constexpr int kFirstLineTop = 192;    // below the tile's top
 
 QLabel* tileLabel(QWidget* parent, const char* name, int index, const QRect& box, double points, Qt::Alignment align)
 {
@@ -79,11 +81,14 @@ void TOTEM_PROMOS::buildTile(int index)
     const int left = kTileLefts[(index - 1) % 3];
     const int top = kTileTops[(index - 1) / 3];
     Tile& t = m_tiles[size_t(index - 1)];
-    t.produto = tileLabel(this, "LBL_PRODUTO", index, QRect(left, top, 253, 43), 14.25, Qt::AlignRight);
-    t.photo = tileLabel(this, "PROMO1", index, QRect(left + 42, top + 24, 169, 169), 8, Qt::AlignCenter);
+    t.produto = tileLabel(this, "LBL_PRODUTO", index, QRect(left, top, 253, kDescriptionHeight), 14.25, Qt::AlignRight);
+    // The photo stands between the description's two lines and the promotion's lines, clear of both.
+    const int photoTop = top + kDescriptionHeight + 1;
+    const int photoSide = top + kFirstLineTop - 1 - photoTop;
+    t.photo = tileLabel(this, "PROMO1", index, QRect(left + (253 - photoSide) / 2, photoTop, photoSide, photoSide), 8,
+                        Qt::AlignCenter);
     t.photo->setScaledContents(true);
-    t.produto->raise(); // the description's second line stays readable over the photo's top
-    t.arg1 = tileLabel(this, "LBL_ARG1", index, QRect(left, top + 192, 253, 37), index == 3 ? 15.75 : 21.75,
+    t.arg1 = tileLabel(this, "LBL_ARG1", index, QRect(left, top + kFirstLineTop, 253, 37), index == 3 ? 15.75 : 21.75,
                        Qt::AlignCenter);
     t.arg2 = tileLabel(this, "LBL_ARG2", index, QRect(left, top + 228, 253, 37), 21.75, Qt::AlignCenter);
 }

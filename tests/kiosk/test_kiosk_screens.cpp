@@ -1,5 +1,6 @@
 // The kiosk's main screen (its window, touch quadrants, look-up box and operator keys), the price-check
 // window, the promotions carousel and the store pictures.
+#include "core/gallery/ScreenGallery.h"
 #include "core/startup/EndRun.h"
 #include "kiosk/ConsultaPreco.h"
 #include "kiosk/TOTEM.h"
@@ -339,6 +340,17 @@ TEST_F(Carousel_, TilePhotosFallBackToTheNoPhotoPicture)
     reopen();
     EXPECT_TRUE(near(colourOf(label("PROMO1", 2)), Qt::blue));
     EXPECT_TRUE(near(colourOf(label("PROMO1", 3)), Qt::blue));
+}
+
+// Descriptions of two lines stand above the photos ("SEM FOTO" where a product has none), not over them.
+TEST_F(Carousel_, TheDescriptionsStandClearOfThePhotos)
+{
+    picture("FOTOS_PRODUTOS/semfoto.jpg", Qt::gray);
+    addPromotions(6);
+    execProdutos("UPDATE promocoes SET DescricaoProduto = CONCAT('RACAO PREMIUM CAES ', DescricaoProduto)");
+    open();
+    ASSERT_EQ(tilesShown(), 6);
+    EXPECT_EQ(geometryFaults(promos.get()), QStringList());
 }
 
 TEST_F(Carousel_, OnlyTheBackgroundAndTheArrowsProlongTheThirtySeconds)

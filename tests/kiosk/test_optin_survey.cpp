@@ -1,6 +1,7 @@
 // The mobile-number opt-in and the interest survey as a customer uses them: the keypad's display and
 // erase rules, the check mark and the advance, the survey's tiles and pictures, VOLTAR, the answers
 // stored, the campaign text message and the opt-in's thank-you screen.
+#include "core/gallery/ScreenGallery.h"
 #include "core/messaging/CampaignCoupons.h"
 #include "customer_flow_fixture.h"
 #include "kiosk/SurveyAnswers.h"
@@ -159,6 +160,27 @@ TEST_F(Survey_, TilesToggleTheirMarksAndThePicturesAreFoundByTheirIndexAlone)
     // The number as the opt-in shows it and as the sign-up's box gives it: the same eleven digits.
     EXPECT_EQ(numeroDoCelular("(19) 98765-4321"), "19987654321");
     EXPECT_EQ(numeroDoCelular("(19)987654321"), "19987654321");
+}
+
+// A chosen tile's mark stands in the tile's corner beside its picture, never over the brand it shows;
+// the picture keeps its proportions.
+TEST_F(Survey_, AChosenTilesMarkLeavesItsPictureWhole)
+{
+    const QString marcas = folder.filePath("TOTEM/MARCAS");
+    QDir().mkpath(marcas);
+    QImage picture(240, 130, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int i = 0; i < 14; ++i)
+        ASSERT_TRUE(picture.save(QStringLiteral("%1/%2.jpg").arg(marcas).arg(i)));
+    SurveyScreen brands("TOTEM_CELULAR_MARCAS");
+    showActive(&brands);
+    for (int i = 0; i < 14; ++i)
+        tap(&brands, QStringLiteral("img_AREA(%1)").arg(i));
+    EXPECT_EQ(marks(&brands).size(), 14);
+    EXPECT_EQ(geometryFaults(&brands), QStringList());
+    const QLabel* shown = child<QWidget>(&brands, "img_AREA(0)")->findChild<QLabel*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(double(shown->width()) / shown->height(), 240.0 / 130.0, 0.05);
 }
 
 TEST_F(Survey_, VoltarClosesOnlyTheTopScreenAndTheAnswersAreThoseOfTheScreensConfirmed)

@@ -1,6 +1,7 @@
 #include "batch/BatchDispatch.h"
 
 #include "batch/EmailsEcommerce.h"
+#include "batch/EtapaDoLote.h"
 #include "core/ProcessContext.h"
 #include "core/startup/BatchTasks.h"
 #include "platform/MsgBox.h"
@@ -14,6 +15,19 @@ void mostraRelatorio(const QString& tela, QWidget* janelaDoLote)
 {
     if (openScreenModal(tela, janelaDoLote) < 0)
         writeRunLog(QStringLiteral("Lote: a tela %1 não existe nesta instalação; nada feito.").arg(tela));
+}
+
+// What each sub-task does, as the run log names it.
+const char* const kNomesDasTarefas[] = {
+    "preços e operadores do ERP", "rotina diária central",  "tabelas do PDV",
+    "campanha automática",        "saneamento de clientes", "mensagens de fidelidade",
+    "arquivos do marketplace",    "respostas de SMS",       "resultado das metas",
+    "acompanhamento de metas",
+};
+
+QString etapaDaTarefa(int digito)
+{
+    return QStringLiteral("Lote, tarefa %1 (%2)").arg(digito).arg(QString::fromUtf8(kNomesDasTarefas[digito]));
 }
 
 } // namespace
@@ -30,12 +44,13 @@ void despachaLote(const QString& comando, QWidget* janelaDoLote)
 {
     writeRunLog(QStringLiteral("Lote iniciado: linha de comando \"%1\", Parametro(0) \"%2\"")
                     .arg(comando, Parametro[0].toString()));
-    writeRunLog(QStringLiteral("Lote: emails do e-commerce tratados: %1").arg(ProcessaEmailsEcommerce()));
+    const int emails = emEtapa(QStringLiteral("Lote, emails do e-commerce"), ProcessaEmailsEcommerce);
+    writeRunLog(QStringLiteral("Lote: emails do e-commerce tratados: %1").arg(emails));
     for (int digito = 0; digito <= 9; ++digito) {
         if (!subtarefaSelecionada(digito, comando))
             continue;
         const QString tarefa = QString::number(digito);
-        if (runBatchTask(tarefa, janelaDoLote))
+        if (emEtapa(etapaDaTarefa(digito), [&] { return runBatchTask(tarefa, janelaDoLote); }))
             writeRunLog(QStringLiteral("Lote: tarefa %1 concluída").arg(tarefa));
         else
             writeRunLog(QStringLiteral("Lote: a tarefa %1 não existe nesta instalação; nada feito.").arg(tarefa));

@@ -13,7 +13,8 @@ namespace faunora {
 bool subtarefaSelecionada(int digito, const QString& comando);
 
 // The whole run for the command line; `janelaDoLote` is the batch window the sub-tasks write to.
-// A selected digit without a task does nothing. Failures of the mails or of a sub-task rise.
+// A selected digit without a task does nothing. Failures of the mails or of a sub-task rise with
+// the step before their text ("Lote, tarefa 1 (rotina diária central): ...", batch/EtapaDoLote.h).
 void despachaLote(const QString& comando, QWidget* janelaDoLote);
 
 // The report sub-tasks: 8 shows the goal results "Metas", 9 sets Parametro(20) to "AUTO" and shows

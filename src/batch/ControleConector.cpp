@@ -1,5 +1,6 @@
 #include "batch/ControleConector.h"
 
+#include "batch/EtapaDoLote.h"
 #include "batch/TaskSchedule.h"
 #include "core/ProcessContext.h"
 #include "core/screens/EventHook.h"
@@ -74,7 +75,8 @@ ControleConector::ControleConector(QWidget* parent) : QWidget(parent)
 
 void ControleConector::carregaSlots()
 {
-    for (const SlotAgendado& slot : leAgendadorTarefa()) {
+    const QList<SlotAgendado> agendados = emEtapa(QStringLiteral("Agendador, leitura das tarefas"), leAgendadorTarefa);
+    for (const SlotAgendado& slot : agendados) {
         txt_URL[slot.numero]->setText(slot.tarefa);
         txt_hora[slot.numero]->setText(slot.horarios);
     }

@@ -1,5 +1,6 @@
 // The real executable in mode "4" against the test database: it treats the shop mails one second
-// after its window opens, writes its run log, and ends by itself with status 0.
+// after its window opens, writes its run log, and ends by itself with status 0, or with status 1 when
+// its job fails.
 #include "support/FirebirdFiles.h"
 #include "support/ProgramRun.h"
 
@@ -28,6 +29,20 @@ TEST_F(StandAloneBatchRun, ModeFourTreatsTheShopMailsAndEndsByItself)
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.contains("Lote: emails do e-commerce tratados: 2")) << text.toStdString();
     EXPECT_TRUE(text.contains("Lote terminado")) << text.toStdString();
+}
+
+// A job that cannot be done ends the run with status 1, and the run log says which step failed and why.
+TEST_F(StandAloneBatchRun, ASubTaskThatFailsEndsTheRunWithStatusOneAndItsStepInTheLog)
+{
+    truncateTables({"faunoradb4.eCommerceOpa"});
+    extraEnvironment.insert("FAUNORA_RUN_LOG", home.filePath("run.log")); // no ERP table in the program folder
+
+    EXPECT_EQ(run(FAUNORA_EXECUTABLE, "A40"), 1) << output.toStdString();
+
+    const QString log = QString::fromUtf8(fileContents(home.filePath("run.log")));
+    EXPECT_TRUE(log.contains("[Erro] Lote, tarefa 0 (pre\xc3\xa7os e operadores do ERP): ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("produto.dbf")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Lote terminado")) << log.toStdString();
 }
 
 // "A41": the daily upkeep of the central tables in the batch window, then the run ends by itself.

@@ -2,6 +2,7 @@
 // once and in the order 0 to 9, in the batch window that closes under the scheduler and ends the run
 // otherwise.
 #include "batch/BatchDispatch.h"
+#include "batch/ControleConector.h"
 #include "batch/Firebird.h"
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
@@ -9,16 +10,20 @@
 #include "core/startup/BatchTasks.h"
 #include "core/startup/EndRun.h"
 #include "core/startup/ModeTable.h"
+#include "platform/DbError.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
 
 #include <QDialog>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace faunora {
@@ -44,7 +49,7 @@ protected:
             return;
         truncateTables({"faunoradb4.eCommerceOpa"});
         registerScreens_batch();
-        for (const char* digit : {"0", "1", "2", "5"})
+        for (const char* digit : {"0", "1", "2", "5", "6"})
             registerBatchTask(digit, [this, digit](QWidget* window) {
                 ran << QString::fromLatin1(digit);
                 windows << window;
@@ -64,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* digit : {"0", "1", "2", "5"})
+        for (const char* digit : {"0", "1", "2", "5", "6"})
             registerBatchTask(digit, {}); // the recorders go with the test
         setScreenShowHook(nullptr);
         setEndRunHookForTests({});
@@ -76,6 +81,15 @@ protected:
         return rowsProdutos("SELECT tratado FROM faunoradb4.eCommerceOpa WHERE idOpa = 1") == QStringList{"1"};
     }
     QString log() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
+    // Esc on the batch window, then its close box, as a person would try to drop the run: the window
+    // stays open after each.
+    static void triesToDrop(QWidget* window)
+    {
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(window->isVisible()) << "Esc";
+        window->windowHandle()->close(); // what the close box asks of the window
+        EXPECT_TRUE(window->isVisible()) << "close box";
+    }
 
     TempProgramFolder home;
     QStringList ran;
@@ -168,4 +182,60 @@ TEST_F(BatchRun, ABoxOfAnUnattendedRunIsLoggedWithItsDefault)
         EXPECT_TRUE(log().contains(QStringLiteral("[Lote] Continuar %1?").arg(command))) << command;
     }
     setUnattended(false);
+}
+
+// A batch run has no cancel: Esc and the close box within its first second leave the window open,
+// and the run is made as if nobody had touched it.
+TEST_F(BatchRun, EscAndTheCloseBoxDoNotDropAStandAloneRun)
+{
+    setCommandForTests("A40");
+    Parametro[0] = QVariant();
+    const QPointer<QWidget> window = openScreenModeless("Firebird");
+    ASSERT_NE(window, nullptr);
+    triesToDrop(window);
+    EXPECT_TRUE(QTest::qWaitFor([] { return runEndRequested(); }, 5000)) << "the run ends by itself";
+    EXPECT_EQ(ran, QStringList({"0"}));
+    EXPECT_TRUE(mailTreated());
+    EXPECT_TRUE(log().contains("Lote terminado")) << log().toStdString();
+    delete window.data();
+}
+
+TEST_F(BatchRun, EscAndTheCloseBoxDoNotDropASchedulerSlot)
+{
+    truncateTables({"faunoradb2.agendadorTarefa"});
+    execProdutos("INSERT INTO agendadorTarefa (idAgendadorTarefa, URL, Horarios) VALUES (2, '6', NULL)");
+    setCommandForTests("AC");
+    ControleConector scheduler;
+    scheduler.show();
+    bool stayedOpen = false;
+    whenModalShows([&stayedOpen](QWidget* window) {
+        triesToDrop(window);
+        stayedOpen = window->isVisible();
+    });
+    clickAt(child<QPushButton>(&scheduler, "cmd_Executa(2)")); // returns when the slot's window closes
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(ran, QStringList({"6"}));
+    EXPECT_TRUE(mailTreated());
+    EXPECT_TRUE(log().contains("Lote: tarefa 6 concluída")) << log().toStdString();
+    EXPECT_FALSE(runEndRequested()) << "the scheduler goes on";
+}
+
+// A failure rises named by what the run was doing, a refusal of the real server still a database
+// failure, so the run log says which step met it.
+TEST_F(BatchRun, AFailureRisesNamedByTheStepItStopped)
+{
+    registerBatchTask("5", [](QWidget*) {
+        CentralDb db = dbProdutos();
+        db.execute(QStringLiteral("UPDATE tabelaQueNaoExiste SET x = 1"));
+    });
+    Parametro[0] = "5";
+    try {
+        despachaLote("A4", nullptr);
+        ADD_FAILURE() << "the run goes on";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith("Lote, tarefa 5 (mensagens de fidelidade): ")) << e.what();
+        EXPECT_TRUE(e.text().contains("tabelaQueNaoExiste")) << e.what();
+        EXPECT_FALSE(e.serverUnreachable());
+    }
+    EXPECT_TRUE(mailTreated()) << "the mails before it stay treated";
 }

@@ -8,6 +8,7 @@
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
+#include "platform/DbError.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
@@ -140,6 +141,20 @@ TEST_F(SchedulerWindow, TheSlotsOfTheTableFillTheBoxes)
     QTimer* clock = child<QTimer>(&w, "Timer1");
     EXPECT_TRUE(clock->isActive());
     EXPECT_EQ(clock->interval(), 500);
+}
+
+// The scheduler that cannot read its slots ends its start with the step and the server's text.
+TEST_F(SchedulerWindow, ASlotTableThatCannotBeReadIsNamedInTheFailure)
+{
+    execProdutos("RENAME TABLE agendadorTarefa TO agendadorTarefaFora");
+    try {
+        ControleConector w;
+        ADD_FAILURE() << "the scheduler opens";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith("Agendador, leitura das tarefas: ")) << e.what();
+        EXPECT_TRUE(e.text().contains("agendadorTarefa")) << e.what();
+    }
+    execProdutos("RENAME TABLE agendadorTarefaFora TO agendadorTarefa");
 }
 
 TEST_F(SchedulerWindow, EachMarkRunsItsDueSlotsOnceInSlotOrder)

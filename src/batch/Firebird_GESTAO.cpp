@@ -1,5 +1,6 @@
 #include "batch/Firebird_GESTAO.h"
 
+#include "batch/EtapaDoLote.h"
 #include "batch/LegendaDoProgresso.h"
 #include "batch/SincroniaParceiro.h"
 #include "core/screens/EventHook.h"
@@ -31,9 +32,15 @@ void Firebird_GESTAO::sincroniza()
         return;
     const auto legenda = progressoNaLegenda(this);
     const QDate hoje = Hoje();
-    writeRunLog(QStringLiteral("Parceiro: %1 clientes novos lidos").arg(ImportaClientesParceiro(hoje, legenda)));
-    writeRunLog(QStringLiteral("Parceiro: vendas do mês de %1 produtos gravadas").arg(ImportaGiroParceiro(hoje, legenda)));
-    writeRunLog(QStringLiteral("Parceiro: estoque de %1 produtos gravado").arg(ImportaEstoqueParceiro(legenda)));
+    const ClientesDoParceiro clientes =
+        emEtapa(QStringLiteral("Parceiro, clientes"), [&] { return ImportaClientesParceiro(hoje, legenda); });
+    writeRunLog(QStringLiteral("Parceiro: %1 clientes lidos, %2 novos gravados")
+                    .arg(clientes.lidos)
+                    .arg(clientes.novos));
+    const int vendas = emEtapa(QStringLiteral("Parceiro, vendas do mês"), [&] { return ImportaGiroParceiro(hoje, legenda); });
+    writeRunLog(QStringLiteral("Parceiro: vendas do mês de %1 produtos gravadas").arg(vendas));
+    const int estoque = emEtapa(QStringLiteral("Parceiro, estoque"), [&] { return ImportaEstoqueParceiro(legenda); });
+    writeRunLog(QStringLiteral("Parceiro: estoque de %1 produtos gravado").arg(estoque));
     Timer1->start();
 }
 

@@ -122,7 +122,8 @@ QList<QVariantList> linhasDoParceiro(SqlSession& db, const QList<ProdutoDoParcei
     return linhas;
 }
 
-void gravaClientesDoParceiro(const QList<ClienteDoParceiro>& clientes)
+// Returns how many rows were added.
+int gravaClientesDoParceiro(const QList<ClienteDoParceiro>& clientes)
 {
     CentralDb db = dbClientes();
     QList<QVariantList> linhas;
@@ -136,21 +137,25 @@ void gravaClientesDoParceiro(const QList<ClienteDoParceiro>& clientes)
         else
             writeRunLog(QStringLiteral("Parceiro: o cliente \"%1\" não foi copiado: %2").arg(c.razao, erro));
     }
+    const QString contagem = QStringLiteral("SELECT COUNT(*) FROM clientesVERDALIA");
     Transaction transacao(db);
+    const qint64 antes = db.scalar(contagem).toLongLong();
     // A CNPJ already there keeps its row as it is.
     insertInChunks(db, QStringLiteral("INSERT INTO clientesVERDALIA (CNPJ, RAZAOSOCIAL, CLASSIFICADOR) VALUES %1"
                                       " ON DUPLICATE KEY UPDATE CNPJ = CNPJ"),
                    linhas, kLinhasPorBlocoParceiro);
+    const qint64 depois = db.scalar(contagem).toLongLong();
     transacao.commit();
+    return int(depois - antes);
 }
 
 } // namespace
 
-int ImportaClientesParceiro(const QDate& hoje, const ProgressoParceiro& progresso)
+ClientesDoParceiro ImportaClientesParceiro(const QDate& hoje, const ProgressoParceiro& progresso)
 {
     const QList<ClienteDoParceiro> clientes = clientesDoParceiro(hoje.addDays(-kDiasDeCadastro), progresso);
-    gravaClientesDoParceiro(clientes);
-    return int(clientes.size());
+    const int novos = gravaClientesDoParceiro(clientes);
+    return {int(clientes.size()), novos};
 }
 
 int ImportaGiroParceiro(const QDate& hoje, const ProgressoParceiro& progresso)

@@ -19,10 +19,14 @@ namespace faunora {
 // Where each step shows its progress (the caption of the partner sync's window).
 using ProgressoParceiro = std::function<void(const QString&)>;
 
+struct ClientesDoParceiro {
+    int lidos = 0;  // registered in the period, as the partner lists them
+    int novos = 0;  // added to the central table (a CNPJ already there keeps its row)
+};
+
 // The customers with a tax number registered strictly after `hoje` less 15 days, added when their
-// CNPJ (the number without ".", "/" and "-") is new; the name loses its apostrophes. Returns the
-// number of customers read.
-int ImportaClientesParceiro(const QDate& hoje, const ProgressoParceiro& progresso);
+// CNPJ (the number without ".", "/" and "-") is new; the name loses its apostrophes.
+ClientesDoParceiro ImportaClientesParceiro(const QDate& hoje, const ProgressoParceiro& progresso);
 
 // The units of each partner product invoiced in the month of `hoje` (normal lines), whole units
 // rounded down, under the month's first day. A product without a barcode is left out. Returns the

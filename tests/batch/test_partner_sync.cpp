@@ -103,6 +103,13 @@ TEST_F(PartnerSync, CustomersSalesAndStockReachTheCentralTablesUnderThePartnersK
     // 2.7 gives 2 and -0.5 gives -1; 103, gone from the partner's list, keeps a zero; the chain's own
     // rows stay as they are.
     EXPECT_EQ(estoque(), QStringList({"101|103|5", "VERDALIA|0|6", "VERDALIA|101|2", "VERDALIA|102|-1", "VERDALIA|103|0"}));
+
+    // The log tells the customers read from those added; a second run adds none.
+    Firebird_GESTAO outra;
+    outra.sincroniza();
+    const QByteArray log = fileContents(home.filePath("run.log"));
+    EXPECT_EQ(log.count("Parceiro: 3 clientes lidos, 2 novos gravados"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("Parceiro: 3 clientes lidos, 0 novos gravados"), 1) << log.toStdString();
 }
 
 TEST_F(PartnerSync, AnUnreadableSalesSourceEndsTheRunAfterTheCustomersAndLeavesTheStock)
@@ -114,7 +121,7 @@ TEST_F(PartnerSync, AnUnreadableSalesSourceEndsTheRunAfterTheCustomersAndLeavesT
         tela.sincroniza();
         ADD_FAILURE() << "the run goes on";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.text(), QString("O banco Firebird %1 não existe.").arg(home.filePath("SERVIDOR/gestao.fdb")));
+        EXPECT_EQ(e.text(), QString("Parceiro, vendas do mês: O banco Firebird %1 não existe.").arg(home.filePath("SERVIDOR/gestao.fdb")));
     }
     EXPECT_EQ(clientes().size(), 3);
     EXPECT_EQ(estoque(), QStringList{"VERDALIA|103|12"});

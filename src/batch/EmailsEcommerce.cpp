@@ -27,7 +27,7 @@ bool antesDoValor(QChar c)
     return c.isSpace() || c == u'$' || c == u'_' || c == u'|' || c == QChar(0x00A0);
 }
 
-QString limitado(const QString& valor, int largura) { return valor.size() <= largura ? boundText(valor) : QStringLiteral(""); }
+QString limitado(const QString& valor, int largura) { return valor.size() <= largura ? valor : QStringLiteral(""); }
 
 struct EmailOpa {
     qint64 idOpa = 0;
@@ -91,11 +91,11 @@ int pagamentosConfirmados(SqlSession& db)
             continue;
         linhas << QVariantList{e.idOpa,
                                limitado(numeroPedidoDoAssunto(e.assunto), kLarguraPedido),
-                               boundText(valorAposRotulo(e.corpo, QStringLiteral("Total Geral: R$ "))),
-                               boundText(valorAposRotulo(e.corpo, QStringLiteral("Total: R"))),
-                               boundText(valorAposRotulo(e.corpo, QStringLiteral("Frete / Serviço: R$ "))),
-                               boundText(valorAposRotulo(e.corpo, QStringLiteral("Cupom de Desconto: R$ "))),
-                               boundText(lojaDoCorpo(e.corpo, telefones))};
+                               valorAposRotulo(e.corpo, QStringLiteral("Total Geral: R$ ")),
+                               valorAposRotulo(e.corpo, QStringLiteral("Total: R")),
+                               valorAposRotulo(e.corpo, QStringLiteral("Frete / Serviço: R$ ")),
+                               valorAposRotulo(e.corpo, QStringLiteral("Cupom de Desconto: R$ ")),
+                               lojaDoCorpo(e.corpo, telefones)};
     }
     atualizaLinhas(db, {"num", "bruto", "liquido", "frete", "cupom", "loja"},
                    QStringLiteral("e.tratado = 1, e.principal = 1, e.entregue = 0, e.numeroPedido = v.num,"
@@ -160,6 +160,8 @@ QString valorAposRotulo(const QString& corpo, const QString& rotulo)
     while (i < corpo.size() && antesDoValor(corpo[i]))
         ++i;
     const qsizetype inicio = i;
+    if (i < corpo.size() && corpo[i] == u'-') // a discount the shop writes as a negative amount
+        ++i;
     while (i < corpo.size() && (ehDigito(corpo[i]) || corpo[i] == u'.' || corpo[i] == u','))
         ++i;
     QString valor = corpo.mid(inicio, i - inicio);

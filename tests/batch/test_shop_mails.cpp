@@ -43,6 +43,9 @@ TEST(ShopMailAmounts, AreReadWholeAfterTheirLabel)
     EXPECT_EQ(valorAposRotulo(QStringLiteral("Total: R$ 12.50"), QStringLiteral("Total: R")), "12.50")
         << "a lone point that groups no thousands is a decimal point";
     EXPECT_EQ(valorAposRotulo(QStringLiteral("Total: R$ 1,2,3"), QStringLiteral("Total: R")), QString()) << "no amount";
+    const QString cupom = QStringLiteral("Cupom de Desconto: R$ ");
+    EXPECT_EQ(valorAposRotulo(cupom + "-10,00\r\n", cupom), "-10.00") << "a discount keeps its sign";
+    EXPECT_EQ(valorAposRotulo(cupom + "-\r\n", cupom), QString()) << "a sign alone is no amount";
     EXPECT_EQ(valorAposRotulo(QStringLiteral("Total: R$ ") + QString(30, u'9'), QStringLiteral("Total: R")), QString())
         << "longer than the column";
 }
@@ -101,7 +104,8 @@ TEST_F(ShopMailPasses, PaymentTransportAndCancellationSpreadOverTheirOrders)
     mail(1, "Pedido 512 - Pagamento Confirmado",
          "Loja 3200-0003\r\nRetirada 3200-0007\r\nTotal Geral: R$ 1.234,56\r\nFrete / Serviço: R$ 15,00\r\n|"
          "Cupom de Desconto: R$ 10,00|\r\nTotal: R$ 1.239,56\r\n");
-    mail(2, "Pedido 513 - Pagamento confirmado", "App 99876-5432 loja 3200-0003 Total: R$ 50,00");
+    mail(2, "Pedido 513 - Pagamento confirmado", "App 99876-5432 loja 3200-0003 Cupom de Desconto: R$ -10,00|"
+                                                 " Total: R$ 50,00");
     mail(3, "Pedido 514 - Pagamento Confirmado", QVariant()); // a body the reader left empty
     mail(4, "Pagamento Confirmado do Pedido");                // no number: treated all the same
     mail(5, "Seu pedido 512 está em transporte");
@@ -114,7 +118,7 @@ TEST_F(ShopMailPasses, PaymentTransportAndCancellationSpreadOverTheirOrders)
 
     EXPECT_EQ(rowsProdutos("SELECT numeroPedido, TotalBruto, TotalLiquido, Frete, CupomDesconto, NomeLoja"
                            " FROM faunoradb4.eCommerceOpa WHERE principal = 1 ORDER BY idOpa"),
-              QStringList({"512|1234.56|1239.56|15.00|10.00|LJ-VELMORA", "513||50.00|||ECOMMERCE", "514|||||",
+              QStringList({"512|1234.56|1239.56|15.00|10.00|LJ-VELMORA", "513||50.00||-10.00|ECOMMERCE", "514|||||",
                            "|||||"}));
     EXPECT_EQ(estado(1), "1|1|1|512") << "the transport mail reached the payment row";
     EXPECT_EQ(estado(5), "1|0|1|NULL") << "a transport row keeps its own number";

@@ -65,12 +65,30 @@ QString gravaArquivo(const ArquivoDaLoja& arquivo, const QDate& dia)
     return caminho;
 }
 
-// First the chain's digital mailbox, then the marketplace contact.
-void enviaArquivo(const QString& caminho, const QString& loja, const QDate& dia)
+// First the chain's digital mailbox, then the marketplace contact. A recipient whose setting is not
+// set is logged once for the run and left out, so no mail of the run tries it.
+QStringList destinosDosArquivos()
+{
+    const std::pair<QString, QString> ajustes[] = {
+        {QStringLiteral("RAPPI_MAIL_CHAIN"), QStringLiteral("digital@faunora.com.br")},
+        {QStringLiteral("RAPPI_MAIL_MARKETPLACE"), QString()},
+    };
+    QStringList destinos;
+    for (const auto& [nome, padrao] : ajustes) {
+        const QString para = setting(nome, padrao).trimmed();
+        if (para.isEmpty())
+            writeRunLog(QStringLiteral("Arquivos Rappi: o endereço FAUNORA_%1 não está definido; os arquivos não são"
+                                       " enviados a esse destinatário.")
+                            .arg(nome));
+        else
+            destinos << para;
+    }
+    return destinos;
+}
+
+void enviaArquivo(const QString& caminho, const QString& loja, const QDate& dia, const QStringList& destinos)
 {
     const QString assunto = assuntoArquivoRappi(loja, dia);
-    const QStringList destinos = {setting(QStringLiteral("RAPPI_MAIL_CHAIN"), QStringLiteral("digital@faunora.com.br")),
-                                  setting(QStringLiteral("RAPPI_MAIL_MARKETPLACE"))};
     for (const QString& para : destinos) {
         const SendResult enviado = EnviaEmail(para, assunto, QStringLiteral("Segue Arquivo Anexo"), caminho,
                                               QStringLiteral("Gerador de Arquivos Faunora"));
@@ -127,8 +145,9 @@ int GeraArquivosRappi()
         return 0;
     if (!ensureProgramFolder(kPastaRappi))
         throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1.").arg(programPath(kPastaRappi)).toStdString());
+    const QStringList destinos = destinosDosArquivos();
     for (const ArquivoDaLoja& arquivo : arquivos)
-        enviaArquivo(gravaArquivo(arquivo, dia), arquivo.loja, dia);
+        enviaArquivo(gravaArquivo(arquivo, dia), arquivo.loja, dia, destinos);
     return int(arquivos.size());
 }
 

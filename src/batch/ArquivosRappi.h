@@ -22,8 +22,9 @@ QString assuntoArquivoRappi(const QString& storeId, const QDate& dia);
 QString campoRappi(const QVariant& valor, bool colunaDecimal);
 
 // Writes and mails the file of every store of the view, in store order; returns the number of files.
-// A mail that is not sent is logged and the run goes on; a file that cannot be written and failures
-// of the database rise.
+// A mail that is not sent is logged and the run goes on; a recipient whose setting is not set
+// (FAUNORA_RAPPI_MAIL_MARKETPLACE has no default) is logged once and gets no mail. A file that
+// cannot be written and failures of the database rise.
 int GeraArquivosRappi();
 
 } // namespace faunora

@@ -12,6 +12,7 @@
 #include "support/SmtpPeer.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -115,15 +116,30 @@ TEST_F(MarketplaceFiles, EachStoreGetsItsFileMailedToTheMailboxThenTheMarketplac
 
 TEST_F(MarketplaceFiles, AMailNotSentIsLoggedAndTheRunGoesOn)
 {
-    qunsetenv("FAUNORA_RAPPI_MAIL_MARKETPLACE"); // no contact configured
+    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(closedLoopbackPort())); // the mail server refuses
+    produto(1, "RACAO");
+    produto(4, "BRINQUEDO");
+    EXPECT_EQ(GeraArquivosRappi(), 2);
+    EXPECT_TRUE(QFile::exists(arquivo("12")) && QFile::exists(arquivo("15")));
+    EXPECT_EQ(filesWhenMailed.size(), 4);
+    const QByteArray log = fileContents(home.filePath("run.log"));
+    EXPECT_EQ(log.count("Email 12_20240305.CSV n\xc3\xa3o enviado"), 2) << log.toStdString();
+    EXPECT_EQ(log.count("Email 15_20240305.CSV n\xc3\xa3o enviado"), 2) << log.toStdString();
+}
+
+// A contact that is not configured is said once for the run, not as a failed mail of each file; the
+// mailbox still gets every file.
+TEST_F(MarketplaceFiles, ARecipientNotConfiguredIsLoggedOnceAndTheOtherGetsEveryFile)
+{
+    qunsetenv("FAUNORA_RAPPI_MAIL_MARKETPLACE");
     produto(1, "RACAO");
     produto(4, "BRINQUEDO");
     EXPECT_EQ(GeraArquivosRappi(), 2);
     ASSERT_TRUE(peer.waitForMessages(2, 10000));
     EXPECT_EQ(filesWhenMailed.size(), 2);
     const QByteArray log = fileContents(home.filePath("run.log"));
-    EXPECT_EQ(log.count("Email 12_20240305.CSV n\xc3\xa3o enviado"), 1) << log.toStdString();
-    EXPECT_EQ(log.count("Email 15_20240305.CSV n\xc3\xa3o enviado"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("FAUNORA_RAPPI_MAIL_MARKETPLACE n\xc3\xa3o est\xc3\xa1 definido"), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains("n\xc3\xa3o enviado")) << log.toStdString();
 }
 
 TEST_F(MarketplaceFiles, AnEmptyViewWritesNoFileAndSendsNoMail)

@@ -29,8 +29,8 @@ QString numericCode(const QString& code)
     return QString::number(qint64(number));
 }
 
-// The promotion in force today at this store, as every screen chooses it. A NULL column leaves its
-// cell as it was.
+// The promotion in force today at this store, as every screen chooses it, its prices as every
+// screen shows them. A NULL column leaves its cell as it was.
 void promotionInForce(SqlSession& db, const QString& code, QStringList& row)
 {
     QSqlQuery q = db.query(chosenPromotionStatement(QStringLiteral("Tipo, ARG1, ARG2, ARG3, DataFinal, loja")),
@@ -41,6 +41,9 @@ void promotionInForce(SqlSession& db, const QString& code, QStringList& row)
     for (int i = 0; i < 6; ++i)
         if (!q.value(i).isNull())
             row[cells[i]] = i == 4 ? Format(q.value(i)) : q.value(i).toString();
+    const int args[] = {colArg1, colArg2, colArg3};
+    for (int a = 0; a < 3; ++a)
+        row[args[a]] = shownPromotionArgument(row[colTipo], a, row[args[a]]);
 }
 
 struct ScheduledPrice {

@@ -19,6 +19,7 @@ const QString kRegisterColumns = QStringLiteral(
     "SELECT idPromocoes, CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, Exibe,"
     " imagem, loja, Cartaz FROM promocoes ");
 constexpr int kListedColumns = 12;
+constexpr int kTypeColumn = 3, kFirstArgument = 4; // Tipo, then ARG1 to ARG3
 constexpr int kOnlineShop = 17;
 
 RegisterOutcome refused(const QString& message) { return {false, message}; }
@@ -147,7 +148,7 @@ std::optional<std::array<QString, 3>> keptArguments(const QString& tipo, const s
     std::array<QString, 3> kept = args;
     const PromotionType* type = findPromotionType(tipo);
     for (int i = 0; type && i < 3; ++i) {
-        if (!type->prices[i] || args[i].trimmed().isEmpty())
+        if (!promotionArgumentIsPrice(tipo, i) || args[i].trimmed().isEmpty())
             continue;
         const std::optional<DecimalText> price = readNumberBR(args[i]);
         if (!price) {
@@ -208,6 +209,8 @@ QList<RegisterRow> listRegisterPromotions(bool ativa, bool porData, const QDate&
         RegisterRow row;
         for (int c = 0; c < kListedColumns; ++c)
             row.cells << promotionCellText(q.value(c));
+        for (int a = 0; a < 3; ++a)
+            row.cells[kFirstArgument + a] = shownPromotionArgument(row.cells[kTypeColumn], a, row.cells[kFirstArgument + a]);
         row.cartaz = !q.value(kListedColumns).isNull() && q.value(kListedColumns).toInt() == 1;
         rows << row;
     }
@@ -346,6 +349,9 @@ std::optional<StoredPromotion> loadPromotion(int id)
     QString* cells[] = {&p.id, &p.codigo, &p.descricao, &p.tipo, &p.arg1, &p.arg2, &p.arg3, &p.inicio, &p.final};
     for (int c = 0; c < int(std::size(cells)); ++c)
         *cells[c] = promotionCellText(q.value(c));
+    QString* args[] = {&p.arg1, &p.arg2, &p.arg3};
+    for (int a = 0; a < 3; ++a)
+        *args[a] = shownPromotionArgument(p.tipo, a, *args[a]);
     p.exibe = q.value(9).toInt() == 1;
     p.loja = promotionCellText(q.value(11));
     return p;

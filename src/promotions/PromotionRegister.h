@@ -17,7 +17,7 @@ namespace faunora {
 // yet ended, by first day (porData, newest first) or by description. Never a store list holding
 // "INAUGURA".
 struct RegisterRow {
-    QStringList cells;   // the first twelve columns as text
+    QStringList cells;   // the first twelve columns as text, prices shown as every screen shows them
     bool cartaz = false; // Cartaz is 1
 };
 QList<RegisterRow> listRegisterPromotions(bool ativa, bool porData, const QDate& today);
@@ -55,7 +55,8 @@ void deletePromotion(int id);
 RegisterOutcome markPosterMade(int id);
 
 struct StoredPromotion {
-    QString id, codigo, descricao, tipo, arg1, arg2, arg3, inicio, final; // NULL as empty, dates dd/MM/yyyy
+    QString id, codigo, descricao, tipo, arg1, arg2, arg3, inicio, final; // NULL as empty, dates dd/MM/yyyy,
+                                                                          // prices shown ("139,90")
     bool exibe = false;
     QString loja;
 };

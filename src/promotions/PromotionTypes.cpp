@@ -11,20 +11,16 @@ constexpr const char* kOutraDesconto = "X% DESCONTO NA Y unidade";
 const std::array<PromotionType, 11> kTypes = {{
     {"PAGLEV", kPagueLeve, {"PAGUE:", "LEVE:", nullptr}, PromotionFill::Nothing},
     {"F_PAGLEV", kPagueLeve, {"PAGUE:", "LEVE:", nullptr}, PromotionFill::Nothing},
-    {"PARTIR_P", kPartirPreco, {"A PARTIR DE:", "PAGUE ($):", nullptr}, PromotionFill::PromotionalPrice,
-     {false, true, false}},
-    {"F_PARTIR_P", kPartirPreco, {"A PARTIR DE:", "PAGUE ($):", nullptr}, PromotionFill::PromotionalPrice,
-     {false, true, false}},
+    {"PARTIR_P", kPartirPreco, {"A PARTIR DE:", "PAGUE ($):", nullptr}, PromotionFill::PromotionalPrice},
+    {"F_PARTIR_P", kPartirPreco, {"A PARTIR DE:", "PAGUE ($):", nullptr}, PromotionFill::PromotionalPrice},
     {"PARTIR_D", "A PARTIR DE X un, TENHA Y% DE DESCONTO", {"A PARTIR DE:", "DESCONTO (%):", nullptr},
      PromotionFill::Nothing},
     {"OUTRA_D", kOutraDesconto, {"DESCONTO DE:", "NA ", "EXTENSO "}, PromotionFill::Nothing},
     {"F_OUTRA_D", kOutraDesconto, {"DESCONTO DE:", "NA ", "EXTENSO "}, PromotionFill::Nothing},
-    {"OUTRA_P", "PAGUE $X NA Y (Z) unidade", {"PAGUE R$:", "NA ", "EXTENSO "}, PromotionFill::Nothing,
-     {true, false, false}},
-    {"DE_POR", "DE X POR Y", {"DE:", "POR:", nullptr}, PromotionFill::SaleAndPromotional, {true, true, false}},
+    {"OUTRA_P", "PAGUE $X NA Y (Z) unidade", {"PAGUE R$:", "NA ", "EXTENSO "}, PromotionFill::Nothing},
+    {"DE_POR", "DE X POR Y", {"DE:", "POR:", nullptr}, PromotionFill::SaleAndPromotional},
     {"BRINDE", "BRINDE", {"BRINDE:", "", ""}, PromotionFill::Nothing},
-    {"FIDELIDADE", "PREÇO EXCLUSIVO FIDELIDADE - DE POR", {"DE:", "POR:", nullptr}, PromotionFill::SaleAndPromotional,
-     {true, true, false}},
+    {"FIDELIDADE", "PREÇO EXCLUSIVO FIDELIDADE - DE POR", {"DE:", "POR:", nullptr}, PromotionFill::SaleAndPromotional},
 }};
 
 const char* const kStoreNames[kRegisterStores] = {

@@ -18,7 +18,6 @@ struct PromotionType {
     const char* caption;        // the template caption, UTF-8
     const char* arguments[3];   // captions of ARG1 to ARG3; nullptr hides the box and its caption
     PromotionFill fill;
-    bool prices[3] = {};        // the arguments that are prices, kept in the one form (priceText)
 };
 
 // The eleven types in the order the type box offers them.

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <memory>
 
 namespace faunora {
@@ -164,6 +165,53 @@ TEST_F(PriceForms_, AScheduledLoyaltyChangeWritesItsPricesInTheSameForm)
         EXPECT_EQ(atTheKiosk(), "R$ 1159,00 / R$ 139,91") << novo;
         EXPECT_EQ(onTheLabel("LBL_PRECO", "LBL_ARG1"), "1159,00 / 139,91") << novo;
     }
+}
+
+// The promotion grids show a stored price as the price window shows it, whatever form the row kept it
+// in (older rows and other writers kept "139.90"); quantities and percentages stay as stored.
+TEST_F(PriceForms_, ThePromotionGridsShowEachStoredPriceAsThePriceWindowDoes)
+{
+    const QDate from(2026, 3, 17), to(2026, 3, 31);
+    insertPromotion({.codigo = 7, .descr = "RACAO GATOS", .tipo = "DE_POR", .arg1 = "1159.00", .arg2 = "139.90",
+                     .inicio = from, .fim = to, .loja = "03,"});
+    insertPromotion({.codigo = 8, .descr = "SACHE GATOS", .tipo = "PARTIR_P", .arg1 = "3", .arg2 = "4.5",
+                     .inicio = from, .fim = to, .loja = "03,"});
+    insertPromotion({.codigo = 9, .descr = "TAPETE HIGIENICO", .tipo = "PAGLEV", .arg1 = "3", .arg2 = "4",
+                     .inicio = from, .fim = to, .loja = "03,"});
+    const QStringList shown{"7|1159,00|139,90", "8|3|4,50", "9|3|4"};
+    // The grid's rows as code|X|Y, from the first row after `first` (the counter's titles stand in row 0).
+    const auto gridRows = [](QWidget* screen, int codeColumn, int firstArgument, int first) {
+        auto* grid = child<QTableWidget>(screen, "Flex1");
+        QStringList rows;
+        for (int r = first; r < grid->rowCount(); ++r)
+            rows << QStringList{grid->item(r, codeColumn)->text(), grid->item(r, firstArgument)->text(),
+                                grid->item(r, firstArgument + 1)->text()}.join('|');
+        rows.sort();
+        return rows;
+    };
+
+    EXPECT_EQ(atTheCounter(), "R$ 1159,00 / R$ 139,90");
+    std::unique_ptr<QWidget> counter(createScreen("CONSULTA"));
+    counter->show();
+    EXPECT_EQ(gridRows(counter.get(), 0, 3, 1), shown);
+    std::unique_ptr<QWidget> inForce(createScreen("PromocoesAtivas"));
+    inForce->show();
+    EXPECT_EQ(gridRows(inForce.get(), 0, 3, 0), shown);
+
+    // The register lists them so (those in force ticked), and a double-click on a row puts its prices
+    // in the boxes so.
+    std::unique_ptr<QWidget> reg(createScreen("PROMOCAO"));
+    reg->show();
+    clickAt(child<QCheckBox>(reg.get(), "chk_ativa"));
+    EXPECT_EQ(gridRows(reg.get(), 1, 4, 0), shown);
+    auto* list = child<QTableWidget>(reg.get(), "Flex1");
+    const int row = list->findItems("RACAO GATOS", Qt::MatchExactly).first()->row();
+    doubleClickAt(list->viewport(), list->visualRect(list->model()->index(row, 2)).center());
+    EXPECT_EQ(child<QLineEdit>(reg.get(), "TXT_ARG1")->text(), "1159,00");
+    EXPECT_EQ(child<QLineEdit>(reg.get(), "TXT_ARG2")->text(), "139,90");
+    // The shelf-label list shows the product's row with them.
+    const QStringList label = shelfLabelRow({"7", "RACAO GATOS", "7891", "1159,00", "", "", ""}, false);
+    EXPECT_EQ(label[colArg1] + "|" + label[colArg2], "1159,00|139,90");
 }
 
 // The kiosk's promotion tiles show a stored price in the price window's form, whatever form the row

@@ -293,7 +293,7 @@ TEST_F(PromocaoTest, ColumnZeroCopiesTheIdAndLoadsThenPosterMarkAndDelete)
     EXPECT_EQ(m_ui.msgBoxes().first().title, "CTRL+C");
     EXPECT_EQ(caixa("TXT_DESCRICAO")->text(), "PETISCO 60G");
     EXPECT_EQ(caixa("TXT_INICIO")->text(), kToday.addDays(-3).toString("dd/MM/yyyy"));
-    EXPECT_EQ(caixa("TXT_ARG2")->text(), "3"); // no filling in while editing
+    EXPECT_EQ(caixa("TXT_ARG2")->text(), "3,00"); // the stored price, not filled in while editing
     EXPECT_EQ(legenda("LBL_ARG1"), "A PARTIR DE:");
     EXPECT_TRUE(marca(kCaixasDaLoja.arg(21))->isChecked());
     EXPECT_FALSE(child<QPushButton>(m_tela.get(), "Command1")->isEnabled());

@@ -1,6 +1,7 @@
 #include "core/routines/PromotionsOfDay.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/DecimalText.h"
 #include "platform/VbFormat.h"
 
 #include <QSqlQuery>
@@ -27,6 +28,15 @@ const TypeDescription kTypeDescriptions[] = {
     {"DE_POR", "DE X POR Y"},
     {"BRINDE", "BRINDE"},
     {"FIDELIDADE", "PREÇO EXCLUSIVO FIDELIDADE"},
+};
+
+// The arguments of each type that are prices; every other argument of every type is none.
+const struct {
+    const char* tipo;
+    bool prices[3];
+} kPriceArguments[] = {
+    {"PARTIR_P", {false, true, false}}, {"F_PARTIR_P", {false, true, false}}, {"OUTRA_P", {true, false, false}},
+    {"DE_POR", {true, true, false}},    {"FIDELIDADE", {true, true, false}},
 };
 
 // The date test of a list; the two days of a Monday form one condition.
@@ -56,6 +66,9 @@ PromotionsOfDay loadList(CentralDb& db, PromotionList list, const QDate& today, 
         QString* cells[] = {&p.id, &p.codigo, &p.descricao, &p.tipo, &p.arg1, &p.arg2, &p.arg3, &p.inicio, &p.final};
         for (int c = 0; c < int(std::size(cells)); ++c)
             *cells[c] = promotionCellText(q.value(c));
+        QString* args[] = {&p.arg1, &p.arg2, &p.arg3};
+        for (int a = 0; a < 3; ++a)
+            *args[a] = shownPromotionArgument(p.tipo, a, *args[a]);
         p.cartaz = q.value(9).isNull() || q.value(9).toInt() != 0;
         rows << p;
     }
@@ -85,6 +98,20 @@ QString promotionTypeDescription(const QString& tipo)
             return QString::fromUtf8(t.text);
     }
     return QString();
+}
+
+bool promotionArgumentIsPrice(const QString& tipo, int index)
+{
+    for (const auto& t : kPriceArguments) {
+        if (tipo == QLatin1String(t.tipo))
+            return index >= 0 && index < 3 && t.prices[index];
+    }
+    return false;
+}
+
+QString shownPromotionArgument(const QString& tipo, int index, const QString& stored)
+{
+    return promotionArgumentIsPrice(tipo, index) ? shownPrice(stored) : stored;
 }
 
 QString promotionCellText(const QVariant& value)

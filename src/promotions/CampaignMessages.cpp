@@ -1,6 +1,7 @@
 #include "promotions/CampaignMessages.h"
 
 #include "core/ProcessContext.h"
+#include "platform/ChunkedStatements.h"
 #include "platform/VbFormat.h"
 
 #include <QRandomGenerator>
@@ -10,6 +11,7 @@ namespace faunora {
 namespace {
 const QString kCodePlaceholder = QStringLiteral("XXX");
 const QString kNamePlaceholder = QStringLiteral("<NOME>");
+constexpr qsizetype kLogRowsPerStatement = 500;
 } // namespace
 
 QString promotionCode(int campanha, int posicao, int aleatorio)
@@ -88,12 +90,13 @@ QStringList messageFileLines(const QList<SmsRow>& rows)
 void GravaLogSMS(const QList<SmsRow>& rows, const QDate& data, const QString& hora)
 {
     const QString moment = data.toString(Qt::ISODate) + u' ' + hora;
+    QList<QVariantList> values;
+    for (const SmsRow& row : rows) // a row without a code logs an empty campaign and coupon
+        values << QVariantList{row.celular, QStringLiteral("CPF"), row.codigo.left(3), row.codigo, row.mensagem, moment};
     CentralDb db = dbClientes();
     Transaction t(db);
-    for (const SmsRow& row : rows)
-        db.execute(QStringLiteral("INSERT INTO faunoradb4.smsEnviado (Celular, CPF, idCampanha, cupom, SMS, Data)"
-                                  " VALUES (?, 'CPF', ?, ?, ?, ?)"),
-                   {row.celular, row.codigo.left(3), row.codigo, row.mensagem, moment});
+    insertInChunks(db, QStringLiteral("INSERT INTO faunoradb4.smsEnviado (Celular, CPF, idCampanha, cupom, SMS, Data) VALUES %1"),
+                   values, kLogRowsPerStatement);
     t.commit();
 }
 

@@ -224,6 +224,33 @@ TEST_F(CampaignFilterTest, CitiesNamesAndCustomersWithoutReceipts)
     EXPECT_TRUE(m_ui.msgBoxes().isEmpty());
 }
 
+// A campaign without codes, as a store sends one: the filtered phones, a message typed without a
+// code, the message file cancelled, then the log asked for and the sending left for later. The log
+// holds one row a phone, with an empty campaign and coupon.
+TEST_F(CampaignFilterTest, AMessageWithoutCodesIsLoggedWithAnEmptyCampaign)
+{
+    clickAt(get<QPushButton>("TXT_FILTRAR"));
+    ASSERT_EQ(phones().size(), 3);
+    clickAt(get<QPlainTextEdit>("TXT_MSG"));
+    typeKeys(get<QPlainTextEdit>("TXT_MSG"), "Oi teste campanha");
+    for (const char* step : {"cmd_passo3", "cmd_passo4", "cmd_passo5"})
+        clickAt(get<QPushButton>(step));
+    ASSERT_TRUE(m_ui.msgBoxes().isEmpty()) << m_ui.lastPrompt().toStdString();
+    clickAt(get<QPushButton>("cmd_exporta_Mensagem")); // its save dialog cancelled
+    EXPECT_EQ(m_dialogs.last().proposedName, "MENSAGENS.CSV");
+    m_ui.answerMsgBox(vbNo);  // no workbook
+    m_ui.answerMsgBox(vbYes); // the log
+    m_ui.answerMsgBox(vbNo);  // not now
+    clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
+    EXPECT_EQ(m_ui.lastPrompt(), "Inicia envio das Mensagens Agora?");
+    EXPECT_EQ(rowsProdutos("SELECT Celular, CPF, idCampanha, cupom, SMS, Data FROM faunoradb4.smsEnviado"
+                           " ORDER BY idsmsEnviado"),
+              (QStringList{"11911110002|CPF|||Oi teste campanha|2001-01-01T00:00:00.000",
+                           "11911110002|CPF|||Oi teste campanha|2001-01-01T00:00:00.000",
+                           "11911110001|CPF|||Oi teste campanha|2001-01-01T00:00:00.000"}));
+    EXPECT_FALSE(m_screen->findChild<QTimer*>("Timer1")->isActive());
+}
+
 TEST_F(CampaignTest, ListsFromWorkbookTextFileAndHand)
 {
     addPhones({"11900000000"});

@@ -275,13 +275,10 @@ void SMS_ENVIO::BuscaProduto()
 QString SMS_ENVIO::askFile(bool save)
 {
     m_dialog.save = save;
-    const QString path = save ? chooseSaveFile(this, m_dialog) : chooseOpenFile(this, m_dialog);
-    if (path.isEmpty())
-        return path;
-    m_dialog.proposedName = QFileInfo(path).fileName();
-    // The dialog's default extension: a name typed without one gets it.
-    if (save && QFileInfo(path).suffix().isEmpty() && !m_extension.isEmpty())
-        return path + u'.' + m_extension;
+    // The dialog's default extension, not its filter's: a name typed without one gets it.
+    const QString path = save ? chooseSaveFile(this, m_dialog, m_extension) : chooseOpenFile(this, m_dialog);
+    if (!path.isEmpty())
+        m_dialog.proposedName = QFileInfo(path).fileName();
     return path;
 }
 

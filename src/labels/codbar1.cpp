@@ -244,7 +244,7 @@ void codbar1::queueAndPrint()
     for (int copy = 0; copy < kLabelsPerPick; ++copy) {
         const int last = m_queue->rowCount() - 1;
         for (int c = 0; c < int(std::size(labelRow)); ++c)
-            m_queue->setItem(last, c, new QTableWidgetItem(labelRow[c]));
+            m_queue->setItem(last, c, cellShownWholeOnHover(labelRow[c])); // the columns are fixed and narrow
         m_queue->insertRow(last + 1);
     }
     printStep();

@@ -1,6 +1,7 @@
 // EAN-13 barcode labels: the check digit, the symbol, the label queue with its quantity and copies,
 // the label strip and its pages, and the internal-code series.
 #include "LabelTestSupport.h"
+#include "core/gallery/ScreenGallery.h"
 #include "labels/BarcodeSheet.h"
 #include "labels/codbar1.h"
 #include "labels/codbar2.h"
@@ -9,6 +10,7 @@
 #include "platform/LocalDb.h"
 #include "support/PdfPages.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
 #include <QFile>
@@ -363,6 +365,20 @@ TEST_F(BarcodeQueueTest, ACancelledChooserEmptiesTheQueue)
     screen->findChild<QTableWidget*>("Flex_Mysql")->setRowCount(0);
     screen->findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(ui.msgBoxes().size(), 1) << "no search result: nothing happens";
+}
+
+// The queue's columns keep the widths of the form: a value one cuts ("2173" in "Cód") shows whole on hover.
+TEST_F(BarcodeQueueTest, AQueuedValueItsColumnCutsShowsWholeOnHover)
+{
+    screen->show();
+    found("7892000000059", "2173");
+    ui.answerInputBox(""); // no quantity: the labels stay queued
+    clickAt(screen->findChild<QPushButton*>("Command1"));
+    ASSERT_EQ(screen->queuedLabels(), 3);
+    EXPECT_EQ(queueGrid()->item(0, 0)->text(), "2173");
+    EXPECT_EQ(queueGrid()->item(0, 0)->toolTip(), "2173");
+    const QStringList faults = geometryFaults(screen.get());
+    EXPECT_FALSE(faults.join('\n').contains("of MSFlexGrid1")) << faults.join('\n').toStdString();
 }
 
 TEST_F(BarcodeQueueTest, TheMonthsBoxShowsOnlyForTheExpiryLine)

@@ -12,11 +12,37 @@
 #include "catalogue/SobeFotos.h"
 #include "catalogue/Valida_Arquivo_Produtos.h"
 #include "catalogue/Valida_Arquivo_Sub.h"
+#include "core/ProcessContext.h"
 #include "platform/ScreenRegistry.h"
 
 namespace faunora {
 
 void registerCatalogueTools(); // the workbook tools, by name
+
+namespace {
+
+// What the screens' callers hand them, as the demo chain would (the screen gallery pictures them so):
+// the demo's first product, whose photo the demo program folder holds, and a discount coupon.
+void registerDemoHandOvers()
+{
+    const auto product = [] {
+        Parametro[0] = QStringLiteral("1001");
+        Parametro[1] = QStringLiteral("RACAO PREMIUM CAES ADULTOS 15KG");
+        return nullptr;
+    };
+    for (const char* screen : {"CadastroProduto", "CadastroProduto_Promo_Ecommerce", "EstoqueRapido", "GiroRapido"})
+        registerDemoHandOver(QString::fromLatin1(screen), product);
+    registerDemoHandOver(QStringLiteral("CadastroProdutoFoto"), [] {
+        Parametro[20] = QStringLiteral("7891000100103");
+        return nullptr;
+    });
+    registerDemoHandOver(QStringLiteral("DescontosEspeciaisCodigo"), [] {
+        Parametro[0] = QStringLiteral("DESC10A01");
+        return nullptr;
+    });
+}
+
+} // namespace
 
 void registerScreens_catalogue()
 {
@@ -35,6 +61,7 @@ void registerScreens_catalogue()
     registerScreen<DescontosEspeciais>("DescontosEspeciais");
     registerScreen<DescontosEspeciaisCodigo>("DescontosEspeciaisCodigo");
     registerCatalogueTools();
+    registerDemoHandOvers();
 }
 
 } // namespace faunora

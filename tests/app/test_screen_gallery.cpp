@@ -1,19 +1,22 @@
 // The screen gallery: the geometry rules find what a person notices first, and every registered
 // screen opens on the demo data at 1366x768 without any of it.
-#include "DemoChain.h"
+#include "support/DemoChain.h"
 #include "core/gallery/ScreenGallery.h"
+#include "imaging/PictureBox.h"
 #include "platform/FormHelpers.h"
 #include "platform/ScreenRegistry.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -77,7 +80,7 @@ TEST(ScreenGallery, RulesFindWhatAPersonNoticesFirst)
 }
 
 // Texts a person cannot read whole: a caption or a check box's caption cut by its rectangle, a
-// caption over another control, a grid's title or value cut by its column.
+// caption over another control or a picture, a grid's title or value cut by its column.
 TEST(ScreenGallery, RulesFindTextsThatAreCutOrCovered)
 {
     QWidget window;
@@ -95,6 +98,16 @@ TEST(ScreenGallery, RulesFindTextsThatAreCutOrCovered)
     caption("lblHinted", "HI-THOR-GOLDEN RETRIEVER", QRect(10, 160, 60, 22));
     window.findChild<QLabel*>("lblHinted")->setToolTip("HI-THOR-GOLDEN RETRIEVER");
     place<QCheckBox>(&window, "chkCut", QRect(10, 190, 40, 20))->setText("Ziduvor");
+    // A description drawn over a photo placard, and one over the image library's picture box; one
+    // beside a photo is clean.
+    QPixmap placard(60, 40);
+    placard.fill(Qt::gray);
+    place<QLabel>(&window, "imgSemFoto", QRect(10, 220, 60, 40))->setPixmap(placard);
+    caption("lblOverPhoto", "RACAO GATOS", QRect(10, 230, 100, 22));
+    place<PictureBox>(&window, "Picture1", QRect(10, 270, 60, 40));
+    caption("lblOverPicture", "AREIA", QRect(20, 280, 100, 22));
+    place<QLabel>(&window, "imgBeside", QRect(150, 220, 60, 40))->setPixmap(placard);
+    caption("lblBesidePhoto", "SACHE", QRect(150, 262, 60, 22));
 
     auto* grid = place<QTableWidget>(&window, "Flex1", QRect(250, 120, 340, 200));
     grid->setColumnCount(4);
@@ -113,12 +126,34 @@ TEST(ScreenGallery, RulesFindTextsThatAreCutOrCovered)
     const QStringList faults = geometryFaults(&window);
     const std::string all = faults.join('\n').toStdString();
     for (const char* found : {"text cut (\"Servico Marcado Para Dia:\"", "): lblCut", "text over another control: lblOver",
+                              "text over another control: lblOverPhoto", "text over another control: lblOverPicture",
                               "text over another control: lblCaptionA", "): chkCut", "header cut (\"CodFornecedor\"",
                               "value cut (\"PREMIERPET DO BRASIL\"", "row 0, column 1 of Flex1"})
         EXPECT_TRUE(mentions(faults, found)) << found << "\n" << all;
-    for (const char* clean : {"lblWhole", "lblCarried", "lblHinted", "column 2 of", "column 3 of"})
+    for (const char* clean : {"lblWhole", "lblCarried", "lblHinted", "lblBesidePhoto", "column 2 of", "column 3 of"})
         EXPECT_FALSE(mentions(faults, clean)) << clean << "\n" << all;
-    EXPECT_EQ(faults.size(), 6) << all;
+    EXPECT_EQ(faults.size(), 8) << all;
+}
+
+// The large photo opens on the demo's hand-over: the barcode of the demo's first product, whose photo
+// (a red bag) the demo program folder holds.
+TEST(ScreenGallery, TheLargePhotoIsPicturedWithTheDemoProductsPhoto)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("FOTOS_PRODUTOS"));
+    ASSERT_TRUE(QFile::copy(FAUNORA_TEST_SOURCE_DIR "/db/demo/files/FOTOS_PRODUTOS/7891000100103.png",
+                            folder.filePath("FOTOS_PRODUTOS/7891000100103.png")));
+    registerAllScreens();
+    const GalleryShot shot = shootScreen("CadastroProdutoFoto");
+    ASSERT_FALSE(shot.picture.isNull()) << qPrintable(shot.note + shot.failure);
+    qsizetype red = 0;
+    for (int y = 0; y < shot.picture.height(); ++y)
+        for (int x = 0; x < shot.picture.width(); ++x) {
+            const QColor c = shot.picture.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(red, qsizetype(shot.picture.width()) * shot.picture.height() / 5) << "the bag fills much of the box";
+    EXPECT_TRUE(shot.faults.isEmpty()) << shot.faults.join('\n').toStdString();
 }
 
 class ScreenGallery_ : public DemoChainSuite<::testing::Test> {

@@ -6,6 +6,7 @@
 #include "core/startup/BuiltInConnections.h"
 #include "core/startup/EndRun.h"
 #include "core/startup/Main.h"
+#include "imaging/PictureBox.h"
 #include "platform/Failure.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
@@ -347,12 +348,19 @@ void findCutCaptions(const QList<const QWidget*>& controls, QStringList* faults)
     }
 }
 
-// A caption's text over another control, or over another caption's text.
+// A box that shows a picture (a photo, a "no photo" placard): text drawn over it is hard to read.
+bool isPictureBox(const QWidget* w)
+{
+    const auto* label = qobject_cast<const QLabel*>(w);
+    return (label && !label->pixmap().isNull()) || qobject_cast<const PictureBox*>(w);
+}
+
+// A caption's text over another control, a picture box, or another caption's text.
 void findCoveredCaptions(const QList<const QWidget*>& controls, QStringList* faults)
 {
     QList<const QWidget*> seen;
     for (const QWidget* w : controls)
-        if (textLabel(w) || isInputControl(w))
+        if (textLabel(w) || isInputControl(w) || isPictureBox(w))
             seen << w;
     for (int i = 0; i < seen.size(); ++i) {
         if (!textLabel(seen[i]))

@@ -34,7 +34,8 @@ QList<GalleryShot> shootGallery(const std::function<void(const GalleryShot&)>& e
 // holds it), input controls overlapping each other, a single-line box too narrow for the lesser of
 // its typing limit and 8 average characters of its font, a box whose limit would cut a stored value
 // put in it, a caption (or a check box's) whose text does not fit its rectangle at its font or lies
-// over another control, a grid's header title cut, and a value of a grid's rows in view that its
+// over another control or a picture box (a label showing a picture, the image library's box), a
+// grid's header title cut, and a value of a grid's rows in view that its
 // column cuts (unless the cell has a tooltip that shows it whole). Each fault names the control.
 QStringList geometryFaults(const QWidget* window);
 

@@ -59,8 +59,10 @@ void LabelWindow::printOnce()
 void LabelWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_activated)
-        QTimer::singleShot(0, this, &LabelWindow::activate);
+    if (m_activated)
+        return;
+    fill(); // shown as it will print, not as the bare design
+    QTimer::singleShot(0, this, &LabelWindow::activate);
 }
 
 void LabelWindow::paintEvent(QPaintEvent*)

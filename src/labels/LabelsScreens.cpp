@@ -2,6 +2,7 @@
 #include "labels/GONDOLA1.h"
 #include "labels/GONDOLA2.h"
 #include "labels/GONDOLAS_ZEBRA_4200.h"
+#include "labels/LabelDemoHandOvers.h"
 #include "labels/LabelLayouts.h"
 #include "labels/codbar1.h"
 #include "labels/codbar2.h"
@@ -20,9 +21,12 @@ void registerScreens_labels()
     registerScreen<codbar1>("codbar1");
     registerScreen<codbar2>("codbar2");
     registerScreen<digito>("digito");
-    for (const LabelLayout& layout : promotionLabelLayouts() + loyaltyLabelLayouts() + otherLabelLayouts())
-        registerScreen(QString::fromLatin1(layout.window),
-                       [layout](QWidget* parent) { return new LayoutLabelWindow(parent, layout); });
+    QStringList labelWindows{QStringLiteral("GONDOLAS_ZEBRA_4200")};
+    for (const LabelLayout& layout : promotionLabelLayouts() + loyaltyLabelLayouts() + otherLabelLayouts()) {
+        labelWindows << QString::fromLatin1(layout.window);
+        registerScreen(labelWindows.last(), [layout](QWidget* parent) { return new LayoutLabelWindow(parent, layout); });
+    }
+    registerLabelDemoHandOvers(labelWindows);
 }
 
 } // namespace faunora

@@ -155,6 +155,7 @@ void Func_Ocorrencias::reload()
                                          QStringLiteral("COD_FUNC = ?"), QStringLiteral("DATA DESC, HORA DESC, ID DESC"),
                                          QVariantList{m_codFunc.isValid() ? m_codFunc : QVariant(-1)});
     showRecordSet(*m_list, m_model, m_grid, current);
+    m_grid->resizeColumnsToContents(); // "001 - MARIA GERENTE" whole in its column
     showCurrent();
 }
 

@@ -1,4 +1,5 @@
 // Registers this group's screens by window name.
+#include "core/ProcessContext.h"
 #include "core/staff/Func_Acessos.h"
 #include "core/staff/Func_Cadastro.h"
 #include "core/staff/Func_Ocorrencias.h"
@@ -29,6 +30,13 @@ void registerStaffScreens()
     registerDemoHandOver(QStringLiteral("Func_Acessos"), [] { return new Func_Cadastro; });
     registerScreen<Func_Senha>("Func_Senha");
     registerScreen<Func_Ocorrencias>("Func_Ocorrencias");
+    // The incidents open for the staff register's member, handed over by code and name.
+    registerDemoHandOver(QStringLiteral("Func_Ocorrencias"), [] {
+        auto* staffRegister = new Func_Cadastro;
+        Parametro[0] = QString::number(staffRegister->shownCode());
+        Parametro[1] = staffRegister->shownName();
+        return staffRegister;
+    });
     registerScreen<ListaTelefonica>("ListaTelefonica");
 }
 

@@ -124,8 +124,10 @@ void ListaTelefonica::showCurrent()
     if (m_modes->isEditing())
         return; // the boxes hold the entry being made
     const QStringList& columns = phoneBookColumns();
-    for (int i = 0; i < m_boxes.size(); ++i)
+    for (int i = 0; i < m_boxes.size(); ++i) {
         m_boxes[i]->setText(hasCurrent() ? m_list->value(columns[i]).toString() : QString());
+        m_boxes[i]->setCursorPosition(0); // a name longer than its box shows from its start
+    }
 }
 
 void ListaTelefonica::onGridRow(int row)

@@ -205,6 +205,7 @@ TEST_F(PhoneBookTest, StoredValuesLongerThanTheBoxesAreKeptWhole)
     screen = std::make_unique<ListaTelefonica>(); // the first by name
     EXPECT_EQ(box("TXT_FONE1")->text(), "11988887777");
     EXPECT_EQ(box("TXT_NOME")->text(), longName);
+    EXPECT_EQ(box("TXT_NOME")->cursorPosition(), 0) << "shown from its start, not its end";
     click(screen.get(), "cmdEDITAR");
     box("TXT_FONE2")->setFocus();
     box("TXT_FONE2")->end(false);

@@ -133,6 +133,7 @@ void makeTouchable(QWidget* box)
 } // namespace
 
 void setTouchScreenBoxes(bool touch) { g_touchScreen = touch; }
+bool touchScreenBoxes() { return g_touchScreen; }
 
 std::unique_ptr<QMessageBox> makeMessageBox(const MsgBoxCall& call)
 {

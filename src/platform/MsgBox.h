@@ -52,6 +52,8 @@ void MsgBoxNotice(const QString& prompt, int buttons, const QString& title,
                   const std::function<void()>& closed = {});
 // Boxes for a touch screen (the kiosk): large text and buttons a finger can hit.
 void setTouchScreenBoxes(bool touch);
+// Whether boxes are for a touch screen: a customer reads them.
+bool touchScreenBoxes();
 // An input box for a password: what is typed shows as "*".
 QString InputBoxMasked(const QString& prompt, const QString& title = QString());
 

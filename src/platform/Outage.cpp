@@ -90,7 +90,8 @@ void reportFailedTick(const QString& what, const std::exception_ptr& failure)
     writeRunLog(kind == FailureKind::Outage
                     ? QStringLiteral("%1: tentativa sem resposta do servidor central: %2").arg(what, text)
                     : QStringLiteral("%1: falha na atualização automática: %2").arg(what, text));
-    if (kind == FailureKind::Outage ? g_outageNoticeShown.exchange(true) : g_tickNoticeOpen)
+    // A customer at a touch screen has nothing to do about a background refresh: the log has it.
+    if (touchScreenBoxes() || (kind == FailureKind::Outage ? g_outageNoticeShown.exchange(true) : g_tickNoticeOpen))
         return;
     if (kind != FailureKind::Outage)
         g_tickNoticeOpen = true;
@@ -109,6 +110,12 @@ void reportFailedAction(const std::exception_ptr& failure)
     const FailureKind kind = kindOf(failure);
     const QString text = failureTextForStaff(failure);
     writeRunLog(QStringLiteral("Ação não concluída: %1").arg(text));
+    // A customer at a touch screen reads no technical text: it stays in the log.
+    if (touchScreenBoxes()) {
+        MsgBox(QStringLiteral("Não foi possível concluir agora. Por favor, tente de novo em instantes."), vbExclamation,
+               QStringLiteral("Aguarde"));
+        return;
+    }
     const QString after = kind == FailureKind::Outage
                               ? QStringLiteral("A tela continua aberta: tente de novo em instantes.")
                               : QStringLiteral("A tela continua aberta: corrija o que for preciso e tente de novo.");

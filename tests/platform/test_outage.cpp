@@ -136,6 +136,23 @@ TEST(Outage, AnyOtherFailureOfAnActionShowsItsMessageAndTheScreenGoesOn)
     }
 }
 
+// At a touch screen a customer reads what to do, never the server's text.
+TEST(Outage, ACustomerAtATouchScreenReadsNoTechnicalText)
+{
+    ScriptedUi ui;
+    setTouchScreenBoxes(true);
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, [] { throwOutage(); });
+    button.show();
+    clickDuringOutage(&button);
+    // A background refresh that fails there is only logged.
+    noteCentralServerReached();
+    runTick("Carrossel", [] { throwOutage(); });
+    setTouchScreenBoxes(false);
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.lastPrompt(), "Não foi possível concluir agora. Por favor, tente de novo em instantes.");
+}
+
 // Another failure of a tick is logged and noticed once while its notice is open; the timer goes on.
 TEST(Outage, AnotherFailureOfATickIsNoticedAndTheTimerGoesOn)
 {

@@ -32,7 +32,8 @@ const int kNumColunas = int(kColunas.size());
 bool salva(QWidget* pai, const QString& nome, const QStringList& linhas)
 {
     const QString arquivo = chooseSaveFile(pai, {true, QStringLiteral("Salvar"), programFolder(), nome,
-                                                 QStringLiteral("*.CSV")});
+                                                 QStringLiteral("*.CSV")},
+                                           QStringLiteral("CSV"));
     if (arquivo.isEmpty())
         return false;
     QString erro;

@@ -98,7 +98,8 @@ void planilhaDimensoes(QWidget* host)
 void exportaAlteracoesPreco(QWidget* host)
 {
     const QString arquivo = chooseSaveFile(host, {true, QStringLiteral("Salvar Alterações de Preço"), programFolder(),
-                                                  nomeArquivoAlteracoes(Agora()), QStringLiteral("Texto (*.txt)")});
+                                                  nomeArquivoAlteracoes(Agora()), QStringLiteral("Texto (*.txt)")},
+                                           QStringLiteral("txt"));
     if (arquivo.isEmpty())
         return;
     const ExportacaoAlteracoes r = exportaAlteracoes(arquivo);

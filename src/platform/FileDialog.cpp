@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTreeView>
 
 namespace faunora {
@@ -122,21 +121,13 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogCal
     return dialog;
 }
 
-QString firstExtensionOf(const QString& filter)
-{
-    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
-    const QRegularExpressionMatch m = pattern.match(filter);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 QString chooseOpenFile(QWidget* parent, const FileDialogCall& call) { return choose(parent, call, false); }
 QString chooseSaveFile(QWidget* parent, const FileDialogCall& call, const QString& defaultSuffix)
 {
     const QString path = choose(parent, call, true);
-    const QString suffix = defaultSuffix.isEmpty() ? firstExtensionOf(call.filter) : defaultSuffix;
-    if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+    if (path.isEmpty() || defaultSuffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
-    return path + u'.' + suffix;
+    return path + u'.' + defaultSuffix;
 }
 
 void setFileChooser(FileChooser c) { chooser() = std::move(c); }

@@ -20,15 +20,13 @@ struct FileDialogCall {
 
 // A dialog without a folder of its own opens in the program folder.
 QString chooseOpenFile(QWidget* parent, const FileDialogCall& call);
-// A name chosen without an extension gets `defaultSuffix` ("CSV"), or else the first extension of
-// the filter ("Arquivos CSV (*.csv)": "csv").
+// A name chosen without an extension gets `defaultSuffix` ("CSV"); without one the name is kept
+// exactly as chosen.
 QString chooseSaveFile(QWidget* parent, const FileDialogCall& call, const QString& defaultSuffix = QString());
 
 // The real dialog, before it is shown: Qt's own dialog in Portuguese (its words, the file list's
 // types, sizes and dates), wide enough for a name and a date.
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogCall& call);
-// The first extension a filter names, without the dot; empty when it names none.
-QString firstExtensionOf(const QString& filter);
 
 // Answers the dialogs in place of a person; an empty function restores the real dialogs. Unattended
 // runs get a cancel, unless the dialog is asked inside an AskPersonScope (platform/MsgBox.h).

@@ -87,9 +87,8 @@ TEST(FileDialog, ASaveKeepsItsCallersExtensionAndADialogWithoutFolderOpensInTheP
     };
     const Case cases[] = {
         {"Arquivos CSV (*.csv *.CSV)", "CSV", "teste_enter.CSV"},
-        {"Arquivos CSV (*.csv *.CSV)", "", "teste_enter.csv"},
-        {"Planilhas (*.xls *.xlsx)", "", "teste_enter.xls"},
-        {"Todos os arquivos (*)", "", "teste_enter"},
+        {"Planilhas (*.xls *.xlsx)", "xlsx", "teste_enter.xlsx"},
+        {"Rich Text File (*.Rtf)", "", "teste_enter"},
     };
     for (const Case& c : cases) {
         const QString path = chooseSaveFile(nullptr, {true, "Exportar Pedido", QString(), "PEDIDO", c.filter}, c.suffix);

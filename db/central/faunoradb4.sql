@@ -533,7 +533,8 @@ CREATE TABLE fidelidadeAdesao (
   KEY ix_fidelidadeAdesao_cliente (cpf, codbarra)
 ) ENGINE=InnoDB;
 
--- The purchase lines the loyalty messages counted; SMS_ENVIADO 1 once the line's message went.
+-- The purchase lines the loyalty messages counted; SMS_ENVIADO 1 once the line's message went, 2 when
+-- the gateway did not answer in time (not confirmed: it may have gone, and is never sent again).
 CREATE TABLE fidelidadeCompras (
   idfidelidadeCompras INT NOT NULL AUTO_INCREMENT,
   idCupomFiscal       BIGINT NOT NULL DEFAULT 0,

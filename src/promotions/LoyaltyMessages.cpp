@@ -1,6 +1,7 @@
 #include "promotions/LoyaltyMessages.h"
 
 #include "core/ProcessContext.h"
+#include "core/messaging/SendResult.h"
 #include "core/messaging/TextMessages.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/MsgBox.h"
@@ -108,15 +109,22 @@ LoyaltyRun ProcessaSuperFidelidade()
         const Counted counted = countLine(db, line);
         ++run.lines;
         const SendResult sent = EnviaSMS(counted.celular, counted.message, envioImediato(), QStringLiteral("00:00"));
+        int mark = kLoyaltySent;
         if (!sent) {
-            ++run.failed;
-            writeRunLog(QStringLiteral("Mensagem de fidelidade do cupom %1 para %2 não enviada: %3")
-                            .arg(line.idCupomFiscal.toString(), counted.celular, sent.reason));
-            continue;
+            const QString what = QStringLiteral("Mensagem de fidelidade do cupom %1 para %2")
+                                     .arg(line.idCupomFiscal.toString(), counted.celular);
+            if (settleFailedSend(sent, what) == FailedSend::NotTaken) {
+                ++run.failed;
+                continue;
+            }
+            // The gateway may have delivered it: marked so, and never sent again.
+            ++run.unconfirmed;
+            mark = kLoyaltyUnconfirmed;
+        } else {
+            ++run.sent;
         }
-        ++run.sent;
-        db.execute(QStringLiteral("UPDATE fidelidadeCompras SET SMS_ENVIADO = 1 WHERE idfidelidadeCompras = ?"),
-                   {counted.recorded});
+        db.execute(QStringLiteral("UPDATE fidelidadeCompras SET SMS_ENVIADO = ? WHERE idfidelidadeCompras = ?"),
+                   {mark, counted.recorded});
     }
     return run;
 }

@@ -8,8 +8,13 @@
 
 namespace faunora {
 
+// fidelidadeCompras.SMS_ENVIADO: 0 not sent (refused), 1 sent, 2 not confirmed (the gateway did not
+// answer in time and may have delivered it; never sent again).
+constexpr int kLoyaltySent = 1;
+constexpr int kLoyaltyUnconfirmed = 2;
+
 struct LoyaltyRun {
-    int lines = 0, sent = 0, failed = 0;
+    int lines = 0, sent = 0, failed = 0, unconfirmed = 0;
 };
 
 // The enrolment's text with its placeholders, in this order: 15 "W" -> "[units]short name",

@@ -82,6 +82,22 @@ TEST_F(LoyaltyTest, ARefusedMessageIsNotMarkedByTheNextLineOfItsReceipt)
               (QStringList{"0", "1"}));
 }
 
+// A gateway that answers after the time-out may have delivered the message: the line is marked not
+// confirmed, and the run log says so once, never "não enviada".
+TEST_F(LoyaltyTest, AGatewayThatAnswersLateLeavesTheMessageNotConfirmedAndLoggedOnce)
+{
+    compra(1, {1});
+    nextAnswerLate();
+    const LoyaltyRun run = ProcessaSuperFidelidade();
+    EXPECT_EQ(run.unconfirmed, 1);
+    EXPECT_EQ(run.failed, 0);
+    EXPECT_EQ(rowsProdutos("SELECT SMS_ENVIADO FROM faunoradb4.fidelidadeCompras"), QStringList{"2"});
+    const QString log = runLog();
+    EXPECT_EQ(log.count(QStringLiteral("Mensagem de fidelidade do cupom 1")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("não confirmada"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("não enviada"))) << log.toStdString();
+}
+
 TEST_F(LoyaltyTest, AFailureBeforeTheRecordLeavesTheCountAsItWas)
 {
     compra(1, {2});

@@ -96,9 +96,12 @@ QVariant valueOf(const DbfField& f, const QByteArray& raw)
     switch (f.type) {
     case 'N':
     case 'F': {
+        if (t.isEmpty())
+            return {};
         bool ok = false;
         const double v = t.toDouble(&ok);
-        return ok ? QVariant(v) : QVariant();
+        // A number in another form ("159,5") keeps its text, for the reader to read or name.
+        return ok ? QVariant(v) : QVariant(fromWindows1252(t));
     }
     case 'D': {
         const QDate d = QDate::fromString(QString::fromLatin1(t), QStringLiteral("yyyyMMdd"));

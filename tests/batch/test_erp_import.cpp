@@ -123,10 +123,14 @@ TEST_F(ErpPriceImport, AnEmptyPriceOrAValueThatDoesNotFitIsLoggedAndTheOthersAre
     produto(1, 10.00, "18", 99999999.0); // the online-shop price would pass its column
     produto(2, 10.00, "18");
     produto(3, 10.00, "18");
+    produto(4, 10.00, "18");
+    produto(5, 10.00, "18");
     writeDbf(home.filePath("SUPERDB/PRODUTO.DBF"), {{"CODIGO", 'N', 6}, {"PRECO", 'N', 10, 2}, {"TRIBUT", 'C', 12}},
-             {{1, 200.00, "18"}, {2, 20.00, "TRIBUTO-LONGO"}, {3, 20.00, "18"}, {3, QVariant(), "18"}});
+             {{1, 200.00, "18"}, {2, 20.00, "TRIBUTO-LONGO"}, {3, 20.00, "18"}, {3, QVariant(), "18"},
+              {4, "159,5", "18"}, {5, "R$ 12", "18"}});
     const ResultadoPrecosErp r = importa();
-    EXPECT_EQ(r.gravados, 1);
+    EXPECT_EQ(r.gravados, 2);
+    EXPECT_EQ(linha(4).substr(0, 9), "159.50|18") << "a decimal comma is read as the ERP wrote it";
     EXPECT_EQ(r.recusados, 2);
     EXPECT_EQ(linha(1).substr(0, 8), "10.00|18") << "a price past its column is not written";
     EXPECT_EQ(linha(2).substr(0, 8), "10.00|18");
@@ -135,6 +139,8 @@ TEST_F(ErpPriceImport, AnEmptyPriceOrAValueThatDoesNotFitIsLoggedAndTheOthersAre
     EXPECT_TRUE(log.contains("Pre\xc3\xa7o do ERP do produto 1 n\xc3\xa3o gravado: PRECO x PRECO_ECOMMERCE_FATOR")) << log.toStdString();
     EXPECT_TRUE(log.contains("Pre\xc3\xa7o do ERP do produto 2 n\xc3\xa3o gravado: TRIBUT")) << log.toStdString();
     EXPECT_TRUE(log.contains("Pre\xc3\xa7o do ERP ignorado: o pre\xc3\xa7o do produto 3 est\xc3\xa1 vazio")) << log.toStdString();
+    EXPECT_TRUE(log.contains("o pre\xc3\xa7o do produto 5 \"R$ 12\" n\xc3\xa3o \xc3\xa9 um n\xc3\xbamero")) << log.toStdString();
+    EXPECT_FALSE(log.contains("produto 4")) << log.toStdString();
 }
 
 TEST_F(ErpPriceImport, DueLoyaltyClassesAreAppliedOnceAndTheProductWaitsForTheConnector)

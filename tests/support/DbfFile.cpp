@@ -56,6 +56,8 @@ QByteArray cell(const DbfColumn& c, const QVariant& v)
     if (v.isValid()) {
         if (c.type == 'D')
             text = v.toDate().toString("yyyyMMdd").toLatin1();
+        else if (c.type == 'N' && v.typeId() == QMetaType::QString) // as another program wrote it ("159,5")
+            text = v.toString().toLatin1().rightJustified(c.length, ' ');
         else if (c.type == 'N')
             text = QByteArray::number(v.toDouble(), 'f', c.decimals).rightJustified(c.length, ' ');
         else if (c.type == 'L')

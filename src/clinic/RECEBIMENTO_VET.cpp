@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cmath>
 
 namespace faunora {
 
@@ -27,6 +28,19 @@ const FlexColumn kColunasDoResumo[] = {
 const FlexColumn kColunasDosDetalhes[] = {{"COD", 900}, {"DATA", 1500}, {"DESCRICAO", 6500}, {"QTD", 900}, {"TOTAL", 1600}};
 
 QString moeda(double valor) { return QStringLiteral("R$ ") + FormatNumberBR(valor, 2); }
+
+qint64 emCentavos(double valor) { return std::llround(valor * 100); }
+
+// The details take every unpaid row of the customer, so the amount charged can be more than the
+// summary line showed: the page says the total and what the other rows add to the line.
+QString textoDoTotal(double total) { return QStringLiteral("TOTAL A RECEBER: ") + moeda(total); }
+QString textoDasOutras(double total, double daLinha)
+{
+    const qint64 outras = emCentavos(total) - emCentavos(daLinha);
+    if (outras <= 0)
+        return QString();
+    return QStringLiteral("INCLUI ") + moeda(double(outras) / 100) + QStringLiteral(" DE OUTRAS COBRANÇAS EM ABERTO DESTE CLIENTE");
+}
 
 void preencheLinha(QTableWidget* grade, int linha, const QStringList& textos)
 {
@@ -71,7 +85,17 @@ void RECEBIMENTO_VET::buildControls()
     m_detalhes->setObjectName(QStringLiteral("Frame_Detalhes"));
     m_detalhes->setGeometry(kPagina);
     m_detalhes->setAutoFillBackground(true);
-    m_gradeDetalhes = makeFlexGrid(m_detalhes, QStringLiteral("DataGrid2"), kColunasDosDetalhes, QRect(10, 24, 860, 390));
+    m_gradeDetalhes = makeFlexGrid(m_detalhes, QStringLiteral("DataGrid2"), kColunasDosDetalhes, QRect(10, 24, 860, 336));
+    m_total = makeLabel(m_detalhes, QString(), QStringLiteral("lbl_Total"));
+    m_total->setGeometry(10, 366, 860, 24);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont negrito = m_total->font();
+    negrito.setBold(true);
+    negrito.setPointSize(negrito.pointSize() + 2);
+    m_total->setFont(negrito);
+    m_outras = makeLabel(m_detalhes, QString(), QStringLiteral("lbl_Outras"));
+    m_outras->setGeometry(10, 392, 860, 22);
+    m_outras->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPushButton* voltar = makeButton(m_detalhes, QStringLiteral("cmd_Voltar"), QStringLiteral("VOLTAR"));
     voltar->setGeometry(10, 422, 200, 38);
     connect(voltar, &QPushButton::clicked, m_detalhes, &QWidget::hide);
@@ -109,6 +133,9 @@ void RECEBIMENTO_VET::mostraDetalhes(int linha)
                       {QString::number(c.codigo), QDate::fromString(c.data.left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")),
                        c.descricao, CStr(c.qtd), moeda(c.total)});
     }
+    const double total = valorDoRecebimento(m_cobrancas);
+    m_total->setText(textoDoTotal(total));
+    m_outras->setText(textoDasOutras(total, m_linhas[linha].total));
     m_detalhes->show();
     m_detalhes->raise();
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The store cashier's receiving of clinic charges and grooming-package bills: the unpaid charges of
-// the last ten days by customer; a double-click shows the customer's unpaid rows, and "RECEBER" takes
-// their payment through the service payment dialog and marks them paid at this store. Esc is the only
-// way out.
+// the last ten days by customer; a double-click shows the customer's unpaid rows (of any day, user or
+// phone) with their total, and "RECEBER" takes exactly that total through the service payment dialog
+// and marks those rows paid at this store. Esc is the only way out.
 #include "clinic/ClinicCashier.h"
 
 #include <QDialog>
 
 class QGroupBox;
+class QLabel;
 class QTableWidget;
 
 namespace faunora {
@@ -30,6 +31,7 @@ private:
 
     QGroupBox *m_resumo = nullptr, *m_detalhes = nullptr;
     QTableWidget *m_gradeResumo = nullptr, *m_gradeDetalhes = nullptr;
+    QLabel *m_total = nullptr, *m_outras = nullptr;
     QList<LinhaAReceber> m_linhas;
     QList<CobrancaAReceber> m_cobrancas;
 };

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -140,6 +141,32 @@ TEST_F(ClinicCashier_, ReceivingChargesAndMarksExactlyTheRowsShown)
     EXPECT_EQ(ui.msgBoxes().last().title, "PAGAMENTO VET");
     EXPECT_FALSE(detailsShown());
     EXPECT_EQ(rows(summary()), QStringList{"MARIANA COSTA|98765432100|001 - HELENA|11987001122|R$ 80,00"});
+}
+
+// A line shows one user's charges of the last ten days, while the details take every unpaid row of
+// the customer: the page says the total it charges and what the other rows add to the line chosen.
+TEST_F(ClinicCashier_, TheDetailsSayTheTotalChargedAndWhatTheOtherRowsAddToTheLine)
+{
+    charge(15, "MARIANA COSTA", "12345678901", "002 - RAFAEL", daysAgo(2), 120);
+    charge(16, "MARIANA COSTA", "12345678901", "001 - HELENA", kToday, 35);
+    charge(17, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(11), 4.5); // in no line
+    charge(20, "ROBERTO ALVES", "23456789012", "001 - HELENA", kToday, 70);
+    open();
+    ASSERT_EQ(rows(summary()).value(0), "MARIANA COSTA|12345678901|001 - HELENA|11987001122|R$ 35,00");
+    const auto label = [this](const char* name) {
+        auto* shown = screen->findChild<QLabel*>(name);
+        return shown ? shown->text() : QString("(no %1)").arg(name);
+    };
+    choose(0);
+    EXPECT_EQ(rows(details()).size(), 3);
+    EXPECT_EQ(label("lbl_Total"), "TOTAL A RECEBER: R$ 159,50");
+    EXPECT_EQ(label("lbl_Outras"), "INCLUI R$ 124,50 DE OUTRAS COBRANÇAS EM ABERTO DESTE CLIENTE");
+    receive();
+    EXPECT_EQ(handed.value(1), "159.5") << "what is charged is the total shown";
+
+    choose(0); // ROBERTO ALVES: the line is all he owes
+    EXPECT_EQ(label("lbl_Total"), "TOTAL A RECEBER: R$ 70,00");
+    EXPECT_EQ(label("lbl_Outras"), "");
 }
 
 TEST_F(ClinicCashier_, APackageBillTurnsItsVisitsPaidAfterTheCode)

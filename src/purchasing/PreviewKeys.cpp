@@ -159,8 +159,12 @@ void Pedido_Valida_Grid::ligaEdicao()
         QLineEdit* caixa = caixaDeTexto(nome);
         connect(caixa, &QLineEdit::textChanged, this, [this, coluna, maiusculas](const QString& t) { busca(coluna, t, maiusculas); });
         connect(caixa, &QLineEdit::returnPressed, this, [this] {
-            grade(Grid::Flex1)->setFocus();
+            // Only the column changes: the line found stays the first shown, for the buyer to click.
+            QTableView* principal = grade(Grid::Flex1);
+            const int primeira = principal->verticalScrollBar()->value();
+            principal->setFocus();
             vaiPara(std::max(linhaAtual(), 1), kPedido);
+            principal->verticalScrollBar()->setValue(primeira);
         });
     }
 }

@@ -56,6 +56,9 @@ protected:
         for (const QString& seed : QDir(demoPath("local")).entryList({"*.sql"}, QDir::Files))
             TempProgramFolder::loadDemoRows(QFileInfo(seed).completeBaseName());
         qputenv("FAUNORA_RUN_LOG", home.filePath("run.log").toUtf8());
+        // The screens that pick their own connections (the clinic's) read them from the settings.
+        qputenv("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos().toUtf8());
+        qputenv("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes().toUtf8());
         setEndRunHookForTests([] {});
     }
     void TearDown() override
@@ -67,6 +70,8 @@ protected:
         setCommandForTests(QString());
         setEndRunHookForTests({});
         qunsetenv("FAUNORA_RUN_LOG");
+        qunsetenv("FAUNORA_CNSTRING_PRODUTOS");
+        qunsetenv("FAUNORA_CNSTRING_CLIENTES");
         CoreDbTest::TearDown();
     }
 

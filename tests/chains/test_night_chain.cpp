@@ -29,7 +29,7 @@ protected:
     }
     static QString centralPrice(int code)
     {
-        return rowsProdutos("SELECT CAST(preco AS DECIMAL(10,2)) FROM produtos WHERE codigo = ?", {code}).value(0);
+        return rowsProdutos("SELECT CAST(CAST(preco AS DECIMAL(10,2)) AS CHAR) FROM produtos WHERE codigo = ?", {code}).value(0);
     }
 };
 

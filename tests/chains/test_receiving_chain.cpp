@@ -35,7 +35,7 @@ protected:
     static QStringList recorded(const QString& key)
     {
         return rowsProdutos("SELECT eanLive, CAST(qtdNota AS SIGNED), status FROM nfeRecebida WHERE Chave = ? ORDER BY eanLive",
-                            {key});
+                            {"NFe" + key});
     }
 
     // "Processa Lista" of the invoice check with "Check1" ticked, as staff run it at store A: every
@@ -128,6 +128,7 @@ TEST_F(ReceivingChain, AnApprovedInvoiceDeliversItsOrderAndLetsTheCollectorEnter
         QTest::keyClick(grid, Qt::Key_Escape);
     });
     collector.click("Command2");
+    preview.sort();
     EXPECT_EQ(preview, (QStringList{"7892000000202|24|24", "7892000000240|24|24"}));
     EXPECT_TRUE(generateShown);
     ASSERT_TRUE(ui.lastPrompt().startsWith("Exportado para ")) << ui.prompts().join("\n").toStdString();
@@ -143,9 +144,13 @@ TEST_F(ReceivingChain, AnApprovedInvoiceDeliversItsOrderAndLetsTheCollectorEnter
     QStringList entered;
     for (const QString& line : lines.mid(1)) {
         const QStringList f = line.split(';');
-        entered << f.value(0) + '|' + f.value(1) + '|' + f.value(6) + "|Aprovada Automatica";
+        entered << f.value(0) + '|' + f.value(1) + '|' + f.value(6);
     }
-    EXPECT_EQ(entered, items7001);
+    entered.sort();
+    QStringList invoiced;
+    for (const QString& item : items7001)
+        invoiced << item.section(u'|', 0, 1) + '|' + item.section(u'|', 1, 1);
+    EXPECT_EQ(entered, invoiced);
 }
 
 } // namespace

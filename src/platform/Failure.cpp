@@ -20,8 +20,9 @@ namespace {
 FailureHandler g_handler;
 // Start-up work under runGuarded is running: every failure, an outage too, ends the run.
 int g_startupDepth = 0;
+} // namespace
 
-QString textOf(const std::exception_ptr& failure)
+QString failureText(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -31,7 +32,6 @@ QString textOf(const std::exception_ptr& failure)
         return QStringLiteral("Erro desconhecido.");
     }
 }
-} // namespace
 
 void setFailureHandler(FailureHandler handler) { g_handler = std::move(handler); }
 
@@ -54,7 +54,7 @@ void runGuarded(const std::function<void()>& work)
     try {
         work();
     } catch (...) {
-        endRunWithFailure(textOf(std::current_exception()));
+        endRunWithFailure(failureText(std::current_exception()));
     }
     --g_startupDepth;
 }
@@ -82,9 +82,9 @@ bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
     }
     // Handled outside the catch: the message boxes below run event loops of their own.
     if (g_handler)
-        g_handler(textOf(failure));
+        g_handler(failureText(failure));
     else if (failuresEndRun())
-        endRunWithFailure(textOf(failure));
+        endRunWithFailure(failureText(failure));
     else if (event->type() == QEvent::Timer)
         reportFailedTick(receiver->objectName().isEmpty() ? QStringLiteral("Timer") : receiver->objectName(), failure);
     else

@@ -5,9 +5,13 @@
 // failure ends the action it interrupted, not the run: see platform/Outage.h.
 #include <QApplication>
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace faunora {
+
+// The text of a failure caught as an exception_ptr ("Erro desconhecido." for one that is no exception).
+QString failureText(const std::exception_ptr& failure);
 
 // Shows the text (or logs it in an unattended run) and ends the process with status 1.
 [[noreturn]] void endRunWithFailure(const QString& text);

@@ -33,17 +33,6 @@ FailureKind kindOf(const std::exception_ptr& failure)
     return FailureKind::Other;
 }
 
-QString rawText(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
-    }
-}
-
 // The cause in words, before the server's text.
 QString causeInWords(FailureKind kind)
 {
@@ -62,7 +51,7 @@ QString failureTextForStaff(const std::exception_ptr& failure)
 {
     static const QRegularExpression socket(QStringLiteral("\\s*(through|via)?\\s*socket\\s+'[^']*'"),
                                            QRegularExpression::CaseInsensitiveOption);
-    return rawText(failure).replace(socket, QString()).trimmed();
+    return failureText(failure).replace(socket, QString()).trimmed();
 }
 
 void runTick(const QString& what, const std::function<void()>& work, QTimer* timer)

@@ -61,8 +61,8 @@ void ServiceStoreChooser::carregaLojas()
 {
     setWindowTitle(storeMenuCaption());
     const QString primeiro = Command().left(1);
-    const std::optional<int> lojaDaLinha =
-        !primeiro.isEmpty() && primeiro.at(0).isDigit() ? std::optional<int>(primeiro.toInt()) : std::nullopt;
+    // Book numbers are 0 or more: -1 matches none (a command line that starts with a letter).
+    const int lojaDaLinha = !primeiro.isEmpty() && primeiro.at(0).isDigit() ? primeiro.toInt() : -1;
     QString escolhida;
     try {
         CentralDb db = dbClientes();
@@ -72,7 +72,7 @@ void ServiceStoreChooser::carregaLojas()
         while (q.next()) {
             const QString nome = q.value(1).toString();
             m_lojas->addItem(nome);
-            if (lojaDaLinha && q.value(0).toInt() == *lojaDaLinha)
+            if (q.value(0).toInt() == lojaDaLinha)
                 escolhida = nome;
         }
     } catch (const std::exception&) {

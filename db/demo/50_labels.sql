@@ -10,6 +10,19 @@ INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, 
 
 USE faunoradb4;
 
-INSERT INTO eCommercePedido (codigo, Nome, endereco, numeroEndereco, bairro, cidade, estado, cep) VALUES
-  ('PED1001', 'Ana Souza', 'Avenida Brasil', '100', 'Centro', 'Campinas', 'sp', '13010-000'),
-  ('PED1002', 'Bruno Lima', 'Rua das Flores', '25', 'Jardim Paulista', 'Recife', 'pe', '50010-000');
+INSERT INTO eCommercePedido (codigo, Nome, endereco, numeroEndereco, bairro, cidade, estado, cep, cpf, dddTelefone,
+                             telefone, subtotal, total, parcelas, dataPedido) VALUES
+  ('PED1001', 'Ana Souza', 'Avenida Brasil', '100', 'Centro', 'Campinas', 'sp', '13010-000', '52998224725', '19',
+   '991230001', 104.90, 104.90, '2', CURDATE() - INTERVAL 1 DAY),
+  ('PED1002', 'Bruno Lima', 'Rua das Flores', '25', 'Jardim Paulista', 'Recife', 'pe', '50010-000', NULL, NULL,
+   NULL, NULL, NULL, NULL, NULL);
+
+-- PED1001's receipt at the online store (17), so its order dialog lists what was bought.
+INSERT INTO cupomFiscal (NumeroLoja, DataHora, DataHoraServidor, situacao, Numero, QuantidadeItens, DescricaoTipoDocumento,
+                         DescricaoTipoOperacao, ValorBruto, ValorFrete, ValorLiquido, CodigoLoja, CPFCliente, NumeroPDV) VALUES
+  (17, CURDATE() - INTERVAL 1 DAY + INTERVAL 10 HOUR, CURDATE() - INTERVAL 1 DAY + INTERVAL 10 HOUR, 'A', 'PED1001', 3,
+   'ECOMMERCE', 'ECOMMERCE', 104.90, 0, 104.90, '11222333000951', '52998224725', '9999');
+INSERT INTO cupomFiscalItens (idcupomFiscal, CodigoProduto, DescricaoTipoOperacao, numeroItem, Quantidade,
+                              ValorUnitarioBruto, ValorUnitarioLiquido, ValorTotalLiquido) VALUES
+  (LAST_INSERT_ID(), 1003, 'ECOMMERCE', 1, 2, 42.50, 42.50, 85.00),
+  (LAST_INSERT_ID(), 1010, 'ECOMMERCE', 2, 1, 19.90, 19.90, 19.90);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace faunora;
@@ -101,5 +102,10 @@ TEST_F(DemoOrders, TheGalleryOpensTheOrderDialogOnADemoOrder)
     ASSERT_TRUE(tela);
     EXPECT_TRUE(ui.msgBoxes().isEmpty()) << "the order is there";
     EXPECT_EQ(tela->findChild<QLabel*>("LBL_NOME")->text(), "ANA SOUZA");
+    // What was bought, from the order's receipt.
+    auto* itens = tela->findChild<QTableWidget*>("Flex1");
+    ASSERT_EQ(itens->rowCount(), 2);
+    EXPECT_EQ(itens->item(0, 2)->text(), "RACAO GATOS CASTRADOS SALMAO 1KG");
+    EXPECT_EQ(itens->item(1, 5)->text(), "19,90");
     EXPECT_TRUE(tela->findChild<QPushButton*>("CMD_ACEITAR")->isEnabled());
 }

@@ -66,8 +66,8 @@ Celula converte(const WorkbookSheet& folha, int linha, int coluna, const ColunaP
     if (vazia) {
         if (c.exigida)
             return {QVariant(), QStringLiteral("%1 em branco").arg(QLatin1String(c.nome))};
-        // A text column stores the empty text, as the platform left it; a day or a count has none.
-        return {c.conversao == T ? QVariant(QStringLiteral("")) : QVariant(), {}};
+        // A text column gets a text (the binding writes it as ''); a day or a count has none.
+        return {c.conversao == T ? QVariant(QString()) : QVariant(), {}};
     }
     const auto recusa = [&](const char* oQue) {
         return Celula{QVariant(), QStringLiteral("%1 não é %2 (%3)")

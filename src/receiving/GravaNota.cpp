@@ -6,6 +6,7 @@
 #include "platform/ChunkedStatements.h"
 #include "platform/Clock.h"
 #include "platform/FailureCauses.h"
+#include "platform/Http.h"
 #include "platform/NamedLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SqlSession.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace faunora {
 
@@ -120,24 +120,17 @@ QList<QVariantList> entregas(SqlSession& db, const NotaGrid& g)
 }
 
 // Copies the file whole over `destino` (a file there is replaced only once the copy is complete).
-// Empty when done; otherwise the cause in words, the system's text going to the run log.
+// Empty when done; otherwise the cause in words.
 QString copia(const QString& arquivo, const QString& destino)
 {
     QFile fonte(arquivo);
     if (!fonte.open(QIODevice::ReadOnly))
         return fileCause(fonte);
-    QSaveFile copia(destino);
-    if (!copia.open(QIODevice::WriteOnly))
-        return fileCause(copia);
-    constexpr qint64 kBloco = 1 << 16;
-    while (!fonte.atEnd()) {
-        const QByteArray bloco = fonte.read(kBloco);
-        if (bloco.isEmpty())
-            return fileCause(fonte);
-        if (copia.write(bloco) != bloco.size())
-            return fileCause(copia);
-    }
-    return copia.commit() ? QString() : fileCause(copia);
+    const QByteArray conteudo = fonte.readAll(); // an invoice's XML: some kilobytes
+    if (fonte.error() != QFileDevice::NoError)
+        return fileCause(fonte);
+    QString causa;
+    return writeWholeFile(destino, conteudo, &causa) ? QString() : causa;
 }
 
 void insereLinhas(SqlSession& db, const QList<QVariantList>& linhas)

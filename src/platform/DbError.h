@@ -10,15 +10,20 @@ namespace faunora {
 // end no run (platform/Outage.h).
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& text, bool serverUnreachable = false)
-        : std::runtime_error(text.toStdString()), m_serverUnreachable(serverUnreachable)
+    explicit DbError(const QString& text, bool serverUnreachable = false, int serverCode = 0)
+        : std::runtime_error(text.toStdString()), m_serverUnreachable(serverUnreachable), m_serverCode(serverCode)
     {
     }
     QString text() const { return QString::fromStdString(what()); }
     bool serverUnreachable() const { return m_serverUnreachable; }
+    // The server's error number (0 when the failure did not come from a statement the server refused).
+    int serverCode() const { return m_serverCode; }
+    // A unique key refused the row: another computer wrote the same key first.
+    bool duplicateKey() const { return m_serverCode == 1062; }
 
 private:
     bool m_serverUnreachable;
+    int m_serverCode;
 };
 
 } // namespace faunora

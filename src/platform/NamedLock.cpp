@@ -11,6 +11,13 @@ NamedLock::NamedLock(SqlSession& db, const QString& name, int timeoutSeconds) : 
         throw DbError(QStringLiteral("Outra execução de \"%1\" está em andamento.").arg(name));
 }
 
+std::unique_ptr<NamedLock> NamedLock::tryTake(SqlSession& db, const QString& name)
+{
+    if (db.scalar(QStringLiteral("SELECT GET_LOCK(?, 0)"), {name}).toInt() != 1)
+        return nullptr;
+    return std::unique_ptr<NamedLock>(new NamedLock(db, name, Taken{}));
+}
+
 NamedLock::~NamedLock()
 {
     try {

@@ -78,8 +78,10 @@ QSqlQuery SqlSession::run(const QString& sql, const QVariantList& rawParams)
 // A lost connection says so in the user's words, with the server's text after it.
 void SqlSession::fail(const QSqlError& error)
 {
-    if (!connectionLost(error))
-        fail(error.text());
+    if (!connectionLost(error)) {
+        m_failed = true;
+        throw DbError(error.text(), false, error.nativeErrorCode().toInt());
+    }
     QString text = QStringLiteral("A conexão com o banco %1 foi perdida: %2.")
                        .arg(database().databaseName(), error.text().trimmed());
     if (m_inTransaction)

@@ -1,6 +1,7 @@
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
 #include "platform/LocalDb.h"
+#include "platform/NamedLock.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
 
@@ -167,6 +168,30 @@ TEST_F(CentralDb_, FailuresRaiseWithTheServersText)
             EXPECT_EQ(e.serverUnreachable(), c.outage) << e.what();
         }
     }
+}
+
+TEST_F(CentralDb_, TwoComputersClaimingOneKeyOrOneRunHaveOneWinnerAndTheOtherIsTold)
+{
+    execProdutos("CREATE UNIQUE INDEX t_platform_txt ON faunoradb2.t_platform (txt)");
+    CentralDb first(testCnStringProdutos()), second(testCnStringProdutos());
+    first.execute("INSERT INTO t_platform (txt) VALUES ('slot')");
+    try {
+        second.execute("INSERT INTO t_platform (txt) VALUES ('slot')");
+        ADD_FAILURE() << "the second row went in";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.duplicateKey()) << e.what();
+    }
+    try {
+        second.query("SELECT nope FROM t_platform");
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.duplicateKey());
+    }
+
+    auto run = NamedLock::tryTake(first, "faunora.t_platform");
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(NamedLock::tryTake(second, "faunora.t_platform"));
+    run.reset();
+    EXPECT_TRUE(NamedLock::tryTake(second, "faunora.t_platform"));
 }
 
 TEST_F(CentralDb_, SessionsReusePooledConnections)

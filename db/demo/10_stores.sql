@@ -27,7 +27,7 @@ INSERT INTO apiGoogleKey (apikey, ativo) VALUES
 USE faunoradb4;
 
 INSERT INTO relacaoLojaServico (idServico, NomeLoja, NomeLive, IdLive, Tosa, vet, Ativo, email, Latitude, Longitude, RaioEcommerce) VALUES
-  (1,  'CENTRO',           'LJ01 CENTRO',    11, 1,  1,  1, 'centro@lojas.faunora.local',     -23.5489, -46.6388, 5),
+  (1,  'CENTRO',           'LJ01 CENTRO',    11, 6,  1,  1, 'centro@lojas.faunora.local',     -23.5489, -46.6388, 5),
   (2,  'JARDIM AMERICA',   'LJ02 JARDIM',    12, 2,  -1, 1, 'jardim@lojas.faunora.local',     -23.5702, -46.6672, 4),
   (3,  'VILA NOVA',        'LJ03 VILA NOVA', 13, 3,  3,  1, 'vilanova@lojas.faunora.local',   -23.5321, -46.6101, 4),
   (4,  'SHOPPING NORTE',   'LJ04 SHOPPING',  14, -1, -1, 1, 'shopping@lojas.faunora.local',   -23.4987, -46.6250, 0),

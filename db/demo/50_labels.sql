@@ -5,7 +5,6 @@ USE faunoradb2;
 INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3, DataInicio, DataFinal, Exibe, imagem, loja, Cartaz) VALUES
   (1014, 'RACAO PEIXES ORNAMENTAIS 50G',    'PARTIR_P',   '3',     '12,90',  NULL,      CURDATE() - INTERVAL 1 DAY, CURDATE() + INTERVAL 9 DAY,  1, 0, '01,', 0),
   (1010, 'COMEDOURO INOX 500ML',            'FIDELIDADE', '19,90', '17,90',  NULL,      CURDATE() - INTERVAL 2 DAY, CURDATE() + INTERVAL 12 DAY, 1, 0, '01,', 0),
-  (1015, 'CAMA PET REDONDA M',              'F_PARTIR_P', '2',     '119,90', NULL,      CURDATE(),                  CURDATE() + INTERVAL 15 DAY, 1, 0, '01,', 0),
   (1002, 'RACAO PREMIUM CAES FILHOTES 3KG', 'F_OUTRA_D',  '30',    '2',      'SEGUNDA', CURDATE() - INTERVAL 1 DAY, CURDATE() + INTERVAL 6 DAY,  1, 0, '01,', 0);
 
 USE faunoradb4;

@@ -5,7 +5,9 @@
 #include "support/DemoChain.h"
 #include "batch/CuponsDuplicados.h"
 #include "core/ProcessContext.h"
+#include "core/startup/ServiceStoreChooser.h"
 #include "counter/PriceLookup.h"
+#include "grooming/GridStores.h"
 #include "kiosk/KioskPriceLookup.h"
 #include "kiosk/PromotionTiles.h"
 #include "labels/IncluiProduto.h"
@@ -91,7 +93,7 @@ TEST_F(DemoChain_, CounterKioskCarouselAndLabelsShowAProductsOnePromotion)
         const char* tipo; // of the oldest promotion in force at store A
         const char* arg1;
     } products[] = {{"1014", "7891000101407", "RACAO PEIXES ORNAMENTAIS 50G", "PARTIR_P", "3"},
-                    {"1015", "7891000101506", "CAMA PET REDONDA M", "F_PARTIR_P", "2"}};
+                    {"1015", "7891000101506", "CAMA PET REDONDA M", "DE_POR", "129,90"}};
     TempProgramFolder folder;
     ScriptedUi ui;
     QList<PromotionTile> carousel;
@@ -118,6 +120,16 @@ TEST_F(DemoChain_, CounterKioskCarouselAndLabelsShowAProductsOnePromotion)
             }
         EXPECT_LE(shown, 1) << "one tile per product, " << p.code;
     }
+}
+
+// F1 at store A's counter chooses the store CENTRO: it opens the book that store A's grooming book
+// (mode 5) opens, the one the README shows.
+TEST_F(DemoChain_, TheCounterAndTheGroomingBookOfStoreAOpenOneBook)
+{
+    const std::optional<int> chosen = serviceBookOfStore(ServiceBook::Grooming, "CENTRO");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen, lojasDoCombo("A5").loja);
+    EXPECT_EQ(*chosen, 6);
 }
 
 // Store A's order of three days ago is the one open order of the invoices' products: the check takes

@@ -117,7 +117,9 @@ CREATE TABLE CHAVE_SENHAS (
 
 -- ===== Clinic diary =====
 -- One line of the clinic diary: 20 lines a day for each store (LOJA 0 is the surgery diary). The
--- screens write the first four columns by position; ID is the row's key.
+-- screens write the first four columns by position; ID is the row's key. A line is added only while no
+-- row with a text holds it (one conditional insert; an older file may hold two, the later shown), and
+-- changed or cancelled by the ID of the row shown.
 CREATE TABLE VET (
   data   TEXT,
   indice INTEGER,

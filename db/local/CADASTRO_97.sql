@@ -90,7 +90,9 @@ CREATE TABLE CADASTRO_VET (
   EMAIL         TEXT COLLATE NOCASE,
   MSN           TEXT COLLATE NOCASE
 );
--- The clinic prompt finds a member by password.
+-- The clinic prompt finds a member by password: a password is one member's, claimed by every write
+-- with a conditional update (no unique key: an older file may hold two members with one password,
+-- which the prompt refuses).
 CREATE INDEX ix_CADASTRO_VET_SENHA ON CADASTRO_VET (SENHA, ATIVO);
 
 -- The installation's salt and cost of the password hashes of this file: one row, made on first use.

@@ -5,6 +5,8 @@
 
 -- Staff. The password prompt reads the code and the name by position: they stay the first two columns.
 -- SENHA holds the password's hash (see CHAVE_SENHAS), never the password; empty means no password.
+-- A password is one member's: every write claims it with a conditional update (no unique key, which an
+-- older file holding two members with one password could not take; the prompt refuses such a password).
 CREATE TABLE FUNCIONARIOS (
   COD_FUNC                   INTEGER PRIMARY KEY,
   NOME_FUNC                  TEXT COLLATE NOCASE,

@@ -1,6 +1,5 @@
 #include "clinic/AGENDAVET.h"
 
-#include "clinic/ClinicDiary.h"
 #include "clinic/ClinicWidgets.h"
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
@@ -171,9 +170,9 @@ void AGENDAVET::CarregaCompromissos()
 {
     LimpaCompromissos();
     MostraDataExtenso();
-    const DiaryDay lines = diaryLines(lojaSelecionada, shownDay());
+    m_shown = diaryLines(lojaSelecionada, shownDay());
     for (int n = 0; n < kDiaryLines; ++n)
-        m_lines[n]->setText(lines[size_t(n)]);
+        m_lines[n]->setText(m_shown[size_t(n)].text);
 }
 
 void AGENDAVET::AtualizaDia() { CarregaCompromissos(); }
@@ -222,19 +221,20 @@ bool AGENDAVET::refused(int right, const QString& memo)
     return true;
 }
 
-std::optional<qint64> AGENDAVET::storedLine(int line)
+// The line was changed or cancelled on another computer since it was shown: it is shown as it stands.
+void AGENDAVET::tellChangedElsewhere()
 {
-    const std::optional<qint64> row = diaryRow(lojaSelecionada, shownDay(), line);
-    if (!row)
-        MsgBox(QStringLiteral("ERRO AO ACESSAR O ARQUIVO"));
-    return row;
+    CarregaCompromissos();
+    MsgBox(QStringLiteral("Esta linha da agenda acabou de ser alterada ou excluída em outro computador. "
+                          "Nada foi gravado: confira a linha como está agora."),
+           vbExclamation);
 }
 
 // The reload waits while a line is being answered, so that it is not overwritten under the user.
 void AGENDAVET::lineDoubleClicked(int line)
 {
     m_reloadTimer->stop();
-    if (m_lines[line - 1]->text().isEmpty()) {
+    if (m_shown[size_t(line - 1)].text.isEmpty()) {
         addLine(line);
     } else {
         const int answer = MsgBox(QStringLiteral("JÁ EXISTE COMPROMISSO, DESEJA EDITAR?\n\r\n\r [CANCEL] - EXCLUI COMPROMISSO"),
@@ -256,8 +256,14 @@ void AGENDAVET::addLine(int line)
     const QString text = InputBox(kPrompt, QStringLiteral("INCLUIR")).toUpper();
     if (text.isEmpty())
         return;
-    m_lines[line - 1]->setText(text);
-    addDiaryLine(lojaSelecionada, shownDay(), line, text);
+    if (const std::optional<QString> taken = addDiaryLine(lojaSelecionada, shownDay(), line, text)) {
+        CarregaCompromissos();
+        MsgBox(QStringLiteral("Esta linha da agenda acabou de ser ocupada por \"%1\" em outro computador. "
+                              "O compromisso digitado não foi gravado.")
+                   .arg(*taken),
+               vbExclamation);
+        return;
+    }
     log(QStringLiteral("INCLUIR REGISTRO NA AGENDA VET. REGISTRO:") + text + index);
 }
 
@@ -268,30 +274,29 @@ void AGENDAVET::editLine(int line)
     const QString index = QStringLiteral(" INDICE:") + QString::number(line);
     if (refused(20, QStringLiteral("ALTERAR REGISTRO NA AGENDA VET.") + index))
         return;
-    const QString old = m_lines[line - 1]->text();
-    const QString text = InputBox(kPrompt, QStringLiteral("INCLUIR"), old).toUpper();
+    const DiaryLine shown = m_shown[size_t(line - 1)];
+    const QString text = InputBox(kPrompt, QStringLiteral("INCLUIR"), shown.text).toUpper();
     if (text.isEmpty())
         return;
-    m_lines[line - 1]->setText(text);
-    const std::optional<qint64> row = storedLine(line);
-    if (!row)
+    if (!shown.row || !changeDiaryLine(*shown.row, shown.text, text)) {
+        tellChangedElsewhere();
         return;
-    log(QStringLiteral("ALTERAR REGISTRO NA AGENDA VET. REGISTRO ANTIGO:") + old + QStringLiteral(" NOVO:") + text + index);
-    changeDiaryLine(*row, lojaSelecionada, shownDay(), line, text);
+    }
+    log(QStringLiteral("ALTERAR REGISTRO NA AGENDA VET. REGISTRO ANTIGO:") + shown.text + QStringLiteral(" NOVO:") + text + index);
 }
 
 void AGENDAVET::deleteLine(int line)
 {
-    const QString memo = QStringLiteral("EXCLUIR REGISTRO NA AGENDA VET. REGISTRO:") + m_lines[line - 1]->text()
+    const DiaryLine shown = m_shown[size_t(line - 1)];
+    const QString memo = QStringLiteral("EXCLUIR REGISTRO NA AGENDA VET. REGISTRO:") + shown.text
         + QStringLiteral(" INDICE:") + QString::number(line);
     if (refused(21, memo))
         return;
-    const std::optional<qint64> row = storedLine(line);
-    if (!row)
+    if (!shown.row || !deleteDiaryLine(*shown.row, shown.text)) {
+        tellChangedElsewhere();
         return;
+    }
     log(memo);
-    deleteDiaryLine(*row);
-    m_lines[line - 1]->clear();
 }
 
 } // namespace faunora

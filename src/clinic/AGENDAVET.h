@@ -1,10 +1,13 @@
 #pragma once
 // The clinic diary of one store (lojaSelecionada; 0 the surgery diary): the 20 lines of the day the
 // calendar shows, reloaded every 5 s, a line added, changed or cancelled on a double-click under the
-// staff codes 19, 20 and 21, each attempt written to the audit log.
+// staff codes 19, 20 and 21, each attempt written to the audit log. Another computer may write the
+// same diary: a line it has just taken, changed or cancelled is not written over, the clerk is told and
+// sees the line as it now stands.
+#include "clinic/ClinicDiary.h"
+
 #include <QDate>
 #include <QDialog>
-#include <optional>
 
 class QCalendarWidget;
 class QComboBox;
@@ -41,9 +44,10 @@ private:
     void deleteLine(int line);
     void log(const QString& memo);
     bool refused(int right, const QString& memo);
-    std::optional<qint64> storedLine(int line);
+    void tellChangedElsewhere();
 
-    QLabel* m_lines[20] = {};
+    QLabel* m_lines[kDiaryLines] = {};
+    DiaryDay m_shown; // the lines as last loaded: what the labels show, with their rows
     QLabel* m_title = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     QComboBox* m_stores = nullptr;

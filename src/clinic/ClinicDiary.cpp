@@ -31,6 +31,9 @@ const DiaryStore kStores[] = {
 
 QString isoDay(const QDate& day) { return day.toString(Qt::ISODate); }
 
+// A line is taken by a row with a text; an empty row (which no screen writes) neither shows nor holds it.
+const QString kHoldsText = QStringLiteral("COALESCE(memo, '') <> ''");
+
 } // namespace
 
 QString diaryTitle(const QDate& day)
@@ -60,45 +63,42 @@ DiaryDay diaryLines(int store, const QDate& day)
 {
     DiaryDay lines;
     LocalDb db(kDiaryFile);
-    QSqlQuery q = db.query(QStringLiteral("SELECT indice, memo FROM VET WHERE LOJA = ? AND data = ? ORDER BY rowid"),
+    QSqlQuery q = db.query(QStringLiteral("SELECT indice, memo, ID FROM VET WHERE LOJA = ? AND data = ? AND %1 ORDER BY rowid")
+                               .arg(kHoldsText),
                            {store, isoDay(day)});
     while (q.next()) {
         const int line = q.value(0).toInt();
         if (line >= 1 && line <= kDiaryLines)
-            lines[size_t(line - 1)] = q.value(1).toString();
+            lines[size_t(line - 1)] = {q.value(1).toString(), q.value(2).toLongLong()};
     }
     return lines;
 }
 
-std::optional<qint64> diaryRow(int store, const QDate& day, int line)
+std::optional<QString> addDiaryLine(int store, const QDate& day, int line, const QString& text)
 {
     LocalDb db(kDiaryFile);
-    const QVariant row = db.scalar(QStringLiteral("SELECT ID FROM VET WHERE LOJA = ? AND data = ? AND indice = ? "
-                                                  "ORDER BY rowid LIMIT 1"),
-                                   {store, isoDay(day), line});
-    if (!row.isValid())
+    const QVariantList where{store, isoDay(day), line};
+    const QString taken = QStringLiteral("FROM VET WHERE LOJA = ? AND data = ? AND indice = ? AND %1").arg(kHoldsText);
+    const int added = db.execute(QStringLiteral("INSERT INTO VET (data, indice, memo, LOJA) SELECT ?, ?, ?, ? "
+                                                "WHERE NOT EXISTS (SELECT 1 %1)")
+                                     .arg(taken),
+                                 QVariantList{isoDay(day), line, text, store} + where);
+    if (added == 1)
         return std::nullopt;
-    return row.toLongLong();
+    // What the diary now shows on the line.
+    return db.scalar(QStringLiteral("SELECT memo %1 ORDER BY rowid DESC LIMIT 1").arg(taken), where).toString();
 }
 
-void addDiaryLine(int store, const QDate& day, int line, const QString& text)
+bool changeDiaryLine(qint64 row, const QString& shown, const QString& text)
 {
     LocalDb db(kDiaryFile);
-    db.execute(QStringLiteral("INSERT INTO VET (data, indice, memo, LOJA) VALUES (?, ?, ?, ?)"),
-               {isoDay(day), line, text, store});
+    return db.execute(QStringLiteral("UPDATE VET SET memo = ? WHERE ID = ? AND memo = ?"), {text, row, shown}) == 1;
 }
 
-void changeDiaryLine(qint64 row, int store, const QDate& day, int line, const QString& text)
+bool deleteDiaryLine(qint64 row, const QString& shown)
 {
     LocalDb db(kDiaryFile);
-    db.execute(QStringLiteral("UPDATE VET SET data = ?, indice = ?, memo = ?, LOJA = ? WHERE ID = ?"),
-               {isoDay(day), line, text, store, row});
-}
-
-void deleteDiaryLine(qint64 row)
-{
-    LocalDb db(kDiaryFile);
-    db.execute(QStringLiteral("DELETE FROM VET WHERE ID = ?"), {row});
+    return db.execute(QStringLiteral("DELETE FROM VET WHERE ID = ? AND memo = ?"), {row, shown}) == 1;
 }
 
 } // namespace faunora

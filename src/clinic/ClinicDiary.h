@@ -10,7 +10,15 @@
 namespace faunora {
 
 constexpr int kDiaryLines = 20;
-using DiaryDay = std::array<QString, kDiaryLines>; // [n - 1] = line n
+
+// A line as the diary shows it: its text and the row it comes from (none for an empty line). The
+// screen changes or cancels that row by its key, so a second row an older file may hold for the same
+// line is never the one rewritten.
+struct DiaryLine {
+    QString text;
+    std::optional<qint64> row;
+};
+using DiaryDay = std::array<DiaryLine, kDiaryLines>; // [n - 1] = line n
 
 // "07 de MARÇO de 2024 - Quinta Feira".
 QString diaryTitle(const QDate& day);
@@ -22,12 +30,16 @@ QStringList diaryStoreEntries();
 QString diaryStoreText(int store);
 int diaryStoreOfEntry(const QString& entry);
 
-// The lines of a store's day; where two rows share a line, the one entered last shows.
+// The lines of a store's day; where two rows share a line (an older file), the one entered last shows.
 DiaryDay diaryLines(int store, const QDate& day);
-// The row of a line (the first entered, where there are two), or none.
-std::optional<qint64> diaryRow(int store, const QDate& day, int line);
-void addDiaryLine(int store, const QDate& day, int line, const QString& text);
-void changeDiaryLine(qint64 row, int store, const QDate& day, int line, const QString& text);
-void deleteDiaryLine(qint64 row);
+
+// Writes the text on an empty line: the look and the write are one statement, so two computers adding
+// to the same line at once cannot both write it. Returns the text the line holds when another computer
+// took it first (and nothing was written); none when the text was written.
+std::optional<QString> addDiaryLine(int store, const QDate& day, int line, const QString& text);
+// Change or cancel the row the screen shows, only while it still holds the text shown: false (and
+// nothing written) when another computer changed or cancelled it meanwhile.
+bool changeDiaryLine(qint64 row, const QString& shown, const QString& text);
+bool deleteDiaryLine(qint64 row, const QString& shown);
 
 } // namespace faunora

@@ -69,18 +69,23 @@ void answerClinicPrompt(const QString& typed)
     const QString hash = clinicPasswordHash(typed);
     LocalDb db(kClinicRecords);
     QSqlQuery member = db.query(QStringLiteral("SELECT CODIGO, APELIDO, NOME, CRMV FROM CADASTRO_VET "
-                                               "WHERE SENHA = ? AND ATIVO = 'S' ORDER BY rowid LIMIT 1"),
+                                               "WHERE SENHA = ? AND ATIVO = 'S' ORDER BY rowid LIMIT 2"),
                                 {hash});
     if (!member.next()) {
         answerUnknownPassword();
         return;
     }
+    const QVariantList found{member.value(0), member.value(1), member.value(2), member.value(3)};
+    if (member.next()) {
+        answerSharedPassword();
+        return;
+    }
     // Whoever typed the password is the logged user from here on, granted or not.
-    const QVariant code = member.value(0);
-    Acesso[3] = userLabel(code, member.value(1).toString());
+    const QVariant code = found[0];
+    Acesso[3] = userLabel(code, found[1].toString());
     Acesso[4] = code;
-    Acesso[5] = member.value(2).toString();
-    Acesso[6] = member.value(3).toString();
+    Acesso[5] = found[2].toString();
+    Acesso[6] = found[3].toString();
     const std::optional<ClinicRights> rights = loadClinicRights(code.toInt());
     if (!rights) {
         Acesso[1] = false;

@@ -13,6 +13,8 @@
 
 namespace faunora {
 
+const MemberTable kClinicMembers{kClinicRecords, QStringLiteral("CADASTRO_VET"), QStringLiteral("CODIGO")};
+
 QString vetPasswordInUseText()
 {
     return QStringLiteral("Senha já utilizada por outro membro da clínica. Digite outra senha.");
@@ -78,17 +80,19 @@ int addVetWithEveryRight(const QString& nome, const QString& senha, const QStrin
 {
     const QString name = checkedMemberName(nome, 0);
     checkTypedPassword(senha, confirmacao, 1, kVetPasswordLimit);
+    // Hashed before the transaction: the first use of a file writes its salt row.
+    const QString hash = clinicPasswordHash(senha);
     LocalDb db(kClinicRecords);
     Transaction t(db);
-    const QString hash = clinicPasswordHash(senha);
-    if (passwordHashInUse(hash, -1))
-        throw RefusedInput(vetPasswordInUseText());
-    // The prompt names the member by nickname; the register dates as its box shows them.
+    // The prompt names the member by nickname; the register dates as its box shows them. The password
+    // is claimed for the new member right after the insert.
     const QString nickname = name.section(QLatin1Char(' '), 0, 0).left(kVetNicknameLimit);
-    const int code = db.lastInsertId(QStringLiteral("INSERT INTO CADASTRO_VET (NOME, SENHA, ATIVO, APELIDO, DATA_CADASTRO)"
-                                                    " VALUES (?, ?, 'S', ?, ?)"),
-                                     {name, hash, nickname, Hoje().toString(QStringLiteral("dd/MM/yyyy"))})
+    const int code = db.lastInsertId(QStringLiteral("INSERT INTO CADASTRO_VET (NOME, ATIVO, APELIDO, DATA_CADASTRO)"
+                                                    " VALUES (?, 'S', ?, ?)"),
+                                     {name, nickname, Hoje().toString(QStringLiteral("dd/MM/yyyy"))})
                          .toInt();
+    if (!claimPassword(db, kClinicMembers, code, hash))
+        throw RefusedInput(vetPasswordInUseText());
     ensureClinicRightsRow(code);
     ClinicRights every;
     every.fill(true);

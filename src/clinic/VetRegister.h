@@ -2,6 +2,7 @@
 // The clinic staff register's file work: members of CADASTRO_VET and their rights rows in ACESSOS
 // (column 0 the member's code, then the 17 flags by position).
 #include "clinic/ClinicLogin.h"
+#include "core/staff/PasswordClaim.h"
 
 #include <QString>
 #include <array>
@@ -17,9 +18,13 @@ constexpr int kVetPasswordLimit = 6, kVetNicknameLimit = 20;
 // password alone, so two members with one password would be one.
 QString vetPasswordInUseText();
 
+// The members' rows, whose passwords are claimed one member each (core/staff/PasswordClaim.h).
+extern const MemberTable kClinicMembers;
+
 // The highest member code plus one; 1 in an empty register.
 int nextVetCode();
-// Whether a member other than `ownCode` already has this password hash.
+// Whether a member other than `ownCode` already has this password hash: the register's first answer;
+// the save claims the password (saveMemberClaimingPassword), which holds against another computer.
 bool passwordHashInUse(const QString& hash, int ownCode);
 // Deletes the member and the member's rights row together.
 void deleteVetMember(int code);

@@ -227,10 +227,22 @@ void Vet_Cadastro::onSalvar()
             continue;
         m_members->setValue(QString::fromLatin1(kFields[i].column), m_boxes.value(i)->text());
     }
-    // An empty box keeps the stored password.
-    if (!typed.isEmpty() || adding)
-        m_members->setValue(QStringLiteral("SENHA"), typed.isEmpty() ? QVariant() : QVariant(hash));
-    m_members->update();
+    // An empty box keeps the stored password; a typed one is claimed with the save, which holds
+    // against another computer saving it since the look above.
+    if (adding)
+        m_members->setValue(QStringLiteral("SENHA"), QVariant());
+    switch (saveMemberClaimingPassword(*m_members, kClinicMembers, typed.isEmpty() ? QString() : hash)) {
+    case MemberSave::Saved:
+        break;
+    case MemberSave::PasswordInUse:
+        MsgBox(vetPasswordInUseText(), vbExclamation, kTitle);
+        m_boxes.value(kPassword)->setFocus();
+        return;
+    case MemberSave::MemberGone:
+        MsgBox(QStringLiteral("Este membro acabou de ser alterado ou excluído em outro computador. Nada foi gravado."),
+               vbExclamation, kTitle);
+        break;
+    }
     setEditing(false);
     if (m_members->isEOF())
         m_members->moveFirst();

@@ -8,10 +8,12 @@
 #include "grooming/JobReport.h"
 #include "packages/GroomerTotals.h"
 #include "platform/LocalDb.h"
+#include "platform/PasswordHash.h"
 #include "support/ProgramFolder.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -31,13 +33,23 @@ protected:
     int run(const QStringList& args, const QByteArray& input)
     {
         LocalDb::closeAll(); // the command writes the files this process may have open
+        const std::unique_ptr<QProcess> admin = start(args, input);
+        return finish(*admin);
+    }
+    std::unique_ptr<QProcess> start(const QStringList& args, const QByteArray& input)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("FAUNORA_HOME", home.path());
-        QProcess admin;
-        admin.setProcessEnvironment(env);
-        admin.start(FAUNORA_ADMIN_EXECUTABLE, args);
-        admin.write(input);
-        admin.closeWriteChannel();
+        auto admin = std::make_unique<QProcess>();
+        admin->setProcessEnvironment(env);
+        admin->start(FAUNORA_ADMIN_EXECUTABLE, args);
+        admin->write(input);
+        admin->closeWriteChannel();
+        return admin;
+    }
+    // The exit code (-1 when it did not end in time); what it said goes to `output`.
+    int finish(QProcess& admin)
+    {
         if (!admin.waitForFinished(60000)) {
             admin.kill();
             admin.waitForFinished();
@@ -129,5 +141,39 @@ TEST_F(AdminCommandTest, WrongUseShowsEverySubCommand)
         EXPECT_EQ(run(args, ""), 2);
         for (const char* command : {"add-staff NOME", "add-vet NOME", "add-groomer NOME"})
             EXPECT_TRUE(output.contains(command)) << output.toStdString();
+    }
+}
+
+// Two installers adding a member with one password at the same moment, on two computers sharing the
+// program folder: exactly one member is added; the other command says the password is in use and
+// writes nothing.
+TEST_F(AdminCommandTest, TwoAddsWithOnePasswordAtOnceAddOneMember)
+{
+    const struct {
+        const char* command;
+        const char* file;
+        const char* table;
+        const char* refused;
+    } cases[] = {
+        {"add-staff", "PONTO_2008", "FUNCIONARIOS", "Esta senha já é usada por outro funcionário."},
+        {"add-vet", "CADASTRO_97", "CADASTRO_VET", "Senha já utilizada por outro membro da clínica."},
+    };
+    for (const auto& c : cases) {
+        passwordHash(c.file, "made"); // the file and its salt, as after an earlier add
+        LocalDb::closeAll();
+        const std::unique_ptr<QProcess> first = start({c.command, "PRIMEIRO"}, "mesma\nmesma\n");
+        const std::unique_ptr<QProcess> second = start({c.command, "SEGUNDO"}, "mesma\nmesma\n");
+        QStringList said;
+        QList<int> codes;
+        for (QProcess* admin : {first.get(), second.get()}) {
+            codes << finish(*admin);
+            said << output;
+        }
+        EXPECT_EQ(codes.count(0), 1) << c.command << ": " << said.join(" | ").toStdString();
+        EXPECT_EQ(codes.count(1), 1) << c.command;
+        const QString loser = said.value(codes.indexOf(1));
+        EXPECT_TRUE(loser.contains(QString::fromUtf8(c.refused)) && loser.contains("Nada foi gravado."))
+            << c.command << ": " << loser.toStdString();
+        EXPECT_EQ(rows(c.file, c.table), 1) << c.command;
     }
 }

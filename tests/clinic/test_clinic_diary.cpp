@@ -4,6 +4,8 @@
 
 #include "clinic/AGENDAVET.h"
 #include "clinic/ClinicDiary.h"
+#include "core/staff/OtherComputer.h"
+#include "support/RealEvents.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -17,6 +19,31 @@ using namespace faunora::test;
 namespace {
 
 const QString kAsk = "JÁ EXISTE COMPROMISSO, DESEJA EDITAR?\n\r\n\r [CANCEL] - EXCLUI COMPROMISSO";
+const QString kChangedElsewhere = "Esta linha da agenda acabou de ser alterada ou excluída em outro computador. "
+                                  "Nada foi gravado: confira a linha como está agora.";
+const QString kAddVet = "INSERT INTO VET (data, indice, memo, LOJA) VALUES (?, ?, ?, ?)";
+
+QString takenBy(const QString& memo)
+{
+    return "Esta linha da agenda acabou de ser ocupada por \"" + memo + "\" em outro computador. "
+           "O compromisso digitado não foi gravado.";
+}
+
+// A clerk's answer to the line's input box, typed while another computer writes the same line: its
+// write is held uncommitted as the answer comes back, so the diary's own write has to wait for it.
+class AnswerWhileAnotherWrites : public ScriptedUi {
+public:
+    OtherComputer other;
+    OtherComputer::Statements meanwhile;
+    QString typed;
+    QString inputBox(const InputBoxCall& call) override
+    {
+        ScriptedUi::inputBox(call);
+        if (!meanwhile.isEmpty())
+            other.hold("AGENDA_TOSA", meanwhile);
+        return typed;
+    }
+};
 
 class ClinicDiaryTest : public ClinicFileTest {
 protected:
@@ -196,4 +223,124 @@ TEST_F(ClinicDiaryTest, PastMidnightTheCalendarsDayIsShownAndWritten)
     EXPECT_EQ(line(diary, 1), "");
     EXPECT_EQ(line(diary, 2), "TARDE");
     EXPECT_EQ(rows(), "3 2024-03-08 1 DO DIA OITO | 3 2024-03-07 2 TARDE");
+}
+
+// The main road with a person's double-click: the line was empty on this screen, and while the clerk
+// types, another computer writes a booking on it. The diary's write waits for the other's and loses:
+// the clerk is told what holds the line now, sees it, and the line keeps one row.
+TEST_F(ClinicDiaryTest, ALineAnotherComputerTakesMeanwhileIsNotWrittenTwice)
+{
+    AnswerWhileAnotherWrites clerk;
+    clerk.meanwhile = {{kAddVet, {"2024-03-07", 4, "CONSULTA THOR 10H", 3}}};
+    clerk.typed = "consulta rex";
+    AGENDAVET diary;
+    diary.show();
+    PromptScript prompt({"ana1"});
+    doubleClickAt(child<QLabel>(&diary, "Label1(4)"));
+    clerk.other.finish();
+    ASSERT_EQ(clerk.inputBoxes().size(), 1);
+    ASSERT_EQ(clerk.msgBoxes().size(), 1);
+    EXPECT_EQ(clerk.lastPrompt(), takenBy("CONSULTA THOR 10H"));
+    EXPECT_EQ(line(diary, 4), "CONSULTA THOR 10H");
+    EXPECT_EQ(rows(), "3 2024-03-07 4 CONSULTA THOR 10H");
+    EXPECT_TRUE(logMemos().isEmpty()); // nothing was included by this clerk
+
+    // Another line, free on both computers, is written as before.
+    clerk.meanwhile.clear();
+    clerk.clear();
+    prompt.add("ana1");
+    doubleClickAt(child<QLabel>(&diary, "Label1(5)"));
+    EXPECT_TRUE(clerk.msgBoxes().isEmpty());
+    EXPECT_EQ(line(diary, 5), "CONSULTA REX");
+    EXPECT_EQ(rows(), "3 2024-03-07 4 CONSULTA THOR 10H | 3 2024-03-07 5 CONSULTA REX");
+}
+
+// Two connections on one file racing for one line: the other's write holds the file when this one's
+// starts, and exactly one of them lands. A change or a cancellation of a line acts only on the row
+// shown, and only while it holds the text shown.
+TEST_F(ClinicDiaryTest, TwoConnectionsRacingForOneLine)
+{
+    const QDate day(2024, 3, 7);
+    struct Case {
+        const char* what;
+        bool filled; // line 4 holds "VELHO" first
+        OtherComputer::Statements other;
+        std::function<bool(const DiaryLine& shown)> mine; // true when this computer's write landed
+        bool mineLands;
+        QString after;
+    };
+    const QString update = "UPDATE VET SET memo = ? WHERE indice = 4";
+    const Case cases[] = {
+        {"both add", false, {{kAddVet, {"2024-03-07", 4, "DELES", 3}}},
+         [&](const DiaryLine&) {
+             const std::optional<QString> taken = addDiaryLine(3, day, 4, "MEU");
+             EXPECT_EQ(taken.value_or("(added)"), "DELES");
+             return !taken;
+         },
+         false, "3 2024-03-07 4 DELES"},
+        {"they change, I change", true, {{update, {"DELES"}}},
+         [](const DiaryLine& shown) { return changeDiaryLine(*shown.row, shown.text, "MEU"); }, false,
+         "3 2024-03-07 4 DELES"},
+        {"they change, I cancel", true, {{update, {"DELES"}}},
+         [](const DiaryLine& shown) { return deleteDiaryLine(*shown.row, shown.text); }, false,
+         "3 2024-03-07 4 DELES"},
+        {"they cancel, I change", true, {{"DELETE FROM VET", {}}},
+         [](const DiaryLine& shown) { return changeDiaryLine(*shown.row, shown.text, "MEU"); }, false, ""},
+        {"they add elsewhere, I add", false, {{kAddVet, {"2024-03-07", 5, "DELES", 3}}},
+         [&](const DiaryLine&) { return !addDiaryLine(3, day, 4, "MEU"); }, true,
+         "3 2024-03-07 5 DELES | 3 2024-03-07 4 MEU"},
+    };
+    for (const Case& c : cases) {
+        exec("AGENDA_TOSA", "DELETE FROM VET");
+        if (c.filled)
+            addLine(3, "2024-03-07", 4, "VELHO");
+        const DiaryLine shown = diaryLines(3, day)[3];
+        OtherComputer other;
+        other.hold("AGENDA_TOSA", c.other);
+        const bool landed = c.mine(shown);
+        other.finish();
+        EXPECT_EQ(landed, c.mineLands) << c.what;
+        EXPECT_EQ(rows(), c.after) << c.what;
+    }
+}
+
+// An older file may hold two rows on one line (written before adding claimed the line): the screen
+// shows the later, and a change or a cancellation acts on that row, never on the hidden one.
+TEST_F(ClinicDiaryTest, ChangesActOnTheRowShownOfALineWithTwoRows)
+{
+    addLine(3, "2024-03-07", 4, "PRIMEIRO PACIENTE");
+    addLine(3, "2024-03-07", 4, "SEGUNDO PACIENTE");
+    AGENDAVET diary;
+    diary.show();
+    EXPECT_EQ(line(diary, 4), "SEGUNDO PACIENTE");
+    ui.answerMsgBox(vbYes);
+    ui.answerInputBox("segundo remarcado");
+    PromptScript prompt({"ana1", "ana1"});
+    doubleClickAt(child<QLabel>(&diary, "Label1(4)"));
+    EXPECT_EQ(rows(), "3 2024-03-07 4 PRIMEIRO PACIENTE | 3 2024-03-07 4 SEGUNDO REMARCADO");
+    EXPECT_EQ(line(diary, 4), "SEGUNDO REMARCADO");
+    ui.answerMsgBox(vbCancel);
+    doubleClickAt(child<QLabel>(&diary, "Label1(4)"));
+    EXPECT_EQ(rows(), "3 2024-03-07 4 PRIMEIRO PACIENTE");
+    EXPECT_EQ(line(diary, 4), "PRIMEIRO PACIENTE"); // the first patient's booking is there to be seen
+}
+
+// A line changed on another computer while the clerk types its new text: nothing is written over it,
+// the clerk is told and sees the other's text.
+TEST_F(ClinicDiaryTest, ALineChangedElsewhereWhileEditedIsNotWrittenOver)
+{
+    addLine(3, "2024-03-07", 4, "VELHO");
+    AnswerWhileAnotherWrites clerk;
+    clerk.meanwhile = {{"UPDATE VET SET memo = 'REMARCADO NO CAIXA' WHERE indice = 4", {}}};
+    clerk.typed = "meu texto";
+    clerk.answerMsgBox(vbYes);
+    AGENDAVET diary;
+    diary.show();
+    PromptScript prompt({"ana1"});
+    doubleClickAt(child<QLabel>(&diary, "Label1(4)"));
+    clerk.other.finish();
+    EXPECT_EQ(clerk.lastPrompt(), kChangedElsewhere);
+    EXPECT_EQ(line(diary, 4), "REMARCADO NO CAIXA");
+    EXPECT_EQ(rows(), "3 2024-03-07 4 REMARCADO NO CAIXA");
+    EXPECT_TRUE(logMemos().isEmpty());
 }

@@ -10,6 +10,9 @@ using namespace faunora::test;
 
 namespace {
 
+const QString kSharedPassword = "ESTA SENHA PERTENCE A MAIS DE UM CADASTRO E NÃO IDENTIFICA NINGUÉM. "
+                                "PEÇA QUE ELA SEJA TROCADA NO CADASTRO.";
+
 class ClinicLoginTest : public ClinicFileTest {
 protected:
     void SetUp() override
@@ -17,10 +20,13 @@ protected:
         ClinicFileTest::SetUp();
         const std::set<int> items{4, 10};
         addVet(3, "ANA", "vet1", &items);
-        addVet(7, "BRUNO", "vet1", &kEveryClinicRight); // the same password, later in the file
-        addVet(8, "CELIA", "cel1", nullptr);             // no rights row
+        addVet(7, "BRUNO", "vet1", &kEveryClinicRight, "N"); // the same password, inactive, later in the file
+        addVet(8, "CELIA", "cel1", nullptr);                  // no rights row
         addVet(9, "DIRCEU", "dir1", &kEveryClinicRight, "N");
         addVet(12, "EVA", "x'y[%", &kNoFlags);
+        // An older file's two active members with one password.
+        addVet(14, "FABIO", "dup1", &kEveryClinicRight);
+        addVet(15, "GIL", "dup1", &kNoFlags);
     }
     // The previous user, so that what a refusal leaves in place shows.
     void previousUser()
@@ -53,8 +59,9 @@ TEST_F(ClinicLoginTest, PromptAnswersEveryKindOfAttempt)
         {"no rights row names who tried", 900, "cel1", false, "NÃO FOI DEFINIDO ACESSOS PARA ESSE FUNCIONARIO",
          "008 - CELIA", 8, "DR CELIA", ""},
         {"flag off", 912, "vet1", false, "ACESSO NEGADO - RESTR.12", "003 - ANA", 3, "DR ANA", "CONSULTAR VETERINARIOS"},
-        {"flag on, first of two with one password", 910, "vet1", true, "ACESSO LIBERADO", "003 - ANA", 3, "DR ANA",
-         "INCLUIR ITEM"},
+        {"flag on; an inactive member's same password is no second", 910, "vet1", true, "ACESSO LIBERADO", "003 - ANA", 3,
+         "DR ANA", "INCLUIR ITEM"},
+        {"two active members' password names nobody", 900, "DUP1", false, kSharedPassword, " - ", 0, "DR ANTES", ""},
         {"letter case ignored", 904, "VET1", true, "ACESSO LIBERADO", "003 - ANA", 3, "DR ANA", "INCLUIR PET"},
         {"900 whatever the flags", 900, "X'Y[%", true, "ACESSO LIBERADO", "012 - EVA", 12, "DR EVA", ""},
         {"every flag off", 917, "x'y[%", false, "ACESSO NEGADO - RESTR.17", "012 - EVA", 12, "DR EVA", "FECHAR CONTA"},

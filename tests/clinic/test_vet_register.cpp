@@ -1,8 +1,10 @@
 // The clinic staff register and the rights panel.
 #include "ClinicTestSupport.h"
+#include "core/staff/OtherComputer.h"
 
 #include "clinic/Vet_Cadastro.h"
 #include "clinic/VetRegister.h"
+#include "core/screens/RefusedInput.h"
 #include "core/staff/VerificaAcesso.h"
 #include "platform/FormHelpers.h"
 
@@ -196,4 +198,61 @@ TEST_F(VetRegisterTest, EmptyRegisterStartsAtOne)
 {
     exec("CADASTRO_97", "DELETE FROM CADASTRO_VET");
     EXPECT_EQ(nextVetCode(), 1);
+}
+
+// Another clinic computer gives SEMDIREITO the password typed here, and holds the file, as this
+// register saves a new member or GERAL with it: the save waits, is refused with nothing written, and
+// the entry stays open with what was typed, to be saved with another password.
+TEST_F(VetRegisterTest, APasswordSavedOnAnotherComputerMeanwhileIsRefusedAndTheEntryStaysOpen)
+{
+    const struct {
+        const char* button;
+        int code; // of the member saved
+        const char* taken;
+        const char* other;
+    } cases[] = {{"cmdNOVO", 5, "pri1", "seg1"}, {"cmdEDITAR", 1, "pri2", "seg2"}};
+    const auto holders = [](const char* password) {
+        return LocalDb("CADASTRO_97").column("SELECT CODIGO FROM CADASTRO_VET WHERE SENHA = ?", {clinicPasswordHash(password)});
+    };
+    for (const auto& c : cases) {
+        open(); // GERAL shown
+        as(c.button);
+        box(1)->setText("NOVO NOME");
+        box(2)->setText(c.taken);
+        OtherComputer other;
+        other.hold("CADASTRO_97", {{"UPDATE CADASTRO_VET SET SENHA = ? WHERE CODIGO = 2", {clinicPasswordHash(c.taken)}}});
+        ui.clear();
+        click(screen.get(), "cmdSALVAR");
+        other.finish();
+        EXPECT_EQ(ui.prompts(), QStringList{vetPasswordInUseText()}) << c.button;
+        EXPECT_FALSE(box(1)->isReadOnly()) << c.button;
+        EXPECT_EQ(holders(c.taken), QStringList{"2"}) << c.button;
+        EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET", "NOME = 'NOVO NOME'"), 0) << c.button;
+
+        box(2)->setText(c.other);
+        click(screen.get(), "cmdSALVAR");
+        EXPECT_TRUE(box(1)->isReadOnly()) << c.button;
+        EXPECT_EQ(box(0)->text(), QString::number(c.code)) << c.button;
+        EXPECT_EQ(holders(c.other), QStringList{QString::number(c.code)}) << c.button;
+        EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET", "CODIGO = ? AND NOME = 'NOVO NOME'", {c.code}), 1) << c.button;
+        exec("CADASTRO_97", "UPDATE CADASTRO_VET SET NOME = 'FEITO' WHERE NOME = 'NOVO NOME'");
+    }
+}
+
+// faunora-admin's add on one computer while another adds a member with the same password: the other's
+// holds the file first, and this add is refused, writing nothing.
+TEST_F(VetRegisterTest, TwoComputersAddingOnePasswordAtOnceAddOneMember)
+{
+    OtherComputer other;
+    other.hold("CADASTRO_97", {{"INSERT INTO CADASTRO_VET (CODIGO, NOME, SENHA, ATIVO) VALUES (9, 'DO OUTRO', ?, 'S')",
+                                {clinicPasswordHash("MESMA")}}});
+    try {
+        addVetWithEveryRight("HELENA DIAS", "mesma", "mesma");
+        ADD_FAILURE() << "added";
+    } catch (const RefusedInput& e) {
+        EXPECT_EQ(e.text(), vetPasswordInUseText());
+    }
+    other.finish();
+    EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET"), 4);
+    EXPECT_EQ(count("CADASTRO_97", "ACESSOS", "COD_FUNC = 10"), 0);
 }

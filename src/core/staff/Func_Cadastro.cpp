@@ -399,12 +399,25 @@ void Func_Cadastro::onSalvar()
     }
     // A new member's code is left to the file, which gives the highest code plus 1 inside the insert:
     // two registers saving at once get two codes (the one shown at "new" may move on).
-    // An unchanged (empty) password box keeps the stored password.
-    if (check.passwordTyped || adding)
-        m_list->setValue(QStringLiteral("SENHA"), check.passwordHash);
+    // A typed password is claimed with the save (another computer may have saved it since the check
+    // above); an unchanged (empty) password box keeps the stored password.
+    if (adding)
+        m_list->setValue(QStringLiteral("SENHA"), QString());
     m_list->setValue(QStringLiteral("REGISTRADO"), int(m_registrado->isChecked()));
     m_list->setValue(QStringLiteral("PARTICIPA_CONVENIO"), int(m_convenio->isChecked()));
-    m_list->update();
+    switch (saveMemberClaimingPassword(*m_list, kStaffMembers, check.passwordHash)) {
+    case MemberSave::Saved:
+        break;
+    case MemberSave::PasswordInUse:
+        MsgBox(passwordRefusedText(), vbInformation, kTitle);
+        m_boxes.value(kPasswordBox)->setFocus();
+        return;
+    case MemberSave::MemberGone:
+        MsgBox(QStringLiteral("Este funcionário acabou de ser alterado ou excluído em outro computador. Nada foi gravado."),
+               vbInformation, kTitle);
+        m_list->moveFirst();
+        break;
+    }
     if (m_list->isEOF())
         m_list->moveFirst();
     setEditing(false);

@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
+#include "core/staff/StaffFile.h"
 #include "core/staff/StaffRules.h"
 #include "platform/FormHelpers.h"
 #include "platform/LocalDb.h"
@@ -25,10 +26,14 @@ PasswordChange changeOwnPassword(const QVariant& codFunc, const QString& passwor
         return PasswordChange::InUse;
     if (choice.verdict != PasswordVerdict::Ok)
         return PasswordChange::Invalid;
-    LocalDb db(QStringLiteral("PONTO_2008"));
-    const int rows = db.execute(QStringLiteral("UPDATE FUNCIONARIOS SET SENHA = ? WHERE COD_FUNC = ?"),
-                                {choice.hash, codFunc.isValid() ? codFunc.toLongLong() : -1});
-    return rows > 0 ? PasswordChange::Changed : PasswordChange::NoMember;
+    // The look above answers at once; the claim is what holds when another computer saves the same
+    // password at the same moment.
+    LocalDb db(kStaffFile);
+    const qint64 code = codFunc.isValid() ? codFunc.toLongLong() : -1;
+    if (claimPassword(db, kStaffMembers, code, choice.hash))
+        return PasswordChange::Changed;
+    const bool member = db.scalar(QStringLiteral("SELECT 1 FROM FUNCIONARIOS WHERE COD_FUNC = ?"), {code}).isValid();
+    return member ? PasswordChange::InUse : PasswordChange::NoMember;
 }
 
 Func_Senha::Func_Senha(QWidget* parent) : QDialog(parent), m_codFunc(Acesso[4])
@@ -61,7 +66,7 @@ Func_Senha::Func_Senha(QWidget* parent) : QDialog(parent), m_codFunc(Acesso[4])
     connect(m_confirma, &QPushButton::clicked, this, &Func_Senha::onConfirma);
     connect(cancela, &QPushButton::clicked, this, &QDialog::reject);
 
-    LocalDb db(QStringLiteral("PONTO_2008"));
+    LocalDb db(kStaffFile);
     const QVariant name = db.scalar(QStringLiteral("SELECT NOME_FUNC FROM FUNCIONARIOS WHERE COD_FUNC = ?"),
                                     {m_codFunc.isValid() ? m_codFunc.toLongLong() : -1});
     if (name.isValid())
@@ -103,7 +108,7 @@ void Func_Senha::onConfirma()
         accept();
         return;
     case PasswordChange::InUse:
-        MsgBox(QStringLiteral("Senha Invalida. Tente outra Senha."), vbOKOnly, title);
+        MsgBox(passwordRefusedText(), vbOKOnly, title);
         return;
     case PasswordChange::NoMember:
         MsgBox(QStringLiteral("Funcionario não encontrado"), vbOKOnly, title);

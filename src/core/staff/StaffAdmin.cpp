@@ -67,15 +67,19 @@ int addStaffWithEveryFlag(const QString& nome, const QString& senha, const QStri
 {
     const QString name = checkedMemberName(nome, kNameLimit);
     checkTypedPassword(senha, confirmacao, kShortestPassword, kLongestPassword);
-    LocalDb db(kStaffFile);
-    Transaction t(db);
+    // Hashed before the transaction: the first use of a file writes its salt row.
     const PasswordChoice choice = choosePassword(senha, confirmacao, QVariant());
     refuseUnlessOk(choice.verdict);
-    // The file gives the code (the highest plus 1) inside the insert itself.
+    LocalDb db(kStaffFile);
+    Transaction t(db);
+    // The file gives the code (the highest plus 1) inside the insert itself; the password is claimed
+    // for the new member right after, under the hold on the file that the insert took.
     const int codFunc = db.lastInsertId(QStringLiteral("INSERT INTO FUNCIONARIOS (NOME_FUNC, SENHA, STATUS, DATA_PRIMEIRO_DIA)"
-                                                       " VALUES (?, ?, 'T', ?)"),
-                                        {name, choice.hash, Hoje().toString(Qt::ISODate)})
+                                                       " VALUES (?, '', 'T', ?)"),
+                                        {name, Hoje().toString(Qt::ISODate)})
                             .toInt();
+    if (!claimPassword(db, kStaffMembers, codFunc, choice.hash))
+        refuseUnlessOk(PasswordVerdict::InUse);
     grantEveryFlag(db, codFunc);
     GravaLog(QStringLiteral("FUNCIONARIO %1 - %2 INCLUIDO PELO FAUNORA-ADMIN COM TODOS OS ACESSOS")
                  .arg(codFunc, 3, 10, QLatin1Char('0'))

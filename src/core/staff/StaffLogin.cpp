@@ -50,7 +50,7 @@ void answerPasswordPrompt(const QString& typed)
     const QString hash = passwordHash(kStaffFile, typed);
     LocalDb db(kStaffFile);
     QSqlQuery member = db.query(QStringLiteral("SELECT COD_FUNC, NOME_FUNC FROM FUNCIONARIOS "
-                                               "WHERE SENHA = ? AND STATUS IN ('T') ORDER BY rowid LIMIT 1"),
+                                               "WHERE SENHA = ? AND STATUS IN ('T') ORDER BY rowid LIMIT 2"),
                                 {hash});
     if (!member.next()) {
         answerUnknownPassword();
@@ -58,6 +58,10 @@ void answerPasswordPrompt(const QString& typed)
     }
     const QVariant code = member.value(0);
     const QString name = member.value(1).toString();
+    if (member.next()) {
+        answerSharedPassword();
+        return;
+    }
     // Whoever typed the password is the one the log names, granted or not.
     identify(code, name);
     QSqlQuery flags = db.query(QStringLiteral("SELECT * FROM ACESSOS WHERE COD_FUNC = ?"), {code});
@@ -79,6 +83,14 @@ void answerEmptyPassword()
 void answerUnknownPassword()
 {
     answer(false, QStringLiteral("SENHA INCORRETA"));
+    Acesso[3] = QStringLiteral(" - ");
+    Acesso[4] = 0;
+}
+
+void answerSharedPassword()
+{
+    answer(false, QStringLiteral("ESTA SENHA PERTENCE A MAIS DE UM CADASTRO E NÃO IDENTIFICA NINGUÉM. "
+                                 "PEÇA QUE ELA SEJA TROCADA NO CADASTRO."));
     Acesso[3] = QStringLiteral(" - ");
     Acesso[4] = 0;
 }

@@ -109,6 +109,8 @@ PasswordChoice choosePassword(const QString& password, const QString& confirmati
     return {others > 0 ? PasswordVerdict::InUse : PasswordVerdict::Ok, others > 0 ? QString() : hash};
 }
 
+QString passwordRefusedText() { return QStringLiteral("Senha Invalida. Tente outra Senha."); }
+
 int nextStaffCode()
 {
     LocalDb db(kStaffFile);
@@ -148,7 +150,7 @@ SaveCheck checkStaffEntry(const StaffEntry& entry, const QVariant& codFunc)
     if (choice.verdict == PasswordVerdict::Mismatch)
         return fail(-1, QStringLiteral("Verifique as senhas digitadas e tente novamente."));
     if (choice.verdict != PasswordVerdict::Ok)
-        return fail(kPasswordBox, QStringLiteral("Senha Invalida. Tente outra Senha."));
+        return fail(kPasswordBox, passwordRefusedText());
     // Not among the original's checks, but a number box holding no number cannot be written.
     for (const StaffField& field : staffFields()) {
         bool ok = true;

@@ -19,6 +19,9 @@ struct PasswordChoice {
 // equal; an empty password passes with an empty hash (the caller decides whether that is allowed);
 // otherwise 4 to 6 characters and no other member with the same password in any letter case.
 PasswordChoice choosePassword(const QString& password, const QString& confirmation, const QVariant& codFunc);
+// What the register and the own-password window say of a password refused there (another member's
+// included: which member holds it is never told).
+QString passwordRefusedText();
 
 // The code of a new member: the highest code of the whole table plus 1 (1 for an empty table).
 int nextStaffCode();

@@ -28,6 +28,10 @@ void answerPasswordPrompt(const QString& typed);
 // "ACESSO NEGADO" and the user "000"; a password of no active member with "SENHA INCORRETA" and " - ".
 void answerEmptyPassword();
 void answerUnknownPassword();
+// A password that two active members share (kept from before each password was claimed for one
+// member) names nobody: it is refused, as an unknown one, with a message to have it changed in the
+// register, never taken as one of the two.
+void answerSharedPassword();
 // The answer for the identified member: the right asked (Acesso(0)) is granted when it is 0 or when
 // its flag is on. Returns whether it was granted.
 bool answerRight(bool flagOn);

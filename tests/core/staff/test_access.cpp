@@ -25,6 +25,10 @@ protected:
                       status, &flags27);
         addMember(20, "SEM ACESSOS", "semr", "T", nullptr);
         addMember(21, "SEM SENHA", "", "T", &flags27);
+        // An older file's two working members with one password, and a dismissed one sharing ANA's.
+        addMember(30, "CAIO", "dup1", "T", &flags27);
+        addMember(31, "DANI", "dup1", "T", &kNoFlags);
+        addMember(32, "EX ANA", "abc1", "D", &flags27);
     }
 };
 
@@ -64,6 +68,9 @@ TEST_F(AccessTest, PromptAnswersEveryKindOfAttempt)
         {"no ACESSOS row names the member who tried", 0, "SEMR", false, "NÃO FOI DEFINIDO ACESSOS PARA ESSE FUNCIONARIO",
          "020 - SEM ACESSOS", 20, "IDENTIFICACAO"},
         {"SQL-looking password", 0, "' OR 1", false, "SENHA INCORRETA", " - ", 0, "IDENTIFICACAO"},
+        {"two working members' password names nobody", 27, "Dup1", false,
+         "ESTA SENHA PERTENCE A MAIS DE UM CADASTRO E NÃO IDENTIFICA NINGUÉM. PEÇA QUE ELA SEJA TROCADA NO CADASTRO.", " - ",
+         0, "EDITAR CADASTRO DE FUNCIONARIO"},
     };
     for (const PromptCase& c : cases) {
         // A previous member is logged, so a slot that is not written would show.

@@ -1,4 +1,6 @@
+#include "OtherComputer.h"
 #include "StaffTestSupport.h"
+#include "support/RealEvents.h"
 
 #include "core/staff/Func_Senha.h"
 #include "core/staff/VerificaAcesso.h"
@@ -106,4 +108,26 @@ TEST_F(PasswordChangeTest, EnterOnConfirmaPressesIt)
     sendKey(screen->focusWidget(), Qt::Key_Return);
     EXPECT_EQ(ui.lastPrompt(), "Senha alterada com sucesso");
     EXPECT_TRUE(logsIn("nova12"));
+}
+
+// BRUNO's computer is saving "nova12" as his password, and holds the file, when ANA confirms the same
+// one on hers: her save waits for his and is refused, so the password logs in as BRUNO only.
+TEST_F(PasswordChangeTest, TwoComputersSavingOnePasswordAtOnce)
+{
+    screen->show();
+    auto* one = child<QLineEdit>(screen.get(), "txt_senha1");
+    one->setFocus();
+    typeKeys(one, "nova12");
+    pressEnter(one);
+    typeKeys(child<QLineEdit>(screen.get(), "txt_senha2"), "nova12");
+    OtherComputer bruno;
+    bruno.hold("PONTO_2008", {{"UPDATE FUNCIONARIOS SET SENHA = ? WHERE COD_FUNC = 6", {passwordHash("PONTO_2008", "NOVA12")}}});
+    clickAt(child<QWidget>(screen.get(), "cmd_confirma"));
+    bruno.finish();
+    EXPECT_EQ(ui.prompts(), QStringList{"Senha Invalida. Tente outra Senha."});
+    EXPECT_TRUE(screen->isVisible());
+    PromptScript prompt({"nova12"});
+    EXPECT_TRUE(VerificaAcesso(0));
+    EXPECT_EQ(Acesso[4].toInt(), 6);
+    EXPECT_TRUE(logsIn("abc1"));
 }

@@ -1,5 +1,6 @@
 // The first manager of a new installation, added as the administration command does: a staff file
 // made from its script, an active member with every flag who can then identify himself.
+#include "OtherComputer.h"
 #include "StaffTestSupport.h"
 
 #include "core/screens/RefusedInput.h"
@@ -72,6 +73,26 @@ TEST_F(StaffAdminTest, RefusedNamesAndPasswordsWriteNothing)
         }
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM FUNCIONARIOS"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ACESSOS WHERE COD_FUNC <> 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 0);
+}
+
+// Two computers adding a member with one password at the same moment: the other's member is written,
+// and holds the file, when this one's add starts; the add waits for it and is refused, writing nothing.
+TEST_F(StaffAdminTest, TwoComputersAddingOnePasswordAtOnceAddOneMember)
+{
+    addMember(1, "ZULMIRA", "zul1");
+    OtherComputer other;
+    other.hold("PONTO_2008", {{"INSERT INTO FUNCIONARIOS (COD_FUNC, NOME_FUNC, SENHA, STATUS) VALUES (2, 'DO OUTRO', ?, 'T')",
+                               {passwordHash("PONTO_2008", "MESMA")}}});
+    try {
+        addStaffWithEveryFlag("ANA", "mesma", "mesma");
+        ADD_FAILURE() << "added";
+    } catch (const RefusedInput& e) {
+        EXPECT_EQ(e.text(), "Esta senha já é usada por outro funcionário. Escolha outra senha.");
+    }
+    other.finish();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FUNCIONARIOS"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ACESSOS WHERE COD_FUNC <> 1"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 0);
 }

@@ -1,3 +1,4 @@
+#include "OtherComputer.h"
 #include "StaffTestSupport.h"
 
 #include "core/staff/Func_Cadastro.h"
@@ -442,4 +443,49 @@ TEST_F(StaffRegisterTest, StoredValuesLongerThanTheBoxesAreKeptWhole)
     click(screen.get(), "cmdSALVAR");
     EXPECT_TRUE(box(1)->isReadOnly()) << "saved";
     EXPECT_EQ(row(), before);
+}
+
+// Another computer gives DORA the password typed here, and holds the file, as this register saves a
+// new member or ANA with it: the save waits, is refused with nothing written, and the entry stays open
+// with what was typed, to be saved with another password.
+TEST_F(StaffRegisterTest, APasswordSavedOnAnotherComputerMeanwhileIsRefusedAndTheEntryStaysOpen)
+{
+    const struct {
+        const char* button;
+        int code; // of the member saved
+        const char* taken;
+        const char* other;
+    } cases[] = {{"cmdNOVO", 6, "pri1", "seg1"}, {"cmdEDITAR", 2, "pri2", "seg2"}};
+    LocalDb db("PONTO_2008");
+    const auto holders = [&db](const char* password) {
+        return db.column("SELECT COD_FUNC FROM FUNCIONARIOS WHERE SENHA = ?", {passwordHash("PONTO_2008", password)});
+    };
+    for (const auto& c : cases) {
+        open(); // ANA shown
+        PromptScript prompt({"ger1"});
+        click(screen.get(), c.button);
+        fillValid();
+        box(27)->setText(c.taken);
+        box(99)->setText(c.taken);
+        OtherComputer other;
+        other.hold("PONTO_2008", {{"UPDATE FUNCIONARIOS SET SENHA = ? WHERE COD_FUNC = 5", {passwordHash("PONTO_2008", c.taken)}}});
+        ui.clear();
+        click(screen.get(), "cmdSALVAR");
+        other.finish();
+        EXPECT_EQ(ui.prompts(), QStringList{"Senha Invalida. Tente outra Senha."}) << c.button;
+        EXPECT_FALSE(box(1)->isReadOnly()) << c.button;
+        EXPECT_EQ(box(1)->text(), "NOVA PESSOA") << c.button;
+        EXPECT_EQ(holders(c.taken), QStringList{"5"}) << c.button;
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM FUNCIONARIOS WHERE NOME_FUNC = 'NOVA PESSOA'").toInt(), 0) << c.button;
+
+        box(27)->setText(c.other);
+        box(99)->setText(c.other);
+        click(screen.get(), "cmdSALVAR");
+        EXPECT_TRUE(box(1)->isReadOnly()) << c.button;
+        EXPECT_EQ(box(0)->text(), QString::number(c.code)) << c.button;
+        EXPECT_EQ(holders(c.other), QStringList{QString::number(c.code)}) << c.button;
+        EXPECT_EQ(db.scalar("SELECT NOME_FUNC FROM FUNCIONARIOS WHERE COD_FUNC = ?", {c.code}).toString(), "NOVA PESSOA")
+            << c.button;
+        db.execute("UPDATE FUNCIONARIOS SET NOME_FUNC = 'FEITO' WHERE NOME_FUNC = 'NOVA PESSOA'");
+    }
 }

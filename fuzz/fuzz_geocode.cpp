@@ -1,9 +1,10 @@
-// The geocoding answer reader on arbitrary data: it never reads outside the data, always writes the
-// status ("TRUE" or "FALSE"), and reading over earlier parts gives what reading alone gives for every
-// part the answer supplies.
+// The geocoding answer reader on arbitrary data, from the depth guard on: it never reads outside the
+// data, always writes the status ("TRUE" or "FALSE"), reads nothing from an answer nested too deep,
+// and reading over earlier parts gives what reading alone gives for every part the answer supplies.
 // fuzz-qt: Core Xml Sql
-// fuzz-sources: core/messaging/Geocoding.cpp platform/Like.cpp
+// fuzz-sources: core/messaging/Geocoding.cpp platform/Like.cpp platform/XmlDepth.cpp
 #include "core/messaging/Geocoding.h"
+#include "platform/XmlDepth.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     if (over[kGeoStatus] != alone[kGeoStatus])
         abort();
+    if (!xmlDepthWithin(xml))
+        for (int i = 1; i < int(over.size()); ++i)
+            if (over[i] != QLatin1String("antes"))
+                abort();
     for (int i = 1; i < int(alone.size()); ++i)
         if (!alone[i].isEmpty() && over[i] != alone[i] && i != kGeoCity)
             abort();

@@ -1,8 +1,9 @@
-// The NF-e reader on arbitrary data: it reads a file, refuses it with a reason or skips it, never
-// reads outside the data; every row it gives has the grid's 44 cells, and labels change only when the
-// file is an invoice.
+// The NF-e reader on arbitrary data, from the depth guard to the rows: it reads a file, refuses it with a
+// reason (always one nested too deep) or skips it, never reads outside the data; every row it gives has
+// the grid's 44 cells, and labels change only when the file is an invoice.
 // fuzz-qt: Core Gui Xml
-// fuzz-sources: receiving/NfeReader.cpp receiving/NotaGrid.cpp platform/VbFormat.cpp platform/Settings.cpp
+// fuzz-sources: receiving/NfeReader.cpp receiving/NotaGrid.cpp platform/VbFormat.cpp platform/Settings.cpp platform/XmlDepth.cpp
+#include "platform/XmlDepth.h"
 #include "receiving/NfeReader.h"
 #include "receiving/NotaGrid.h"
 
@@ -15,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NotaRotulos rotulos;
     const NotaRotulos antes = rotulos;
     const NfeIgnoradas ignoradas{QStringLiteral("11222333000101"), {QStringLiteral("99888777")}};
-    const NfeLida lida = lerNfe(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), rotulos, ignoradas);
+    const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));
+    const NfeLida lida = lerNfe(xml, rotulos, ignoradas);
+    if (!xmlDepthWithin(xml) && lida.resultado != NfeResultado::Recusada)
+        abort();
     for (const QStringList& linha : lida.linhas)
         if (linha.size() != kNotaColunas)
             abort();

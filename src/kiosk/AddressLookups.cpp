@@ -4,6 +4,7 @@
 #include "platform/Http.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
+#include "platform/XmlDepth.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -23,9 +24,12 @@ bool procurado(const QString& nome)
            || std::any_of(kElementos.begin(), kElementos.end(), [&nome](const char* e) { return nome == QLatin1String(e); });
 }
 
-// The text of the first element of each name, or nothing for a document that is not plain XML.
+// The text of the first element of each name, or nothing for a document that is not plain XML (or
+// nests deeper than any answer of the service).
 std::optional<QHash<QString, QString>> primeirosElementos(const QByteArray& xml)
 {
+    if (!xmlDepthWithin(xml))
+        return std::nullopt;
     QHash<QString, QString> textos;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
@@ -91,6 +95,13 @@ RespostaCep consultaCep(const QString& cep)
     const HttpResponse response = httpGet(baseDoServico() + QStringLiteral("/ws/") + cep + QStringLiteral("/xml/"), options);
     if (!response.ok) {
         writeRunLog(QStringLiteral("Consulta do CEP %1: %2").arg(cep, response.error));
+        return {};
+    }
+    if (!xmlDepthWithin(response.body)) {
+        writeRunLog(QStringLiteral("Consulta do CEP %1: a resposta do serviço de CEP tem elementos aninhados demais"
+                                   " (mais de %2 níveis) e não foi lida")
+                        .arg(cep)
+                        .arg(kXmlDepthLimit));
         return {};
     }
     return lerRespostaCep(response.body);

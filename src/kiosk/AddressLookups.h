@@ -20,12 +20,13 @@ struct RespostaCep {
 };
 
 // Reads one answer: each element by name anywhere in the document, the first of a name. An answer that
-// is not XML, or declares a document type (so that no entity is ever expanded), yields nothing.
+// is not XML, declares a document type (so that no entity is ever expanded) or nests deeper than
+// kXmlDepthLimit (platform/XmlDepth.h), yields nothing.
 RespostaCep lerRespostaCep(const QByteArray& xml);
 
 // Asks the service (FAUNORA_CEP_URL, "/ws/", the eight digits, "/xml/"; at most FAUNORA_CEP_TIMEOUT
-// seconds) for the code. A code that is not eight digits is not asked for; a failed request yields
-// nothing, and its cause goes to the run log.
+// seconds) for the code. A code that is not eight digits is not asked for; a failed request, or an
+// answer nested too deep, yields nothing, and its cause goes to the run log.
 RespostaCep consultaCep(const QString& cep);
 
 // The IBGE code of the city of that name as the database compares names (the text as typed, bound),

@@ -2,6 +2,7 @@
 
 #include "platform/Settings.h"
 #include "platform/VbFormat.h"
+#include "platform/XmlDepth.h"
 #include "receiving/NotaGrid.h"
 
 #include <QDomDocument>
@@ -260,6 +261,13 @@ NfeIgnoradas NfeIgnoradas::dasConfiguracoes()
 NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas)
 {
     NfeLida lida;
+    // The document parser's time grows past linear with the nesting: a file nested too deep is refused
+    // before it is built.
+    if (!xmlDepthWithin(xml)) {
+        lida.motivo = QStringLiteral("o arquivo tem elementos aninhados demais (mais de %1 níveis) e não foi lido")
+                          .arg(kXmlDepthLimit);
+        return lida;
+    }
     QDomDocument doc;
     QString erro;
     int linha = 0, coluna = 0;

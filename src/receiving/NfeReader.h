@@ -37,7 +37,7 @@ struct NfeIgnoradas {
 };
 
 enum class NfeResultado {
-    Recusada, // not well-formed, or a value the check computes with is no number: nothing changes
+    Recusada, // nested too deep, not well-formed, or a value the check computes with is no number: nothing changes
     NaoENota, // well-formed but no invoice (an event, a reply, a CT-e): nothing changes
     Ignorada, // an invoice that is not checked: labels read, no rows
     Lida,
@@ -49,7 +49,8 @@ struct NfeLida {
     QList<QStringList> linhas; // one per item, 44 cells, the label columns filled
 };
 
-// Reads the file's bytes. The labels become the file's only when it is an invoice and not refused.
+// Reads the file's bytes; a file nested deeper than kXmlDepthLimit (platform/XmlDepth.h) is refused
+// before any document is built. The labels become the file's only when it is an invoice and not refused.
 NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas);
 
 } // namespace faunora

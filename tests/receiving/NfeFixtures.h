@@ -113,6 +113,14 @@ inline QByteArray nfeXml(const Nfe& nota)
     return xml.toUtf8();
 }
 
+// The invoice with `niveis` elements, one inside the other, in its first item's description (`xProd`
+// itself stands six deep: nfeProc, NFe, infNFe, det, prod).
+inline QByteArray notaAninhada(int niveis, Nfe nota = Nfe{})
+{
+    nota.itens[0].xProd = QStringLiteral("<x>").repeated(niveis) + QStringLiteral("RACAO") + QStringLiteral("</x>").repeated(niveis);
+    return nfeXml(nota);
+}
+
 // The invoice as a consumer's NFC-e is written: without the addressee (`dest`).
 inline QByteArray semDestinatario(QByteArray xml)
 {

@@ -1,10 +1,12 @@
 // Reading an NF-e into the invoice grid's texts: the header labels, one row per item with the
 // values the check computes with, the files that are refused and those that are not checked.
 #include "NfeFixtures.h"
+#include "platform/XmlDepth.h"
 #include "receiving/NfeReader.h"
 #include "receiving/NotaGrid.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -229,9 +231,34 @@ TEST(NfeReader, AnExternalEntityReadsNothingOutsideTheFile)
     EXPECT_FALSE(lida.motivo.contains("SEGREDO"));
 }
 
+// The document parser's time grows past linear with the nesting (hours for 1.4 MB nested 200,000 deep):
+// a file nested past the limit is refused before it is built, fast, and changes no label.
+TEST(NfeReader, AFileNestedTooDeepIsRefusedFastBeforeItIsRead)
+{
+    NotaRotulos rotulos;
+    const NfeLida noLimite = lerNfe(notaAninhada(kXmlDepthLimit - 6), rotulos, {});
+    ASSERT_EQ(noLimite.resultado, NfeResultado::Lida) << noLimite.motivo.toStdString();
+    EXPECT_EQ(noLimite.linhas.value(0).value(kDescricaoNota), "RACAO");
+    const QString chave = rotulos.chave;
+
+    Nfe outra;
+    outra.chave = "NFe999";
+    for (const int niveis : {kXmlDepthLimit - 5, 200000}) {
+        const QByteArray xml = notaAninhada(niveis, outra);
+        QElapsedTimer relogio;
+        relogio.start();
+        const NfeLida lida = lerNfe(xml, rotulos, {});
+        EXPECT_LT(relogio.elapsed(), 1000) << niveis;
+        EXPECT_EQ(lida.resultado, NfeResultado::Recusada) << niveis;
+        EXPECT_EQ(lida.motivo, "o arquivo tem elementos aninhados demais (mais de 64 níveis) e não foi lido");
+        EXPECT_TRUE(lida.linhas.isEmpty());
+        EXPECT_EQ(rotulos.chave, chave);
+    }
+}
+
 // The fuzz target's seeds (fuzz/corpus/nfe): the demo's two invoices, and files made with the
-// tests' writer: a prefixed one, one of Simples Nacional and quantity-based groups, and one with
-// entities and a value that is no number. With FAUNORA_WRITE_FUZZ_SEEDS set they are made anew in the
+// tests' writer: a prefixed one, one of Simples Nacional and quantity-based groups, one with
+// entities and a value that is no number, and two nested at the depth limit and one past it. With FAUNORA_WRITE_FUZZ_SEEDS set they are made anew in the
 // checkout first.
 const QString kSementes = QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/fuzz/corpus/nfe/");
 
@@ -285,6 +312,8 @@ void escreveSementes()
     gravaArquivo(kSementes + "prefixed.xml", nfeXml(notaPrefixada()));
     gravaArquivo(kSementes + "simples.xml", nfeXml(notaSimples()));
     gravaArquivo(kSementes + "entities.xml", nfeXml(notaComEntidades()));
+    gravaArquivo(kSementes + "nested-limit.xml", notaAninhada(kXmlDepthLimit - 6));
+    gravaArquivo(kSementes + "nested-deep.xml", notaAninhada(kXmlDepthLimit - 5));
 }
 
 TEST(NfeReader, SeedFilesOfTheFuzzTargetReadAsTheyShould)
@@ -318,6 +347,8 @@ TEST(NfeReader, SeedFilesOfTheFuzzTargetReadAsTheyShould)
     const NfeLida entidades = le("entities.xml", r);
     EXPECT_EQ(entidades.resultado, NfeResultado::Recusada);
     EXPECT_EQ(entidades.motivo, "Item 1: o valor \"abc\" de vFrete não é um número válido.");
+    EXPECT_EQ(le("nested-limit.xml", r).resultado, NfeResultado::Lida);
+    EXPECT_EQ(le("nested-deep.xml", r).resultado, NfeResultado::Recusada);
 }
 
 } // namespace

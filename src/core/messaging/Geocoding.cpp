@@ -5,8 +5,10 @@
 #include "core/routines/TextUtilities.h"
 #include "platform/Http.h"
 #include "platform/Like.h"
+#include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "platform/VbFormat.h"
+#include "platform/XmlDepth.h"
 
 #include <QDomDocument>
 #include <QXmlStreamReader>
@@ -92,10 +94,10 @@ bool scanChild(const QDomElement& child, Scan& scan)
 }
 
 // The one result of an answer, or a null element when the answer has none or several (or is no
-// plain XML).
+// plain XML, or nests too deep for a document to be built from it).
 QDomElement onlyResult(const QByteArray& xml, QDomDocument& document)
 {
-    if (xml.trimmed().isEmpty() || !isPlainXml(xml) || !document.setContent(xml))
+    if (xml.trimmed().isEmpty() || !xmlDepthWithin(xml) || !isPlainXml(xml) || !document.setContent(xml))
         return {};
     const QDomNodeList results = document.elementsByTagName(QStringLiteral("result"));
     return results.size() == 1 ? results.at(0).toElement() : QDomElement();
@@ -150,8 +152,16 @@ GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before)
     result.ok = response.ok;
     result.timedOut = response.timedOut;
     result.error = response.ok ? QString() : QStringLiteral("Falha na geocodificação: ") + response.error;
+    // An answer nested too deep is no answer: said as a failure, not read as "nothing found".
+    if (response.ok && !xmlDepthWithin(response.body)) {
+        result.ok = false;
+        result.error = QStringLiteral("A resposta do serviço de geocodificação tem elementos aninhados demais.");
+        writeRunLog(QStringLiteral("Geocodificação: resposta recusada (mais de %1 níveis de elementos, %2 bytes)")
+                        .arg(kXmlDepthLimit)
+                        .arg(response.body.size()));
+    }
     result.entries = before;
-    if (response.ok)
+    if (result.ok)
         readGeocodeAnswer(response.body, result.entries);
     else
         result.entries[kGeoStatus] = QStringLiteral("FALSE");

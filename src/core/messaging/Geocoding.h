@@ -39,8 +39,8 @@ struct LatLong {
 // Reads one answer of the service (XML) into `entries`, the way a screen's answer boxes take it: a
 // part the answer supplies replaces the entry, every other entry keeps its text (so a second answer
 // read over a first keeps what it lacks), and the status entry is always written. Not XML, a
-// document type declaration, no "result" or several "result" elements: status "FALSE" and nothing
-// else. The walk over the result's children stops early only once the coordinates are read.
+// document type declaration, nesting deeper than kXmlDepthLimit (platform/XmlDepth.h), no "result"
+// or several "result" elements: status "FALSE" and nothing else. The walk over the result's children stops early only once the coordinates are read.
 void readGeocodeAnswer(const QByteArray& xml, GeocodeEntries& entries);
 // The same over empty entries.
 GeocodeEntries parseGeocodeAnswer(const QByteArray& xml);
@@ -50,8 +50,9 @@ GeocodeEntries parseGeocodeAnswer(const QByteArray& xml);
 QString geocodeAddress(const QString& address);
 
 // Looks the free-form address up (time-out FAUNORA_GEOCODING_TIMEOUT seconds, default 30); the
-// answer is read over `before` (readGeocodeAnswer). A request that fails leaves `before` with the
-// status "FALSE"; its `error` never holds the request address (the key travels in it).
+// answer is read over `before` (readGeocodeAnswer). A request that fails, or an answer nested deeper
+// than kXmlDepthLimit (refused before it is read, with its own `error`), leaves `before` with the
+// status "FALSE"; `error` never holds the request address (the key travels in it).
 GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before = {});
 
 // Latitude and longitude of street (house number after a comma), city, state and postal code,

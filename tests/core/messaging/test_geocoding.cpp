@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "support/HttpStub.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -198,6 +199,46 @@ TEST_F(GeocodingServiceTest, NotFoundAndServiceFailures)
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_EQ(failed.entries[0], u"FALSE"_qs);
     EXPECT_TRUE(failed.entries[9].isEmpty());
+}
+
+// An answer nested 80,000 deep (0.6 MB) froze the customer map's window for a minute and more inside
+// the document parser, after the request's own time-out: it is refused before any document is built,
+// said as the service's failure (the map stops with it, the shop import names the order), and
+// nothing of it is read.
+TEST_F(GeocodingServiceTest, AnAnswerNestedTooDeepIsRefusedFastAndSaid)
+{
+    const QByteArray deep = answer(result("  <type>route</type>\n  <formatted_address>"
+                                          + QByteArray("<a>").repeated(80000) + "Rua X" + QByteArray("</a>").repeated(80000)
+                                          + "</formatted_address>\n",
+                                          kFullComponents));
+    ASSERT_GT(deep.size(), 550000);
+    stub.respond(200, deep, "application/xml; charset=UTF-8");
+    GeocodeEntries before;
+    before[kGeoCity] = u"Campinas"_qs;
+    QElapsedTimer clock;
+    clock.start();
+    const GeocodeResult refused = Geocodifica(u"Rua X"_qs, before);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.timedOut);
+    EXPECT_EQ(refused.error, u"A resposta do serviço de geocodificação tem elementos aninhados demais."_qs);
+    EXPECT_EQ(refused.entries[kGeoStatus], u"FALSE"_qs);
+    EXPECT_EQ(refused.entries[kGeoCity], u"Campinas"_qs);
+    for (int i : {kGeoStreet, kGeoFormatted, kGeoLatitude, kGeoLongitude})
+        EXPECT_TRUE(refused.entries[i].isEmpty()) << i;
+
+    const LatLong position = BuscaLatLong(u"Rua X"_qs, u"Campinas"_qs, u"SP"_qs, QString());
+    EXPECT_FALSE(position.ok);
+    EXPECT_EQ(position.error, refused.error);
+    EXPECT_FALSE(position.found());
+
+    // Read alone (as the shop import's routing may), it gives nothing either.
+    clock.restart();
+    const GeocodeEntries alone = parseGeocodeAnswer(deep);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(alone[kGeoStatus], u"FALSE"_qs);
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_TRUE(alone[i].isEmpty()) << i;
 }
 
 TEST(CalculaDistancia, Table)

@@ -13,6 +13,7 @@
 #include "receiving/NotaGrid.h"
 #include "receiving/ReceivingQueries.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 namespace faunora {
 
 namespace {
+
+const QString kFormatoDoMomento = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // A column of the record: its source is a grid column, or one of the recording's own values.
 constexpr int kIdNfe = -1, kStatus = -2, kDataUpdate = -3;
@@ -141,6 +144,27 @@ void insereLinhas(SqlSession& db, const QList<QVariantList>& linhas)
     insertInChunks(db, QStringLiteral("INSERT INTO nfeRecebida (") + nomes.join(u',') + QStringLiteral(") VALUES %1"), linhas, 500);
 }
 
+// The grid's invoices (their keys) that a recording of this very moment already holds. The collector
+// check sums the items of an invoice's latest moment, so a second recording of one moment would count
+// every item twice; a later recording (the buyer's re-check, "PROCESSADO") is a moment of its own.
+// Asked under the record's lock, inside the transaction that writes.
+void recusaJaGravadas(SqlSession& db, const NotaGrid& g, const QDateTime& momento)
+{
+    QVariantList chaves;
+    for (int r = 1; r <= g.lastRow(); ++r)
+        if (!chaves.contains(g.text(r, kChave)))
+            chaves << g.text(r, kChave);
+    QStringList gravadas;
+    queryInChunks(db, QStringLiteral("SELECT DISTINCT Chave FROM nfeRecebida WHERE dataupdate = ? AND Chave IN (%1)"),
+                  {momento.toString(kFormatoDoMomento)}, chaves, [&gravadas](const QSqlQuery& q) { gravadas << q.value(0).toString(); });
+    if (gravadas.isEmpty())
+        return;
+    const QString quando = momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    throw RefusedInput(QStringLiteral("A nota não foi gravada: a chave %1 já foi gravada em %2 (por outra conferência ou "
+                                      "por outro arquivo da mesma nota).")
+                           .arg(gravadas.join(QStringLiteral(", ")), quando));
+}
+
 void marcaEntregas(SqlSession& db, const QList<QVariantList>& linhas)
 {
     executaPorLinhas(db, QStringLiteral("UPDATE TelaPedido t JOIN (%1) e ON t.id = e.id"
@@ -152,7 +176,8 @@ void marcaEntregas(SqlSession& db, const QList<QVariantList>& linhas)
 
 int GravaNota(const NotaGrid& grade, const QString& status)
 {
-    const QString data = Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime momento = Agora();
+    const QString data = momento.toString(kFormatoDoMomento);
     CentralDb db = dbProdutos();
     // Everything is checked before the lock is asked for: a refused invoice writes nothing.
     QList<QVariantList> linhas = linhasDoRegistro(db, grade, status, data);
@@ -160,6 +185,7 @@ int GravaNota(const NotaGrid& grade, const QString& status)
 
     const NamedLock vez(db, QStringLiteral("faunoradb2.nfeRecebida"), 30);
     Transaction tx(db);
+    recusaJaGravadas(db, grade, momento);
     const int id = db.scalar(QStringLiteral("SELECT COALESCE(MAX(idNFE), 0) + 1 FROM nfeRecebida")).toInt();
     for (QVariantList& linha : linhas)
         linha[0] = QString::number(id);

@@ -15,7 +15,9 @@ inline const QString kStatusComErros = QStringLiteral("ComErros - Aguardando Ana
 // time, with the status. An approved recording also writes the delivery (invoice number and
 // quantity) into the order lines the check matched. All of it lands, or nothing does. A cell that
 // does not fit its column (no number, out of range, a text too long) raises RefusedInput naming the
-// row and the column before anything is written. Returns the new `idNFE`.
+// row and the column before anything is written; so does an invoice already recorded at the same
+// moment (two checks of one file at once), found under the lock in the transaction that writes.
+// Returns the new `idNFE`.
 int GravaNota(const NotaGrid& grade, const QString& status);
 
 // Where a processed file goes: "NFE\Processado" under the program folder (in whatever case the

@@ -5,12 +5,14 @@
 #include "core/screens/RefusedInput.h"
 #include "core/screens/ScreenParts.h"
 #include "core/startup/EndRun.h"
+#include "platform/FailureCauses.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "receiving/AvisoCompradores.h"
 #include "receiving/GravaNota.h"
 #include "receiving/ListaPastas.h"
 #include "receiving/NotaGridModel.h"
+#include "receiving/VezDaConferencia.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -226,12 +228,29 @@ QString ValidaXML::proximoNaoLido(const QStringList& lidos) const
     return QString();
 }
 
+void ValidaXML::leNaVez(const std::function<void()>& leitura)
+{
+    const VezDaConferencia vez(m_notifica->isChecked());
+    if (!vez.tomada()) {
+        MsgBox(kOutraConferencia, vbExclamation, QStringLiteral("Conferência em andamento"));
+        leLista();
+        return;
+    }
+    leitura();
+    avisaNaoLidos();
+}
+
 void ValidaXML::processaLista()
 {
     if (!isUnattended()
         && MsgBox(QStringLiteral("Processar todas as notas? Isso vai demorar... "), vbYesNo + vbQuestion + vbDefaultButton2,
                   QStringLiteral("Atenção")) != vbYes)
         return;
+    leNaVez([this] { leListaInteira(); });
+}
+
+void ValidaXML::leListaInteira()
+{
     linhaInicialNota = 1;
     limpaGrade();
     mostraGrade();
@@ -255,10 +274,14 @@ void ValidaXML::processaLista()
     }
     if (m_pisCofins->isChecked())
         atualizaTributosDoCadastro();
-    avisaNaoLidos();
 }
 
 void ValidaXML::processaUmDeCada()
+{
+    leNaVez([this] { leUmDeCada(); });
+}
+
+void ValidaXML::leUmDeCada()
 {
     perguntaMover = false;
     m_pedido->setChecked(false);
@@ -273,13 +296,11 @@ void ValidaXML::processaUmDeCada()
         selecionaArquivo(nome);
         leSelecionado();
     }
-    avisaNaoLidos();
 }
 
 void ValidaXML::processaSelecionado()
 {
-    leSelecionado();
-    avisaNaoLidos();
+    leNaVez([this] { leSelecionado(); });
 }
 
 void ValidaXML::leSelecionado()
@@ -288,8 +309,9 @@ void ValidaXML::leSelecionado()
     leUmArquivo(QDir(pastaListada()).filePath(selecionado ? selecionado->text() : QString()));
 }
 
-void ValidaXML::anotaNaoLido(const QString& nome, const QString& motivo)
+void ValidaXML::anotaNaoLido(const QString& motivo)
 {
+    const QString nome = QFileInfo(arquivoXML).fileName();
     const QString linha = nome + QStringLiteral(": ") + motivo;
     writeRunLog(QStringLiteral("Conferência de NF-e: %1 (o arquivo ficou em %2)")
                     .arg(linha, QDir::toNativeSeparators(QFileInfo(arquivoXML).absolutePath())));
@@ -316,30 +338,43 @@ void ValidaXML::leUmArquivo(const QString& caminho)
         atualizaTributosDoCadastro();
 }
 
+std::optional<QByteArray> ValidaXML::conteudoDaNota()
+{
+    QFile arquivo(arquivoXML);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        anotaNaoLido(QStringLiteral("não foi possível abrir o arquivo (%1)").arg(fileCause(arquivo)));
+        return std::nullopt;
+    }
+    if (arquivo.size() > kMaiorArquivo) {
+        anotaNaoLido(QStringLiteral("o arquivo é grande demais para uma nota fiscal"));
+        return std::nullopt;
+    }
+    QByteArray conteudo = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError) {
+        anotaNaoLido(QStringLiteral("não foi possível ler o arquivo (%1)").arg(fileCause(arquivo)));
+        return std::nullopt;
+    }
+    return conteudo;
+}
+
 void ValidaXML::LeXmlNota()
 {
-    const QString nome = QFileInfo(arquivoXML).fileName();
-    QFile arquivo(arquivoXML);
-    if (!QFileInfo(arquivoXML).isFile() || !arquivo.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(arquivoXML).isFile()) {
         MsgBox(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QDir::toNativeSeparators(arquivoXML)));
         return;
     }
-    if (arquivo.size() > kMaiorArquivo) {
-        MsgBox(QStringLiteral("%1: o arquivo é grande demais para uma nota fiscal.").arg(nome));
+    const std::optional<QByteArray> conteudo = conteudoDaNota();
+    if (!conteudo)
         return;
-    }
-    const NfeLida lida = lerNfe(arquivo.readAll(), m_rotulos, NfeIgnoradas::dasConfiguracoes());
-    arquivo.close();
+    const NfeLida lida = lerNfe(*conteudo, m_rotulos, NfeIgnoradas::dasConfiguracoes());
     mostraRotulos();
     switch (lida.resultado) {
     case NfeResultado::Recusada:
-        MsgBox(nome + QStringLiteral(": ") + lida.motivo);
-        return;
     case NfeResultado::NaoENota:
-        anotaNaoLido(nome, lida.motivo);
+        anotaNaoLido(lida.motivo);
         return;
     case NfeResultado::Ignorada:
-        MoveProcessado();
+        moveNaConferencia();
         return;
     case NfeResultado::Lida:
         // An invoice without items after others leaves the grid theirs.
@@ -358,17 +393,17 @@ void ValidaXML::ValidaItensNota()
     if (!m_notifica->isChecked())
         return;
     if (m_contagem.retidas() == 0) {
-        if (!gravaOuAvisa(kStatusAprovada))
+        if (!gravaNaConferencia(kStatusAprovada))
             return;
     } else {
         QString aviso = avisoDaNota(m_rotulos, m_contagem);
-        const std::optional<int> id = gravaOuAvisa(kStatusComErros);
+        const std::optional<int> id = gravaNaConferencia(kStatusComErros);
         if (!id)
             return;
         aviso += linkRevisao(*id);
         enviaAviso(aviso);
     }
-    MoveProcessado();
+    moveNaConferencia();
 }
 
 int ValidaXML::GravaNota(const QString& status)
@@ -376,7 +411,7 @@ int ValidaXML::GravaNota(const QString& status)
     return faunora::GravaNota(m_grade, status);
 }
 
-// A refused invoice is said and stays unrecorded, its file in place; the run goes on.
+// A refused invoice is said at once and stays unrecorded, its file in place.
 std::optional<int> ValidaXML::gravaOuAvisa(const QString& status)
 {
     try {
@@ -386,6 +421,25 @@ std::optional<int> ValidaXML::gravaOuAvisa(const QString& status)
                QStringLiteral("Nota não gravada"));
         return std::nullopt;
     }
+}
+
+// In a run, a refused invoice stays unrecorded, its file in place, named at the run's end; the run
+// goes on.
+std::optional<int> ValidaXML::gravaNaConferencia(const QString& status)
+{
+    try {
+        return GravaNota(status);
+    } catch (const RefusedInput& e) {
+        anotaNaoLido(e.text());
+        return std::nullopt;
+    }
+}
+
+void ValidaXML::moveNaConferencia()
+{
+    QString falha;
+    if (!MoveProcessado(&falha))
+        anotaNaoLido(falha);
 }
 
 void ValidaXML::enviaAviso(const QString& aviso)
@@ -402,15 +456,19 @@ void ValidaXML::enviaAviso(const QString& aviso)
     MsgBox(cabecalho.arg(m_rotulos.numero) + envio.falhas.join(u'\n'), vbExclamation, QStringLiteral("Envio SMS"));
 }
 
-void ValidaXML::MoveProcessado()
+bool ValidaXML::MoveProcessado(QString* falha)
 {
     if (perguntaMover && !isUnattended()
         && MsgBox(QStringLiteral("Deseja Mover Arquivo para a Pasta Processado?"), vbYesNo + vbQuestion) != vbYes)
-        return;
+        return true;
     QString motivo;
-    if (!moveParaProcessado(arquivoXML, &motivo))
+    const bool movido = moveParaProcessado(arquivoXML, &motivo);
+    if (!movido && falha)
+        *falha = motivo;
+    else if (!movido)
         MsgBox(motivo, vbExclamation, QStringLiteral("Mover Arquivo"));
     leLista();
+    return movido;
 }
 
 void ValidaXML::gradeClicadaDuasVezes()

@@ -3,8 +3,10 @@
 // the invoice grid, checks each item against the catalogue and the open supplier orders and, while
 // "Check1" (`CHK_NOTIFICA`) is ticked, records each invoice, tells the buyers about one with
 // differences and moves its file to "NFE\Processado". Started by the unattended run ("XA") it
-// processes the whole folder while it loads and ends the run five seconds later. A file that is no
-// invoice (an event, a reply) stays in "nfe", and the run's closing message names it.
+// processes the whole folder while it loads and ends the run five seconds later. While recording is
+// on, a run holds the check's turn at the server (receiving/VezDaConferencia.h): a second run at the
+// same time is told and reads nothing. A file a run leaves in its folder (not well-formed, nested too
+// deep, no invoice, not recorded, not moved) is named in the run log and in the run's closing message.
 //
 // The buyer's actions on a checked invoice (export, catalogue updates, NOTIFICA, PROCESSADO, single
 // files) work on the same grid, labels, counts and file through the members below.
@@ -13,6 +15,7 @@
 #include "receiving/ValidaItensNota.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QBoxLayout;
@@ -50,8 +53,9 @@ public:
     // Records every item row of the grid (see receiving/GravaNota.h); RefusedInput when a cell is bad.
     int GravaNota(const QString& status);
     // Moves `arquivoXML` to the processed folder (asking first while `perguntaMover` holds and the run
-    // is attended), then reads the file list again.
-    void MoveProcessado();
+    // is attended), then reads the file list again. False when the move failed: its reason is said in
+    // a box, or given in `falha` for the caller to say.
+    bool MoveProcessado(QString* falha = nullptr);
 
     // "Exporta Excel": the grid's columns 0 to 33 into a ";"-separated file chosen in a save dialog.
     void ExportaCSV();
@@ -83,13 +87,24 @@ private:
     // One file read into a cleared grid, then the catalogue's tax columns while `CHK_PISCOFINS` is ticked.
     void leUmArquivo(const QString& caminho);
     void leSelecionado();
-    // A file of the run that is no invoice stays where it is, named in the run log and, at the
-    // run's end, in its closing message.
-    void anotaNaoLido(const QString& nome, const QString& motivo);
+    // Runs a reading of files holding the check's turn while recording is on (a second run is told
+    // and reads nothing), then says which files stayed.
+    void leNaVez(const std::function<void()>& leitura);
+    void leListaInteira();
+    void leUmDeCada();
+    // The bytes of `arquivoXML`; nothing (the file noted as stayed) when they cannot be read whole.
+    std::optional<QByteArray> conteudoDaNota();
+    // The file `arquivoXML` stays where it is: named with why in the run log and, at the run's end,
+    // in its closing message.
+    void anotaNaoLido(const QString& motivo);
     void avisaNaoLidos();
     QString proximoNaoLido(const QStringList& lidos) const;
     void gradeClicadaDuasVezes();
+    // The record of the invoice in the grid: a refusal is said in a box (the buyer's buttons), or
+    // noted for the run's closing message (a run over files).
     std::optional<int> gravaOuAvisa(const QString& status);
+    std::optional<int> gravaNaConferencia(const QString& status);
+    void moveNaConferencia();
     void enviaAviso(const QString& aviso);
     // The buyer's actions on the invoice in the grid (ValidaXMLAcoes.cpp).
     // The single files go under the list runs in `esquerda`, the rest in the row under the grid.
@@ -110,7 +125,7 @@ private:
     NotaRotulos m_rotulos;
     ContagemNota m_contagem;
     QString m_arquivoDaNota; // the file whose invoice the grid holds; empty while it holds none
-    QStringList m_naoLidos;  // "name: why" of the run's files that are no invoice
+    QStringList m_naoLidos;  // "name: why" of the run's files that stayed in their folder
 
     QLabel* m_chave = nullptr;
     QLabel* m_numero = nullptr;

@@ -77,8 +77,7 @@ void ValidaXML::abreArquivo()
                                                     QStringLiteral("Notas fiscais (*.xml *.XML)")});
     if (escolhido.isEmpty())
         return;
-    leUmArquivo(escolhido);
-    avisaNaoLidos();
+    leNaVez([this, escolhido] { leUmArquivo(escolhido); });
 }
 
 void ValidaXML::ExportaCSV()

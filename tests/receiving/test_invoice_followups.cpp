@@ -46,6 +46,7 @@ TEST_F(InvoiceFollowUps, NotifyOnACleanCheckRecordsAndSendsTheFirstLineAndTheLin
     EXPECT_EQ(ui.msgBoxes()[0].title, "Envio Notificação");
     EXPECT_EQ(lista(), QStringList({"a.xml"})) << "the notice moves no file";
 
+    setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 1)));
     notifica("11955550001");
     EXPECT_EQ(mensagens().value(1), "11955550001: DISTRIBUID 1001\r\nhttp://web.test/nf.php?id=2")
         << "each press records anew";
@@ -87,6 +88,7 @@ TEST_F(InvoiceFollowUps, NotifyTellsWhenTheGatewayDidNotTakeTheMessage)
     tarde.delayMs = 2500;
     gateway.respond(tarde);
     qputenv("FAUNORA_SMS_TIMEOUT", "1");
+    setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 1)));
     notifica("11955550001");
     qunsetenv("FAUNORA_SMS_TIMEOUT");
     EXPECT_TRUE(ui.lastPrompt().contains("pode ter sido enviada")) << ui.lastPrompt().toStdString();
@@ -129,6 +131,7 @@ TEST_F(InvoiceFollowUps, ProcessedApprovesAnInvoiceWhoseFileWasMovedAlready)
     abreArquivo(nota("cara.xml", comDiferenca()));
     ASSERT_EQ(processados(), QStringList({"cara.xml"}));
     ui.clear();
+    setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 30))); // the buyer's review
     clica("CMD_PROCESSADO");
     EXPECT_TRUE(ui.prompts().isEmpty()) << ui.prompts().join(" | ").toStdString();
     EXPECT_EQ(gravadas(), QStringList({"1|1002|ComErros - Aguardando Analise", "2|1002|Aprovada Automatica"}));

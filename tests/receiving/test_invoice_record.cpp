@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <algorithm>
+#include <optional>
 #include <thread>
 
 using namespace faunora;
@@ -79,6 +81,7 @@ TEST_F(InvoiceRecord, AnApprovedInvoiceDeliversTheMatchedOrderLines)
     GravaNota(grade, kStatusComErros);
     EXPECT_EQ(rowsProdutos("SELECT entregue, IFNULL(numeroNotaRecebida, '-') FROM TelaPedido ORDER BY id"),
               QStringList({"0|-", "0|-"}));
+    setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 5))); // the buyer's review, later
     GravaNota(grade, kStatusAprovada);
     EXPECT_EQ(rowsProdutos("SELECT id, entregue, numeroNotaRecebida FROM TelaPedido WHERE numeroNotaRecebida IS NOT NULL"),
               QStringList({QString::number(linha) + "|2.5|1234"}));
@@ -159,8 +162,12 @@ TEST_F(InvoiceRecord, TwoComputersRecordingAtOnceGetTwoNumbers)
     std::thread computadores[2];
     for (int c = 0; c < 2; ++c)
         computadores[c] = std::thread([&, c] {
-            for (int i = 0; i < kPorComputador; ++i)
-                numeros[c].push_back(GravaNota(grade, kStatusComErros));
+            for (int i = 0; i < kPorComputador; ++i) {
+                NotaGrid nota = grade; // each recording another invoice
+                for (int r = 1; r <= nota.lastRow(); ++r)
+                    nota.setText(r, faunora::kChave, QStringLiteral("NFe%1%2").arg(c).arg(i));
+                numeros[c].push_back(GravaNota(nota, kStatusComErros));
+            }
         });
     for (std::thread& t : computadores)
         t.join();
@@ -171,6 +178,47 @@ TEST_F(InvoiceRecord, TwoComputersRecordingAtOnceGetTwoNumbers)
     EXPECT_EQ(todos.size(), 2 * kPorComputador);
     EXPECT_EQ(valor("SELECT COUNT(DISTINCT idNFE) FROM nfeRecebida").toInt(), 2 * kPorComputador);
     EXPECT_EQ(valor("SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM nfeRecebida GROUP BY idNFE) c").toInt(), 3);
+}
+
+// Two checks of one file at the same moment (two runs of the unattended check): the collector check sums
+// the items of an invoice's latest moment, so a second recording of that moment would count each item
+// twice. Exactly one is recorded, the other refused inside the transaction; a later recording (the
+// buyer's re-check) is a moment of its own and goes in.
+TEST_F(InvoiceRecord, OneInvoiceAtOneMomentIsRecordedOnceWhoeverRecordsIt)
+{
+    tresItens();
+    constexpr int kComputadores = 4;
+    std::vector<std::optional<int>> numeros(kComputadores);
+    std::vector<QString> recusas(kComputadores);
+    std::vector<std::thread> computadores;
+    for (int c = 0; c < kComputadores; ++c)
+        computadores.emplace_back([&, c] {
+            try {
+                numeros[c] = GravaNota(grade, kStatusAprovada);
+            } catch (const RefusedInput& e) {
+                recusas[c] = e.text();
+            }
+        });
+    for (std::thread& t : computadores)
+        t.join();
+    EXPECT_EQ(std::count_if(numeros.cbegin(), numeros.cend(), [](const auto& n) { return n.has_value(); }), 1);
+    for (int c = 0; c < kComputadores; ++c) {
+        if (numeros[c])
+            continue;
+        EXPECT_EQ(recusas[c], "A nota não foi gravada: a chave " + Nfe{}.chave
+                                  + " já foi gravada em 15/03/2026 10:00:00 (por outra conferência ou por outro"
+                                    " arquivo da mesma nota).");
+    }
+    EXPECT_EQ(linhas("idNFE, DATE_FORMAT(dataupdate, '%H:%i:%s')"), QStringList(3, "1|10:00:00"));
+
+    setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 1)));
+    EXPECT_EQ(GravaNota(grade, kStatusComErros), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida WHERE dataupdate = '2026-03-15 10:00:01'").toInt(), 3);
+
+    Nfe outra;
+    outra.chave = "NFe999";
+    confere(outra, false);
+    EXPECT_EQ(GravaNota(grade, kStatusComErros), 3) << "another invoice at the same moment";
 }
 
 class ProcessedFolder : public ::testing::Test {

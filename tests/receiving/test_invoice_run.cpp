@@ -1,7 +1,7 @@
 // The unattended invoice check ("XA") run by the real executable: it checks the whole incoming
 // folder without a question, tells the buyers, moves what it recorded, writes the tax columns of
-// the invoice read last, leaves what is no invoice in place and names it, and ends by itself; "AxA"
-// is an interactive run.
+// the invoice read last, leaves what it cannot take in place and names it, and ends by itself; two
+// runs at once record each invoice once, the second told; "AxA" is an interactive run.
 #include "NfeFixtures.h"
 #include "support/ProgramRun.h"
 
@@ -51,6 +51,9 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     gravaArquivo(home.filePath("Nfe/0-quebrada.xml"), "<nfeProc><NFe>");
     gravaArquivo(home.filePath("Nfe/evento.xml"), "<procEventoNFe><evento><infEvento/></evento></procEventoNFe>");
     gravaArquivo(home.filePath("Nfe/nfce.xml"), semDestinatario(nota("503", "10.00")));
+    Nfe funda;
+    funda.chave = "NFe504";
+    gravaArquivo(home.filePath("Nfe/funda.xml"), notaAninhada(200000, funda)); // 1.4 MB: hours in a document parser
     QDir().mkpath(home.filePath("Nfe/PROCESSADO"));
 
     QElapsedTimer relogio;
@@ -58,11 +61,21 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     ASSERT_EQ(run(FAUNORA_EXECUTABLE, "AXA"), 0) << output.toStdString();
     EXPECT_GE(relogio.elapsed(), 4900) << "the screen stays five seconds";
 
+    EXPECT_LT(relogio.elapsed(), 20000);
     const QString log = QString::fromUtf8(output);
-    EXPECT_EQ(log.count("0-quebrada.xml"), 1) << log.toStdString();
+    const QString pasta = QDir::toNativeSeparators(home.filePath("Nfe"));
+    const QStringList ficaram = {QString::fromUtf8("0-quebrada.xml: Fim prematuro do documento"),
+                                 QString::fromUtf8("evento.xml: não é uma NF-e"),
+                                 QString::fromUtf8("funda.xml: o arquivo tem elementos aninhados demais (mais de 64 níveis) e não foi lido")};
+    for (const QString& linha : ficaram)
+        EXPECT_EQ(log.count(QString::fromUtf8("Conferência de NF-e: ") + linha), 1) << linha.toStdString() << log.toStdString();
+    // The closing list names every file that stayed.
+    const QStringList fim = log.split(u'\n').filter(QString::fromUtf8("Arquivos não processados (ficaram na pasta):"));
+    ASSERT_EQ(fim.size(), 1) << log.toStdString();
+    for (const QString& linha : ficaram)
+        EXPECT_TRUE(fim[0].contains(linha)) << linha.toStdString();
     for (const char* pergunta : {"Processar todas", "Envia SMS?", "Deseja Mover"})
         EXPECT_FALSE(log.contains(pergunta)) << pergunta;
-    EXPECT_TRUE(log.contains(QString::fromUtf8("evento.xml: não é uma NF-e"))) << log.toStdString();
     EXPECT_EQ(rowsProdutos("SELECT numeroNota, status, DestinoCNPJ FROM nfeRecebida ORDER BY idNFE"),
               QStringList({"501|Aprovada Automatica|11222333000101", "502|ComErros - Aguardando Analise|11222333000101",
                            "503|Aprovada Automatica|"}));
@@ -70,8 +83,40 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     EXPECT_EQ(rowsProdutos("SELECT CAST(PIS_P AS CHAR), COFINS_CST FROM produtos"), QStringList({"1.6500|1"}))
         << "the tax columns of the invoice read last";
     EXPECT_EQ(arquivos("Nfe/PROCESSADO"), QStringList({"aprovada.xml", "diferenca.XML", "nfce.xml"}));
-    EXPECT_EQ(arquivos("Nfe"), QStringList({"0-quebrada.xml", "evento.xml"}));
+    EXPECT_EQ(arquivos("Nfe"), QStringList({"0-quebrada.xml", "evento.xml", "funda.xml"}));
     EXPECT_EQ(QDir(home.path()).entryList({"nfe"}, QDir::Dirs), QStringList({"Nfe"})) << "no second tree";
+}
+
+// Two scheduled runs at once on one folder recorded every invoice twice under one moment (the collector
+// check then counted 48 against 24). Started together, one run checks the folder while holding the
+// check's turn, the other says so in its log and ends cleanly (it did nothing wrong: status 0 for the
+// scheduler); each invoice is recorded, told and moved once.
+TEST_F(UnattendedInvoiceRun, TwoRunsAtOnceRecordEachInvoiceOnceAndTheSecondIsTold)
+{
+    for (int n = 1; n <= 4; ++n)
+        gravaArquivo(home.filePath(QString("nfe/%1.xml").arg(n)), nota(QString::number(700 + n), n % 2 ? "10.00" : "11.00"));
+    HttpStubReply lento; // the first text message keeps the run that checks busy while the other starts
+    lento.delayMs = 8000;
+    gateway.enqueue(lento);
+    QProcess execucoes[2];
+    for (QProcess& p : execucoes) {
+        p.setProcessEnvironment(environment(home.path()));
+        p.start(FAUNORA_EXECUTABLE, {"AXA"});
+    }
+    QByteArray registros[2], saidas[2];
+    int avisadas = 0;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(finish(execucoes[i], registros[i], saidas[i]), 0) << registros[i].toStdString();
+        avisadas += QString::fromUtf8(registros[i]).contains(QString::fromUtf8("já está em andamento em outro computador"));
+    }
+    EXPECT_EQ(avisadas, 1) << registros[0].toStdString() << "\n----\n" << registros[1].toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT numeroNota, status, COUNT(*), COUNT(DISTINCT dataupdate) FROM nfeRecebida"
+                           " GROUP BY numeroNota, status ORDER BY numeroNota"),
+              QStringList({"701|Aprovada Automatica|1|1", "702|ComErros - Aguardando Analise|1|1",
+                           "703|Aprovada Automatica|1|1", "704|ComErros - Aguardando Analise|1|1"}));
+    EXPECT_EQ(gateway.requestCount(), 4) << "each invoice with differences told to the two buyers once";
+    EXPECT_EQ(arquivos("nfe/Processado").size(), 4);
+    EXPECT_TRUE(arquivos("nfe").isEmpty());
 }
 
 TEST_F(UnattendedInvoiceRun, ALowerCaseModeIsAnInteractiveRun)

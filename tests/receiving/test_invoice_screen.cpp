@@ -4,8 +4,11 @@
 #include "HoverText.h"
 #include "InvoiceScreenTest.h"
 #include "core/Version.h"
+#include "platform/NamedLock.h"
+#include "receiving/VezDaConferencia.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTableView>
 
@@ -272,7 +275,8 @@ TEST_F(InvoiceScreen, FilesThatAreNoInvoiceStayAndTheRunNamesThem)
     EXPECT_EQ(lista(), QStringList({"1-evento.xml", "3-status.xml"}));
 }
 
-// Staff read why the move failed in Portuguese; the system's own text goes to the run log.
+// Staff read why the move failed in Portuguese, among the files the run left (the buyer's "PROCESSADO"
+// says it in its own box); the system's own text goes to the run log.
 TEST_F(InvoiceScreen, AMoveThatFailsSaysWhyInPortuguese)
 {
     nota("aprovada.xml", aprovada());
@@ -281,13 +285,95 @@ TEST_F(InvoiceScreen, AMoveThatFailsSaysWhyInPortuguese)
     marca("CHK_NOTIFICA");
     ui.answerMsgBox(vbYes);
     clica("cmdLista");
+    EXPECT_EQ(ui.lastPrompt(), "Arquivos não processados (ficaram na pasta):\r\naprovada.xml: Não foi possível copiar "
+                               "aprovada.xml para " + QDir::toNativeSeparators(home.filePath("nfe/Processado"))
+                                   + ": o nome é de uma pasta.");
+    EXPECT_EQ(ui.prompts().filter("aprovada.xml").size(), 1) << ui.prompts().join(" | ").toStdString();
+    EXPECT_TRUE(registro().contains(home.filePath("nfe/Processado/aprovada.xml") + ": ")) << registro().toStdString();
+    EXPECT_EQ(lista(), QStringList({"aprovada.xml"})) << "the file stays where it was";
+    EXPECT_EQ(gravadas(), QStringList({"1|1001|Aprovada Automatica"}));
+
+    ui.clear();
+    setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 30)));
+    ui.answerMsgBox(vbYes); // move it
+    clica("CMD_PROCESSADO");
     const QList<MsgBoxCall> caixas = ui.msgBoxes();
     const auto mover = std::find_if(caixas.cbegin(), caixas.cend(), [](const MsgBoxCall& c) { return c.title == "Mover Arquivo"; });
     ASSERT_NE(mover, caixas.cend()) << ui.prompts().join(" | ").toStdString();
-    EXPECT_EQ(mover->prompt, "Não foi possível copiar aprovada.xml para " + QDir::toNativeSeparators(home.filePath("nfe/Processado"))
-                                 + ": o nome é de uma pasta.");
-    EXPECT_TRUE(registro().contains(home.filePath("nfe/Processado/aprovada.xml") + ": ")) << registro().toStdString();
-    EXPECT_EQ(lista(), QStringList({"aprovada.xml"})) << "the file stays where it was";
+    EXPECT_TRUE(mover->prompt.startsWith("Não foi possível copiar aprovada.xml para ")) << mover->prompt.toStdString();
+}
+
+// While another computer's run (or the scheduler's) checks the folder, a run that would record is told
+// and reads nothing; reading without recording needs no turn; once the other run ends, the check runs.
+TEST_F(InvoiceScreen, WhileAnotherRunChecksTheFolderARunThatRecordsIsToldAndReadsNothing)
+{
+    nota("1.xml", aprovada());
+    CentralDb outroComputador(testCnStringProdutos());
+    auto outraConferencia = NamedLock::tryTake(outroComputador, kVezDaConferencia);
+    ASSERT_TRUE(outraConferencia);
+    abre();
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(tela->grade().rows(), 2) << "read, without recording";
+
+    marca("CHK_NOTIFICA");
+    for (const char* botao : {"cmdLista", "cmd_umDeCada"}) {
+        ui.clear();
+        ui.answerMsgBox(vbYes);
+        clica(botao);
+        ASSERT_FALSE(ui.msgBoxes().isEmpty()) << botao;
+        EXPECT_EQ(ui.msgBoxes().last().prompt, kOutraConferencia) << botao;
+        EXPECT_EQ(ui.msgBoxes().last().title, "Conferência em andamento");
+    }
+    EXPECT_TRUE(gravadas().isEmpty());
+    EXPECT_EQ(lista(), QStringList({"1.xml"}));
+
+    outraConferencia.reset();
+    ui.clear();
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(gravadas(), QStringList({"1|1001|Aprovada Automatica"}));
+    EXPECT_TRUE(lista().isEmpty());
+    EXPECT_TRUE(NamedLock::tryTake(outroComputador, kVezDaConferencia)) << "the run gave its turn back";
+}
+
+// Every file a run leaves in the folder is in its closing list with why: one that is not well-formed,
+// one nested too deep for a document to be built (1.4 MB, 200,000 levels: refused at once instead of
+// hours of parsing), one that is no invoice. The run log names each with its folder.
+TEST_F(InvoiceScreen, EveryFileTheRunLeavesIsNamedAtItsEnd)
+{
+    nota("1-quebrada.xml", QByteArray("<nfeProc><NFe>"));
+    nota("2-funda.xml", notaAninhada(200000, aprovada("7002")));
+    nota("3-boa.xml", aprovada("7003"));
+    nota("4-evento.xml", QByteArray("<procEventoNFe><evento/></procEventoNFe>"));
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(gravadas(), QStringList({"1|7003|Aprovada Automatica"}));
+    EXPECT_EQ(processados(), QStringList({"3-boa.xml"}));
+    EXPECT_EQ(lista(), QStringList({"1-quebrada.xml", "2-funda.xml", "4-evento.xml"}));
+    const QStringList linhas = ui.lastPrompt().split("\r\n");
+    ASSERT_EQ(linhas.size(), 4) << ui.lastPrompt().toStdString();
+    EXPECT_EQ(linhas[0], "Arquivos não processados (ficaram na pasta):");
+    EXPECT_TRUE(linhas[1].startsWith("1-quebrada.xml: ") && linhas[1].contains("linha 1")) << linhas[1].toStdString();
+    EXPECT_EQ(linhas[2], "2-funda.xml: o arquivo tem elementos aninhados demais (mais de 64 níveis) e não foi lido");
+    EXPECT_EQ(linhas[3], "4-evento.xml: não é uma NF-e");
+    EXPECT_EQ(ui.prompts().filter("1-quebrada.xml").size(), 1) << "said once, at the end";
+    const QString pasta = QDir::toNativeSeparators(home.filePath("nfe"));
+    for (const QString& linha : linhas.mid(1))
+        EXPECT_TRUE(registro().contains("Conferência de NF-e: " + linha + " (o arquivo ficou em " + pasta + ")"))
+            << linha.toStdString();
+
+    // Checked again, the two refused are refused again, the deep one within a second.
+    ui.clear();
+    ui.answerMsgBox(vbYes);
+    QElapsedTimer relogio;
+    relogio.start();
+    clica("cmdLista");
+    EXPECT_LT(relogio.elapsed(), 1000);
+    EXPECT_EQ(ui.lastPrompt().split("\r\n").size(), 4);
+    EXPECT_EQ(gravadas().size(), 1);
 }
 
 // The list is wide enough for an NF-e file's name (its key), and shows a longer name whole on hover.

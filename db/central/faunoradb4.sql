@@ -346,10 +346,14 @@ CREATE TABLE cupomFiscal (
   CPFCliente    VARCHAR(14) NOT NULL DEFAULT '', -- the customer named on the receipt; '' for none
   NumeroPDV     VARCHAR(10) NULL,
   ChaveNFCe     VARCHAR(44) NULL,
+  -- The order code of an online receipt, NULL on the tills' receipts: one receipt per online order,
+  -- however many imports run at once.
+  NumeroEcommerce VARCHAR(40) AS (IF(DescricaoTipoDocumento = 'ECOMMERCE', Numero, NULL)) PERSISTENT,
   PRIMARY KEY (idcupomFiscal),
   KEY ix_cupomFiscal_data (DataHora),
   KEY ix_cupomFiscal_loja_data (NumeroLoja, DataHora),
-  KEY ix_cupomFiscal_numero (Numero, DescricaoTipoDocumento)
+  KEY ix_cupomFiscal_numero (Numero, DescricaoTipoDocumento),
+  UNIQUE KEY ix_cupomFiscal_ecommerce (NumeroEcommerce)
 ) ENGINE=InnoDB;
 
 -- One line of a receipt. A repeated online line (numeroItem 1 on every line of an order) hits the

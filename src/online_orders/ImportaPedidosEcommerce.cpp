@@ -12,9 +12,12 @@
 #include "platform/FileDialog.h"
 #include "platform/Http.h"
 #include "platform/MsgBox.h"
+#include "platform/NamedLock.h"
+#include "platform/ProgramPaths.h"
 #include "platform/Settings.h"
 #include "platform/Workbook.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -31,6 +34,8 @@ constexpr int kNomesPorLista = 30;
 constexpr int kPedidosPorLote = 100;
 // Look-ups in a row that waited the service's whole time-out before it is no longer asked in a run.
 constexpr int kEsperasEsgotadas = 3;
+// The server's lock of a run: one import at a time across the chain's computers.
+const QString kTravaDaImportacao = QStringLiteral("faunoradb4.importaPedidosEcommerce");
 
 // The receipts of the online orders already imported, by order code, among `codigos`.
 QHash<QString, qint64> cuponsConhecidos(SqlSession& db, const QVariantList& codigos)
@@ -88,6 +93,14 @@ public:
 private:
     int m_esgotadasSeguidas = 0;
 };
+
+// Where the shop platform's workbook is put: PEDIDOS_ECOMMERCE of the program folder, or the program
+// folder itself when there is no such folder.
+QString pastaDasPlanilhas()
+{
+    const QString pasta = programPath(QStringLiteral("PEDIDOS_ECOMMERCE"));
+    return QFileInfo(pasta).isDir() ? pasta : programPath(QString());
+}
 
 QString listaLimitada(const QStringList& itens)
 {
@@ -197,6 +210,9 @@ private:
     }
 
     // The orders' rows in one transaction; false when the database refused them (told when `sozinho`).
+    // The receipts read at the start may be out of date: the unique key on an online receipt's order
+    // code refuses an order another import wrote since, and the order alone is then named as already
+    // imported, not written again.
     bool grava(const QList<PedidoNovo>& lote, bool sozinho = false)
     {
         try {
@@ -205,15 +221,37 @@ private:
             t.commit();
             m_cupons.insert(cupons);
             m_resultado.novos += int(lote.size());
+            registraSemCliente(lote);
             return true;
         } catch (const DbError& e) {
             if (e.serverUnreachable())
                 throw;
-            if (sozinho)
+            if (sozinho && !(e.duplicateKey() && importadoEntretanto(lote.first().pedido->codigo())))
                 recusa(lote.first().pedido->codigo(),
                        recusaDoBanco(QStringLiteral("pedido ") + lote.first().pedido->codigo(), e.text()));
             return false;
         }
+    }
+
+    // An order whose receipt another import has written since this one began: its lines go onto that
+    // receipt.
+    bool importadoEntretanto(const QString& codigo)
+    {
+        const QHash<QString, qint64> cupom = cuponsConhecidos(m_db, {codigo});
+        if (cupom.isEmpty())
+            return false;
+        m_cupons.insert(cupom);
+        m_resultado.pedidosJaImportados << codigo;
+        return true;
+    }
+
+    // The orders written without a customer row, once each.
+    static void registraSemCliente(const QList<PedidoNovo>& lote)
+    {
+        for (const PedidoNovo& n : lote)
+            if (!n.pedido->temCpf())
+                writeRunLog(kTitulo + QStringLiteral(": pedido %1 sem CPF: gravado sem cadastro de cliente.")
+                                          .arg(n.pedido->codigo()));
     }
 
     void recusa(const QString& quem, const QString& motivo) { m_resultado.pedidosRecusados << quem + ": " + motivo; }
@@ -251,6 +289,10 @@ QString ResultadoImportacao::mensagem() const
     if (!pedidosRecusados.isEmpty())
         partes << QStringLiteral("Pedidos não importados (a próxima importação os traz como novos):\r\n")
                 + listaLimitada(pedidosRecusados);
+    if (!pedidosJaImportados.isEmpty())
+        partes << QStringLiteral("Pedidos já importados por outra importação enquanto esta corria (não foram gravados de"
+                                 " novo):\r\n")
+                + listaLimitada(pedidosJaImportados);
     if (!pedidosNaoAtualizados.isEmpty())
         partes << QStringLiteral("Pedidos já importados cuja situação não foi atualizada (a próxima importação tenta de"
                                  " novo):\r\n")
@@ -265,6 +307,11 @@ ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha)
     if (planilha.pedidos.isEmpty())
         return {};
     CentralDb db = dbClientes();
+    // Held on this session until the run ends; the receipts are read only once it is held.
+    const std::unique_ptr<NamedLock> vez = NamedLock::tryTake(db, kTravaDaImportacao);
+    if (!vez)
+        throw RefusedInput(QStringLiteral("Outra importação de pedidos está em andamento: nenhum pedido foi importado"
+                                          " agora. Espere ela terminar e importe de novo, se precisar."));
     Importacao importacao(db, codigosDaPlanilha(planilha));
     try {
         importacao.pedidos(planilha.pedidos);
@@ -281,7 +328,7 @@ ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha)
 
 void ImportaPedidosEcommerce(QWidget* host)
 {
-    const QString arquivo = chooseOpenFile(host, {false, kTitulo, programFolder(), QString(),
+    const QString arquivo = chooseOpenFile(host, {false, kTitulo, pastaDasPlanilhas(), QString(),
                                                   QStringLiteral("Planilhas (*.xlsx *.xls);;Todos os arquivos (*)")});
     if (arquivo.isEmpty())
         return;

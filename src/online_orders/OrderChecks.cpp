@@ -87,13 +87,17 @@ QStringList MedidasDasColunas::naoCabem(const QList<Campo>& campos, const QVaria
 
 QStringList MedidasDasColunas::doPedidoNovo(const PedidoPlanilha& p) const
 {
-    QVariantList doCupom, doCliente;
+    QVariantList doCupom;
     for (const Campo& c : m_cupom)
         doCupom << (c.coluna == u"Observacao" ? QVariant(observacaoDoCupom(p)) : p.valor(c.rotulo));
-    for (const Campo& c : m_cliente)
-        doCliente << (c.coluna == u"cep" ? QVariant(cepComOitoDigitos(p.texto("cep"))) : p.valor(c.rotulo));
     QStringList impedimentos = p.falhas;
-    impedimentos << naoCabem(m_pedido, p.valores) << naoCabem(m_cupom, doCupom) << naoCabem(m_cliente, doCliente);
+    impedimentos << naoCabem(m_pedido, p.valores) << naoCabem(m_cupom, doCupom);
+    if (p.temCpf()) { // without one no customer row is written
+        QVariantList doCliente;
+        for (const Campo& c : m_cliente)
+            doCliente << (c.coluna == u"cep" ? QVariant(cepComOitoDigitos(p.texto("cep"))) : p.valor(c.rotulo));
+        impedimentos << naoCabem(m_cliente, doCliente);
+    }
     impedimentos.removeDuplicates();
     return impedimentos;
 }

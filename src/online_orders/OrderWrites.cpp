@@ -172,7 +172,14 @@ QHash<QString, qint64> gravaPedidosNovos(SqlSession& db, const QList<PedidoNovo>
     gravaCupons(db, novos, constantes);
     const QHash<QString, qint64> cupons = cuponsGravados(db, novos);
     gravaPedidos(db, novos);
-    gravaClientes(db, novos);
+    // The customer's key is the CPF: an order without one would take the row of every other buyer
+    // without one.
+    QList<PedidoNovo> comCpf;
+    for (const PedidoNovo& n : novos)
+        if (n.pedido->temCpf())
+            comCpf << n;
+    if (!comCpf.isEmpty())
+        gravaClientes(db, comCpf);
     return cupons;
 }
 

@@ -42,8 +42,9 @@ struct PedidoNovo {
 };
 // Writes the new orders' receipts, order rows (starting as "NOVO"; a row of the same code keeps its
 // other columns but takes the position, `passo` and the store) and customers (a known CPF takes only
-// the e-mail, the delivery address and the last purchase), a block of orders in a few statements.
-// Returns each order's receipt by its code. The caller holds the transaction.
+// the e-mail, the delivery address and the last purchase; an order without a CPF writes none), a
+// block of orders in a few statements. Returns each order's receipt by its code. An order whose
+// receipt is there already fails the block (DbError, duplicateKey). The caller holds the transaction.
 QHash<QString, qint64> gravaPedidosNovos(SqlSession& db, const QList<PedidoNovo>& novos,
                                          const ConstantesEcommerce& constantes);
 // An order imported before: its receipt's state and operation text, and its platform state.

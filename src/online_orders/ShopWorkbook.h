@@ -48,6 +48,8 @@ public:
     QVariant valor(const char* coluna) const;
     QString texto(const char* coluna) const { return valor(coluna).toString(); }
     QString codigo() const { return texto("codigo"); }
+    // Whether the buyer gave a CPF (blanks are none): only then is the order's customer written.
+    bool temCpf() const { return !texto("cpf").trimmed().isEmpty(); }
     // The receipt's state: "C" for an order cancelled on the platform ("CAN..." in any case) or
     // collected in a store (any text in retiradaLoja, blanks too), else "A".
     QString situacao() const;

@@ -2,14 +2,23 @@
 // the geocoding peer on loopback: what a new order writes, what a later import changes, and what an
 // order that cannot be written leaves behind (nothing) and says.
 #include "OnlineOrdersTest.h"
+#include "core/screens/RefusedInput.h"
 #include "online_orders/ImportaPedidosEcommerce.h"
+#include "platform/CentralDb.h"
+#include "platform/DbError.h"
 #include "platform/FileDialog.h"
+#include "platform/MsgBox.h"
+#include "platform/NamedLock.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Workbook.h"
+#include "support/ProgramFolder.h"
 
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <optional>
+#include <thread>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -46,7 +55,25 @@ protected:
         EXPECT_EQ(createScreen("ImportaPedidosEcommerce"), nullptr);
     }
     static int conta(const char* table) { return rows(QStringLiteral("SELECT COUNT(*) FROM faunoradb4.") + table)[0].toInt(); }
+    // The receipts by order code, with how many each order has.
+    static QStringList cuponsPorPedido()
+    {
+        return rows("SELECT Numero, COUNT(*) FROM faunoradb4.cupomFiscal GROUP BY Numero ORDER BY Numero");
+    }
+    // The run log in a file of the test's own, for the test's length.
+    QString registroDeExecucao()
+    {
+        const QString registro = folder.filePath("execucao.log");
+        qputenv("FAUNORA_RUN_LOG", registro.toLocal8Bit());
+        return registro;
+    }
+    static QString lido(const QString& arquivo) { return QString::fromUtf8(fileContents(arquivo)); }
+    // A geocoding service taking `ms` an address.
+    void geocodificadorLento(int ms) { geocoder.respond({200, geocodeAnswer("-23.5500", "-46.6300"), "application/xml", ms}); }
 };
+
+const QString kOutraImportacao = QStringLiteral("Outra importação de pedidos está em andamento: nenhum pedido foi importado"
+                                                " agora. Espere ela terminar e importe de novo, se precisar.");
 
 } // namespace
 
@@ -159,18 +186,167 @@ TEST_F(OrderImport, EmptyTextCellsAreWrittenAsEmptyTexts)
 {
     // Buyers without a CPF, a house number or a phone on the platform: their orders go in with the
     // empty text there (also in a text column that may hold NULL), and a day left empty stays NULL.
-    const ResultadoImportacao r = importa(planilha({linhaPedido("600001", {{"cpf", QVariant()}, {"numeroEndereco", ""},
-                                                                         {"dddTelefone", QVariant()}, {"telefone", ""},
-                                                                         {"tipo", QVariant()}, {"metodoPagamento", ""}})}));
-    EXPECT_EQ(r.novos, 1);
+    const Celulas vazias = {{"numeroEndereco", ""}, {"dddTelefone", QVariant()}, {"telefone", ""}, {"tipo", QVariant()},
+                            {"metodoPagamento", ""}};
+    Celulas semCpf = vazias;
+    semCpf.insert("cpf", QVariant());
+    const ResultadoImportacao r = importa(planilha({linhaPedido("600001", semCpf), linhaPedido("600002", vazias)}));
+    EXPECT_EQ(r.novos, 2);
     EXPECT_EQ(r.mensagem(), "");
-    EXPECT_EQ(rows("SELECT CPFCliente = '' FROM faunoradb4.cupomFiscal"), QStringList{"1"});
+    EXPECT_EQ(rows("SELECT CPFCliente = '' FROM faunoradb4.cupomFiscal ORDER BY Numero"), (QStringList{"1", "0"}));
     EXPECT_EQ(rows("SELECT cpf = '', numeroEndereco = '', dddTelefone = '', telefone = '', tipo = '', metodoPagamento = '',"
-                   " dataFaturamento IS NULL FROM faunoradb4.eCommercePedido"),
-              QStringList{"1|1|1|1|1|1|1"});
-    EXPECT_EQ(rows("SELECT cpf = '', rg = '', numero_end = '', ddd = '', telefone = '', ddd_celular = '', celular = ''"
+                   " dataFaturamento IS NULL FROM faunoradb4.eCommercePedido ORDER BY codigo"),
+              (QStringList{"1|1|1|1|1|1|1", "0|1|1|1|1|1|1"}));
+    EXPECT_EQ(rows("SELECT cpf, numero_end = '', ddd = '', telefone = '', ddd_celular = '', celular = ''"
                    " FROM faunoradb4.clientes"),
-              QStringList{"1|1|1|1|1|1|1"});
+              QStringList{"12345678909|1|1|1|1|1"});
+}
+
+TEST_F(OrderImport, OrdersWithoutACpfWriteNoCustomerAndTheRunLogSaysSoOnce)
+{
+    // The customer's key is the CPF: two buyers without one must not end as one customer, nor take
+    // the row another buyer without one left.
+    const QString registro = registroDeExecucao();
+    const auto semRegistro = qScopeGuard([] { qunsetenv("FAUNORA_RUN_LOG"); });
+    execClientes("INSERT INTO clientes (nome, cpf, endereco, email) VALUES ('CLIENTE ANTIGO', '', 'Rua Velha', 'antigo@x.com')");
+    const QString arquivo = planilha({linhaPedido("100901", {{"cpf", QVariant()}, {"nome", "Bia"}, {"email", "bia@x.com"}}),
+                                      linhaPedido("100902", {{"cpf", "   "}, {"nome", "Caio"}, {"endereco", "Rua B"},
+                                                             {"email", "caio@x.com"}}),
+                                      linhaPedido("100903")},
+                                     {{"100901", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0},
+                                      {"100902", 2001.0, "Pagamento Aprovado", 2.0, 20.0, 10.0}});
+    const ResultadoImportacao r = importa(arquivo);
+    EXPECT_EQ(r.novos, 3);
+    EXPECT_EQ(r.linhas, 2);
+    EXPECT_EQ(r.mensagem(), "");
+    EXPECT_EQ(cuponsPorPedido(), (QStringList{"100901|1", "100902|1", "100903|1"}));
+    EXPECT_EQ(rows("SELECT codigo FROM faunoradb4.eCommercePedido ORDER BY codigo"),
+              (QStringList{"100901", "100902", "100903"}));
+    const QStringList clientes = {"CLIENTE ANTIGO||Rua Velha|antigo@x.com", "Ana Souza|12345678909|Rua Augusta|ana@exemplo.com"};
+    EXPECT_EQ(rows("SELECT nome, cpf, endereco, email FROM faunoradb4.clientes ORDER BY idcliente"), clientes);
+
+    // Imported again, the orders are known: no customer is written, nothing more is said.
+    importa(arquivo);
+    EXPECT_EQ(rows("SELECT nome, cpf, endereco, email FROM faunoradb4.clientes ORDER BY idcliente"), clientes);
+    const QString log = lido(registro);
+    for (const char* pedido : {"100901", "100902"})
+        EXPECT_EQ(log.count(QStringLiteral("Importa Pedidos e Clientes: pedido %1 sem CPF: gravado sem cadastro de cliente.")
+                                .arg(QLatin1String(pedido))),
+                  1)
+            << log.toStdString();
+    EXPECT_FALSE(log.contains("100903")) << log.toStdString();
+}
+
+TEST_F(OrderImport, TwoImportsAtOnceWriteEachOrderOnceAndTheSecondIsTold)
+{
+    // Two computers import the same workbook while the geocoder takes 1.5 s an address: the first
+    // holds the run, the second is told at once and writes nothing.
+    geocodificadorLento(1500);
+    const PlanilhaPedidos pedidos = lePlanilhaPedidos(Workbook::open(
+        planilha({linhaPedido("100601"), linhaPedido("100602")}, {{"100601", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0},
+                                                                  {"100602", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0}})));
+    std::optional<ResultadoImportacao> resultados[2];
+    QString recusas[2];
+    std::thread computadores[2];
+    for (int c = 0; c < 2; ++c)
+        computadores[c] = std::thread([&, c] {
+            try {
+                resultados[c] = importaPedidos(pedidos);
+            } catch (const RefusedInput& e) {
+                recusas[c] = e.text();
+            }
+        });
+    for (std::thread& t : computadores)
+        t.join();
+
+    EXPECT_EQ(cuponsPorPedido(), (QStringList{"100601|1", "100602|1"}));
+    EXPECT_EQ(conta("eCommercePedido"), 2);
+    EXPECT_EQ(conta("cupomFiscalItens"), 2);
+    EXPECT_EQ(geocoder.requestCount(), 2) << "the second import asked nothing";
+    ASSERT_NE(resultados[0].has_value(), resultados[1].has_value()) << "exactly one import ran";
+    const int primeiro = resultados[0] ? 0 : 1;
+    EXPECT_EQ(resultados[primeiro]->novos, 2);
+    EXPECT_EQ(resultados[primeiro]->mensagem(), "");
+    EXPECT_EQ(recusas[1 - primeiro], kOutraImportacao);
+
+    // Once the first has ended, an import runs again (and finds every order known).
+    const ResultadoImportacao depois = importaPedidos(pedidos);
+    EXPECT_EQ(depois.conhecidos, 2);
+    EXPECT_EQ(cuponsPorPedido(), (QStringList{"100601|1", "100602|1"}));
+}
+
+TEST_F(OrderImport, AnOrderImportedSinceTheRunBeganIsNamedAndNotWrittenAgain)
+{
+    // The receipts a run reads at its start may be out of date by the time its block is written
+    // (another computer's run whose lock went with a dropped connection): the write itself checks.
+    geocodificadorLento(500);
+    const PlanilhaPedidos pedidos = lePlanilhaPedidos(Workbook::open(planilha(
+        {linhaPedido("100701"), linhaPedido("100702")}, {{"100702", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0}})));
+    std::optional<ResultadoImportacao> r;
+    std::thread importacao([&] { r = importaPedidos(pedidos); });
+    const bool geocodificando = geocoder.waitForRequests(1, 5000);
+    execClientes("INSERT INTO cupomFiscal (NumeroLoja, DataHora, Numero, DescricaoTipoDocumento) VALUES"
+                 " (17, '2024-03-12', '100702', 'ECOMMERCE')");
+    importacao.join();
+    ASSERT_TRUE(geocodificando);
+    ASSERT_TRUE(r);
+
+    EXPECT_EQ(cuponsPorPedido(), (QStringList{"100701|1", "100702|1"}));
+    EXPECT_EQ(rows("SELECT codigo FROM faunoradb4.eCommercePedido"), QStringList{"100701"});
+    EXPECT_EQ(r->novos, 1);
+    EXPECT_EQ(r->pedidosJaImportados, QStringList{"100702"});
+    EXPECT_TRUE(r->pedidosRecusados.isEmpty()) << r->pedidosRecusados.join(" / ").toStdString();
+    EXPECT_EQ(r->mensagem(), "Pedidos já importados por outra importação enquanto esta corria (não foram gravados de"
+                             " novo):\r\n100702");
+    EXPECT_EQ(rows("SELECT c.Numero, i.Quantidade FROM faunoradb4.cupomFiscalItens i JOIN faunoradb4.cupomFiscal c"
+                   " USING (idcupomFiscal)"),
+              QStringList{"100702|1"})
+        << "its line went onto the receipt that was there";
+
+    // The key itself: a second receipt of an online order is refused, a till's receipt number is not.
+    CentralDb db(testCnStringClientes());
+    try {
+        db.execute("INSERT INTO cupomFiscal (NumeroLoja, DataHora, Numero, DescricaoTipoDocumento) VALUES"
+                   " (17, '2024-03-12', '100701', 'ECOMMERCE')");
+        ADD_FAILURE() << "a second receipt of order 100701 was written";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.duplicateKey()) << e.what();
+    }
+    execClientes("INSERT INTO cupomFiscal (NumeroLoja, DataHora, Numero, DescricaoTipoDocumento) VALUES"
+                 " (11, '2024-03-12', '100701', 'NFCE'), (12, '2024-03-12', '100701', 'NFCE')");
+    EXPECT_EQ(conta("cupomFiscal"), 4);
+}
+
+TEST_F(OrderImport, AnImportWhileAnotherRunsIsToldAndWritesNothing)
+{
+    const QString registro = registroDeExecucao();
+    const auto semRegistro = qScopeGuard([] { qunsetenv("FAUNORA_RUN_LOG"); });
+    const QString arquivo = planilha({linhaPedido("100801")});
+    {
+        // Another computer's import, holding the run.
+        CentralDb outro(testCnStringClientes());
+        const std::unique_ptr<NamedLock> vez = NamedLock::tryTake(outro, "faunoradb4.importaPedidosEcommerce");
+        ASSERT_TRUE(vez);
+        importaPorNome(arquivo);
+        EXPECT_EQ(ui.prompts(), QStringList{kOutraImportacao});
+
+        // Nobody at the screen: the same words go to the run log.
+        setUnattended(true);
+        setUiResponder(nullptr);
+        {
+            const auto deVolta = qScopeGuard([this] {
+                setUiResponder(&ui);
+                setUnattended(false);
+            });
+            importaPorNome(arquivo);
+        }
+        EXPECT_TRUE(lido(registro).contains("[Importa Pedidos e Clientes] " + kOutraImportacao)) << lido(registro).toStdString();
+        EXPECT_EQ(conta("cupomFiscal") + conta("eCommercePedido") + conta("clientes"), 0);
+        EXPECT_EQ(geocoder.requestCount(), 0);
+    }
+    importaPorNome(arquivo);
+    EXPECT_EQ(cuponsPorPedido(), QStringList{"100801|1"});
+    EXPECT_EQ(ui.msgBoxes().size(), 1) << "the run once the other had ended said nothing";
 }
 
 TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)

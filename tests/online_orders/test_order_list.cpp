@@ -3,9 +3,13 @@
 // own keys and buttons.
 #include "OrderScreensTest.h"
 #include "online_orders/EcommercePedidos.h"
+#include "platform/FileDialog.h"
 #include "platform/FormHelpers.h"
+#include "support/ProgramFolder.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStyle>
 
@@ -249,4 +253,21 @@ TEST_F(OrderList, AbrePedidosEcommerceShowsTheListModally)
 {
     AbrePedidosEcommerce(nullptr);
     EXPECT_EQ(shown, QStringList{"EcommercePedidos"});
+}
+
+TEST_F(OrderList, ImportarOpensItsFileDialogWhereTheShopWorkbookLies)
+{
+    TempProgramFolder home;
+    QStringList pastas;
+    setFileChooser([&pastas](const FileDialogCall& c) {
+        pastas << c.folder;
+        return QString(); // cancelled
+    });
+    const auto semEscolha = qScopeGuard([] { setFileChooser(nullptr); });
+    auto matriz = abre(99);
+    clica(matriz.get(), "cmd_Importar"); // no such folder yet: the program folder
+    QDir(home.path()).mkpath("PEDIDOS_ECOMMERCE");
+    clica(matriz.get(), "cmd_Importar");
+    EXPECT_EQ(pastas, (QStringList{home.path(), home.filePath("PEDIDOS_ECOMMERCE")}));
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << "a cancelled dialog says nothing";
 }

@@ -27,6 +27,17 @@ bool antesDoValor(QChar c)
     return c.isSpace() || c == u'$' || c == u'_' || c == u'|' || c == QChar(0x00A0);
 }
 
+// The first place where `rotulo` starts a word of the body (letter case ignored): "Total: R" is not
+// the end of "Subtotal: R$ 85,00". -1 when there is none.
+qsizetype inicioDoRotulo(const QString& corpo, const QString& rotulo)
+{
+    for (qsizetype i = corpo.indexOf(rotulo, 0, Qt::CaseInsensitive); i >= 0;
+         i = corpo.indexOf(rotulo, i + 1, Qt::CaseInsensitive))
+        if (i == 0 || !corpo[i - 1].isLetterOrNumber())
+            return i;
+    return -1;
+}
+
 QString limitado(const QString& valor, int largura) { return valor.size() <= largura ? valor : QStringLiteral(""); }
 
 struct EmailOpa {
@@ -153,7 +164,7 @@ QString numeroPedidoDoAssunto(const QString& assunto)
 
 QString valorAposRotulo(const QString& corpo, const QString& rotulo)
 {
-    const qsizetype achado = corpo.indexOf(rotulo, 0, Qt::CaseInsensitive);
+    const qsizetype achado = inicioDoRotulo(corpo, rotulo);
     if (achado < 0)
         return QString();
     qsizetype i = achado + rotulo.size();

@@ -14,10 +14,11 @@ namespace faunora {
 // characters ("Pedido 512", "Pedido 512x").
 QString numeroPedidoDoAssunto(const QString& assunto);
 
-// The amount written after the first `rotulo` of the body (letter case ignored): the digits, "." and
-// "," that follow it, with a minus sign before them kept (blanks, "$", "_" and "|" before them
-// skipped), read the pt-BR way and written with a decimal point ("1.234,56" gives "1234.56", "-10,00"
-// gives "-10.00"). Empty when the label is absent or no amount follows it.
+// The amount written after the first `rotulo` of the body that starts a word (letter case ignored;
+// the "Total: R" inside "Subtotal: R$" is none): the digits, "." and "," that follow it, with a minus
+// sign before them kept (blanks, "$", "_" and "|" before them skipped), read the pt-BR way and written
+// with a decimal point ("1.234,56" gives "1234.56", "-10,00" gives "-10.00"). Empty when the label is
+// absent or no amount follows it.
 QString valorAposRotulo(const QString& corpo, const QString& rotulo);
 
 // The label of the store whose phone number the body holds: each number of `telefones` (twelve, in

@@ -50,6 +50,25 @@ TEST(ShopMailAmounts, AreReadWholeAfterTheirLabel)
         << "longer than the column";
 }
 
+TEST(ShopMailAmounts, ALabelCountsOnlyWhereItStartsAWord)
+{
+    const struct { const char* corpo; const char* valor; } cases[] = {
+        {"Subtotal: R$ 85,00\r\nTotal: R$ 84,90\r\n", "84.90"}, // not the end of "Subtotal"
+        {"SUBTOTAL: R$ 85,00 total: r$ 84,90", "84.90"},        // letter case ignored on both
+        {"Subtotal: R$ 85,00\r\n", ""},                         // the label only inside a word
+        {"Total: R$ 84,90", "84.90"},                           // the body's start starts a word
+        {"(Total: R$ 84,90)", "84.90"},
+        {"Valor|Total: R$ 84,90", "84.90"},
+        {"ValorTotal: R$ 1,00 e Total: R$ 2,00", "2.00"},
+        {"9Total: R$ 1,00", ""},                                // a digit before it
+        {"ÉTotal: R$ 1,00", ""},                                // an accented letter before it
+        {"Subtotal: R$ 85,00\nTotal: R$ -5,00", "-5.00"},       // the sign still kept
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(valorAposRotulo(QString::fromUtf8(c.corpo), QStringLiteral("Total: R")), QString::fromUtf8(c.valor))
+            << c.corpo;
+}
+
 TEST(ShopMailStore, TheLastNumberOfTheTableThatTheBodyHoldsNamesTheStore)
 {
     QStringList telefones;
@@ -102,7 +121,8 @@ protected:
 TEST_F(ShopMailPasses, PaymentTransportAndCancellationSpreadOverTheirOrders)
 {
     mail(1, "Pedido 512 - Pagamento Confirmado",
-         "Loja 3200-0003\r\nRetirada 3200-0007\r\nTotal Geral: R$ 1.234,56\r\nFrete / Serviço: R$ 15,00\r\n|"
+         "Loja 3200-0003\r\nRetirada 3200-0007\r\nSubtotal: R$ 1.300,00\r\nTotal Geral: R$ 1.234,56\r\n"
+         "Frete / Serviço: R$ 15,00\r\n|"
          "Cupom de Desconto: R$ 10,00|\r\nTotal: R$ 1.239,56\r\n");
     mail(2, "Pedido 513 - Pagamento confirmado", "App 99876-5432 loja 3200-0003 Cupom de Desconto: R$ -10,00|"
                                                  " Total: R$ 50,00");

@@ -25,12 +25,13 @@ QStringList destinatariosDaGerencia()
 
 QString emailDoGerente() { return setting(QStringLiteral("REPORTS_MANAGER_MAIL")).trimmed(); }
 
-void enviaEmailDoRelatorio(const QString& para, const QString& assunto, const QString& texto, const QString& anexo,
+bool enviaEmailDoRelatorio(const QString& para, const QString& assunto, const QString& texto, const QString& anexo,
                            const QString& remetente)
 {
     const SendResult enviado = EnviaEmail(para, assunto, texto, anexo, remetente);
     if (!enviado)
         writeRunLog(QStringLiteral("Email \"%1\" não enviado para \"%2\": %3").arg(assunto, para, enviado.reason));
+    return bool(enviado);
 }
 
 } // namespace faunora

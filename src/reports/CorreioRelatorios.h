@@ -16,8 +16,8 @@ QStringList destinatariosDaGerencia();
 QString emailDoGerente();
 
 // One report mail through EnviaEmail; a mail that does not go is logged with its reason and the run
-// goes on.
-void enviaEmailDoRelatorio(const QString& para, const QString& assunto, const QString& texto, const QString& anexo,
+// goes on. Returns whether the mail went.
+bool enviaEmailDoRelatorio(const QString& para, const QString& assunto, const QString& texto, const QString& anexo,
                            const QString& remetente = remetenteDosRelatorios());
 
 } // namespace faunora

@@ -256,7 +256,7 @@ void TelaQuadrante::proximaEntradaOuFecha()
         return;
     }
     if (m_automaticoEmCurso)
-        writeRunLog(QStringLiteral("%1: envio automático concluído (%2 de %2 entradas).").arg(windowTitle()).arg(m_combo1->count()));
+        writeRunLog(QStringLiteral("%1: envio automático concluído: %2.").arg(windowTitle(), contagemDosEmails()));
     m_automaticoEmCurso = false;
     close();
 }
@@ -275,10 +275,11 @@ void TelaQuadrante::closeEvent(QCloseEvent* evento)
 {
     m_timer2->stop();
     if (m_automaticoEmCurso)
-        writeRunLog(QStringLiteral("%1: envio automático interrompido com %2 de %3 entradas enviadas.")
+        writeRunLog(QStringLiteral("%1: envio automático interrompido após %2 de %3 entradas: %4.")
                         .arg(windowTitle())
                         .arg(m_combo1->currentIndex())
-                        .arg(m_combo1->count()));
+                        .arg(m_combo1->count())
+                        .arg(contagemDosEmails()));
     m_automaticoEmCurso = false;
     QWidget::closeEvent(evento);
 }
@@ -321,6 +322,8 @@ void TelaQuadrante::ativacao()
         return;
     CMD_Processar_Click();
     m_grade->escondeFigurasDaReferencia();
+    if (!m_automaticoEmCurso)
+        m_emailsEnviados = m_emailsNaoEnviados = 0;
     m_automaticoEmCurso = true;
     m_timer2->start(g_esperas.envioAutomatico);
 }
@@ -345,14 +348,25 @@ void TelaQuadrante::pausa() const
         QThread::msleep(ulong(g_esperas.antesDoEmail));
 }
 
+// What the automatic run has mailed: a mail whose picture could not be written did not go either.
+QString TelaQuadrante::contagemDosEmails() const
+{
+    return QStringLiteral("%1 de %2 e-mails enviados, %3 não enviados")
+        .arg(m_emailsEnviados)
+        .arg(m_emailsEnviados + m_emailsNaoEnviados)
+        .arg(m_emailsNaoEnviados);
+}
+
 void TelaQuadrante::Timer2_Timer()
 {
     m_enviando = true;
     const QString arquivo = programPath(kArquivoDoEmail);
+    bool enviado = false;
     if (capturaPara(arquivo)) {
         pausa();
-        enviaEmailDoRelatorio(emailDaLoja(m_combo1->currentText()), assunto(), kTextoDoEmail, arquivo);
+        enviado = enviaEmailDoRelatorio(emailDaLoja(m_combo1->currentText()), assunto(), kTextoDoEmail, arquivo);
     }
+    ++(enviado ? m_emailsEnviados : m_emailsNaoEnviados);
     m_enviando = false;
     proximaEntradaOuFecha();
 }

@@ -54,7 +54,8 @@ protected:
     // Another report shown modally over this one: this one's automatic run waits, its mail not armed,
     // until the other has closed (and finished a run of its own), then takes its turn again.
     void abreSobreEsta(const QString& tela);
-    // An automatic run that has not mailed every entry is said in the run log.
+    // An automatic run that has not mailed every entry is said in the run log, with the mails sent
+    // and not sent.
     void closeEvent(QCloseEvent* evento) override;
 
     virtual void carregaLinhas(const SpanQuadrante& span, qint64 corte) = 0;
@@ -74,6 +75,7 @@ private:
     QString assunto() const;
     bool capturaPara(const QString& arquivo);
     void pausa() const;
+    QString contagemDosEmails() const;
     void Timer2_Timer();
     void cmd_Salvar_Click();
     void Timer1_Timer();
@@ -97,6 +99,8 @@ private:
     bool m_enviando = false;
     bool m_outraTelaAberta = false;
     bool m_automaticoEmCurso = false;
+    int m_emailsEnviados = 0;    // in the automatic run under way
+    int m_emailsNaoEnviados = 0;
 };
 
 } // namespace faunora

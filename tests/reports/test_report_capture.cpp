@@ -201,9 +201,11 @@ TEST_F(ReportPicture, TheStoreReportOpenedDuringTheAutomaticRunFinishesBeforeThe
                                    "centro@lojas.test"}))
         << passos.join(u' ').toStdString();
     EXPECT_EQ(peer.messages().size(), 4);
-    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático concluído (3 de 3 entradas)")))
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático concluído: 3 de 3 e-mails"
+                                                    " enviados, 0 não enviados.")))
         << runLog().toStdString();
-    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante: envio automático concluído (1 de 1 entradas)")))
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante: envio automático concluído: 1 de 1 e-mails"
+                                                    " enviados, 0 não enviados.")))
         << runLog().toStdString();
 }
 

@@ -145,7 +145,35 @@ TEST_F(StoreReport, AnAutomaticRunClosedBeforeItsLastStoreIsSaidInTheRunLog)
     QTest::qWait(600);
     clearMailAccountSettings();
     EXPECT_EQ(peer.messages().size(), 1);
-    EXPECT_TRUE(runLog().contains(
-        QString::fromUtf8("Relatório Quadrante Loja: envio automático interrompido com 1 de 3 entradas enviadas.")))
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático interrompido após 1 de 3"
+                                                    " entradas: 1 de 1 e-mails enviados, 0 não enviados.")))
+        << runLog().toStdString();
+}
+
+// The end of the automatic run counts the mails the server took and those it did not: a server that
+// refuses the store account's login takes none of the three.
+TEST_F(StoreReport, TheAutomaticRunSaysHowManyMailsWentAndHowManyDidNot)
+{
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+    vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+    setScreenShowHook([&](QWidget* w, bool) { return sendsMailAtOnce(w); });
+    Parametro[20] = QStringLiteral("AUTO");
+    const QString fim = QStringLiteral("Relatório Quadrante Loja: envio automático concluído: ");
+
+    pointMailAccountAt(peer);
+    qputenv("FAUNORA_SMTP_PASSWORD", "outra-senha");
+    abre();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.isNull(); }, 10000));
+    EXPECT_TRUE(peer.messages().isEmpty());
+    EXPECT_TRUE(runLog().contains(fim + QString::fromUtf8("0 de 3 e-mails enviados, 3 não enviados.")))
+        << runLog().toStdString();
+
+    pointMailAccountAt(peer); // the right password
+    abre();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.isNull(); }, 10000));
+    clearMailAccountSettings();
+    EXPECT_EQ(peer.messages().size(), 3);
+    EXPECT_TRUE(runLog().contains(fim + QString::fromUtf8("3 de 3 e-mails enviados, 0 não enviados.")))
         << runLog().toStdString();
 }

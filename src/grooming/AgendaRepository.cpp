@@ -1,4 +1,5 @@
 #include "grooming/AgendaRepository.h"
+#include "core/routines/GroomingSlots.h"
 #include "grooming/GroomingBook.h"
 #include "platform/Clock.h"
 #include "platform/LocalDb.h"
@@ -48,21 +49,78 @@ ColunasDaAgenda colunasDaAgenda(int loja)
     return colunas;
 }
 
-qint64 criaAgendamento(const NovoAgendamento& novo)
+std::optional<qint64> criaAgendamento(const NovoAgendamento& novo)
 {
     const QString espaco = QStringLiteral(" ");
     const QString zero = QStringLiteral("00:00:00");
     LocalDb db(kArquivoAgenda);
-    db.execute(QStringLiteral("INSERT INTO AGENDA (LOJA, USUARIO, DATA, INDICE, STATUS, H_CHEGADA, H_INICIO, H_FIM, LIGOU, "
-                              "LEVAR_HORA, H_EMBORA, H_MARCADO, DATA_MARCADO, VALOR_TOTAL, BUSCAR, BUSCAR_VALOR, "
-                              "BUSCAR_STATUS, BUSCAR_ENDERECO, BUSCAR_HORA, IDENT, VALOR, VALOR_NO, VALOR_HIDR, "
-                              "USUARIO_PAGO, PAGO, PAGO_VALOR, TIPO, NOME, RACA, FONE, CELULAR, CLIENTE, OBS, MEMO, "
-                              "TOSADOR) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', 0, 0, ?, ?, ?, 0, 0, 0, "
-                              "?, 'N', 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {novo.loja, novo.usuario, novo.dia, novo.indice, zero, zero, zero, zero, zero, zero,
-                Agora().time().toString(QStringLiteral("HH:mm:ss")), Hoje().toString(Qt::ISODate), espaco, zero,
-                espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, novo.tosador});
+    // The look and the write are one statement: SQLite runs it under the file's write lock.
+    const int criadas = db.execute(
+        QStringLiteral("INSERT INTO AGENDA (LOJA, USUARIO, DATA, INDICE, STATUS, H_CHEGADA, H_INICIO, H_FIM, LIGOU, "
+                       "LEVAR_HORA, H_EMBORA, H_MARCADO, DATA_MARCADO, VALOR_TOTAL, BUSCAR, BUSCAR_VALOR, "
+                       "BUSCAR_STATUS, BUSCAR_ENDERECO, BUSCAR_HORA, IDENT, VALOR, VALOR_NO, VALOR_HIDR, "
+                       "USUARIO_PAGO, PAGO, PAGO_VALOR, TIPO, NOME, RACA, FONE, CELULAR, CLIENTE, OBS, MEMO, "
+                       "TOSADOR) SELECT ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', 0, 0, ?, ?, ?, 0, 0, 0, "
+                       "?, 'N', 0, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE ")
+            + condicaoHorarioLivre(),
+        QVariantList{novo.loja, novo.usuario, novo.dia, novo.indice, zero, zero, zero, zero, zero, zero,
+                     Agora().time().toString(QStringLiteral("HH:mm:ss")), Hoje().toString(Qt::ISODate), espaco, zero,
+                     espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, novo.tosador}
+            + valoresHorarioLivre(novo.loja, novo.dia, novo.indice));
+    if (criadas == 0)
+        return std::nullopt;
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+Transferencia transfereAgendamento(qint64 id, int loja, const QString& dia, int indice)
+{
+    LocalDb db(kArquivoAgenda);
+    const int movidas = db.execute(QStringLiteral("UPDATE AGENDA SET DATA = ?, INDICE = ? WHERE ID = ? AND ")
+                                       + condicaoHorarioLivre(),
+                                   QVariantList{dia, indice, id} + valoresHorarioLivre(loja, dia, indice, id));
+    if (movidas > 0)
+        return Transferencia::Feita;
+    return db.scalar(QStringLiteral("SELECT 1 FROM AGENDA WHERE ID = ?"), {id}).isValid() ? Transferencia::Ocupado
+                                                                                          : Transferencia::Sumiu;
+}
+
+std::optional<PagamentoVisto> pagamentoDoAgendamento(qint64 id)
+{
+    const QVariantMap linha = lerAgendamento(id, {QStringLiteral("PAGO_VALOR"), QStringLiteral("PAGO"),
+                                                  QStringLiteral("DATA_PAGO"), QStringLiteral("HORA_PAGO"),
+                                                  QStringLiteral("USUARIO_PAGO")});
+    if (linha.isEmpty())
+        return std::nullopt;
+    return PagamentoVisto{linha.value(QStringLiteral("PAGO_VALOR")).toDouble(), linha.value(QStringLiteral("PAGO")),
+                          linha.value(QStringLiteral("DATA_PAGO")), linha.value(QStringLiteral("HORA_PAGO")),
+                          linha.value(QStringLiteral("USUARIO_PAGO"))};
+}
+
+namespace {
+
+// The paid amount compared in cents, as the screens show it.
+const QString kPagoAinda = QStringLiteral(" WHERE ID = ? AND round(IFNULL(PAGO_VALOR, 0), 2) = round(?, 2)");
+
+} // namespace
+
+bool registraPagamento(qint64 id, const PagamentoVisto& visto, double recebido, const QString& usuario)
+{
+    LocalDb db(kArquivoAgenda);
+    return db.execute(QStringLiteral("UPDATE AGENDA SET PAGO = 'S', DATA_PAGO = ?, HORA_PAGO = ?, "
+                                     "PAGO_VALOR = IFNULL(PAGO_VALOR, 0) + ?, USUARIO_PAGO = ?")
+                          + kPagoAinda,
+                      {Hoje().toString(Qt::ISODate), Agora().time().toString(QStringLiteral("HH:mm:ss")), recebido,
+                       usuario, id, visto.valor})
+           > 0;
+}
+
+void desfazPagamento(qint64 id, const PagamentoVisto& visto, double recebido)
+{
+    LocalDb db(kArquivoAgenda);
+    db.execute(QStringLiteral("UPDATE AGENDA SET PAGO = ?, DATA_PAGO = ?, HORA_PAGO = ?, PAGO_VALOR = ?, "
+                              "USUARIO_PAGO = ?")
+                   + kPagoAinda,
+               {visto.pago, visto.data, visto.hora, visto.valor, visto.usuario, id, visto.valor + recebido});
 }
 
 QVariantMap lerAgendamento(qint64 id, const QStringList& colunas)

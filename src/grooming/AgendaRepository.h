@@ -43,7 +43,27 @@ struct NovoAgendamento {
     QString usuario;    // who booked it (the user label)
     QString tosador;    // the slot column's groomer title
 };
-qint64 criaAgendamento(const NovoAgendamento& novo);
+// The row lands only while no row of the store holds the day and slot (another computer on the same
+// file may have booked it since the grid was painted); nothing when one does.
+std::optional<qint64> criaAgendamento(const NovoAgendamento& novo);
+
+// Moves the row to the store's day and slot in one step, only while no other row holds them.
+enum class Transferencia { Feita, Ocupado, Sumiu };
+Transferencia transfereAgendamento(qint64 id, int loja, const QString& dia, int indice);
+
+// The row's payment as the clerk's screen saw it before the payment dialog.
+struct PagamentoVisto {
+    double valor = 0; // PAGO_VALOR (null: 0)
+    QVariant pago, data, hora, usuario;
+};
+// Nothing when the row is gone.
+std::optional<PagamentoVisto> pagamentoDoAgendamento(qint64 id);
+// Records a payment of `recebido` (paid "S", day, hour, who, the amount added) in one step, only while
+// the row's paid amount is still the one `visto` saw; false when another computer paid meanwhile or
+// the row is gone.
+bool registraPagamento(qint64 id, const PagamentoVisto& visto, double recebido, const QString& usuario);
+// Undoes registraPagamento while the row still holds that payment: the columns as `visto` saw them.
+void desfazPagamento(qint64 id, const PagamentoVisto& visto, double recebido);
 
 // The values of the row's columns, by name (empty when the row is gone).
 QVariantMap lerAgendamento(qint64 id, const QStringList& colunas);

@@ -1,6 +1,7 @@
 #include "grooming/Form1.h"
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
+#include "core/routines/GroomingSlots.h"
 #include "core/routines/SlotLabels.h"
 #include "core/screens/ScreenParts.h"
 #include "core/staff/VerificaAcesso.h"
@@ -590,8 +591,17 @@ void Form1::NovoAgendamento(int indice)
         return;
     }
     m_timer2->stop();
-    linhaAgendamento = criaAgendamento({lojaSelecionada, textoDia(diaMostrado()), indice, Acesso[3].toString(),
-                                        Parametro[18].toString()});
+    const QString dia = textoDia(diaMostrado());
+    const std::optional<qint64> linha =
+        criaAgendamento({lojaSelecionada, dia, indice, Acesso[3].toString(), Parametro[18].toString()});
+    if (!linha) {
+        // Another computer booked the slot after this grid was painted: the clerk sees who and the book as it is.
+        MsgBox(avisoHorarioOcupado(lojaSelecionada, dia, indice), vbExclamation, QStringLiteral("Atenção"));
+        MontaAgenda();
+        m_timer2->start();
+        return;
+    }
+    linhaAgendamento = *linha;
     indiceAgendamento = indice;
     statusEscolhido = 0;
     openScreenModal(QStringLiteral("Form2"), this);

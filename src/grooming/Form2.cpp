@@ -105,7 +105,7 @@ void Form2::buildBoxes()
     m_raca->setEditable(true);
     m_raca->setInsertPolicy(QComboBox::NoInsert);
     m_raca->setGeometry(86, 108, 206, 26);
-    showPlaceholder(m_raca, QStringLiteral("Selecione a Raça"));
+    showPlaceholder(m_raca, kMarcadorDaRaca);
     m_raca->installEventFilter(this);
     // A breed picked without the list taking the focus (the mouse wheel over it) prices as one typed.
     connect(m_raca, &QComboBox::activated, this, &Form2::recarregaPrecos);
@@ -210,7 +210,7 @@ void Form2::carregaRacas()
     try {
         const QStringList racas = racasDaLista();
         m_raca->addItems(racas);
-        showPlaceholder(m_raca, QStringLiteral("Selecione a Raça"));
+        showPlaceholder(m_raca, kMarcadorDaRaca);
         if (racas.isEmpty())
             MsgBox(QStringLiteral("Não Encontrado"), vbQuestion, QStringLiteral("Busca Raça"));
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
+#include "core/screens/PaymentClaim.h"
 #include "core/screens/ScreenParts.h"
 #include "core/staff/GravaLog.h"
 #include "core/staff/VerificaAcesso.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace faunora {
@@ -252,12 +254,24 @@ void Form3::buildButtons()
 
 void Form3::carrega()
 {
+    mostraLinha();
+    if (buscarPet.toString() == QLatin1String("S"))
+        botao(QStringLiteral("Command9"))->hide();
+    aplicaStatus();
+    statusEscolhido = 0;
+    escondeTelefones(Command().mid(2, 1) == QLatin1String("0"));
+}
+
+// The row's values in the boxes and the balance left open.
+void Form3::mostraLinha()
+{
     QStringList colunas{QStringLiteral("DDD_FONE"), QStringLiteral("FONE"), QStringLiteral("DDD_CELULAR"),
                         QStringLiteral("CELULAR"), QStringLiteral("DATA_MARCADO"), QStringLiteral("OBS")};
     for (const Caixa& c : kCaixas)
         if (c.coluna)
             colunas << QLatin1String(c.coluna);
     const QVariantMap linha = lerAgendamento(linhaAgendamento, colunas);
+    m_pagamentoVisto = pagamentoDoAgendamento(linhaAgendamento);
     for (const Caixa& c : kCaixas) {
         if (!c.coluna)
             continue;
@@ -271,15 +285,10 @@ void Form3::carrega()
     caixa(QStringLiteral("txt_CEL"))->setText(telefoneExibido(linha.value(QStringLiteral("DDD_CELULAR")), linha.value(QStringLiteral("CELULAR"))));
     const QVariant marcado = linha.value(QStringLiteral("DATA_MARCADO"));
     caixa(QStringLiteral("Text17"))->setText(marcado.isNull() ? QString() : Format(marcado, QStringLiteral("dd/MM/yy")));
-    if (buscarPet.toString() == QLatin1String("S"))
-        botao(QStringLiteral("Command9"))->hide();
-    aplicaStatus();
     caixa(QStringLiteral("Text13"))->setText(priceText(saldoDoAgendamento(
         caixa(QStringLiteral("Text8"))->text(), caixa(QStringLiteral("txt_VALORservico"))->text(),
         caixa(QStringLiteral("txt_VALORno"))->text(), caixa(QStringLiteral("txt_VALORhidratacao"))->text(),
         caixa(QStringLiteral("txt_VALORoutros"))->text(), caixa(QStringLiteral("txt_PAGOvalor"))->text())));
-    statusEscolhido = 0;
-    escondeTelefones(Command().mid(2, 1) == QLatin1String("0"));
 }
 
 void Form3::aplicaStatus()
@@ -498,6 +507,37 @@ void Form3::mudaServico(int i)
         s->hide();
 }
 
+namespace {
+
+// The appointment's payment as the payment dialog claims it, before any money is recorded: only while
+// the paid amount is still the one this screen saw, so of two books confirming one appointment at once
+// exactly one records it.
+class PagamentoDoAgendamento : public PaymentClaim {
+public:
+    PagamentoDoAgendamento(qint64 linha, const PagamentoVisto& visto) : m_linha(linha), m_visto(visto) {}
+    bool claim(double total) override
+    {
+        // Nothing received: nothing to record, as before.
+        if (total <= 0)
+            return true;
+        m_perdido = !registraPagamento(m_linha, m_visto, total, Acesso[3].toString());
+        return !m_perdido;
+    }
+    void giveBack(double total) override
+    {
+        if (total > 0)
+            desfazPagamento(m_linha, m_visto, total);
+    }
+    bool perdido() const { return m_perdido; }
+
+private:
+    qint64 m_linha;
+    PagamentoVisto m_visto;
+    bool m_perdido = false;
+};
+
+} // namespace
+
 void Form3::paga()
 {
     if (!VerificaAcesso(12, this)) {
@@ -505,9 +545,8 @@ void Form3::paga()
         return;
     }
     const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("LOJA"), QStringLiteral("DATA"),
-                                                                QStringLiteral("INDICE"), QStringLiteral("NOME"),
-                                                                QStringLiteral("PAGO_VALOR")});
-    if (linha.isEmpty()) {
+                                                                QStringLiteral("INDICE"), QStringLiteral("NOME")});
+    if (linha.isEmpty() || !m_pagamentoVisto) {
         MsgBox(kErroAbrirForm3);
         fecha(Agendado);
         return;
@@ -520,17 +559,25 @@ void Form3::paga()
     Parametro[3] = QStringLiteral("TOSA AVULSO");
     // Only a confirmed payment answers a total: anything else leaves this 0.
     Parametro[0] = 0;
-    openScreenModal(QStringLiteral("RECEBIMENTO"), this);
+    QPointer<QWidget> recebimento = createScreen(QStringLiteral("RECEBIMENTO"), this);
+    if (!recebimento)
+        return;
+    // The payment stands on what this screen shows as paid: another book's payment since then wins.
+    QPointer<PagamentoDoAgendamento> pagamento = new PagamentoDoAgendamento(linhaAgendamento, *m_pagamentoVisto);
+    handPaymentClaim(recebimento, pagamento);
+    showModal(recebimento);
+    const bool perdido = pagamento && pagamento->perdido();
+    delete recebimento.data();
+    if (perdido) {
+        MsgBox(QStringLiteral("Este atendimento acabou de ser pago em outro computador."), vbExclamation,
+               QStringLiteral("Atenção"));
+        mostraLinha();
+        return;
+    }
     const double recebido = Parametro[0].typeId() == QMetaType::QString ? numeroDaCaixa(Parametro[0].toString())
                                                                         : Parametro[0].toDouble();
     if (recebido == 0)
         return;
-    gravaAgendamento(linhaAgendamento,
-                     {{QStringLiteral("PAGO"), QStringLiteral("S")},
-                      {QStringLiteral("DATA_PAGO"), Hoje().toString(Qt::ISODate)},
-                      {QStringLiteral("HORA_PAGO"), Agora().time().toString(QStringLiteral("HH:mm:ss"))},
-                      {QStringLiteral("PAGO_VALOR"), linha.value(QStringLiteral("PAGO_VALOR")).toDouble() + recebido},
-                      {QStringLiteral("USUARIO_PAGO"), Acesso[3].toString()}});
     openScreenModal(QStringLiteral("Recebimento_Codigo"), this);
     fecha(Agendado);
 }

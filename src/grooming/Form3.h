@@ -3,6 +3,8 @@
 // with everything recorded about it, the buttons its status allows, the notice switch, the package
 // check, the ready message and the payment. A status button only hands its status back
 // (statusEscolhido, textoAgenda) and closes; the book applies it.
+#include "grooming/AgendaRepository.h"
+
 #include <QDialog>
 #include <QMap>
 #include <optional>
@@ -29,6 +31,7 @@ private:
     QLineEdit* caixa(const QString& nome) const { return m_caixas.value(nome); }
     QPushButton* botao(const QString& nome) const { return m_botoes.value(nome); }
     void carrega();
+    void mostraLinha();
     void aplicaStatus();
     void escondeTelefones(bool esconde);
     bool teclas(class QKeyEvent* key);
@@ -59,6 +62,8 @@ private:
     QMap<QString, QPushButton*> m_botoes;
     QList<QPushButton*> m_servicos;
     QPlainTextEdit* m_obs = nullptr;
+    // The row's payment as the boxes show it (nothing when the row is gone).
+    std::optional<PagamentoVisto> m_pagamentoVisto;
 };
 
 } // namespace faunora

@@ -1,5 +1,6 @@
 #include "grooming/Form7.h"
 #include "core/ProcessContext.h"
+#include "core/routines/GroomingSlots.h"
 #include "core/routines/SlotLabels.h"
 #include "core/screens/ScreenParts.h"
 #include "core/staff/GravaLog.h"
@@ -192,9 +193,18 @@ void Form7::confirma()
             GravaLog(memo(alvo), tela);
             return;
         }
-        if (acharAgendamento(lojaSelecionada, m_diaNovo->text(), alvo)) {
-            if (MsgBox(QStringLiteral("Horario já esta Ocupado!\rTenta o Proximo Horario?"), vbYesNo,
-                       QStringLiteral("Atencão!")) != vbYes)
+        const bool ocupado = acharAgendamento(lojaSelecionada, m_diaNovo->text(), alvo).has_value();
+        const Transferencia feita = ocupado ? Transferencia::Ocupado
+                                            : transfereAgendamento(linhaAgendamento, lojaSelecionada, m_diaNovo->text(), alvo);
+        if (feita == Transferencia::Sumiu) {
+            MsgBox(QStringLiteral("nao"));
+            return;
+        }
+        if (feita == Transferencia::Ocupado) {
+            // Free when looked at, taken by another computer before the move: the clerk is told by whom.
+            const QString aviso = ocupado ? QStringLiteral("Horario já esta Ocupado!")
+                                          : avisoHorarioOcupado(lojaSelecionada, m_diaNovo->text(), alvo);
+            if (MsgBox(aviso + QStringLiteral("\rTenta o Proximo Horario?"), vbYesNo, QStringLiteral("Atencão!")) != vbYes)
                 return;
             if (m_slot->value() >= m_slot->maximum()) {
                 MsgBox(QStringLiteral("Não há horário depois das 18:30 neste dia."), vbExclamation, QStringLiteral("Atencão!"));
@@ -202,10 +212,6 @@ void Form7::confirma()
             }
             m_slot->setValue(m_slot->value() + 1);
             continue;
-        }
-        if (!gravaAgendamento(linhaAgendamento, {{QStringLiteral("DATA"), m_diaNovo->text()}, {QStringLiteral("INDICE"), alvo}})) {
-            MsgBox(QStringLiteral("nao"));
-            return;
         }
         GravaLog(memo(alvo), tela);
         accept();

@@ -63,6 +63,13 @@ int pacotesAbertos(const QString& final8)
         .toInt();
 }
 
+const QString kMarcadorDaRaca = QStringLiteral("Selecione a Raça");
+
+bool ehMarcadorDaRaca(const QString& raca)
+{
+    return raca.trimmed().compare(kMarcadorDaRaca, Qt::CaseInsensitive) == 0;
+}
+
 bool ehCelular(const QString& telefone)
 {
     return (telefone.size() == 9 && telefone.startsWith(QLatin1Char('9'))) ||
@@ -73,7 +80,7 @@ std::optional<FalhaDoCadastro> confereCadastro(const DadosDoPet& d)
 {
     if (d.nome.isEmpty())
         return FalhaDoCadastro{QStringLiteral("FALTA NOME DO PET"), QString(), QStringLiteral("Text1")};
-    if (d.raca.isEmpty())
+    if (d.raca.isEmpty() || ehMarcadorDaRaca(d.raca))
         return FalhaDoCadastro{QStringLiteral("FALTA RACA DO PET"), QString(), QStringLiteral("Text2")};
     if (d.fone.isEmpty() && d.celular.isEmpty())
         return FalhaDoCadastro{QStringLiteral("FALTA TELEFONE"), QString(), QStringLiteral("Text3")};

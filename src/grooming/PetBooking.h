@@ -33,6 +33,11 @@ int pacotesAbertos(const QString& final8);
 // A phone text that counts as a mobile: 9 characters starting with "9", or 8 starting with "7".
 bool ehCelular(const QString& telefone);
 
+// The breed list's placeholder, shown until a breed is picked or typed. It is never a breed, in any
+// letter case, even when the central breed list cannot be asked.
+extern const QString kMarcadorDaRaca;
+bool ehMarcadorDaRaca(const QString& raca);
+
 struct DadosDoPet {
     QString nome, raca, dddFone, fone, dddCelular, celular, cliente, obs;
 };

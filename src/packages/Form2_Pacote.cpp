@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "core/messaging/TextMessages.h"
 #include "core/routines/Checks.h"
+#include "core/routines/GroomingSlots.h"
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "core/screens/WindowCapture.h"
@@ -79,6 +80,9 @@ QPushButton* botao(QWidget* parent, const QString& nome, const QString& legenda,
 
 
 bool naoVazio(const QLineEdit* box) { return !box->text().trimmed().isEmpty(); }
+
+// The breed list's placeholder: never a breed, in any letter case.
+const QString kMarcadorDaRaca = QStringLiteral("Selecione");
 
 void selecionaComFoco(QLineEdit* box)
 {
@@ -303,7 +307,7 @@ void Form2_Pacote::definePassos()
 {
     m_passos = {
         {m_nome, [this] { return naoVazio(m_nome); }, m_raca},
-        {m_raca, [this] { return !m_raca->currentText().trimmed().isEmpty() && ValidaRaca(m_raca->currentText()); }, m_dddFone},
+        {m_raca, [this] { return confereRaca(); }, m_dddFone},
         {m_dddFone, [this] { return confereDdd(m_dddFone); }, m_fone},
         {m_fone, [this] { return naoVazio(m_fone); }, m_dddCelular},
         {m_dddCelular, [this] { return confereDdd(m_dddCelular); }, m_celular},
@@ -330,7 +334,7 @@ void Form2_Pacote::load()
         m_colunas[c]->setText(colunas[c]);
     m_dddFone->setText(dddDaLoja());
     m_dddCelular->setText(dddDaLoja());
-    showPlaceholder(m_raca, QStringLiteral("Selecione"));
+    showPlaceholder(m_raca, kMarcadorDaRaca);
     m_sms->setText(QStringLiteral("S"));
     m_busca->setText(QStringLiteral("N"));
     m_frete->setText(QStringLiteral("0"));
@@ -339,7 +343,7 @@ void Form2_Pacote::load()
     if (racas.isEmpty())
         MsgBox(QStringLiteral("Não Encontrado"), vbQuestion, QStringLiteral("Busca Raça"));
     m_raca->addItems(racas);
-    showPlaceholder(m_raca, QStringLiteral("Selecione"));
+    showPlaceholder(m_raca, kMarcadorDaRaca);
     m_nome->setFocus();
 }
 
@@ -405,6 +409,19 @@ bool Form2_Pacote::confereDdd(QLineEdit* ddd)
         return true;
     MsgBox(QStringLiteral("DDD INVALIDO"), vbOKOnly, QStringLiteral("DDD Invalido"));
     selecionaComFoco(ddd);
+    return false;
+}
+
+// A breed of the list; when the list cannot be asked any typed breed passes, but never the placeholder.
+bool Form2_Pacote::confereRaca()
+{
+    const QString raca = m_raca->currentText().trimmed();
+    if (raca.isEmpty() || !ValidaRaca(m_raca->currentText()))
+        return false;
+    if (raca.compare(kMarcadorDaRaca, Qt::CaseInsensitive) != 0)
+        return true;
+    MsgBox(QStringLiteral("FALTA RACA DO PET"), vbExclamation, QStringLiteral("Busca Raça"));
+    m_raca->setFocus();
     return false;
 }
 
@@ -637,10 +654,19 @@ bool Form2_Pacote::slotLivre(VisitaDoPacote* visita)
 bool Form2_Pacote::REGISTRA_PET()
 {
     VisitaDoPacote visita;
-    if (!visitaDosCampos(&visita) || !slotLivre(&visita))
+    if (!visitaDosCampos(&visita))
         return false;
     const ClienteDoPacote pet = dadosDoPet();
-    gravaVisitaDoPacote(lojaSelecionada, pet, visita, m_chave, Acesso[3].toString());
+    for (;;) {
+        if (!slotLivre(&visita))
+            return false;
+        if (gravaVisitaDoPacote(lojaSelecionada, pet, visita, m_chave, Acesso[3].toString()))
+            break;
+        // Free when looked at, taken by another computer before the write: the clerk is told by whom,
+        // and the walk goes on from there.
+        MsgBox(avisoHorarioOcupado(lojaSelecionada, visita.dia, visita.indice()), vbExclamation,
+               QStringLiteral("HORÁRIO OCUPADO."));
+    }
     acrescentaNaGrade({visita, m_hora->text(), m_tosador->text(), std::llround(visita.valor * 100)});
     return true;
 }

@@ -65,6 +65,7 @@ private:
     void enterNoPet(const PassoDoPet& passo);
     void enterNaBusca();
     bool confereDdd(QLineEdit* ddd);
+    bool confereRaca();
     bool confereCelular();
     bool confereInicioDoCelular();
     void saiuDoCampoDoPet(QObject* campo);

@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/GroomingPackages.h"
+#include "core/routines/GroomingSlots.h"
 #include "core/routines/SlotLabels.h"
 #include "platform/Clock.h"
 #include "platform/Like.h"
@@ -103,25 +104,31 @@ bool slotOcupado(int loja, const QString& dia, int indice)
         .isValid();
 }
 
-qint64 gravaVisitaDoPacote(int loja, const ClienteDoPacote& pet, const VisitaDoPacote& visita, const QString& chave,
-                           const QString& usuario)
+std::optional<qint64> gravaVisitaDoPacote(int loja, const ClienteDoPacote& pet, const VisitaDoPacote& visita,
+                                          const QString& chave, const QString& usuario)
 {
     const QString zero = QStringLiteral("00:00:00");
     const QDateTime agora = Agora();
     const bool buscar = pet.buscar == QLatin1String("S");
     LocalDb db(kAgenda);
-    db.execute(QStringLiteral("INSERT INTO AGENDA (LOJA, NOME, RACA, FONE, CELULAR, DDD_FONE, DDD_CELULAR, CLIENTE, OBS, "
-                              "AVISO_SMS, BUSCAR, BUSCAR_VALOR, BUSCAR_STATUS, TIPO, MEMO, USUARIO, USUARIO_PAGO, DATA, "
-                              "INDICE, STATUS, H_CHEGADA, H_INICIO, H_FIM, LIGOU, LEVAR_HORA, H_EMBORA, BUSCAR_HORA, "
-                              "H_MARCADO, DATA_MARCADO, VALOR_TOTAL, VALOR_NO, VALOR_HIDR, PACOTE, IDENT, VALOR, PAGO, "
-                              "PAGO_VALOR, BUSCAR_ENDERECO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                              "?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 'A', ' ', ?, 'S', ?, ?)"),
-               {loja, cortaParaAgenda(pet.nome), cortaParaAgenda(pet.raca), pet.fone.toUpper(), pet.celular.toUpper(),
-                pet.dddFone, pet.dddCelular, pet.cliente.toUpper(), pet.obs.toUpper(), pet.sms, pet.buscar,
-                pet.fretePorVisita, buscar ? 1 : 0, visita.servico,
-                rotuloDaVisita(visita.servico, pet.nome, pet.raca), usuario, usuario, visita.dia, visita.indice(),
-                zero, zero, zero, zero, zero, zero, zero, agora.time().toString(QStringLiteral("HH:mm:ss")),
-                agora.date().toString(Qt::ISODate), visita.valor, visita.valor + pet.fretePorVisita, chave});
+    // The look and the write are one statement: SQLite runs it under the file's write lock.
+    const int gravadas = db.execute(
+        QStringLiteral("INSERT INTO AGENDA (LOJA, NOME, RACA, FONE, CELULAR, DDD_FONE, DDD_CELULAR, CLIENTE, OBS, "
+                       "AVISO_SMS, BUSCAR, BUSCAR_VALOR, BUSCAR_STATUS, TIPO, MEMO, USUARIO, USUARIO_PAGO, DATA, "
+                       "INDICE, STATUS, H_CHEGADA, H_INICIO, H_FIM, LIGOU, LEVAR_HORA, H_EMBORA, BUSCAR_HORA, "
+                       "H_MARCADO, DATA_MARCADO, VALOR_TOTAL, VALOR_NO, VALOR_HIDR, PACOTE, IDENT, VALOR, PAGO, "
+                       "PAGO_VALOR, BUSCAR_ENDERECO) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 'A', ' ', ?, 'S', ?, ? WHERE ")
+            + condicaoHorarioLivre(),
+        QVariantList{loja, cortaParaAgenda(pet.nome), cortaParaAgenda(pet.raca), pet.fone.toUpper(),
+                     pet.celular.toUpper(), pet.dddFone, pet.dddCelular, pet.cliente.toUpper(), pet.obs.toUpper(),
+                     pet.sms, pet.buscar, pet.fretePorVisita, buscar ? 1 : 0, visita.servico,
+                     rotuloDaVisita(visita.servico, pet.nome, pet.raca), usuario, usuario, visita.dia, visita.indice(),
+                     zero, zero, zero, zero, zero, zero, zero, agora.time().toString(QStringLiteral("HH:mm:ss")),
+                     agora.date().toString(Qt::ISODate), visita.valor, visita.valor + pet.fretePorVisita, chave}
+            + valoresHorarioLivre(loja, visita.dia, visita.indice()));
+    if (gravadas == 0)
+        return std::nullopt;
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 

@@ -68,9 +68,10 @@ struct VisitaDoPacote {
 // True when a row of the store already holds that day and slot, whatever its status or kind.
 bool slotOcupado(int loja, const QString& dia, int indice);
 // Writes the visit's row, booked and unpaid as a package visit (PACOTE "A") with the key; returns its
-// row key.
-qint64 gravaVisitaDoPacote(int loja, const ClienteDoPacote& pet, const VisitaDoPacote& visita, const QString& chave,
-                           const QString& usuario);
+// row key. The row lands only while no row of the store holds the day and slot (another computer on
+// the same file may have taken it since slotOcupado looked); nothing when one does.
+std::optional<qint64> gravaVisitaDoPacote(int loja, const ClienteDoPacote& pet, const VisitaDoPacote& visita,
+                                          const QString& chave, const QString& usuario);
 // Deletes every visit of the package (and nothing when the key is blank); returns how many.
 int apagaVisitasDoPacote(const QString& chave);
 

@@ -1,6 +1,7 @@
 #include "packages/RECEBIMENTO.h"
 
 #include "core/ProcessContext.h"
+#include "core/screens/PaymentClaim.h"
 #include "core/screens/ScreenParts.h"
 #include "packages/ServicePayment.h"
 #include "platform/Clock.h"
@@ -389,29 +390,60 @@ void RECEBIMENTO::onConfirma()
     }
     if (authorizationMissing(m_credito, m_creditoAutorizacao) || authorizationMissing(m_debito, m_debitoAutorizacao))
         return;
-    // The coupon is claimed before any money is recorded: a coupon another counter took in the
-    // meantime, or one the server cannot confirm, leaves nothing written.
-    if (amounts.voucher > 0) {
-        const CouponClaim claim = claimServiceCoupon(m_couponCode, m_cpf->text(), numLoja, Hoje());
-        if (claim != CouponClaim::Claimed) {
-            MsgBox(claim == CouponClaim::AlreadyUsed ? QStringLiteral("CODIGO JA FOI UTILIZADO")
-                   : claim == CouponClaim::Expired
-                       ? QStringLiteral("CODIGO VENCIDO")
-                       : QStringLiteral("Não foi possível baixar o cupom no servidor. Receba o pagamento sem o cupom."),
-                   vbExclamation, kCouponTitle);
-            dropCoupon();
-            return;
-        }
+    // What is paid for, then the coupon, are claimed before any money is recorded: another counter
+    // that paid it first, a coupon another counter took in the meantime, or one the server cannot
+    // confirm, leave nothing written.
+    PaymentClaim* paidFor = handedPaymentClaim(this);
+    const double total = double(split.totals.total) / 100;
+    if (paidFor && !paidFor->claim(total)) {
+        Parametro[0] = 0;
+        leave(QDialog::Rejected);
+        return;
     }
-    const QList<PaymentRow> rows = paymentRows(split, numLoja, Acesso[3].toString(), Parametro[1].toString(),
-                                               Parametro[3].toString());
-    for (const PaymentRow& row : rows)
-        GravaRecebimento(row);
+    if (amounts.voucher > 0 && !claimCoupon()) {
+        if (paidFor)
+            paidFor->giveBack(total);
+        return;
+    }
+    writeRows(split, paidFor, total);
     Parametro[0] = m_total->text();
     if (amounts.voucher > 0)
         MsgBox(QStringLiteral("Código baixado com sucesso. Pode inutilizar o cupom!"), vbInformation,
                QStringLiteral("Cupom OK"));
     leave(QDialog::Accepted);
+}
+
+bool RECEBIMENTO::claimCoupon()
+{
+    const CouponClaim claim = claimServiceCoupon(m_couponCode, m_cpf->text(), numLoja, Hoje());
+    if (claim == CouponClaim::Claimed)
+        return true;
+    MsgBox(claim == CouponClaim::AlreadyUsed ? QStringLiteral("CODIGO JA FOI UTILIZADO")
+           : claim == CouponClaim::Expired
+               ? QStringLiteral("CODIGO VENCIDO")
+               : QStringLiteral("Não foi possível baixar o cupom no servidor. Receba o pagamento sem o cupom."),
+           vbExclamation, kCouponTitle);
+    dropCoupon();
+    return false;
+}
+
+// A row the central database does not take goes to contingency; a failure past that, before any row
+// was written, gives the claim back, so nothing stays paid without its money.
+void RECEBIMENTO::writeRows(const PaymentSplit& split, PaymentClaim* paidFor, double total)
+{
+    const QList<PaymentRow> rows = paymentRows(split, numLoja, Acesso[3].toString(), Parametro[1].toString(),
+                                               Parametro[3].toString());
+    int written = 0;
+    try {
+        for (const PaymentRow& row : rows) {
+            GravaRecebimento(row);
+            ++written;
+        }
+    } catch (...) {
+        if (paidFor && written == 0)
+            paidFor->giveBack(total);
+        throw;
+    }
 }
 
 void RECEBIMENTO::onCancela()

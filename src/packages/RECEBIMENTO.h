@@ -2,7 +2,9 @@
 // The service payment dialog: the amount due split over credit card, debit card, cash with change and
 // one service coupon. The caller passes the note, the amount due and the service kind in Parametro(1)
 // to (3) and reads back the total received in Parametro(0) (0 when nothing was confirmed), the last
-// card control code in (8) and its amount and type in (9).
+// card control code in (8) and its amount and type in (9). A caller whose payment two counters could
+// make at once hands the dialog a PaymentClaim, which the confirmation claims before any money is
+// recorded (lost: nothing recorded, the dialog closes).
 #include <QDialog>
 
 class QLabel;
@@ -11,7 +13,9 @@ class QPushButton;
 
 namespace faunora {
 
+class PaymentClaim;
 struct PaymentAmounts;
+struct PaymentSplit;
 struct PaymentTotals;
 
 class RECEBIMENTO : public QDialog {
@@ -42,6 +46,8 @@ private:
     void dropCoupon();
     bool authorizationMissing(QLineEdit* amount, QLineEdit* authorization);
     void onConfirma();
+    bool claimCoupon();
+    void writeRows(const PaymentSplit& split, PaymentClaim* paidFor, double total);
     void onCancela();
     void leave(int result);
 

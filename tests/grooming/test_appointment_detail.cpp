@@ -1,6 +1,7 @@
 // The appointment detail screen: what it shows and which buttons each status offers, the balance,
 // the notice switch, the status actions with their access codes and log lines, the groomers' job
 // report and the payment.
+#include "core/screens/PaymentClaim.h"
 #include "grooming/AgendaRepository.h"
 #include "grooming/AppointmentDetail.h"
 #include "grooming/Form3.h"
@@ -251,10 +252,15 @@ TEST_F(Detail_, PaymentsAddUpAndOnlyAConfirmedOneIsWritten)
 {
     QStringList remarks;
     double answer = 0;
-    onShow["RECEBIMENTO"] = [&](QWidget*) {
+    onShow["RECEBIMENTO"] = [&](QWidget* payment) {
         remarks << Parametro[1].toString();
         EXPECT_EQ(Parametro[0].toInt(), 0);
         EXPECT_EQ(Parametro[3].toString(), "TOSA AVULSO");
+        // A confirmation claims the appointment's payment before it records money.
+        ASSERT_NE(handedPaymentClaim(payment), nullptr);
+        if (answer > 0) {
+            EXPECT_TRUE(handedPaymentClaim(payment)->claim(answer));
+        }
         Parametro[0] = answer;
     };
     standIn("RECEBIMENTO");

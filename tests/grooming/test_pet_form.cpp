@@ -54,7 +54,7 @@ protected:
                      "(1, 1, 50, 40.5, 1), (1, 2, 70, NULL, 0), (1, 3, 90, 80, 1), (1, 9, 1, 1, 1), (3, 1, 33, 30, 1)");
         urlSMS = stub.url("/sms?fone=<CELULAR>&msg=<MSG>");
         Parametro[18] = "ANA BA HI TO";
-        linhaAgendamento = criaAgendamento({6, "06/03/2024", 101, "002 - JOAO", "ANA BA HI TO"});
+        linhaAgendamento = *criaAgendamento({6, "06/03/2024", 101, "002 - JOAO", "ANA BA HI TO"});
         indiceAgendamento = 101;
         registerScreens_grooming();
         setScreenShowHook([this](QWidget* w, bool) {
@@ -199,6 +199,9 @@ TEST(PetBookingChecks, FirstFailingCheckWithItsFocus)
     const Case cases[] = {
         {{"", "SRD", "19", "987654321", "19", "", "JOAO", ""}, "FALTA NOME DO PET", "Text1"},
         {{"REX", "", "19", "987654321", "19", "", "JOAO", ""}, "FALTA RACA DO PET", "Text2"},
+        // The breed list's placeholder, as shown and as Enter upper-cases it, is no breed.
+        {{"REX", "Selecione a Raça", "19", "987654321", "19", "", "JOAO", ""}, "FALTA RACA DO PET", "Text2"},
+        {{"REX", "SELECIONE A RAÇA", "19", "987654321", "19", "", "JOAO", ""}, "FALTA RACA DO PET", "Text2"},
         {{"REX", "SRD", "19", "", "19", "", "JOAO", ""}, "FALTA TELEFONE", "Text3"},
         {{"REX", "SRD", "19", "987654321", "19", "", "", ""}, "FALTA NOME DO CLIENTE", "Text6"},
         {{"REX", "SRD", "19", "32221111", "19", "33334444", "JOAO", ""}, "Nenhum CELULAR no Cadastro.", "Text4"},
@@ -210,7 +213,7 @@ TEST(PetBookingChecks, FirstFailingCheckWithItsFocus)
         EXPECT_EQ(f ? f->mensagem : QString(), c.message);
         EXPECT_EQ(f ? f->foco : QString(), c.focus);
     }
-    EXPECT_EQ(confereCadastro(cases[4].d)->titulo, "Atenção");
+    EXPECT_EQ(confereCadastro(cases[6].d)->titulo, "Atenção");
 }
 
 TEST(PetBookingMessage, NumberAndLinesAsTheCustomerGetsThem)
@@ -380,6 +383,46 @@ TEST_F(PetForm_, TheBreedPlaceholderGivesWayToWhatIsTyped)
     typeKeys(QApplication::focusWidget(), "ana");
     EXPECT_EQ(child<QLineEdit>(&form, "Text6")->text(), "ana");
     EXPECT_EQ(raca->currentText(), "POODLE") << "what is typed next stays out of the breed box";
+}
+
+} // namespace
+
+namespace {
+
+// While the central server is out of reach the breed check lets a typed breed pass, but the list's
+// placeholder is no breed: the booking is refused with a message and nothing is saved, while a real
+// breed name still books.
+TEST_F(PetForm_, WithoutTheServerThePlaceholderIsRefusedAndARealBreedStillBooks)
+{
+    CnStringClientes = "Driver={MySQL};Server=localhost;Socket=/nonexistent/faunora.sock;Database=faunoradb4;"
+                       "User=root;Password=;Option=3;";
+    Form2 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto* raca = child<QComboBox>(&form, "Text2");
+    auto* celular = child<QLineEdit>(&form, "Text4");
+    celular->setFocus();
+    typeKeys(celular, "987654321");
+    pressEnter(celular);
+    typeKeys(QApplication::focusWidget(), "rex");
+    pressEnter(QApplication::focusWidget()); // on to the breed, left as the list shows it
+    pressEnter(QApplication::focusWidget());
+    ASSERT_EQ(raca->currentText(), "SELECIONE A RAÇA");
+    typeKeys(QApplication::focusWidget(), "ana");
+    clickAt(child(&form, "Command1")); // BANHO
+    EXPECT_EQ(ui.lastPrompt(), "FALTA RACA DO PET");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("RACA").toString(), " ");
+    EXPECT_EQ(stored("NOME").toString(), " ");
+    EXPECT_EQ(stub.requestCount(), 0);
+
+    raca->lineEdit()->selectAll();
+    typeKeys(raca->lineEdit(), "poodle");
+    clickAt(child(&form, "Command1"));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("RACA").toString(), "POODLE");
+    EXPECT_EQ(stored("NOME").toString(), "REX");
+    EXPECT_TRUE(stub.waitForRequests(1, 2000));
 }
 
 } // namespace

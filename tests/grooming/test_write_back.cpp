@@ -417,7 +417,7 @@ TEST(PickUpTimes, AreWrittenWithTwoDigits)
 
 TEST_F(PickUp_, ANewBookingShowsZerosAndSavesThemAndStatusSixLocksTimesAndFee)
 {
-    linhaAgendamento = criaAgendamento({6, kToday, 101, "002 - JOAO", "ANA"});
+    linhaAgendamento = *criaAgendamento({6, kToday, 101, "002 - JOAO", "ANA"});
     {
         Form9 form;
         EXPECT_EQ(child<QLineEdit>(&form, "Text2")->text(), "00");

@@ -2,6 +2,7 @@
 // with the slot walk, the totals, the closing with bill, message and contract picture, and the cancel.
 #include "PackageTestSupport.h"
 #include "core/ProcessContext.h"
+#include "core/routines/GroomingSlots.h"
 #include "packages/Form2_Pacote.h"
 #include "packages/PackageBill.h"
 #include "packages/PackageVisits.h"
@@ -14,6 +15,7 @@
 #include "support/ScreenPixels.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/TwoComputers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <memory>
+#include <optional>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -473,6 +476,53 @@ TEST_F(PackageSale_, ASecondVisitOnTheSameSlotFindsTheFirst)
     addVisit(kTuesday, 2, 1, 1);
     EXPECT_EQ(ui.prompts().filter("TENTA O PRÓXIMO").size(), 1);
     EXPECT_EQ(gridColumn(0), (QStringList{"102", "103"}));
+}
+
+// Two package forms on two computers of the store register a visit in one slot at the same moment:
+// one row, and the other form is told who holds the slot.
+TEST_F(PackageSale_, TwoComputersRegisteringOneSlotWriteOneVisit)
+{
+    countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA"); // the file exists before the computers open it
+    ClienteDoPacote pet;
+    pet.nome = "REX";
+    pet.raca = "BEAGLE";
+    pet.cliente = "ANA";
+    for (int slot = 0; slot < 10; ++slot) {
+        const VisitaDoPacote visita{kTuesdayText, 1, slot, "BANHO", 40};
+        std::optional<qint64> written[2];
+        atTheSameMoment([&](int c) {
+            written[c] = gravaVisitaDoPacote(10, pet, visita, QString("05-03-24 14:22:10 %1").arg(c), "002 - JOAO");
+        });
+        EXPECT_NE(written[0].has_value(), written[1].has_value()) << slot;
+        EXPECT_EQ(countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA WHERE LOJA = 10 AND INDICE = ?", {100 + slot}), 1);
+    }
+    EXPECT_EQ(avisoHorarioOcupado(10, kTuesdayText, 101), "O horário acabou de ser ocupado por REX (ANA).");
+    // Another store's book and another day hold nothing up.
+    EXPECT_TRUE(gravaVisitaDoPacote(11, pet, {kTuesdayText, 1, 1, "BANHO", 40}, "x", "002 - JOAO"));
+    EXPECT_TRUE(gravaVisitaDoPacote(10, pet, {"06/03/2024", 1, 1, "BANHO", 40}, "x", "002 - JOAO"));
+}
+
+// With the central server out of reach a typed breed passes, but the list's placeholder never does.
+TEST_F(PackageSale_, WithoutTheServerThePlaceholderIsNoBreed)
+{
+    openForm();
+    CnStringClientes = "Driver={MySQL};Server=localhost;Socket=/nonexistent/faunora.sock;Database=faunoradb4;"
+                       "User=root;Password=;Option=3;";
+    auto* breed = child<QComboBox>(form.get(), "txt_raca");
+    box("txt_nome")->setText("rex");
+    breed->setEditText("SELECIONE");
+    box("txt_fone")->setText("32321234");
+    box("txt_celular")->setText("987654321");
+    box("txt_cliente")->setText("ana");
+    sendEnter(box("txt_Busca"));
+    EXPECT_EQ(ui.lastPrompt(), "FALTA RACA DO PET");
+    EXPECT_TRUE(box("txt_nome")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(form.get(), "Frame_Dados")->isVisibleTo(form.get()));
+
+    breed->setEditText("VIRA-LATA");
+    sendEnter(box("TXT_FRETE"));
+    EXPECT_FALSE(box("txt_nome")->isEnabled());
+    EXPECT_EQ(breed->currentText(), "VIRA-LATA");
 }
 
 TEST_F(PackageSale_, RegisteringNeedsDaySlotServiceAndColumn)

@@ -1,0 +1,207 @@
+// Two computers of one store on one program folder doing the same thing at the same moment: a booking
+// of one slot, a move into one slot, the payment of one appointment. Each claim on the shared grooming
+// file is one step, so exactly one computer wins and the other is told and shown the book as it is.
+// Each computer is a thread with its own connection to the file.
+#include "grooming/AgendaRepository.h"
+#include "grooming/Form1.h"
+#include "grooming/Form3.h"
+#include "grooming/GroomingBook.h"
+#include "GroomingTestSupport.h"
+#include "support/RealEvents.h"
+#include "support/TestDatabase.h"
+#include "support/TwoComputers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <optional>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace faunora {
+void registerScreens_packages();
+}
+
+namespace {
+
+const QString kDay = "05/03/2024";
+
+qint64 rowsInSlot(int loja, int indice)
+{
+    return LocalDb("AGENDA_TOSA")
+        .scalar("SELECT count(*) FROM AGENDA WHERE LOJA = ? AND INDICE = ? AND DATA LIKE ?", {loja, indice, "%" + kDay + "%"})
+        .toLongLong();
+}
+
+class TwoComputers_ : public GroomingFileTest {
+protected:
+    void SetUp() override
+    {
+        GroomingFileTest::SetUp();
+        countRows("AGENDA"); // the file exists before the computers open it
+    }
+};
+
+TEST_F(TwoComputers_, OneSlotIsBookedOnceWhoeverDoubleClicksIt)
+{
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        const int slot = 100 + round;
+        std::optional<qint64> booked[2];
+        atTheSameMoment([&](int c) {
+            booked[c] = criaAgendamento({6, kDay, slot, QStringLiteral("00%1 - CAIXA").arg(c), "JOAO BA HI"});
+        });
+        EXPECT_EQ(rowsInSlot(6, slot), 1) << "slot " << slot;
+        EXPECT_NE(booked[0].has_value(), booked[1].has_value()) << "slot " << slot;
+    }
+    // Another store's slot of the same key and another day's are no claim on it.
+    EXPECT_TRUE(criaAgendamento({3, kDay, 100, "001 - CAIXA", "JOAO"}));
+    EXPECT_TRUE(criaAgendamento({6, "06/03/2024", 100, "001 - CAIXA", "JOAO"}));
+    EXPECT_FALSE(criaAgendamento({6, kDay, 100, "001 - CAIXA", "JOAO"}));
+}
+
+TEST_F(TwoComputers_, TwoMovesIntoOneSlotLeaveOneThereAndTheOtherWhereItWas)
+{
+    const qint64 rows[2] = {detailAppointment({{"LOJA", 6}, {"INDICE", 101}}),
+                            detailAppointment({{"LOJA", 6}, {"INDICE", 102}, {"NOME", "TOBY"}})};
+    Transferencia moved[2];
+    atTheSameMoment([&](int c) { moved[c] = transfereAgendamento(rows[c], 6, "06/03/2024", 305); });
+    EXPECT_EQ(std::count(std::begin(moved), std::end(moved), Transferencia::Feita), 1);
+    EXPECT_EQ(std::count(std::begin(moved), std::end(moved), Transferencia::Ocupado), 1);
+    const int loser = moved[0] == Transferencia::Feita ? 1 : 0;
+    EXPECT_EQ(lerColunaAgendamento(rows[loser], "INDICE").toInt(), 101 + loser);
+    EXPECT_EQ(lerColunaAgendamento(rows[loser], "DATA").toString(), kDay);
+    EXPECT_EQ(LocalDb("AGENDA_TOSA").scalar("SELECT count(*) FROM AGENDA WHERE INDICE = 305").toInt(), 1);
+    // A row moved within its own slot keeps it; a row that is gone is said to be gone.
+    EXPECT_EQ(transfereAgendamento(rows[1 - loser], 6, "06/03/2024", 305), Transferencia::Feita);
+    apagaAgendamento(rows[loser]);
+    EXPECT_EQ(transfereAgendamento(rows[loser], 6, "06/03/2024", 306), Transferencia::Sumiu);
+}
+
+TEST_F(TwoComputers_, OnePaymentIsRecordedOnceAndAGivenBackOneLeavesTheRowAsItWas)
+{
+    const qint64 row = detailAppointment();
+    const PagamentoVisto seen = *pagamentoDoAgendamento(row);
+    bool paid[2] = {};
+    atTheSameMoment([&](int c) { paid[c] = registraPagamento(row, seen, 75, QStringLiteral("00%1 - CAIXA").arg(c)); });
+    EXPECT_NE(paid[0], paid[1]);
+    const QVariantMap after = lerAgendamento(row, {"PAGO", "PAGO_VALOR", "USUARIO_PAGO", "DATA_PAGO", "HORA_PAGO"});
+    EXPECT_EQ(after.value("PAGO").toString(), "S");
+    EXPECT_EQ(after.value("PAGO_VALOR").toDouble(), 75);
+    EXPECT_EQ(after.value("USUARIO_PAGO").toString(), paid[0] ? "000 - CAIXA" : "001 - CAIXA");
+    EXPECT_EQ(after.value("HORA_PAGO").toString(), "10:15:00");
+
+    // A payment taken on what was then paid (75) goes in; given back, the row is as before it.
+    const PagamentoVisto now = *pagamentoDoAgendamento(row);
+    ASSERT_TRUE(registraPagamento(row, now, 10, "002 - CAIXA"));
+    EXPECT_EQ(lerColunaAgendamento(row, "PAGO_VALOR").toDouble(), 85);
+    desfazPagamento(row, now, 10);
+    EXPECT_EQ(lerAgendamento(row, {"PAGO", "PAGO_VALOR", "USUARIO_PAGO", "DATA_PAGO", "HORA_PAGO"}), after);
+    desfazPagamento(row, seen, 75);
+    EXPECT_EQ(lerColunaAgendamento(row, "PAGO").toString(), "N");
+    EXPECT_EQ(lerColunaAgendamento(row, "PAGO_VALOR").toDouble(), 0);
+    EXPECT_TRUE(lerColunaAgendamento(row, "USUARIO_PAGO").isNull());
+}
+
+// The book's screens with the real payment dialog and the central receipts.
+class TwoBooks_ : public ScriptedScreensTest {
+protected:
+    void SetUp() override
+    {
+        ScriptedScreensTest::SetUp();
+        if (!centralDbAvailable())
+            GTEST_SKIP() << "no central test database (run through scripts/test)";
+        CnStringClientes = testCnStringClientes();
+        CnStringProdutos = testCnStringProdutos();
+        registerScreens_packages();
+        truncateTables({"faunoradb4.recebimentoAntigo"});
+        numLoja = 6;
+        addColumns(6);
+    }
+    static void showActive(QWidget* screen)
+    {
+        screen->show();
+        QApplication::setActiveWindow(screen);
+    }
+    static QString text(QWidget* screen, const char* box) { return child<QLineEdit>(screen, box)->text(); }
+    static QString cell(Form1& grid, int slot) { return child<QLabel>(&grid, QStringLiteral("Label1(%1)").arg(slot))->text(); }
+};
+
+// What the other computer left in the slot, and what this clerk is told of it.
+TEST_F(TwoBooks_, ASlotTakenSinceTheGridWasPaintedIsNotBookedAgain)
+{
+    const struct {
+        bool petTyped;
+        const char* told;
+    } cases[] = {
+        {true, "O horário acabou de ser ocupado por REX (ANA)."},
+        {false, "O horário acabou de ser ocupado por um agendamento de 002 - JOAO."},
+    };
+    for (const auto& c : cases) {
+        LocalDb("AGENDA_TOSA").execute("DELETE FROM AGENDA");
+        setClockForTests(QDateTime(QDate(2024, 3, 5), QTime(10, 15, 0)));
+        Form1 grid;
+        grid.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(cell(grid, 101).isEmpty());
+        onAnotherComputer([&] {
+            const std::optional<qint64> row = criaAgendamento({6, kDay, 101, "002 - JOAO", "JOAO BA HI"});
+            ASSERT_TRUE(row);
+            if (c.petTyped)
+                gravaAgendamento(*row, {{"TIPO", "BANHO"}, {"NOME", "REX"}, {"RACA", "POODLE"}, {"CLIENTE", "ANA"},
+                                        {"MEMO", "BANHO<>REX-POODLE"}});
+        });
+        ASSERT_TRUE(cell(grid, 101).isEmpty()) << "the grid still shows the slot free";
+        shown.clear();
+        ui.clear();
+        doubleClickAt(child(&grid, "Label1(101)"));
+        EXPECT_EQ(codes.back(), 7);
+        EXPECT_FALSE(shown.contains("Form2")) << "no pet form for a slot already taken";
+        EXPECT_EQ(ui.lastPrompt(), c.told);
+        EXPECT_EQ(rowsInSlot(6, 101), 1);
+        EXPECT_FALSE(cell(grid, 101).isEmpty()) << "the book shows the slot as it is now";
+        if (c.petTyped) {
+            EXPECT_TRUE(cell(grid, 101).contains("REX")) << cell(grid, 101).toStdString();
+        }
+    }
+}
+
+// Two books open one appointment and confirm R$ 75 in cash on both.
+TEST_F(TwoBooks_, AnAppointmentPaidInTwoBooksIsPaidOnceAndTheSecondIsTold)
+{
+    lojaSelecionada = 3;
+    linhaAgendamento = detailAppointment({{"VALOR", 75}, {"VALOR_NO", 0}, {"BUSCAR_VALOR", 0}});
+    Form3 first;
+    Form3 second;
+    ASSERT_EQ(text(&first, "Text13"), "75,00");
+    ASSERT_EQ(text(&second, "Text13"), "75,00");
+    onShow["RECEBIMENTO"] = [](QWidget* payment) {
+        showActive(payment);
+        clickAt(child(payment, "CMD_DINHEIRO"));
+        typeKeys(QApplication::focusWidget(), "75");
+        clickAt(child(payment, "CMD_CONFIRMA"));
+    };
+    showActive(&first);
+    clickAt(child(&first, "Command10")); // PAG&O R$
+    EXPECT_EQ(first.result(), QDialog::Accepted);
+    EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "PAGO_VALOR").toDouble(), 75);
+
+    ui.clear();
+    showActive(&second);
+    clickAt(child(&second, "Command10"));
+    EXPECT_EQ(ui.lastPrompt(), "Este atendimento acabou de ser pago em outro computador.");
+    EXPECT_EQ(second.result(), 0) << "the book stays on the appointment";
+    EXPECT_EQ(text(&second, "txt_PAGOvalor"), "75,00");
+    EXPECT_EQ(text(&second, "Text13"), "0,00");
+    EXPECT_EQ(text(&second, "txt_USUARIOpago"), "005 - PAULA CAIXA");
+
+    const QVariantMap row = lerAgendamento(linhaAgendamento, {"PAGO", "PAGO_VALOR"});
+    EXPECT_EQ(row.value("PAGO").toString(), "S");
+    EXPECT_EQ(row.value("PAGO_VALOR").toDouble(), 75);
+    CentralDb central(testCnStringClientes());
+    EXPECT_EQ(central.scalar("SELECT count(*) FROM recebimentoAntigo").toInt(), 1);
+    EXPECT_DOUBLE_EQ(central.scalar("SELECT sum(valor) FROM recebimentoAntigo").toDouble(), 75);
+}
+
+} // namespace

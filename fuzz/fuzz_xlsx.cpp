@@ -1,7 +1,7 @@
 // The .xlsx reader (zip directory and members, the workbook's parts, cells) on arbitrary data: it
 // reads the sheets or refuses the file, and every sheet it reads answers for its cells.
 // fuzz-qt: Core
-// fuzz-sources: platform/ZipArchive.cpp platform/XlsxReader.cpp platform/Workbook.cpp platform/VbFormat.cpp
+// fuzz-sources: platform/ZipArchive.cpp platform/XlsxReader.cpp platform/XlsNumberFormats.cpp platform/XmlDepth.cpp platform/Workbook.cpp platform/VbFormat.cpp
 #include "platform/Workbook.h"
 
 #include <cstdint>

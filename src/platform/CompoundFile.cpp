@@ -87,15 +87,23 @@ private:
     const char* sectorData(quint32 sector) const { return m_file.constData() + (qint64(sector) + 1) * m_sectorSize; }
 
     // The table of next sectors, from the sectors the header lists and the chain of further lists.
+    // Each sector of these lists is a sector of the file, named once: a list that loops or names a
+    // sector twice is damaged (and would make the table larger than the file).
     bool readSectorTable()
     {
+        std::vector<bool> used(size_t(m_file.size() / m_sectorSize), false);
+        const auto claim = [&](quint32 sector) {
+            if (!sectorFits(sector) || used[sector])
+                return false;
+            used[sector] = true;
+            return true;
+        };
         std::vector<quint32> tableSectors;
         for (int i = 0; i < kHeaderTableEntries; ++i)
             tableSectors.push_back(u32(0x4C + 4 * i));
         const int perSector = m_sectorSize / 4;
-        quint32 more = u32(0x44);
-        for (qint64 guard = 0; more <= kLastRegular; ++guard) {
-            if (!sectorFits(more) || guard > m_file.size() / m_sectorSize)
+        for (quint32 more = u32(0x44); more <= kLastRegular;) {
+            if (!claim(more))
                 return false;
             const char* data = sectorData(more);
             for (int i = 0; i < perSector - 1; ++i)
@@ -105,7 +113,7 @@ private:
         for (const quint32 sector : tableSectors) {
             if (sector > kLastRegular)
                 continue;
-            if (!sectorFits(sector))
+            if (!claim(sector))
                 return false;
             const char* data = sectorData(sector);
             for (int i = 0; i < perSector; ++i)
@@ -115,18 +123,19 @@ private:
     }
 
     // The bytes of the chain from `first` through `table` (regular sectors), cut to `size` when it is
-    // not negative; nullopt when a sector lies outside the file, the chain loops or ends too soon.
+    // not negative; nullopt when a sector lies outside the file, the chain comes back to a sector it
+    // passed (a loop) or ends too soon.
     std::optional<QByteArray> chain(quint32 first, const std::vector<quint32>& table, qint64 size) const
     {
+        std::vector<bool> passed(table.size(), false);
         QByteArray bytes;
-        quint32 sector = first;
-        for (size_t steps = 0; sector != kEndOfChain; ++steps) {
-            if (steps > size_t(m_file.size() / m_sectorSize) || sector >= table.size() || !sectorFits(sector))
+        for (quint32 sector = first; sector != kEndOfChain; sector = table[sector]) {
+            if (sector >= table.size() || passed[sector] || !sectorFits(sector))
                 return std::nullopt;
+            passed[sector] = true;
             bytes.append(sectorData(sector), m_sectorSize);
             if (size >= 0 && bytes.size() >= size)
                 return bytes.left(size);
-            sector = table[sector];
         }
         if (size > bytes.size())
             return std::nullopt;
@@ -145,15 +154,14 @@ private:
         std::vector<quint32> miniTable;
         for (qsizetype at = 0; at + 4 <= tableBytes->size(); at += 4)
             miniTable.push_back(qFromLittleEndian<quint32>(tableBytes->constData() + at));
+        std::vector<bool> passed(miniTable.size(), false);
         QByteArray bytes;
-        quint32 sector = m_wanted->start;
-        for (size_t steps = 0; bytes.size() < qint64(m_wanted->size); ++steps) {
+        for (quint32 sector = m_wanted->start; bytes.size() < qint64(m_wanted->size); sector = miniTable[sector]) {
             const qint64 offset = qint64(sector) * m_miniSectorSize;
-            if (steps > size_t(container->size() / m_miniSectorSize) || sector >= miniTable.size() ||
-                offset + m_miniSectorSize > container->size())
+            if (sector >= miniTable.size() || passed[sector] || offset + m_miniSectorSize > container->size())
                 return std::nullopt;
+            passed[sector] = true;
             bytes.append(container->constData() + offset, m_miniSectorSize);
-            sector = miniTable[sector];
         }
         return bytes.left(m_wanted->size);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Reading workbooks: .xls (through FreeXL) and .xlsx (a zip of XML parts) into sheets of typed
-// cells. A sheet is found by name, its first row names the columns (any case), and a missing
+// Reading workbooks: .xls (BIFF8 and BIFF5 records in a compound document) and .xlsx (a zip of XML
+// parts) into sheets of typed cells, both by our own bounds-checked readers. A sheet is found by name, its first row names the columns (any case), and a missing
 // workbook, sheet or column raises WorkbookError with a message naming it, before any caller writes.
 #include <QList>
 #include <QMap>
@@ -20,9 +20,14 @@ public:
 };
 
 // One sheet as a grid: row 0 is the header row, data rows follow. A cell is an invalid QVariant
-// when empty, a double for a number, a QString for a text, a bool for TRUE/FALSE, and a QDate,
-// QDateTime or QTime for a number the workbook formats as a date or time. Only the cells present
-// are kept, so a value far to the right or far down costs no memory for the empty cells before it.
+// when empty, a double for a number, a QString for a text, a bool for TRUE/FALSE, a QString with the
+// error's text for an error value ("#DIV/0!", "#N/A", "#VALUE!", "#REF!", "#NAME?", "#NUM!",
+// "#NULL!"), and a QDate, QDateTime or QTime for a number the workbook formats as a date, a date and
+// time, or a time (in either date system, from 1900 or from 1904). A number formatted as an elapsed
+// time ("[h]:mm", "[mm]:ss") stays a number of days. A formula cell holds the result the spreadsheet
+// program stored, typed the same way (a formula formatted as a date is a date). Both kinds of file
+// give the same values. Only the cells present are kept, so a value far to the right or far down costs
+// no memory for the empty cells before it.
 class WorkbookSheet {
 public:
     using Row = QMap<int, QVariant>; // column -> value of the cells present
@@ -78,7 +83,8 @@ QString tooManyCellsMessage(const QString& sheet, const QString& path);
 class Workbook {
 public:
     // Reads the whole workbook; the kind follows the content (a zip is .xlsx, anything else is tried
-    // as .xls). Raises WorkbookError "Não foi possível ler a planilha <file>." when unreadable.
+    // as .xls). Raises WorkbookError "Não foi possível ler a planilha <file>." when unreadable: not a
+    // workbook, or damaged anywhere (then no sheet of it is given, not even the sound ones).
     static Workbook open(const QString& path);
 
     QString path() const { return m_path; }
@@ -100,6 +106,8 @@ bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets);
 // The .xlsx reader over the file's bytes; `path` names it in messages.
 bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);
 bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets);
+// The .xls reader over the file's bytes; `path` names it in messages.
+bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);
 
 // "B12" -> row 11, column 1 (both from 0); false when it is no cell reference.
 bool parseCellReference(const QString& reference, int* row, int* column);

@@ -1,156 +1,421 @@
-// The .xls side of the workbook reader, through FreeXL: every sheet is read whole into a grid. FreeXL
-// gives formula cells no value, so their stored results are read from the file's records and put in.
+// The .xls side of the workbook reader: the workbook stream of the compound document, its first part
+// (sheets, shared strings, cell formats, date system, code page), then each sheet's cells. BIFF8 and
+// BIFF5; any damage makes the whole file unreadable, never a part of it.
 #include "platform/Workbook.h"
 
-#include "platform/SharedLibrary.h"
-#include "platform/XlsFormulaResults.h"
+#include "platform/BiffRecords.h"
+#include "platform/CompoundFile.h"
+#include "platform/XlsNumberFormats.h"
 
-#include <QDateTime>
 #include <QFile>
+#include <QHash>
 
-#include <freexl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <optional>
 
 namespace faunora {
 
 namespace {
 
-// FreeXL is loaded at the first .xls read: only some imports read that format.
-struct FreeXl {
-    decltype(&::freexl_open) open = nullptr;
-    decltype(&::freexl_close) close = nullptr;
-    decltype(&::freexl_get_info) get_info = nullptr;
-    decltype(&::freexl_get_worksheet_name) get_worksheet_name = nullptr;
-    decltype(&::freexl_select_active_worksheet) select_active_worksheet = nullptr;
-    decltype(&::freexl_worksheet_dimensions) worksheet_dimensions = nullptr;
-    decltype(&::freexl_get_cell_value) get_cell_value = nullptr;
+constexpr quint16 kBof = 0x0809;
+constexpr quint16 kEof = 0x000A;
+constexpr quint16 kBoundSheet = 0x0085;
+constexpr quint16 kSharedStrings = 0x00FC;
+constexpr quint16 kCellFormat = 0x00E0;
+constexpr quint16 kNumberFormat = 0x041E;
+constexpr quint16 kDateMode = 0x0022;
+constexpr quint16 kCodePage = 0x0042;
+constexpr quint16 kFilePass = 0x002F;
+constexpr quint16 kNumber = 0x0203;
+constexpr quint16 kRk = 0x027E;
+constexpr quint16 kMulRk = 0x00BD;
+constexpr quint16 kLabel = 0x0204;
+constexpr quint16 kLabelShared = 0x00FD;
+constexpr quint16 kRichLabel = 0x00D6;
+constexpr quint16 kBoolErr = 0x0205;
+constexpr quint16 kFormula = 0x0006;
+constexpr quint16 kString = 0x0207;
+constexpr quint16 kBlank = 0x0201;
+constexpr quint16 kMultipleBlanks = 0x00BE;
+
+constexpr quint16 kBiff8 = 0x0600;
+constexpr quint16 kBiff5 = 0x0500;
+constexpr quint16 kGlobalsPart = 0x0005;
+constexpr quint16 kUtf16CodePage = 1200;
+constexpr quint16 kFirstWorkbookFormat = 164;
+
+struct SheetEntry {
+    QString name;
+    qint64 offset = 0;
 };
 
-FreeXl loadFreeXl()
+// The workbook's first part: what the sheets' cells refer to.
+struct Globals {
+    bool biff8 = true;
+    bool dates1904 = false;
+    BiffBytes bytes = BiffBytes::Windows1252;
+    QList<SheetEntry> sheets;
+    QStringList strings;
+    QList<quint16> cellFormatIds;
+    QHash<quint16, QString> formatCodes;
+    QList<CellDateKind> cellDates; // the date kind of each cell format
+    qint64 end = 0;                // where the first part ends in the stream
+
+    QString text(BiffReader& r, int countBytes) const
+    {
+        return biff8 ? r.unicodeText(countBytes) : r.byteText(countBytes, bytes);
+    }
+};
+
+void require(bool condition)
 {
-    try {
-        const SharedLibrary library("libfreexl.so.1");
-        FreeXl xl;
-        library.resolve("freexl_open", xl.open);
-        library.resolve("freexl_close", xl.close);
-        library.resolve("freexl_get_info", xl.get_info);
-        library.resolve("freexl_get_worksheet_name", xl.get_worksheet_name);
-        library.resolve("freexl_select_active_worksheet", xl.select_active_worksheet);
-        library.resolve("freexl_worksheet_dimensions", xl.worksheet_dimensions);
-        library.resolve("freexl_get_cell_value", xl.get_cell_value);
-        return xl;
-    } catch (const std::exception&) {
-        return {}; // without it no .xls file opens: the reader reports the file unreadable
+    if (!condition)
+        throw BiffDamage();
+}
+
+// The BOF record that opens a part; its BIFF version.
+quint16 openPart(BiffRecords& records, quint16* partType = nullptr)
+{
+    const BiffRecord bof = records.next();
+    require(bof.type == kBof);
+    BiffReader r(bof);
+    const quint16 version = r.u16();
+    const quint16 type = r.u16();
+    if (partType)
+        *partType = type;
+    return version;
+}
+
+void readSharedStrings(const BiffRecord& record, BiffRecords& records, Globals* g)
+{
+    BiffReader r(record, &records);
+    r.u32(); // uses in the workbook
+    const quint32 unique = r.u32();
+    // The declared count only bounds the loop: each text read is backed by the file's bytes.
+    for (quint32 i = 0; i < unique && !r.atEnd(); ++i)
+        g->strings << r.unicodeText(2);
+}
+
+void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g)
+{
+    BiffReader r(record);
+    switch (record.type) {
+    case kBoundSheet: {
+        SheetEntry sheet;
+        sheet.offset = r.u32();
+        r.skip(2); // visibility and kind: every sheet is listed and read alike
+        sheet.name = g->text(r, 1);
+        g->sheets << sheet;
+        break;
+    }
+    case kSharedStrings:
+        require(g->biff8);
+        readSharedStrings(record, records, g);
+        break;
+    case kCellFormat:
+        r.u16(); // font
+        g->cellFormatIds << r.u16();
+        break;
+    case kNumberFormat: {
+        const quint16 id = r.u16();
+        g->formatCodes.insert(id, g->biff8 ? r.unicodeText(2) : r.byteText(1, g->bytes));
+        break;
+    }
+    case kDateMode:
+        g->dates1904 = r.u16() != 0;
+        break;
+    case kCodePage:
+        if (!g->biff8)
+            g->bytes = r.u16() == kUtf16CodePage ? BiffBytes::Latin1 : BiffBytes::Windows1252;
+        break;
+    case kFilePass:
+        throw BiffDamage(); // a workbook saved with a password: its records cannot be read
+    default:
+        break;
     }
 }
 
-const FreeXl& freeXl()
+// Each cell format's date kind. A format number past those kept for built-in formats names one the
+// workbook must spell out.
+void readCellDates(Globals* g)
 {
-    static const FreeXl loaded = loadFreeXl();
-    return loaded;
+    for (const quint16 id : std::as_const(g->cellFormatIds)) {
+        if (isBuiltInFormat(id)) {
+            g->cellDates << builtInFormatDateKind(id);
+            continue;
+        }
+        const auto code = g->formatCodes.constFind(id);
+        require(code != g->formatCodes.cend() || id < kFirstWorkbookFormat);
+        g->cellDates << (code != g->formatCodes.cend() ? formatCodeDateKind(*code) : CellDateKind::None);
+    }
 }
 
-class XlsHandle {
+Globals readGlobals(const QByteArray& stream)
+{
+    BiffRecords records(stream);
+    Globals g;
+    quint16 part = 0;
+    const quint16 version = openPart(records, &part);
+    require(part == kGlobalsPart && (version == kBiff8 || version == kBiff5));
+    g.biff8 = version == kBiff8;
+    g.bytes = g.biff8 ? BiffBytes::Latin1 : BiffBytes::Windows1252;
+    for (BiffRecord r = records.next(); r.type != kEof; r = records.next())
+        readGlobalRecord(r, records, &g);
+    g.end = records.position();
+    readCellDates(&g);
+    return g;
+}
+
+// The cells of one sheet as they are read, counted against the cell limit.
+class SheetCells {
 public:
-    explicit XlsHandle(const QString& path)
+    SheetCells(const Globals& globals, const SheetEntry& sheet, const QString& path)
+        : m_globals(globals), m_sheet(sheet), m_path(path)
     {
-        m_ok = freeXl().open && freeXl().open(path.toLocal8Bit().constData(), &m_handle) == FREEXL_OK;
     }
-    ~XlsHandle()
+
+    // The cell the next value goes to, and its format.
+    void place(int row, int column, quint16 format)
     {
-        if (m_handle)
-            freeXl().close(m_handle);
+        require(format < m_globals.cellDates.size());
+        m_row = row;
+        m_column = column;
+        m_format = format;
     }
-    XlsHandle(const XlsHandle&) = delete;
-    XlsHandle& operator=(const XlsHandle&) = delete;
-    bool ok() const { return m_ok; }
-    const void* get() const { return m_handle; }
+    // The same from the row, column and cell format that open every cell record.
+    void place(BiffReader& r)
+    {
+        const int row = r.u16();
+        const int column = r.u16();
+        place(row, column, r.u16());
+    }
+    int row() const { return m_row; }
+    int column() const { return m_column; }
+    quint16 format() const { return m_format; }
+
+    void putNumber(double n)
+    {
+        require(std::isfinite(n));
+        put(numberCellValue(n, m_globals.cellDates.at(m_format), m_globals.dates1904));
+    }
+    void put(const QVariant& value)
+    {
+        WorkbookSheet::Row& row = m_cells[m_row];
+        const qsizetype before = row.size();
+        row.insert(m_column, value);
+        if (row.size() > before && ++m_count > workbookCellLimit())
+            throw WorkbookError(tooManyCellsMessage(m_sheet.name, m_path));
+    }
+
+    QMap<int, WorkbookSheet::Row> take() { return std::move(m_cells); }
 
 private:
-    const void* m_handle = nullptr;
-    bool m_ok = false;
+    const Globals& m_globals;
+    const SheetEntry& m_sheet;
+    const QString& m_path;
+    QMap<int, WorkbookSheet::Row> m_cells;
+    qint64 m_count = 0;
+    int m_row = 0, m_column = 0;
+    quint16 m_format = 0;
 };
 
-QVariant cellValue(const FreeXL_CellValue& cell)
+double rkNumber(quint32 rk)
 {
-    const QString text = cell.type >= FREEXL_CELL_TEXT ? QString::fromUtf8(cell.value.text_value) : QString();
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return double(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return cell.value.double_value;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        return text;
-    case FREEXL_CELL_DATE:
-        return QDate::fromString(text, Qt::ISODate);
-    case FREEXL_CELL_DATETIME:
-        return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case FREEXL_CELL_TIME:
-        return QTime::fromString(text, QStringLiteral("HH:mm:ss"));
-    default:
-        return {};
+    double n = 0;
+    if (rk & 0x02) {
+        n = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&n, &bits, sizeof n);
+    }
+    return rk & 0x01 ? n / 100 : n;
+}
+
+QString errorText(quint8 code)
+{
+    switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    case 0x2B: return QStringLiteral("#GETTING_DATA");
+    default: throw BiffDamage();
     }
 }
 
-// The stored results of the formula cells, where the general reader left the cell empty.
-void putFormulaResults(const QHash<XlsCell, QVariant>& results, unsigned int rows, unsigned short columns,
-                       QMap<int, WorkbookSheet::Row>& cells)
+void readMultipleNumbers(BiffReader& r, SheetCells& cells)
 {
-    for (auto it = results.cbegin(); it != results.cend(); ++it) {
-        const XlsCell& cell = it.key();
-        if (unsigned(cell.row) >= rows || unsigned(cell.column) >= columns)
-            continue; // outside the sheet's dimensions: not a cell the sheet shows
-        WorkbookSheet::Row& row = cells[cell.row];
-        if (!row.contains(cell.column))
-            row.insert(cell.column, it.value());
+    const int row = r.u16();
+    const int first = r.u16();
+    // Six bytes a cell, then the last column: the span is what the record holds.
+    const qint64 count = (r.left() - 2) / 6;
+    require(count >= 1 && r.left() == count * 6 + 2);
+    for (qint64 i = 0; i < count; ++i) {
+        cells.place(row, int(first + i), r.u16());
+        cells.putNumber(rkNumber(r.u32()));
     }
+    require(r.u16() == first + count - 1);
 }
 
-bool readSheet(const void* handle, unsigned short index, const XlsFormulaResults& formulas, const QString& path,
-               QList<WorkbookSheet>* sheets)
+// A formula's stored result; true when its text follows in a STRING record.
+bool readFormulaResult(BiffReader& r, SheetCells& cells)
 {
-    const char* name = nullptr;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freeXl().get_worksheet_name(handle, index, &name) != FREEXL_OK
-        || freeXl().select_active_worksheet(handle, index) != FREEXL_OK
-        || freeXl().worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+    const quint32 low = r.u32();
+    const quint32 high = r.u32();
+    if (high >> 16 != 0xFFFF) {
+        const quint64 bits = quint64(high) << 32 | low;
+        double n = 0;
+        std::memcpy(&n, &bits, sizeof n);
+        cells.putNumber(n);
         return false;
-    const QString sheetName = QString::fromUtf8(name ? name : "");
-    QMap<int, WorkbookSheet::Row> cells;
-    qint64 count = 0;
-    for (unsigned int r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freeXl().get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                return false;
-            const QVariant value = cellValue(cell);
-            if (!value.isValid())
-                continue;
-            cells[int(r)][c] = value;
-            if (++count > workbookCellLimit())
-                throw WorkbookError(tooManyCellsMessage(sheetName, path));
+    }
+    const quint8 value = quint8(low >> 16);
+    switch (low & 0xFF) {
+    case 0:
+        return true;
+    case 1:
+        cells.put(value != 0);
+        return false;
+    case 2:
+        cells.put(errorText(value));
+        return false;
+    case 3:
+        cells.put(QString());
+        return false;
+    default:
+        throw BiffDamage();
+    }
+}
+
+struct PendingText {
+    int row = 0, column = 0;
+    quint16 format = 0;
+};
+
+// One record of a sheet. A formula whose result is a text leaves its cell waiting for the STRING
+// record after it; any other cell record in between ends the wait.
+void readCellRecord(const BiffRecord& record, BiffRecords& records, const Globals& g, SheetCells& cells,
+                    std::optional<PendingText>* pending)
+{
+    BiffReader r(record);
+    switch (record.type) {
+    case kNumber:
+        cells.place(r);
+        cells.putNumber(r.f64());
+        break;
+    case kRk:
+        cells.place(r);
+        cells.putNumber(rkNumber(r.u32()));
+        break;
+    case kMulRk:
+        readMultipleNumbers(r, cells);
+        break;
+    case kLabel:
+    case kRichLabel:
+        cells.place(r);
+        cells.put(g.text(r, 2));
+        break;
+    case kLabelShared: {
+        cells.place(r);
+        const quint32 index = r.u32();
+        require(index < quint32(g.strings.size()));
+        cells.put(g.strings.at(index));
+        break;
+    }
+    case kBoolErr: {
+        cells.place(r);
+        const quint8 value = r.u8();
+        cells.put(r.u8() ? QVariant(errorText(value)) : QVariant(value != 0));
+        break;
+    }
+    case kFormula:
+        cells.place(r);
+        if (readFormulaResult(r, cells))
+            *pending = PendingText{cells.row(), cells.column(), cells.format()};
+        return;
+    case kString:
+        if (*pending) {
+            BiffReader text(record, &records);
+            cells.place((*pending)->row, (*pending)->column, (*pending)->format);
+            cells.put(g.text(text, 2));
         }
-    putFormulaResults(formulas.value(sheetName), rows, columns, cells);
-    sheets->append(WorkbookSheet(sheetName, std::move(cells)));
-    return true;
+        break;
+    case kBlank:
+    case kMultipleBlanks:
+        break;
+    default:
+        return; // not a cell: a formula's text may still follow
+    }
+    pending->reset();
+}
+
+// The sheet's records from its BOF to its EOF; a part nested in it (a chart) is passed over.
+QMap<int, WorkbookSheet::Row> readSheetCells(const QByteArray& stream, const Globals& g, const SheetEntry& sheet,
+                                             const QString& path, qint64* end)
+{
+    BiffRecords records(stream, sheet.offset);
+    openPart(records);
+    SheetCells cells(g, sheet, path);
+    std::optional<PendingText> pending;
+    int nested = 0;
+    for (BiffRecord record = records.next(); nested > 0 || record.type != kEof; record = records.next()) {
+        if (record.type == kBof || record.type == kEof)
+            nested += record.type == kBof ? 1 : -1;
+        else if (nested == 0)
+            readCellRecord(record, records, g, cells, &pending);
+    }
+    *end = records.position();
+    return cells.take();
+}
+
+QList<WorkbookSheet> readWorkbookStream(const QByteArray& stream, const QString& path)
+{
+    const Globals g = readGlobals(stream);
+    // Each sheet's part lies after the first part and after the sheet before it: parts that overlap
+    // are damage, and no record is read twice.
+    QList<qsizetype> byOffset(g.sheets.size());
+    std::iota(byOffset.begin(), byOffset.end(), 0);
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [&](qsizetype a, qsizetype b) { return g.sheets[a].offset < g.sheets[b].offset; });
+    QList<QMap<int, WorkbookSheet::Row>> cells(g.sheets.size());
+    qint64 free = g.end;
+    for (const qsizetype i : byOffset) {
+        require(g.sheets[i].offset >= free);
+        cells[i] = readSheetCells(stream, g, g.sheets[i], path, &free);
+    }
+    QList<WorkbookSheet> sheets;
+    for (qsizetype i = 0; i < g.sheets.size(); ++i)
+        sheets.append(WorkbookSheet(g.sheets[i].name, std::move(cells[i])));
+    return sheets;
 }
 
 } // namespace
 
+bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets)
+{
+    std::optional<QByteArray> stream = compoundFileStream(data, QStringLiteral("Workbook"));
+    if (!stream)
+        stream = compoundFileStream(data, QStringLiteral("Book"));
+    if (!stream)
+        return false;
+    try {
+        *sheets = readWorkbookStream(*stream, path);
+        return true;
+    } catch (const BiffDamage&) {
+        return false;
+    }
+}
+
 bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets)
 {
-    const XlsHandle xls(path);
-    unsigned int count = 0;
-    if (!xls.ok() || freeXl().get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        return false;
     QFile file(path);
-    const XlsFormulaResults formulas =
-        file.open(QIODevice::ReadOnly) ? readXlsFormulaResults(file.readAll()) : XlsFormulaResults();
-    for (unsigned int i = 0; i < count && i <= 0xFFFF; ++i)
-        if (!readSheet(xls.get(), static_cast<unsigned short>(i), formulas, path, sheets))
-            return false;
-    return true;
+    return file.open(QIODevice::ReadOnly) && readXlsData(file.readAll(), path, sheets);
 }
 
 } // namespace faunora

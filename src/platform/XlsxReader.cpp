@@ -1,14 +1,18 @@
-// The .xlsx side of the workbook reader: the zip's workbook part lists the sheets, its relations
-// file says where each sheet's part is, shared strings and cell styles give texts and date cells.
+// The .xlsx side of the workbook reader: the zip's workbook part lists the sheets and the date
+// system, its relations file says where each sheet's part is, shared strings and cell styles give
+// texts and date cells. A part nested deeper than any workbook's is refused before it is read.
 #include "platform/Workbook.h"
 
-#include "platform/VbFormat.h"
+#include "platform/XlsNumberFormats.h"
+#include "platform/XmlDepth.h"
 #include "platform/ZipArchive.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <cmath>
+#include <optional>
 
 namespace faunora {
 
@@ -64,76 +68,37 @@ QStringList sharedStrings(const QByteArray& xml)
     return texts;
 }
 
-enum class DateKind { None, Date, DateTime, Time };
-
-DateKind dateKindOfCode(QString code)
-{
-    static const QRegularExpression literals(QStringLiteral(R"("[^"]*"|\\.|\[[^\]]*\]|_.|\*.)"));
-    code = code.section(QLatin1Char(';'), 0, 0).remove(literals).toLower();
-    const bool date = code.contains(QLatin1Char('d')) || code.contains(QLatin1Char('y'));
-    const bool time = code.contains(QLatin1Char('h')) || code.contains(QLatin1Char('s'));
-    if (date)
-        return time ? DateKind::DateTime : DateKind::Date;
-    if (time)
-        return DateKind::Time;
-    return code.contains(QLatin1Char('m')) ? DateKind::Date : DateKind::None;
-}
-
-DateKind dateKindOfBuiltIn(int id)
-{
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
-        return DateKind::Date;
-    if (id == 22)
-        return DateKind::DateTime;
-    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47))
-        return DateKind::Time;
-    return DateKind::None;
-}
-
 // The date kind of each cell style (index of cellXfs).
-QList<DateKind> cellStyleDates(const QByteArray& xml)
+QList<CellDateKind> cellStyleDates(const QByteArray& xml)
 {
-    QHash<int, DateKind> custom;
-    QList<DateKind> styles;
+    QHash<int, CellDateKind> custom;
+    QList<CellDateKind> styles;
     QXmlStreamReader r(xml);
     bool inCellXfs = false;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement() && r.name() == u"numFmt")
-            custom[attribute(r, u"numFmtId").toInt()] = dateKindOfCode(attribute(r, u"formatCode"));
+            custom[attribute(r, u"numFmtId").toInt()] = formatCodeDateKind(attribute(r, u"formatCode"));
         else if (r.isStartElement() && r.name() == u"cellXfs")
             inCellXfs = true;
         else if (r.isEndElement() && r.name() == u"cellXfs")
             inCellXfs = false;
         else if (inCellXfs && r.isStartElement() && r.name() == u"xf") {
             const int id = attribute(r, u"numFmtId").toInt();
-            styles << custom.value(id, dateKindOfBuiltIn(id));
+            styles << (isBuiltInFormat(id) ? builtInFormatDateKind(id) : custom.value(id, CellDateKind::None));
         }
     }
     return styles;
 }
 
-QVariant numberCell(double n, DateKind kind)
-{
-    switch (kind) {
-    case DateKind::Date:
-        return serialToDate(n).date();
-    case DateKind::DateTime:
-        return serialToDate(n);
-    case DateKind::Time:
-        return serialToDate(n).time();
-    case DateKind::None:
-        break;
-    }
-    return n;
-}
-
 struct Parts {
     QStringList strings;
-    QList<DateKind> styles;
+    QList<CellDateKind> styles;
+    bool dates1904 = false;
 };
 
-QVariant cellValue(const QString& type, const QString& text, int style, const Parts& parts)
+// The cell's value; nullopt when it is damaged (a number no spreadsheet program writes: "nan", "inf").
+std::optional<QVariant> cellValue(const QString& type, const QString& text, int style, const Parts& parts)
 {
     if (type == u"s") {
         bool ok = false;
@@ -143,14 +108,17 @@ QVariant cellValue(const QString& type, const QString& text, int style, const Pa
     if (type == u"str" || type == u"inlineStr" || type == u"e")
         return unescapeXlsx(text);
     if (type == u"b")
-        return text.trimmed() == u"1";
+        return QVariant(text.trimmed() == u"1");
     if (text.isEmpty())
-        return {};
+        return QVariant();
     bool ok = false;
     const double n = text.toDouble(&ok);
     if (!ok)
         return text;
-    return numberCell(n, style >= 0 && style < parts.styles.size() ? parts.styles.at(style) : DateKind::None);
+    if (!std::isfinite(n))
+        return std::nullopt;
+    const CellDateKind kind = style >= 0 && style < parts.styles.size() ? parts.styles.at(style) : CellDateKind::None;
+    return numberCellValue(n, kind, parts.dates1904);
 }
 
 enum class SheetRead { Read, Damaged, TooManyCells };
@@ -187,9 +155,11 @@ SheetRead readSheet(const QByteArray& xml, const Parts& parts, QMap<int, Workboo
                 text += r.readElementText();
             }
         } else if (r.isEndElement() && r.name() == u"c") {
-            const QVariant value = cellValue(type, text, style, parts);
-            if (row >= 0 && row < 1048576 && column >= 0 && column < 16384 && value.isValid()) {
-                (*cells)[row][column] = value;
+            const std::optional<QVariant> value = cellValue(type, text, style, parts);
+            if (!value)
+                return SheetRead::Damaged;
+            if (row >= 0 && row < 1048576 && column >= 0 && column < 16384 && value->isValid()) {
+                (*cells)[row][column] = *value;
                 if (++count > workbookCellLimit())
                     return SheetRead::TooManyCells;
             }
@@ -199,44 +169,71 @@ SheetRead readSheet(const QByteArray& xml, const Parts& parts, QMap<int, Workboo
     return r.hasError() ? SheetRead::Damaged : SheetRead::Read;
 }
 
-// Sheet names in workbook order with the zip member of each.
-QList<QPair<QString, QString>> sheetParts(const ZipArchive& zip)
+// A part of the workbook: empty when absent; nullopt when it nests past the limit (the file is then
+// unreadable) or, for a part the workbook must have, when it is missing or damaged.
+std::optional<QByteArray> part(const ZipArchive& zip, const QString& name, bool required)
+{
+    bool ok = false;
+    QByteArray xml = zip.member(name, &ok);
+    if ((required && !ok) || !xmlDepthWithin(xml))
+        return std::nullopt;
+    return xml;
+}
+
+struct SheetPart {
+    QString name, member;
+};
+
+// Sheet names in workbook order with the zip member of each, and the workbook's date system.
+void readWorkbookPart(const QByteArray& workbook, const QByteArray& relations, QList<SheetPart>* sheets, bool* dates1904)
 {
     QHash<QString, QString> targets;
-    QXmlStreamReader rels(zip.member(QStringLiteral("xl/_rels/workbook.xml.rels")));
+    QXmlStreamReader rels(relations);
     while (!rels.atEnd())
         if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship") {
             QString target = attribute(rels, u"Target");
             target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
             targets[attribute(rels, u"Id")] = target;
         }
-    QList<QPair<QString, QString>> list;
-    QXmlStreamReader w(zip.member(QStringLiteral("xl/workbook.xml")));
-    while (!w.atEnd())
-        if (w.readNext() == QXmlStreamReader::StartElement && w.name() == u"sheet")
-            list.append({attribute(w, u"name"), targets.value(attribute(w, u"id"))});
-    return list;
+    QXmlStreamReader w(workbook);
+    while (!w.atEnd()) {
+        if (w.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (w.name() == u"sheet") {
+            sheets->append({attribute(w, u"name"), targets.value(attribute(w, u"id"))});
+        } else if (w.name() == u"workbookPr") {
+            const QString flag = attribute(w, u"date1904").trimmed();
+            *dates1904 = flag == u"1" || flag.compare(u"true", Qt::CaseInsensitive) == 0;
+        }
+    }
 }
 
 bool readXlsxZip(const ZipArchive& zip, const QString& path, QList<WorkbookSheet>* sheets)
 {
     if (!zip.isOpen() || !zip.contains(QStringLiteral("xl/workbook.xml")))
         return false;
+    const auto workbook = part(zip, QStringLiteral("xl/workbook.xml"), true);
+    const auto relations = part(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), false);
+    const auto strings = part(zip, QStringLiteral("xl/sharedStrings.xml"), false);
+    const auto styles = part(zip, QStringLiteral("xl/styles.xml"), false);
+    if (!workbook || !relations || !strings || !styles)
+        return false;
     Parts parts;
-    parts.strings = sharedStrings(zip.member(QStringLiteral("xl/sharedStrings.xml")));
-    parts.styles = cellStyleDates(zip.member(QStringLiteral("xl/styles.xml")));
-    for (const auto& [name, member] : sheetParts(zip)) {
-        bool ok = false;
-        const QByteArray xml = zip.member(member, &ok);
-        if (!ok)
+    QList<SheetPart> sheetParts;
+    readWorkbookPart(*workbook, *relations, &sheetParts, &parts.dates1904);
+    parts.strings = sharedStrings(*strings);
+    parts.styles = cellStyleDates(*styles);
+    for (const SheetPart& sheet : std::as_const(sheetParts)) {
+        const auto xml = part(zip, sheet.member, true);
+        if (!xml)
             return false;
         QMap<int, WorkbookSheet::Row> cells;
-        const SheetRead read = readSheet(xml, parts, &cells);
+        const SheetRead read = readSheet(*xml, parts, &cells);
         if (read == SheetRead::TooManyCells)
-            throw WorkbookError(tooManyCellsMessage(name, path));
+            throw WorkbookError(tooManyCellsMessage(sheet.name, path));
         if (read == SheetRead::Damaged)
             return false;
-        sheets->append(WorkbookSheet(name, std::move(cells)));
+        sheets->append(WorkbookSheet(sheet.name, std::move(cells)));
     }
     return true;
 }

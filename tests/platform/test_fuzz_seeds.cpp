@@ -1,13 +1,12 @@
 // The seed corpus of the file readers' fuzz targets (fuzz/corpus): files made with the tests' own
 // writers, which each reader must read whole. With FAUNORA_WRITE_FUZZ_SEEDS set the test makes them
 // anew in the checkout first (after a writer or a reader changes).
-#include "platform/CompoundFile.h"
 #include "platform/DbfMemo.h"
 #include "platform/DbfTable.h"
 #include "platform/Workbook.h"
-#include "platform/XlsFormulaResults.h"
 #include "support/DbfFile.h"
 #include "support/Workbooks.h"
+#include "support/XlsBytes.h"
 #include "support/ProgramFolder.h"
 
 #include <QDate>
@@ -54,6 +53,18 @@ void writeSeeds()
     const QString xls = dir.filePath("a.xls");
     writeXls(xls, {{"Sheet", {{"Codigo", "Preco"}, {1.0, 2.5}}}});
     saveSeed("xls", "values.xls", fileContents(xls));
+    writeXls(xls, {{"Sheet",
+                    {{"Ativo", "Erro", "Data", QString::fromUtf8("Duração"), "Texto"},
+                     {true, QVariant::fromValue(ErrorCell{"#DIV/0!"}),
+                      QVariant::fromValue(FormulaCell{"=DATE(2006,12,7)", 39058.0, "dd/mm/yyyy"}),
+                      QVariant::fromValue(FormattedCell{1.5, "[h]:mm"}),
+                      QVariant::fromValue(FormulaCell{"=\"a\"&\"b\"", "ab", {}})},
+                     {false, QVariant::fromValue(ErrorCell{"#N/A"}), QDate(2024, 3, 15), 1.0, 2.0, 3.0}}}},
+             WorkbookOptions{true});
+    saveSeed("xls", "kinds1904.xls", fileContents(xls));
+    saveSeed("xls", "biff8.xls", compoundDocument("Workbook", biff8SampleStream()));
+    saveSeed("xls", "biff8-mini4096.xls", compoundDocument("Workbook", biff8SampleStream(), 12, true));
+    saveSeed("xls", "biff5.xls", compoundDocument("Book", biff5SampleStream()));
 
     const QList<DbfColumn> columns{{"CODIGO", 'N', 6}, {"OBS", 'M'}, {"INICIO", 'D', 8}, {"ATIVO", 'L', 1}};
     const QList<QVariantList> rows{{1.0, "Alergia a frango", QDate(2026, 3, 1), true}, {2.0, QVariant(), QVariant(), false}};
@@ -81,8 +92,11 @@ TEST(FuzzSeeds, EveryReaderReadsItsSeedsWhole)
         EXPECT_TRUE(readXlsxData(fileContents(f.filePath()), f.fileName(), &sheets)) << f.fileName().toStdString();
         EXPECT_FALSE(sheets.isEmpty());
     }
-    for (const QFileInfo& f : seeds("xls"))
-        EXPECT_TRUE(compoundFileStream(fileContents(f.filePath()), "Workbook").has_value()) << f.fileName().toStdString();
+    for (const QFileInfo& f : seeds("xls")) {
+        QList<WorkbookSheet> sheets;
+        EXPECT_TRUE(readXlsData(fileContents(f.filePath()), f.fileName(), &sheets)) << f.fileName().toStdString();
+        EXPECT_FALSE(sheets.isEmpty());
+    }
     for (const QFileInfo& f : seeds("dbf")) {
         const QByteArray seed = fileContents(f.filePath());
         ASSERT_GE(seed.size(), 2);

@@ -1,15 +1,21 @@
 #include "platform/Workbook.h"
-#include "platform/XlsFormulaResults.h"
 
+#include "support/ProgramFolder.h"
 #include "support/Workbooks.h"
+#include "support/XlsBytes.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace faunora;
-using faunora::test::SheetRows;
+using namespace faunora::test;
 
 namespace {
 
@@ -24,12 +30,33 @@ QList<SheetRows> amostra()
               {QVariant(), "depois da linha vazia"}}}};
 }
 
+QString naoLida(const QString& caminho) { return QString::fromUtf8("Não foi possível ler a planilha %1.").arg(caminho); }
+
+QString gravaArquivo(const QTemporaryDir& dir, const QString& nome, const QByteArray& bytes)
+{
+    QFile f(dir.filePath(nome));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+}
+
+// Opening the file raises the message that it cannot be read, naming it.
+void esperaIlegivel(const QString& caminho)
+{
+    try {
+        Workbook::open(caminho);
+        ADD_FAILURE() << "lida: " << caminho.toStdString();
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.text(), naoLida(caminho));
+    }
+}
+
 class WorkbookKinds : public ::testing::TestWithParam<const char*> {
 protected:
-    Workbook escreveELe(const QList<SheetRows>& folhas)
+    Workbook escreveELe(const QList<SheetRows>& folhas, const WorkbookOptions& opcoes = {})
     {
         const QString caminho = m_dir.filePath(QStringLiteral("pasta.") + GetParam());
-        faunora::test::writeWorkbook(caminho, folhas);
+        writeWorkbook(caminho, folhas, opcoes);
         return Workbook::open(caminho);
     }
     QTemporaryDir m_dir;
@@ -49,8 +76,10 @@ TEST_P(WorkbookKinds, SheetsByNameWithTypedCells)
     EXPECT_EQ(s.text(0, "Preco"), "1,5");
     EXPECT_EQ(s.value(0, "Validade").toDate(), QDate(2026, 3, 1));
     EXPECT_EQ(s.text(0, "Validade"), "01/03/2026");
+    EXPECT_EQ(s.value(0, "Ativo").typeId(), QMetaType::Bool);
     EXPECT_EQ(s.value(0, "Ativo"), QVariant(true));
     EXPECT_EQ(s.value(1, "Ativo"), QVariant(false));
+    EXPECT_EQ(s.text(1, "Ativo"), "False");
     EXPECT_FALSE(s.value(1, 1).isValid());
     EXPECT_EQ(s.text(1, 1), "");
     EXPECT_FALSE(s.value(2, 0).isValid());
@@ -85,37 +114,134 @@ TEST_P(WorkbookKinds, MissingSheetOrColumnIsNamed)
     EXPECT_EQ(s.requireColumns({"preco", "ATIVO"}), (QList<int>{2, 4}));
 }
 
+// One sheet, written as each kind's writer writes it, read back to the same values: the first column
+// names the case, the second holds the cell (the row of several numbers fills three cells, which the
+// .xls writer keeps as one multiple-RK record; the long text is split over the shared-string table's
+// records).
+TEST_P(WorkbookKinds, ValuesReadAlikeInBothKinds)
+{
+    const QString longo = QString::fromUtf8("Ração úmida sabor frango, pacote de 85 g; ").repeated(250);
+    const struct {
+        const char* caso;
+        QVariant celula, lida;
+    } casos[] = {
+        {"verdadeiro", true, true},
+        {"falso", false, false},
+        {"divisão por zero", QVariant::fromValue(ErrorCell{"#DIV/0!"}), "#DIV/0!"},
+        {"não disponível", QVariant::fromValue(ErrorCell{"#N/A"}), "#N/A"},
+        {"valor", QVariant::fromValue(ErrorCell{"#VALUE!"}), "#VALUE!"},
+        {"referência", QVariant::fromValue(ErrorCell{"#REF!"}), "#REF!"},
+        {"nome", QVariant::fromValue(ErrorCell{"#NAME?"}), "#NAME?"},
+        {"número", QVariant::fromValue(ErrorCell{"#NUM!"}), "#NUM!"},
+        {"nulo", QVariant::fromValue(ErrorCell{"#NULL!"}), "#NULL!"},
+        {"fórmula de data", QVariant::fromValue(FormulaCell{"=DATE(2006,12,7)", 39058.0, "dd/mm/yyyy"}), QDate(2006, 12, 7)},
+        {"fórmula com erro", QVariant::fromValue(FormulaCell{"=1/0", QVariant::fromValue(ErrorCell{"#DIV/0!"}), {}}), "#DIV/0!"},
+        {"fórmula de texto", QVariant::fromValue(FormulaCell{"=\"ra\"&\"cao\"", QString::fromUtf8("ração"), {}}),
+         QString::fromUtf8("ração")},
+        {"fórmula de número", QVariant::fromValue(FormulaCell{"=2*7.5", 15.0, {}}), 15.0},
+        {"horas decorridas", QVariant::fromValue(FormattedCell{1.5, "[h]:mm"}), 1.5},
+        {"minutos decorridos", QVariant::fromValue(FormattedCell{0.0125, "[mm]:ss"}), 0.0125},
+        {"data e hora", QVariant::fromValue(FormattedCell{QDateTime(QDate(2024, 3, 15), QTime(13, 30)), "dd/mm/yyyy hh:mm"}),
+         QDateTime(QDate(2024, 3, 15), QTime(13, 30))},
+        {"hora", QVariant::fromValue(FormattedCell{0.75, "hh:mm"}), QTime(18, 0)},
+        {"data", QDate(2026, 3, 1), QDate(2026, 3, 1)},
+        {"inteiro", 42.0, 42.0},
+        {"centavos", 12.34, 12.34},
+        {"negativo", -7.0, -7.0},
+        {"grande", 7891234567890.0, 7891234567890.0},
+        {"texto longo", longo, longo},
+    };
+    QList<QVariantList> linhas{{"Caso", "Valor"}};
+    for (const auto& c : casos)
+        linhas.append({QString::fromUtf8(c.caso), c.celula});
+    linhas.append({"vários", 1.0, 2.0, 3.0});
+    const WorkbookSheet folha = escreveELe({{"Valores", linhas}}).sheet("Valores");
+    int linha = 0;
+    for (const auto& c : casos) {
+        const QVariant lida = folha.value(linha++, 1);
+        EXPECT_EQ(folha.text(linha - 1, 0), QString::fromUtf8(c.caso));
+        EXPECT_EQ(lida.typeId(), c.lida.typeId()) << c.caso;
+        EXPECT_EQ(lida, c.lida) << c.caso << ": " << lida.toString().toStdString();
+    }
+    EXPECT_EQ(folha.value(linha, 1), QVariant(1.0));
+    EXPECT_EQ(folha.value(linha, 2), QVariant(2.0));
+    EXPECT_EQ(folha.value(linha, 3), QVariant(3.0));
+    EXPECT_EQ(folha.text(0, 1), "True");
+    EXPECT_EQ(folha.text(9, 1), "07/12/2006");
+}
+
+// A workbook counting its days from 1904 (as older Mac workbooks do) reads the same days.
+TEST_P(WorkbookKinds, DatesOfThe1904System)
+{
+    const WorkbookSheet folha =
+        escreveELe({{"Datas",
+                     {{"Entrega", "Coleta"},
+                      {QDate(2024, 3, 15), QVariant::fromValue(FormattedCell{QDateTime(QDate(2024, 3, 15), QTime(8, 0)),
+                                                                             "dd/mm/yyyy hh:mm"})},
+                      {QDate(1904, 1, 2), QVariant::fromValue(FormattedCell{0.5, "[h]:mm"})}}}},
+                   WorkbookOptions{true})
+            .sheet("Datas");
+    EXPECT_EQ(folha.value(0, "Entrega"), QVariant(QDate(2024, 3, 15)));
+    EXPECT_EQ(folha.text(0, "Entrega"), "15/03/2024");
+    EXPECT_EQ(folha.value(0, "Coleta"), QVariant(QDateTime(QDate(2024, 3, 15), QTime(8, 0))));
+    EXPECT_EQ(folha.value(1, "Entrega"), QVariant(QDate(1904, 1, 2)));
+    EXPECT_EQ(folha.value(1, "Coleta"), QVariant(0.5)); // a duration has no date system
+}
+
+TEST_P(WorkbookKinds, ASheetPastTheCellLimitIsRefusedWhole)
+{
+    const QString caminho = m_dir.filePath(QStringLiteral("grande.") + GetParam());
+    writeWorkbook(caminho, amostra());
+    setWorkbookCellLimitForTests(8);
+    try {
+        Workbook::open(caminho);
+        ADD_FAILURE();
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.text(), tooManyCellsMessage("Sheet", caminho));
+    }
+    setWorkbookCellLimitForTests(std::nullopt);
+    EXPECT_EQ(Workbook::open(caminho).sheet("Sheet").rowCount(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, WorkbookKinds, ::testing::Values("xls", "xlsx"));
 
 TEST(Workbook, UnreadableFilesRaiseAClearMessage)
 {
     QTemporaryDir dir;
     const QString xlsx = dir.filePath("a.xlsx");
-    faunora::test::writeXlsx(xlsx, amostra());
-    QFile f(xlsx);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray inteiro = f.readAll();
-    f.close();
-
-    const auto grava = [&](const QString& nome, const QByteArray& bytes) {
-        QFile g(dir.filePath(nome));
-        EXPECT_TRUE(g.open(QIODevice::WriteOnly));
-        g.write(bytes);
-        return dir.filePath(nome);
-    };
+    writeXlsx(xlsx, amostra());
+    const QByteArray inteiro = fileContents(xlsx);
     QByteArray danificado = inteiro;
     for (qsizetype i = 200; i < danificado.size() - 200; i += 97)
         danificado[i] = char(danificado[i] ^ 0x5A);
-    for (const QString& caminho : {dir.filePath("nao-existe.xlsx"), grava("vazio.xls", ""),
-                                   grava("texto.xls", "CODIGO;PRECO\r\n1;2\r\n"), grava("metade.xlsx", inteiro.left(inteiro.size() / 2)),
-                                   grava("danificado.xlsx", danificado)}) {
-        try {
-            Workbook::open(caminho);
-            ADD_FAILURE() << caminho.toStdString();
-        } catch (const WorkbookError& e) {
-            EXPECT_EQ(e.text(), QString::fromUtf8("Não foi possível ler a planilha %1.").arg(caminho));
-        }
-    }
+    for (const QString& caminho : {dir.filePath("nao-existe.xlsx"), gravaArquivo(dir, "vazio.xls", ""),
+                                   gravaArquivo(dir, "texto.xls", "CODIGO;PRECO\r\n1;2\r\n"),
+                                   gravaArquivo(dir, "metade.xlsx", inteiro.left(inteiro.size() / 2)),
+                                   gravaArquivo(dir, "danificado.xlsx", danificado)})
+        esperaIlegivel(caminho);
+}
+
+// A part nested deeper than any workbook's is refused before it is read: the file is unreadable.
+TEST(Workbook, XlsxPartNestedTooDeepIsRefused)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("fundo.xlsx");
+    writeXlsx(caminho, amostra());
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", R"(
+import sys, zipfile
+path = sys.argv[1]
+with zipfile.ZipFile(path) as z:
+    members = [(i, z.read(i.filename)) for i in z.infolist()]
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    for info, data in members:
+        if info.filename == 'xl/sharedStrings.xml':
+            data = data.replace(b'</sst>', b'<x>' * 100 + b'</x>' * 100 + b'</sst>')
+        z.writestr(info, data)
+)", caminho});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    esperaIlegivel(caminho);
 }
 
 // Saved by a spreadsheet program: the barcode, the base cost and the sale price are formulas, and so is
@@ -132,18 +258,151 @@ TEST(Workbook, XlsFormulaCellsReadAsTheResultsTheProgramStored)
     EXPECT_EQ(folha.value(1, "CustoDESCONTO"), QVariant(5.0));
     EXPECT_EQ(folha.text(1, QString::fromUtf8("Preço Venda")), "14");
     EXPECT_EQ(folha.value(1, "Conferido"), QVariant(false));
+}
 
-    // Damaged copies give no results (or the sheet without them), never a crash or a wrong cell.
-    QFile f(fixture);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray inteiro = f.readAll();
-    EXPECT_EQ(readXlsFormulaResults(inteiro).value("Sheet").size(), 7);
-    for (qsizetype cut : {qsizetype(0), qsizetype(511), inteiro.size() / 2, inteiro.size() - 1})
-        readXlsFormulaResults(inteiro.left(cut));
-    QByteArray torto = inteiro;
-    for (qsizetype i = 0x30; i < torto.size(); i += 61)
-        torto[i] = char(torto[i] ^ 0xA5);
-    readXlsFormulaResults(torto);
+// The BIFF8 sample (tests/support/XlsBytes.h) as its cells read.
+void esperaAmostraBiff8(const Workbook& pasta)
+{
+    ASSERT_EQ(pasta.sheetNames(), QStringList{"Dados"});
+    const WorkbookSheet& s = pasta.sheet("Dados");
+    EXPECT_EQ(s.columnNames(), (QStringList{QString::fromUtf8("Código"), QString::fromUtf8("Preço"), "Quantidade"}));
+    EXPECT_EQ(s.value(0, 0), QVariant(QString::fromUtf8("Ração para gatos 猫 e cães")));
+    EXPECT_EQ(s.value(0, 1), QVariant(12.5));
+    EXPECT_EQ(s.value(0, 2), QVariant(3.0));
+    EXPECT_EQ(s.value(1, 0), QVariant(QString::fromUtf8("Ração seca")));
+    EXPECT_EQ(s.value(1, 1), QVariant(0.1));
+    EXPECT_EQ(s.value(1, 2), QVariant(-7.0));
+    EXPECT_EQ(s.value(2, 0), QVariant(QDate(2006, 12, 7)));
+    EXPECT_EQ(s.value(2, 1), QVariant(QString("total geral")));
+    EXPECT_EQ(s.value(2, 2), QVariant(true));
+    EXPECT_EQ(s.value(3, 0), QVariant(QString("#N/A")));
+    EXPECT_EQ(s.value(3, 1), QVariant(QString("#DIV/0!")));
+    EXPECT_EQ(s.value(3, 2), QVariant(false));
+    EXPECT_EQ(s.value(4, 0), QVariant(1.25));
+    EXPECT_EQ(s.value(4, 1), QVariant(0.5));
+    EXPECT_EQ(s.value(4, 2), QVariant(QDate(2024, 3, 15)));
+    EXPECT_EQ(s.value(4, 3), QVariant(1.5));
+    EXPECT_EQ(s.value(5, 0), QVariant(99.0)); // after the chart part, whose own number is no cell of the sheet
+    EXPECT_EQ(s.rowCount(), 6);
+}
+
+// A valid BIFF8 workbook in every layout of its compound document: 512- and 4096-byte sectors, the
+// workbook stream in regular sectors or in the root's mini stream.
+TEST(XlsReader, Biff8WorkbookInEveryLayout)
+{
+    QTemporaryDir dir;
+    const QByteArray stream = biff8SampleStream();
+    ASSERT_LT(stream.size(), 4096);
+    const struct {
+        const char* nome;
+        int shift;
+        bool mini;
+    } formas[] = {{"setores512.xls", 9, false}, {"setores4096.xls", 12, false}, {"mini512.xls", 9, true},
+                  {"mini4096.xls", 12, true}};
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.nome);
+        esperaAmostraBiff8(Workbook::open(gravaArquivo(dir, f.nome, compoundDocument("Workbook", stream, f.shift, f.mini))));
+    }
+}
+
+TEST(XlsReader, Biff5WorkbookInItsCodePageAndThe1904DateSystem)
+{
+    QTemporaryDir dir;
+    const Workbook pasta = Workbook::open(gravaArquivo(dir, "biff5.xls", compoundDocument("Book", biff5SampleStream())));
+    ASSERT_EQ(pasta.sheetNames(), QStringList{QString::fromUtf8("Preços")});
+    const WorkbookSheet& s = pasta.sheet(QString::fromUtf8("Preços"));
+    EXPECT_EQ(s.columnNames(), (QStringList{QString::fromUtf8("Descrição"), QString::fromUtf8("Preço"), "Validade", "Ativo"}));
+    EXPECT_EQ(s.value(0, 0), QVariant(QString::fromUtf8("Ração €5")));
+    EXPECT_EQ(s.value(0, 1), QVariant(1.5));
+    EXPECT_EQ(s.value(0, 2), QVariant(QDate(2024, 3, 15)));
+    EXPECT_EQ(s.value(0, 3), QVariant(true));
+    EXPECT_EQ(s.value(1, 1), QVariant(7.25));
+    EXPECT_EQ(s.value(1, 2), QVariant(QDateTime(QDate(2024, 3, 15), QTime(12, 0))));
+    EXPECT_EQ(s.value(1, 3), QVariant(QString("sim")));
+}
+
+// The first record of `type` (and `length`) in the file's bytes; the workbook stream of the writers the
+// tests use lies in order in the file.
+qsizetype registro(const QByteArray& arquivo, quint16 type, quint16 length)
+{
+    const qsizetype at = arquivo.indexOf(le16(type) + le16(length));
+    EXPECT_GE(at, 0) << type;
+    return at;
+}
+
+// The file with the sector table's entry for the workbook stream's first sector set to `next`.
+QByteArray proximoSetor(QByteArray arquivo, std::function<quint32(quint32)> next)
+{
+    const int tamanho = 1 << qFromLittleEndian<quint16>(arquivo.constData() + 0x1E);
+    const auto setor = [&](quint32 s) { return arquivo.data() + (qint64(s) + 1) * tamanho; };
+    const char* diretorio = setor(qFromLittleEndian<quint32>(arquivo.constData() + 0x30));
+    for (int e = 0; e < tamanho / 128; ++e) {
+        const char* entrada = diretorio + 128 * e;
+        if (QByteArray(entrada, 16) == QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16)) {
+            const quint32 primeiro = qFromLittleEndian<quint32>(entrada + 0x74);
+            EXPECT_GE(qFromLittleEndian<quint32>(entrada + 0x78), 4096u) << "the stream is in regular sectors";
+            char* tabela = setor(qFromLittleEndian<quint32>(arquivo.constData() + 0x4C));
+            qToLittleEndian(next(primeiro), tabela + 4 * primeiro);
+        }
+    }
+    return arquivo;
+}
+
+// Any damage makes the whole file unreadable, with the same message, never a crash, a hang or a part of
+// its cells. The damaged copies start from a sound workbook of the .xls writer or from the BIFF8 sample.
+TEST(XlsReader, DamagedFilesAreRefusedWhole)
+{
+    QTemporaryDir dir;
+    const QString sao = dir.filePath("sao.xls");
+    writeXls(sao, amostra());
+    const QByteArray inteiro = fileContents(sao);
+    ASSERT_EQ(Workbook::open(sao).sheet("Sheet").rowCount(), 4);
+    const QByteArray amostra8 = biff8SampleStream();
+
+    const auto mudado = [](QByteArray bytes, qsizetype at, const QByteArray& novo) {
+        return at < 0 ? QByteArray() : bytes.replace(at, novo.size(), novo);
+    };
+    const auto emDocumento = [](const QByteArray& stream) { return compoundDocument("Workbook", stream); };
+    const qsizetype linha = registro(inteiro, 0x0208, 0x0010);
+    const qsizetype rotulo = registro(inteiro, 0x00FD, 0x000A);
+    const qsizetype multiplo = registro(amostra8, 0x00BD, 18);
+    const qsizetype planilha = registro(amostra8, 0x0085, 18);
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+    } casos[] = {
+        {"linha-0200.xls", mudado(inteiro, linha + 2, le16(0x0200))},
+        {"indice-fora-da-tabela.xls", mudado(inteiro, rotulo + 10, le32(9999))},
+        {"formato-de-celula-inexistente.xls", mudado(inteiro, rotulo + 8, le16(4000))},
+        {"registro-alem-do-fim.xls", mudado(inteiro, rotulo + 2, le16(0xFFFF))},
+        {"setores-em-laco.xls", proximoSetor(inteiro, [](quint32 s) { return s; })},
+        {"setor-fora-do-arquivo.xls", proximoSetor(inteiro, [](quint32) { return 0x00FFFFFFu; })},
+        {"cortado.xls", inteiro.left(inteiro.size() * 2 / 3)},
+        {"sem-biff.xls", emDocumento(QByteArray("CODIGO;PRECO\r\n1;2\r\n").repeated(300))},
+        {"biff-cortado.xls", emDocumento(amostra8.left(amostra8.size() - 30))},
+        {"rk-multiplo-torto.xls", emDocumento(mudado(amostra8, multiplo + 4 + 16, le16(9)))},
+        {"planilha-sobre-a-primeira-parte.xls", emDocumento(mudado(amostra8, planilha + 4, le32(0)))},
+        {"com-senha.xls", emDocumento(biffWorkbookStream(8, biffRecord(0x002F, le16(1) + QByteArray(52, 'k')),
+                                                          {{"Dados", biffNumber(0, 0, 15, 1)}}))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        esperaIlegivel(gravaArquivo(dir, c.nome, c.bytes));
+    }
+}
+
+// A count the file declares reserves nothing by itself: a table of shared strings that claims four
+// thousand million texts and holds two reads as the two.
+TEST(XlsReader, DeclaredCountsAreBackedByTheFilesBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray strings = biffRecord(0x00FC, le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + le16(2) + char(0) + "um"
+                                                      + le16(4) + char(0) + "dois");
+    const QByteArray stream = biffWorkbookStream(8, biffCellFormats(8, {}) + strings,
+                                                 {{"Dados", biffLabelShared(0, 0, 0) + biffLabelShared(0, 1, 1)}});
+    const Workbook pasta = Workbook::open(gravaArquivo(dir, "contagem.xls", compoundDocument("Workbook", stream)));
+    EXPECT_EQ(pasta.sheet("Dados").columnNames(), (QStringList{"um", "dois"}));
 }
 
 TEST(Workbook, CellReferences)

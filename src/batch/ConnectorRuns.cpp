@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/ProgramPaths.h"
+#include "platform/RunTimeLimit.h"
 #include "platform/Settings.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ QStringList partesDoComando(const QString& comando) { return QProcess::splitComm
 bool ExecCmd(const QString& comando)
 {
     const QStringList partes = partesDoComando(comando);
+    const StepName etapa(QStringLiteral("Comando %1").arg(comando));
     writeRunLog(QStringLiteral("Comando iniciado: %1").arg(comando));
     const int status = partes.isEmpty()
         ? ProcessFailedToStart

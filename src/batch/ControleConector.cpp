@@ -7,6 +7,7 @@
 #include "core/screens/ScreenParts.h"
 #include "platform/Clock.h"
 #include "platform/Outage.h"
+#include "platform/RunTimeLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -121,9 +122,12 @@ void ControleConector::ExecutaTarefas(int slot)
 
 void ControleConector::executaSlot(int slot)
 {
-    // A central server out of reach stops this slot's run only: logged, noticed once per outage, and
-    // the next slots and marks go on.
-    runTick(QStringLiteral("Agendador, slot %1").arg(slot), [this, slot] { executaTarefa(txt_URL[slot]->text(), this); });
+    const QString etapa = QStringLiteral("Agendador, slot %1").arg(slot);
+    // A task that fails stops this slot's run only: logged (an outage noticed once too), and the next
+    // slots and marks go on. A task wedged past its time limit ends the scheduler with a non-zero
+    // status, for the service manager to start it again.
+    const TimeLimit limite(etapa, runTimeLimit());
+    runScheduledTask(etapa, [this, slot] { executaTarefa(txt_URL[slot]->text(), this); });
 }
 
 } // namespace faunora

@@ -3,7 +3,9 @@
 // `agendadorTarefa` at load (task text and times), a clock that starts the due slots at every
 // ten-minute mark, an "EXE" button per slot and "Executar Todos Agora". The boxes are the working
 // copy of the table: a text typed there counts at once and is never written back. Double-clicking
-// the clock pauses and resumes the schedule.
+// the clock pauses and resumes the schedule. A slot whose task fails is logged and the scheduler goes
+// on; each task runs under the run's time limit (FAUNORA_RUN_TIME_LIMIT_MIN), past which the scheduler
+// ends with a non-zero status.
 #include <QList>
 #include <QWidget>
 

@@ -5,7 +5,6 @@
 #include "core/Version.h"
 #include "core/screens/ScreenParts.h"
 #include "core/startup/EndRun.h"
-#include "platform/Outage.h"
 
 #include <QListWidget>
 #include <QTimer>
@@ -49,9 +48,7 @@ void Firebird::Timer1_Timer()
     try {
         despachaLote(comando, this);
     } catch (...) {
-        if (!isServerOutage(std::current_exception()))
-            throw;
-        m_falhaDoServidor = std::current_exception();
+        m_falha = std::current_exception();
     }
     accept(); // the scheduler's modal call returns
 }

@@ -2,7 +2,8 @@
 // "Firebird", the batch robot's window: shown modeless by start-up for mode "4" and modally by the
 // task scheduler for a digit slot. One second after it loads, its one-shot Timer1 runs the batch
 // (the shop mails, then the selected sub-tasks, core/startup/BatchTasks.h); then the window closes
-// under the scheduler ("C") and the run ends otherwise. Its caption is the run's progress line
+// under the scheduler ("C"), handing it a failure of the run, and the run ends otherwise (a failure
+// ending it with status 1). Its caption is the run's progress line
 // (sub-tasks write into it); `List1` is the list the daily upkeep fills. A run has no cancel: Esc and
 // the close box leave the window open and the run goes on.
 #include <QDialog>
@@ -25,9 +26,9 @@ public:
 
     // The tick of Timer1: the dispatch, once per showing.
     void Timer1_Timer();
-    // Under the scheduler, the central server out of reach during the run: the run stops there and
-    // the window closes, and the scheduler takes the failure as its own tick's (platform/Outage.h).
-    std::exception_ptr falhaDoServidor() const { return m_falhaDoServidor; }
+    // Under the scheduler, the failure that stopped the run: the window closes, and the scheduler
+    // takes the failure as its slot's (platform/Outage.h, runScheduledTask). Null after a whole run.
+    std::exception_ptr falha() const { return m_falha; }
 
     // Esc, and the close box through it, would drop the run before it starts: nothing happens.
     void reject() override {}
@@ -35,7 +36,7 @@ public:
 private:
     QTimer* Timer1;
     QListWidget* List1;
-    std::exception_ptr m_falhaDoServidor;
+    std::exception_ptr m_falha;
 };
 
 } // namespace faunora

@@ -8,7 +8,8 @@ class QWidget;
 
 namespace faunora {
 
-// Writes `texto` as the caption of the batch window (nothing without one).
+// Writes `texto` as the caption of the batch window (nothing without one); it is also the progress
+// line of the step the run is in (platform/RunTimeLimit.h).
 void mostraNaLegenda(QWidget* janelaDoLote, const QString& texto);
 
 // A step's progress line: each text it is told, after `prefixo`, becomes the window's caption.

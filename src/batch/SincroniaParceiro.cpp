@@ -8,6 +8,7 @@
 #include "platform/FirebirdFile.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
+#include "platform/RunTimeLimit.h"
 #include "platform/Settings.h"
 
 #include <QHash>
@@ -21,6 +22,8 @@ namespace {
 const QString kLojaParceira = QStringLiteral("VERDALIA");
 constexpr int kDiasDeCadastro = 15;
 constexpr int kLinhasPorBlocoParceiro = 500;
+// A big file on a slow share opens within seconds; two minutes leave room to spare.
+constexpr double kSegundosParaAbrir = 120;
 
 struct ClienteDoParceiro {
     QString cnpj;
@@ -35,8 +38,12 @@ struct ProdutoDoParceiro {
 QString arquivoLocalDoParceiro() { return setting(QStringLiteral("PARTNER_LOCAL_FDB"), programPath(QStringLiteral("GESTAO.FDB"))); }
 QString arquivoServidorDoParceiro() { return setting(QStringLiteral("PARTNER_SERVER_FDB"), arquivoLocalDoParceiro()); }
 
+// A damaged file (a header whose page size is not its pages') can keep the engine's open waiting for
+// ever, deaf to SIGTERM: the open has a limit of its own, shorter than the run's.
 FirebirdFile abreParceiro(const QString& arquivo)
 {
+    const TimeLimit limite(QStringLiteral("abertura do banco do parceiro %1").arg(arquivo),
+                           secondsSetting(QStringLiteral("PARTNER_OPEN_LIMIT_S"), kSegundosParaAbrir));
     return FirebirdFile(arquivo, setting(QStringLiteral("PARTNER_FDB_USER"), QStringLiteral("sysdba")),
                         setting(QStringLiteral("PARTNER_FDB_PASSWORD"), QStringLiteral("vaultword")));
 }

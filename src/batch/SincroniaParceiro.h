@@ -9,7 +9,9 @@
 // FAUNORA_PARTNER_LOCAL_FDB, the local copy for the customers, by default GESTAO.FDB of the program
 // folder; FAUNORA_PARTNER_SERVER_FDB for the sales and the stock, by default the same file), as the
 // user FAUNORA_PARTNER_FDB_USER ("sysdba") with the password FAUNORA_PARTNER_FDB_PASSWORD. A source
-// that cannot be read raises DbError naming it, before anything of its step is written.
+// that cannot be read raises DbError naming it, before anything of its step is written. Each open has
+// a time limit of its own (FAUNORA_PARTNER_OPEN_LIMIT_S, 120 s): past it the run log names the file
+// ("abertura do banco do parceiro <file>") and the run ends (platform/RunTimeLimit.h).
 #include <QDate>
 #include <QString>
 #include <functional>

@@ -13,8 +13,8 @@ namespace faunora {
 
 namespace {
 
-// The batch window, modally, for the digit; an outage that stopped its run rises here, in the
-// scheduler's own tick.
+// The batch window, modally, for the digit; a failure that stopped its run rises here, in the
+// scheduler's slot.
 void executaSubtarefa(const QString& digito, QWidget* janela)
 {
     Parametro[0] = digito;
@@ -25,8 +25,8 @@ void executaSubtarefa(const QString& digito, QWidget* janela)
         return;
     }
     showModal(lote.get());
-    if (auto* firebird = qobject_cast<Firebird*>(lote.get()); firebird && firebird->falhaDoServidor())
-        std::rethrow_exception(firebird->falhaDoServidor());
+    if (auto* firebird = qobject_cast<Firebird*>(lote.get()); firebird && firebird->falha())
+        std::rethrow_exception(firebird->falha());
 }
 
 } // namespace

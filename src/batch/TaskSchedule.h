@@ -34,7 +34,7 @@ QList<SlotAgendado> leAgendadorTarefa();
 
 // Runs one task by its kind: a sub-task digit shows the batch window "Firebird" modally with the
 // digit in Parametro(0) (`janela` is its parent); the connectors run their bounded loops; any other
-// text runs once as a command.
+// text runs once as a command. A failure of the task rises to the caller.
 void executaTarefa(const QString& texto, QWidget* janela);
 
 } // namespace faunora

@@ -1,5 +1,6 @@
 #include "platform/MsgBox.h"
 
+#include "platform/RunTimeLimit.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -266,8 +267,17 @@ QString InputBoxMasked(const QString& prompt, const QString& title)
     return askInputBox(InputBoxCall{prompt, title.isEmpty() ? kDefaultTitle : title, QString(), true, g_personScopes > 0});
 }
 
-AskPersonScope::AskPersonScope() { ++g_personScopes; }
-AskPersonScope::~AskPersonScope() { --g_personScopes; }
+// Waiting for a person's answer is no work of the run: its time limits stand still meanwhile.
+AskPersonScope::AskPersonScope()
+{
+    ++g_personScopes;
+    holdTimeLimits();
+}
+AskPersonScope::~AskPersonScope()
+{
+    releaseTimeLimits();
+    --g_personScopes;
+}
 bool isAskingPerson() { return g_personScopes > 0; }
 
 void setUiResponder(UiResponder* responder) { g_responder = responder; }

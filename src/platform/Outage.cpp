@@ -72,6 +72,24 @@ void runTick(const QString& what, const std::function<void()>& work, QTimer* tim
     reportFailedTick(what, failure);
 }
 
+void runScheduledTask(const QString& what, const std::function<void()>& work)
+{
+    std::exception_ptr failure;
+    try {
+        work();
+        return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isServerOutage(failure)) {
+        reportFailedTick(what, failure);
+        return;
+    }
+    // Nobody watches a scheduler: the log is where its failures are read.
+    const QString text = failureText(failure).replace(u'\n', u' ');
+    writeRunLog(QStringLiteral("[Erro] %1: %2").arg(what, text));
+}
+
 void reportFailedTick(const QString& what, const std::exception_ptr& failure)
 {
     const FailureKind kind = kindOf(failure);

@@ -5,7 +5,9 @@
 // the way out. Periodic work (a timer's tick) logs the failed tick, shows a notice that does not hold
 // up the screen's timers (one for a whole outage of the central server) and tries again at its next
 // tick. Failures during start-up (runGuarded) and in unattended runs outside periodic work keep the
-// top-level rule (platform/Failure.h): logged, and the run ends with a non-zero status.
+// top-level rule (platform/Failure.h): logged, and the run ends with a non-zero status; a scheduler's
+// task is the exception (runScheduledTask): only its time limit ends the scheduler
+// (platform/RunTimeLimit.h).
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -26,6 +28,12 @@ QString failureTextForStaff(const std::exception_ptr& failure);
 // tick tries again. Any other failure does the same in an attended run after start-up (its notice
 // not repeated while one is open) and rises where failures end the run.
 void runTick(const QString& what, const std::function<void()>& work, QTimer* timer = nullptr);
+
+// Runs one task of a scheduler that goes on for as long as it is open, named `what` (for the log). A
+// server outage is a failed tick, as under runTick. Any other failure ends the task, not the
+// scheduler, in an unattended run too: its text goes to the run log after the task's name ("[Erro]
+// Agendador, slot 3: Lote, emails do e-commerce: Table ... doesn't exist"), and the next tasks go on.
+void runScheduledTask(const QString& what, const std::function<void()>& work);
 
 // Connects a timer's ticks to `work` under runTick: the way every periodic timer of a screen is wired.
 template <typename Work>

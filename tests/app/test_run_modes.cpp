@@ -100,3 +100,13 @@ TEST_F(RunModes, EachModeOpensItsScreenAsTheFirstWindow)
         EXPECT_EQ(firstWindow(run.standardOut), run.mode.screen) << run.standardError.toStdString();
     }
 }
+
+// The runs with a time limit of their own: every unattended run that ends by itself. The scheduler runs
+// for as long as it is open (each of its tasks has the limit), and a person ends the attended runs.
+TEST(RunModesTimeLimit, EveryUnattendedRunThatEndsByItselfHasATimeLimit)
+{
+    for (const char* command : {"A4", "A41R", "A8", "AB1", "ABP", "AF", "AG", "AL", "AM", "AXA", "AKA"})
+        EXPECT_TRUE(unattendedRunEndsByItself(command)) << command;
+    for (const char* command : {"AC", "AX", "AxA", "AK", "AN", "A3", "AT", "A", "", "A0"})
+        EXPECT_FALSE(unattendedRunEndsByItself(command)) << command;
+}

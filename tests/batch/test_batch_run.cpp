@@ -1,9 +1,10 @@
 // The real executable in mode "4" against the test database: it treats the shop mails one second
 // after its window opens, writes its run log, and ends by itself with status 0, or with status 1 when
-// its job fails.
+// its job fails; in mode "G" too, and within its time limits on a partner file the engine wedges on.
 #include "support/FirebirdFiles.h"
 #include "support/ProgramRun.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -31,18 +32,31 @@ TEST_F(StandAloneBatchRun, ModeFourTreatsTheShopMailsAndEndsByItself)
     EXPECT_TRUE(text.contains("Lote terminado")) << text.toStdString();
 }
 
-// A job that cannot be done ends the run with status 1, and the run log says which step failed and why.
+// A job that cannot be done ends the run with status 1 (the scheduler goes on past such a slot; a
+// single run does not), and the run log says which step failed and why.
 TEST_F(StandAloneBatchRun, ASubTaskThatFailsEndsTheRunWithStatusOneAndItsStepInTheLog)
 {
-    truncateTables({"faunoradb4.eCommerceOpa"});
-    extraEnvironment.insert("FAUNORA_RUN_LOG", home.filePath("run.log")); // no ERP table in the program folder
+    const struct { const char* command; bool mailsTable; const char* step; const char* cause; } cases[] = {
+        {"A40", true, "[Erro] Lote, tarefa 0 (pre\xc3\xa7os e operadores do ERP): ", "produto.dbf"}, // no ERP table here
+        {"A4", false, "[Erro] Lote, emails do e-commerce: ", "Table 'faunoradb4.eCommerceOpa' doesn't exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        truncateTables({"faunoradb4.eCommerceOpa"});
+        QFile::remove(home.filePath("run.log"));
+        extraEnvironment.insert("FAUNORA_RUN_LOG", home.filePath("run.log"));
+        if (!c.mailsTable)
+            execClientes("RENAME TABLE eCommerceOpa TO eCommerceOpaFora");
+        const int status = run(FAUNORA_EXECUTABLE, c.command);
+        if (!c.mailsTable)
+            execClientes("RENAME TABLE eCommerceOpaFora TO eCommerceOpa");
 
-    EXPECT_EQ(run(FAUNORA_EXECUTABLE, "A40"), 1) << output.toStdString();
-
-    const QString log = QString::fromUtf8(fileContents(home.filePath("run.log")));
-    EXPECT_TRUE(log.contains("[Erro] Lote, tarefa 0 (pre\xc3\xa7os e operadores do ERP): ")) << log.toStdString();
-    EXPECT_TRUE(log.contains("produto.dbf")) << log.toStdString();
-    EXPECT_FALSE(log.contains("Lote terminado")) << log.toStdString();
+        EXPECT_EQ(status, 1) << output.toStdString();
+        const QString log = QString::fromUtf8(fileContents(home.filePath("run.log")));
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.step))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.cause))) << log.toStdString();
+        EXPECT_FALSE(log.contains("Lote terminado")) << log.toStdString();
+    }
 }
 
 // "A41": the daily upkeep of the central tables in the batch window, then the run ends by itself.
@@ -74,3 +88,60 @@ TEST_F(StandAloneBatchRun, ModeGCopiesThePartnersFileAndEndsByItself)
 }
 
 } // namespace
+
+namespace {
+
+// The partner's file as the walk found it: made by the engine, then its header says 16 kB pages while
+// its pages are 8 kB. The engine's open never returns on it, and SIGTERM does not end it.
+class WedgedPartnerFile : public ProgramRunTest {
+protected:
+    void SetUp() override
+    {
+        ProgramRunTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb4.clientesVERDALIA", "faunoradb2.giroLoja", "faunoradb2.estoqueLojas"});
+        makePartnerFile(home.filePath("GESTAO.FDB"),
+                        {"INSERT INTO pessoas VALUES (1, '12.345.678/0001-90', 'PET D''OURO', CURRENT_DATE - 1)"});
+        QFile file(home.filePath("GESTAO.FDB"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        // The header page: its page size, a 16-bit number after the 16 bytes every page begins with.
+        ASSERT_TRUE(file.seek(16));
+        ASSERT_EQ(file.read(2), QByteArray::fromHex("0020")) << "8 kB pages";
+        ASSERT_TRUE(file.seek(16));
+        ASSERT_EQ(file.write(QByteArray::fromHex("0040")), 2);
+        file.close();
+        extraEnvironment.insert("FAUNORA_RUN_LOG", home.filePath("run.log"));
+    }
+};
+
+} // namespace
+
+// The open wedged, the run ends within its limits with a non-zero status and one line that names the
+// step and the file; nothing is written. The partner file's own limit is the shorter one; the run's
+// limit covers what no shorter limit does.
+TEST_F(WedgedPartnerFile, ModeGEndsWithinItsLimitNamingThePartnersFile)
+{
+    const struct { const char* openLimitS; const char* runLimitMin; const char* limitText; } cases[] = {
+        {"2", nullptr, "tempo limite de 2 s esgotado"},
+        {"600", "0.05", "tempo limite de 0.05 min esgotado"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limitText);
+        QFile::remove(home.filePath("run.log"));
+        extraEnvironment.insert("FAUNORA_PARTNER_OPEN_LIMIT_S", c.openLimitS);
+        if (c.runLimitMin)
+            extraEnvironment.insert("FAUNORA_RUN_TIME_LIMIT_MIN", c.runLimitMin);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(run(FAUNORA_EXECUTABLE, "AG"), 124) << output.toStdString();
+        EXPECT_LT(took.elapsed(), 30000);
+
+        const QString log = QString::fromUtf8(fileContents(home.filePath("run.log")));
+        const QString line = QStringLiteral("[Erro] Execu\u00e7\u00e3o AG: Parceiro, clientes: abertura do banco do parceiro %1: %2;"
+                                            " a execu\u00e7\u00e3o termina (status 124).")
+                                 .arg(home.filePath("GESTAO.FDB"), QString::fromUtf8(c.limitText));
+        EXPECT_EQ(log.count(line), 1) << log.toStdString();
+        EXPECT_TRUE(rowsProdutos("SELECT CNPJ FROM faunoradb4.clientesVERDALIA").isEmpty());
+    }
+}

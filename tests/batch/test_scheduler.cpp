@@ -1,15 +1,19 @@
 // The task scheduler: the kind of a slot's text and when it is due, the window driven as staff use
-// it (its clock at the ten-minute marks, the "EXE" buttons, the pause on the clock), and the
-// connector loops against a real database with a stand-in connector that clears waiting rows.
+// it (its clock at the ten-minute marks, the "EXE" buttons, the pause on the clock), the connector
+// loops against a real database with a stand-in connector that clears waiting rows, and a scheduler
+// that goes on past a failed slot while a wedged one ends it.
 #include "batch/ConnectorRuns.h"
 #include "batch/ControleConector.h"
 #include "batch/Firebird.h"
+#include "batch/LegendaDoProgresso.h"
 #include "batch/TaskSchedule.h"
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
+#include "core/startup/BatchTasks.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "platform/MsgBox.h"
+#include "platform/RunTimeLimit.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
 #include "support/Controls.h"
@@ -25,7 +29,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace faunora {
@@ -350,4 +356,97 @@ TEST_F(ConnectorLoops, ALoopEndsLoggedAtItsBoundWhenTheCountFailsOrTheProgramIsM
     EXPECT_EQ(executaConectorPrecos(comando("Precos")), 0);
     EXPECT_TRUE(log().contains("Contagem de produtos pendentes falhou")) << log().toStdString();
     EXPECT_EQ(runsNoted(), 4);
+}
+
+namespace {
+
+// The scheduler as it runs on the central computer: unattended, each digit slot in the real batch
+// window shown modally, which runs one second after it loads and closes.
+class SchedulerGoesOn : public CoreDbTest {
+protected:
+    void SetUp() override
+    {
+        CoreDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.agendadorTarefa", "faunoradb4.eCommerceOpa"});
+        registerScreens_batch();
+        registerBatchTask("7", [this](QWidget* janela) { tarefa(janela); });
+        qputenv("FAUNORA_RUN_LOG", home.filePath("run.log").toUtf8());
+        setCommandForTests("AC");
+        setUnattended(true);
+    }
+    void TearDown() override
+    {
+        registerBatchTask("7", {});
+        setTimeLimitEndForTests({});
+        setUnattended(false);
+        setCommandForTests(QString());
+        resetClockForTests();
+        for (const char* n : {"FAUNORA_RUN_LOG", "FAUNORA_RUN_TIME_LIMIT_MIN"})
+            qunsetenv(n);
+    }
+    static void slot(int numero, const QString& tarefa, const QString& horarios)
+    {
+        execProdutos("INSERT INTO agendadorTarefa (idAgendadorTarefa, URL, Horarios) VALUES (?, ?, ?)", {numero, tarefa, horarios});
+    }
+    static void tick(ControleConector& w, const QTime& at)
+    {
+        setClockForTests(QDateTime(QDate(2024, 3, 5), at));
+        w.Timer1_Timer();
+    }
+    QString log() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
+
+    TempProgramFolder home;
+    std::function<void(QWidget*)> tarefa = [this](QWidget*) { ran << "7"; };
+    QStringList ran;
+};
+
+} // namespace
+
+// With the shop mails' table missing every batch slot fails at its first step: the slot is logged
+// with the step and the server's text, the next slot of the mark runs, and so does the next mark.
+TEST_F(SchedulerGoesOn, ASlotWhoseTaskFailsIsLoggedAndTheNextSlotsAndMarksRun)
+{
+    const QString feito = home.filePath("slot1.txt");
+    slot(0, "7", "20:00:00;20:10:00");
+    slot(1, QStringLiteral("sh -c \"echo feito >> '%1'\"").arg(feito), "20:00:00");
+    execClientes("RENAME TABLE eCommerceOpa TO eCommerceOpaFora");
+    ControleConector w;
+    tick(w, QTime(20, 0, 0));
+    execClientes("RENAME TABLE eCommerceOpaFora TO eCommerceOpa");
+
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_TRUE(log().contains("[Erro] Agendador, slot 0: Lote, emails do e-commerce: Table 'faunoradb4.eCommerceOpa' doesn't exist"))
+        << log().toStdString();
+    EXPECT_EQ(fileContents(feito), "feito\n") << "the next slot of the mark";
+    EXPECT_TRUE(child<QTimer>(&w, "Timer1")->isActive());
+
+    tick(w, QTime(20, 10, 0));
+    EXPECT_EQ(ran, QStringList{"7"}) << "the next mark";
+    EXPECT_TRUE(log().contains("Lote: tarefa 7 concluída")) << log().toStdString();
+    EXPECT_EQ(log().count("[Erro]"), 1) << log().toStdString();
+}
+
+// A task wedged past the run's time limit ends the scheduler (here the test's stand-in for the end of
+// the process), the run log naming the slot, the batch step and what its caption last said.
+TEST_F(SchedulerGoesOn, ATaskPastItsTimeLimitEndsTheSchedulerNamingItsStep)
+{
+    qputenv("FAUNORA_RUN_TIME_LIMIT_MIN", "0.05"); // 3 s: the window waits one of them
+    std::atomic<bool> ended{false};
+    setTimeLimitEndForTests([&ended] { ended = true; });
+    tarefa = [&ended](QWidget* janela) {
+        mostraNaLegenda(janela, QStringLiteral("cliente 42"));
+        for (int i = 0; i < 1000 && !ended; ++i) // a call that does not return
+            QThread::msleep(10);
+    };
+    slot(3, "7", "");
+    ControleConector w;
+    w.show();
+    clica(child<QPushButton>(&w, "cmd_Executa(3)"));
+
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(log().contains("[Erro] Agendador, slot 3: Lote, tarefa 7 (respostas de SMS) (em \"cliente 42\"): "
+                               "tempo limite de 0.05 min esgotado; a execução termina (status 124)."))
+        << log().toStdString();
 }

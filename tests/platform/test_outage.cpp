@@ -5,6 +5,7 @@
 #include "platform/Failure.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
+#include "support/ProgramFolder.h"
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
@@ -201,6 +202,33 @@ TEST(Outage, ATicksNoticeDoesNotHoldUpTheScreensTimers)
     EXPECT_TRUE(refresh.isActive());
     notice->close();
     noteCentralServerReached();
+}
+
+// A scheduler's task that fails ends the task, not the scheduler, unattended as it is: the failure is
+// logged after the task's name and the next task runs; an outage keeps its one notice.
+TEST(Outage, AScheduledTaskThatFailsIsLoggedAndTheSchedulerGoesOn)
+{
+    const TempProgramFolder home;
+    qputenv("FAUNORA_RUN_LOG", home.filePath("run.log").toUtf8());
+    setUnattended(true);
+    ScriptedUi ui;
+    noteCentralServerReached();
+    QStringList ran;
+    runScheduledTask("Agendador, slot 0", [] { throw DbError("Lote, emails do e-commerce: Table 'faunoradb4.eCommerceOpa' doesn't exist"); });
+    runScheduledTask("Agendador, slot 1", [] { throw std::runtime_error("Lote, tarefa 2 (tabelas do PDV): arquivo\nilegível"); });
+    runScheduledTask("Agendador, slot 2", [] { throwOutage(); });
+    runScheduledTask("Agendador, slot 3", [] { throwOutage(); });
+    runScheduledTask("Agendador, slot 4", [&] { ran << "4"; });
+    setUnattended(false);
+    qunsetenv("FAUNORA_RUN_LOG");
+
+    EXPECT_EQ(ran, QStringList{"4"});
+    const QString log = QString::fromUtf8(fileContents(home.filePath("run.log")));
+    EXPECT_TRUE(log.contains("[Erro] Agendador, slot 0: Lote, emails do e-commerce: Table 'faunoradb4.eCommerceOpa' doesn't exist\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("[Erro] Agendador, slot 1: Lote, tarefa 2 (tabelas do PDV): arquivo ilegível\n")) << log.toStdString();
+    EXPECT_EQ(log.count("tentativa sem resposta do servidor central"), 2) << log.toStdString();
+    EXPECT_EQ(ui.msgBoxes().size(), 1) << "one notice for the outage, none for the failed tasks";
 }
 
 // Start-up and an unattended run end the run as before, an outage too.

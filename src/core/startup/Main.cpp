@@ -9,6 +9,7 @@
 #include "core/startup/StoreLookup.h"
 #include "core/startup/VersionCheck.h"
 #include "platform/MsgBox.h"
+#include "platform/RunTimeLimit.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
 
@@ -110,6 +111,10 @@ bool Main()
     const QString command = Command();
     // Before anything can show a box: a batch run must never wait for a person.
     setUnattended(isUnattendedCommand(command));
+    // Nobody watches such a run: it ends within its time limit, wedged or not (start-up's own reads
+    // included).
+    if (unattendedRunEndsByItself(command))
+        limitWholeRun(QStringLiteral("Execução %1").arg(command));
     createWorkingFolders();
     CnStringProdutos = builtInCnStringProdutos();
     CnStringClientes = builtInCnStringClientes();

@@ -2,7 +2,9 @@
 // supplier order file (recorded in pedidosFornecedores), the order saved in TelaPedido, then the
 // supplier mail. Everything is checked first; the database writes go in one transaction, and the file
 // takes its name just before that transaction commits (and loses it when the commit fails), so a
-// failure leaves the request list, the saved orders and PEDIDOS as they were.
+// failure leaves the request list, the saved orders and PEDIDOS as they were. A saved order (a draft,
+// an order awaiting approval) is taken first in that transaction, in one statement: of two computers
+// confirming it at once, the second finds it taken, writes nothing and is told.
 #include "purchasing/OrderPreview.h"
 
 #include "core/ProcessContext.h"
@@ -48,6 +50,21 @@ QString parteDoNome(const QString& texto)
 // A field of the supplier file: its separator would shift the supplier's columns, so it becomes a blank.
 QString campo(QString texto, QChar separador) { return texto.replace(separador, u' '); }
 
+// The saved order was taken by another computer between the opening of this preview and its confirmation.
+struct PedidoJaTomado {};
+
+// What became of a saved order another computer took, by the state it saved it in.
+QString oQueAconteceu(const QString& estadoAtual)
+{
+    if (estadoAtual == QLatin1String("ENVIADO"))
+        return QStringLiteral("Este pedido já foi enviado por outro computador.");
+    if (estadoAtual == QLatin1String("CANCELADO"))
+        return QStringLiteral("Este pedido já foi recusado por outro computador.");
+    if (estadoAtual == QLatin1String("APROVAR") || estadoAtual == QLatin1String("RASCUNHO"))
+        return QStringLiteral("Este pedido já foi salvo de novo por outro computador.");
+    return QStringLiteral("Este pedido já foi alterado por outro computador.");
+}
+
 } // namespace
 
 std::optional<OrderPreview::LojaDoPedido> OrderPreview::lojaDoPedido(SqlSession& db) const
@@ -59,6 +76,37 @@ std::optional<OrderPreview::LojaDoPedido> OrderPreview::lojaDoPedido(SqlSession&
         return std::nullopt;
     }
     return LojaDoPedido{q.value(0).toString(), q.value(1).toString()};
+}
+
+bool OrderPreview::substituiPedidoSalvo() const
+{
+    return !chaveSalva.isEmpty() && pedidoSalvo && (estado == QLatin1String("RASCUNHO") || estado == QLatin1String("APROVAR"));
+}
+
+bool OrderPreview::tomaPedidoSalvo(SqlSession& db) const
+{
+    if (!substituiPedidoSalvo())
+        return true;
+    return db.execute(QStringLiteral("DELETE FROM TelaPedido WHERE idTelaPedido = ? AND Modelo = ? AND Loja = ? AND status = ?"),
+                      {pedidoSalvo->chave, pedidoSalvo->modelo, pedidoSalvo->loja, estado}) > 0;
+}
+
+// The newest save of the order's origin and store since the order was saved: what the other computer
+// made of it. The preview then holds that state, read-only, and its screen closes.
+void OrderPreview::avisaPedidoJaTomado(SqlSession& db)
+{
+    const QString estadoAtual =
+        db.scalar(QStringLiteral("SELECT status FROM TelaPedido WHERE Modelo = ? AND Loja = ? AND idTelaPedido >= ?"
+                                 " ORDER BY idTelaPedido DESC, id DESC LIMIT 1"),
+                  {pedidoSalvo->modelo, pedidoSalvo->loja, pedidoSalvo->chave})
+            .toString();
+    MsgBox(oQueAconteceu(estadoAtual) + QStringLiteral(" Nada foi gravado nem enviado deste computador; a lista de pedidos mostra como ele "
+                                                       "está agora."),
+           vbExclamation, QStringLiteral("Pedido"));
+    if (!estadoAtual.isEmpty())
+        estado = estadoAtual;
+    tomadoPorOutro = true;
+    HabilitaEdicao(false);
 }
 
 QString OrderPreview::quantidadesInvalidasDoCD() const
@@ -171,6 +219,8 @@ bool OrderPreview::executaEnvio(const Envio& envio)
     bool temFornecedor = false;
     try {
         Transaction t(db);
+        if (envio.salva && !tomaPedidoSalvo(db))
+            throw PedidoJaTomado();
         if (envio.cd)
             gravaPedidosDoCD(db, *destino);
         for (const QVariantList& registro : arquivo.registros)
@@ -196,6 +246,11 @@ bool OrderPreview::executaEnvio(const Envio& envio)
                 QFile::remove(arquivo.caminho);
             throw;
         }
+    } catch (const PedidoJaTomado&) {
+        if (envio.fornecedor)
+            arquivoEmDisco.cancelWriting();
+        avisaPedidoJaTomado(db);
+        return false;
     } catch (const DbError& e) {
         if (envio.fornecedor)
             arquivoEmDisco.cancelWriting();
@@ -231,6 +286,8 @@ void OrderPreview::entregaEmail(const QString& chaveUrl)
 
 bool OrderPreview::Confirma(EnvioPedido opcao)
 {
+    if (tomadoPorOutro)
+        return false;
     if (opcao == EnvioPedido::Recusa &&
         MsgBox(QStringLiteral("Seu pedido será Cancelado e não poderá ser editado novamente. Confirma?\r\n"), vbYesNo | vbInformation,
                QStringLiteral("Recusar/Cancelar")) == vbNo)

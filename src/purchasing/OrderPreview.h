@@ -134,6 +134,9 @@ public:
     bool EnviaAmarelosF9();
     bool ExportaPedidoFornecedor();
     QString arquivoFornecedor; // the supplier order file written last (the mail's attachment)
+    // The saved order was sent, refused or saved again by another computer after this preview opened
+    // it: the confirmation wrote nothing, the user was told, and the screen closes.
+    bool tomadoPorOutro = false;
 
     bool lojaEhCD() const { return loja == kLojaCD; }
 
@@ -158,11 +161,19 @@ private:
         QList<QVariantList> registros; // pedidosFornecedores rows
     };
     bool executaEnvio(const Envio& envio);
+    // A reopened draft or approval replaces its own saved lines (key, origin and store).
+    bool substituiPedidoSalvo() const;
+    // The claim of the saved order being replaced, inside the confirmation's transaction: its lines
+    // go only while they are still in the state this preview opened them in. False when another
+    // computer took the order first; true when there is no saved order to replace.
+    bool tomaPedidoSalvo(SqlSession& db) const;
+    void avisaPedidoJaTomado(SqlSession& db);
     std::optional<LojaDoPedido> lojaDoPedido(SqlSession& db) const;
     QString quantidadesInvalidasDoCD() const;
     void gravaPedidosDoCD(SqlSession& db, const LojaDoPedido& destino);
     ArquivoFornecedor montaArquivoFornecedor(const QDateTime& momento) const;
-    // Writes every line in units under a new key; returns its ChaveURL.
+    // Writes every line in units under a new key (the lines it replaces were taken first); returns its
+    // ChaveURL.
     QString GravaTelaPedido(SqlSession& db, const QDateTime& momento, const QString& status, bool* temFornecedor);
     void entregaEmail(const QString& chaveUrl);
     bool lePedidoSalvo(const std::function<void(const QSqlQuery&)>& linha);

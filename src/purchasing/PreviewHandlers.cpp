@@ -234,6 +234,8 @@ void Pedido_Valida_Grid::confirma()
             continue;
         if (m_pedido->Confirma(opcao))
             accept();
+        else if (m_pedido->tomadoPorOutro)
+            reject(); // another computer took the order: the manager's list shows it as it is now
         return;
     }
 }

@@ -112,11 +112,6 @@ QString OrderPreview::GravaTelaPedido(SqlSession& db, const QDateTime& momento, 
     const QString chaveUrl = novaChaveUrl(momento);
     const int dias = CInt(periodo);
     *temFornecedor = false;
-    // A reopened draft or approval replaces its own lines only: the order is its key, origin and
-    // store (the caller's transaction makes the swap whole).
-    if (!chaveSalva.isEmpty() && pedidoSalvo && (estado == QLatin1String("RASCUNHO") || estado == QLatin1String("APROVAR")))
-        db.execute(QStringLiteral("DELETE FROM TelaPedido WHERE idTelaPedido = ? AND Modelo = ? AND Loja = ?"),
-                   {pedidoSalvo->chave, pedidoSalvo->modelo, pedidoSalvo->loja});
     for (int r = 1; r <= m_rows->lastRow(); ++r) {
         const bool cd = linhaDoCD(*m_rows, r);
         const double pedido = quantidadeEmUnidades(*m_rows, r, modoCaixa);

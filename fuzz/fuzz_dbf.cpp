@@ -1,12 +1,66 @@
 // The dBASE reader on arbitrary data: the first two bytes give the length of the table (its top bit
-// picks the FoxPro memo form), the rest is the memo file. Every record read has one value per field.
+// picks the FoxPro memo form), the rest is the memo file. A table read never claims more records
+// than its bytes hold; every record has one value per field, each of its field's kind (a number
+// finite, a date valid, a memo a text) or no value; a note names a field of the table.
 // fuzz-qt: Core
 // fuzz-sources: platform/DbfTable.cpp platform/DbfMemo.cpp platform/Text1252.cpp
 #include "platform/DbfMemo.h"
 #include "platform/DbfTable.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QtEndian>
+
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+using faunora::DbfField;
+
+bool finiteNumber(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double && std::isfinite(v.toDouble());
+}
+
+// The value as a caller sees it is one its field's kind gives, or no value.
+bool ofItsKind(const DbfField& f, const QVariant& v)
+{
+    if (!v.isValid())
+        return true;
+    switch (f.type) {
+    case 'N':
+    case 'F': // a number in another form keeps its text
+        return finiteNumber(v) || v.typeId() == QMetaType::QString;
+    case 'D':
+        return v.typeId() == QMetaType::QDate && v.toDate().isValid();
+    case 'T':
+        return v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid();
+    case 'L':
+        return v.typeId() == QMetaType::Bool;
+    case 'I':
+        return v.typeId() == QMetaType::Int;
+    case 'Y':
+    case 'B':
+        return finiteNumber(v);
+    default: // texts and memos
+        return v.typeId() == QMetaType::QString;
+    }
+}
+
+// The header's records lie whole inside the table's bytes, and no more are read than it counts.
+bool fitsItsBytes(const QByteArray& table, const faunora::DbfTable& t)
+{
+    if (table.size() < 12)
+        return false;
+    const qint64 count = qFromLittleEndian<quint32>(table.constData() + 4);
+    const qint64 header = qFromLittleEndian<quint16>(table.constData() + 8);
+    const qint64 record = qFromLittleEndian<quint16>(table.constData() + 10);
+    return header + count * record <= table.size() && t.records().size() <= count;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,9 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         *why = QStringLiteral("memo");
         return false;
     }, &error);
-    if (read)
-        for (const QVariantList& record : t.records())
-            if (record.size() != t.fields().size())
+    if (!read) {
+        if (error.isEmpty() || !t.records().isEmpty() || !t.fields().isEmpty() || !t.notes().isEmpty())
+            abort();
+        return 0;
+    }
+    if (!fitsItsBytes(table, t) || t.fields().isEmpty() || t.notes().size() > t.fields().size())
+        abort();
+    for (const QVariantList& record : t.records()) {
+        if (record.size() != t.fields().size())
+            abort();
+        for (qsizetype i = 0; i < record.size(); ++i)
+            if (!ofItsKind(t.fields()[i], record[i]))
                 abort();
+    }
+    for (const QString& note : t.notes())
+        if (!note.startsWith(QLatin1String("Tabela fuzz.dbf: o campo ")))
+            abort();
     return 0;
 }

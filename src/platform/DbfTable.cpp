@@ -1,16 +1,19 @@
 #include "platform/DbfTable.h"
 
 #include "platform/DbfMemo.h"
+#include "platform/MsgBox.h"
 #include "platform/Text1252.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QMap>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace faunora {
 
@@ -51,19 +54,29 @@ int binaryLength(char type)
     }
 }
 
-QVariant dateTimeValue(const char* p)
+bool allOf(const QByteArray& raw, char c)
 {
-    if (std::all_of(p, p + 8, [](char c) { return c == ' '; }))
+    return std::all_of(raw.cbegin(), raw.cend(), [c](char b) { return b == c; });
+}
+
+// A date and time: the day as a Julian day number, then the milliseconds of the day. Blanks, or zeros
+// as FoxPro writes an empty one, are no value; anything else that is no moment is unread.
+QVariant dateTimeValue(const QByteArray& raw, bool* unread)
+{
+    if (allOf(raw, ' ') || allOf(raw, '\0'))
         return {};
-    const qint32 day = qFromLittleEndian<qint32>(p), msecs = qFromLittleEndian<qint32>(p + 4);
+    const qint32 day = qFromLittleEndian<qint32>(raw.constData()), msecs = qFromLittleEndian<qint32>(raw.constData() + 4);
     const QDate date = QDate::fromJulianDay(day);
-    if (day <= 0 || msecs < 0 || msecs >= kMsecsPerDay || !date.isValid())
-        return {}; // FoxPro writes an empty date and time as zeros
+    if (day <= 0 || msecs < 0 || msecs >= kMsecsPerDay || !date.isValid()) {
+        *unread = true;
+        return {};
+    }
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(msecs));
 }
 
-QVariant binaryValue(char type, const char* p)
+QVariant binaryValue(char type, const QByteArray& raw, bool* unread)
 {
+    const char* p = raw.constData();
     switch (type) {
     case 'I':
         return int(qFromLittleEndian<qint32>(p));
@@ -76,7 +89,7 @@ QVariant binaryValue(char type, const char* p)
         return std::isfinite(value) ? QVariant(value) : QVariant();
     }
     default:
-        return dateTimeValue(p);
+        return dateTimeValue(raw, unread);
     }
 }
 
@@ -88,10 +101,23 @@ QVariant textValue(QByteArray text)
     return value.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(value); // a blank text is a text, not a NULL
 }
 
-QVariant valueOf(const DbfField& f, const QByteArray& raw)
+// A date written yyyyMMdd; blanks, or zeros as some writers leave an empty one, are no value.
+QVariant dateValue(const QByteArray& t, bool* unread)
+{
+    if (t.isEmpty() || allOf(t, '0'))
+        return {};
+    const QDate d = QDate::fromString(QString::fromLatin1(t), QStringLiteral("yyyyMMdd"));
+    if (!d.isValid())
+        *unread = true;
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+// The field's value; *unread is set when its bytes are not blank yet no value of its kind (a date
+// that is no date), which reads as no value.
+QVariant valueOf(const DbfField& f, const QByteArray& raw, bool* unread)
 {
     if (binaryLength(f.type) > 0)
-        return binaryValue(f.type, raw.constData());
+        return binaryValue(f.type, raw, unread);
     const QByteArray t = raw.trimmed();
     switch (f.type) {
     case 'N':
@@ -100,13 +126,11 @@ QVariant valueOf(const DbfField& f, const QByteArray& raw)
             return {};
         bool ok = false;
         const double v = t.toDouble(&ok);
-        // A number in another form ("159,5") keeps its text, for the reader to read or name.
-        return ok ? QVariant(v) : QVariant(fromWindows1252(t));
+        // A number in another form ("159,5", "nan") keeps its text, for the reader to read or name.
+        return ok && std::isfinite(v) ? QVariant(v) : QVariant(fromWindows1252(t));
     }
-    case 'D': {
-        const QDate d = QDate::fromString(QString::fromLatin1(t), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
+    case 'D':
+        return dateValue(t, unread);
     case 'L':
         if (t.isEmpty())
             return {};
@@ -118,6 +142,47 @@ QVariant valueOf(const DbfField& f, const QByteArray& raw)
     default:
         return textValue(raw);
     }
+}
+
+// The values of one field read as no value, for the run log: how many, and the first few as
+// "registro 2 ("20231301")".
+struct UnreadValues {
+    qsizetype count = 0;
+    QStringList first;
+};
+constexpr int kNotedRecords = 5;
+
+// The bytes of an unread value as the run log shows them: a text with anything unprintable as "?",
+// a binary value in hexadecimal.
+QString shownBytes(const DbfField& f, const QByteArray& raw)
+{
+    if (binaryLength(f.type) > 0)
+        return QString::fromLatin1(raw.toHex(' '));
+    QString text = QString::fromLatin1(raw.trimmed());
+    for (QChar& c : text)
+        if (!c.isPrint())
+            c = u'?';
+    return text;
+}
+
+void noteUnread(UnreadValues& values, qsizetype record, const DbfField& f, const QByteArray& raw)
+{
+    if (++values.count <= kNotedRecords)
+        values.first << QStringLiteral("registro %1 (\"%2\")").arg(record + 1).arg(shownBytes(f, raw));
+}
+
+QString unreadNote(const QString& path, const DbfField& f, const UnreadValues& values)
+{
+    const QString kind = f.type == 'T' ? QStringLiteral("uma data e hora") : QStringLiteral("uma data");
+    if (values.count == 1)
+        return QStringLiteral("Tabela %1: o campo %2 do %3 não é %4; lido como vazio").arg(path, f.name, values.first[0], kind);
+    QString line = QStringLiteral("Tabela %1: o campo %2 não é %3 em %4 registros, lidos como vazios: %5")
+                       .arg(path, f.name, kind)
+                       .arg(values.count)
+                       .arg(values.first.join(QStringLiteral(", ")));
+    if (values.count > values.first.size())
+        line += QStringLiteral(" e mais %1").arg(values.count - values.first.size());
+    return line;
 }
 
 // The field descriptors up to the header's end mark, each placed in the record. False when a field
@@ -153,6 +218,83 @@ bool bitSet(const QByteArray& bits, int bit)
     return bit >= 0 && bit / 8 < bits.size() && (quint8(bits[bit / 8]) >> (bit % 8)) & 1;
 }
 
+// The header's own lengths fit the file and its records lie whole inside it. Bytes after the last
+// record (the end mark 0x1A, padding) do not count; a file cut short, or a count or record length
+// that claims more than the file holds, is a damaged table, never a shorter one.
+bool headerFitsFile(qsizetype fileSize, quint32 count, qsizetype headerLength, qsizetype recordLength)
+{
+    if (headerLength < kHeader + 1 || headerLength > fileSize || recordLength < 1)
+        return false;
+    return qint64(count) * recordLength <= qint64(fileSize - headerLength);
+}
+
+// Reads the records of a table whose header was checked: each record's values by its fields, the
+// values that are not of their kind noted by field.
+class RecordReader {
+public:
+    RecordReader(const QByteArray& data, const QList<FieldPlace>& shown, const FieldPlace* nullFlags, const DbfMemoFile& memos)
+        : m_data(data), m_shown(shown), m_nullFlags(nullFlags), m_memos(memos)
+    {
+    }
+
+    // The values of record `r` (from 0) that starts at `start`; nothing when its memo is damaged.
+    std::optional<QVariantList> read(qsizetype r, qsizetype start)
+    {
+        const QByteArray nulls =
+            m_nullFlags ? m_data.mid(start + m_nullFlags->offset, m_nullFlags->field.length) : QByteArray();
+        QVariantList values;
+        values.reserve(m_shown.size());
+        for (int i = 0; i < m_shown.size(); ++i) {
+            const FieldPlace& place = m_shown[i];
+            const QByteArray raw = m_data.mid(start + place.offset, place.field.length);
+            if (bitSet(nulls, place.nullBit)) {
+                values << QVariant();
+                continue;
+            }
+            const std::optional<QVariant> value = valueAt(i, r, raw);
+            if (!value)
+                return std::nullopt;
+            values << *value;
+        }
+        return values;
+    }
+
+    // One line per field whose values were not all of its kind.
+    QStringList notes(const QString& path) const
+    {
+        QStringList lines;
+        for (auto it = m_unread.cbegin(); it != m_unread.cend(); ++it)
+            lines << unreadNote(path, m_shown[it.key()].field, it.value());
+        return lines;
+    }
+
+private:
+    std::optional<QVariant> valueAt(int i, qsizetype r, const QByteArray& raw)
+    {
+        const DbfField& f = m_shown[i].field;
+        if (f.type != 'M') {
+            bool noValue = false;
+            const QVariant value = valueOf(f, raw, &noValue);
+            if (noValue)
+                noteUnread(m_unread[i], r, f, raw);
+            return value;
+        }
+        const quint32 block = dbfMemoBlock(raw);
+        if (block == 0)
+            return QVariant();
+        const std::optional<QByteArray> text = m_memos.memo(block);
+        if (!text)
+            return std::nullopt;
+        return text->isEmpty() ? QVariant() : QVariant(fromWindows1252(*text));
+    }
+
+    const QByteArray& m_data;
+    const QList<FieldPlace>& m_shown;
+    const FieldPlace* m_nullFlags;
+    const DbfMemoFile& m_memos;
+    QMap<int, UnreadValues> m_unread; // by field, in field order
+};
+
 } // namespace
 
 int DbfTable::field(const QString& name) const
@@ -163,28 +305,36 @@ int DbfTable::field(const QString& name) const
     return -1;
 }
 
-bool DbfTable::read(const QString& path, QString* error)
+void DbfTable::clear()
 {
     m_fields.clear();
     m_records.clear();
+    m_notes.clear();
+}
+
+bool DbfTable::read(const QString& path, QString* error)
+{
+    clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuseTable(error, QStringLiteral("Não foi possível abrir a tabela %1").arg(path));
-    return readData(file.readAll(), path, [&path](DbfMemoFile* memos, QString* why) { return memos->open(path, why); },
-                    error);
+    const bool read = readData(file.readAll(), path,
+                               [&path](DbfMemoFile* memos, QString* why) { return memos->open(path, why); }, error);
+    for (const QString& note : std::as_const(m_notes))
+        writeRunLog(note);
+    return read;
 }
 
 bool DbfTable::readData(const QByteArray& data, const QString& path, const MemoOpener& openMemos, QString* error)
 {
-    m_fields.clear();
-    m_records.clear();
+    clear();
     const QString damaged = QStringLiteral("Tabela %1 danificada").arg(path);
     if (data.size() < kHeader + 1)
         return refuseTable(error, damaged);
     const auto u16 = [&](qsizetype p) { return qFromLittleEndian<quint16>(data.constData() + p); };
     const quint32 count = qFromLittleEndian<quint32>(data.constData() + 4);
     const qsizetype headerLength = u16(8), recordLength = u16(10);
-    if (headerLength > data.size() || headerLength < kHeader + 1 || recordLength < 1)
+    if (!headerFitsFile(data.size(), count, headerLength, recordLength))
         return refuseTable(error, damaged);
 
     QList<FieldPlace> places;
@@ -208,40 +358,23 @@ bool DbfTable::readData(const QByteArray& data, const QString& path, const MemoO
     const bool hasMemo = std::any_of(m_fields.cbegin(), m_fields.cend(), [](const DbfField& f) { return f.type == 'M'; });
     QString memoError;
     if (hasMemo && !openMemos(&memos, &memoError)) {
-        m_fields.clear();
+        clear();
         return refuseTable(error, memoError);
     }
 
-    // A table cut short keeps the whole records it has.
-    const qsizetype whole = (data.size() - headerLength) / recordLength;
-    const qsizetype n = qMin<qsizetype>(count, whole);
-    for (qsizetype r = 0; r < n; ++r) {
+    RecordReader records(data, shown, nullFlags, memos);
+    for (qsizetype r = 0; r < qsizetype(count); ++r) {
         const qsizetype start = headerLength + r * recordLength;
         if (data[start] == '*')
             continue;
-        const QByteArray nulls =
-            nullFlags ? data.mid(start + nullFlags->offset, nullFlags->field.length) : QByteArray();
-        QVariantList values;
-        values.reserve(shown.size());
-        for (const FieldPlace& place : std::as_const(shown)) {
-            const DbfField& f = place.field;
-            const QByteArray raw = data.mid(start + place.offset, f.length);
-            if (bitSet(nulls, place.nullBit)) {
-                values << QVariant();
-            } else if (f.type != 'M') {
-                values << valueOf(f, raw);
-            } else if (const quint32 block = dbfMemoBlock(raw); block == 0) {
-                values << QVariant();
-            } else if (const std::optional<QByteArray> text = memos.memo(block)) {
-                values << (text->isEmpty() ? QVariant() : QVariant(fromWindows1252(*text)));
-            } else {
-                m_fields.clear();
-                m_records.clear();
-                return refuseTable(error, QStringLiteral("Memorando do registro %1 da tabela %2 danificado").arg(r + 1).arg(path));
-            }
+        std::optional<QVariantList> values = records.read(r, start);
+        if (!values) {
+            clear();
+            return refuseTable(error, QStringLiteral("Memorando do registro %1 da tabela %2 danificado").arg(r + 1).arg(path));
         }
-        m_records << values;
+        m_records << std::move(*values);
     }
+    m_notes = records.notes(path);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reading dBASE and FoxPro (.dbf) tables of other systems: the header and field list checked against
-// the file before use, deleted records skipped, values typed by their field kind (FoxPro's binary
-// kinds included); memo fields read from the table's memo file (.fpt or .dbt, platform/DbfMemo.h).
+// the file before use (a header that claims more records than the file holds is a damaged table, never
+// a shorter one), deleted records skipped, values typed by their field kind (FoxPro's binary kinds
+// included); memo fields read from the table's memo file (.fpt or .dbt, platform/DbfMemo.h).
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,10 +26,12 @@ struct DbfField {
 class DbfTable {
 public:
     // Reads the whole table; on failure returns false with the reason in *error (the file's name,
-    // never its content).
+    // never its content): "Tabela <path> danificada" for a header that does not fit the file (its
+    // records past the file's end, a header or record length past the file, fields longer than the
+    // record). The notes() of a table read are written to the run log.
     bool read(const QString& path, QString* error = nullptr);
-    // The same over the table's bytes; `openMemos` opens its memo file when it has memo fields
-    // (false with the reason when it cannot). `path` names the table in messages.
+    // The same over the table's bytes, without the run log; `openMemos` opens its memo file when it
+    // has memo fields (false with the reason when it cannot). `path` names the table in messages.
     using MemoOpener = std::function<bool(DbfMemoFile* memos, QString* error)>;
     bool readData(const QByteArray& data, const QString& path, const MemoOpener& openMemos, QString* error = nullptr);
 
@@ -43,10 +46,17 @@ public:
     // logical, or a memo field without a memo. A table with memo fields whose memo file is missing or
     // damaged is refused.
     const QList<QVariantList>& records() const { return m_records; }
+    // The values read as no value because their bytes are not of their kind (a date field holding
+    // "20231301"), one line per field naming the table, the field, how many records and the first
+    // of them (record numbers count from 1 in file order, deleted records included).
+    const QStringList& notes() const { return m_notes; }
 
 private:
+    void clear();
+
     QList<DbfField> m_fields;
     QList<QVariantList> m_records;
+    QStringList m_notes;
 };
 
 } // namespace faunora

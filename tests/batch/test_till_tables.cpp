@@ -1,5 +1,6 @@
 // Batch sub-task 2 on a till computer: the till's Produto and clientes (FoxPro tables made by the test
 // in the till's folder) copied into produtosPDV and clientesPDV for this store and till.
+#include "batch/BatchDispatch.h"
 #include "batch/TabelasPDV.h"
 #include "core/ProcessContext.h"
 #include "platform/DbError.h"
@@ -11,10 +12,15 @@
 
 #include <QDir>
 #include <QWidget>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace faunora;
 using namespace faunora::test;
+
+namespace faunora {
+void registerScreens_batch();
+}
 
 namespace {
 
@@ -39,6 +45,7 @@ protected:
     }
     void TearDown() override
     {
+        Parametro[0] = QVariant();
         setUnattended(false);
         for (const char* n : {"FAUNORA_PDV_DIR", "FAUNORA_RUN_LOG", "FAUNORA_NUMERO_PDV"})
             qunsetenv(n);
@@ -155,6 +162,51 @@ TEST_F(TillTablesUpload, AFailingInsertKeepsTheOldRows)
     execProdutos("DROP TRIGGER recusa_produtosPDV");
     EXPECT_EQ(produtosDoBanco(), "3|1|50|1.000000|NULL\n3|2|60|2.000000|NULL");
     EXPECT_EQ(clientesDoBanco(), "3|1|velho\n3|2|outro");
+}
+
+// The scheduler's task "2" over a till's Produto cut after its first record (a copy that stopped),
+// or whose header claims records of 65535 bytes: the table is damaged, the task stops naming it, and
+// the central copy keeps the till's 7 rows.
+TEST_F(TillTablesUpload, ADamagedTillTableStopsTheTaskAndReplacesNothing)
+{
+    QList<QVariantList> sete;
+    for (int i = 1; i <= 7; ++i)
+        sete << QVariantList{QString::number(100 + i), "RACAO", "1,00", "18", "", "", "", 0.0};
+    produtos(sete);
+    clientes({{"1", "A"}});
+    ScriptedUi ui;
+    ui.answerInputBox("1");
+    SobeTabelasPDV(nullptr);
+    const auto daLoja = [] {
+        return rowsProdutos("SELECT COUNT(*) FROM produtosPDV WHERE numeroLoja = 3 AND numeroPDV = 1").join("");
+    };
+    ASSERT_EQ(daLoja(), "7");
+
+    const QString arquivo = home.filePath("caixa/PRODUTO.DBF");
+    const QByteArray inteiro = fileContents(arquivo);
+    const int cabecalho = qFromLittleEndian<quint16>(inteiro.constData() + 8),
+              registro = qFromLittleEndian<quint16>(inteiro.constData() + 10);
+    QByteArray registro65535 = inteiro;
+    registro65535[10] = registro65535[11] = char(0xFF);
+    registerScreens_batch();
+    Parametro[0] = QStringLiteral("2");
+    for (const QByteArray& danificada : {inteiro.left(cabecalho + registro), registro65535}) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(danificada);
+        f.close();
+        QFile::remove(home.filePath("run.log"));
+        ui.answerInputBox("1");
+        try {
+            despachaLote(QStringLiteral("A4"), nullptr);
+            ADD_FAILURE() << "a damaged table must stop the task";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString("Lote, tarefa 2 (tabelas do PDV): Tabela %1 danificada").arg(arquivo));
+        }
+        EXPECT_EQ(daLoja(), "7");
+        const QByteArray log = fileContents(home.filePath("run.log"));
+        EXPECT_FALSE(log.contains("copiadas") || log.contains("tarefa 2 conclu")) << log.toStdString();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -141,39 +142,119 @@ TEST(DbfTable, MemoFieldsReadTheirTextFromTheMemoFile)
     }
 }
 
-TEST(DbfTable, DamagedFilesFailCleanly)
+// The header must fit the file: a table cut short, or whose header claims more than its bytes hold,
+// is damaged, never a shorter table; bytes after the last record (the end mark, padding) do not count.
+TEST(DbfTable, AHeaderThatDoesNotFitTheFileIsADamagedTable)
 {
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath("t.dbf");
-    writeDbf(arquivo, {{"CODIGO", 'N', 8}, {"NOME", 'C', 20}}, {{1.0, "A"}, {2.0, "B"}, {3.0, "C"}});
+    const QString arquivo = dir.filePath("produto.dbf");
+    QList<QVariantList> linhas;
+    for (int i = 1; i <= 7; ++i)
+        linhas << QVariantList{double(i), QString("PRODUTO %1").arg(i)};
+    writeDbf(arquivo, {{"CODIGO", 'N', 8}, {"NOME", 'C', 20}}, linhas);
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray inteiro = f.readAll();
     f.close();
+    const int cabecalho = qFromLittleEndian<quint16>(inteiro.constData() + 8), registro = 1 + 8 + 20;
+    ASSERT_EQ(inteiro.size(), cabecalho + 7 * registro + 1);
+    const auto com = [&](int posicao, QByteArray bytes) {
+        QByteArray b = inteiro;
+        b.replace(posicao, bytes.size(), bytes);
+        return b;
+    };
     const auto grava = [&](const QByteArray& bytes) {
         QFile g(arquivo);
-        EXPECT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
         g.write(bytes);
     };
+
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+    } danificadas[] = {
+        {"cut after its first record", inteiro.left(cabecalho + registro)},
+        {"cut after its first record, end mark kept", inteiro.left(cabecalho + registro) + '\x1A'},
+        {"cut in its last record", inteiro.left(inteiro.size() - 15)},
+        {"record length 65535", com(10, QByteArray("\xFF\xFF", 2))},
+        {"one record more than the file holds", com(4, QByteArray("\x08\x00\x00\x00", 4))},
+        {"a count of four thousand million", com(4, QByteArray("\xFF\xFF\xFF\xFF", 4))},
+        {"header length past the file", com(8, QByteArray("\xFF\x7F", 2))},
+        {"record shorter than its fields", com(10, QByteArray("\x03\x00", 2))},
+        {"record length 0", com(10, QByteArray("\x00\x00", 2))},
+        {"only part of the header", inteiro.left(20)},
+    };
     DbfTable t;
-    // Cut in the middle of the last record: the whole records are kept.
-    grava(inteiro.left(inteiro.size() - 15));
-    ASSERT_TRUE(t.read(arquivo));
-    EXPECT_EQ(t.records().size(), 2);
-    // A header longer than the file, a record shorter than its fields, a file too short, none at all.
-    QByteArray cabecalho = inteiro;
-    cabecalho[8] = char(0xFF);
-    cabecalho[9] = char(0x7F);
-    QByteArray registro = inteiro;
-    registro[10] = 3;
-    registro[11] = 0;
-    for (const QByteArray& ruim : {cabecalho, registro, inteiro.left(20)}) {
-        grava(ruim);
+    for (const auto& d : danificadas) {
+        grava(d.bytes);
         QString erro;
-        EXPECT_FALSE(t.read(arquivo, &erro));
-        EXPECT_TRUE(erro.startsWith("Tabela ")) << erro.toStdString();
+        EXPECT_FALSE(t.read(arquivo, &erro)) << d.caso;
+        EXPECT_EQ(erro, QString("Tabela %1 danificada").arg(arquivo)) << d.caso;
+        EXPECT_TRUE(t.records().isEmpty() && t.fields().isEmpty()) << d.caso;
+    }
+
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+    } inteiras[] = {
+        {"as written, end mark included", inteiro},
+        {"without the end mark", inteiro.left(inteiro.size() - 1)},
+        {"end mark and padding", inteiro + QByteArray(3, '\0')},
+        {"padding of almost a record", inteiro + QByteArray(registro - 2, '\x1A')},
+    };
+    for (const auto& c : inteiras) {
+        grava(c.bytes);
+        QString erro;
+        ASSERT_TRUE(t.read(arquivo, &erro)) << c.caso << ": " << erro.toStdString();
+        ASSERT_EQ(t.records().size(), 7) << c.caso;
+        EXPECT_EQ(t.records()[6][1].toString(), "PRODUTO 7") << c.caso;
     }
     EXPECT_FALSE(t.read(dir.filePath("nao-existe.dbf")));
+}
+
+// A date field whose text is no date reads as no value, and the run log names the table, the field
+// and the records: one line per field, its first records and how many.
+TEST(DbfTable, ADateThatIsNoDateIsNamedInTheRunLog)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("precosnc.dbf"), log = dir.filePath("run.log");
+    QList<QVariantList> linhas{{1.0, QDate(2026, 3, 15), "20231301"},
+                               {2.0, "20231301", QVariant()},
+                               {3.0, "00000000", "2023\x01" "1"},
+                               {4.0, QVariant(), "20230230"}};
+    for (int i = 5; i <= 9; ++i)
+        linhas << QVariantList{double(i), QDate(2026, 1, i), QString("2023%1").arg(i, 4, 10, QChar('9'))};
+    writeDbf(arquivo, {{"CODIGO", 'N', 4}, {"INICIO", 'D', 8}, {"FIM", 'D', 8}}, linhas, {3});
+    qputenv("FAUNORA_RUN_LOG", log.toUtf8());
+    DbfTable t;
+    QString erro;
+    const bool lida = t.read(arquivo, &erro);
+    qunsetenv("FAUNORA_RUN_LOG");
+    ASSERT_TRUE(lida) << erro.toStdString();
+
+    ASSERT_EQ(t.records().size(), 8); // the fourth is deleted: its bad date is not read
+    EXPECT_EQ(t.records()[0][1].toDate(), QDate(2026, 3, 15));
+    for (int r : {0, 1, 2, 4})
+        EXPECT_FALSE(t.records()[r][2].isValid()) << r; // never a wrong date
+    EXPECT_FALSE(t.records()[1][1].isValid());
+    EXPECT_FALSE(t.records()[2][1].isValid()); // zeros: an empty date, not noted
+    const QStringList esperadas{
+        QString("Tabela %1: o campo INICIO do registro 2 (\"20231301\") não é uma data; lido como vazio").arg(arquivo),
+        QString("Tabela %1: o campo FIM não é uma data em 7 registros, lidos como vazios: registro 1 (\"20231301\"), "
+                "registro 3 (\"2023?1\"), registro 5 (\"20239995\"), registro 6 (\"20239996\"), registro 7 (\"20239997\") e mais 2")
+            .arg(arquivo)};
+    EXPECT_EQ(t.notes(), esperadas);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList escritas = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(escritas.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(escritas[i].endsWith(esperadas[i])) << escritas[i].toStdString();
+
+    // Read again, the notes are the new read's own.
+    writeDbf(arquivo, {{"CODIGO", 'N', 4}, {"INICIO", 'D', 8}}, {{1.0, QDate(2026, 3, 15)}});
+    ASSERT_TRUE(t.read(arquivo));
+    EXPECT_TRUE(t.notes().isEmpty());
 }
 
 } // namespace

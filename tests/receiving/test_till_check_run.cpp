@@ -6,6 +6,7 @@
 #include "support/SmtpPeer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -46,6 +47,38 @@ TEST_F(TillPriceCheckRun, AMissingTillTableEndsTheRunWithItsName)
     extraEnvironment.insert("FAUNORA_PDV_DIR", home.filePath("nao-existe"));
     EXPECT_EQ(run(FAUNORA_EXECUTABLE, "AB1"), 1);
     EXPECT_TRUE(output.contains("nao-existe/Produto.dbf")) << output.toStdString();
+}
+
+// A till table cut after its first record, or whose header claims records of 65535 bytes, is damaged:
+// the run names it and ends with status 1, never checking a shorter table.
+TEST_F(TillPriceCheckRun, ADamagedTillTableEndsTheRunWithItsName)
+{
+    truncateTables({"faunoradb2.produtos"});
+    QList<QVariantList> sete;
+    for (int i = 1; i <= 7; ++i) {
+        execProdutos("INSERT INTO produtos (codigo, descr, preco, TRIBUT) VALUES (?, 'RACAO', 10, '18')", {i});
+        sete << QVariantList{i, "RACAO", i == 1 ? 10.0 : 9.99, "18"};
+    }
+    QDir(home.path()).mkpath("caixa");
+    const QString tabela = home.filePath("caixa/PRODUTO.DBF");
+    extraEnvironment.insert("FAUNORA_PDV_DIR", home.filePath("caixa"));
+    const QList<DbfColumn> campos{{"CODIGO", 'I'}, {"DESCR", 'C', 20}, {"PRECO", 'Y'}, {"TRIBUT", 'C', 4}};
+    const qint64 umRegistro = 32 + 4 * 32 + 1 + 263 + 1 + 4 + 20 + 8 + 4; // FoxPro: the backlink area after the fields
+    for (int caso = 0; caso < 2; ++caso) {
+        writeDbf(tabela, campos, sete);
+        QFile f(tabela);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        if (caso == 0) {
+            ASSERT_TRUE(f.resize(umRegistro));
+        } else {
+            f.seek(10);
+            f.write("\xFF\xFF", 2);
+        }
+        f.close();
+        EXPECT_EQ(run(FAUNORA_EXECUTABLE, "AB1"), 1) << caso;
+        EXPECT_TRUE(output.contains(QString("Tabela %1 danificada").arg(tabela).toUtf8())) << output.toStdString();
+        EXPECT_FALSE(output.contains("produtos, ")) << output.toStdString();
+    }
 }
 
 } // namespace

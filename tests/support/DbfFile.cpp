@@ -54,7 +54,9 @@ QByteArray cell(const DbfColumn& c, const QVariant& v)
         return binaryCell(c, v);
     QByteArray text;
     if (v.isValid()) {
-        if (c.type == 'D')
+        if (c.type == 'D' && v.typeId() == QMetaType::QString) // as another program wrote it ("20231301")
+            text = v.toString().toLatin1();
+        else if (c.type == 'D')
             text = v.toDate().toString("yyyyMMdd").toLatin1();
         else if (c.type == 'N' && v.typeId() == QMetaType::QString) // as another program wrote it ("159,5")
             text = v.toString().toLatin1().rightJustified(c.length, ' ');

@@ -15,7 +15,8 @@ struct DbfColumn {
     bool nullable = false; // FoxPro: the field may hold NULL (an invalid QVariant in a row)
 };
 
-// Each row's values in field order (an invalid QVariant is blank, or NULL in a nullable field); rows
+// Each row's values in field order (an invalid QVariant is blank, or NULL in a nullable field; a text
+// in a number or date field is written as it stands, as another program may have written it); rows
 // listed in `deleted` (their indexes) carry the deletion mark. A table with a binary or a nullable field
 // is written as FoxPro writes it (header 0x30, the null flags as a hidden last field), any other as
 // dBASE III. The length of a binary field is its kind's. Raises std::runtime_error when the file

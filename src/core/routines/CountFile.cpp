@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace faunora {
 
 namespace {
@@ -29,6 +31,22 @@ CountFileResult failure(const QString& text)
 QString lineError(const QString& path, int line, const QString& what)
 {
     return QStringLiteral("Arquivo de contagem %1, linha %2: %3").arg(QFileInfo(path).fileName()).arg(line).arg(what);
+}
+
+// A quantity field: plain digits with an optional decimal point (no sign, no exponent, no "nan" or
+// "inf"), at most the largest quantity; an empty one counts 0. Nothing for anything else.
+std::optional<double> quantityOf(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (text.isEmpty())
+        return 0.0;
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double quantity = text.toDouble(&ok);
+    if (!ok || !(quantity <= kMaiorQuantidadeContada))
+        return std::nullopt;
+    return quantity;
 }
 
 } // namespace
@@ -60,15 +78,18 @@ CountFileResult readCountLines(const QStringList& lines, const QString& path, Co
             continue;
         if (mapCode)
             code = mapCode(code);
-        double quantity = 1;
+        std::optional<double> quantity = 1.0;
         if (layout != CountFileLayout::Code) {
             const QString text = field(fields, quantityField);
-            bool ok = true;
-            quantity = text.isEmpty() ? 0 : text.toDouble(&ok);
-            if (!ok)
+            quantity = quantityOf(text);
+            if (!quantity)
                 return failure(lineError(path, i + 1, QStringLiteral("a quantidade \"%1\" não é um número.").arg(text)));
         }
-        sums[code] += quantity;
+        double& sum = sums[code];
+        if (!(sum + *quantity <= kMaiorQuantidadeContada))
+            return failure(lineError(path, i + 1, QStringLiteral("a soma das quantidades do código %1 passa de %2.")
+                                                      .arg(code, QString::number(kMaiorQuantidadeContada, 'f', 0))));
+        sum += *quantity;
     }
     CountFileResult result;
     result.ok = true;

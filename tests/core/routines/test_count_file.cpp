@@ -58,4 +58,33 @@ TEST_F(CountFileReader, FailuresSayWhere)
     EXPECT_FALSE(readCountFile(m_dir.filePath("nao-existe.csv"), CountFileLayout::Code));
 }
 
+// A quantity is a number of units: finite, not negative, at most nine whole digits (as the central
+// quantity columns hold), in plain digits with an optional decimal point. Anything else is refused
+// with the line and the text, and no pair reaches the preview.
+TEST_F(CountFileReader, AQuantityThatIsNoNumberOfUnitsIsRefused)
+{
+    for (const char* ruim : {"nan", "NaN", "inf", "-inf", "infinity", "1e308", "1e3", "-5", "-0", "+5", "0x10", "1 000",
+                             "1000000000", "999999999.5", "99999999999999999999999999", "."}) {
+        const QByteArray quantidade(ruim);
+        for (const auto layout : {CountFileLayout::CodeQuantity, CountFileLayout::QuantityCode}) {
+            const QByteArray linha = layout == CountFileLayout::CodeQuantity ? "B;" + quantidade : quantidade + ";B";
+            const CountFileResult r = read("7;7\r\n" + linha + "\r\n", layout);
+            EXPECT_FALSE(r) << ruim;
+            EXPECT_TRUE(r.pairs.isEmpty()) << ruim;
+            EXPECT_EQ(r.error, QString("Arquivo de contagem coletor.2026.csv, linha 2: a quantidade \"%1\" não é um número.").arg(ruim))
+                << ruim;
+        }
+    }
+    // The largest quantity, decimals, zeros before and an empty quantity are read.
+    const CountFileResult boas = read("A;999999999\r\nB;0002.50\r\nC;.5\r\nD;3.\r\nE;\r\n", CountFileLayout::CodeQuantity);
+    EXPECT_EQ(pairs(boas), (QStringList{"1e+09 A", "2.5 B", "0.5 C", "3 D", "0 E"}));
+    ASSERT_TRUE(boas);
+    EXPECT_EQ(boas.pairs[0].quantity, kMaiorQuantidadeContada);
+    // A code whose lines add up past the largest is refused where the sum passes it.
+    const CountFileResult soma = read("A;999999998\r\nB;5\r\nA;1\r\nA;0.5\r\n", CountFileLayout::CodeQuantity);
+    EXPECT_FALSE(soma);
+    EXPECT_TRUE(soma.pairs.isEmpty());
+    EXPECT_EQ(soma.error, "Arquivo de contagem coletor.2026.csv, linha 4: a soma das quantidades do código A passa de 999999999.");
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 // The real executable in mode "4" against the test database: it treats the shop mails one second
 // after its window opens, writes its run log, and ends by itself with status 0, or with status 1 when
 // its job fails; in mode "G" too, and within its time limits on a partner file the engine wedges on.
+#include "support/DbfFile.h"
 #include "support/FirebirdFiles.h"
 #include "support/ProgramRun.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -57,6 +59,49 @@ TEST_F(StandAloneBatchRun, ASubTaskThatFailsEndsTheRunWithStatusOneAndItsStepInT
         EXPECT_TRUE(log.contains(QString::fromUtf8(c.cause))) << log.toStdString();
         EXPECT_FALSE(log.contains("Lote terminado")) << log.toStdString();
     }
+}
+
+// The ERP's tables damaged as a copy that stopped leaves them: "A40" over a product table cut after its
+// first record, "A8" over scheduled prices whose header claims records of 65535 bytes. Each run names
+// the damaged table and ends with status 1; nothing is written.
+TEST_F(StandAloneBatchRun, ADamagedErpTableEndsTheRunWithStatusOneAndNamesIt)
+{
+    truncateTables({"faunoradb4.eCommerceOpa", "faunoradb2.precosnc"});
+    execProdutos("DELETE FROM produtos WHERE codigo BETWEEN 101 AND 107");
+    extraEnvironment.insert("FAUNORA_RUN_LOG", home.filePath("run.log"));
+    QDir(home.path()).mkdir("superdb");
+    QList<QVariantList> sete;
+    for (int i = 1; i <= 7; ++i) {
+        execProdutos("INSERT INTO produtos (codigo, descr, preco) VALUES (?, 'P', 1)", {100 + i});
+        sete << QVariantList{QString::number(100 + i), 9.5, "18"};
+    }
+    const QString produto = home.filePath("superdb/produto.dbf");
+    writeDbf(produto, {{"CODIGO", 'C', 8}, {"PRECO", 'N', 10, 2}, {"TRIBUT", 'C', 4}}, sete);
+    const int umRegistro = 32 + 3 * 32 + 1 + 1 + 8 + 10 + 4;
+    QFile::resize(produto, umRegistro);
+
+    EXPECT_EQ(run(FAUNORA_EXECUTABLE, "A40"), 1) << output.toStdString();
+    QString log = QString::fromUtf8(fileContents(home.filePath("run.log")));
+    EXPECT_TRUE(log.contains(QString("[Erro] Lote, tarefa 0 (pre\u00e7os e operadores do ERP): Tabela %1 danificada").arg(produto)))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("Lote terminado")) << log.toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM produtos WHERE codigo BETWEEN 101 AND 107 AND preco = 1"), QStringList{"7"});
+
+    const QString precos = home.filePath("superdb/precosnc.dbf");
+    writeDbf(precos, {{"CODIGO", 'N', 8}, {"DATAINICIO", 'D', 8}, {"LOJA", 'C', 4}, {"PRVENDA", 'N', 10, 2},
+                      {"PRCOMPRA", 'N', 10, 2}, {"ATUALIZADO", 'C', 1}, {"ESPECIFICO", 'C', 1}, {"EXCLUIR", 'C', 1}},
+             {{101.0, QDate::currentDate().addDays(1), "X", 9.9, 5.0, "S", "N", "N"}});
+    QFile f(precos);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(10);
+    f.write("\xFF\xFF", 2);
+    f.close();
+    QFile::remove(home.filePath("run.log"));
+
+    EXPECT_EQ(run(FAUNORA_EXECUTABLE, "A8"), 1) << output.toStdString();
+    log = QString::fromUtf8(fileContents(home.filePath("run.log")));
+    EXPECT_TRUE(log.contains(QString("Tabela %1 danificada").arg(precos))) << log.toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM precosnc"), QStringList{"0"});
 }
 
 // "A41": the daily upkeep of the central tables in the batch window, then the run ends by itself.

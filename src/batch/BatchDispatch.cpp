@@ -4,6 +4,7 @@
 #include "batch/EtapaDoLote.h"
 #include "core/ProcessContext.h"
 #include "core/startup/BatchTasks.h"
+#include "platform/Failure.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
@@ -15,6 +16,8 @@ void mostraRelatorio(const QString& tela, QWidget* janelaDoLote)
 {
     if (openScreenModal(tela, janelaDoLote) < 0)
         writeRunLog(QStringLiteral("Lote: a tela %1 não existe nesta instalação; nada feito.").arg(tela));
+    // Under the scheduler a failure of the report's own window closed it: the task stops here.
+    rethrowTaskFailure();
 }
 
 // What each sub-task does, as the run log names it.

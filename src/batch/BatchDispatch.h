@@ -18,7 +18,8 @@ bool subtarefaSelecionada(int digito, const QString& comando);
 void despachaLote(const QString& comando, QWidget* janelaDoLote);
 
 // The report sub-tasks: 8 shows the goal results "Metas", 9 sets Parametro(20) to "AUTO" and shows
-// the salesperson report "MetaAcompanhamento"; each modally, by name, over the batch window.
+// the salesperson report "MetaAcompanhamento"; each modally, by name, over the batch window. Under
+// the scheduler, a failure of the report's own window rises from here when the window has closed.
 void mostraMetas(QWidget* janelaDoLote);
 void mostraMetaAcompanhamento(QWidget* janelaDoLote);
 

@@ -7,6 +7,7 @@
 #include "platform/Outage.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,59 @@ void runGuarded(const std::function<void()>& work)
 
 bool failuresEndRun() { return g_startupDepth > 0 || isUnattended(); }
 
+namespace {
+
+struct KeptTaskFailure {
+    QPointer<QWidget> modalBefore; // the modal window on top when the task began
+    std::exception_ptr failure;
+    KeptTaskFailure* outer;
+};
+KeptTaskFailure* g_task = nullptr;
+
+// Closes the modal windows the task showed, the last shown first; each call that showed one returns
+// as the stack unwinds.
+void closeTaskModals(const KeptTaskFailure& task)
+{
+    for (int left = 64; left > 0; --left) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == task.modalBefore)
+            return;
+        modal->hide();
+    }
+}
+
+bool keptForTask(const std::exception_ptr& failure)
+{
+    if (!g_task)
+        return false;
+    if (!g_task->failure)
+        g_task->failure = failure;
+    closeTaskModals(*g_task);
+    return true;
+}
+
+} // namespace
+
+TaskFailureScope::TaskFailureScope()
+{
+    g_task = new KeptTaskFailure{QApplication::activeModalWidget(), nullptr, g_task};
+}
+
+TaskFailureScope::~TaskFailureScope()
+{
+    KeptTaskFailure* outer = g_task->outer;
+    delete g_task;
+    g_task = outer;
+}
+
+std::exception_ptr TaskFailureScope::take() { return g_task ? std::exchange(g_task->failure, nullptr) : nullptr; }
+
+void rethrowTaskFailure()
+{
+    if (g_task && g_task->failure)
+        std::rethrow_exception(std::exchange(g_task->failure, nullptr));
+}
+
 FaunoraApplication::FaunoraApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     installFormKeys();
@@ -83,6 +137,8 @@ bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
     // Handled outside the catch: the message boxes below run event loops of their own.
     if (g_handler)
         g_handler(failureText(failure));
+    else if (keptForTask(failure))
+        return false; // the task reports it
     else if (failuresEndRun())
         endRunWithFailure(failureText(failure));
     else if (event->type() == QEvent::Timer)

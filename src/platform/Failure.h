@@ -25,6 +25,24 @@ void setFailureHandler(FailureHandler handler);
 // Whether a failure nobody handled ends the run: during start-up and in unattended runs.
 bool failuresEndRun();
 
+// A scheduler's task (runScheduledTask, platform/Outage.h) answers for the windows it opens: while the
+// scope lives, a failure of an event handler is kept for the task instead of ending the run, and the
+// modal windows shown since the scope began are closed, so the calls that showed them return. The
+// first failure kept is the task's.
+class TaskFailureScope {
+public:
+    TaskFailureScope();
+    ~TaskFailureScope();
+    TaskFailureScope(const TaskFailureScope&) = delete;
+    TaskFailureScope& operator=(const TaskFailureScope&) = delete;
+    // The failure kept, taken (null when none).
+    std::exception_ptr take();
+};
+
+// Raises the failure kept for the running task, if any: a caller that showed a modal window of the
+// task calls it when the window has returned, so the failure goes on from there.
+void rethrowTaskFailure();
+
 // Runs the start-up work `work`; any exception ends the run through endRunWithFailure, and while it
 // runs, so does any failure of an event handler, a server outage too.
 void runGuarded(const std::function<void()>& work);

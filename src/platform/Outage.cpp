@@ -75,12 +75,18 @@ void runTick(const QString& what, const std::function<void()>& work, QTimer* tim
 void runScheduledTask(const QString& what, const std::function<void()>& work)
 {
     std::exception_ptr failure;
-    try {
-        work();
-        return;
-    } catch (...) {
-        failure = std::current_exception();
+    {
+        TaskFailureScope windows; // a failure of a window the task shows is the task's too
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure)
+            failure = windows.take();
     }
+    if (!failure)
+        return;
     if (isServerOutage(failure)) {
         reportFailedTick(what, failure);
         return;

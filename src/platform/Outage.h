@@ -33,6 +33,8 @@ void runTick(const QString& what, const std::function<void()>& work, QTimer* tim
 // server outage is a failed tick, as under runTick. Any other failure ends the task, not the
 // scheduler, in an unattended run too: its text goes to the run log after the task's name ("[Erro]
 // Agendador, slot 3: Lote, emails do e-commerce: Table ... doesn't exist"), and the next tasks go on.
+// A failure of an event handler of a window the task shows counts as the task's (TaskFailureScope,
+// platform/Failure.h).
 void runScheduledTask(const QString& what, const std::function<void()>& work);
 
 // Connects a timer's ticks to `work` under runTick: the way every periodic timer of a screen is wired.

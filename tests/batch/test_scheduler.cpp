@@ -23,6 +23,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -426,6 +427,39 @@ TEST_F(SchedulerGoesOn, ASlotWhoseTaskFailsIsLoggedAndTheNextSlotsAndMarksRun)
     EXPECT_EQ(ran, QStringList{"7"}) << "the next mark";
     EXPECT_TRUE(log().contains("Lote: tarefa 7 concluída")) << log().toStdString();
     EXPECT_EQ(log().count("[Erro]"), 1) << log().toStdString();
+}
+
+namespace {
+
+// The salesperson report of slot "9", failing in its own automatic run once its window shows.
+class FailingSalesReport : public QDialog {
+public:
+    explicit FailingSalesReport(QWidget* parent) : QDialog(parent)
+    {
+        setObjectName("MetaAcompanhamento");
+        QTimer::singleShot(0, this, [] { throw DbError("Table 'faunoradb2.metasVendedor' doesn't exist"); });
+    }
+};
+
+} // namespace
+
+// A window the task shows that fails in its own event handler fails the slot, not the scheduler: the
+// windows of the task close, the slot is logged with its step and the next slot runs.
+TEST_F(SchedulerGoesOn, AFailureInAWindowTheTaskShowsIsTheSlotsToo)
+{
+    registerScreen("MetaAcompanhamento", [](QWidget* parent) { return new FailingSalesReport(parent); });
+    slot(0, "9", "20:00:00");
+    slot(1, "7", "20:00:00");
+    ControleConector w;
+    tick(w, QTime(20, 0, 0));
+    registerScreen("MetaAcompanhamento", [](QWidget*) -> QWidget* { return nullptr; });
+
+    EXPECT_EQ(ran, QStringList{"7"});
+    EXPECT_TRUE(log().contains("[Erro] Agendador, slot 0: Lote, tarefa 9 (acompanhamento de metas): Table "
+                               "'faunoradb2.metasVendedor' doesn't exist"))
+        << log().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(child<QTimer>(&w, "Timer1")->isActive());
 }
 
 // A task wedged past the run's time limit ends the scheduler (here the test's stand-in for the end of

@@ -3,6 +3,8 @@
 #include "core/ProcessContext.h"
 #include "core/routines/FieldCheck.h"
 #include "platform/Clock.h"
+#include "platform/DbError.h"
+#include "platform/NamedLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SqlSession.h"
 #include "platform/Text1252.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 namespace faunora {
 
@@ -42,7 +45,15 @@ QString dataIso(const QString& ddmmaaaa)
     return data.isValid() ? data.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-QString agoraComoTexto() { return Agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+// Sign-ups at every kiosk take their turns by this lock from the look at the mobile number and e-mail
+// to the commit; a turn lasts a split second, so a wait this long means a kiosk that hangs.
+const QString kVezDoCadastro = QStringLiteral("faunoradb4.clientes.cadastro");
+constexpr int kEsperaDaVezS = 15;
+
+QString momentoComoTexto(const QDateTime& momento)
+{
+    return (momento.isValid() ? momento : Agora()).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
 
 // The 25 columns in the order the statement names them; apostrophes are taken out of the name and the
 // street in both halves, of the district and the complement in the insert half.
@@ -56,7 +67,7 @@ QList<ColunaDoCliente> colunasDoCliente(const FichaDoCadastro& f)
     const QVariant dataNascimento = textOrNull(dataIso(f.nascimento));
     const QString cpf = digitosDoCpf(f.cpf);
     const QString cep = f.cep.left(5) + f.cep.mid(6, 3);
-    const QString agora = agoraComoTexto();
+    const QString agora = momentoComoTexto(f.momento);
     const int sexo = f.masculino ? 0 : 1;
     return {
         {"NOME", "Nome", semApostrofo(f.nome), semApostrofo(f.nome)},
@@ -88,28 +99,94 @@ QList<ColunaDoCliente> colunasDoCliente(const FichaDoCadastro& f)
     };
 }
 
-// "INSERT INTO clientes (...) VALUES (...) ON DUPLICATE KEY UPDATE NOME = ?, ...": the insert half's
-// values in capitals, then the update half's as typed.
-void gravaCliente(SqlSession& db, const QList<ColunaDoCliente>& colunas)
-{
+// The customer row's statement parts: the insert half's values in capitals, the update half's as typed,
+// every one checked against its column.
+struct ComandoDoCliente {
     QStringList nomes;
     QStringList atualizacoes;
     QVariantList insercao;
     QVariantList atualizacao;
+};
+
+ComandoDoCliente comandoDoCliente(SqlSession& db, const QList<ColunaDoCliente>& colunas)
+{
+    ComandoDoCliente c;
     QList<FieldValue> conferir;
-    for (const ColunaDoCliente& c : colunas) {
-        const QString coluna = QString::fromLatin1(c.coluna);
-        const QString campo = QString::fromUtf8(c.campo);
-        nomes << coluna;
-        atualizacoes << coluna + QStringLiteral(" = ?");
-        insercao << emMaiusculas(c.insercao);
-        atualizacao << c.atualizacao;
-        conferir << FieldValue{coluna, insercao.last(), campo} << FieldValue{coluna, c.atualizacao, campo};
+    for (const ColunaDoCliente& coluna : colunas) {
+        const QString nome = QString::fromLatin1(coluna.coluna);
+        const QString campo = QString::fromUtf8(coluna.campo);
+        c.nomes << nome;
+        c.atualizacoes << nome + QStringLiteral(" = ?");
+        c.insercao << emMaiusculas(coluna.insercao);
+        c.atualizacao << coluna.atualizacao;
+        conferir << FieldValue{nome, c.insercao.last(), campo} << FieldValue{nome, coluna.atualizacao, campo};
     }
     checkFields(db, QStringLiteral("clientes"), conferir);
-    db.execute(QStringLiteral("INSERT INTO clientes (%1) VALUES (%2) ON DUPLICATE KEY UPDATE %3")
-                   .arg(nomes.join(QStringLiteral(", ")), placeholders(nomes.size()), atualizacoes.join(QStringLiteral(", "))),
-               insercao + atualizacao);
+    return c;
+}
+
+QString insercaoDoCliente(const ComandoDoCliente& c)
+{
+    return QStringLiteral("INSERT INTO clientes (%1) VALUES (%2)").arg(c.nomes.join(QStringLiteral(", ")), placeholders(c.nomes.size()));
+}
+
+// A new customer: false when the CPF's row is already there (the unique key refused this one).
+bool insereCliente(SqlSession& db, const ComandoDoCliente& c)
+{
+    try {
+        db.execute(insercaoDoCliente(c), c.insercao);
+    } catch (const DbError& e) {
+        if (!e.duplicateKey())
+            throw;
+        return false;
+    }
+    return true;
+}
+
+// A customer already registered: "INSERT ... ON DUPLICATE KEY UPDATE NOME = ?, ...", the row of the
+// CPF rewritten as typed.
+void regravaCliente(SqlSession& db, const ComandoDoCliente& c)
+{
+    db.execute(insercaoDoCliente(c) + QStringLiteral(" ON DUPLICATE KEY UPDATE ") + c.atualizacoes.join(QStringLiteral(", ")),
+               c.insercao + c.atualizacao);
+}
+
+// Whether the CPF's row is the one this save's insert writes (the same name, mobile, store and
+// inclusion moment): a try of this save whose answer the server dropped had already put it in, with
+// its pets.
+bool ehDesteCadastro(SqlSession& db, const ComandoDoCliente& c)
+{
+    static const QStringList identidade = {QStringLiteral("CPF"), QStringLiteral("NOME"), QStringLiteral("DATAINCLUSAO"),
+                                           QStringLiteral("DDD_CELULAR"), QStringLiteral("CELULAR"), QStringLiteral("LOJA")};
+    QStringList condicoes;
+    QVariantList valores;
+    for (const QString& coluna : identidade) {
+        condicoes << coluna + QStringLiteral(" = ?");
+        valores << c.insercao.at(c.nomes.indexOf(coluna));
+    }
+    return db.scalar(QStringLiteral("SELECT count(*) FROM clientes WHERE ") + condicoes.join(QStringLiteral(" AND ")), valores)
+               .toLongLong() > 0;
+}
+
+bool contatoCadastrado(SqlSession& db, QString condicao, QVariantList valores, const QString& excetoCpf)
+{
+    if (!excetoCpf.isEmpty()) {
+        condicao += QStringLiteral(" AND cpf <> ?");
+        valores << excetoCpf;
+    }
+    return db.scalar(QStringLiteral("SELECT count(*) AS registros FROM clientes WHERE ") + condicao, valores).toLongLong() > 0;
+}
+
+// The mobile number or e-mail of the sign-up, taken by another CPF since step 1 was checked.
+std::optional<ResultadoDoCadastro> contatoDeOutroCpf(SqlSession& db, const FichaDoCadastro& f)
+{
+    const QString cpf = digitosDoCpf(f.cpf);
+    const TelefoneDoCadastro celular = telefoneDoCadastro(f.celular);
+    if (!celular.numero.isEmpty() && celularJaCadastrado(db, celular.ddd, celular.numero, cpf))
+        return ResultadoDoCadastro::CelularDeOutroCpf;
+    if (!f.email.trimmed().isEmpty() && emailJaCadastrado(db, f.email, cpf))
+        return ResultadoDoCadastro::EmailDeOutroCpf;
+    return std::nullopt;
 }
 
 QString petLinhaDoArquivo(const QString& codigo, const PetDoCadastro& pet)
@@ -135,11 +212,11 @@ TelefoneDoCadastro telefoneDoCadastro(const QString& mascarado)
     return {mascarado.mid(1, 2), numero};
 }
 
-void SalvaPets(SqlSession& db, const QString& cpf, const QList<PetDoCadastro>& pets)
+void SalvaPets(SqlSession& db, const QString& cpf, const QList<PetDoCadastro>& pets, const QDateTime& momento)
 {
     if (pets.isEmpty())
         return;
-    const QString agora = agoraComoTexto();
+    const QString agora = momentoComoTexto(momento);
     QVariantList valores;
     QList<FieldValue> conferir;
     for (const PetDoCadastro& pet : pets) {
@@ -156,13 +233,31 @@ void SalvaPets(SqlSession& db, const QString& cpf, const QList<PetDoCadastro>& p
                valores);
 }
 
-void gravaCadastro(const FichaDoCadastro& ficha, const QList<PetDoCadastro>& pets)
+bool celularJaCadastrado(SqlSession& db, const QString& ddd, const QString& numero, const QString& excetoCpf)
+{
+    return contatoCadastrado(db, QStringLiteral("ddd_celular = ? AND celular = ?"), {ddd, numero}, excetoCpf);
+}
+
+bool emailJaCadastrado(SqlSession& db, const QString& email, const QString& excetoCpf)
+{
+    return contatoCadastrado(db, QStringLiteral("EMAIL = ?"), {email}, excetoCpf);
+}
+
+ResultadoDoCadastro gravaCadastro(const FichaDoCadastro& ficha, const QList<PetDoCadastro>& pets)
 {
     CentralDb db = dbClientes();
+    const ComandoDoCliente cliente = comandoDoCliente(db, colunasDoCliente(ficha));
+    const NamedLock vez(db, kVezDoCadastro, kEsperaDaVezS);
     Transaction transacao(db);
-    gravaCliente(db, colunasDoCliente(ficha));
-    SalvaPets(db, digitosDoCpf(ficha.cpf), pets);
+    if (const std::optional<ResultadoDoCadastro> outro = contatoDeOutroCpf(db, ficha))
+        return *outro;
+    if (!ficha.clienteNovo)
+        regravaCliente(db, cliente);
+    else if (!insereCliente(db, cliente))
+        return ehDesteCadastro(db, cliente) ? ResultadoDoCadastro::Gravado : ResultadoDoCadastro::CpfAcabouDeSerCadastrado;
+    SalvaPets(db, digitosDoCpf(ficha.cpf), pets, ficha.momento);
     transacao.commit();
+    return ResultadoDoCadastro::Gravado;
 }
 
 bool SALVA_DADOS(const QString& codigo, const QString& instrucao, const QList<PetDoCadastro>& pets)

@@ -48,21 +48,17 @@ bool campoIncompleto(const Dados& d)
 // The mobile number's first digit (character 5 of "(11)9________").
 bool celularInvalido(const Dados& d) { return d.texto(Dados::Celular).mid(4, 1) != QLatin1String("9"); }
 
-bool jaCadastrado(const QString& sql, const QVariantList& valores)
-{
-    return dbClientes().scalar(sql, valores).toLongLong() > 0;
-}
-
 bool celularDeOutro(const Dados& d)
 {
     const QString celular = d.texto(Dados::Celular);
-    return jaCadastrado(QStringLiteral("SELECT count(*) AS registros FROM clientes WHERE ddd_celular = ? AND celular = ?"),
-                        {celular.mid(1, 2), celular.mid(4, 9)});
+    CentralDb db = dbClientes();
+    return celularJaCadastrado(db, celular.mid(1, 2), celular.mid(4, 9));
 }
 
 bool emailDeOutro(const Dados& d)
 {
-    return jaCadastrado(QStringLiteral("SELECT count(*) AS registros FROM clientes WHERE EMAIL = ?"), {d.texto(Dados::Email)});
+    CentralDb db = dbClientes();
+    return emailJaCadastrado(db, d.texto(Dados::Email));
 }
 
 // Another phone may be left untouched, or typed with its area code and at least eight digits.
@@ -99,6 +95,14 @@ const RegraDoPasso1 kRegras[] = {
     {TipoDeRegra::Campo, Dados::Telefone, telefoneIncompleto, "ERRO NO PRENCHIMENTO DO CAMPO ''TELEFONE''"},
 };
 
+// Marks the rule's field, gives it the focus and tells the rule's message.
+void recusaCampo(Dados& d, const RegraDoPasso1& regra)
+{
+    Dados::destaca(d.campo(regra.campo));
+    moveFocusAfterKey(d.campo(regra.campo));
+    avisaRecusaDoCadastro(QString::fromUtf8(regra.mensagem));
+}
+
 // Applies one rule; false when it refuses, after marking, focusing and telling.
 bool regraPassa(Dados& d, const RegraDoPasso1& regra)
 {
@@ -120,9 +124,7 @@ bool regraPassa(Dados& d, const RegraDoPasso1& regra)
     case TipoDeRegra::Campo:
         if (!regra.recusada(d))
             return true;
-        Dados::destaca(d.campo(regra.campo));
-        moveFocusAfterKey(d.campo(regra.campo));
-        avisaRecusaDoCadastro(QString::fromUtf8(regra.mensagem));
+        recusaCampo(d, regra);
         return false;
     }
     return false;
@@ -133,6 +135,15 @@ bool regraPassa(Dados& d, const RegraDoPasso1& regra)
 void avisaRecusaDoCadastro(const QString& mensagem)
 {
     MsgBox(mensagem, vbInformation + vbOKOnly, QStringLiteral("CARTÃO FIDELIDADE"));
+}
+
+void recusaContatoDeOutroCpf(SignUpPersonalData& dados, SignUpPersonalData::Campo campo)
+{
+    for (const RegraDoPasso1& regra : kRegras)
+        if (regra.recusada == (campo == Dados::Celular ? celularDeOutro : emailDeOutro)) {
+            recusaCampo(dados, regra);
+            return;
+        }
 }
 
 bool VALIDA_DADOS(SignUpPersonalData& dados)

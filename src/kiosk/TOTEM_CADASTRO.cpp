@@ -14,6 +14,7 @@
 #include "kiosk/SignUpValidation.h"
 #include "kiosk/TOTEM_EnviaEmail.h"
 #include "platform/FormHelpers.h"
+#include "platform/Clock.h"
 #include "platform/Outage.h"
 #include "platform/ScreenRegistry.h"
 
@@ -113,6 +114,7 @@ void TOTEM_CADASTRO::fimDoPassoDosPets()
     m_frame2->hide();
     m_teclado->picture()->hide();
     m_codigoOng = QStringLiteral("UPA");
+    m_momento = Agora();
     m_timer1->start();
 }
 
@@ -139,18 +141,40 @@ void TOTEM_CADASTRO::SalvaCadastro()
         continuaDepoisDeFechar({this}, QStringLiteral("TOTEM_CELULAR_AREA"), pai);
 }
 
-// A value the customer's row cannot hold is told, and the customer is back on step 1 with everything kept.
+// A value the customer's row cannot hold, or a mobile number or e-mail another CPF took meanwhile, is
+// told, and the customer is back on step 1 with everything kept.
 bool TOTEM_CADASTRO::gravaOCadastro()
 {
+    ResultadoDoCadastro resultado = ResultadoDoCadastro::Gravado;
     try {
-        gravaCadastro(ficha(), m_frame2->pets());
+        resultado = gravaCadastro(ficha(), m_frame2->pets());
     } catch (const RefusedInput& recusa) {
         avisaRecusaDoCadastro(recusa.text());
         voltaAoPasso1();
         return false;
     }
-    m_gravado = true;
-    return true;
+    switch (resultado) {
+    case ResultadoDoCadastro::Gravado:
+        m_gravado = true;
+        return true;
+    case ResultadoDoCadastro::CpfAcabouDeSerCadastrado:
+        cpfAcabouDeSerCadastrado();
+        return false;
+    case ResultadoDoCadastro::CelularDeOutroCpf:
+    case ResultadoDoCadastro::EmailDeOutroCpf:
+        voltaAoPasso1();
+        recusaContatoDeOutroCpf(*m_frame1, resultado == ResultadoDoCadastro::CelularDeOutroCpf ? SignUpPersonalData::Celular
+                                                                                              : SignUpPersonalData::Email);
+        return false;
+    }
+    return false;
+}
+
+// No pets, no greeting, no survey: the screen closes and the CPF entry shows the CPF as registered.
+void TOTEM_CADASTRO::cpfAcabouDeSerCadastrado()
+{
+    avisaRecusaDoCadastro(QStringLiteral("Este CPF acabou de ser cadastrado em outro totem. Este cadastro não foi gravado."));
+    done(kCpfAcabouDeSerCadastrado);
 }
 
 void TOTEM_CADASTRO::voltaAoPasso1()
@@ -203,6 +227,7 @@ FichaDoCadastro TOTEM_CADASTRO::ficha() const
     f.email = m_frame1->texto(D::Email);
     f.codigoOng = m_codigoOng;
     f.usuario = Acesso[3].toString();
+    f.momento = m_momento;
     return f;
 }
 

@@ -4,6 +4,7 @@
 // saved. The background picture comes from the program folder ("\TOTEM\TELAS\TELA-11.JPG", step 2
 // "TELA-12.JPG"); the on-screen keyboard types into whichever field has the focus; the back picture
 // `Image9` closes the screen from step 1 and returns to step 1 from step 2.
+#include <QDateTime>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -23,6 +24,10 @@ class TOTEM_CADASTRO : public QDialog {
     Q_OBJECT
 public:
     explicit TOTEM_CADASTRO(QWidget* parent = nullptr);
+
+    // The screen's result when another kiosk created the customer of this CPF during this sign-up: the
+    // customer was told and nothing of this sign-up was written.
+    static constexpr int kCpfAcabouDeSerCadastrado = 2;
 
     SignUpPersonalData* passo1() const { return m_frame1; }
     SignUpPets* passo2() const { return m_frame2; }
@@ -44,6 +49,7 @@ private:
     void volta();          // Image9
     void SalvaCadastro();  // Timer1
     bool gravaOCadastro();
+    void cpfAcabouDeSerCadastrado();
     void saudaOCliente();
     void enviaOEmail();
     void voltaAoPasso1();
@@ -58,6 +64,7 @@ private:
     QPointer<QWidget> m_focoDoPasso1; // the field the customer left step 1 from
     // How far the save got: a save the central server interrupted goes on from there at the next tick,
     // so the customer is written once and greeted once.
+    QDateTime m_momento; // when this save began
     bool m_gravado = false;
     bool m_saudado = false;
     QString m_cupom;

@@ -6,6 +6,7 @@
 #include "kiosk/KioskKit.h"
 #include "kiosk/KioskKeypad.h"
 #include "kiosk/SignUpSave.h"
+#include "kiosk/TOTEM_CADASTRO.h"
 #include "platform/FontFaces.h"
 #include "platform/ScreenRegistry.h"
 
@@ -100,7 +101,9 @@ void TOTEM_CADASTRO_PRE::avanca()
     if (m_marca->text() != kMarcaNovo || digitosMostrados(display).size() < kDigitosDoCpf)
         return;
     Parametro[14] = display;
-    openScreenModal(QStringLiteral("TOTEM_CADASTRO"), this);
+    // A CPF another kiosk registered meanwhile: this entry shows it as it is now.
+    if (openScreenModal(QStringLiteral("TOTEM_CADASTRO"), this) == TOTEM_CADASTRO::kCpfAcabouDeSerCadastrado)
+        confere();
 }
 
 } // namespace faunora

@@ -4,6 +4,7 @@
 #include "core/messaging/CampaignCoupons.h"
 #include "customer_flow_fixture.h"
 #include "kiosk/TOTEM.h"
+#include "kiosk/SignUpSave.h"
 #include "kiosk/TOTEM_CADASTRO_PRE.h"
 
 #include <QLabel>
@@ -298,6 +299,60 @@ TEST_F(SignUpFlow_, TheKioskRidesOutAnOutageOfTheServerWithoutStaff)
     EXPECT_EQ(openScreens(), QStringList{"TOTEM"});
 }
 
+// Another kiosk registers the CPF while this customer is on the pets step: the save tells the
+// customer in a plain sentence, writes no pet and sends no welcome, the sign-up closes and the CPF
+// entry shows the CPF as registered; the customer leaves it for the kiosk home.
+TEST_F(SignUpFlow_, ACpfAnotherKioskRegistersDuringTheSignUpIsToldAndNothingIsWrittenOverIt)
+{
+    coupon("FID-1", campaign("FIDELIDADE", "Cupom XXX.XXX.XXX-X"));
+    showForReal();
+    TOTEM home;
+    showActive(&home);
+    walk(upToTheFirstPet() + QList<PassoDoCliente>{
+        {"FIDELIDADE_PET_MSGBOX", [](QWidget* box) {
+             FichaDoCadastro outra;
+             outra.nome = "JOAO PRIMEIRO";
+             outra.cpf = "529.982.247-25";
+             outra.nascimento = "01/01/1980";
+             outra.cep = "01001-000";
+             outra.celular = "(21)912345678";
+             outra.telefone = "(__)_________";
+             outra.email = "joao@exemplo.com";
+             EXPECT_EQ(gravaCadastro(outra, {}), ResultadoDoCadastro::Gravado);
+             clickAt(child<QWidget>(box, "Command1"));
+         }}});
+    // Back on the CPF entry once the sign-up has closed: what it shows, then the exit.
+    QString mark, refusal;
+    bool refusalShown = false;
+    QTimer backOnTheEntry;
+    QObject::connect(&backOnTheEntry, &QTimer::timeout, [&] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (stepsDone < 3 || !front || front->objectName() != QLatin1String("TOTEM_CADASTRO_PRE") || findOpenScreen("TOTEM_CADASTRO"))
+            return;
+        backOnTheEntry.stop();
+        mark = child<QLabel>(front, "lbl_check(0)")->text();
+        refusal = child<QLabel>(front, "lbl_jaCadastrado")->text();
+        refusalShown = child<QLabel>(front, "lbl_jaCadastrado")->isVisible();
+        tap(front, "IMG_SAIR");
+    });
+    backOnTheEntry.start(10);
+    tap(&home, "Image1");
+    ASSERT_TRUE(flowEnds(3)) << stepsDone << " steps; in front: "
+                             << (QApplication::activeModalWidget() ? qPrintable(QApplication::activeModalWidget()->objectName()) : "");
+    EXPECT_EQ(ui.prompts(), QStringList{"Este CPF acabou de ser cadastrado em outro totem. Este cadastro não foi gravado."});
+    EXPECT_EQ(ui.msgBoxes().value(0).title, QStringLiteral("CARTÃO FIDELIDADE"));
+    EXPECT_EQ(mark, TOTEM_CADASTRO_PRE::kMarcaRecusado);
+    EXPECT_EQ(refusal, "CPF Já Cadastrado");
+    EXPECT_TRUE(refusalShown);
+    EXPECT_EQ(dbClientes().scalar("SELECT nome FROM clientes WHERE cpf = '52998224725'").toString(), "JOAO PRIMEIRO");
+    EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM pet_cadastro").toInt(), 0);
+    EXPECT_TRUE(gateway.requests().isEmpty());
+    EXPECT_EQ(couponRow("FID-1").value(0).toInt(), 0);
+    EXPECT_FALSE(shown.contains("TOTEM_EnviaEmail"));
+    EXPECT_FALSE(shown.contains("TOTEM_CELULAR_AREA"));
+    EXPECT_EQ(openScreens(), QStringList{"TOTEM"});
+}
+
 // A customer at a keypad fixed to the kiosk advances with its Enter key (pressed twice in a hurry):
 // one sign-up opens, and on it a refused field takes the focus as after a touch on AVANÇAR.
 TEST_F(SignUpFlow_, AnEnterOnTheKeypadOpensOneSignUpThatStillMovesTheFocus)
@@ -353,6 +408,53 @@ TEST_F(SignUpSaveOnScreen_, AValueTheRowCannotHoldIsToldAndTheCustomerIsBackOnSt
     ASSERT_TRUE(QTest::qWaitFor([&] { return s->isHidden(); }, 2000));
     EXPECT_EQ(customers(), 1);
     EXPECT_EQ(pets(), 1);
+}
+
+// Two kiosks, one CPF, two names and mobile numbers: both pass step 1 before either saves. The first
+// save creates the customer, its pet and one welcome message; the second is told and closes, writing
+// nothing.
+TEST_F(SignUpSaveOnScreen_, TwoKiosksSignUpOneCpfAndTheSecondIsTold)
+{
+    auto primeiro = openPetsStep();
+    auto segundo = openSignUp();
+    fillStepOne(segundo.get());
+    field(segundo.get(), Dados::Nome)->setText("BIA LIMA");
+    field(segundo.get(), Dados::Celular)->setText("11977776666");
+    field(segundo.get(), Dados::Email)->setText("BIA@EXEMPLO.COM");
+    tap(segundo->passo1(), "Image1");
+    ASSERT_TRUE(segundo->passo2()->isVisible()) << ui.lastPrompt().toStdString();
+
+    showActive(primeiro.get());
+    onePetAndNoMore(primeiro.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return primeiro->isHidden(); }, 3000));
+    EXPECT_EQ(sentNumbers(), QStringList{"19988887777"});
+
+    showActive(segundo.get());
+    onePetAndNoMore(segundo.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segundo->isHidden(); }, 3000));
+    EXPECT_EQ(segundo->result(), TOTEM_CADASTRO::kCpfAcabouDeSerCadastrado);
+    EXPECT_EQ(ui.lastPrompt(), "Este CPF acabou de ser cadastrado em outro totem. Este cadastro não foi gravado.");
+    EXPECT_EQ(customers(), 1);
+    EXPECT_EQ(dbClientes().scalar("SELECT concat(nome, ' ', ddd_celular, celular) FROM clientes").toString(), "ANA COSTA 19988887777");
+    EXPECT_EQ(pets(), 1);
+    EXPECT_EQ(sentNumbers(), QStringList{"19988887777"});
+    EXPECT_EQ(shown.count("TOTEM_EnviaEmail"), 1);
+}
+
+// The mobile number passed step 1, and another CPF took it before the save: the customer is told as
+// step 1 tells it, back on step 1 with the number marked and focused, and nothing is written.
+TEST_F(SignUpSaveOnScreen_, AMobileNumberTakenSinceStepOneSendsTheCustomerBackToIt)
+{
+    auto s = openPetsStep();
+    execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('OUTRO', '11144477735', '19', '988887777')");
+    onePetAndNoMore(s.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.msgBoxes().isEmpty(); }, 2000));
+    EXPECT_EQ(ui.lastPrompt(), "ERRO NO PRENCHIMENTO DO CAMPO ''CELULAR'' - NÚMERO JÁ CADASTRADO EM OUTRO CPF");
+    EXPECT_TRUE(s->passo1()->isVisible());
+    EXPECT_EQ(focusedName(s.get()), "TXT_CELULAR");
+    EXPECT_EQ(customers(), 1);
+    EXPECT_EQ(pets(), 0);
+    EXPECT_TRUE(gateway.requests().isEmpty());
 }
 
 TEST_F(SignUpSaveOnScreen_, ASaveTheServerCannotTakeIsTriedAgainAndTheCustomerWrittenOnce)

@@ -1,6 +1,7 @@
-// Saving a loyalty sign-up without its screen: the customer row of the 25-column upsert (a new row in
-// capitals, a CPF already there rewritten with the texts as typed), the NULL rules, the pets in the
-// same transaction, and the sign-up written as statement text into a file.
+// Saving a loyalty sign-up without its screen: the customer row of the 25 columns (a new row in
+// capitals, the row of a customer registered before the sign-up began rewritten with the texts as
+// typed), the NULL rules, the pets in the same transaction, the CPF, mobile number and e-mail claimed
+// once when two kiosks save at the same moment, and the sign-up written as statement text into a file.
 #include "core/ProcessContext.h"
 #include "core/screens/RefusedInput.h"
 #include "kiosk/SignUpSave.h"
@@ -12,6 +13,8 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -111,15 +114,19 @@ TEST_F(SignUpSave_, ANewCustomerIsWrittenInCapitalsWithTheSignUpsOwnValues)
     EXPECT_EQ(r, expected);
 }
 
-TEST_F(SignUpSave_, ASecondSignUpOfTheCpfRewritesTheRowAsTyped)
+TEST_F(SignUpSave_, ASignUpOfACustomerRegisteredBeforeItBeganRewritesTheRowAsTyped)
 {
-    execClientes("INSERT INTO clientes (nome, cpf, classificador, datainclusao, DataSincronia, ddd, telefone, end_complemento)"
-                 " VALUES ('ANTIGA', '52998224725', 'OUTRA', '2020-01-01 08:00:00', '2026-03-01 08:00:00', '19', '32320000', 'CASA')");
+    execClientes("INSERT INTO clientes (nome, cpf, classificador, datainclusao, DataSincronia, ddd, telefone, end_complemento,"
+                 " ddd_celular, celular, email)"
+                 " VALUES ('ANTIGA', '52998224725', 'OUTRA', '2020-01-01 08:00:00', '2026-03-01 08:00:00', '19', '32320000', 'CASA',"
+                 " '11', '987654321', 'MARIA@EXEMPLO.COM')");
     FichaDoCadastro f = ficha();
+    f.clienteNovo = false;
     f.masculino = true;
     f.complemento = "  ";
     setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(11, 0)));
-    gravaCadastro(f, {});
+    // The customer's own mobile number and e-mail are no other CPF's.
+    EXPECT_EQ(gravaCadastro(f, {{"GATO", "SIAMES", "MIMI", "01/02/2020"}}), ResultadoDoCadastro::Gravado);
     const QMap<QString, QString> r = row();
     EXPECT_EQ(r["nome"], "Maria dÁvila Silva"); // apostrophes out of the name and street in both halves
     EXPECT_EQ(r["endereco"], "Rua dAjuda");
@@ -135,6 +142,116 @@ TEST_F(SignUpSave_, ASecondSignUpOfTheCpfRewritesTheRowAsTyped)
     EXPECT_EQ(r["datainclusao"], "2026-03-18 11:00:00");
     EXPECT_EQ(r["datasincronia"], "2000-01-01 00:00:00");
     EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM clientes").toInt(), 1);
+    EXPECT_EQ(petRows().size(), 1);
+}
+
+// The CPF entry found no customer, and when the save comes the CPF's row is there: another kiosk
+// created it meanwhile. Nothing of this sign-up is written over it.
+TEST_F(SignUpSave_, ASignUpThatFindsItsCpfRegisteredSinceItsCheckWritesNothing)
+{
+    execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular, email, datainclusao)"
+                 " VALUES ('JOAO PRIMEIRO', '52998224725', '21', '912345678', 'JOAO@EXEMPLO.COM', '2026-03-18 10:15:00')");
+    FichaDoCadastro f = ficha();
+    EXPECT_EQ(gravaCadastro(f, {{"CACHORRO", "POODLE", "REX", "01/02/2020"}}), ResultadoDoCadastro::CpfAcabouDeSerCadastrado);
+    const QMap<QString, QString> r = row();
+    EXPECT_EQ(r["nome"], "JOAO PRIMEIRO");
+    EXPECT_EQ(r["celular"], "912345678");
+    EXPECT_EQ(r["email"], "JOAO@EXEMPLO.COM");
+    EXPECT_EQ(r["datainclusao"], "2026-03-18 10:15:00");
+    EXPECT_TRUE(petRows().isEmpty());
+}
+
+// The same save tried again (the server took the first try but its answer was lost): the row it finds
+// is its own, so it answers as saved and writes the pets no second time. Another save of the CPF, a
+// second later, is not taken for it.
+TEST_F(SignUpSave_, ASaveTriedAgainKnowsItsOwnRow)
+{
+    FichaDoCadastro f = ficha();
+    f.momento = QDateTime(QDate(2026, 3, 18), QTime(10, 15, 30));
+    const QList<PetDoCadastro> pets{{"CACHORRO", "POODLE", "REX", "01/02/2020"}};
+    EXPECT_EQ(gravaCadastro(f, pets), ResultadoDoCadastro::Gravado);
+    EXPECT_EQ(gravaCadastro(f, pets), ResultadoDoCadastro::Gravado);
+    EXPECT_EQ(petRows().size(), 1);
+    f.momento = f.momento.addSecs(1);
+    EXPECT_EQ(gravaCadastro(f, pets), ResultadoDoCadastro::CpfAcabouDeSerCadastrado);
+    EXPECT_EQ(petRows().size(), 1);
+    EXPECT_EQ(row()["datainclusao"], "2026-03-18 10:15:30");
+}
+
+// A mobile number or e-mail that another CPF took after step 1 was checked refuses the save; the
+// step-1 check looks at every row, the save at the other CPFs' rows.
+TEST_F(SignUpSave_, AMobileOrEmailAnotherCpfTookSinceTheCheckRefusesTheSave)
+{
+    struct Caso {
+        const char* ddd;
+        const char* celular;
+        const char* email;
+        ResultadoDoCadastro resultado;
+    };
+    const Caso casos[] = {
+        {"11", "987654321", "OUTRO@EXEMPLO.COM", ResultadoDoCadastro::CelularDeOutroCpf},
+        {"21", "987654321", "maria@EXEMPLO.com", ResultadoDoCadastro::EmailDeOutroCpf},
+        {"21", "987654321", "OUTRO@EXEMPLO.COM", ResultadoDoCadastro::Gravado},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.email);
+        truncateTables({"faunoradb4.clientes", "faunoradb4.pet_cadastro"});
+        execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular, email) VALUES ('OUTRO', '11144477735', ?, ?, ?)",
+                     {c.ddd, c.celular, c.email});
+        EXPECT_EQ(gravaCadastro(ficha(), {{"CACHORRO", "POODLE", "REX", "01/02/2020"}}), c.resultado);
+        const bool gravou = c.resultado == ResultadoDoCadastro::Gravado;
+        EXPECT_EQ(row().isEmpty(), !gravou);
+        EXPECT_EQ(petRows().size(), gravou ? 1 : 0);
+    }
+}
+
+// Two kiosks save at the same moment, each on a connection of its own: of one CPF signed up with two
+// names and phones, exactly one creates the customer and its pet, the other is told; of two CPFs with
+// one mobile number, exactly one is saved.
+TEST_F(SignUpSave_, TwoKiosksSavingAtOnceClaimEachCpfAndMobileOnce)
+{
+    FichaDoCadastro primeira = ficha();
+    FichaDoCadastro segunda = ficha();
+    segunda.nome = "Joana Souza";
+    segunda.celular = "(21)912345678";
+    segunda.email = "joana@exemplo.com";
+    FichaDoCadastro outroCpf = ficha();
+    outroCpf.cpf = "111.444.777-35";
+    outroCpf.email = "outra@exemplo.com";
+    struct Corrida {
+        const char* oQue;
+        FichaDoCadastro fichas[2];
+        ResultadoDoCadastro perdedor;
+    };
+    const Corrida corridas[] = {
+        {"one CPF", {primeira, segunda}, ResultadoDoCadastro::CpfAcabouDeSerCadastrado},
+        {"one mobile", {primeira, outroCpf}, ResultadoDoCadastro::CelularDeOutroCpf},
+    };
+    for (const Corrida& corrida : corridas)
+        for (int rodada = 0; rodada < 4; ++rodada) {
+            SCOPED_TRACE(corrida.oQue);
+            truncateTables({"faunoradb4.clientes", "faunoradb4.pet_cadastro"});
+            ResultadoDoCadastro resultados[2];
+            std::latch largada(2);
+            std::thread totens[2];
+            for (int k = 0; k < 2; ++k)
+                totens[k] = std::thread([&, k] {
+                    const PetDoCadastro pet{"CACHORRO", "POODLE", k == 0 ? "REX" : "TOBY", "01/02/2020"};
+                    largada.arrive_and_wait();
+                    resultados[k] = gravaCadastro(corrida.fichas[k], {pet});
+                });
+            for (std::thread& t : totens)
+                t.join();
+            const int vencedor = resultados[0] == ResultadoDoCadastro::Gravado ? 0 : 1;
+            ASSERT_EQ(resultados[vencedor], ResultadoDoCadastro::Gravado);
+            EXPECT_EQ(resultados[1 - vencedor], corrida.perdedor);
+            EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM clientes").toInt(), 1);
+            EXPECT_EQ(row(digitosDoCpf(corrida.fichas[vencedor].cpf))["nome"],
+                      QString(corrida.fichas[vencedor].nome).remove('\'').toUpper());
+            const QList<QStringList> pets = petRows();
+            ASSERT_EQ(pets.size(), 1);
+            EXPECT_EQ(pets[0][3], vencedor == 0 ? "REX" : "TOBY");
+        }
 }
 
 TEST_F(SignUpSave_, PhonesComplementAndEmailFollowTheirNullRulesAndAnEmptyNumberStaysEmpty)

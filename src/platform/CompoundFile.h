@@ -1,7 +1,8 @@
 #pragma once
 // Reading one stream of a compound document (the container of .xls workbooks and other files of
 // office programs): header, sector tables and directory checked against the file's size, every chain
-// of sectors bounded, so a damaged file gives no stream rather than a wrong one.
+// of sectors bounded (a chain that comes back to a sector it passed, or a sector outside the file, is
+// damage), so a damaged file gives no stream rather than a wrong one.
 #include <QByteArray>
 #include <QString>
 

@@ -223,18 +223,20 @@ bool readXlsxZip(const ZipArchive& zip, const QString& path, QList<WorkbookSheet
     readWorkbookPart(*workbook, *relations, &sheetParts, &parts.dates1904);
     parts.strings = sharedStrings(*strings);
     parts.styles = cellStyleDates(*styles);
+    QList<WorkbookSheet> read; // given only whole: a damaged sheet refuses the file
     for (const SheetPart& sheet : std::as_const(sheetParts)) {
         const auto xml = part(zip, sheet.member, true);
         if (!xml)
             return false;
         QMap<int, WorkbookSheet::Row> cells;
-        const SheetRead read = readSheet(*xml, parts, &cells);
-        if (read == SheetRead::TooManyCells)
+        const SheetRead result = readSheet(*xml, parts, &cells);
+        if (result == SheetRead::TooManyCells)
             throw WorkbookError(tooManyCellsMessage(sheet.name, path));
-        if (read == SheetRead::Damaged)
+        if (result == SheetRead::Damaged)
             return false;
-        sheets->append(WorkbookSheet(sheet.name, std::move(cells)));
+        read.append(WorkbookSheet(sheet.name, std::move(cells)));
     }
+    *sheets = std::move(read);
     return true;
 }
 

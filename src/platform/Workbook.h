@@ -1,7 +1,8 @@
 #pragma once
 // Reading workbooks: .xls (BIFF8 and BIFF5 records in a compound document) and .xlsx (a zip of XML
-// parts) into sheets of typed cells, both by our own bounds-checked readers. A sheet is found by name, its first row names the columns (any case), and a missing
-// workbook, sheet or column raises WorkbookError with a message naming it, before any caller writes.
+// parts) into sheets of typed cells, both by our own bounds-checked readers. A sheet is found by name,
+// its first row names the columns (any case), and a missing workbook, sheet or column raises
+// WorkbookError with a message naming it, before any caller writes.
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -101,7 +102,8 @@ private:
     QList<WorkbookSheet> m_sheets;
 };
 
-// The readers behind Workbook::open; each returns false when the file is not of its kind or damaged.
+// The readers behind Workbook::open; each returns false when the file is not of its kind or damaged,
+// and then gives no sheet.
 bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets);
 // The .xlsx reader over the file's bytes; `path` names it in messages.
 bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);

@@ -84,17 +84,23 @@ Transferencia transfereAgendamento(qint64 id, int loja, const QString& dia, int 
                                                                                           : Transferencia::Sumiu;
 }
 
-std::optional<PagamentoVisto> pagamentoDoAgendamento(qint64 id)
+const QStringList& colunasDoPagamento()
 {
-    const QVariantMap linha = lerAgendamento(id, {QStringLiteral("PAGO_VALOR"), QStringLiteral("PAGO"),
-                                                  QStringLiteral("DATA_PAGO"), QStringLiteral("HORA_PAGO"),
-                                                  QStringLiteral("USUARIO_PAGO")});
+    static const QStringList colunas{QStringLiteral("PAGO_VALOR"), QStringLiteral("PAGO"), QStringLiteral("DATA_PAGO"),
+                                     QStringLiteral("HORA_PAGO"), QStringLiteral("USUARIO_PAGO")};
+    return colunas;
+}
+
+std::optional<PagamentoVisto> pagamentoDaLinha(const QVariantMap& linha)
+{
     if (linha.isEmpty())
         return std::nullopt;
     return PagamentoVisto{linha.value(QStringLiteral("PAGO_VALOR")).toDouble(), linha.value(QStringLiteral("PAGO")),
                           linha.value(QStringLiteral("DATA_PAGO")), linha.value(QStringLiteral("HORA_PAGO")),
                           linha.value(QStringLiteral("USUARIO_PAGO"))};
 }
+
+std::optional<PagamentoVisto> pagamentoDoAgendamento(qint64 id) { return pagamentoDaLinha(lerAgendamento(id, colunasDoPagamento())); }
 
 namespace {
 

@@ -56,7 +56,10 @@ struct PagamentoVisto {
     double valor = 0; // PAGO_VALOR (null: 0)
     QVariant pago, data, hora, usuario;
 };
-// Nothing when the row is gone.
+// The columns a PagamentoVisto is read from, and the payment of a row read with them (nothing when
+// the row is gone: an empty map).
+const QStringList& colunasDoPagamento();
+std::optional<PagamentoVisto> pagamentoDaLinha(const QVariantMap& linha);
 std::optional<PagamentoVisto> pagamentoDoAgendamento(qint64 id);
 // Records a payment of `recebido` (paid "S", day, hour, who, the amount added) in one step, only while
 // the row's paid amount is still the one `visto` saw; false when another computer paid meanwhile or

@@ -270,8 +270,10 @@ void Form3::mostraLinha()
     for (const Caixa& c : kCaixas)
         if (c.coluna)
             colunas << QLatin1String(c.coluna);
+    colunas << colunasDoPagamento();
+    colunas.removeDuplicates();
     const QVariantMap linha = lerAgendamento(linhaAgendamento, colunas);
-    m_pagamentoVisto = pagamentoDoAgendamento(linhaAgendamento);
+    m_pagamentoVisto = pagamentoDaLinha(linha);
     for (const Caixa& c : kCaixas) {
         if (!c.coluna)
             continue;

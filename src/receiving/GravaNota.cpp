@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace faunora {
 
@@ -150,13 +151,15 @@ void insereLinhas(SqlSession& db, const QList<QVariantList>& linhas)
 // Asked under the record's lock, inside the transaction that writes.
 void recusaJaGravadas(SqlSession& db, const NotaGrid& g, const QDateTime& momento)
 {
-    QVariantList chaves;
+    QSet<QString> chaves;
     for (int r = 1; r <= g.lastRow(); ++r)
-        if (!chaves.contains(g.text(r, kChave)))
-            chaves << g.text(r, kChave);
+        chaves.insert(g.text(r, kChave));
+    QVariantList valores;
+    for (const QString& chave : std::as_const(chaves))
+        valores << chave;
     QStringList gravadas;
     queryInChunks(db, QStringLiteral("SELECT DISTINCT Chave FROM nfeRecebida WHERE dataupdate = ? AND Chave IN (%1)"),
-                  {momento.toString(kFormatoDoMomento)}, chaves, [&gravadas](const QSqlQuery& q) { gravadas << q.value(0).toString(); });
+                  {momento.toString(kFormatoDoMomento)}, valores, [&gravadas](const QSqlQuery& q) { gravadas << q.value(0).toString(); });
     if (gravadas.isEmpty())
         return;
     const QString quando = momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));

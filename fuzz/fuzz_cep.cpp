@@ -1,5 +1,6 @@
 // The postal-code service's answer on arbitrary data, from the depth guard on: it never reads outside
-// the data, gives at most the six parts in their order, reads nothing from an answer nested too deep,
+// the data, gives at most the six parts in their order, reads nothing from an answer the guard does not
+// pass (nested too deep, a document type, not readable to its end),
 // and an answer that says the code is unknown gives no part.
 // fuzz-qt: Core Sql
 // fuzz-sources: kiosk/AddressLookups.cpp platform/XmlDepth.cpp
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     if (resposta.erro && !resposta.valores.isEmpty())
         abort();
-    if (!xmlDepthWithin(xml) && (resposta.erro || !resposta.valores.isEmpty()))
+    if (!guardXml(xml, XmlNamespaces::On).sound() && (resposta.erro || !resposta.valores.isEmpty()))
         abort();
     for (int i = 1; i <= 3 && i < resposta.valores.size(); ++i)
         if (resposta.valores[i].contains(QLatin1Char('\'')))

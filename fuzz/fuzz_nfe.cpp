@@ -1,5 +1,6 @@
 // The NF-e reader on arbitrary data, from the depth guard to the rows: it reads a file, refuses it with a
-// reason (always one nested too deep) or skips it, never reads outside the data; every row it gives has
+// reason (always one the guard does not pass: nested too deep, a document type, not readable to its
+// end under the parser's rules) or skips it, never reads outside the data; every row it gives has
 // the grid's 44 cells, and labels change only when the file is an invoice.
 // fuzz-qt: Core Gui Xml
 // fuzz-sources: receiving/NfeReader.cpp receiving/NotaGrid.cpp platform/VbFormat.cpp platform/Settings.cpp platform/XmlDepth.cpp
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const NfeIgnoradas ignoradas{QStringLiteral("11222333000101"), {QStringLiteral("99888777")}};
     const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));
     const NfeLida lida = lerNfe(xml, rotulos, ignoradas);
-    if (!xmlDepthWithin(xml) && lida.resultado != NfeResultado::Recusada)
+    if (!guardXml(xml, XmlNamespaces::Off).sound() && lida.resultado != NfeResultado::Recusada)
         abort();
     for (const QStringList& linha : lida.linhas)
         if (linha.size() != kNotaColunas)

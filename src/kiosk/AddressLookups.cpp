@@ -24,19 +24,16 @@ bool procurado(const QString& nome)
            || std::any_of(kElementos.begin(), kElementos.end(), [&nome](const char* e) { return nome == QLatin1String(e); });
 }
 
-// The text of the first element of each name, or nothing for a document that is not plain XML (or
-// nests deeper than any answer of the service).
+// The text of the first element of each name, or nothing for a document that is not plain XML (a
+// document type, a fault anywhere) or nests deeper than any answer of the service.
 std::optional<QHash<QString, QString>> primeirosElementos(const QByteArray& xml)
 {
-    if (!xmlDepthWithin(xml))
+    if (!guardXml(xml, XmlNamespaces::On).sound())
         return std::nullopt;
     QHash<QString, QString> textos;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD)
-            return std::nullopt;
-        if (token != QXmlStreamReader::StartElement)
+        if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QString nome = reader.name().toString();
         if (textos.contains(nome))
@@ -97,7 +94,7 @@ RespostaCep consultaCep(const QString& cep)
         writeRunLog(QStringLiteral("Consulta do CEP %1: %2").arg(cep, response.error));
         return {};
     }
-    if (!xmlDepthWithin(response.body)) {
+    if (guardXml(response.body, XmlNamespaces::On).verdict == XmlGuard::TooDeep) {
         writeRunLog(QStringLiteral("Consulta do CEP %1: a resposta do serviço de CEP tem elementos aninhados demais"
                                    " (mais de %2 níveis) e não foi lida")
                         .arg(cep)

@@ -4,24 +4,37 @@
 
 namespace faunora {
 
-bool xmlDepthWithin(const QByteArray& xml, int limit)
+XmlGuard guardXml(const QByteArray& xml, XmlNamespaces namespaces, int limit)
 {
     QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(namespaces == XmlNamespaces::On);
+    XmlGuard guard;
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (++depth > limit)
-                return false;
+            if (++depth > limit) {
+                guard.verdict = XmlGuard::TooDeep;
+                return guard;
+            }
             break;
         case QXmlStreamReader::EndElement:
             --depth;
             break;
+        case QXmlStreamReader::DTD:
+            guard.verdict = XmlGuard::DocumentType;
+            return guard;
         default:
             break;
         }
     }
-    return true;
+    if (reader.hasError()) {
+        guard.verdict = XmlGuard::NotWellFormed;
+        guard.error = reader.errorString();
+        guard.line = reader.lineNumber();
+        guard.column = reader.columnNumber();
+    }
+    return guard;
 }
 
 } // namespace faunora

@@ -237,6 +237,12 @@ QStringList leItem(const QDomElement& det, const NotaRotulos& r, int numero)
     return cells;
 }
 
+// How a text that is no well-formed XML is named in the run log and the closing list.
+QString naoBemFormado(const QString& erro, qint64 linha, qint64 coluna)
+{
+    return QStringLiteral("%1 (linha %2, coluna %3)").arg(erro).arg(linha).arg(coluna);
+}
+
 } // namespace
 
 bool NfeIgnoradas::ignora(const NotaRotulos& r) const
@@ -261,11 +267,22 @@ NfeIgnoradas NfeIgnoradas::dasConfiguracoes()
 NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas)
 {
     NfeLida lida;
-    // The document parser's time grows past linear with the nesting: a file nested too deep is refused
-    // before it is built.
-    if (!xmlDepthWithin(xml)) {
+    // The document parser's time grows past linear with the nesting, and an invoice has no document
+    // type (whose entities would multiply a small file): the whole text passes the guard, read as the
+    // parser below reads it, before any document is built.
+    const XmlGuard guarda = guardXml(xml, XmlNamespaces::Off);
+    if (guarda.verdict == XmlGuard::TooDeep) {
         lida.motivo = QStringLiteral("o arquivo tem elementos aninhados demais (mais de %1 níveis) e não foi lido")
                           .arg(kXmlDepthLimit);
+        return lida;
+    }
+    if (guarda.verdict == XmlGuard::DocumentType) {
+        lida.motivo = QStringLiteral("o arquivo tem uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem,"
+                                     " e não foi lido");
+        return lida;
+    }
+    if (guarda.verdict == XmlGuard::NotWellFormed) {
+        lida.motivo = naoBemFormado(guarda.error, guarda.line, guarda.column);
         return lida;
     }
     QDomDocument doc;
@@ -273,7 +290,7 @@ NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& 
     int linha = 0, coluna = 0;
     // Qt's parser reads no external entity: a reference to one is left empty.
     if (!doc.setContent(xml, false, &erro, &linha, &coluna)) {
-        lida.motivo = QStringLiteral("%1 (linha %2, coluna %3)").arg(erro).arg(linha).arg(coluna);
+        lida.motivo = naoBemFormado(erro, linha, coluna);
         return lida;
     }
     // The invoice itself, whatever encloses it; a file without one is some other document.

@@ -115,9 +115,10 @@ inline QByteArray nfeXml(const Nfe& nota)
 
 // The invoice with `niveis` elements, one inside the other, in its first item's description (`xProd`
 // itself stands six deep: nfeProc, NFe, infNFe, det, prod).
-inline QByteArray notaAninhada(int niveis, Nfe nota = Nfe{})
+inline QByteArray notaAninhada(int niveis, Nfe nota = Nfe{}, const QString& elemento = QStringLiteral("x"))
 {
-    nota.itens[0].xProd = QStringLiteral("<x>").repeated(niveis) + QStringLiteral("RACAO") + QStringLiteral("</x>").repeated(niveis);
+    nota.itens[0].xProd = QStringLiteral("<%1>").arg(elemento).repeated(niveis) + QStringLiteral("RACAO")
+                          + QStringLiteral("</%1>").arg(elemento).repeated(niveis);
     return nfeXml(nota);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ using namespace faunora;
 using namespace faunora::test;
 
 namespace {
+
+const QString kComDoctype = QStringLiteral(
+    "o arquivo tem uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem, e não foi lido");
 
 NfeLida leNota(const Nfe& nota, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas = {})
 {
@@ -256,6 +260,50 @@ TEST(NfeReader, AFileNestedTooDeepIsRefusedFastBeforeItIsRead)
     }
 }
 
+// The guard reads the whole file as the document parser will: elements whose prefix is declared
+// nowhere (which stopped a pass with namespaces on at once, so the parser then built 200,000 levels),
+// a document type whose entity multiplies a small file, and faults before the depth are all refused,
+// fast, the last named as the parser names a file that is no XML.
+TEST(NfeReader, AFileTheGuardCannotReadToItsEndIsRefusedBeforeItIsBuilt)
+{
+    Nfe nota;
+    const QByteArray prefixada = notaAninhada(200000, nota, "p:a");
+    ASSERT_GT(prefixada.size(), 2000000);
+    Nfe comEntidade;
+    comEntidade.doctype = "<!DOCTYPE nfeProc [<!ENTITY e \"" + QString("x").repeated(4000) + "\">]>\n";
+    comEntidade.itens[0].xProd = QString("&e;").repeated(75000);
+    const QByteArray entidade = nfeXml(comEntidade);
+    QByteArray caractere = nfeXml(Nfe{});
+    caractere.insert(caractere.indexOf("<xProd>") + 7, '\x01');
+    QByteArray finalSolto = notaAninhada(kXmlDepthLimit + 1);
+    finalSolto.insert(finalSolto.indexOf("<xProd>"), "</solto>");
+    const struct {
+        const char* caso;
+        QByteArray xml;
+        QString motivo; // empty: the parser's own words, with line and column
+    } casos[] = {
+        {"a prefix declared nowhere, 200,000 deep", prefixada,
+         "o arquivo tem elementos aninhados demais (mais de 64 níveis) e não foi lido"},
+        {"an entity of 4,000 characters 75,000 times", entidade, kComDoctype},
+        {"a bad character", caractere, {}},
+        {"a stray end tag before the depth", finalSolto, {}},
+    };
+    for (const auto& c : casos) {
+        NotaRotulos rotulos;
+        QElapsedTimer relogio;
+        relogio.start();
+        const NfeLida lida = lerNfe(c.xml, rotulos, {});
+        EXPECT_LT(relogio.elapsed(), 2000) << c.caso;
+        EXPECT_EQ(lida.resultado, NfeResultado::Recusada) << c.caso;
+        EXPECT_TRUE(lida.linhas.isEmpty()) << c.caso;
+        if (!c.motivo.isEmpty())
+            EXPECT_EQ(lida.motivo, c.motivo) << c.caso;
+        else
+            EXPECT_TRUE(QRegularExpression(" \\(linha \\d+, coluna \\d+\\)$").match(lida.motivo).hasMatch())
+                << c.caso << ": " << lida.motivo.toStdString();
+    }
+}
+
 // The fuzz target's seeds (fuzz/corpus/nfe): the demo's two invoices, and files made with the
 // tests' writer: a prefixed one, one of Simples Nacional and quantity-based groups, one with
 // entities and a value that is no number, and two nested at the depth limit and one past it. With FAUNORA_WRITE_FUZZ_SEEDS set they are made anew in the
@@ -346,7 +394,7 @@ TEST(NfeReader, SeedFilesOfTheFuzzTargetReadAsTheyShould)
     EXPECT_EQ(simples.linhas[0][kFreteNota], "0,0");
     const NfeLida entidades = le("entities.xml", r);
     EXPECT_EQ(entidades.resultado, NfeResultado::Recusada);
-    EXPECT_EQ(entidades.motivo, "Item 1: o valor \"abc\" de vFrete não é um número válido.");
+    EXPECT_EQ(entidades.motivo, kComDoctype);
     EXPECT_EQ(le("nested-limit.xml", r).resultado, NfeResultado::Lida);
     EXPECT_EQ(le("nested-deep.xml", r).resultado, NfeResultado::Recusada);
 }

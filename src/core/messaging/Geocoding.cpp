@@ -21,15 +21,9 @@ namespace {
 
 // Service answers never declare a document type; one that does is refused whole, so no entity
 // (external or not) is ever expanded.
-bool isPlainXml(const QByteArray& xml)
-{
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::DTD)
-            return false;
-    }
-    return !reader.hasError();
-}
+// An answer the document may be built from: plain XML (no document type), read to its end, nested no
+// deeper than any answer of the service. Prefixes must be declared, as they always had to be.
+bool isPlainXml(const QByteArray& xml) { return guardXml(xml, XmlNamespaces::On).sound(); }
 
 QString nodeText(const QDomNode& node)
 {
@@ -97,7 +91,7 @@ bool scanChild(const QDomElement& child, Scan& scan)
 // plain XML, or nests too deep for a document to be built from it).
 QDomElement onlyResult(const QByteArray& xml, QDomDocument& document)
 {
-    if (xml.trimmed().isEmpty() || !xmlDepthWithin(xml) || !isPlainXml(xml) || !document.setContent(xml))
+    if (!isPlainXml(xml) || !document.setContent(xml))
         return {};
     const QDomNodeList results = document.elementsByTagName(QStringLiteral("result"));
     return results.size() == 1 ? results.at(0).toElement() : QDomElement();
@@ -153,7 +147,7 @@ GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before)
     result.timedOut = response.timedOut;
     result.error = response.ok ? QString() : QStringLiteral("Falha na geocodificação: ") + response.error;
     // An answer nested too deep is no answer: said as a failure, not read as "nothing found".
-    if (response.ok && !xmlDepthWithin(response.body)) {
+    if (response.ok && guardXml(response.body, XmlNamespaces::On).verdict == XmlGuard::TooDeep) {
         result.ok = false;
         result.error = QStringLiteral("A resposta do serviço de geocodificação tem elementos aninhados demais.");
         writeRunLog(QStringLiteral("Geocodificação: resposta recusada (mais de %1 níveis de elementos, %2 bytes)")

@@ -20,12 +20,26 @@ QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'
 
 } // namespace
 
+namespace {
+
+bool holdsEmptyCells(const QMap<int, WorkbookSheet::Row>& rows)
+{
+    return std::any_of(rows.cbegin(), rows.cend(), [](const WorkbookSheet::Row& row) {
+        return row.isEmpty() || std::any_of(row.cbegin(), row.cend(), [](const QVariant& v) { return !v.isValid(); });
+    });
+}
+
+} // namespace
+
 WorkbookSheet::WorkbookSheet(QString name, QMap<int, Row> rows) : m_name(std::move(name)), m_rows(std::move(rows))
 {
-    for (auto row = m_rows.begin(); row != m_rows.end();) {
-        for (auto cell = row->begin(); cell != row->end();)
-            cell = cell->isValid() ? std::next(cell) : row->erase(cell);
-        row = row->isEmpty() ? m_rows.erase(row) : std::next(row);
+    // Looked at first without writing: sheets that share one part's cells keep sharing them.
+    if (holdsEmptyCells(m_rows)) {
+        for (auto row = m_rows.begin(); row != m_rows.end();) {
+            for (auto cell = row->begin(); cell != row->end();)
+                cell = cell->isValid() ? std::next(cell) : row->erase(cell);
+            row = row->isEmpty() ? m_rows.erase(row) : std::next(row);
+        }
     }
     readColumnNames();
 }
@@ -71,16 +85,46 @@ void WorkbookSheet::setCell(int gridRow, int column, const QVariant& value)
 
 namespace {
 constexpr qint64 kCellLimit = 1000000;
-std::optional<qint64> g_testCellLimit;
+constexpr qint64 kTextLimit = 64 * 1000 * 1000;
+std::optional<qint64> g_testCellLimit, g_testTextLimit;
 } // namespace
 
 qint64 workbookCellLimit() { return g_testCellLimit.value_or(kCellLimit); }
 void setWorkbookCellLimitForTests(std::optional<qint64> limit) { g_testCellLimit = limit; }
+qint64 workbookTextLimit() { return g_testTextLimit.value_or(kTextLimit); }
+void setWorkbookTextLimitForTests(std::optional<qint64> limit) { g_testTextLimit = limit; }
 
 QString tooManyCellsMessage(const QString& sheet, const QString& path)
 {
     return QStringLiteral("A planilha %1 de %2 tem mais de %3 células: divida-a em planilhas menores.")
         .arg(quoted(sheet), path, FormatNumberBR(double(workbookCellLimit()), 0));
+}
+
+QString workbookTooLargeMessage(const QString& path)
+{
+    return QStringLiteral("A planilha %1 é grande demais: todas as suas abas juntas passam de %2 células ou de %3 "
+                          "caracteres de texto. Divida-a em arquivos menores.")
+        .arg(path, FormatNumberBR(double(workbookCellLimit()), 0), FormatNumberBR(double(workbookTextLimit()), 0));
+}
+
+void WorkbookBudget::cell(const QString& sheet, qint64 sheetCells)
+{
+    if (sheetCells > workbookCellLimit())
+        throw WorkbookError(tooManyCellsMessage(sheet, m_path));
+    if (++m_cells > workbookCellLimit())
+        throw WorkbookError(workbookTooLargeMessage(m_path));
+}
+
+void WorkbookBudget::sharedString()
+{
+    if (++m_strings > workbookCellLimit())
+        throw WorkbookError(workbookTooLargeMessage(m_path));
+}
+
+void WorkbookBudget::text(qsizetype length)
+{
+    if ((m_characters += length) > workbookTextLimit())
+        throw WorkbookError(workbookTooLargeMessage(m_path));
 }
 
 int WorkbookSheet::column(const QString& name) const

@@ -80,6 +80,30 @@ private:
 qint64 workbookCellLimit();
 void setWorkbookCellLimitForTests(std::optional<qint64> limit);
 QString tooManyCellsMessage(const QString& sheet, const QString& path);
+// The characters of text a whole workbook may hold (64 million); tests may set a smaller limit.
+qint64 workbookTextLimit();
+void setWorkbookTextLimitForTests(std::optional<qint64> limit);
+// A workbook past the cell limit over all its sheets, or past the text limit, or with more strings
+// than the cell limit: "A planilha <file> é grande demais ...".
+QString workbookTooLargeMessage(const QString& path);
+
+// What the readers give of one workbook as a whole: a small file that names one thing many times or
+// expands it must not take the machine's memory. Each reader counts what it keeps as it reads and
+// stops with WorkbookError at the first thing past a bound, before memory grows further.
+class WorkbookBudget {
+public:
+    explicit WorkbookBudget(QString path) : m_path(std::move(path)) {}
+    // One more cell kept; `sheetCells` counts it with the others of its sheet.
+    void cell(const QString& sheet, qint64 sheetCells);
+    // One more shared string kept (its characters counted by text()).
+    void sharedString();
+    // Characters of text kept: of a shared string or a cell's own text, counted as they are read.
+    void text(qsizetype length);
+
+private:
+    QString m_path;
+    qint64 m_cells = 0, m_strings = 0, m_characters = 0;
+};
 
 class Workbook {
 public:

@@ -89,17 +89,20 @@ quint16 openPart(BiffRecords& records, quint16* partType = nullptr)
     return version;
 }
 
-void readSharedStrings(const BiffRecord& record, BiffRecords& records, Globals* g)
+void readSharedStrings(const BiffRecord& record, BiffRecords& records, Globals* g, WorkbookBudget& budget)
 {
     BiffReader r(record, &records);
     r.u32(); // uses in the workbook
     const quint32 unique = r.u32();
     // The declared count only bounds the loop: each text read is backed by the file's bytes.
-    for (quint32 i = 0; i < unique && !r.atEnd(); ++i)
+    for (quint32 i = 0; i < unique && !r.atEnd(); ++i) {
         g->strings << r.unicodeText(2);
+        budget.sharedString();
+        budget.text(g->strings.constLast().size());
+    }
 }
 
-void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g)
+void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g, WorkbookBudget& budget)
 {
     BiffReader r(record);
     switch (record.type) {
@@ -113,7 +116,7 @@ void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g
     }
     case kSharedStrings:
         require(g->biff8);
-        readSharedStrings(record, records, g);
+        readSharedStrings(record, records, g, budget);
         break;
     case kCellFormat:
         r.u16(); // font
@@ -153,7 +156,7 @@ void readCellDates(Globals* g)
     }
 }
 
-Globals readGlobals(const QByteArray& stream)
+Globals readGlobals(const QByteArray& stream, WorkbookBudget& budget)
 {
     BiffRecords records(stream);
     Globals g;
@@ -163,17 +166,17 @@ Globals readGlobals(const QByteArray& stream)
     g.biff8 = version == kBiff8;
     g.bytes = g.biff8 ? BiffBytes::Latin1 : BiffBytes::Windows1252;
     for (BiffRecord r = records.next(); r.type != kEof; r = records.next())
-        readGlobalRecord(r, records, &g);
+        readGlobalRecord(r, records, &g, budget);
     g.end = records.position();
     readCellDates(&g);
     return g;
 }
 
-// The cells of one sheet as they are read, counted against the cell limit.
+// The cells of one sheet as they are read, counted against the workbook's budget.
 class SheetCells {
 public:
-    SheetCells(const Globals& globals, const SheetEntry& sheet, const QString& path)
-        : m_globals(globals), m_sheet(sheet), m_path(path)
+    SheetCells(const Globals& globals, const SheetEntry& sheet, WorkbookBudget& budget)
+        : m_globals(globals), m_sheet(sheet), m_budget(budget)
     {
     }
 
@@ -204,10 +207,15 @@ public:
     void put(const QVariant& value)
     {
         WorkbookSheet::Row& row = m_cells[m_row];
-        const qsizetype before = row.size();
+        if (!row.contains(m_column))
+            m_budget.cell(m_sheet.name, ++m_count);
         row.insert(m_column, value);
-        if (row.size() > before && ++m_count > workbookCellLimit())
-            throw WorkbookError(tooManyCellsMessage(m_sheet.name, m_path));
+    }
+    // A text of the cell's own (not one of the shared strings).
+    void putText(const QString& text)
+    {
+        m_budget.text(text.size());
+        put(text);
     }
 
     QMap<int, WorkbookSheet::Row> take() { return std::move(m_cells); }
@@ -215,7 +223,7 @@ public:
 private:
     const Globals& m_globals;
     const SheetEntry& m_sheet;
-    const QString& m_path;
+    WorkbookBudget& m_budget;
     QMap<int, WorkbookSheet::Row> m_cells;
     qint64 m_count = 0;
     int m_row = 0, m_column = 0;
@@ -319,7 +327,7 @@ void readCellRecord(const BiffRecord& record, BiffRecords& records, const Global
     case kLabel:
     case kRichLabel:
         cells.place(r);
-        cells.put(g.text(r, 2));
+        cells.putText(g.text(r, 2));
         break;
     case kLabelShared: {
         cells.place(r);
@@ -343,7 +351,7 @@ void readCellRecord(const BiffRecord& record, BiffRecords& records, const Global
         if (*pending) {
             BiffReader text(record, &records);
             cells.place((*pending)->row, (*pending)->column, (*pending)->format);
-            cells.put(g.text(text, 2));
+            cells.putText(g.text(text, 2));
         }
         break;
     case kBlank:
@@ -357,11 +365,11 @@ void readCellRecord(const BiffRecord& record, BiffRecords& records, const Global
 
 // The sheet's records from its BOF to its EOF; a part nested in it (a chart) is passed over.
 QMap<int, WorkbookSheet::Row> readSheetCells(const QByteArray& stream, const Globals& g, const SheetEntry& sheet,
-                                             const QString& path, qint64* end)
+                                             WorkbookBudget& budget, qint64* end)
 {
     BiffRecords records(stream, sheet.offset);
     openPart(records);
-    SheetCells cells(g, sheet, path);
+    SheetCells cells(g, sheet, budget);
     std::optional<PendingText> pending;
     int nested = 0;
     for (BiffRecord record = records.next(); nested > 0 || record.type != kEof; record = records.next()) {
@@ -376,7 +384,8 @@ QMap<int, WorkbookSheet::Row> readSheetCells(const QByteArray& stream, const Glo
 
 QList<WorkbookSheet> readWorkbookStream(const QByteArray& stream, const QString& path)
 {
-    const Globals g = readGlobals(stream);
+    WorkbookBudget budget(path);
+    const Globals g = readGlobals(stream, budget);
     // Each sheet's part lies after the first part and after the sheet before it: parts that overlap
     // are damage, and no record is read twice.
     QList<qsizetype> byOffset(g.sheets.size());
@@ -387,7 +396,7 @@ QList<WorkbookSheet> readWorkbookStream(const QByteArray& stream, const QString&
     qint64 free = g.end;
     for (const qsizetype i : byOffset) {
         require(g.sheets[i].offset >= free);
-        cells[i] = readSheetCells(stream, g, g.sheets[i], path, &free);
+        cells[i] = readSheetCells(stream, g, g.sheets[i], budget, &free);
     }
     QList<WorkbookSheet> sheets;
     for (qsizetype i = 0; i < g.sheets.size(); ++i)

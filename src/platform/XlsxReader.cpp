@@ -43,7 +43,14 @@ QString attribute(const QXmlStreamReader& r, QStringView name)
     return {};
 }
 
-QStringList sharedStrings(const QByteArray& xml)
+// A piece of text read, counted against the workbook's budget.
+QString budgeted(QString text, WorkbookBudget& budget)
+{
+    budget.text(text.size());
+    return text;
+}
+
+QStringList sharedStrings(const QByteArray& xml, WorkbookBudget& budget)
 {
     QStringList texts;
     QXmlStreamReader r(xml);
@@ -57,12 +64,14 @@ QStringList sharedStrings(const QByteArray& xml)
             else if (r.name() == u"rPh")
                 ++phonetic;
             else if (r.name() == u"t" && phonetic == 0)
-                current += r.readElementText();
+                current += budgeted(r.readElementText(), budget);
         } else if (r.isEndElement()) {
             if (r.name() == u"rPh")
                 --phonetic;
-            else if (r.name() == u"si")
+            else if (r.name() == u"si") {
+                budget.sharedString();
                 texts << unescapeXlsx(current);
+            }
         }
     }
     return texts;
@@ -121,10 +130,10 @@ std::optional<QVariant> cellValue(const QString& type, const QString& text, int 
     return numberCellValue(n, kind, parts.dates1904);
 }
 
-enum class SheetRead { Read, Damaged, TooManyCells };
-
-// The cells present; a sheet past the cell limit stops being read there.
-SheetRead readSheet(const QByteArray& xml, const Parts& parts, QMap<int, WorkbookSheet::Row>* cells)
+// The cells present; false when the sheet is damaged. A cell past the workbook's budget stops the
+// reading there.
+bool readSheet(const QByteArray& xml, const Parts& parts, const QString& sheet, WorkbookBudget& budget,
+               QMap<int, WorkbookSheet::Row>* cells)
 {
     qint64 count = 0;
     QXmlStreamReader r(xml);
@@ -152,30 +161,35 @@ SheetRead readSheet(const QByteArray& xml, const Parts& parts, QMap<int, Workboo
                 text.clear();
                 inCell = true;
             } else if (inCell && (r.name() == u"v" || r.name() == u"t")) {
-                text += r.readElementText();
+                // Only a text the cell keeps counts: an index, a number or a flag is read and let go.
+                const QString piece = r.readElementText();
+                const bool kept = type == u"str" || type == u"inlineStr" || type == u"e";
+                text += kept ? budgeted(piece, budget) : piece;
             }
         } else if (r.isEndElement() && r.name() == u"c") {
             const std::optional<QVariant> value = cellValue(type, text, style, parts);
             if (!value)
-                return SheetRead::Damaged;
+                return false;
             if (row >= 0 && row < 1048576 && column >= 0 && column < 16384 && value->isValid()) {
+                budget.cell(sheet, ++count);
                 (*cells)[row][column] = *value;
-                if (++count > workbookCellLimit())
-                    return SheetRead::TooManyCells;
             }
             inCell = false;
         }
     }
-    return r.hasError() ? SheetRead::Damaged : SheetRead::Read;
+    return !r.hasError();
 }
 
-// A part of the workbook: empty when absent; nullopt when it nests past the limit (the file is then
-// unreadable) or, for a part the workbook must have, when it is missing or damaged.
+// A part of the workbook: empty when absent; nullopt (the file is then unreadable) when it does not
+// pass the guard (nested past the limit, a document type, not well-formed) or, for a part the
+// workbook must have, when it is missing or damaged.
 std::optional<QByteArray> part(const ZipArchive& zip, const QString& name, bool required)
 {
     bool ok = false;
     QByteArray xml = zip.member(name, &ok);
-    if ((required && !ok) || !xmlDepthWithin(xml))
+    if (!ok && (required || zip.contains(name)))
+        return std::nullopt;
+    if (ok && !guardXml(xml, XmlNamespaces::On).sound())
         return std::nullopt;
     return xml;
 }
@@ -221,20 +235,22 @@ bool readXlsxZip(const ZipArchive& zip, const QString& path, QList<WorkbookSheet
     Parts parts;
     QList<SheetPart> sheetParts;
     readWorkbookPart(*workbook, *relations, &sheetParts, &parts.dates1904);
-    parts.strings = sharedStrings(*strings);
+    WorkbookBudget budget(path);
+    parts.strings = sharedStrings(*strings, budget);
     parts.styles = cellStyleDates(*styles);
     QList<WorkbookSheet> read; // given only whole: a damaged sheet refuses the file
+    // Sheets that name one part share its cells, read once.
+    QHash<QString, QMap<int, WorkbookSheet::Row>> readParts;
     for (const SheetPart& sheet : std::as_const(sheetParts)) {
-        const auto xml = part(zip, sheet.member, true);
-        if (!xml)
-            return false;
-        QMap<int, WorkbookSheet::Row> cells;
-        const SheetRead result = readSheet(*xml, parts, &cells);
-        if (result == SheetRead::TooManyCells)
-            throw WorkbookError(tooManyCellsMessage(sheet.name, path));
-        if (result == SheetRead::Damaged)
-            return false;
-        read.append(WorkbookSheet(sheet.name, std::move(cells)));
+        auto cells = readParts.constFind(sheet.member);
+        if (cells == readParts.cend()) {
+            const auto xml = part(zip, sheet.member, true);
+            QMap<int, WorkbookSheet::Row> sheetCells;
+            if (!xml || !readSheet(*xml, parts, sheet.name, budget, &sheetCells))
+                return false;
+            cells = readParts.insert(sheet.member, std::move(sheetCells));
+        }
+        read.append(WorkbookSheet(sheet.name, *cells));
     }
     *sheets = std::move(read);
     return true;

@@ -10,8 +10,10 @@ namespace {
 
 constexpr quint32 kEndOfDirectory = 0x06054b50, kDirectoryEntry = 0x02014b50, kLocalHeader = 0x04034b50;
 constexpr qint64 kEndSize = 22, kEntrySize = 46, kLocalSize = 30;
-// Members larger than this are refused rather than inflated: no workbook part comes near it.
+// Members larger than this are refused rather than inflated, and so is any member once the archive's
+// members together would pass it: no workbook comes near it.
 constexpr quint32 kMaxMember = 512u * 1024 * 1024;
+constexpr qint64 kMaxTotal = kMaxMember;
 
 QByteArray inflateRaw(const char* data, quint32 packed, quint32 size, bool* ok)
 {
@@ -103,7 +105,9 @@ QByteArray ZipArchive::member(const QString& name, bool* ok) const
     if (it != m_members.end()) {
         const Member& m = it->second;
         const qint64 local = m.localOffset;
-        if (fits(local, kLocalSize) && u32(local) == kLocalHeader && m.size <= kMaxMember) {
+        if (fits(local, kLocalSize) && u32(local) == kLocalHeader && m.size <= kMaxMember
+            && m_given + m.size <= kMaxTotal) {
+            m_given += m.size;
             const qint64 data = local + kLocalSize + u16(local + 26) + u16(local + 28);
             if (fits(data, m.packedSize)) {
                 if (m.method == 0 && m.packedSize == m.size) {

@@ -19,8 +19,8 @@ public:
     bool isOpen() const { return m_open; }
     QStringList names() const;
     bool contains(const QString& name) const { return m_members.count(name) > 0; }
-    // The member's bytes, or an empty array with *ok false (missing, damaged, failing its checksum or
-    // of an unknown method).
+    // The member's bytes, or an empty array with *ok false (missing, damaged, failing its checksum, of
+    // an unknown method, or past the size the archive's members may have together).
     QByteArray member(const QString& name, bool* ok = nullptr) const;
 
 private:
@@ -37,6 +37,7 @@ private:
     QByteArray m_data;
     std::map<QString, Member> m_members;
     bool m_open = false;
+    mutable qint64 m_given = 0; // bytes of members given so far, against the archive's total
 };
 
 } // namespace faunora

@@ -14,6 +14,7 @@ constexpr int kHeaderTableEntries = 109;
 constexpr int kDirectoryEntrySize = 128;
 constexpr quint8 kStreamEntry = 2;
 constexpr quint8 kRootEntry = 5;
+constexpr quint32 kNoEntry = 0xFFFFFFFF;
 
 class CompoundReader {
 public:
@@ -24,19 +25,7 @@ public:
         if (!readHeader() || !readSectorTable())
             return std::nullopt;
         const std::optional<QByteArray> directory = chain(m_firstDirectorySector, m_sectorTable, -1);
-        if (!directory)
-            return std::nullopt;
-        for (qsizetype at = 0; at + kDirectoryEntrySize <= directory->size(); at += kDirectoryEntrySize) {
-            const char* entry = directory->constData() + at;
-            const quint8 type = quint8(entry[0x42]);
-            const quint32 start = qFromLittleEndian<quint32>(entry + 0x74);
-            const quint32 size = qFromLittleEndian<quint32>(entry + 0x78);
-            if (type == kRootEntry)
-                m_root = {start, size};
-            else if (type == kStreamEntry && entryName(entry).compare(name, Qt::CaseInsensitive) == 0)
-                m_wanted = {start, size};
-        }
-        if (!m_wanted)
+        if (!directory || !findInRoot(*directory, name) || !m_wanted)
             return std::nullopt;
         if (m_wanted->size >= m_miniCutoff)
             return chain(m_wanted->start, m_sectorTable, m_wanted->size);
@@ -47,6 +36,38 @@ private:
     struct Entry {
         quint32 start = 0, size = 0;
     };
+
+    static quint32 field(const char* entry, int offset) { return qFromLittleEndian<quint32>(entry + offset); }
+
+    // The root entry (the directory's first) and the stream so named among the root storage's own
+    // children: the tree under the root's child, walked by its left and right siblings. A stream of a
+    // storage inside the file (an embedded object's own workbook) is another stream. False when the
+    // directory is damaged: no root first, an entry outside it, or one reached twice.
+    bool findInRoot(const QByteArray& directory, const QString& name)
+    {
+        const qsizetype count = directory.size() / kDirectoryEntrySize;
+        const auto entry = [&directory](quint32 id) { return directory.constData() + qsizetype(id) * kDirectoryEntrySize; };
+        if (count == 0 || quint8(entry(0)[0x42]) != kRootEntry)
+            return false;
+        m_root = Entry{field(entry(0), 0x74), field(entry(0), 0x78)};
+        std::vector<bool> reached(size_t(count), false);
+        std::vector<quint32> pending{field(entry(0), 0x4C)};
+        while (!pending.empty()) {
+            const quint32 id = pending.back();
+            pending.pop_back();
+            if (id == kNoEntry)
+                continue;
+            if (id == 0 || id >= quint32(count) || reached[id])
+                return false;
+            reached[id] = true;
+            const char* e = entry(id);
+            if (quint8(e[0x42]) == kStreamEntry && !m_wanted && entryName(e).compare(name, Qt::CaseInsensitive) == 0)
+                m_wanted = Entry{field(e, 0x74), field(e, 0x78)};
+            pending.push_back(field(e, 0x44));
+            pending.push_back(field(e, 0x48));
+        }
+        return true;
+    }
 
     quint32 u32(qint64 offset) const { return qFromLittleEndian<quint32>(m_file.constData() + offset); }
     quint16 u16(qint64 offset) const { return qFromLittleEndian<quint16>(m_file.constData() + offset); }

@@ -10,8 +10,9 @@
 
 namespace faunora {
 
-// The stream so named in the root storage (names compared without regard to case); nullopt when the
-// bytes are no compound document, the stream is missing or its sectors are damaged.
+// The stream so named among the root storage's own children (names compared without regard to case;
+// a stream of a storage inside it, such as an embedded object's, is not it); nullopt when the bytes
+// are no compound document, the stream is missing, or its sectors or the directory are damaged.
 std::optional<QByteArray> compoundFileStream(const QByteArray& file, const QString& name);
 
 } // namespace faunora

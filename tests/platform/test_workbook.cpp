@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -191,7 +193,7 @@ TEST_P(WorkbookKinds, DatesOfThe1904System)
 TEST_P(WorkbookKinds, ASheetPastTheCellLimitIsRefusedWhole)
 {
     const QString caminho = m_dir.filePath(QStringLiteral("grande.") + GetParam());
-    writeWorkbook(caminho, amostra());
+    writeWorkbook(caminho, {amostra().at(1)});
     setWorkbookCellLimitForTests(8);
     try {
         Workbook::open(caminho);
@@ -241,6 +243,100 @@ with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
 )", caminho});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    esperaIlegivel(caminho);
+}
+
+// An .xlsx made of the given parts (name -> bytes), for shapes no spreadsheet program writes.
+QString gravaXlsx(const QTemporaryDir& dir, const QString& nome, const QMap<QString, QByteArray>& partes)
+{
+    const QString caminho = dir.filePath(nome);
+    QByteArray entrada;
+    for (auto p = partes.cbegin(); p != partes.cend(); ++p)
+        entrada += p.key().toUtf8() + ' ' + p.value().toBase64() + '\n';
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", R"(
+import sys, zipfile, base64
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for line in sys.stdin.read().splitlines():
+        name, data = line.split(' ')
+        z.writestr(name, base64.b64decode(data))
+)", caminho});
+    python.write(entrada);
+    python.closeWriteChannel();
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return caminho;
+}
+
+// The workbook part listing `folhas` sheets, sheet i pointing at relation `rIdN` with N = alvo(i), and
+// the relations to parts sheet1.xml, sheet2.xml, ...
+QMap<QString, QByteArray> pastaDeFolhas(int folhas, const std::function<int(int)>& alvo, int partes)
+{
+    QByteArray livro = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+    for (int i = 0; i < folhas; ++i)
+        livro += QString("<sheet name=\"F%1\" sheetId=\"%1\" r:id=\"rId%2\"/>").arg(i + 1).arg(alvo(i)).toUtf8();
+    QByteArray relacoes = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (int p = 1; p <= partes; ++p)
+        relacoes += QString("<Relationship Id=\"rId%1\" Target=\"worksheets/sheet%1.xml\"/>").arg(p).toUtf8();
+    return {{"xl/workbook.xml", livro + "</sheets></workbook>"}, {"xl/_rels/workbook.xml.rels", relacoes + "</Relationships>"}};
+}
+
+// A sheet part of `celulas` text cells in one column, after an optional document type.
+QByteArray folhaDeTextos(int celulas, const QByteArray& texto = "abc", const QByteArray& doctype = {})
+{
+    QByteArray xml = doctype + "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 1; r <= celulas; ++r)
+        xml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\" t=\"str\"><v>" + texto
+               + "</v></c></row>";
+    return xml + "</sheetData></worksheet>";
+}
+
+// What a workbook gives is bounded as a whole: sheets that name one part share its cells, read once;
+// the cells of all the sheets, the shared strings and the characters of text are counted together, and
+// a document type (whose entities multiply a small part) makes the file unreadable.
+TEST(Workbook, AnXlsxIsBoundedAsAWhole)
+{
+    QTemporaryDir dir;
+    setWorkbookCellLimitForTests(4000);
+    QMap<QString, QByteArray> umaParte = pastaDeFolhas(40, [](int) { return 1; }, 1);
+    umaParte["xl/worksheets/sheet1.xml"] = folhaDeTextos(3999);
+    const Workbook quarenta = Workbook::open(gravaXlsx(dir, "quarenta.xlsx", umaParte));
+    ASSERT_EQ(quarenta.sheets().size(), 40);
+    EXPECT_EQ(quarenta.sheet("F40").rowCount(), 3998);
+    EXPECT_EQ(quarenta.sheet("F40").columnNames(), QStringList{"abc"});
+    EXPECT_EQ(quarenta.sheet("F40").value(3997, 0).toString().constData(),
+              quarenta.sheet("F1").value(3997, 0).toString().constData())
+        << "one part read once, not forty times";
+
+    QMap<QString, QByteArray> duasPartes = pastaDeFolhas(2, [](int i) { return i + 1; }, 2);
+    duasPartes["xl/worksheets/sheet1.xml"] = duasPartes["xl/worksheets/sheet2.xml"] = folhaDeTextos(2500);
+    QMap<QString, QByteArray> textos = pastaDeFolhas(1, [](int) { return 1; }, 1);
+    textos["xl/worksheets/sheet1.xml"] = folhaDeTextos(1);
+    QMap<QString, QByteArray> vazios = textos, longos = textos;
+    vazios["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(4001) + "</sst>";
+    longos["xl/worksheets/sheet1.xml"] = folhaDeTextos(20, QByteArray("x").repeated(4000));
+    setWorkbookTextLimitForTests(50000);
+    for (const auto& [nome, partes] : {std::pair{"duas-partes.xlsx", duasPartes}, std::pair{"textos-vazios.xlsx", vazios},
+                                       std::pair{"textos-longos.xlsx", longos}}) {
+        const QString caminho = gravaXlsx(dir, nome, partes);
+        try {
+            Workbook::open(caminho);
+            ADD_FAILURE() << nome;
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho)) << nome;
+        }
+    }
+    setWorkbookTextLimitForTests(std::nullopt);
+    setWorkbookCellLimitForTests(std::nullopt);
+
+    // A 4,000-character entity referenced 200,000 times in a part of a few kilobytes.
+    QMap<QString, QByteArray> entidade = pastaDeFolhas(1, [](int) { return 1; }, 1);
+    entidade["xl/worksheets/sheet1.xml"] =
+        folhaDeTextos(1, QByteArray("&e;").repeated(200000),
+                      "<!DOCTYPE worksheet [<!ENTITY e \"" + QByteArray("x").repeated(4000) + "\">]>");
+    const QString caminho = gravaXlsx(dir, "entidade.xlsx", entidade);
+    EXPECT_LT(QFileInfo(caminho).size(), 8000);
     esperaIlegivel(caminho);
 }
 
@@ -403,6 +499,38 @@ TEST(XlsReader, DeclaredCountsAreBackedByTheFilesBytes)
                                                  {{"Dados", biffLabelShared(0, 0, 0) + biffLabelShared(0, 1, 1)}});
     const Workbook pasta = Workbook::open(gravaArquivo(dir, "contagem.xls", compoundDocument("Workbook", stream)));
     EXPECT_EQ(pasta.sheet("Dados").columnNames(), (QStringList{"um", "dois"}));
+}
+
+// An .xls is bounded as a whole too: the cells of all its sheets are counted together.
+TEST(XlsReader, TheCellsOfAllTheSheetsAreCountedTogether)
+{
+    QTemporaryDir dir;
+    QByteArray celulas;
+    for (quint16 r = 0; r < 6; ++r)
+        celulas += biffNumber(r, 0, 15, r);
+    const QString caminho = gravaArquivo(dir, "duas.xls", compoundDocument("Workbook", biffWorkbookStream(8, biffCellFormats(8, {}),
+                                                                                                      {{"A", celulas}, {"B", celulas}})));
+    setWorkbookCellLimitForTests(10);
+    try {
+        Workbook::open(caminho);
+        ADD_FAILURE();
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho));
+    }
+    setWorkbookCellLimitForTests(std::nullopt);
+    EXPECT_EQ(Workbook::open(caminho).sheets().size(), 2);
+}
+
+// An embedded workbook object (a storage with a "Workbook" stream of its own, after the file's own) is
+// not the file's workbook.
+TEST(XlsReader, TheWorkbookIsTheFilesOwnStreamNotAnEmbeddedObjects)
+{
+    QTemporaryDir dir;
+    const QByteArray embutida = biffWorkbookStream(8, biffCellFormats(8, {}), {{"Embutida", biffNumber(0, 0, 15, 99)}});
+    const Workbook pasta = Workbook::open(
+        gravaArquivo(dir, "com-objeto.xls", compoundDocumentWithEmbedded("Workbook", biff8SampleStream(), embutida)));
+    EXPECT_FALSE(pasta.hasSheet("Embutida"));
+    esperaAmostraBiff8(pasta);
 }
 
 TEST(Workbook, CellReferences)

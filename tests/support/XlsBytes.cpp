@@ -291,27 +291,21 @@ QByteArray biff5SampleStream()
     return biffWorkbookStream(5, globals, {{QString::fromUtf8("Preços"), cells}});
 }
 
-QByteArray compoundDocument(const QString& name, const QByteArray& stream, int sectorShift, bool mini)
+namespace {
+
+// Directory entries of siblings in one storage, each sibling the right one of the one before.
+QByteArray& chainAsSiblings(QByteArray& directory, quint32 firstId, quint32 count)
+{
+    for (quint32 i = 0; i + 1 < count; ++i)
+        qToLittleEndian<quint32>(firstId + i + 1, directory.data() + qsizetype(firstId + i) * kEntrySize + 0x48);
+    return directory;
+}
+
+// The header and sectors of a compound document whose directory and mini table are given.
+QByteArray compoundFile(SectorLayout& layout, QByteArray directory, int sectorShift, quint32 miniTableStart,
+                        qsizetype miniTableSize)
 {
     const int sectorSize = 1 << sectorShift;
-    SectorLayout layout(sectorSize);
-    QByteArray container, miniTable;
-    quint32 streamStart = 0;
-    if (mini) {
-        const qsizetype count = (stream.size() + kMiniSector - 1) / kMiniSector;
-        for (qsizetype i = 0; i < count; ++i)
-            miniTable += le32(i + 1 < count ? quint32(i + 1) : kChainEnd);
-        container = stream + QByteArray(count * kMiniSector - stream.size(), '\0');
-    }
-    // A stream outside the mini stream is at least as long as the size that parts the two: padded
-    // with zeros after its last record, as writers do.
-    const QByteArray regular = mini ? QByteArray() : stream + QByteArray(qMax<qsizetype>(0, kMiniCutoff - stream.size()), '\0');
-    const quint32 containerStart = layout.place(container);
-    const quint32 miniTableStart = layout.place(miniTable);
-    if (!mini)
-        streamStart = layout.place(regular);
-    QByteArray directory = directoryEntry(QStringLiteral("Root Entry"), 5, 1, containerStart, quint32(container.size()))
-                           + directoryEntry(name, 2, kNoEntry, streamStart, quint32(mini ? stream.size() : regular.size()));
     directory.append(sectorSize - directory.size() % sectorSize, '\0');
     const quint32 directoryStart = layout.place(directory);
     const QList<quint32> tableSectors = layout.placeTable();
@@ -330,12 +324,56 @@ QByteArray compoundDocument(const QString& name, const QByteArray& stream, int s
     put32(0x30, directoryStart);
     put32(0x38, quint32(kMiniCutoff));
     put32(0x3C, miniTableStart);
-    put32(0x40, quint32((miniTable.size() + sectorSize - 1) / sectorSize));
+    put32(0x40, quint32((miniTableSize + sectorSize - 1) / sectorSize));
     put32(0x44, kChainEnd);
     for (int i = 0; i < 109; ++i)
         put32(0x4C + 4 * i, i < tableSectors.size() ? tableSectors.at(i) : kFreeSector);
     header.append(sectorSize - header.size(), '\0');
     return header + layout.body();
+}
+
+// A stream outside the mini stream is at least as long as the size that parts the two: padded with
+// zeros after its last record, as writers do.
+QByteArray regularStream(const QByteArray& stream)
+{
+    return stream + QByteArray(qMax<qsizetype>(0, kMiniCutoff - stream.size()), '\0');
+}
+
+} // namespace
+
+QByteArray compoundDocument(const QString& name, const QByteArray& stream, int sectorShift, bool mini)
+{
+    SectorLayout layout(1 << sectorShift);
+    QByteArray container, miniTable;
+    quint32 streamStart = 0;
+    if (mini) {
+        const qsizetype count = (stream.size() + kMiniSector - 1) / kMiniSector;
+        for (qsizetype i = 0; i < count; ++i)
+            miniTable += le32(i + 1 < count ? quint32(i + 1) : kChainEnd);
+        container = stream + QByteArray(count * kMiniSector - stream.size(), '\0');
+    }
+    const QByteArray regular = mini ? QByteArray() : regularStream(stream);
+    const quint32 containerStart = layout.place(container);
+    const quint32 miniTableStart = layout.place(miniTable);
+    if (!mini)
+        streamStart = layout.place(regular);
+    const QByteArray directory = directoryEntry(QStringLiteral("Root Entry"), 5, 1, containerStart, quint32(container.size()))
+                                 + directoryEntry(name, 2, kNoEntry, streamStart, quint32(mini ? stream.size() : regular.size()));
+    return compoundFile(layout, directory, sectorShift, miniTableStart, miniTable.size());
+}
+
+QByteArray compoundDocumentWithEmbedded(const QString& name, const QByteArray& stream, const QByteArray& embedded)
+{
+    SectorLayout layout(512);
+    const QByteArray own = regularStream(stream), inner = regularStream(embedded);
+    const quint32 ownStart = layout.place(own);
+    const quint32 innerStart = layout.place(inner);
+    // Root (0) -> its stream (1) and the object's storage (2), siblings; the storage -> its stream (3).
+    QByteArray directory = directoryEntry(QStringLiteral("Root Entry"), 5, 1, kChainEnd, 0)
+                           + directoryEntry(name, 2, kNoEntry, ownStart, quint32(own.size()))
+                           + directoryEntry(QStringLiteral("MBD0001"), 1, 3, 0, 0)
+                           + directoryEntry(name, 2, kNoEntry, innerStart, quint32(inner.size()));
+    return compoundFile(layout, chainAsSiblings(directory, 1, 2), 9, kChainEnd, 0);
 }
 
 } // namespace faunora::test

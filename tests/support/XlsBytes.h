@@ -60,5 +60,8 @@ QByteArray biff5SampleStream();
 // 4096; `mini` puts a stream of less than 4096 bytes in the root's mini stream, else a shorter stream
 // is padded to 4096 bytes with zeros.
 QByteArray compoundDocument(const QString& name, const QByteArray& stream, int sectorShift = 9, bool mini = false);
+// A compound document whose root holds the stream `name` and, after it, an embedded object's storage
+// "MBD0001" holding a stream of the same name with `embedded`.
+QByteArray compoundDocumentWithEmbedded(const QString& name, const QByteArray& stream, const QByteArray& embedded);
 
 } // namespace faunora::test

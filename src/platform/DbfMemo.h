@@ -20,6 +20,8 @@ public:
     // The text of the memo that starts at `block` (Windows-1252 bytes, its end marks removed);
     // nullopt when the block lies outside the file or its length runs past it.
     std::optional<QByteArray> memo(quint32 block) const;
+    // The memo file's size in bytes.
+    qint64 size() const { return m_data.size(); }
 
 private:
     std::optional<QByteArray> foxProMemo(qint64 offset) const;

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QtEndian>
 
@@ -218,14 +219,21 @@ bool bitSet(const QByteArray& bits, int bit)
     return bit >= 0 && bit / 8 < bits.size() && (quint8(bits[bit / 8]) >> (bit % 8)) & 1;
 }
 
-// The header's own lengths fit the file and its records lie whole inside it. Bytes after the last
-// record (the end mark 0x1A, padding) do not count; a file cut short, or a count or record length
-// that claims more than the file holds, is a damaged table, never a shorter one.
-bool headerFitsFile(qsizetype fileSize, quint32 count, qsizetype headerLength, qsizetype recordLength)
+// The header's own lengths fit the file and its records are the file's: a file cut short, or a count
+// or record length that claims more than the file holds, is a damaged table, never a shorter one; so
+// is a count that leaves a whole record or more after the records it counts (a writer that stopped
+// before it updated the header), never a table of fewer records. The end mark 0x1A and padding
+// shorter than a record do not count.
+bool headerFitsFile(const QByteArray& data, quint32 count, qsizetype headerLength, qsizetype recordLength)
 {
-    if (headerLength < kHeader + 1 || headerLength > fileSize || recordLength < 1)
+    if (headerLength < kHeader + 1 || headerLength > data.size() || recordLength < 1)
         return false;
-    return qint64(count) * recordLength <= qint64(fileSize - headerLength);
+    const qint64 records = qint64(count) * recordLength;
+    if (records > qint64(data.size() - headerLength))
+        return false;
+    const qint64 end = headerLength + records;
+    const qint64 after = data.size() - end - (end < data.size() && data[end] == '\x1A' ? 1 : 0);
+    return after < recordLength;
 }
 
 // Reads the records of a table whose header was checked: each record's values by its fields, the
@@ -282,16 +290,22 @@ private:
         const quint32 block = dbfMemoBlock(raw);
         if (block == 0)
             return QVariant();
+        if (const auto read = m_memoTexts.constFind(block); read != m_memoTexts.cend())
+            return *read;
+        // Each memo is read once, however many records name it; memos of a sound file lie apart, so
+        // together they never hold more bytes than the file: more means blocks that overlap.
         const std::optional<QByteArray> text = m_memos.memo(block);
-        if (!text)
+        if (!text || (m_memoBytes += text->size()) > m_memos.size())
             return std::nullopt;
-        return text->isEmpty() ? QVariant() : QVariant(fromWindows1252(*text));
+        return *m_memoTexts.insert(block, text->isEmpty() ? QVariant() : QVariant(fromWindows1252(*text)));
     }
 
     const QByteArray& m_data;
     const QList<FieldPlace>& m_shown;
     const FieldPlace* m_nullFlags;
     const DbfMemoFile& m_memos;
+    QHash<quint32, QVariant> m_memoTexts; // by block
+    qint64 m_memoBytes = 0;
     QMap<int, UnreadValues> m_unread; // by field, in field order
 };
 
@@ -334,7 +348,7 @@ bool DbfTable::readData(const QByteArray& data, const QString& path, const MemoO
     const auto u16 = [&](qsizetype p) { return qFromLittleEndian<quint16>(data.constData() + p); };
     const quint32 count = qFromLittleEndian<quint32>(data.constData() + 4);
     const qsizetype headerLength = u16(8), recordLength = u16(10);
-    if (!headerFitsFile(data.size(), count, headerLength, recordLength))
+    if (!headerFitsFile(data, count, headerLength, recordLength))
         return refuseTable(error, damaged);
 
     QList<FieldPlace> places;

@@ -165,8 +165,8 @@ TEST_F(TillTablesUpload, AFailingInsertKeepsTheOldRows)
 }
 
 // The scheduler's task "2" over a till's Produto cut after its first record (a copy that stopped),
-// or whose header claims records of 65535 bytes: the table is damaged, the task stops naming it, and
-// the central copy keeps the till's 7 rows.
+// whose header claims records of 65535 bytes, or counts fewer records than it holds: the table is
+// damaged, the task stops naming it, and the central copy keeps the till's 7 rows.
 TEST_F(TillTablesUpload, ADamagedTillTableStopsTheTaskAndReplacesNothing)
 {
     QList<QVariantList> sete;
@@ -188,9 +188,17 @@ TEST_F(TillTablesUpload, ADamagedTillTableStopsTheTaskAndReplacesNothing)
               registro = qFromLittleEndian<quint16>(inteiro.constData() + 10);
     QByteArray registro65535 = inteiro;
     registro65535[10] = registro65535[11] = char(0xFF);
+    // A header that counts 0 or 1 of the 7 records that follow it (a writer that stopped before it
+    // updated the header).
+    const auto contando = [&inteiro](char registros) {
+        QByteArray b = inteiro;
+        b.replace(4, 4, QByteArray(1, registros) + QByteArray(3, '\0'));
+        return b;
+    };
     registerScreens_batch();
     Parametro[0] = QStringLiteral("2");
-    for (const QByteArray& danificada : {inteiro.left(cabecalho + registro), registro65535}) {
+    for (const QByteArray& danificada :
+         {inteiro.left(cabecalho + registro), registro65535, contando(0), contando(1)}) {
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(danificada);

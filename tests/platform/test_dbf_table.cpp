@@ -142,8 +142,71 @@ TEST(DbfTable, MemoFieldsReadTheirTextFromTheMemoFile)
     }
 }
 
+// Memo fields that all name one large memo cost that memo once; blocks that lie inside one another
+// (each with a header of its own reaching to the end of the file) are a damaged memo file, found
+// before they hold more bytes than the file.
+TEST(DbfTable, AMemoIsReadOnceAndMemosNeverHoldMoreThanTheirFile)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("clientes.dbf");
+    const QString memoLonga = QString("x").repeated(1024 * 1024);
+    QList<QVariantList> linhas{{1.0, memoLonga}};
+    for (int i = 2; i <= 1500; ++i)
+        linhas << QVariantList{double(i), QVariant()};
+    faunora::test::writeDbfWithMemos(arquivo, {{"CODIGO", 'N', 6}, {"OBS", 'M'}}, linhas,
+                                     faunora::test::DbfMemoKind::VisualFoxPro, "fpt");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const int cabecalho = qFromLittleEndian<quint16>(bytes.constData() + 8),
+              registro = qFromLittleEndian<quint16>(bytes.constData() + 10);
+    const qsizetype campoObs = 1 + 6;
+    const QByteArray bloco = bytes.mid(cabecalho + campoObs, 4);
+    for (int r = 1; r < 1500; ++r)
+        bytes.replace(cabecalho + r * registro + campoObs, 4, bloco);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+
+    DbfTable t;
+    QString erro;
+    ASSERT_TRUE(t.read(arquivo, &erro)) << erro.toStdString();
+    ASSERT_EQ(t.records().size(), 1500);
+    const QString primeira = t.records().first()[1].toString(), ultima = t.records().last()[1].toString();
+    EXPECT_EQ(ultima, memoLonga);
+    EXPECT_EQ(ultima.constData(), primeira.constData()); // one text, not 1,500 copies
+
+    // Blocks of 64 bytes, each opening a memo that runs to the end of the file; record r names block r.
+    constexpr int kBlocos = 1500;
+    QByteArray memos(512, '\0');
+    qToBigEndian<quint32>(8 + kBlocos, memos.data());
+    qToBigEndian<quint16>(64, memos.data() + 6);
+    const qint64 fim = 512 + 64 * kBlocos;
+    for (int b = 0; b < kBlocos; ++b) {
+        QByteArray cabecalhoDoBloco(8, '\0');
+        qToBigEndian<quint32>(1, cabecalhoDoBloco.data());
+        qToBigEndian<quint32>(quint32(fim - memos.size() - 8), cabecalhoDoBloco.data() + 4);
+        memos += cabecalhoDoBloco + QByteArray(56, 'x');
+    }
+    QFile fpt(dir.filePath("clientes.fpt"));
+    ASSERT_TRUE(fpt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fpt.write(memos);
+    fpt.close();
+    for (int r = 0; r < kBlocos; ++r) {
+        QByteArray numero(4, '\0');
+        qToLittleEndian<quint32>(quint32(8 + r), numero.data());
+        bytes.replace(cabecalho + r * registro + campoObs, 4, numero);
+    }
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    EXPECT_FALSE(t.read(arquivo, &erro));
+    EXPECT_EQ(erro, QString("Memorando do registro 2 da tabela %1 danificado").arg(arquivo));
+}
+
 // The header must fit the file: a table cut short, or whose header claims more than its bytes hold,
-// is damaged, never a shorter table; bytes after the last record (the end mark, padding) do not count.
+// is damaged, never a shorter table; so is one whose header counts fewer records than follow it. The
+// end mark and padding shorter than a record after the last record do not count.
 TEST(DbfTable, AHeaderThatDoesNotFitTheFileIsADamagedTable)
 {
     QTemporaryDir dir;
@@ -178,6 +241,9 @@ TEST(DbfTable, AHeaderThatDoesNotFitTheFileIsADamagedTable)
         {"cut in its last record", inteiro.left(inteiro.size() - 15)},
         {"record length 65535", com(10, QByteArray("\xFF\xFF", 2))},
         {"one record more than the file holds", com(4, QByteArray("\x08\x00\x00\x00", 4))},
+        {"counts none of its seven records", com(4, QByteArray("\x00\x00\x00\x00", 4))},
+        {"counts one of its seven records", com(4, QByteArray("\x01\x00\x00\x00", 4))},
+        {"counts six, the seventh after them", com(4, QByteArray("\x06\x00\x00\x00", 4)).left(inteiro.size() - 1)},
         {"a count of four thousand million", com(4, QByteArray("\xFF\xFF\xFF\xFF", 4))},
         {"header length past the file", com(8, QByteArray("\xFF\x7F", 2))},
         {"record shorter than its fields", com(10, QByteArray("\x03\x00", 2))},

@@ -49,8 +49,9 @@ TEST_F(TillPriceCheckRun, AMissingTillTableEndsTheRunWithItsName)
     EXPECT_TRUE(output.contains("nao-existe/Produto.dbf")) << output.toStdString();
 }
 
-// A till table cut after its first record, or whose header claims records of 65535 bytes, is damaged:
-// the run names it and ends with status 1, never checking a shorter table.
+// A till table cut after its first record, whose header claims records of 65535 bytes, or whose header
+// counts none of the records it holds, is damaged: the run names it and ends with status 1, never
+// checking a shorter table.
 TEST_F(TillPriceCheckRun, ADamagedTillTableEndsTheRunWithItsName)
 {
     truncateTables({"faunoradb2.produtos"});
@@ -64,15 +65,18 @@ TEST_F(TillPriceCheckRun, ADamagedTillTableEndsTheRunWithItsName)
     extraEnvironment.insert("FAUNORA_PDV_DIR", home.filePath("caixa"));
     const QList<DbfColumn> campos{{"CODIGO", 'I'}, {"DESCR", 'C', 20}, {"PRECO", 'Y'}, {"TRIBUT", 'C', 4}};
     const qint64 umRegistro = 32 + 4 * 32 + 1 + 263 + 1 + 4 + 20 + 8 + 4; // FoxPro: the backlink area after the fields
-    for (int caso = 0; caso < 2; ++caso) {
+    for (int caso = 0; caso < 3; ++caso) {
         writeDbf(tabela, campos, sete);
         QFile f(tabela);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         if (caso == 0) {
             ASSERT_TRUE(f.resize(umRegistro));
-        } else {
+        } else if (caso == 1) {
             f.seek(10);
             f.write("\xFF\xFF", 2);
+        } else {
+            f.seek(4); // counts none of the 7 records that follow its header
+            f.write(QByteArray(4, '\0'));
         }
         f.close();
         EXPECT_EQ(run(FAUNORA_EXECUTABLE, "AB1"), 1) << caso;

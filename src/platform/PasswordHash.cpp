@@ -5,6 +5,7 @@
 #include "platform/SharedLibrary.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSqlQuery>
 #include <sodium.h>
 
@@ -76,8 +77,28 @@ struct SaltRow {
 
 const QString kSaltRowQuery = QStringLiteral("SELECT SAL, OPSLIMIT, MEMLIMIT FROM CHAVE_SENHAS WHERE ID = 1");
 
-// The file's salt row; made with fresh random bytes the first time. INSERT OR IGNORE keeps the row of
-// whichever copy of the program got there first.
+// The table whose SENHA column holds the members' hashes, in each staff file (store staff, groomers,
+// clinic staff).
+QString membersTable(const QString& localFile)
+{
+    static const QHash<QString, QString> tables{{QStringLiteral("PONTO_2008.db"), QStringLiteral("FUNCIONARIOS")},
+                                                {QStringLiteral("AGENDA_TOSA.db"), QStringLiteral("FUNCIONARIOS")},
+                                                {QStringLiteral("CADASTRO_97.db"), QStringLiteral("CADASTRO_VET")}};
+    return tables.value(LocalDb::canonicalFileName(localFile));
+}
+
+// Whether a member of the file already holds a password: their hashes were made with a key the file
+// has lost, so a new key would make every one of them wrong without a word.
+bool membersHoldPasswords(LocalDb& db, const QString& localFile)
+{
+    const QString table = membersTable(localFile);
+    return !table.isEmpty()
+           && db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE IFNULL(SENHA, '') <> '')").arg(table)).toInt() == 1;
+}
+
+// The file's salt row; made with fresh random bytes the first time, while no member holds a password.
+// The look and the insert are one statement, under the file's write lock: INSERT OR IGNORE keeps the
+// row of whichever copy of the program got there first.
 SaltRow saltOf(const QString& localFile)
 {
     LocalDb db(localFile);
@@ -85,6 +106,10 @@ SaltRow saltOf(const QString& localFile)
                               "SAL TEXT NOT NULL, OPSLIMIT INTEGER NOT NULL, MEMLIMIT INTEGER NOT NULL)"));
     QSqlQuery q = db.query(kSaltRowQuery);
     if (!q.next()) {
+        if (membersHoldPasswords(db, localFile))
+            throw DbError(QStringLiteral("O cadastro de senhas de %1 está danificado: a chave das senhas foi perdida. "
+                                         "Nenhuma senha pode ser conferida nem gravada; chame o suporte.")
+                              .arg(localFile));
         QByteArray salt(crypto_pwhash_SALTBYTES, '\0');
         sodium().randombytes(salt.data(), size_t(salt.size()));
         const PasswordHashCost cost = newFileCost();

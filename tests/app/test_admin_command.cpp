@@ -7,6 +7,7 @@
 #include "core/staff/VerificaAcesso.h"
 #include "grooming/JobReport.h"
 #include "packages/GroomerTotals.h"
+#include "platform/DbError.h"
 #include "platform/LocalDb.h"
 #include "platform/PasswordHash.h"
 #include "support/ProgramFolder.h"
@@ -133,6 +134,27 @@ TEST_F(AdminCommandTest, AddGroomerKeepsTheGroomingBookRules)
     EXPECT_TRUE(senhaDosTotaisAceita("A", "TOSA1"));
     EXPECT_TRUE(senhaDosTotaisAceita("L", "12345678"));
     EXPECT_FALSE(senhaDosTotaisAceita("L", "tosa1"));
+}
+
+// A staff file whose password key was deleted while MARIA holds a password: adding a member with
+// MARIA's password is refused (no new key is made, which would miss MARIA's hash), and so is MARIA's
+// login, both saying the file is damaged.
+TEST_F(AdminCommandTest, AStaffFileThatLostItsPasswordKeyRefusesAddsAndLogins)
+{
+    runCases({{"first manager", {"add-staff", "MARIA"}, "1234\n1234\n", 0, "001 - MARIA"}});
+    LocalDb("PONTO_2008").execute("DELETE FROM CHAVE_SENHAS");
+    runCases({{"no key", {"add-staff", "TESTE SEM SAL"}, "1234\n1234\n", 1, "está danificado: a chave das senhas foi perdida"}});
+    EXPECT_EQ(rows("PONTO_2008", "FUNCIONARIOS"), 1);
+    EXPECT_EQ(rows("PONTO_2008", "CHAVE_SENHAS"), 0);
+    Acesso[0] = 1;
+    Acesso[1] = false;
+    try {
+        answerPasswordPrompt("1234");
+        ADD_FAILURE() << "the login went on without the key";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains("PONTO_2008 está danificado")) << e.text().toStdString();
+    }
+    EXPECT_FALSE(Acesso[1].toBool());
 }
 
 TEST_F(AdminCommandTest, WrongUseShowsEverySubCommand)

@@ -66,3 +66,32 @@ TEST_F(PasswordHashTest, AFileMadeBeforeTheSaltTableGetsOne)
     EXPECT_EQ(hash.size(), 64);
     EXPECT_EQ(passwordHash("PONTO_2008", "1234"), hash);
 }
+
+// A staff file whose key row is gone while members hold passwords made with it: no new key is made
+// quietly (every member would get "wrong password" and the in-use check would miss them all); the
+// file is said to be damaged. A file whose members hold no password yet gets a key as before.
+TEST_F(PasswordHashTest, AStaffFileThatLostItsKeyIsDamagedWhileMembersHoldPasswords)
+{
+    const struct {
+        const char* file;
+        const char* members;
+    } files[] = {{"PONTO_2008", "FUNCIONARIOS"}, {"AGENDA_TOSA", "FUNCIONARIOS"}, {"CADASTRO_97", "CADASTRO_VET"}};
+    for (const auto& f : files) {
+        TempProgramFolder folder;
+        LocalDb db(f.file);
+        db.execute(QString("INSERT INTO %1 (SENHA) VALUES ('')").arg(f.members));
+        db.execute("DELETE FROM CHAVE_SENHAS");
+        const QString first = passwordHash(f.file, "1234");
+        EXPECT_EQ(first.size(), 64) << f.file;
+        db.execute(QString("UPDATE %1 SET SENHA = ?").arg(f.members), {first});
+        db.execute("DELETE FROM CHAVE_SENHAS");
+        try {
+            passwordHash(f.file, "1234");
+            ADD_FAILURE() << f.file << ": a new key was made";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains("está danificado: a chave das senhas foi perdida")) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(f.file)) << e.text().toStdString();
+        }
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CHAVE_SENHAS").toInt(), 0) << f.file;
+    }
+}

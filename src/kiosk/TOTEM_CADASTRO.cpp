@@ -15,6 +15,7 @@
 #include "kiosk/TOTEM_EnviaEmail.h"
 #include "platform/FormHelpers.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 #include "platform/Outage.h"
 #include "platform/ScreenRegistry.h"
 
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <utility>
 
 namespace faunora {
 
@@ -191,19 +194,31 @@ void TOTEM_CADASTRO::saudaOCliente()
     const TelefoneDoCadastro celular = telefoneDoCadastro(m_frame1->texto(SignUpPersonalData::Celular));
     const QString numero = celular.ddd + celular.numero;
     const CouponSendResult envio = EnviaCupomCampanha(QStringLiteral("FIDELIDADE"), numero,
-                                                      digitosDoCpf(m_frame1->cpf()->displayText()), QString());
+                                                      digitosDoCpf(m_frame1->cpf()->displayText()), QString(),
+                                                      CouponReturn::ByCaller);
     m_saudado = true;
     m_cupom = envio.cupom;
+    m_cupomSemMensagem = envio.heldForCaller;
     registraMensagem(QStringLiteral("Mensagem de boas-vindas para ") + numero, envio);
 }
 
-// The mail window logs a mail that does not go out; the sign-up goes on either way.
+// The mail window logs a mail that does not go out; the sign-up goes on either way. A code that
+// neither the text message nor the mail surely delivered goes back to stock.
 void TOTEM_CADASTRO::enviaOEmail()
 {
+    if (m_emailTentado)
+        return; // a save the server interrupted after the mail goes on without a second one
+    m_emailTentado = true;
     Parametro[0] = m_frame1->texto(SignUpPersonalData::Email);
     Parametro[4] = m_cupom;
     TOTEM_EnviaEmail janela(this);
-    static_cast<void>(showMailWindow(janela));
+    const SendResult email = showMailWindow(janela);
+    const std::optional<ClaimedCoupon> cupom = std::exchange(m_cupomSemMensagem, std::nullopt);
+    if (!cupom || email.ok || email.uncertain)
+        return;
+    returnCoupon(*cupom, digitosDoCpf(m_frame1->cpf()->displayText()));
+    writeRunLog(QStringLiteral("Cupom %1 devolvido ao estoque: nem a mensagem nem o e-mail de boas-vindas o entregaram.")
+                    .arg(cupom->cupom));
 }
 
 FichaDoCadastro TOTEM_CADASTRO::ficha() const

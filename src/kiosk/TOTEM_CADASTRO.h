@@ -4,6 +4,8 @@
 // saved. The background picture comes from the program folder ("\TOTEM\TELAS\TELA-11.JPG", step 2
 // "TELA-12.JPG"); the on-screen keyboard types into whichever field has the focus; the back picture
 // `Image9` closes the screen from step 1 and returns to step 1 from step 2.
+#include "core/routines/CouponClaim.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
@@ -67,7 +69,11 @@ private:
     QDateTime m_momento; // when this save began
     bool m_gravado = false;
     bool m_saudado = false;
+    bool m_emailTentado = false;
     QString m_cupom;
+    // The code the text message surely did not deliver: the mail carries it, and it goes back to
+    // stock only when the mail does not deliver it either.
+    std::optional<ClaimedCoupon> m_cupomSemMensagem;
 };
 
 } // namespace faunora

@@ -208,7 +208,7 @@ TEST_F(SignUpFlow_, AGatewayThatRefusesOrAnswersLateAndAMailServerThatIsDownStop
         const char* logged;
     };
     const Case cases[] = {
-        {"refuses", 0, "não enviada"},       // surely not taken: the code goes back to stock
+        {"refuses", 0, "devolvido ao estoque"}, // neither message carried it: the code goes back to stock
         {"answers late", 1, "não confirmada"}, // it may have gone: the code stays handed out
     };
     qputenv("FAUNORA_SMTP_PORT", QByteArray::number(closedLoopbackPort()));
@@ -233,6 +233,21 @@ TEST_F(SignUpFlow_, AGatewayThatRefusesOrAnswersLateAndAMailServerThatIsDownStop
         EXPECT_EQ(shown.count("TOTEM_CELULAR_AREA"), 1);
         shown.clear();
     }
+}
+
+// The gateway refuses the welcome text while the mail server works: the code stays the customer's and
+// the mail carries it.
+TEST_F(SignUpFlow_, ACodeTheTextMessageDidNotCarryGoesInTheMailAndStaysTheCustomers)
+{
+    coupon("FID-1", campaign("FIDELIDADE", "Cupom XXX.XXX.XXX-X"));
+    HttpStubReply reply;
+    reply.status = 500;
+    gateway.respond(reply);
+    signUpWithOnePet();
+    ASSERT_TRUE(smtp.waitForMessages(1, 5000));
+    EXPECT_TRUE(mailText(smtp.messages().value(0)).contains("Use o código FID-1 para ativar seu desconto Fidelidade"));
+    EXPECT_EQ(couponRow("FID-1"), (QVariantList{1, "52998224725"}));
+    EXPECT_FALSE(runLog().contains("devolvido ao estoque")) << runLog().toStdString();
 }
 
 // The central server stops while the box that asks for another pet is open and the customer touches

@@ -69,7 +69,7 @@ void returnCoupon(const ClaimedCoupon& coupon, const QString& cpf)
 }
 
 CouponSendResult EnviaCupomCampanha(const QString& tipo, const QString& celular, const QString& cpf,
-                                    const QString& observacao)
+                                    const QString& observacao, CouponReturn devolucao)
 {
     Q_UNUSED(observacao);
     const std::optional<Campaign> campaign = activeCampaign(tipo);
@@ -95,10 +95,17 @@ CouponSendResult EnviaCupomCampanha(const QString& tipo, const QString& celular,
     if (result.ok)
         return result;
     // Back into stock only when the gateway surely did not take the message; after a time-out it may
-    // have delivered it, and the code must not go to a second customer.
+    // have delivered it, and the code stays the customer's: it must not go to a second customer.
+    result.cupom = coupon->cupom;
     if (settleFailedSend(result, QStringLiteral("Mensagem com o cupom %1 para %2").arg(coupon->cupom, celular))
-        == FailedSend::NotTaken)
-        returnCoupon(*coupon, cpf);
+        == FailedSend::MayHaveGone)
+        return result;
+    if (devolucao == CouponReturn::ByCaller) {
+        result.heldForCaller = *coupon;
+        return result;
+    }
+    returnCoupon(*coupon, cpf);
+    result.cupom.clear();
     return result;
 }
 

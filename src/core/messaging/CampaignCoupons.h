@@ -10,10 +10,17 @@
 
 namespace faunora {
 
-// The outcome of EnviaCupomCampanha: whether the message went out, and the code handed out with it
-// (empty when none was).
+// Who puts a claimed code back in stock when its text message surely did not go out: the send itself,
+// or the caller, that has another message to carry the code (the kiosk's welcome mail).
+enum class CouponReturn { WhenNotSent, ByCaller };
+
+// The outcome of EnviaCupomCampanha: whether the message went out, and the code that is the customer's
+// (empty when none is): the one the message carried or may have carried, or, with CouponReturn::
+// ByCaller, the one it surely did not carry, then also in `heldForCaller`, for the caller to give back
+// unless its other message carries it.
 struct [[nodiscard]] CouponSendResult : SendResult {
     QString cupom;
+    std::optional<ClaimedCoupon> heldForCaller;
 };
 
 // Fixed texts of the greeting.
@@ -34,12 +41,13 @@ void returnCoupon(const ClaimedCoupon& coupon, const QString& cpf);
 // campaign listing this store wins over a chain-wide one), claims one of its unsent codes for the
 // CPF (one statement that only one caller can win), puts it into the campaign text and sends it to
 // the number. A send that the gateway surely did not take (connection refused, an error status) puts
-// the code back in stock; after a time-out the code stays claimed (the gateway may have delivered it)
-// and the run log says so. Without a campaign or a code a fixed
+// the code back in stock (or, with CouponReturn::ByCaller, leaves that to the caller); after a time-out
+// the code stays claimed (the gateway may have delivered it) and the run log says so. Without a campaign or a code a fixed
 // welcome text is sent instead and no code is returned; with nothing to say (kind "CELULAR" right
 // after a loyalty sign-up, Parametro(12) = "FIDELIDADE") nothing is sent and the result is a success.
 // Database failures rise as DbError.
 CouponSendResult EnviaCupomCampanha(const QString& tipo, const QString& celular, const QString& cpf,
-                                    const QString& observacao = QString());
+                                    const QString& observacao = QString(),
+                                    CouponReturn devolucao = CouponReturn::WhenNotSent);
 
 } // namespace faunora

@@ -9,7 +9,9 @@
 #include "support/CoreDbTest.h"
 #include "support/ScriptedUi.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -83,6 +85,15 @@ TEST_F(DemoOrders, TheDemoWorkbookGoesInAndEachOrderReachesItsStore)
         << "collected in a store";
     EXPECT_EQ(rowsProdutos("SELECT nome, ultimaLoja FROM faunoradb4.clientes WHERE cpf = '12345678909'"),
               QStringList{"MARIA SILVA|ECOMMERCE"});
+
+    // The CPF the README gives as new at the kiosk is still new once the orders are in.
+    QFile readme(kSource + "/README.md");
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch novo =
+        QRegularExpression("`(\\d{3})\\.(\\d{3})\\.(\\d{3})-(\\d{2})` is new").match(QString::fromUtf8(readme.readAll()));
+    ASSERT_TRUE(novo.hasMatch());
+    const QString cpfNovo = novo.captured(1) + novo.captured(2) + novo.captured(3) + novo.captured(4);
+    EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM faunoradb4.clientes WHERE cpf = ?", {cpfNovo}), QStringList{"0"}) << cpfNovo.toStdString();
 
     QStringList lojaA;
     for (const QStringList& linha : pedidosDaLoja(filtroLoja(1)))

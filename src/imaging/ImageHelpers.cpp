@@ -2,6 +2,7 @@
 
 #include "imaging/ImageSurface.h"
 #include "imaging/ImagingSwitches.h"
+#include "imaging/readers/PixelBudget.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -90,6 +91,17 @@ int SortedListFind(const std::vector<int32_t>& list, int32_t value, int count, b
     return value > list[size_t(middle - 1)] ? middle + 1 : middle;
 }
 
+QImage ReadWithinPixelCap(QImageReader& reader)
+{
+    const QSize declared = reader.size();
+    if (declared.isValid() && !pixelsWithinCap(declared.width(), declared.height()))
+        return QImage();
+    const QImage image = reader.read();
+    if (image.isNull() || !pixelsWithinCap(image.width(), image.height()))
+        return QImage();
+    return image;
+}
+
 Picture PictureFromBytes(const QByteArray& bytes, int start, int length)
 {
     Picture picture;
@@ -104,7 +116,7 @@ Picture PictureFromBytes(const QByteArray& bytes, int start, int length)
     static const QList<QByteArray> accepted{"bmp", "ico", "cur", "gif", "jpeg", "jpg"};
     if (!accepted.contains(format))
         return picture;
-    QImage image = reader.read();
+    QImage image = ReadWithinPixelCap(reader);
     if (image.isNull())
         return picture;
     picture.type = (format == "ico" || format == "cur") ? 3 : 1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QFile;
+class QImageReader;
 
 namespace faunora {
 
@@ -91,6 +92,11 @@ int32_t SwapLongBytes(int32_t value);
 // Binary search over list[0..count-1], ascending, with 1-based positions: the position of value
 // (notFound false) or the position where it would be inserted (notFound true).
 int SortedListFind(const std::vector<int32_t>& list, int32_t value, int count, bool& notFound);
+
+// What Qt reads for the library keeps the readers' pixel cap (PixelBudget.h): a picture over it is
+// refused from its header where the format tells its size there, and in any case before the caller
+// copies its pixels. A null image on failure.
+QImage ReadWithinPixelCap(QImageReader& reader);
 
 // The platform picture loader stand-in (bitmap, icon, GIF, JPEG data through the imaging service);
 // a null picture on failure or when the imaging service is switched off.

@@ -9,6 +9,7 @@
 #include "imaging/readers/BmpCodec.h"
 #include "imaging/readers/GifReader.h"
 #include "imaging/readers/IconReader.h"
+#include "imaging/readers/PixelBudget.h"
 #include "imaging/readers/PngReader.h"
 #include "imaging/readers/ReaderAlpha.h"
 #include "imaging/readers/TgaReader.h"
@@ -297,7 +298,8 @@ bool ImageSurface::LoadPicture_Resource(const QVariant& ResIndex, const QVariant
 bool ImageSurface::LoadPicture_StdPicture(const Picture* picture)
 {
     DestroySurface();
-    if (!picture || picture->isNull())
+    // A picture comes decoded already; the surface takes none that its readers would refuse by size.
+    if (!picture || picture->isNull() || !pixelsWithinCap(picture->image.width(), picture->image.height()))
         return false;
     PixelBuffer pixels = straightPixels(picture->image);
     if (pixels.isEmpty())

@@ -325,13 +325,13 @@ bool PlatformImaging::LoadViaGDIplus(const QString& FileName, const QByteArray& 
     QImage image;
     if (!FileName.isEmpty()) {
         QImageReader reader(FileName);
-        image = reader.read();
+        image = ImageHelpers::ReadWithinPixelCap(reader);
     } else {
         QByteArray copy = bytes;
         QBuffer buffer(&copy);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        image = reader.read();
+        image = ImageHelpers::ReadWithinPixelCap(reader);
     }
     if (image.isNull())
         return false;

@@ -2,15 +2,17 @@
 
 #include <cstring>
 
+#include "imaging/readers/PixelBudget.h"
 #include "imaging/readers/ReaderAlpha.h"
 
 namespace faunora {
 
 namespace {
 
-constexpr int64_t kMaxPixels = 0x7FFFFFFF / 4; // the surface's byte count must fit 32 bits
-// RLE rows and deltas let a few bytes stand for many pixels; beyond this the data is not an image.
-constexpr int64_t kMaxRlePixelsPerByte = 4096;
+// RLE data gives its pixels by runs: two bytes give at most 255 pixels, and never more than a row
+// (pixels past the row's end are dropped). End-of-line, end-of-picture and moves leave pixels black,
+// but a picture its data could not cover by runs is a damaged file, refused before its pixels exist.
+BestRatio rleBestRatio(int width) { return {width < 255 ? width : 255, 16}; }
 
 uint32_t opaque(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 
@@ -227,17 +229,16 @@ int64_t alignedScanWidth(int bitsPerPixel, int64_t width)
 bool decodeDib(const DibLayout& dib, PixelBuffer& out)
 {
     out = PixelBuffer();
-    if (dib.width < 1 || dib.height < 1 || int64_t(dib.width) * dib.height > kMaxPixels)
+    if (!pixelsWithinCap(dib.width, dib.height))
         return false;
     switch (dib.bitCount) {
     case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
     default: return false;
     }
     // The data must be able to describe the image before the pixels are allocated: plain rows
-    // must all be there; RLE data cannot cover more than a few thousand pixels per byte.
-    const int64_t pixels = int64_t(dib.width) * dib.height;
+    // must all be there; RLE data must cover the picture at its best ratio.
     if (dib.compression == 1 || dib.compression == 2) {
-        if (pixels > (int64_t(dib.bits.size()) + 1) * kMaxRlePixelsPerByte)
+        if (!pictureWithinBounds(dib.width, dib.height, int64_t(dib.bits.size()), rleBestRatio(dib.width)))
             return false;
     } else if (!dib.bits.contains(0, alignedScanWidth(dib.bitCount, dib.width) * dib.height)) {
         return false;
@@ -262,7 +263,7 @@ ReadResult readBmp(ConstByteView data, DecodedImage& out)
     if (width < 1 || height == 0 || height == INT32_MIN)
         return ReadResult::NotRecognised;
     const int64_t rows = height < 0 ? -int64_t(height) : height;
-    if (int64_t(width) * rows > kMaxPixels)
+    if (!pixelsWithinCap(width, rows))
         return ReadResult::NotRecognised;
     const bool complete = data.contains(pixelOffset, alignedScanWidth(bitCount, width) * rows);
     if (complete && bitCount == 32 && data.u32le(30) == 0)

@@ -28,7 +28,8 @@ int64_t alignedScanWidth(int bitsPerPixel, int64_t width);
 
 // Decodes the colours into out (top row first, straight colours). 32-bit plain pixels keep their
 // alpha byte; every other kind gets alpha 255. Palette indexes outside the palette give black.
-// False when the data is too short or the kind is not supported.
+// False when the data is too short, the kind is not supported or the picture is beyond the bounds of
+// PixelBudget.h (checked before the pixels are allocated).
 bool decodeDib(const DibLayout& dib, PixelBuffer& out);
 
 // BMP reader. NotRecognised: not "BM", a refused header, or data that cannot be decoded.

@@ -1,5 +1,7 @@
 #include "imaging/readers/GifReader.h"
 
+#include "imaging/readers/PixelBudget.h"
+
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -9,13 +11,13 @@ namespace faunora {
 namespace {
 
 constexpr int kMaxCodes = 4096;
-// Most pixels n codes can stand for: the k-th code after a clear adds at most one pixel to the
-// longest string so far, and no string is longer than the table (4096 entries).
-int64_t maxLzwPixels(size_t dataBytes, int minCodeSize)
-{
-    const int64_t codes = int64_t(dataBytes) * 8 / (minCodeSize + 1) + 1;
-    return codes <= 4096 ? codes * (codes + 1) / 2 : 4096 * codes;
-}
+
+// The most pixels LZW data can give per bit. Each new table entry is an earlier string plus one pixel,
+// so entry k (from 2^m + 2 on, m the minimum code size) holds at most k - 2^m pixels and no string is
+// longer than 4095 - 2^m. Only 12-bit codes reach that: while codes are w < 12 bits wide the table has
+// fewer than 2^w entries, so a code gives under 2^w - 2^m pixels, less per bit. Clear codes give none.
+// So n bits of data give at most n x (4095 - 2^m) / 12 pixels.
+BestRatio lzwBestRatio(int minCodeSize) { return {int64_t(kMaxCodes - 1) - (int64_t(1) << minCodeSize), 12}; }
 
 // Thrown-free "position past the end" tracking: every read goes through here.
 class Walker {
@@ -219,7 +221,8 @@ ReadResult readGif(ConstByteView d, DecodedImage& out)
         lzw.insert(lzw.end(), d.data() + q + 1, d.data() + q + 1 + w.at(q));
     const size_t count = size_t(width) * size_t(height);
     const int minCodeSize = w.at(codeSizePos);
-    if (minCodeSize < 1 || minCodeSize > 11 || int64_t(count) > maxLzwPixels(lzw.size(), minCodeSize))
+    if (minCodeSize < 1 || minCodeSize > 11 ||
+        !pictureWithinBounds(width, height, int64_t(lzw.size()), lzwBestRatio(minCodeSize)))
         return ReadResult::NoImage;
     std::vector<uint8_t> indices;
     if (!decodeLzw(lzw, minCodeSize, indices, count))

@@ -7,7 +7,8 @@
 namespace faunora {
 
 // NotRecognised: not GIF, no image descriptor, no colour table or no image data. NoImage: GIF
-// whose blocks run past the end of the data or whose image data is broken or cut short.
+// whose blocks run past the end of the data, whose image data is broken or cut short, or whose picture
+// is over the pixel cap or more than its data could give (PixelBudget.h), refused before decoding.
 ReadResult readGif(ConstByteView data, DecodedImage& out);
 
 } // namespace faunora

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "imaging/readers/PixelBudget.h"
 #include "imaging/readers/PngPixels.h"
 #include "imaging/readers/ZlibAccess.h"
 
@@ -97,7 +98,7 @@ private:
             return 1;
         if (!depthAllowed(h.colourType, h.depth) || h.interlace > 1)
             return 1;
-        if (int64_t(h.width) * int64_t(h.height) > 0x7FFFFFFF / 32) // width x 32 x height beyond 2^31 - 1
+        if (!pixelsWithinCap(h.width, h.height))
             return 1;
         // Palette and transparency read before the header stay as they were.
         h.palette = std::move(header_.palette);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/readers/PixelBudget.h"
 #include "imaging/readers/ReaderAlpha.h"
 
 namespace faunora {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr char kSignature[] = "TRUEVISION-XFILE.";
 constexpr int64_t kSignatureLength = 17;
-constexpr int64_t kMaxPixels = 0x7FFFFFFF / 4;
 
 // Entry v widens a 5-bit value to 8 bits: v x 8 + (v mod 8).
 constexpr uint8_t five(unsigned v) { return uint8_t(v * 8 + (v % 8)); }
@@ -125,10 +125,12 @@ public:
 
     bool run()
     {
-        const int64_t pixels = int64_t(h_.width) * h_.height;
-        // A packet of at least two bytes gives at most 128 pixels: RLE data shorter than that
-        // cannot fill the image, and is refused before the pixels are allocated.
-        if (pixels > kMaxPixels || (h_.rle() && pixels > (int64_t(d_.size()) - h_.pixelStart) * 64))
+        // A packet (its head and one pixel value at least) gives at most 128 pixels and never more
+        // than a row: RLE data shorter than that cannot fill the image, and is refused before the
+        // pixels are allocated.
+        const BestRatio packet = {h_.width < 128 ? h_.width : 128, 8 * (1 + int64_t(h_.pixelBytes))};
+        if (!pixelsWithinCap(h_.width, h_.height) ||
+            (h_.rle() && !pictureWithinBounds(h_.width, h_.height, int64_t(d_.size()) - h_.pixelStart, packet)))
             return false;
         attributeAlpha_ = footerAlphaValid(d_);
         useAttribute_ = h_.depth == 16 && (h_.descriptor & 15) != 0 && attributeAlpha_;

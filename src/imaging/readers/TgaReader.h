@@ -7,7 +7,8 @@
 namespace faunora {
 
 // NotRecognised: the header does not make sense or the data is too short for it (Targa has no
-// magic number). NoImage: a recognised header whose pixel data is broken or cut short.
+// magic number). NoImage: a recognised header whose pixel data is broken or cut short, or whose
+// picture is beyond the bounds of PixelBudget.h (refused before the pixels are allocated).
 ReadResult readTga(ConstByteView data, DecodedImage& out);
 
 } // namespace faunora

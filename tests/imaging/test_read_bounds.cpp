@@ -1,0 +1,309 @@
+// Reading an image is bounded as a whole: every format, through the readers and through the surface
+// (with and without the imaging service), refuses a picture over the pixel cap or more than its data
+// could give, before memory grows; files at their format's best ratio within the cap still read.
+#include "imaging/ImageHelpers.h"
+#include "imaging/ImageSurface.h"
+#include "imaging/ImagingSwitches.h"
+#include "imaging/readers/BmpCodec.h"
+#include "imaging/readers/GifReader.h"
+#include "imaging/readers/IconReader.h"
+#include "imaging/readers/PngReader.h"
+#include "imaging/readers/TgaReader.h"
+
+#include "ReaderTestFiles.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+using namespace faunora;
+using namespace faunora::testfiles;
+
+namespace {
+
+// Memory a call made resident at its peak, in MiB: the kernel's high-water mark is reset first.
+int64_t peakGrowthMiB(const std::function<void()>& call)
+{
+    auto statusKb = [](const std::string& key) -> int64_t {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(key, 0) == 0)
+                return std::stoll(line.substr(key.size()));
+        return int64_t(-1);
+    };
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const int64_t before = statusKb("VmRSS:");
+    call();
+    return (statusKb("VmHWM:") - before) / 1024;
+}
+constexpr int64_t kGrowthAllowedMiB = 32;
+
+void patch32le(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// LZW codes giving `pixels` pixels of index 0 at the best ratio GIF allows: after the first pixel
+// every code is the newest table entry (one pixel longer each time), then, with the table full, the
+// longest entry over and over.
+Bytes bestRatioLzw(int64_t pixels, int minCodeSize)
+{
+    Bytes out;
+    uint32_t bits = 0;
+    int count = 0, codeSize = minCodeSize + 1, next = (1 << minCodeSize) + 2;
+    auto put = [&](int code) {
+        bits |= uint32_t(code) << count;
+        for (count += codeSize; count >= 8; count -= 8, bits >>= 8)
+            out.push_back(uint8_t(bits));
+    };
+    put(1 << minCodeSize);
+    put(0);
+    int64_t given = 1, length = 1;
+    while (given < pixels) {
+        if (next < 4096) {
+            put(next++);
+            given += ++length;
+            if (next == (1 << codeSize) && codeSize < 12)
+                ++codeSize;
+        } else {
+            put(4095);
+            given += 4095 - (1 << minCodeSize);
+        }
+    }
+    put((1 << minCodeSize) + 1);
+    if (count > 0)
+        out.push_back(uint8_t(bits));
+    return out;
+}
+
+// A GIF of the size with four colours (index 0 red) and the LZW data in sub-blocks.
+Bytes gifFile(int width, int height, const Bytes& lzw, int minCodeSize = 2)
+{
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
+    put16le(gif, uint32_t(width));
+    put16le(gif, uint32_t(height));
+    gif.insert(gif.end(), {0x81, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0});
+    put16le(gif, uint32_t(width));
+    put16le(gif, uint32_t(height));
+    gif.insert(gif.end(), {0, uint8_t(minCodeSize)});
+    for (size_t at = 0; at < lzw.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, lzw.size() - at);
+        gif.push_back(uint8_t(n));
+        gif.insert(gif.end(), lzw.begin() + long(at), lzw.begin() + long(at + n));
+    }
+    gif.insert(gif.end(), {0, 0x3B});
+    return gif;
+}
+
+Bytes bestRatioGif(int width, int height) { return gifFile(width, height, bestRatioLzw(int64_t(width) * height, 2)); }
+
+// The first half of the best-ratio data: a stream that ends long before the picture does.
+Bytes cutShortGif(int width, int height)
+{
+    const Bytes lzw = bestRatioLzw(int64_t(width) * height, 2);
+    return gifFile(width, height, Bytes(lzw.begin(), lzw.begin() + long(lzw.size() / 2)));
+}
+
+// A run-length bitmap (RLE8 at 8 bits, RLE4 at 4) of the size with the given data.
+Bytes rleBmp(int width, int height, int bitCount, const Bytes& data)
+{
+    Dib d;
+    d.width = 1;
+    d.height = 1;
+    d.bitCount = bitCount;
+    d.compression = bitCount == 8 ? 1 : 2;
+    Bytes bmp = bmpFile(d);
+    bmp.resize(14 + 40 + 4 * size_t(dibPaletteSize(bitCount)));
+    patch32le(bmp, 18, uint32_t(width));
+    patch32le(bmp, 22, uint32_t(height));
+    bmp.insert(bmp.end(), data.begin(), data.end());
+    return bmp;
+}
+
+Bytes endOfPictureThen(size_t padding)
+{
+    Bytes data = {0, 1};
+    data.resize(2 + padding, 0);
+    return data;
+}
+
+// 23170 x 23170 at 8 bits (2 GiB of 32-bit pixels) in 133 kB: an end-of-picture mark and zeros.
+Bytes endOfPictureBmp() { return rleBmp(23170, 23170, 8, endOfPictureThen(132000)); }
+
+// An RLE Targa (type 10 true colour at 24 bits, 11 grey at 8) whose data repeats `packet`.
+Bytes rleTga(int width, int height, int depth, const Bytes& packet, size_t packets)
+{
+    Bytes tga = {0, 0, uint8_t(depth == 8 ? 11 : 10), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    put16le(tga, uint32_t(width));
+    put16le(tga, uint32_t(height));
+    tga.insert(tga.end(), {uint8_t(depth), 0x20});
+    for (size_t i = 0; i < packets; ++i)
+        tga.insert(tga.end(), packet.begin(), packet.end());
+    return tga;
+}
+
+Bytes pngHeaderOnly(int width, int height)
+{
+    Bytes png = pngSignature();
+    appendChunk(png, "IHDR", ihdr(width, height, 8, 2, 0));
+    appendChunk(png, "IDAT", zlibCompress(Bytes(4096, 0), 9));
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+// An icon with one entry: a PNG that claims the size (the directory says 256 x 256).
+Bytes iconWithPng(int width, int height)
+{
+    const Bytes png = pngHeaderOnly(width, height);
+    Bytes ico = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0};
+    put32le(ico, uint32_t(png.size()));
+    put32le(ico, 22);
+    ico.insert(ico.end(), png.begin(), png.end());
+    return ico;
+}
+
+// A grey JPEG made by Qt whose frame header then claims the size: only Qt's reader reads it.
+Bytes jpegClaiming(int width, int height)
+{
+    QImage image(16, 16, QImage::Format_Grayscale8);
+    image.fill(128);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpeg").write(image);
+    Bytes b(jpeg.begin(), jpeg.end());
+    for (size_t i = 0; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+            b[i + 5] = uint8_t(height >> 8);
+            b[i + 6] = uint8_t(height);
+            b[i + 7] = uint8_t(width >> 8);
+            b[i + 8] = uint8_t(width);
+            break;
+        }
+    return b;
+}
+
+ReadResult gif(ConstByteView v) { DecodedImage out; return readGif(v, out); }
+ReadResult bmp(ConstByteView v) { DecodedImage out; return readBmp(v, out); }
+ReadResult tga(ConstByteView v) { DecodedImage out; return readTga(v, out); }
+ReadResult png(ConstByteView v) { DecodedImage out; return readPng(v, out, PngReadOptions()).result; }
+ReadResult icon(ConstByteView v) { DecodedImage out; return readIcon(v, IconRequest(), out).result; }
+
+} // namespace
+
+TEST(ReaderBounds, EachReaderRefusesBeforeMemoryGrows)
+{
+    struct Case {
+        const char* name;
+        Bytes file;
+        ReadResult (*read)(ConstByteView);
+    };
+    const Case cases[] = {
+        {"GIF 20000 x 20000 at the best LZW ratio, over the cap", bestRatioGif(20000, 20000), gif},
+        {"damaged GIF 20000 x 20000, its data cut short", cutShortGif(20000, 20000), gif},
+        {"damaged GIF 8000 x 8000 whose data cannot give its pixels", cutShortGif(8000, 8000), gif},
+        {"RLE8 BMP 23170 x 23170 whose data is one end-of-picture mark", endOfPictureBmp(), bmp},
+        {"RLE8 BMP 8000 x 8000, an end-of-picture mark in 200 kB", rleBmp(8000, 8000, 8, endOfPictureThen(200000)), bmp},
+        {"RLE4 BMP 16384 x 8192, an end-of-picture mark in 40 kB", rleBmp(16384, 8192, 4, endOfPictureThen(40000)), bmp},
+        // 128 pixels per 4 bytes at 24 bits: 1.2 MB give 38.4 of its 64 million pixels.
+        {"RLE Targa 8000 x 8000 at 24 bits in 1.2 MB", rleTga(8000, 8000, 24, {0xFF, 1, 2, 3}, 300000), tga},
+        {"RLE Targa 9000 x 9000 at 8 bits, over the cap", rleTga(9000, 9000, 8, {0xFF, 7}, 650000), tga},
+        {"PNG 8192 x 8192, over the cap", pngHeaderOnly(8192, 8192), png},
+        {"icon whose PNG entry is 9000 x 9000", iconWithPng(9000, 9000), icon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadResult result = ReadResult::Image;
+        const int64_t grown = peakGrowthMiB([&] { result = c.read(view(c.file)); });
+        EXPECT_NE(result, ReadResult::Image);
+        EXPECT_LT(grown, kGrowthAllowedMiB);
+    }
+}
+
+TEST(ReaderBounds, SurfaceRefusesWithAndWithoutTheImagingService)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"poster.gif", bestRatioGif(20000, 20000)},
+        {"damaged.gif", cutShortGif(20000, 20000)},
+        {"end-of-picture.bmp", endOfPictureBmp()},
+        {"wide.png", pngHeaderOnly(8192, 8192)},
+        {"photo.ico", iconWithPng(9000, 9000)},
+    };
+    for (bool bridge : {true, false}) {
+        ImagingSwitchScope switches(bridge, true);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bridge ? " with" : " without") + " the imaging service");
+            const QString path = dir.filePath(QString::fromLatin1(c.name));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(reinterpret_cast<const char*>(c.file.data()), qint64(c.file.size()));
+            f.close();
+            ImageSurface s;
+            bool loaded = true;
+            const int64_t grown = peakGrowthMiB([&] { loaded = s.LoadPicture_File(path, 256, 256, true, 32); });
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(s.Handle(), 0u);
+            EXPECT_LT(grown, kGrowthAllowedMiB);
+        }
+    }
+}
+
+TEST(ReaderBounds, WhatQtReadsKeepsTheCapWhateverQtsOwnLimit)
+{
+    // Qt's allocation limit is a setting of the process and of its environment; the cap holds without it.
+    ImagingSwitchScope switches(true, true);
+    const int qtLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    const Bytes jpeg = jpegClaiming(11000, 11000);
+    const QByteArray bytes(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size()));
+    ImageSurface s;
+    bool loaded = true;
+    Picture picture;
+    const int64_t grown = peakGrowthMiB([&] {
+        loaded = s.LoadPicture_Stream(bytes);
+        picture = ImageHelpers::PictureFromBytes(bytes, 0, int(bytes.size()));
+    });
+    QImageReader::setAllocationLimit(qtLimit);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(picture.isNull());
+    EXPECT_LT(grown, kGrowthAllowedMiB);
+}
+
+TEST(ReaderBounds, BestRatioFilesWithinTheCapStillRead)
+{
+    // GIF: well past the table's filling, most of the data is longest-string codes.
+    DecodedImage g;
+    ASSERT_EQ(readGif(view(bestRatioGif(4096, 4096)), g), ReadResult::Image);
+    EXPECT_EQ(g.pixels.at(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(g.pixels.at(4095, 4095), 0xFFFF0000u);
+
+    // RLE8: every row runs of 255 and an end of line, the last an end of picture.
+    Bytes rows;
+    for (int y = 0; y < 300; ++y) {
+        for (int k = 0; k < 8; ++k)
+            rows.insert(rows.end(), {255, 3});
+        rows.insert(rows.end(), {0, uint8_t(y == 299 ? 1 : 0)});
+    }
+    DecodedImage b;
+    ASSERT_EQ(readBmp(view(rleBmp(2040, 300, 8, rows)), b), ReadResult::Image);
+    EXPECT_EQ(b.pixels.at(2039, 0), dibPalette(3));
+    EXPECT_EQ(b.pixels.at(0, 299), dibPalette(3));
+
+    // Targa at exactly its best ratio: ten runs of 128 a row, 32 bytes per 1280 pixels, nothing more.
+    DecodedImage t;
+    ASSERT_EQ(readTga(view(rleTga(1280, 800, 24, {0xFF, 0x30, 0x20, 0x10}, 8000)), t), ReadResult::Image);
+    EXPECT_EQ(t.pixels.at(1279, 799), 0xFF102030u);
+}

@@ -1,6 +1,7 @@
 // The BMP reader on arbitrary data: it never reads outside the data, and an image it makes
-// has as many pixels as its size says.
+// has as many pixels as its size says, within the pixel cap.
 #include "imaging/readers/BmpCodec.h"
+#include "imaging/readers/PixelBudget.h"
 
 #include <cstdlib>
 
@@ -8,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     faunora::DecodedImage out;
     if (faunora::readBmp(faunora::ConstByteView(data, size), out) == faunora::ReadResult::Image &&
-        out.pixels.pixels.size() != size_t(out.pixels.width) * size_t(out.pixels.height))
+        (out.pixels.pixels.size() != size_t(out.pixels.width) * size_t(out.pixels.height) ||
+         !faunora::pixelsWithinCap(out.pixels.width, out.pixels.height)))
         abort();
     return 0;
 }

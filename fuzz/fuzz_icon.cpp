@@ -1,5 +1,7 @@
-// The icon reader on arbitrary data, for a few wanted sizes; the caller's bytes are never changed.
+// The icon reader on arbitrary data, for a few wanted sizes; the caller's bytes are never changed, and
+// an image it makes is within the pixel cap.
 #include "imaging/readers/IconReader.h"
+#include "imaging/readers/PixelBudget.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         faunora::DecodedImage out;
         const auto r = faunora::readIcon(faunora::ConstByteView(data, size), request, out);
         if (r.result == faunora::ReadResult::Image &&
-            out.pixels.pixels.size() != size_t(out.pixels.width) * size_t(out.pixels.height))
+            (out.pixels.pixels.size() != size_t(out.pixels.width) * size_t(out.pixels.height) ||
+             !faunora::pixelsWithinCap(out.pixels.width, out.pixels.height)))
             abort();
     }
     if (size && std::memcmp(before.data(), data, size) != 0)

@@ -1,6 +1,7 @@
 // The PNG reader on arbitrary data: with zlib (CRCs compared), with the own inflater (no CRCs), and
 // decoding into bottom-up memory of the caller's as the surface does. An image it makes has as many
-// pixels as its size says.
+// pixels as its size says, and the caller is asked for memory only within the pixel cap.
+#include "imaging/readers/PixelBudget.h"
 #include "imaging/readers/PngReader.h"
 
 #include <cstdlib>
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<uint32_t> memory;
         if (variant == 2)
             options.allocate = [&memory](int w, int h) {
+                if (!faunora::pixelsWithinCap(w, h))
+                    abort();
                 memory.assign(size_t(w) * size_t(h), 0);
                 return faunora::PixelTarget{memory.data() + size_t(w) * size_t(h - 1), -ptrdiff_t(w)};
             };

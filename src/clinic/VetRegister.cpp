@@ -6,6 +6,7 @@
 #include "core/staff/StaffAdmin.h"
 #include "platform/Clock.h"
 #include "platform/LocalDb.h"
+#include "platform/RecordSet.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -33,11 +34,12 @@ bool passwordHashInUse(const QString& hash, int ownCode)
         .isValid();
 }
 
-void deleteVetMember(int code)
+void deleteVetMember(RecordSet& members)
 {
+    const int code = members.value(QStringLiteral("CODIGO")).toInt();
     LocalDb db(kClinicRecords);
     Transaction t(db);
-    db.execute(QStringLiteral("DELETE FROM CADASTRO_VET WHERE CODIGO = ?"), {code});
+    members.deleteCurrent();
     db.execute(QStringLiteral("DELETE FROM ACESSOS WHERE COD_FUNC = ?"), {code});
     t.commit();
 }
@@ -74,6 +76,21 @@ bool saveClinicRights(int code, const ClinicRights& rights)
     values << code;
     return db.execute(QStringLiteral("UPDATE ACESSOS SET %1 WHERE COD_FUNC = ?").arg(sets.join(QStringLiteral(", "))), values)
         > 0;
+}
+
+// The rights are written first: that write holds the file against other computers' writes until the
+// member is found as read, or the write is undone.
+RightsSave saveRightsOfMember(const RecordSet& members, const ClinicRights& rights)
+{
+    LocalDb db(kClinicRecords);
+    Transaction t(db);
+    const bool saved = saveClinicRights(members.value(QStringLiteral("CODIGO")).toInt(), rights);
+    if (!members.currentAsRead())
+        return RightsSave::MemberChanged;
+    if (!saved)
+        return RightsSave::NoRightsRow;
+    t.commit();
+    return RightsSave::Saved;
 }
 
 int addVetWithEveryRight(const QString& nome, const QString& senha, const QString& confirmacao)

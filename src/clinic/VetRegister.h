@@ -10,6 +10,8 @@
 
 namespace faunora {
 
+class RecordSet;
+
 using ClinicRights = std::array<bool, kClinicRightCount>; // [n - 1] = flag n
 
 // The register's password and nickname boxes take up to this many characters.
@@ -26,8 +28,10 @@ int nextVetCode();
 // Whether a member other than `ownCode` already has this password hash: the register's first answer;
 // the save claims the password (saveMemberClaimingPassword), which holds against another computer.
 bool passwordHashInUse(const QString& hash, int ownCode);
-// Deletes the member and the member's rights row together.
-void deleteVetMember(int code);
+// The register's current member, deleted with the member's rights row, only while the member is as
+// the register read it (the file gives a deleted newest member's code to the next member added):
+// RecordSet's RowChanged, with nothing deleted, otherwise.
+void deleteVetMember(RecordSet& members);
 
 // The member's rights, or none when the member has no rights row.
 std::optional<ClinicRights> loadClinicRights(int code);
@@ -35,6 +39,10 @@ std::optional<ClinicRights> loadClinicRights(int code);
 void ensureClinicRightsRow(int code);
 // False when the member has no rights row any more (deleted on another computer).
 bool saveClinicRights(int code, const ClinicRights& rights);
+// The register's save of its current member's rights: only while the member is as the register read
+// it, since its code may belong to another member by now.
+enum class RightsSave { Saved, MemberChanged, NoRightsRow };
+RightsSave saveRightsOfMember(const RecordSet& members, const ClinicRights& rights);
 
 // Adds an active member named `nome` (nickname: the name's first word) with the password typed twice
 // (1 to 6 characters, no other member's) and every module right, for faunora-admin: member and rights

@@ -239,8 +239,7 @@ void Vet_Cadastro::onSalvar()
         m_boxes.value(kPassword)->setFocus();
         return;
     case MemberSave::MemberGone:
-        MsgBox(QStringLiteral("Este membro acabou de ser alterado ou excluído em outro computador. Nada foi gravado."),
-               vbExclamation, kTitle);
+        tellMemberChanged();
         break;
     }
     setEditing(false);
@@ -263,12 +262,33 @@ void Vet_Cadastro::onApagar()
         return;
     if (!askAccess(914, this))
         return;
-    const int code = shownCode();
     if (MsgBox(QStringLiteral("CONFIRMA EXCLUSÃO DO REGISTRO"), vbYesNo | vbQuestion, QStringLiteral("EXCLUSÃO")) != vbYes)
         return;
-    deleteVetMember(code);
+    try {
+        deleteVetMember(*m_members);
+        m_members->moveFirst();
+    } catch (const RowChanged&) {
+        tellMemberChanged(); // nothing deleted; the members were read again
+    }
+    if (!hasCurrent())
+        m_members->moveFirst();
+    showMember();
+}
+
+// The member shown was changed, deleted or replaced by another under the same code on another
+// computer since it was read: the register shows the members as they stand.
+void Vet_Cadastro::tellMemberChanged()
+{
+    MsgBox(QStringLiteral("Este membro acabou de ser alterado ou excluído em outro computador. Nada foi gravado."),
+           vbExclamation, kTitle);
+}
+
+void Vet_Cadastro::reloadChangedMember()
+{
     m_members->refresh();
-    m_members->moveFirst();
+    if (!hasCurrent())
+        m_members->moveFirst();
+    tellMemberChanged();
     showMember();
 }
 
@@ -280,6 +300,10 @@ void Vet_Cadastro::onAcessos()
         return;
     if (!askAccess(916, this))
         return;
+    if (!m_members->currentAsRead()) {
+        reloadChangedMember();
+        return;
+    }
     const int code = shownCode();
     std::optional<ClinicRights> rights = loadClinicRights(code);
     if (!rights) {
@@ -300,11 +324,18 @@ void Vet_Cadastro::onSalvarAcessos()
     ClinicRights rights{};
     for (int n = 0; n < kClinicRightCount; ++n)
         rights[size_t(n)] = m_checks[n]->isChecked();
-    if (!saveClinicRights(shownCode(), rights)) {
+    switch (saveRightsOfMember(*m_members, rights)) {
+    case RightsSave::Saved:
+        onCancelarAcessos();
+        return;
+    case RightsSave::NoRightsRow:
         MsgBox(QStringLiteral("Os acessos não foram gravados: este membro não está mais cadastrado."), vbCritical, kTitle);
         return;
+    case RightsSave::MemberChanged:
+        onCancelarAcessos();
+        reloadChangedMember();
+        return;
     }
-    onCancelarAcessos();
 }
 
 void Vet_Cadastro::onCancelarAcessos()

@@ -38,6 +38,8 @@ private:
     void showMember();
     void setEditing(bool editing);
     void dropPending();
+    void tellMemberChanged();
+    void reloadChangedMember();
 
     void onNovo();
     void onEditar();

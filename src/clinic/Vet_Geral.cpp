@@ -364,7 +364,16 @@ void Vet_Geral::onClienteSalvar()
     storeFields(Panel::Client, *m_client);
     // A new client's code is given by the file inside the insert (the highest plus 1), so two
     // computers saving at once get two codes.
-    const int written = int(m_client->update());
+    int written = 0;
+    try {
+        written = int(m_client->update());
+    } catch (const RowChanged& changed) {
+        // Changed on another computer since it was read: nothing written, the client shown as it stands.
+        endEditing(Panel::Client);
+        fillClientBoxes();
+        MsgBox(changed.text(), vbExclamation, kAttention);
+        return;
+    }
     const int code = m_newRecord ? written : currentClientCode();
     endEditing(Panel::Client);
     showClient(code);
@@ -485,6 +494,14 @@ bool Vet_Geral::writePet(const std::optional<QString>& newWeight)
             appendWeight(currentPetCode(), *newWeight);
         t.commit();
         return true;
+    } catch (const RowChanged& changed) {
+        // Changed on another computer since it was read: nothing written, the pets shown as they stand.
+        const int pet = currentPetCode();
+        m_newPetCode.reset();
+        endEditing(Panel::Pet);
+        loadPets(pet);
+        MsgBox(changed.text(), vbExclamation, kAttention);
+        return false;
     } catch (const DbError&) {
         m_pets->refresh();
         m_pets->edit();

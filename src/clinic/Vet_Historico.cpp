@@ -172,7 +172,7 @@ void Vet_Historico::onSalvar()
         }
         m_entries->setValue(QStringLiteral("ORIGEM"), 1);
         m_entries->setValue(QStringLiteral("USUARIO"), Acesso[3].toString());
-        m_entries->update();
+        writeOrTell([this] { m_entries->update(); });
     }
     if (!hasCurrent())
         m_entries->moveLast();
@@ -188,9 +188,20 @@ void Vet_Historico::onApagar()
         return;
     if (MsgBox(QStringLiteral("CONFIRMA EXCLUSÃO DO REGISTRO\n"), vbQuestion | vbYesNo, QStringLiteral("HISTORICO CLINICO")) != vbYes)
         return;
-    m_entries->deleteCurrent();
+    writeOrTell([this] { m_entries->deleteCurrent(); });
     m_entries->moveLast();
     showEntry();
+}
+
+// An entry changed or deleted on another computer since it was read is not written: the entries are
+// read again and the screen says so.
+void Vet_Historico::writeOrTell(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const RowChanged& changed) {
+        MsgBox(changed.text(), vbExclamation, QStringLiteral("HISTORICO CLINICO"));
+    }
 }
 
 void Vet_Historico::onAnterior()

@@ -5,6 +5,7 @@
 #include "clinic/ClinicWidgets.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCalendarWidget;
@@ -39,6 +40,7 @@ private:
     void onAlterar();
     void onSalvar();
     void onApagar();
+    void writeOrTell(const std::function<void()>& write);
     void onAnterior();
     void onProximo();
     void pickDate();

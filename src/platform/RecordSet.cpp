@@ -1,6 +1,5 @@
 #include "platform/RecordSet.h"
 
-#include "platform/DbError.h"
 #include "platform/LocalDb.h"
 
 #include <QSqlQuery>
@@ -23,6 +22,11 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 } // namespace
+
+RowChanged::RowChanged()
+    : DbError(QStringLiteral("Este registro acabou de ser alterado ou excluído em outro computador. Nada foi gravado."))
+{
+}
 
 RecordSet::RecordSet(const QString& file, const QString& table, const QString& where, const QString& orderBy,
                      const QVariantList& params)
@@ -151,7 +155,8 @@ void RecordSet::addNew()
 void RecordSet::edit()
 {
     requireCurrent();
-    m_buffer = m_rows[m_pos].mid(1);
+    m_read = m_rows[m_pos];
+    m_buffer = m_read.mid(1);
     m_mode = EditMode::Edit;
 }
 
@@ -159,15 +164,17 @@ void RecordSet::cancelUpdate()
 {
     m_mode = EditMode::None;
     m_buffer.clear();
+    m_read.clear();
 }
 
 qint64 RecordSet::update()
 {
     if (m_mode == EditMode::None)
         throw DbError(QStringLiteral("O registro não está em edição."));
-    const qint64 id = m_mode == EditMode::AddNew ? insertBuffer() : updateBuffer();
-    m_mode = EditMode::None;
-    m_buffer.clear();
+    const qint64 id = m_mode == EditMode::AddNew ? insertBuffer() : m_read[0].toLongLong();
+    if (m_mode == EditMode::Edit && !updateBuffer())
+        changedElsewhere();
+    cancelUpdate();
     load();
     // A row the filter no longer takes leaves the position at the end.
     const int at = rowIndex(id);
@@ -194,26 +201,59 @@ qint64 RecordSet::insertBuffer()
     return LocalDb(m_file).lastInsertId(sql, values).toLongLong();
 }
 
-qint64 RecordSet::updateBuffer()
+// "rowid = ? AND "A" IS ? AND ...": the row with every value it was read with (IS: a NULL read
+// matches only a NULL).
+QString RecordSet::asRead(const QVariantList& row, QVariantList& values) const
 {
-    const qint64 id = rowId();
+    QStringList conditions{QStringLiteral("rowid = ?")};
+    values << row[0];
+    for (int i = 0; i < m_fields.size(); ++i) {
+        conditions << quoteIdentifier(m_fields[i]) + QStringLiteral(" IS ?");
+        values << row[i + 1];
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+// False when the edited row no longer holds what it was read with: nothing was written.
+bool RecordSet::updateBuffer()
+{
     QStringList columns;
     QVariantList values;
     for (int i = 0; i < m_fields.size(); ++i) {
         columns << quoteIdentifier(m_fields[i]) + QStringLiteral(" = ?");
         values << m_buffer[i];
     }
-    values << id;
-    LocalDb(m_file).execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteIdentifier(m_table), columns.join(',')), values);
-    return id;
+    const QString where = asRead(m_read, values);
+    return LocalDb(m_file).execute(
+               QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(m_table), columns.join(','), where), values)
+        == 1;
+}
+
+void RecordSet::changedElsewhere()
+{
+    const qint64 current = m_mode == EditMode::Edit ? m_read[0].toLongLong() : (hasCurrent() ? rowId() : -1);
+    cancelUpdate();
+    load();
+    const int at = rowIndex(current);
+    m_pos = at >= 0 ? at : (m_rows.isEmpty() ? -1 : 0);
+    throw RowChanged();
+}
+
+bool RecordSet::currentAsRead() const
+{
+    requireCurrent();
+    QVariantList values;
+    const QString where = asRead(m_rows[m_pos], values);
+    return LocalDb(m_file).scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoteIdentifier(m_table), where), values).isValid();
 }
 
 void RecordSet::deleteCurrent()
 {
-    const qint64 id = rowId();
-    LocalDb db(m_file);
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_table)), {id});
+    requireCurrent();
+    QVariantList values;
+    const QString where = asRead(m_rows[m_pos], values);
+    if (LocalDb(m_file).execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(m_table), where), values) != 1)
+        changedElsewhere();
     const int pos = m_pos;
     load();
     m_pos = m_rows.isEmpty() ? -1 : qMin(pos, int(m_rows.size()) - 1);

@@ -2,6 +2,13 @@
 // Stands in for the data controls that bound the local tables to screens: a table (optionally
 // filtered and ordered) read into memory, with a current row that screens move, find, add, edit and
 // delete. Writes go to the file at once, by rowid, with bound values.
+//
+// A file gives a deleted newest row's rowid to the next row added (an INTEGER PRIMARY KEY without
+// AUTOINCREMENT), so a rowid alone may name another row by the time a screen writes: an edit and a
+// delete land only while the row still holds every value it was read with, else nothing is written,
+// the rows are read again and RowChanged rises.
+#include "platform/DbError.h"
+
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -10,6 +17,13 @@
 #include <functional>
 
 namespace faunora {
+
+// The row a record set was about to write was changed, deleted or replaced on another computer since
+// it was read: nothing was written. The text says so to staff.
+class RowChanged : public DbError {
+public:
+    RowChanged();
+};
 
 class RecordSet {
 public:
@@ -48,11 +62,18 @@ public:
     void addNew();
     void edit();
     // Writes the pending add or edit; the row becomes current (when the filter takes it). Returns its
-    // rowid: the key a table with an INTEGER PRIMARY KEY gave a new row left without one.
+    // rowid: the key a table with an INTEGER PRIMARY KEY gave a new row left without one. An edit
+    // whose row no longer holds the values it was read with throws RowChanged: nothing is pending
+    // then, and the rows are read again (the same rowid current when the filter still takes it).
     qint64 update();
     void cancelUpdate();
-    void deleteCurrent(); // the next row becomes current (or the previous one at the end)
+    // The next row becomes current (or the previous one at the end). RowChanged as for update().
+    void deleteCurrent();
     EditMode editMode() const { return m_mode; }
+
+    // Whether the file still holds the current row with the values it was read with. Inside a
+    // transaction that has written to the file the answer holds until the commit.
+    bool currentAsRead() const;
 
 private:
     void load();
@@ -60,13 +81,16 @@ private:
     int indexOf(const QString& field) const;
     int rowIndex(qint64 id) const; // -1 when the row is not in the set
     qint64 insertBuffer();
-    qint64 updateBuffer();
+    bool updateBuffer();
+    QString asRead(const QVariantList& row, QVariantList& values) const;
+    [[noreturn]] void changedElsewhere();
 
     QString m_file, m_table, m_where, m_orderBy;
     QVariantList m_params;
     QStringList m_fields;                 // without the rowid
     QVector<QVariantList> m_rows;         // rowid first, then the fields
     QVariantList m_buffer;                // the row being added or edited
+    QVariantList m_read;                  // the edited row as read: rowid first, then the fields
     EditMode m_mode = EditMode::None;
     int m_pos = -1;
 };

@@ -2,13 +2,17 @@
 #include "ClinicTestSupport.h"
 #include "core/staff/OtherComputer.h"
 
+#include "clinic/ClinicFiles.h"
 #include "clinic/Vet_Cadastro.h"
 #include "clinic/VetRegister.h"
 #include "core/screens/RefusedInput.h"
 #include "core/staff/VerificaAcesso.h"
 #include "platform/FormHelpers.h"
+#include "platform/RecordSet.h"
+#include "support/RealEvents.h"
 
 #include <QCheckBox>
+#include <QProcess>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -255,4 +259,93 @@ TEST_F(VetRegisterTest, TwoComputersAddingOnePasswordAtOnceAddOneMember)
     other.finish();
     EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET"), 4);
     EXPECT_EQ(count("CADASTRO_97", "ACESSOS", "COD_FUNC = 10"), 0);
+}
+
+// Register A shows RAFAEL, the highest code (5). On another computer RAFAEL is deleted through the
+// register there, and faunora-admin adds BRUNO, who gets code 5 and every right. What A then saves or
+// deletes of the member it shows lands nowhere: A is told and shows BRUNO, whose row and rights stay as
+// added, and who logs in.
+TEST_F(VetRegisterTest, AMemberReplacedUnderItsCodeIsNeverWrittenOver)
+{
+    const QString changed = "Este membro acabou de ser alterado ou excluído em outro computador. Nada foi gravado.";
+    const auto clickOn = [this](const char* name) { clickAt(child<QWidget>(screen.get(), name)); };
+    const auto replaceRafael = [this] {
+        onAnotherComputer([] {
+            RecordSet there(kClinicRecords, "CADASTRO_VET");
+            ASSERT_TRUE(there.findFirst("APELIDO", "RAFAEL"));
+            deleteVetMember(there);
+        });
+        QProcess admin;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FAUNORA_HOME", folder.path());
+        admin.setProcessEnvironment(env);
+        admin.start(FAUNORA_ADMIN_EXECUTABLE, {"add-vet", "BRUNO LIMA"});
+        admin.write("br7\nbr7\n");
+        admin.closeWriteChannel();
+        ASSERT_TRUE(admin.waitForFinished(60000));
+        ASSERT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().toStdString();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before; // A's steps before the other computer's
+        std::function<void()> after;  // A's steps after them
+    } cases[] = {
+        {"a phone saved",
+         [&] {
+             PromptScript prompt({"g1"});
+             clickOn("cmdEDITAR");
+         },
+         [&] {
+             replaceTextIn(box(7), "1133334444");
+             clickOn("cmdSALVAR");
+         }},
+        {"the member deleted", [] {},
+         [&] {
+             ui.answerMsgBox(vbYes);
+             PromptScript prompt({"g1"});
+             clickOn("cmdAPAGAR");
+         }},
+        {"the rights saved",
+         [&] {
+             PromptScript prompt({"g1"});
+             clickOn("cmdACESSOS");
+             clickAt(child<QCheckBox>(screen.get(), "CHK(1)"));
+         },
+         [&] { clickOn("cmdSALVAR_ACESSOS"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("CADASTRO_97", "DELETE FROM CADASTRO_VET WHERE CODIGO >= 5");
+        exec("CADASTRO_97", "DELETE FROM ACESSOS WHERE COD_FUNC >= 5");
+        addVet(5, "RAFAEL", "rf5", &kNoFlags);
+        open();
+        screen->show();
+        clickOn("cmdLAST");
+        ASSERT_EQ(box(1)->text(), "DR RAFAEL");
+        c.before();
+        replaceRafael();
+        const QString bruno = "5|BRUNO LIMA|" + clinicPasswordHash("BR7") + "|S|";
+        const auto brunoNow = [] {
+            return scalar("CADASTRO_97", "SELECT CODIGO || '|' || NOME || '|' || SENHA || '|' || ATIVO || '|' || "
+                                         "IFNULL(FONE, '') FROM CADASTRO_VET WHERE CODIGO = 5")
+                .toString();
+        };
+        ASSERT_EQ(brunoNow(), bruno);
+        ui.clear();
+        c.after();
+
+        EXPECT_EQ(ui.lastPrompt(), changed);
+        EXPECT_EQ(brunoNow(), bruno);
+        EXPECT_EQ(count("CADASTRO_97", "CADASTRO_VET", "NOME = 'DR RAFAEL'"), 0) << "RAFAEL stays deleted";
+        ClinicRights every;
+        every.fill(true);
+        EXPECT_EQ(loadClinicRights(5), every);
+        EXPECT_EQ(box(0)->text(), "5");
+        EXPECT_EQ(box(1)->text(), "BRUNO LIMA");
+        EXPECT_TRUE(box(1)->isReadOnly());
+        EXPECT_FALSE(screen->rightsShown());
+        PromptScript prompt({"br7"});
+        EXPECT_TRUE(VerificaAcesso(913));
+        EXPECT_EQ(Acesso[3].toString(), "005 - BRUNO");
+    }
 }

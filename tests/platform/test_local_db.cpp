@@ -2,8 +2,10 @@
 #include "platform/LocalDb.h"
 #include "platform/RecordSet.h"
 #include "support/ProgramFolder.h"
+#include "support/TwoComputers.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -102,4 +104,64 @@ TEST(RecordSet, EmptyTableIsBothBofAndEof)
     EXPECT_TRUE(rs.isEOF());
     EXPECT_THROW(rs.value("Codigo"), DbError);
     EXPECT_THROW(rs.edit(), DbError);
+}
+
+// The file gives a deleted newest row's rowid to the next row added: an edit or a delete lands only
+// on the row as it was read (a NULL read matching a NULL), else nothing is written, nothing stays
+// pending and the rows are read again.
+TEST(RecordSet, WritesOnlyTheRowItRead)
+{
+    TempProgramFolder folder;
+    LocalDb("PEDIDOS").execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME TEXT COLLATE NOCASE, VALOR REAL)");
+    const auto rows = [] { return LocalDb("PEDIDOS").column("SELECT ID || ' ' || NOME || ' ' || IFNULL(VALOR, '-') FROM T ORDER BY ID"); };
+    const auto edit = [](RecordSet& rs) {
+        rs.edit();
+        rs.setValue("NOME", "EDITADO");
+        rs.update();
+    };
+    const auto remove = [](RecordSet& rs) { rs.deleteCurrent(); };
+    const struct {
+        const char* what;
+        std::function<void(RecordSet&)> write;
+        QString meanwhile; // on another computer, after the rows were read
+        QStringList after;
+    } cases[] = {
+        {"edit, nothing meanwhile", edit, "", {"1 A -", "2 EDITADO 2.5"}},
+        {"delete, nothing meanwhile", remove, "", {"1 A -"}},
+        {"edit, the row deleted and its rowid given again", edit, "DELETE FROM T WHERE ID = 2; INSERT INTO T (NOME, VALOR) VALUES ('C', 9)",
+         {"1 A -", "2 C 9.0"}},
+        {"delete, the row deleted and its rowid given again", remove,
+         "DELETE FROM T WHERE ID = 2; INSERT INTO T (NOME, VALOR) VALUES ('C', 9)", {"1 A -", "2 C 9.0"}},
+        {"edit, the row changed", edit, "UPDATE T SET VALOR = 3 WHERE ID = 2", {"1 A -", "2 B 3.0"}},
+        {"delete, the row changed", remove, "UPDATE T SET VALOR = NULL WHERE ID = 2", {"1 A -", "2 B -"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalDb("PEDIDOS").execute("DELETE FROM T");
+        LocalDb("PEDIDOS").execute("INSERT INTO T (ID, NOME, VALOR) VALUES (1, 'A', NULL), (2, 'B', 2.5)");
+        RecordSet rs("PEDIDOS", "T");
+        rs.moveLast();
+        if (c.meanwhile.isEmpty()) {
+            c.write(rs);
+        } else {
+            onAnotherComputer([&] {
+                LocalDb db("PEDIDOS");
+                for (const QString& statement : c.meanwhile.split("; "))
+                    db.execute(statement);
+            });
+            EXPECT_THROW(c.write(rs), RowChanged);
+            EXPECT_EQ(rs.editMode(), RecordSet::EditMode::None);
+            // The rows read again: the same rowid current, as the file holds it now.
+            EXPECT_EQ(QString("%1 %2").arg(rs.rowId()).arg(rs.value("NOME").toString()), c.after.last().section(' ', 0, 1));
+        }
+        EXPECT_EQ(rows(), c.after);
+    }
+
+    // A row holding a NULL is the row read, and stays so until another computer changes it.
+    RecordSet rs("PEDIDOS", "T");
+    EXPECT_TRUE(rs.currentAsRead());
+    edit(rs);
+    EXPECT_EQ(rows().first(), "1 EDITADO -");
+    onAnotherComputer([] { LocalDb("PEDIDOS").execute("UPDATE T SET VALOR = 1 WHERE ID = 1"); });
+    EXPECT_FALSE(rs.currentAsRead());
 }

@@ -24,7 +24,11 @@ MemberSave saveMemberClaimingPassword(RecordSet& rows, const MemberTable& member
         Transaction t(db);
         // The row is written first: that write holds the file against other computers' writes until
         // the transaction ends.
-        key = rows.update();
+        try {
+            key = rows.update();
+        } catch (const RowChanged&) {
+            return MemberSave::MemberGone; // rolled back; the rows were read again, nothing is pending
+        }
         if (hash.isEmpty() || claimPassword(db, members, key, hash)) {
             t.commit();
             return MemberSave::Saved;

@@ -24,8 +24,9 @@ enum class MemberSave { Saved, PasswordInUse, MemberGone };
 // Writes the pending new or edited member of a register's record set and, when `hash` is not empty,
 // claims that password for the member, in one transaction. When another member holds the password
 // nothing is written and the member is pending again as before (new, or edited on its row), so the
-// register keeps what was typed. MemberGone: the edited member was deleted (or left the record set's
-// rows) on another computer meanwhile; nothing is written and nothing is pending.
+// register keeps what was typed. MemberGone: the edited member was changed, deleted or replaced by
+// another member under the same code (or left the record set's rows) on another computer since it was
+// read; nothing is written and nothing is pending.
 MemberSave saveMemberClaimingPassword(RecordSet& rows, const MemberTable& members, const QString& hash);
 
 } // namespace faunora

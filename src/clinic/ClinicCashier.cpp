@@ -31,15 +31,21 @@ QList<LinhaAReceber> contasAReceber(const QDate& hoje)
 QList<CobrancaAReceber> cobrancasDoCliente(const QString& nome, const QString& cpf)
 {
     LocalDb db(kLivro);
-    QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, VAC_DATA, VAC_DESCRICAO, VAC_QTD, VAC_TOTAL, VAC_FATURADO_USUARIO "
+    const QStringList& linha = shownItemColumns();
+    QSqlQuery q = db.query(QStringLiteral("SELECT VAC_DATA, VAC_DESCRICAO, VAC_QTD, VAC_TOTAL, VAC_FATURADO_USUARIO, %1 "
                                           "FROM VACINAS WHERE IFNULL(CLIENTE_NOME, '') = ? AND IFNULL(CLIENTE_CPF, '') = ? "
-                                          "AND VAC_PAGO = 0 ORDER BY VAC_DATA, VAC_HORA, CODIGO"),
+                                          "AND VAC_PAGO = 0 ORDER BY VAC_DATA, VAC_HORA, CODIGO")
+                               .arg(linha.join(QLatin1Char(','))),
                            {nome, cpf});
     QList<CobrancaAReceber> cobrancas;
-    while (q.next())
-        cobrancas << CobrancaAReceber{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                                      q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toString(),
-                                      q.value(5).isNull()};
+    while (q.next()) {
+        QVariantList lida;
+        for (int i = 0; i < linha.size(); ++i)
+            lida << q.value(5 + i);
+        cobrancas << CobrancaAReceber{shownItemOf(lida),     q.value(0).toString(), q.value(1).toString(),
+                                      q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toString(),
+                                      q.value(4).isNull()};
+    }
     return cobrancas;
 }
 
@@ -47,7 +53,7 @@ QString notaDoRecebimento(const QList<CobrancaAReceber>& cobrancas)
 {
     QString nota;
     for (const CobrancaAReceber& c : cobrancas)
-        nota += QString::number(c.codigo) + QStringLiteral(", ");
+        nota += QString::number(c.linha.key) + QStringLiteral(", ");
     return nota;
 }
 
@@ -69,31 +75,30 @@ bool ehFaturaDePacote(const CobrancaAReceber& c) { return c.descricao.contains(Q
 
 namespace {
 
-QVariantList codigosDe(const QList<CobrancaAReceber>& cobrancas)
+// Writes `sets` on each row listed while it is still the row listed and `estado` holds, in one
+// transaction that is kept only when every row was written.
+bool escreveEmCada(const QList<CobrancaAReceber>& cobrancas, const QString& sets, const QVariantList& valores,
+                   const QString& estado)
 {
-    QVariantList codigos;
-    for (const CobrancaAReceber& c : cobrancas)
-        codigos << c.codigo;
-    return codigos;
+    LocalDb db(kLivro);
+    Transaction t(db);
+    const QString sql = QStringLiteral("UPDATE VACINAS SET %1 WHERE %2 AND %3").arg(sets, shownItemCondition(), estado);
+    for (const CobrancaAReceber& c : cobrancas) {
+        if (db.execute(sql, valores + shownItemValues(c.linha)) != 1)
+            return false;
+    }
+    t.commit();
+    return true;
 }
 
-QString naLista(const QList<CobrancaAReceber>& cobrancas)
-{
-    return QStringLiteral(" WHERE CODIGO IN (%1)").arg(placeholders(cobrancas.size()));
-}
+const QString kPaga = QStringLiteral("VAC_PAGO = 1");
 
 } // namespace
 
 std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobrancas)
 {
-    LocalDb db(kLivro);
-    Transaction t(db);
-    const int marcadas = db.execute(QStringLiteral("UPDATE VACINAS SET VAC_PAGO = 1") + naLista(cobrancas)
-                                        + QStringLiteral(" AND VAC_PAGO = 0"),
-                                    codigosDe(cobrancas));
-    if (marcadas != cobrancas.size())
+    if (!escreveEmCada(cobrancas, kPaga, {}, QStringLiteral("VAC_PAGO = 0")))
         return std::nullopt;
-    t.commit();
     QStringList chaves;
     for (const CobrancaAReceber& c : cobrancas) {
         if (ehFaturaDePacote(c))
@@ -104,13 +109,12 @@ std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobran
 
 void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja)
 {
-    LocalDb(kLivro).execute(QStringLiteral("UPDATE VACINAS SET VAC_LOJA = ?") + naLista(cobrancas),
-                            QVariantList{QString::number(loja)} + codigosDe(cobrancas));
+    escreveEmCada(cobrancas, QStringLiteral("VAC_LOJA = ?"), {QString::number(loja)}, kPaga);
 }
 
 void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas)
 {
-    LocalDb(kLivro).execute(QStringLiteral("UPDATE VACINAS SET VAC_PAGO = 0") + naLista(cobrancas), codigosDe(cobrancas));
+    escreveEmCada(cobrancas, QStringLiteral("VAC_PAGO = 0"), {}, kPaga);
 }
 
 } // namespace faunora

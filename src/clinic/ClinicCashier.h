@@ -3,6 +3,8 @@
 // last ten days by customer, one customer's unpaid rows, and the receipt that marks exactly those
 // rows paid at this store. Grooming-package bills are charges like any other; their key then turns
 // the package's visits paid.
+#include "clinic/ItemLedger.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -21,7 +23,7 @@ struct LinhaAReceber {
 QList<LinhaAReceber> contasAReceber(const QDate& hoje);
 
 struct CobrancaAReceber {
-    qint64 codigo = 0;
+    ShownItem linha; // the row as listed: its key and what makes it that row
     QString data; // ISO day
     QString descricao;
     double qtd = 0, total = 0;
@@ -39,12 +41,13 @@ QString tipoDoRecebimento(const QList<CobrancaAReceber>& cobrancas);
 bool ehFaturaDePacote(const CobrancaAReceber& cobranca);
 
 // A receipt takes its rows before any money is taken: recebeCobrancas marks them paid in one
-// statement that only rows still unpaid pass, and keeps the marks only when it marked as many rows as
-// were listed. Another counter that was paid for one of them meanwhile, or the clean-up that removed
-// one, leaves the receipt with nothing marked and nothing to charge (nullopt). Otherwise it returns
-// the package keys among the rows.
+// transaction, each row only while it is still unpaid and still the row listed (the file gives a
+// deleted row's key to the next item entered, maybe another client's), and keeps the marks only when
+// it marked every row listed. Another counter that was paid for one of them meanwhile, the clean-up
+// that removed one, or a row deleted and its key given again, leaves the receipt with nothing marked
+// and nothing to charge (nullopt). Otherwise it returns the package keys among the rows.
 std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobrancas);
-// The payment was taken: the rows were received at `loja`.
+// The payment was taken: the rows taken by recebeCobrancas were received at `loja`.
 void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja);
 // The payment was cancelled: the rows taken by recebeCobrancas are unpaid again.
 void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas);

@@ -10,61 +10,109 @@
 namespace faunora {
 
 namespace {
-qint64 g_currentItem = 0;
+ShownItem g_currentItem;
 
 QString today() { return Hoje().toString(Qt::ISODate); }
 QString timeNow() { return Agora().time().toString(QStringLiteral("HH:mm:ss")); }
 
-int update(const QString& sets, QVariantList values, qint64 key)
+// Sets columns of the row shown; false when it is no longer there as shown.
+bool update(const ShownItem& item, const QString& sets, const QVariantList& values)
 {
-    values << key;
     LocalDb db(kClinicHistory);
-    return db.execute(QStringLiteral("UPDATE VACINAS SET %1 WHERE CODIGO = ?").arg(sets), values);
+    return db.execute(QStringLiteral("UPDATE VACINAS SET %1 WHERE %2").arg(sets, shownItemCondition()),
+                      values + shownItemValues(item))
+        == 1;
 }
 } // namespace
 
-void setCurrentClinicItem(qint64 key) { g_currentItem = key; }
-qint64 currentClinicItem() { return g_currentItem; }
-
-void recordNotice(qint64 key, const QString& mode)
+const QStringList& shownItemColumns()
 {
-    update(QStringLiteral("VAC_AVISADO = 'S', VAC_AVISADO_COMO = ?, VAC_AVISADO_USUARIO = ?, VAC_AVISADO_DATA = ?, "
-                          "VAC_AVISADO_HORA = ?"),
-           {mode, Acesso[3].toString(), today(), timeNow()}, key);
+    static const QStringList columns{QStringLiteral("CODIGO"),        QStringLiteral("CLIENTE_NOME"),
+                                     QStringLiteral("CLIENTE_CPF"),   QStringLiteral("PET_CODIGO"),
+                                     QStringLiteral("VAC_CODIGO"),    QStringLiteral("VAC_DESCRICAO"),
+                                     QStringLiteral("VAC_QTD"),       QStringLiteral("VAC_VALOR"),
+                                     QStringLiteral("VAC_TOTAL")};
+    return columns;
 }
 
-void cancelNotice(qint64 key)
+ShownItem shownItemOf(const QVariantList& values) { return {values.value(0).toLongLong(), values.mid(1)}; }
+
+// A NULL read matches only a NULL (IS).
+QString shownItemCondition()
 {
-    update(QStringLiteral("VAC_AVISADO = 'N', VAC_AVISADO_COMO = 'CANCELADO', VAC_AVISADO_USUARIO = ?, "
-                          "VAC_AVISADO_DATA = NULL, VAC_AVISADO_HORA = NULL"),
-           {Acesso[3].toString()}, key);
+    QStringList conditions{QStringLiteral("CODIGO = ?")};
+    for (const QString& column : shownItemColumns().mid(1))
+        conditions << column + QStringLiteral(" IS ?");
+    return conditions.join(QStringLiteral(" AND "));
 }
 
-bool saveItemChange(qint64 key, const QString& day, const QString& observation, const QString& returnDay)
+QVariantList shownItemValues(const ShownItem& item) { return QVariantList{item.key} + item.identity; }
+
+std::optional<ShownItem> storedItem(qint64 key)
+{
+    LocalDb db(kClinicHistory);
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM VACINAS WHERE CODIGO = ?").arg(shownItemColumns().join(QLatin1Char(','))),
+                           {key});
+    if (!q.next())
+        return std::nullopt;
+    QVariantList values;
+    for (int i = 0; i < shownItemColumns().size(); ++i)
+        values << q.value(i);
+    return shownItemOf(values);
+}
+
+bool itemStillShown(const ShownItem& item)
+{
+    LocalDb db(kClinicHistory);
+    return db.scalar(QStringLiteral("SELECT 1 FROM VACINAS WHERE ") + shownItemCondition(), shownItemValues(item)).isValid();
+}
+
+QString itemGoneText()
+{
+    return QStringLiteral("Este item não existe mais: ele foi alterado ou excluído em outro computador. Nada foi gravado.");
+}
+
+void setCurrentClinicItem(const ShownItem& item) { g_currentItem = item; }
+const ShownItem& currentClinicItem() { return g_currentItem; }
+
+bool recordNotice(const ShownItem& item, const QString& mode)
+{
+    return update(item,
+                  QStringLiteral("VAC_AVISADO = 'S', VAC_AVISADO_COMO = ?, VAC_AVISADO_USUARIO = ?, VAC_AVISADO_DATA = ?, "
+                                 "VAC_AVISADO_HORA = ?"),
+                  {mode, Acesso[3].toString(), today(), timeNow()});
+}
+
+bool cancelNotice(const ShownItem& item)
+{
+    return update(item,
+                  QStringLiteral("VAC_AVISADO = 'N', VAC_AVISADO_COMO = 'CANCELADO', VAC_AVISADO_USUARIO = ?, "
+                                 "VAC_AVISADO_DATA = NULL, VAC_AVISADO_HORA = NULL"),
+                  {Acesso[3].toString()});
+}
+
+ItemChange saveItemChange(const ShownItem& item, const QString& day, const QString& observation, const QString& returnDay)
 {
     const std::optional<QDate> entered = typedClinicDay(day);
     if (!entered)
-        return false;
+        return ItemChange::BadDay;
     const std::optional<QDate> next = typedClinicDay(returnDay);
-    if (next)
-        update(QStringLiteral("VAC_DATA = ?, VAC_OBS = ?, VAC_PROXIMA = ?"),
-               {entered->toString(Qt::ISODate), observation, next->toString(Qt::ISODate)}, key);
-    else
-        update(QStringLiteral("VAC_DATA = ?, VAC_OBS = ?"), {entered->toString(Qt::ISODate), observation}, key);
-    return true;
+    const bool saved = next ? update(item, QStringLiteral("VAC_DATA = ?, VAC_OBS = ?, VAC_PROXIMA = ?"),
+                                     {entered->toString(Qt::ISODate), observation, next->toString(Qt::ISODate)})
+                            : update(item, QStringLiteral("VAC_DATA = ?, VAC_OBS = ?"), {entered->toString(Qt::ISODate), observation});
+    return saved ? ItemChange::Saved : ItemChange::Gone;
 }
 
-void deleteItem(qint64 key)
+bool deleteItem(const ShownItem& item)
 {
     LocalDb db(kClinicHistory);
-    db.execute(QStringLiteral("DELETE FROM VACINAS WHERE CODIGO = ?"), {key});
+    return db.execute(QStringLiteral("DELETE FROM VACINAS WHERE ") + shownItemCondition(), shownItemValues(item)) == 1;
 }
 
-bool markItemBilled(qint64 key)
+bool markItemBilled(const ShownItem& item)
 {
-    return update(QStringLiteral("VAC_FATURADO = 1, VAC_FATURADO_DATA = ?, VAC_FATURADO_HORA = ?, VAC_FATURADO_USUARIO = ?"),
-                  {today(), timeNow(), Acesso[3].toString()}, key)
-        > 0;
+    return update(item, QStringLiteral("VAC_FATURADO = 1, VAC_FATURADO_DATA = ?, VAC_FATURADO_HORA = ?, VAC_FATURADO_USUARIO = ?"),
+                  {today(), timeNow(), Acesso[3].toString()});
 }
 
 QVector<ReceivedItem> receivedItems(int store, const QDate& from, const QDate& to)

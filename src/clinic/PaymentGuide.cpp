@@ -11,15 +11,20 @@ namespace faunora {
 QVector<GuideItem> guideItems(int petCode, bool all)
 {
     LocalDb db(kClinicHistory);
-    QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, VAC_DATA, VAC_CODIGO, VAC_DESCRICAO, VAC_QTD, VAC_VALOR, VAC_TOTAL, "
-                                          "VAC_FATURADO FROM VACINAS WHERE PET_CODIGO = ? %1")
-                               .arg(all ? QStringLiteral("ORDER BY VAC_DATA DESC, rowid")
-                                        : QStringLiteral("AND VAC_FATURADO = 0 ORDER BY rowid")),
+    const QStringList& shown = shownItemColumns();
+    QSqlQuery q = db.query(QStringLiteral("SELECT VAC_DATA, VAC_CODIGO, VAC_DESCRICAO, VAC_QTD, VAC_VALOR, VAC_TOTAL, "
+                                          "VAC_FATURADO, %1 FROM VACINAS WHERE PET_CODIGO = ? %2")
+                               .arg(shown.join(QLatin1Char(',')),
+                                    all ? QStringLiteral("ORDER BY VAC_DATA DESC, rowid") : QStringLiteral("AND VAC_FATURADO = 0 ORDER BY rowid")),
                            {petCode});
     QVector<GuideItem> items;
-    while (q.next())
-        items.append({q.value(0).toLongLong(), clinicDay(q.value(1)), q.value(2).toString(), q.value(3).toString(),
-                      q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble(), q.value(7).toInt() != 0});
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < shown.size(); ++i)
+            row << q.value(7 + i);
+        items.append({shownItemOf(row), clinicDay(q.value(0)), q.value(1).toString(), q.value(2).toString(),
+                      q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toInt() != 0});
+    }
     return items;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The payment guide's items and what it draws of them: the pet's open (or all) ledger rows, and the
 // subtotal text of an item line.
+#include "clinic/ItemLedger.h"
+
 #include <QString>
 #include <QVector>
 
 namespace faunora {
 
 struct GuideItem {
-    qint64 key = 0;
+    ShownItem shown; // the row as listed, which billing marks only while it is still so
     QString day, code, description;
     double quantity = 0, value = 0, total = 0;
     bool billed = false;

@@ -130,7 +130,7 @@ void RECEBIMENTO_VET::mostraDetalhes(int linha)
     for (int r = 0; r < m_cobrancas.size(); ++r) {
         const CobrancaAReceber& c = m_cobrancas[r];
         preencheLinha(m_gradeDetalhes, r,
-                      {QString::number(c.codigo), QDate::fromString(c.data.left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")),
+                      {QString::number(c.linha.key), QDate::fromString(c.data.left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")),
                        c.descricao, CStr(c.qtd), moeda(c.total)});
     }
     const double total = valorDoRecebimento(m_cobrancas);
@@ -150,8 +150,8 @@ void RECEBIMENTO_VET::recebe()
     const std::optional<QStringList> pacotes = recebeCobrancas(m_cobrancas);
     if (!pacotes) {
         recomecaDoResumo();
-        MsgBox(QStringLiteral("ESTAS COBRANÇAS FORAM PAGAS OU APAGADAS EM OUTRO CAIXA ENQUANTO ESTAVAM NA TELA. NADA "
-                              "FOI COBRADO: CONFIRA A LISTA ATUALIZADA."),
+        MsgBox(QStringLiteral("ESTAS COBRANÇAS FORAM PAGAS, ALTERADAS OU APAGADAS EM OUTRO COMPUTADOR ENQUANTO ESTAVAM NA "
+                              "TELA. NADA FOI COBRADO: CONFIRA A LISTA ATUALIZADA."),
                vbExclamation, QStringLiteral("PAGAMENTO VET"));
         return;
     }

@@ -249,16 +249,21 @@ void Vet_Fichas::drawItem(const GuideItem& item)
 }
 
 // Drawn items are billed at once, printed or not. The mark comes first: an item the file did not
-// mark stays off the guide and out of its total.
+// mark stays off the guide and out of its total. One that is no longer the row listed (changed, or
+// deleted and its key given to another item) is said so, and the list shows the items as they stand.
 bool Vet_Fichas::billItem(int listRow)
 {
     GuideItem& item = m_items[listRow];
-    bool marked = false;
     try {
-        marked = markItemBilled(item.key);
+        if (!markItemBilled(item.shown)) {
+            MsgBox(QStringLiteral("O item \"%1\" não existe mais: ele foi alterado ou excluído em outro computador e não "
+                                  "entrou na guia. Confira a lista atualizada.")
+                       .arg(item.description),
+                   vbExclamation, kAtencao);
+            loadItems();
+            return false;
+        }
     } catch (const DbError&) {
-    }
-    if (!marked) {
         MsgBox(QStringLiteral("Não foi possível marcar o item \"%1\" como cobrado: ele não entrou na guia.").arg(item.description),
                vbCritical, kAtencao);
         return false;

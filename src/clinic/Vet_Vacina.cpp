@@ -9,6 +9,7 @@
 #include "core/screens/ScreenParts.h"
 #include "core/staff/VerificaAcesso.h"
 #include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
 #include "platform/RecordSet.h"
 #include "platform/ScreenRegistry.h"
 
@@ -123,11 +124,14 @@ void Vet_Vacina::followCurrentRow()
 {
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid() || current.row() >= m_rows->recordCount()) {
-        setCurrentClinicItem(0);
+        setCurrentClinicItem({});
         return;
     }
     m_rows->setAbsolutePosition(current.row());
-    setCurrentClinicItem(m_rows->value(QStringLiteral("CODIGO")).toLongLong());
+    QVariantList shown;
+    for (const QString& column : shownItemColumns())
+        shown << m_rows->value(column);
+    setCurrentClinicItem(shownItemOf(shown));
 }
 
 void Vet_Vacina::addItem()
@@ -147,9 +151,12 @@ void Vet_Vacina::addItem()
 void Vet_Vacina::openEditor()
 {
     followCurrentRow();
-    if (currentClinicItem() == 0)
+    if (currentClinicItem().key == 0)
         return; // an empty list has no row to edit
-    openScreenModal(QStringLiteral("Vet_Vacina_Edita"), this);
+    if (itemStillShown(currentClinicItem()))
+        openScreenModal(QStringLiteral("Vet_Vacina_Edita"), this);
+    else
+        MsgBox(itemGoneText(), vbExclamation, QStringLiteral("Atenção"));
     m_rows->refresh();
     m_model->setRecordSet(m_rows.get());
 }

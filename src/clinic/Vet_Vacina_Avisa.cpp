@@ -2,6 +2,7 @@
 
 #include "clinic/ItemLedger.h"
 #include "core/screens/ScreenParts.h"
+#include "platform/MsgBox.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,8 +25,12 @@ Vet_Vacina_Avisa::Vet_Vacina_Avisa(QWidget* parent) : QDialog(parent)
         button->setMinimumSize(260, 40);
         const QString mode = QString::fromLatin1(b[2]);
         connect(button, &QPushButton::clicked, this, [this, mode] {
-            recordNotice(currentClinicItem(), mode);
-            accept();
+            if (recordNotice(currentClinicItem(), mode)) {
+                accept();
+                return;
+            }
+            MsgBox(itemGoneText(), vbExclamation, QStringLiteral("Atenção"));
+            reject();
         });
         layout->addWidget(button);
     }

@@ -112,19 +112,27 @@ Vet_Vacina_Edita::Vet_Vacina_Edita(QWidget* parent) : QDialog(parent)
     });
 }
 
-void Vet_Vacina_Edita::load(const QStringList& columns)
+bool Vet_Vacina_Edita::load(const QStringList& columns)
 {
     LocalDb db(kClinicHistory);
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM VACINAS WHERE CODIGO = ?").arg(columns.join(QLatin1Char(','))),
-                           {m_item});
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM VACINAS WHERE %2").arg(columns.join(QLatin1Char(',')), shownItemCondition()),
+                           shownItemValues(m_item));
     const bool found = q.next();
     for (int i = 0; i < columns.size(); ++i) {
         const QVariant v = found ? q.value(i) : QVariant();
         m_boxes.value(columns[i])->setText(isDayColumn(columns[i]) ? clinicDay(v) : v.toString());
     }
+    return found;
 }
 
-void Vet_Vacina_Edita::showNotice() { load(kNoticeColumns); }
+bool Vet_Vacina_Edita::showNotice() { return load(kNoticeColumns); }
+
+// The row is no longer the one the list showed: nothing was written.
+void Vet_Vacina_Edita::closeGone()
+{
+    MsgBox(itemGoneText(), vbExclamation, QStringLiteral("Atenção"));
+    reject();
+}
 
 void Vet_Vacina_Edita::onEditar()
 {
@@ -140,20 +148,29 @@ void Vet_Vacina_Edita::onEditar()
 
 void Vet_Vacina_Edita::onSalvar()
 {
-    if (!saveItemChange(m_item, m_boxes.value(QStringLiteral("VAC_DATA"))->text(), m_boxes.value(QStringLiteral("VAC_OBS"))->text(),
-                        m_boxes.value(QStringLiteral("VAC_PROXIMA"))->text())) {
+    switch (saveItemChange(m_item, m_boxes.value(QStringLiteral("VAC_DATA"))->text(), m_boxes.value(QStringLiteral("VAC_OBS"))->text(),
+                           m_boxes.value(QStringLiteral("VAC_PROXIMA"))->text())) {
+    case ItemChange::BadDay:
         MsgBox(QStringLiteral("Data inválida. Utilize o formato dd/mm/aaaa."), vbExclamation, QStringLiteral("Atenção"));
         m_boxes.value(QStringLiteral("VAC_DATA"))->setFocus();
         return;
+    case ItemChange::Gone:
+        closeGone();
+        return;
+    case ItemChange::Saved:
+        accept();
+        return;
     }
-    accept();
 }
 
 void Vet_Vacina_Edita::onExcluir()
 {
     if (MsgBox(QStringLiteral("Confirma Exclusão do Registro"), vbQuestion | vbYesNo, QStringLiteral("Excluir")) != vbYes)
         return;
-    deleteItem(m_item);
+    if (!deleteItem(m_item)) {
+        closeGone();
+        return;
+    }
     accept();
 }
 
@@ -161,14 +178,19 @@ void Vet_Vacina_Edita::onCancelarAviso()
 {
     if (MsgBox(QStringLiteral("Confirma cancelamento do Aviso ?"), vbQuestion | vbYesNo, QStringLiteral("Excluir")) != vbYes)
         return;
-    cancelNotice(m_item);
+    if (!cancelNotice(m_item)) {
+        closeGone();
+        return;
+    }
     accept();
 }
 
+// The notice dialog says so itself when the row has gone; the editor then closes.
 void Vet_Vacina_Edita::onAvisar()
 {
     openScreenModal(QStringLiteral("Vet_Vacina_Avisa"), this);
-    showNotice();
+    if (!showNotice())
+        reject();
 }
 
 } // namespace faunora

@@ -4,8 +4,11 @@
 // the clinic screens registered.
 #include "core/staff/StaffTestSupport.h"
 
+#include "clinic/ClinicItems.h"
 #include "clinic/ClinicLogin.h"
+#include "clinic/ItemLedger.h"
 #include "support/PdfPages.h"
+#include "support/TwoComputers.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -76,6 +79,27 @@ protected:
     {
         exec("HISTORICO_CLINICO", "INSERT INTO HISTORICO_CLINICO (PET_CODIGO, DATA, HORA, USUARIO, MEMO, ORIGEM) VALUES (?, ?, ?, ?, ?, 1)",
              {pet, day, hour, user, memo});
+    }
+    // On another computer, as the vet does it there: the newest ledger row `key` deleted, then another
+    // client's item of R$ 350 entered, to which the file gives the same key.
+    static void replaceItemOnAnotherComputer(qint64 key)
+    {
+        onAnotherComputer([key] {
+            ASSERT_TRUE(deleteItem(storedItem(key).value()));
+            const ItemEntry entry{7, {"VT9", "VT CIRURGIA", 350, 300}, 1, 350, std::nullopt, "RETIRADA DE PONTOS"};
+            ASSERT_EQ(saveItemEntry(entry, {"ROBERTO ALVES", "23456789012", "11", "988887777", "THOR"}), key);
+        });
+    }
+    // Every value of the ledger row `key`, as text.
+    static QStringList itemRow(qint64 key)
+    {
+        LocalDb db("HISTORICO_CLINICO");
+        QSqlQuery q = db.query("SELECT * FROM VACINAS WHERE CODIGO = ?", {key});
+        QStringList values;
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+        return values;
     }
     static int count(const QString& file, const QString& table, const QString& where = "1", const QVariantList& params = {})
     {

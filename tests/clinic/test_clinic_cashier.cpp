@@ -5,6 +5,7 @@
 #include "clinic/RECEBIMENTO_VET.h"
 #include "core/ProcessContext.h"
 #include "platform/ScreenRegistry.h"
+#include "support/RealEvents.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -21,6 +22,8 @@ namespace {
 
 // The test clock stands on 2024-03-01.
 const QString kToday = "2024-03-01";
+const QString kCobrancasMudaram = "ESTAS COBRANÇAS FORAM PAGAS, ALTERADAS OU APAGADAS EM OUTRO COMPUTADOR ENQUANTO ESTAVAM "
+                                  "NA TELA. NADA FOI COBRADO: CONFIRA A LISTA ATUALIZADA.";
 
 class ClinicCashier_ : public ClinicFileTest {
 protected:
@@ -208,8 +211,7 @@ TEST_F(ClinicCashier_, RowsPaidOrRemovedElsewhereMeanwhileAreNeverChargedTwice)
 {
     charge(12, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 40);
     charge(15, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 110);
-    const QString changed = "ESTAS COBRANÇAS FORAM PAGAS OU APAGADAS EM OUTRO CAIXA ENQUANTO ESTAVAM NA TELA. NADA FOI "
-                            "COBRADO: CONFIRA A LISTA ATUALIZADA.";
+    const QString changed = kCobrancasMudaram;
     open();
     choose(0);
     RECEBIMENTO_VET other;
@@ -252,6 +254,33 @@ TEST_F(ClinicCashier_, RowsPaidOrRemovedElsewhereMeanwhileAreNeverChargedTwice)
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(ui.lastPrompt(), changed);
     EXPECT_EQ(paidAt(20), "0@");
+}
+
+// The cashier shows a client's items 3 and 8 (R$ 200); on the vet's computer item 8 is deleted and
+// another client's item of R$ 350 entered, which the file gives key 8. RECEBER takes nothing: the
+// cashier is told, the list is read again, and the other client's item stays to be received.
+TEST_F(ClinicCashier_, AnItemReplacedUnderItsKeyIsNeverPaidInItsPlace)
+{
+    charge(3, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 80);
+    charge(7, "JOANA D'AVILA", "34567890123", "001 - HELENA", daysAgo(1), 45, "VT CONSULTA", QVariant(), true);
+    charge(8, "MARIANA COSTA", "12345678901", "001 - HELENA", kToday, 120);
+    Acesso[3] = "002 - RAFAEL";
+    open();
+    screen->show();
+    doubleClickAt(summary()->viewport(), summary()->visualItemRect(summary()->item(0, 0)).center());
+    ASSERT_TRUE(detailsShown());
+    EXPECT_EQ(screen->findChild<QLabel*>("lbl_Total")->text(), "TOTAL A RECEBER: R$ 200,00");
+
+    replaceItemOnAnotherComputer(8);
+    clickAt(screen->findChild<QPushButton*>("cmd_Receber"));
+
+    EXPECT_TRUE(shown.isEmpty()) << "no payment was asked for";
+    EXPECT_EQ(ui.prompts(), QStringList{kCobrancasMudaram});
+    EXPECT_EQ(paidAt(3), "0@");
+    EXPECT_EQ(paidAt(8), "0@");
+    EXPECT_FALSE(detailsShown());
+    EXPECT_EQ(rows(summary()), (QStringList{"MARIANA COSTA|12345678901|001 - HELENA|11987001122|R$ 80,00",
+                                            "ROBERTO ALVES|23456789012|002 - RAFAEL|11988887777|R$ 350,00"}));
 }
 
 TEST_F(ClinicCashier_, NoRowsNoReceiptAndNamesWithQuotesAndMissingCpfsStillMatch)

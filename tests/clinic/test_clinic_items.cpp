@@ -12,6 +12,7 @@
 #include "core/CommandLine.h"
 #include "core/messaging/SecondGateway.h"
 #include "support/HttpStub.h"
+#include "support/RealEvents.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -287,7 +288,7 @@ TEST_F(ClinicItemsTest, EditorNoticesAndChanges)
     addItem(5, "VT A", "2024-02-10", "2024-05-01");
     const qint64 key = scalar("HISTORICO_CLINICO", "SELECT CODIGO FROM VACINAS").toLongLong();
     exec("HISTORICO_CLINICO", "UPDATE VACINAS SET VAC_AVISADO = 'N', VAC_OBS = 'ANTES'");
-    setCurrentClinicItem(key);
+    setCurrentClinicItem(storedItem(key).value());
     auto notice = [this] {
         return item("VAC_AVISADO || '|' || IFNULL(VAC_AVISADO_COMO, '') || '|' || IFNULL(VAC_AVISADO_USUARIO, '') || '|' || "
                     "IFNULL(VAC_AVISADO_DATA, '') || '|' || IFNULL(VAC_AVISADO_HORA, '')");
@@ -333,6 +334,60 @@ TEST_F(ClinicItemsTest, EditorNoticesAndChanges)
         ui.answerMsgBox(vbYes);
         click(&editor, "cmd_EXCLUIR");
         EXPECT_EQ(count("HISTORICO_CLINICO", "VACINAS"), 0);
+    }
+}
+
+// The list shows the pet's newest item, key 2. While its editor is open, on another computer the item
+// is deleted and another client's entered, which the file gives key 2. Whatever the vet then does in
+// the editor lands nowhere: the editor says the item is gone and closes, the other client's row stays
+// as entered, and the list shows the pet's rows as they stand.
+TEST_F(ClinicItemsTest, AnItemReplacedUnderItsKeyIsNeverWrittenInItsPlace)
+{
+    const struct {
+        const char* what;
+        int confirm; // the answer to the editor's question; 0 when none is asked
+        QStringList clicks;
+    } cases[] = {
+        {"save", 0, {"cmd_EDITAR", "cmd_SALVAR"}},
+        {"delete", vbYes, {"cmd_EXCLUIR"}},
+        {"cancel the notice", vbYes, {"cmd_CANCELAR_AVISO"}},
+        {"notice by phone", 0, {"cmd_AVISAR"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("HISTORICO_CLINICO", "DELETE FROM VACINAS");
+        addItem(5, "VT A", "2024-02-10", "2024-05-01");
+        addItem(5, "VT B", "2024-02-20", "2024-06-01");
+        exec("HISTORICO_CLINICO", "UPDATE VACINAS SET VAC_AVISADO = 'N'");
+        ui.clear();
+        Vet_Vacina list;
+        list.show();
+        QStringList otherClients;
+        PromptScript shows;
+        shows.other = [&](QWidget* screen, bool) {
+            screen->show();
+            if (screen->objectName() == "Vet_Vacina_Avisa") {
+                clickAt(child<QWidget>(screen, "cmd_TELEFONE"));
+                return true;
+            }
+            EXPECT_EQ(child<QLineEdit>(screen, "txt_VAC_DESCRICAO")->text(), "VT B");
+            replaceItemOnAnotherComputer(2);
+            otherClients = itemRow(2);
+            if (c.confirm)
+                ui.answerMsgBox(c.confirm);
+            for (const QString& button : c.clicks) {
+                QApplication::sendPostedEvents(); // a button shown by the click before is laid out
+                clickAt(child<QWidget>(screen, button));
+            }
+            return true;
+        };
+        auto* grid = child<QTableView>(&list, "grid_VACINAS");
+        doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+        ASSERT_EQ(shows.shown.value(0), "Vet_Vacina_Edita");
+        EXPECT_EQ(ui.prompts().filter("não existe mais"), QStringList{itemGoneText()});
+        EXPECT_EQ(itemRow(2), otherClients);
+        EXPECT_TRUE(otherClients.contains("ROBERTO ALVES"));
+        EXPECT_EQ(list.rowCount(), 1);
     }
 }
 

@@ -4,10 +4,12 @@
 #include "clinic/PaymentGuide.h"
 #include "clinic/Vet_Fichas.h"
 #include "platform/Printing.h"
+#include "support/RealEvents.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace faunora;
@@ -112,12 +114,18 @@ TEST_F(PaymentGuideTest, AlreadyBilledIsAskedAgain)
 
 TEST_F(PaymentGuideTest, AnItemTheFileDoesNotMarkStaysOffTheGuide)
 {
+    const QString gone = "O item \"VT ITEM 1\" não existe mais: ele foi alterado ou excluído em outro computador e não "
+                         "entrou na guia. Confira a lista atualizada.";
     struct Case {
         const char* what;
         const char* breakIt;
+        QStringList said; // one message a click, not one per item
+        int listed;       // rows the list shows afterwards
     } const cases[] = {
-        {"refused by the file", "CREATE TRIGGER recusa BEFORE UPDATE ON VACINAS BEGIN SELECT RAISE(ABORT, 'recusado'); END"},
-        {"deleted meanwhile", "DELETE FROM VACINAS"},
+        {"refused by the file", "CREATE TRIGGER recusa BEFORE UPDATE ON VACINAS BEGIN SELECT RAISE(ABORT, 'recusado'); END",
+         QStringList(2, "Não foi possível marcar o item \"VT ITEM 1\" como cobrado: ele não entrou na guia."), 2},
+        // The list is read again at the first click: "ADICIONAR TODOS" then finds nothing to add.
+        {"deleted meanwhile", "DELETE FROM VACINAS", {gone}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,11 +137,30 @@ TEST_F(PaymentGuideTest, AnItemTheFileDoesNotMarkStaysOffTheGuide)
         ui.clear();
         guide.AdicionaItem(0);
         guide.AdicionaTodos();
-        ASSERT_EQ(ui.msgBoxes().size(), 2) << "one per click, not one per item";
-        EXPECT_EQ(ui.prompts(), QStringList(2, "Não foi possível marcar o item \"VT ITEM 1\" como cobrado: ele não entrou na guia."));
+        EXPECT_EQ(ui.prompts(), c.said);
+        EXPECT_EQ(guide.findChild<QTableView*>("grid_VACINAS")->model()->rowCount(), c.listed);
         EXPECT_EQ(guide.itemCount(), 0);
         EXPECT_EQ(billed(), 0);
     }
+}
+
+// The guide lists the pet's items 1 and 2; on another computer item 2 is deleted and another client's
+// entered, which the file gives key 2. A double-click on the item listed bills nothing and puts nothing
+// on the guide: the cashier is told, and the list shows the pet's items as they stand.
+TEST_F(PaymentGuideTest, AnItemReplacedUnderItsKeyIsNeverBilledInItsPlace)
+{
+    addItems(2);
+    Vet_Fichas guide;
+    guide.show();
+    replaceItemOnAnotherComputer(2);
+    auto* grid = child<QTableView>(&guide, "grid_VACINAS");
+    doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+    EXPECT_EQ(ui.prompts(), QStringList{"O item \"VT ITEM 2\" não existe mais: ele foi alterado ou excluído em outro "
+                                        "computador e não entrou na guia. Confira a lista atualizada."});
+    EXPECT_EQ(billed(), 0);
+    EXPECT_EQ(guide.itemCount(), 0);
+    EXPECT_EQ(guide.total(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
 }
 
 TEST_F(PaymentGuideTest, PrintedAfterTheChooserAnswersOk)

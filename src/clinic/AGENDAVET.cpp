@@ -278,7 +278,7 @@ void AGENDAVET::editLine(int line)
     const QString text = InputBox(kPrompt, QStringLiteral("INCLUIR"), shown.text).toUpper();
     if (text.isEmpty())
         return;
-    if (!shown.row || !changeDiaryLine(*shown.row, shown.text, text)) {
+    if (!changeDiaryLine(shown, text)) {
         tellChangedElsewhere();
         return;
     }
@@ -292,7 +292,7 @@ void AGENDAVET::deleteLine(int line)
         + QStringLiteral(" INDICE:") + QString::number(line);
     if (refused(21, memo))
         return;
-    if (!shown.row || !deleteDiaryLine(*shown.row, shown.text)) {
+    if (!deleteDiaryLine(shown)) {
         tellChangedElsewhere();
         return;
     }

@@ -34,6 +34,13 @@ QString isoDay(const QDate& day) { return day.toString(Qt::ISODate); }
 // A line is taken by a row with a text; an empty row (which no screen writes) neither shows nor holds it.
 const QString kHoldsText = QStringLiteral("COALESCE(memo, '') <> ''");
 
+// The row shown, still on its store, day and line with the text shown.
+const QString kRowShown = QStringLiteral("ID = ? AND LOJA = ? AND data = ? AND indice = ? AND memo = ?");
+QVariantList rowShown(const DiaryLine& shown)
+{
+    return {*shown.row, shown.store, isoDay(shown.day), shown.line, shown.text};
+}
+
 } // namespace
 
 QString diaryTitle(const QDate& day)
@@ -62,6 +69,8 @@ int diaryStoreOfEntry(const QString& entry) { return int(Val(entry.left(2))); }
 DiaryDay diaryLines(int store, const QDate& day)
 {
     DiaryDay lines;
+    for (int n = 1; n <= kDiaryLines; ++n)
+        lines[size_t(n - 1)] = {store, day, n, QString(), std::nullopt};
     LocalDb db(kDiaryFile);
     QSqlQuery q = db.query(QStringLiteral("SELECT indice, memo, ID FROM VET WHERE LOJA = ? AND data = ? AND %1 ORDER BY rowid")
                                .arg(kHoldsText),
@@ -69,7 +78,7 @@ DiaryDay diaryLines(int store, const QDate& day)
     while (q.next()) {
         const int line = q.value(0).toInt();
         if (line >= 1 && line <= kDiaryLines)
-            lines[size_t(line - 1)] = {q.value(1).toString(), q.value(2).toLongLong()};
+            lines[size_t(line - 1)] = {store, day, line, q.value(1).toString(), q.value(2).toLongLong()};
     }
     return lines;
 }
@@ -89,16 +98,20 @@ std::optional<QString> addDiaryLine(int store, const QDate& day, int line, const
     return db.scalar(QStringLiteral("SELECT memo %1 ORDER BY rowid DESC LIMIT 1").arg(taken), where).toString();
 }
 
-bool changeDiaryLine(qint64 row, const QString& shown, const QString& text)
+bool changeDiaryLine(const DiaryLine& shown, const QString& text)
 {
+    if (!shown.row)
+        return false;
     LocalDb db(kDiaryFile);
-    return db.execute(QStringLiteral("UPDATE VET SET memo = ? WHERE ID = ? AND memo = ?"), {text, row, shown}) == 1;
+    return db.execute(QStringLiteral("UPDATE VET SET memo = ? WHERE ") + kRowShown, QVariantList{text} + rowShown(shown)) == 1;
 }
 
-bool deleteDiaryLine(qint64 row, const QString& shown)
+bool deleteDiaryLine(const DiaryLine& shown)
 {
+    if (!shown.row)
+        return false;
     LocalDb db(kDiaryFile);
-    return db.execute(QStringLiteral("DELETE FROM VET WHERE ID = ? AND memo = ?"), {row, shown}) == 1;
+    return db.execute(QStringLiteral("DELETE FROM VET WHERE ") + kRowShown, rowShown(shown)) == 1;
 }
 
 } // namespace faunora

@@ -11,10 +11,14 @@ namespace faunora {
 
 constexpr int kDiaryLines = 20;
 
-// A line as the diary shows it: its text and the row it comes from (none for an empty line). The
-// screen changes or cancels that row by its key, so a second row an older file may hold for the same
-// line is never the one rewritten.
+// A line as the diary shows it: its store, day and line, its text and the row it comes from (none
+// for an empty line). The screen changes or cancels that row by its key, so a second row an older file
+// may hold for the same line is never the one rewritten; and only while the row is still that line of
+// that store and day, since the file gives a deleted newest row's key to the next row written.
 struct DiaryLine {
+    int store = 0;
+    QDate day;
+    int line = 0;
     QString text;
     std::optional<qint64> row;
 };
@@ -37,9 +41,10 @@ DiaryDay diaryLines(int store, const QDate& day);
 // to the same line at once cannot both write it. Returns the text the line holds when another computer
 // took it first (and nothing was written); none when the text was written.
 std::optional<QString> addDiaryLine(int store, const QDate& day, int line, const QString& text);
-// Change or cancel the row the screen shows, only while it still holds the text shown: false (and
-// nothing written) when another computer changed or cancelled it meanwhile.
-bool changeDiaryLine(qint64 row, const QString& shown, const QString& text);
-bool deleteDiaryLine(qint64 row, const QString& shown);
+// Change or cancel the row the screen shows, only while it is still that line of that store and day
+// with the text shown: false (and nothing written) when another computer changed or cancelled it
+// meanwhile, or the line shown is empty.
+bool changeDiaryLine(const DiaryLine& shown, const QString& text);
+bool deleteDiaryLine(const DiaryLine& shown);
 
 } // namespace faunora

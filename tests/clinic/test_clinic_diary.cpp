@@ -45,6 +45,22 @@ public:
     }
 };
 
+// A clerk's answers given while another computer has just rewritten the diary: its statements are
+// committed as the first message box (the question on a filled line) comes up.
+class AnswerAfterAnotherWrote : public ScriptedUi {
+public:
+    OtherComputer::Statements meanwhile;
+    int msgBox(const MsgBoxCall& call) override
+    {
+        if (!meanwhile.isEmpty()) {
+            OtherComputer other;
+            other.hold("AGENDA_TOSA", meanwhile, 0);
+            meanwhile.clear();
+        }
+        return ScriptedUi::msgBox(call);
+    }
+};
+
 class ClinicDiaryTest : public ClinicFileTest {
 protected:
     void SetUp() override
@@ -279,13 +295,13 @@ TEST_F(ClinicDiaryTest, TwoConnectionsRacingForOneLine)
          },
          false, "3 2024-03-07 4 DELES"},
         {"they change, I change", true, {{update, {"DELES"}}},
-         [](const DiaryLine& shown) { return changeDiaryLine(*shown.row, shown.text, "MEU"); }, false,
+         [](const DiaryLine& shown) { return changeDiaryLine(shown, "MEU"); }, false,
          "3 2024-03-07 4 DELES"},
         {"they change, I cancel", true, {{update, {"DELES"}}},
-         [](const DiaryLine& shown) { return deleteDiaryLine(*shown.row, shown.text); }, false,
+         [](const DiaryLine& shown) { return deleteDiaryLine(shown); }, false,
          "3 2024-03-07 4 DELES"},
         {"they cancel, I change", true, {{"DELETE FROM VET", {}}},
-         [](const DiaryLine& shown) { return changeDiaryLine(*shown.row, shown.text, "MEU"); }, false, ""},
+         [](const DiaryLine& shown) { return changeDiaryLine(shown, "MEU"); }, false, ""},
         {"they add elsewhere, I add", false, {{kAddVet, {"2024-03-07", 5, "DELES", 3}}},
          [&](const DiaryLine&) { return !addDiaryLine(3, day, 4, "MEU"); }, true,
          "3 2024-03-07 5 DELES | 3 2024-03-07 4 MEU"},
@@ -343,4 +359,42 @@ TEST_F(ClinicDiaryTest, ALineChangedElsewhereWhileEditedIsNotWrittenOver)
     EXPECT_EQ(line(diary, 4), "REMARCADO NO CAIXA");
     EXPECT_EQ(rows(), "3 2024-03-07 4 REMARCADO NO CAIXA");
     EXPECT_TRUE(logMemos().isEmpty());
+}
+
+// The line shown is cancelled on another computer and the same text written on another day, line or
+// store, which the file gives the cancelled row's key. The clerk's change or cancellation of the line
+// shown lands nowhere: the clerk is told, the line shows as it stands, and the other row stays.
+TEST_F(ClinicDiaryTest, ALineRewrittenElsewhereUnderItsKeyIsNeverChangedInItsPlace)
+{
+    const struct {
+        const char* what;
+        int answer; // vbYes changes the line, vbCancel cancels it
+        QVariantList elsewhere; // day, line, text, store
+    } cases[] = {
+        {"change; the text now on the next day", vbYes, {"2024-03-08", 4, "CONSULTA REX", 3}},
+        {"change; the text now on another line", vbYes, {"2024-03-07", 9, "CONSULTA REX", 3}},
+        {"cancel; the text now at another store", vbCancel, {"2024-03-07", 4, "CONSULTA REX", 5}},
+        {"cancel; the text now on another line", vbCancel, {"2024-03-07", 9, "CONSULTA REX", 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("AGENDA_TOSA", "DELETE FROM VET");
+        addLine(3, "2024-03-07", 2, "RETORNO MEL");
+        addLine(3, "2024-03-07", 4, "CONSULTA REX");
+        const QVariant key = scalar("AGENDA_TOSA", "SELECT ID FROM VET WHERE indice = 4");
+        AnswerAfterAnotherWrote clerk;
+        clerk.meanwhile = {{"DELETE FROM VET WHERE indice = 4", {}}, {kAddVet, c.elsewhere}};
+        clerk.answerMsgBox(c.answer);
+        clerk.answerInputBox("consulta rex remarcada");
+        AGENDAVET diary;
+        diary.show();
+        PromptScript prompt({"ana1"});
+        doubleClickAt(child<QLabel>(&diary, "Label1(4)"));
+        EXPECT_EQ(clerk.lastPrompt(), kChangedElsewhere);
+        EXPECT_EQ(scalar("AGENDA_TOSA", "SELECT ID FROM VET WHERE memo = 'CONSULTA REX'"), key) << "the key given again";
+        const QStringList at{c.elsewhere[3].toString(), c.elsewhere[0].toString(), c.elsewhere[1].toString()};
+        EXPECT_EQ(rows(), "3 2024-03-07 2 RETORNO MEL | " + at.join(' ') + " CONSULTA REX");
+        EXPECT_EQ(line(diary, 4), "");
+        EXPECT_TRUE(logMemos().isEmpty());
+    }
 }

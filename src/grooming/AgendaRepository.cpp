@@ -22,15 +22,75 @@ QList<LinhaDoDia> linhasDoDia(int loja, const QString& diaTexto)
     return linhas;
 }
 
-std::optional<qint64> acharAgendamento(int loja, const QString& diaTexto, int indice)
+namespace {
+
+// The columns that tell an appointment from a later row given the same key, as Agendamento holds them.
+const QString kColunasDoAgendamento = QStringLiteral("ID, LOJA, DATA, INDICE, NOME, DATA_MARCADO, H_MARCADO");
+// The row is still the appointment: its key and every column above as the screen read them.
+const QString kEhOAgendamento = QStringLiteral("ID = ? AND LOJA IS ? AND DATA IS ? AND INDICE IS ? AND NOME IS ? "
+                                               "AND DATA_MARCADO IS ? AND H_MARCADO IS ?");
+
+QVariantList valoresDoAgendamento(const Agendamento& a)
+{
+    return {a.id, a.loja, a.data, a.indice, a.nome, a.dataMarcado, a.horaMarcado};
+}
+
+Agendamento agendamentoDaConsulta(const QSqlQuery& q)
+{
+    return Agendamento{q.value(0).toLongLong(), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
+}
+
+// A write to the appointment that changed no row: why not, or `senaoFeita` when the row is still it
+// (the write's own condition refused it).
+Gravacao recusada(const Agendamento& a, Gravacao senaoFeita)
+{
+    const Gravacao motivo = confereAgendamento(a);
+    return motivo == Gravacao::Feita ? senaoFeita : motivo;
+}
+
+} // namespace
+
+QString avisoDaGravacao(Gravacao motivo)
+{
+    switch (motivo) {
+    case Gravacao::Sumiu:
+        return QStringLiteral("Este agendamento não existe mais.");
+    case Gravacao::Alterada:
+        return QStringLiteral("Este agendamento acabou de ser alterado em outro computador.");
+    case Gravacao::JaPaga:
+        return QStringLiteral("Este atendimento acabou de ser pago em outro computador.");
+    case Gravacao::Feita:
+    case Gravacao::Ocupado: // the move names who holds the slot
+        break;
+    }
+    return QString();
+}
+
+Gravacao confereAgendamento(const Agendamento& a)
 {
     LocalDb db(kArquivoAgenda);
-    const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM AGENDA WHERE LOJA = ? AND DATA LIKE ? ESCAPE '\\' "
-                                                 "AND INDICE = ? ORDER BY ID LIMIT 1"),
-                                  {loja, padraoDia(diaTexto), indice});
-    if (!id.isValid() || id.isNull())
+    // Same booking: the store and the day and hour it was booked, which no screen changes.
+    const QVariant estado = db.scalar(
+        QStringLiteral("SELECT CASE WHEN ") + kEhOAgendamento
+            + QStringLiteral(" THEN 0 WHEN LOJA IS ? AND DATA_MARCADO IS ? AND H_MARCADO IS ? THEN 2 ELSE 1 END "
+                             "FROM AGENDA WHERE ID = ?"),
+        valoresDoAgendamento(a) + QVariantList{a.loja, a.dataMarcado, a.horaMarcado, a.id});
+    if (!estado.isValid())
+        return Gravacao::Sumiu;
+    const int e = estado.toInt();
+    return e == 0 ? Gravacao::Feita : (e == 2 ? Gravacao::Alterada : Gravacao::Sumiu);
+}
+
+std::optional<Agendamento> acharAgendamento(int loja, const QString& diaTexto, int indice)
+{
+    LocalDb db(kArquivoAgenda);
+    QSqlQuery q = db.query(QStringLiteral("SELECT ") + kColunasDoAgendamento
+                               + QStringLiteral(" FROM AGENDA WHERE LOJA = ? AND DATA LIKE ? ESCAPE '\\' "
+                                                "AND INDICE = ? ORDER BY ID LIMIT 1"),
+                           {loja, padraoDia(diaTexto), indice});
+    if (!q.next())
         return std::nullopt;
-    return id.toLongLong();
+    return agendamentoDaConsulta(q);
 }
 
 ColunasDaAgenda colunasDaAgenda(int loja)
@@ -49,10 +109,13 @@ ColunasDaAgenda colunasDaAgenda(int loja)
     return colunas;
 }
 
-std::optional<qint64> criaAgendamento(const NovoAgendamento& novo)
+std::optional<Agendamento> criaAgendamento(const NovoAgendamento& novo)
 {
     const QString espaco = QStringLiteral(" ");
     const QString zero = QStringLiteral("00:00:00");
+    const QDateTime marcadoEm = Agora();
+    const QString hora = marcadoEm.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString dia = marcadoEm.date().toString(Qt::ISODate);
     LocalDb db(kArquivoAgenda);
     // The look and the write are one statement: SQLite runs it under the file's write lock.
     const int criadas = db.execute(
@@ -63,25 +126,28 @@ std::optional<qint64> criaAgendamento(const NovoAgendamento& novo)
                        "TOSADOR) SELECT ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', 0, 0, ?, ?, ?, 0, 0, 0, "
                        "?, 'N', 0, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE ")
             + condicaoHorarioLivre(),
-        QVariantList{novo.loja, novo.usuario, novo.dia, novo.indice, zero, zero, zero, zero, zero, zero,
-                     Agora().time().toString(QStringLiteral("HH:mm:ss")), Hoje().toString(Qt::ISODate), espaco, zero,
-                     espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, novo.tosador}
+        QVariantList{novo.loja, novo.usuario, novo.dia, novo.indice, zero, zero, zero, zero, zero, zero, hora, dia,
+                     espaco, zero, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco, espaco,
+                     novo.tosador}
             + valoresHorarioLivre(novo.loja, novo.dia, novo.indice));
     if (criadas == 0)
         return std::nullopt;
-    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    return Agendamento{db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong(), novo.loja, novo.dia,
+                       novo.indice, espaco, dia, hora};
 }
 
-Transferencia transfereAgendamento(qint64 id, int loja, const QString& dia, int indice)
+Gravacao transfereAgendamento(Agendamento& a, const QString& dia, int indice)
 {
     LocalDb db(kArquivoAgenda);
-    const int movidas = db.execute(QStringLiteral("UPDATE AGENDA SET DATA = ?, INDICE = ? WHERE ID = ? AND ")
-                                       + condicaoHorarioLivre(),
-                                   QVariantList{dia, indice, id} + valoresHorarioLivre(loja, dia, indice, id));
-    if (movidas > 0)
-        return Transferencia::Feita;
-    return db.scalar(QStringLiteral("SELECT 1 FROM AGENDA WHERE ID = ?"), {id}).isValid() ? Transferencia::Ocupado
-                                                                                          : Transferencia::Sumiu;
+    const int movidas = db.execute(QStringLiteral("UPDATE AGENDA SET DATA = ?, INDICE = ? WHERE ") + kEhOAgendamento
+                                       + QStringLiteral(" AND ") + condicaoHorarioLivre(),
+                                   QVariantList{dia, indice} + valoresDoAgendamento(a)
+                                       + valoresHorarioLivre(a.loja.toInt(), dia, indice, a.id));
+    if (movidas == 0)
+        return recusada(a, Gravacao::Ocupado);
+    a.data = dia;
+    a.indice = indice;
+    return Gravacao::Feita;
 }
 
 const QStringList& colunasDoPagamento()
@@ -100,40 +166,46 @@ std::optional<PagamentoVisto> pagamentoDaLinha(const QVariantMap& linha)
                           linha.value(QStringLiteral("USUARIO_PAGO"))};
 }
 
-std::optional<PagamentoVisto> pagamentoDoAgendamento(qint64 id) { return pagamentoDaLinha(lerAgendamento(id, colunasDoPagamento())); }
+std::optional<PagamentoVisto> pagamentoDoAgendamento(const Agendamento& a)
+{
+    return pagamentoDaLinha(lerAgendamento(a, colunasDoPagamento()));
+}
 
 namespace {
 
 // The paid amount compared in cents, as the screens show it.
-const QString kPagoAinda = QStringLiteral(" WHERE ID = ? AND round(IFNULL(PAGO_VALOR, 0), 2) = round(?, 2)");
+const QString kPagoAinda = QStringLiteral(" AND round(IFNULL(PAGO_VALOR, 0), 2) = round(?, 2)");
 
 } // namespace
 
-bool registraPagamento(qint64 id, const PagamentoVisto& visto, double recebido, const QString& usuario)
+Gravacao registraPagamento(const Agendamento& a, const PagamentoVisto& visto, double recebido, const QString& usuario)
 {
     LocalDb db(kArquivoAgenda);
-    return db.execute(QStringLiteral("UPDATE AGENDA SET PAGO = 'S', DATA_PAGO = ?, HORA_PAGO = ?, "
-                                     "PAGO_VALOR = IFNULL(PAGO_VALOR, 0) + ?, USUARIO_PAGO = ?")
-                          + kPagoAinda,
-                      {Hoje().toString(Qt::ISODate), Agora().time().toString(QStringLiteral("HH:mm:ss")), recebido,
-                       usuario, id, visto.valor})
-           > 0;
+    const int pagas = db.execute(QStringLiteral("UPDATE AGENDA SET PAGO = 'S', DATA_PAGO = ?, HORA_PAGO = ?, "
+                                                "PAGO_VALOR = IFNULL(PAGO_VALOR, 0) + ?, USUARIO_PAGO = ? WHERE ")
+                                     + kEhOAgendamento + kPagoAinda,
+                                 QVariantList{Hoje().toString(Qt::ISODate),
+                                              Agora().time().toString(QStringLiteral("HH:mm:ss")), recebido, usuario}
+                                     + valoresDoAgendamento(a) + QVariantList{visto.valor});
+    return pagas > 0 ? Gravacao::Feita : recusada(a, Gravacao::JaPaga);
 }
 
-void desfazPagamento(qint64 id, const PagamentoVisto& visto, double recebido)
+void desfazPagamento(const Agendamento& a, const PagamentoVisto& visto, double recebido)
 {
     LocalDb db(kArquivoAgenda);
     db.execute(QStringLiteral("UPDATE AGENDA SET PAGO = ?, DATA_PAGO = ?, HORA_PAGO = ?, PAGO_VALOR = ?, "
-                              "USUARIO_PAGO = ?")
-                   + kPagoAinda,
-               {visto.pago, visto.data, visto.hora, visto.valor, visto.usuario, id, visto.valor + recebido});
+                              "USUARIO_PAGO = ? WHERE ")
+                   + kEhOAgendamento + kPagoAinda,
+               QVariantList{visto.pago, visto.data, visto.hora, visto.valor, visto.usuario} + valoresDoAgendamento(a)
+                   + QVariantList{visto.valor + recebido});
 }
 
-QVariantMap lerAgendamento(qint64 id, const QStringList& colunas)
+QVariantMap lerAgendamento(const Agendamento& a, const QStringList& colunas)
 {
     LocalDb db(kArquivoAgenda);
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM AGENDA WHERE ID = ?").arg(colunas.join(QStringLiteral(", "))),
-                           {id});
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM AGENDA WHERE ").arg(colunas.join(QStringLiteral(", ")))
+                               + kEhOAgendamento,
+                           valoresDoAgendamento(a));
     QVariantMap valores;
     if (!q.next())
         return valores;
@@ -142,12 +214,12 @@ QVariantMap lerAgendamento(qint64 id, const QStringList& colunas)
     return valores;
 }
 
-QVariant lerColunaAgendamento(qint64 id, const QString& coluna)
+QVariant lerColunaAgendamento(const Agendamento& a, const QString& coluna)
 {
-    return lerAgendamento(id, {coluna}).value(coluna);
+    return lerAgendamento(a, {coluna}).value(coluna);
 }
 
-bool gravaAgendamento(qint64 id, const QList<QPair<QString, QVariant>>& colunas)
+Gravacao gravaAgendamento(Agendamento& a, const QList<QPair<QString, QVariant>>& colunas)
 {
     QStringList atribuicoes;
     QVariantList valores;
@@ -155,16 +227,31 @@ bool gravaAgendamento(qint64 id, const QList<QPair<QString, QVariant>>& colunas)
         atribuicoes << coluna + QStringLiteral(" = ?");
         valores << valor;
     }
-    valores << id;
     LocalDb db(kArquivoAgenda);
-    return db.execute(QStringLiteral("UPDATE AGENDA SET %1 WHERE ID = ?").arg(atribuicoes.join(QStringLiteral(", "))),
-                      valores) > 0;
+    const int gravadas = db.execute(
+        QStringLiteral("UPDATE AGENDA SET %1 WHERE ").arg(atribuicoes.join(QStringLiteral(", "))) + kEhOAgendamento,
+        valores + valoresDoAgendamento(a));
+    if (gravadas == 0)
+        return recusada(a, Gravacao::Alterada);
+    // What tells the appointment apart goes on with the values it now holds (the pet's new name).
+    const std::pair<const char*, QVariant Agendamento::*> identidade[] = {
+        {"LOJA", &Agendamento::loja},         {"DATA", &Agendamento::data},
+        {"INDICE", &Agendamento::indice},     {"NOME", &Agendamento::nome},
+        {"DATA_MARCADO", &Agendamento::dataMarcado}, {"H_MARCADO", &Agendamento::horaMarcado},
+    };
+    for (const auto& [coluna, valor] : colunas)
+        for (const auto& [nome, campo] : identidade)
+            if (coluna.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                a.*campo = boundValue(valor);
+    return Gravacao::Feita;
 }
 
-bool apagaAgendamento(qint64 id)
+Gravacao apagaAgendamento(const Agendamento& a)
 {
     LocalDb db(kArquivoAgenda);
-    return db.execute(QStringLiteral("DELETE FROM AGENDA WHERE ID = ?"), {id}) > 0;
+    if (db.execute(QStringLiteral("DELETE FROM AGENDA WHERE ") + kEhOAgendamento, valoresDoAgendamento(a)) > 0)
+        return Gravacao::Feita;
+    return recusada(a, Gravacao::Alterada);
 }
 
 } // namespace faunora

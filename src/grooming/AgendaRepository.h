@@ -1,8 +1,8 @@
 #pragma once
 // The book's access to AGENDA and Colunas of the local file AGENDA_TOSA. A slot's appointment is the
 // first of the store's rows (in the order they were added) whose DATA holds the day text and whose
-// INDICE is the slot key; once found, it is handed on by its row key (AGENDA.ID), so a repaint of
-// the grid in between cannot move it to another row.
+// INDICE is the slot key; once found, it is handed on as an Agendamento (its row key and what tells it
+// from a later row), so a repaint of the grid in between cannot move it to another row.
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -23,8 +23,34 @@ struct LinhaDoDia {
 // The store's rows of a day, in the order they were added.
 QList<LinhaDoDia> linhasDoDia(int loja, const QString& diaTexto);
 
-// Row key of the slot's appointment on the day, or nothing when the slot is free.
-std::optional<qint64> acharAgendamento(int loja, const QString& diaTexto, int indice);
+// An appointment as a screen found it. The file gives the key of its newest row to the next booking
+// once that row is deleted (AGENDA.ID is an INTEGER PRIMARY KEY without AUTOINCREMENT), so a row is
+// the one the screen shows only while it still holds the store, day, slot and pet the screen read and
+// the day and hour it was booked (DATA_MARCADO, H_MARCADO). Every read and write by the key below
+// requires all of them, in the same statement; a write that changes one of them (a move, the pet's
+// name) carries the new value on.
+struct Agendamento {
+    qint64 id = 0;
+    QVariant loja, data, indice, nome, dataMarcado, horaMarcado; // as stored
+    explicit operator bool() const { return id != 0; }
+};
+
+// What became of a write to an appointment.
+enum class Gravacao {
+    Feita,
+    Sumiu,    // the row is gone, or its key now names another booking
+    Alterada, // the same booking, moved or renamed by another computer since the screen read it
+    Ocupado,  // a move: another row holds the new day and slot
+    JaPaga,   // a payment: another computer paid it since the screen read it
+};
+// What the clerk is told of a write that did not land (empty for Feita, and for Ocupado: the move
+// names who holds the slot).
+QString avisoDaGravacao(Gravacao motivo);
+// Whether the row is still the one the screen shows (Feita), and why not.
+Gravacao confereAgendamento(const Agendamento& agendamento);
+
+// The slot's appointment on the day, or nothing when the slot is free.
+std::optional<Agendamento> acharAgendamento(int loja, const QString& diaTexto, int indice);
 
 // The store's row of Colunas (the first one): the six column titles (null closes a column) and the
 // slot-block password. `existe` is false when the store has no row.
@@ -45,11 +71,11 @@ struct NovoAgendamento {
 };
 // The row lands only while no row of the store holds the day and slot (another computer on the same
 // file may have booked it since the grid was painted); nothing when one does.
-std::optional<qint64> criaAgendamento(const NovoAgendamento& novo);
+std::optional<Agendamento> criaAgendamento(const NovoAgendamento& novo);
 
-// Moves the row to the store's day and slot in one step, only while no other row holds them.
-enum class Transferencia { Feita, Ocupado, Sumiu };
-Transferencia transfereAgendamento(qint64 id, int loja, const QString& dia, int indice);
+// Moves the appointment to another day and slot of its store in one step, only while no other row
+// holds them (Ocupado otherwise); on the way `agendamento` takes the new day and slot.
+Gravacao transfereAgendamento(Agendamento& agendamento, const QString& dia, int indice);
 
 // The row's payment as the clerk's screen saw it before the payment dialog.
 struct PagamentoVisto {
@@ -60,21 +86,21 @@ struct PagamentoVisto {
 // the row is gone: an empty map).
 const QStringList& colunasDoPagamento();
 std::optional<PagamentoVisto> pagamentoDaLinha(const QVariantMap& linha);
-std::optional<PagamentoVisto> pagamentoDoAgendamento(qint64 id);
+std::optional<PagamentoVisto> pagamentoDoAgendamento(const Agendamento& agendamento);
 // Records a payment of `recebido` (paid "S", day, hour, who, the amount added) in one step, only while
-// the row's paid amount is still the one `visto` saw; false when another computer paid meanwhile or
-// the row is gone.
-bool registraPagamento(qint64 id, const PagamentoVisto& visto, double recebido, const QString& usuario);
+// the row's paid amount is still the one `visto` saw (JaPaga otherwise).
+Gravacao registraPagamento(const Agendamento& agendamento, const PagamentoVisto& visto, double recebido,
+                           const QString& usuario);
 // Undoes registraPagamento while the row still holds that payment: the columns as `visto` saw them.
-void desfazPagamento(qint64 id, const PagamentoVisto& visto, double recebido);
+void desfazPagamento(const Agendamento& agendamento, const PagamentoVisto& visto, double recebido);
 
-// The values of the row's columns, by name (empty when the row is gone).
-QVariantMap lerAgendamento(qint64 id, const QStringList& colunas);
-// One column of the row (null when the row is gone).
-QVariant lerColunaAgendamento(qint64 id, const QString& coluna);
-// Writes the given columns of the row; false when the row is gone.
-bool gravaAgendamento(qint64 id, const QList<QPair<QString, QVariant>>& colunas);
-// Deletes the row; false when it was already gone.
-bool apagaAgendamento(qint64 id);
+// The values of the row's columns, by name (empty when the row is no longer the appointment).
+QVariantMap lerAgendamento(const Agendamento& agendamento, const QStringList& colunas);
+// One column of the row (null when the row is no longer the appointment).
+QVariant lerColunaAgendamento(const Agendamento& agendamento, const QString& coluna);
+// Writes the given columns of the row.
+Gravacao gravaAgendamento(Agendamento& agendamento, const QList<QPair<QString, QVariant>>& colunas);
+// Deletes the row.
+Gravacao apagaAgendamento(const Agendamento& agendamento);
 
 } // namespace faunora

@@ -592,7 +592,7 @@ void Form1::NovoAgendamento(int indice)
     }
     m_timer2->stop();
     const QString dia = textoDia(diaMostrado());
-    const std::optional<qint64> linha =
+    const std::optional<Agendamento> linha =
         criaAgendamento({lojaSelecionada, dia, indice, Acesso[3].toString(), Parametro[18].toString()});
     if (!linha) {
         // Another computer booked the slot after this grid was painted: the clerk sees who and the book as it is.
@@ -605,6 +605,10 @@ void Form1::NovoAgendamento(int indice)
     indiceAgendamento = indice;
     statusEscolhido = 0;
     openScreenModal(QStringLiteral("Form2"), this);
+    if (!linhaAgendamento) {
+        reabreAgenda();
+        return;
+    }
     if (statusEscolhido == -1) {
         m_timer2->start();
         return;
@@ -625,7 +629,7 @@ void Form1::AbreAgendamento(int indice)
 {
     statusEscolhido = 0;
     textoAgenda = legendaDe(indice);
-    const std::optional<qint64> linha = acharAgendamento(lojaSelecionada, textoDia(diaMostrado()), indice);
+    const std::optional<Agendamento> linha = acharAgendamento(lojaSelecionada, textoDia(diaMostrado()), indice);
     if (!linha) {
         MsgBox(QStringLiteral("ERRO AO ACHAR ARQUIVO **ABRIR_INFO**"));
         return;
@@ -644,8 +648,18 @@ void Form1::AbreAgendamento(int indice)
         m_timer2->start();
         return;
     }
-    escreveRetornoDoDetalhe(*linha);
-    if (continuaNoSlot(*linha, indice)) {
+    // The detail screen may have moved or renamed the appointment (linhaAgendamento follows), or
+    // found it gone.
+    if (!linhaAgendamento) {
+        reabreAgenda();
+        return;
+    }
+    if (const Gravacao feita = escreveRetornoDoDetalhe(); feita != Gravacao::Feita) {
+        agendamentoPerdido(feita);
+        reabreAgenda();
+        return;
+    }
+    if (continuaNoSlot(indice)) {
         m_grade.celulas[indice].legenda = textoAgenda;
         renderCell(indice);
     }
@@ -665,10 +679,12 @@ void Form1::AbreAgendamento(int indice)
 
 // What the appointment screen hands back: the pick-up flag (its fee dropped with it), the slot label
 // rebuilt from the row, and the observations.
-void Form1::escreveRetornoDoDetalhe(qint64 linha)
+Gravacao Form1::escreveRetornoDoDetalhe()
 {
     const QVariantMap pet =
-        lerAgendamento(linha, {QStringLiteral("TIPO"), QStringLiteral("NOME"), QStringLiteral("RACA")});
+        lerAgendamento(linhaAgendamento, {QStringLiteral("TIPO"), QStringLiteral("NOME"), QStringLiteral("RACA")});
+    if (pet.isEmpty())
+        return confereAgendamento(linhaAgendamento);
     QList<QPair<QString, QVariant>> colunas;
     if (buscarPet.toString() == QLatin1String("N"))
         colunas << qMakePair(QStringLiteral("BUSCAR_VALOR"), QVariant(0));
@@ -679,7 +695,7 @@ void Form1::escreveRetornoDoDetalhe(qint64 linha)
                                                           pet.value(QStringLiteral("NOME")).toString() + QLatin1Char('-') +
                                                           pet.value(QStringLiteral("RACA")).toString()))
             << qMakePair(QStringLiteral("OBS"), QVariant(textoAgenda));
-    gravaAgendamento(linha, colunas);
+    return gravaAgendamento(linhaAgendamento, colunas);
 }
 
 void Form1::AbreHorario(int indice)
@@ -699,7 +715,11 @@ void Form1::AtualizaStatus(int indice)
     m_timer2->stop();
     const MudancaNaCelula mudanca = faunora::AtualizaStatus(
         linhaAgendamento, [this] { openScreenModal(QStringLiteral("frm_Valor"), this); });
-    if (!mudanca.apagada && !continuaNoSlot(linhaAgendamento, indice)) {
+    if (mudanca.perdida) {
+        reabreAgenda();
+        return;
+    }
+    if (!mudanca.apagada && !continuaNoSlot(indice)) {
         // Moved to another day or slot (date transfer): the old place and the new one repaint at once.
         MontaAgenda();
         m_timer2->start();
@@ -720,12 +740,19 @@ void Form1::AtualizaStatus(int indice)
     m_timer2->start();
 }
 
-// Whether the appointment still lies in that slot of the shown day: the detail screen may have moved it.
-bool Form1::continuaNoSlot(qint64 linha, int indice) const
+// Whether the open appointment still lies in that slot of the shown day: the detail screen may have
+// moved it.
+bool Form1::continuaNoSlot(int indice) const
 {
-    const QVariantMap onde = lerAgendamento(linha, {QStringLiteral("DATA"), QStringLiteral("INDICE")});
-    return onde.value(QStringLiteral("DATA")).toString().contains(textoDia(diaMostrado()))
-           && onde.value(QStringLiteral("INDICE")).toInt() == indice;
+    return linhaAgendamento && linhaAgendamento.data.toString().contains(textoDia(diaMostrado()))
+           && linhaAgendamento.indice.toInt() == indice;
+}
+
+// The open appointment was lost on the way: the book as it is now.
+void Form1::reabreAgenda()
+{
+    MontaAgenda();
+    m_timer2->start();
 }
 
 void Form1::criaPacote()

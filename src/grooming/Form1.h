@@ -2,6 +2,7 @@
 // The grooming book of a store: the day grid of six groomer columns, the store combo and its lock,
 // day navigation and the calendar, the status counters, the clock and the keys to the price table
 // and the groomer totals.
+#include "grooming/AgendaRepository.h"
 #include "grooming/DayGrid.h"
 
 #include <QDialog>
@@ -82,8 +83,9 @@ private:
     void abreBloqueio(int chave);
     void tickRelogio();
     QString legendaDe(int chave) const;
-    void escreveRetornoDoDetalhe(qint64 linha);
-    bool continuaNoSlot(qint64 linha, int indice) const;
+    Gravacao escreveRetornoDoDetalhe();
+    bool continuaNoSlot(int indice) const;
+    void reabreAgenda();
     bool teclas(QKeyEvent* key);
 
     GradeAgenda m_grade;

@@ -30,7 +30,6 @@ namespace faunora {
 
 namespace {
 
-const QString kErroAbrir = QStringLiteral("ERRO AO ACHAR ARQUIVO **ABRIR_INFO**");
 const QColor kVerdeFoco(192, 255, 192);
 const QColor kCinzaFoco(192, 192, 192);
 const QStringList kColunasVisitas = {QStringLiteral("DATA"), QStringLiteral("NOME"),    QStringLiteral("RACA"),
@@ -445,8 +444,12 @@ DadosDoPet Form2::dados() const
 void Form2::GravaAgendamento()
 {
     if (statusEscolhido == -1 || statusEscolhido == -2) {
-        if (!apagaAgendamento(linhaAgendamento))
-            MsgBox(kErroAbrir);
+        // Only the booking this form opened goes: its key may since name another computer's booking.
+        if (const Gravacao apagada = apagaAgendamento(linhaAgendamento); apagada != Gravacao::Feita) {
+            agendamentoPerdido(apagada);
+            fecha();
+            return;
+        }
         if (statusEscolhido == -2) {
             indiceAgendamento = m_dadosPacotes->value(QStringLiteral("INDICE")).toInt();
             dataAgendamento = m_dadosPacotes->value(QStringLiteral("DATA")).toString();
@@ -465,29 +468,31 @@ void Form2::salva()
             foco->setFocus();
         return;
     }
-    if (lerAgendamento(linhaAgendamento, {QStringLiteral("ID")}).isEmpty()) {
-        MsgBox(kErroAbrir);
-        return;
-    }
     if (m_obs->toPlainText().isEmpty())
         m_obs->setPlainText(QStringLiteral(" "));
     const DadosDoPet d = dados();
     const QString tipo = textoAgenda.toUpper();
     textoAgenda = rotuloDoAgendamento(tipo, d.nome, d.raca);
     const double valor = valorDoServico();
-    gravaAgendamento(linhaAgendamento, {{QStringLiteral("TIPO"), tipo},
-                                        {QStringLiteral("NOME"), d.nome.toUpper()},
-                                        {QStringLiteral("RACA"), d.raca.toUpper()},
-                                        {QStringLiteral("FONE"), d.fone.toUpper()},
-                                        {QStringLiteral("DDD_FONE"), d.dddFone.toUpper()},
-                                        {QStringLiteral("CELULAR"), d.celular.toUpper()},
-                                        {QStringLiteral("DDD_CELULAR"), d.dddCelular.toUpper()},
-                                        {QStringLiteral("CLIENTE"), d.cliente.toUpper()},
-                                        {QStringLiteral("PACOTE"), QStringLiteral("N")},
-                                        {QStringLiteral("OBS"), d.obs.toUpper()},
-                                        {QStringLiteral("MEMO"), textoAgenda.toUpper()},
-                                        {QStringLiteral("AVISO_SMS"), QStringLiteral("S")},
-                                        {QStringLiteral("VALOR"), valor}});
+    const Gravacao feita = gravaAgendamento(linhaAgendamento, {{QStringLiteral("TIPO"), tipo},
+                                                               {QStringLiteral("NOME"), d.nome.toUpper()},
+                                                               {QStringLiteral("RACA"), d.raca.toUpper()},
+                                                               {QStringLiteral("FONE"), d.fone.toUpper()},
+                                                               {QStringLiteral("DDD_FONE"), d.dddFone.toUpper()},
+                                                               {QStringLiteral("CELULAR"), d.celular.toUpper()},
+                                                               {QStringLiteral("DDD_CELULAR"), d.dddCelular.toUpper()},
+                                                               {QStringLiteral("CLIENTE"), d.cliente.toUpper()},
+                                                               {QStringLiteral("PACOTE"), QStringLiteral("N")},
+                                                               {QStringLiteral("OBS"), d.obs.toUpper()},
+                                                               {QStringLiteral("MEMO"), textoAgenda.toUpper()},
+                                                               {QStringLiteral("AVISO_SMS"), QStringLiteral("S")},
+                                                               {QStringLiteral("VALOR"), valor}});
+    if (feita != Gravacao::Feita) {
+        // Deleted, or its key given to another booking, while the pet was typed: nothing is written or sent.
+        agendamentoPerdido(feita);
+        fecha();
+        return;
+    }
     const QVariantMap gravada = lerAgendamento(linhaAgendamento, {QStringLiteral("DATA")});
     const QString mensagem = mensagemDoAgendamento(d.nome, d.raca, gravada.value(QStringLiteral("DATA")).toString(),
                                                    indiceAgendamento, valor, tipo, lojaSelecionada);

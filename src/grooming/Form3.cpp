@@ -29,7 +29,6 @@ namespace faunora {
 namespace {
 
 const QString kTitulo = QStringLiteral("HISTORICO DO ANIMAL");
-const QString kErroAbrirForm3 = QStringLiteral("ERRO AO ACHAR ARQUIVO **ABRIR_INFO**");
 
 // A box of the screen: its name, its label, the column it shows, and how a null shows.
 enum class Nulo { Vazio, Desenho };
@@ -239,8 +238,11 @@ void Form3::buildButtons()
     };
     for (const auto& [nome, qual] : edicoes)
         connect(botao(QLatin1String(nome)), &QPushButton::clicked, this, [this, qual = qual] { edita(qual); });
-    connect(botao(QStringLiteral("Command11")), &QPushButton::clicked, this,
-            [this] { openScreenModal(QStringLiteral("Form9"), this); });
+    connect(botao(QStringLiteral("Command11")), &QPushButton::clicked, this, [this] {
+        openScreenModal(QStringLiteral("Form9"), this);
+        if (!linhaAgendamento)
+            fecha(Agendado);
+    });
     for (int s = 0; s < 8; ++s) {
         QPushButton* servico = makeButton(this, QStringLiteral("cmd_SERVICO(%1)").arg(s), QString::fromUtf8(kServicos[s][0]));
         servico->setGeometry(8 + (s % 4) * 240, 604 - (s < 4 ? 52 : 0), 234, 46);
@@ -349,6 +351,20 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
 void Form3::reject()
 {
     fecha(Agendado);
+}
+
+void Form3::perde(Gravacao motivo)
+{
+    agendamentoPerdido(motivo);
+    fecha(Agendado);
+}
+
+bool Form3::gravou(Gravacao feita)
+{
+    if (feita == Gravacao::Feita)
+        return true;
+    perde(feita);
+    return false;
 }
 
 void Form3::fecha(int status)
@@ -474,8 +490,8 @@ void Form3::trocaHorario()
         return;
     }
     // After a move the appointment is no longer where this screen found it: it closes, handing back
-    // the observations and no status.
-    if (openScreenModal(QStringLiteral("Form7"), this) == QDialog::Accepted)
+    // the observations and no status; so it does when the move found it gone.
+    if (openScreenModal(QStringLiteral("Form7"), this) == QDialog::Accepted || !linhaAgendamento)
         fecha(Agendado);
 }
 
@@ -496,12 +512,13 @@ void Form3::mudaServico(int i)
     }
     const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("TIPO")});
     if (linha.isEmpty()) {
-        MsgBox(kErroAbrirForm3);
+        perde(confereAgendamento(linhaAgendamento));
         return;
     }
     const QString anterior = linha.value(QStringLiteral("TIPO")).toString();
     const QString atual = kServicos[i][1] ? QString::fromLatin1(kServicos[i][1]) : anterior;
-    gravaAgendamento(linhaAgendamento, {{QStringLiteral("TIPO"), atual}});
+    if (!gravou(gravaAgendamento(linhaAgendamento, {{QStringLiteral("TIPO"), atual}})))
+        return;
     gravaLog(memo(QStringLiteral("ALTERAR SERVICO AGENDA TOSA. "),
                   QStringLiteral(" SERVICO ANTERIOR: ") + anterior + QStringLiteral(" SERVICO ATUAL: ") + atual));
     caixa(QStringLiteral("txt_SERVICO"))->setText(atual);
@@ -512,30 +529,31 @@ void Form3::mudaServico(int i)
 namespace {
 
 // The appointment's payment as the payment dialog claims it, before any money is recorded: only while
-// the paid amount is still the one this screen saw, so of two books confirming one appointment at once
-// exactly one records it.
+// the row is still the appointment this screen shows and its paid amount the one this screen saw, so
+// of two books confirming one appointment at once exactly one records it, and a key given meanwhile
+// to another booking pays nothing.
 class PagamentoDoAgendamento : public PaymentClaim {
 public:
-    PagamentoDoAgendamento(qint64 linha, const PagamentoVisto& visto) : m_linha(linha), m_visto(visto) {}
+    PagamentoDoAgendamento(const Agendamento& linha, const PagamentoVisto& visto) : m_linha(linha), m_visto(visto) {}
     bool claim(double total) override
     {
         // Nothing received: nothing to record, as before.
         if (total <= 0)
             return true;
-        m_perdido = !registraPagamento(m_linha, m_visto, total, Acesso[3].toString());
-        return !m_perdido;
+        m_feita = registraPagamento(m_linha, m_visto, total, Acesso[3].toString());
+        return m_feita == Gravacao::Feita;
     }
     void giveBack(double total) override
     {
         if (total > 0)
             desfazPagamento(m_linha, m_visto, total);
     }
-    bool perdido() const { return m_perdido; }
+    Gravacao feita() const { return m_feita; }
 
 private:
-    qint64 m_linha;
+    Agendamento m_linha;
     PagamentoVisto m_visto;
-    bool m_perdido = false;
+    Gravacao m_feita = Gravacao::Feita;
 };
 
 } // namespace
@@ -549,8 +567,7 @@ void Form3::paga()
     const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("LOJA"), QStringLiteral("DATA"),
                                                                 QStringLiteral("INDICE"), QStringLiteral("NOME")});
     if (linha.isEmpty() || !m_pagamentoVisto) {
-        MsgBox(kErroAbrirForm3);
-        fecha(Agendado);
+        perde(confereAgendamento(linhaAgendamento));
         return;
     }
     Parametro[1] = linha.value(QStringLiteral("LOJA")).toString() + QStringLiteral(" - ") +
@@ -568,14 +585,15 @@ void Form3::paga()
     QPointer<PagamentoDoAgendamento> pagamento = new PagamentoDoAgendamento(linhaAgendamento, *m_pagamentoVisto);
     handPaymentClaim(recebimento, pagamento);
     showModal(recebimento);
-    const bool perdido = pagamento && pagamento->perdido();
+    const Gravacao feita = pagamento ? pagamento->feita() : Gravacao::Feita;
     delete recebimento.data();
-    if (perdido) {
-        MsgBox(QStringLiteral("Este atendimento acabou de ser pago em outro computador."), vbExclamation,
-               QStringLiteral("Atenção"));
+    if (feita == Gravacao::JaPaga) {
+        MsgBox(avisoDaGravacao(feita), vbExclamation, QStringLiteral("Atenção"));
         mostraLinha();
         return;
     }
+    if (!gravou(feita))
+        return;
     const double recebido = Parametro[0].typeId() == QMetaType::QString ? numeroDaCaixa(Parametro[0].toString())
                                                                         : Parametro[0].toDouble();
     if (recebido == 0)
@@ -608,7 +626,7 @@ void Form3::trocaAviso()
 {
     const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("AVISO_SMS")});
     if (linha.isEmpty()) {
-        MsgBox(kErroAbrirForm3);
+        perde(confereAgendamento(linhaAgendamento));
         return;
     }
     const QVariant aviso = linha.value(QStringLiteral("AVISO_SMS"));
@@ -618,7 +636,8 @@ void Form3::trocaAviso()
     if (MsgBox(pergunta, vbYesNo) != vbYes)
         return;
     const QString novo = porTelefone ? QStringLiteral("S") : QStringLiteral("N");
-    gravaAgendamento(linhaAgendamento, {{QStringLiteral("AVISO_SMS"), novo}});
+    if (!gravou(gravaAgendamento(linhaAgendamento, {{QStringLiteral("AVISO_SMS"), novo}})))
+        return;
     caixa(QStringLiteral("txt_SMS"))->setText(novo);
 }
 
@@ -672,23 +691,24 @@ void Form3::edita(Edicao qual)
     const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("DDD_FONE"), QStringLiteral("FONE"),
                                                                 QStringLiteral("DDD_CELULAR"), QStringLiteral("CELULAR")});
     if (linha.isEmpty()) {
-        MsgBox(kErroAbrirForm3);
+        perde(confereAgendamento(linhaAgendamento));
         return;
     }
     const TextosDaEdicao& t = textosDe(int(qual));
     QString novo;
     QString ddd;
+    Gravacao feita = Gravacao::Feita;
     if (t.prompt) {
         // An empty answer is also the box's cancel: it changes nothing.
         novo = InputBox(QString::fromUtf8(t.prompt), QString::fromUtf8(t.titulo)).toUpper().left(t.limite);
         if (novo.isEmpty())
             return;
-        gravaAgendamento(linhaAgendamento, {{QLatin1String(t.coluna), novo}});
+        feita = gravaAgendamento(linhaAgendamento, {{QLatin1String(t.coluna), novo}});
     } else if (qual == Edicao::Raca) {
         Parametro[0] = caixa(QStringLiteral("txt_RACA"))->text();
         openScreenModal(QStringLiteral("Form_AlteraRaca"), this);
         novo = Parametro[0].toString();
-        gravaAgendamento(linhaAgendamento, {{QStringLiteral("RACA"), novo}});
+        feita = gravaAgendamento(linhaAgendamento, {{QStringLiteral("RACA"), novo}});
     } else {
         Parametro[0] = linha.value(QLatin1String(t.dddColuna));
         Parametro[1] = linha.value(QLatin1String(t.coluna));
@@ -699,9 +719,12 @@ void Form3::edita(Edicao qual)
             return;
         ddd = Parametro[2].toString();
         novo = Parametro[3].toString();
-        gravaAgendamento(linhaAgendamento, {{QLatin1String(t.dddColuna), ddd}, {QLatin1String(t.coluna), novo}});
+        feita = gravaAgendamento(linhaAgendamento, {{QLatin1String(t.dddColuna), ddd}, {QLatin1String(t.coluna), novo}});
         novo = ddd + novo;
     }
+    // A write refused (the row no longer the appointment shown) logs nothing.
+    if (!gravou(feita))
+        return;
     gravaLog(memoFeito(qual, novo));
     caixa(QLatin1String(t.caixa))->setText(novo);
 }

@@ -37,6 +37,11 @@ private:
     bool teclas(class QKeyEvent* key);
 
     void fecha(int status);
+    // The appointment is no longer the row this screen shows: the clerk is told and the screen closes
+    // without a status, for the book to show itself anew.
+    void perde(Gravacao motivo);
+    // True when the write landed; otherwise perde.
+    bool gravou(Gravacao feita);
     QString memo(const QString& inicio, const QString& servico) const;
     // The pet's name, breed and phone, the service part and the slot: the tail most memos of this screen share.
     QString fichaDoPet(const QString& servico) const;

@@ -194,13 +194,14 @@ void Form7::confirma()
             return;
         }
         const bool ocupado = acharAgendamento(lojaSelecionada, m_diaNovo->text(), alvo).has_value();
-        const Transferencia feita = ocupado ? Transferencia::Ocupado
-                                            : transfereAgendamento(linhaAgendamento, lojaSelecionada, m_diaNovo->text(), alvo);
-        if (feita == Transferencia::Sumiu) {
-            MsgBox(QStringLiteral("nao"));
+        const Gravacao feita = ocupado ? Gravacao::Ocupado : transfereAgendamento(linhaAgendamento, m_diaNovo->text(), alvo);
+        if (feita == Gravacao::Sumiu || feita == Gravacao::Alterada) {
+            // Not the appointment the book shows any more: nothing moves, and the book shows itself anew.
+            agendamentoPerdido(feita);
+            reject();
             return;
         }
-        if (feita == Transferencia::Ocupado) {
+        if (feita == Gravacao::Ocupado) {
             // Free when looked at, taken by another computer before the move: the clerk is told by whom.
             const QString aviso = ocupado ? QStringLiteral("Horario já esta Ocupado!")
                                           : avisoHorarioOcupado(lojaSelecionada, m_diaNovo->text(), alvo);

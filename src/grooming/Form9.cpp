@@ -180,11 +180,18 @@ void Form9::salva()
         MsgBox(QStringLiteral("Horário ou valor inválido: digite apenas números."), vbExclamation, QStringLiteral("Atenção"));
         return;
     }
-    gravaAgendamento(linhaAgendamento, {{QStringLiteral("BUSCAR_HORA"), busca},
-                                        {QStringLiteral("LEVAR_HORA"), leva},
-                                        {QStringLiteral("BUSCAR_ENDERECO"), m_endereco->toPlainText()},
-                                        {QStringLiteral("BUSCAR_VALOR"),
-                                         numeroDaCaixa(valorDasPartes(QString::number(valor), m_centavos->text()))}});
+    const Gravacao feita = gravaAgendamento(
+        linhaAgendamento, {{QStringLiteral("BUSCAR_HORA"), busca},
+                           {QStringLiteral("LEVAR_HORA"), leva},
+                           {QStringLiteral("BUSCAR_ENDERECO"), m_endereco->toPlainText()},
+                           {QStringLiteral("BUSCAR_VALOR"),
+                            numeroDaCaixa(valorDasPartes(QString::number(valor), m_centavos->text()))}});
+    if (feita != Gravacao::Feita) {
+        // Not the appointment this screen shows any more: the book closes it and shows itself anew.
+        agendamentoPerdido(feita);
+        reject();
+        return;
+    }
     accept();
 }
 

@@ -1,10 +1,17 @@
 #include "grooming/GroomingGlobals.h"
+#include "platform/MsgBox.h"
 
 namespace faunora {
 
+void agendamentoPerdido(Gravacao motivo)
+{
+    MsgBox(avisoDaGravacao(motivo), vbExclamation, QStringLiteral("Atenção"));
+    linhaAgendamento = {};
+}
+
 void resetGroomingGlobals()
 {
-    linhaAgendamento = 0;
+    linhaAgendamento = {};
     indiceAgendamento = 0;
     dataAgendamento.clear();
     statusEscolhido = 0;

@@ -2,13 +2,15 @@
 // The open appointment of the grooming book, shared by the grid and the dialogs it shows modally
 // (only one appointment is open at a time, since every dialog of the book is modal). The grid fills
 // them before a dialog and reads the dialog's answer back from them.
+#include "grooming/AgendaRepository.h"
+
 #include <QString>
 #include <QVariant>
 #include <array>
 
 namespace faunora {
 
-inline qint64 linhaAgendamento = 0;   // row key (AGENDA.ID) of the open appointment; 0 for none
+inline Agendamento linhaAgendamento;  // the open appointment as the grid found it; none (id 0) when closed
 inline int indiceAgendamento = 0;     // its slot key
 inline QString dataAgendamento;       // its day, "dd/mm/yyyy"
 // The status chosen for it: 0 to 7; -1 the new booking was cancelled; -2 a package visit was chosen.
@@ -27,6 +29,11 @@ inline std::array<QString, 5> avaliacaoPet; // fleas, ticks, skin, ears, vet adv
 inline int resultadoLigacao = 0;
 // The ready message was due but the gateway did not take it: the customer has not been told yet.
 inline bool avisoProntoFalhou = false;
+
+// The open appointment is no longer the row the screens showed (`motivo`: gone, its key given to
+// another booking, or changed by another computer): the clerk is told, and it is open no more, so
+// its dialogs close without writing and the grid shows the book as it is now.
+void agendamentoPerdido(Gravacao motivo);
 
 // Back to the values a process starts with (tests).
 void resetGroomingGlobals();

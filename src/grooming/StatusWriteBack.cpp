@@ -5,7 +5,6 @@
 #include "grooming/GroomingBook.h"
 #include "grooming/GroomingGlobals.h"
 #include "platform/Clock.h"
-#include "platform/MsgBox.h"
 
 namespace faunora {
 
@@ -38,10 +37,14 @@ void avancaBusca(Colunas& colunas, MudancaNaCelula& celula, int estado)
     celula.figura = arquivoDoCarro(estado);
 }
 
-void chegou(qint64 linha, MudancaNaCelula& celula, const std::function<void()>& mostraValores)
+Gravacao chegou(Agendamento& linha, MudancaNaCelula& celula, const std::function<void()>& mostraValores)
 {
     celula.cor = corDoStatus(Chegou);
-    Parametro[10] = lerColunaAgendamento(linha, QStringLiteral("VALOR"));
+    // The values dialog asks only about the appointment the book shows.
+    const QVariantMap valor = lerAgendamento(linha, {QStringLiteral("VALOR")});
+    if (valor.isEmpty())
+        return confereAgendamento(linha);
+    Parametro[10] = valor.value(QStringLiteral("VALOR"));
     Parametro[11] = 0;
     Parametro[12] = 0;
     Parametro[13] = 0;
@@ -58,10 +61,10 @@ void chegou(qint64 linha, MudancaNaCelula& celula, const std::function<void()>& 
         celula.mostraCarro = true;
         avancaBusca(colunas, celula, 2);
     }
-    gravaAgendamento(linha, colunas);
+    return gravaAgendamento(linha, colunas);
 }
 
-void andamento(qint64 linha, MudancaNaCelula& celula)
+Gravacao andamento(Agendamento& linha, MudancaNaCelula& celula)
 {
     celula.cor = corDoStatus(Andamento);
     Colunas colunas;
@@ -69,10 +72,10 @@ void andamento(qint64 linha, MudancaNaCelula& celula)
         avancaBusca(colunas, celula, 2);
     colunas << qMakePair(QStringLiteral("STATUS"), QVariant(int(Andamento)))
             << qMakePair(QStringLiteral("H_INICIO"), QVariant(agora()));
-    gravaAgendamento(linha, colunas);
+    return gravaAgendamento(linha, colunas);
 }
 
-void pronto(qint64 linha, MudancaNaCelula& celula)
+Gravacao pronto(Agendamento& linha, MudancaNaCelula& celula)
 {
     celula.cor = corDoStatus(Pronto);
     // A customer told by text message counts as told at once, unless that message failed to go.
@@ -94,16 +97,16 @@ void pronto(qint64 linha, MudancaNaCelula& celula)
             << qMakePair(QStringLiteral("VALOR_HIDR"), QVariant(valorDe(valorHidratacao)))
             << qMakePair(QStringLiteral("VALOR_OUTROS"), QVariant(valorDe(valorAdicional)))
             << qMakePair(QStringLiteral("VALOR_NO"), QVariant(valorDe(valorNo)));
-    gravaAgendamento(linha, colunas);
+    return gravaAgendamento(linha, colunas);
 }
 
-void avisado(qint64 linha, MudancaNaCelula& celula)
+Gravacao avisado(Agendamento& linha, MudancaNaCelula& celula)
 {
     celula.cor = corDoStatus(Avisado);
-    gravaAgendamento(linha, {{QStringLiteral("STATUS"), int(Avisado)}, {QStringLiteral("LIGOU"), agora()}});
+    return gravaAgendamento(linha, {{QStringLiteral("STATUS"), int(Avisado)}, {QStringLiteral("LIGOU"), agora()}});
 }
 
-void foiEmbora(qint64 linha, MudancaNaCelula& celula)
+Gravacao foiEmbora(Agendamento& linha, MudancaNaCelula& celula)
 {
     celula.cor = corDoStatus(FoiEmbora);
     Colunas colunas;
@@ -113,52 +116,55 @@ void foiEmbora(qint64 linha, MudancaNaCelula& celula)
     }
     colunas << qMakePair(QStringLiteral("STATUS"), QVariant(int(FoiEmbora)))
             << qMakePair(QStringLiteral("H_EMBORA"), QVariant(agora()));
-    gravaAgendamento(linha, colunas);
+    return gravaAgendamento(linha, colunas);
 }
 
-void apaga(qint64 linha, MudancaNaCelula& celula)
+// The row goes only while it is still the appointment the book shows (a paid package visit too).
+Gravacao apaga(Agendamento& linha, MudancaNaCelula& celula)
 {
     celula.apagada = true;
-    const bool pacotePago = lerColunaAgendamento(linha, QStringLiteral("PACOTE")).toString() == QLatin1String("S");
-    // A paid package visit is looked for again by its exact row before it goes.
-    if (!apagaAgendamento(linha) && pacotePago)
-        MsgBox(QStringLiteral("NAO ACHOU"));
+    return apagaAgendamento(linha);
 }
 
-void marcaBusca(qint64 linha, MudancaNaCelula& celula)
+Gravacao marcaBusca(Agendamento& linha, MudancaNaCelula& celula)
 {
     celula.mostraCarro = true;
     celula.figura = arquivoDoCarro(3);
-    const int estado = lerColunaAgendamento(linha, QStringLiteral("BUSCAR_STATUS")).toInt();
-    if (estado <= 1)
-        gravaAgendamento(linha, {{QStringLiteral("BUSCAR"), QStringLiteral("S")}, {QStringLiteral("BUSCAR_STATUS"), 1}});
+    const QVariantMap estado = lerAgendamento(linha, {QStringLiteral("BUSCAR_STATUS")});
+    if (estado.isEmpty())
+        return confereAgendamento(linha);
+    if (estado.value(QStringLiteral("BUSCAR_STATUS")).toInt() > 1)
+        return Gravacao::Feita;
+    return gravaAgendamento(linha, {{QStringLiteral("BUSCAR"), QStringLiteral("S")}, {QStringLiteral("BUSCAR_STATUS"), 1}});
 }
 
 } // namespace
 
-MudancaNaCelula AtualizaStatus(qint64 linha, const std::function<void()>& mostraValores)
+MudancaNaCelula AtualizaStatus(Agendamento& linha, const std::function<void()>& mostraValores)
 {
     MudancaNaCelula celula;
-    if (!lerAgendamento(linha, {QStringLiteral("ID")}).isEmpty()) {
-        // Tested in this order, so that ready becoming told (3 to 6) is applied in the same call.
-        if (statusEscolhido == Chegou)
-            chegou(linha, celula, mostraValores);
-        if (statusEscolhido == Andamento)
-            andamento(linha, celula);
-        if (statusEscolhido == Pronto)
-            pronto(linha, celula);
-        if (statusEscolhido == Avisado)
-            avisado(linha, celula);
-        if (statusEscolhido == FoiEmbora)
-            foiEmbora(linha, celula);
-        if (statusEscolhido == Apagar)
-            apaga(linha, celula);
-        if (statusEscolhido == Agendado && comBusca())
-            marcaBusca(linha, celula);
-    }
+    Gravacao feita = Gravacao::Feita;
+    // Each step while the ones before it landed.
+    const auto passo = [&feita](bool aplica, const std::function<Gravacao()>& grava) {
+        if (aplica && feita == Gravacao::Feita)
+            feita = grava();
+    };
+    // Tested in this order, so that ready becoming told (3 to 6) is applied in the same call.
+    passo(statusEscolhido == Chegou, [&] { return chegou(linha, celula, mostraValores); });
+    passo(statusEscolhido == Andamento, [&] { return andamento(linha, celula); });
+    passo(statusEscolhido == Pronto, [&] { return pronto(linha, celula); });
+    passo(statusEscolhido == Avisado, [&] { return avisado(linha, celula); });
+    passo(statusEscolhido == FoiEmbora, [&] { return foiEmbora(linha, celula); });
+    passo(statusEscolhido == Apagar, [&] { return apaga(linha, celula); });
+    passo(statusEscolhido == Agendado && comBusca(), [&] { return marcaBusca(linha, celula); });
     statusEscolhido = 0;
     avisoProntoFalhou = false;
-    return celula;
+    if (feita == Gravacao::Feita)
+        return celula;
+    agendamentoPerdido(feita);
+    MudancaNaCelula perdida;
+    perdida.perdida = true;
+    return perdida;
 }
 
 } // namespace faunora

@@ -2,6 +2,8 @@
 // Applies the status chosen for the open appointment (statusEscolhido) to its AGENDA row: the status
 // with its time stamp, the values of the arrival dialog or of the groomers' report, the pick-up
 // state, or the row's deletion; and says how its slot cell changes at once.
+#include "grooming/AgendaRepository.h"
+
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -14,10 +16,13 @@ struct MudancaNaCelula {
     bool apagada = false;      // the row was deleted: caption emptied, button-text colour
     bool mostraCarro = false;
     QString figura;            // the car's new picture file; empty leaves it
+    // The row was no longer the appointment: nothing was written, the clerk was told and the
+    // appointment closed (agendamentoPerdido); the book shows itself anew.
+    bool perdida = false;
 };
 
-// `linha` is the open appointment's row key. For an arrival, `mostraValores` shows the values
-// dialog, which answers in Parametro(10) to (13). Always ends with statusEscolhido at 0.
-MudancaNaCelula AtualizaStatus(qint64 linha, const std::function<void()>& mostraValores);
+// `linha` is the open appointment. For an arrival, `mostraValores` shows the values dialog, which
+// answers in Parametro(10) to (13). Always ends with statusEscolhido at 0.
+MudancaNaCelula AtualizaStatus(Agendamento& linha, const std::function<void()>& mostraValores);
 
 } // namespace faunora

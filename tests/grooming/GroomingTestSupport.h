@@ -3,6 +3,7 @@
 // written into it, the clock on a chosen moment, and named controls of a screen.
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
+#include "grooming/AgendaRepository.h"
 #include "grooming/GroomingGlobals.h"
 #include "platform/Clock.h"
 #include "platform/LocalDb.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QVariantMap>
 #include <QMap>
+#include <QSqlQuery>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,6 +50,29 @@ inline qint64 insertRow(const QString& table, const QVariantMap& columns)
     LocalDb db("AGENDA_TOSA");
     db.execute(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")), values);
     return db.scalar("SELECT last_insert_rowid()").toLongLong();
+}
+
+// Columns of the AGENDA row with that key, read straight from the file, whatever a screen holds
+// (empty when there is no such row).
+inline QVariantMap storedRow(qint64 id, const QStringList& columns)
+{
+    LocalDb db("AGENDA_TOSA");
+    QSqlQuery q = db.query(QString("SELECT %1 FROM AGENDA WHERE ID = ?").arg(columns.join(", ")), {id});
+    QVariantMap row;
+    if (q.next())
+        for (int i = 0; i < columns.size(); ++i)
+            row.insert(columns[i], q.value(i));
+    return row;
+}
+inline QVariant storedColumn(qint64 id, const QString& column) { return storedRow(id, {column}).value(column); }
+
+// The appointment of the row with that key as the book opens it now: its key, store, day, slot, pet
+// and booking stamp.
+inline Agendamento openedRow(qint64 id)
+{
+    const QVariantMap r = storedRow(id, {"LOJA", "DATA", "INDICE", "NOME", "DATA_MARCADO", "H_MARCADO"});
+    return Agendamento{id, r.value("LOJA"), r.value("DATA"), r.value("INDICE"), r.value("NOME"), r.value("DATA_MARCADO"),
+                       r.value("H_MARCADO")};
 }
 
 inline qint64 countRows(const QString& table)

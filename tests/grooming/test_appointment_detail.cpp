@@ -51,7 +51,7 @@ protected:
     // Opens the appointment as the grid does.
     std::unique_ptr<Form3> open(const QVariantMap& more = {})
     {
-        linhaAgendamento = detailAppointment(more);
+        linhaAgendamento = openedRow(detailAppointment(more));
         const QVariantMap row = lerAgendamento(linhaAgendamento, {"STATUS", "BUSCAR"});
         // The grid hands a null status on as one outside the codes.
         statusEscolhido = row.value("STATUS").isNull() ? 99 : row.value("STATUS").toInt();

@@ -33,7 +33,7 @@ protected:
         ScriptedScreensTest::SetUp();
         lojaSelecionada = 3;
         setCommandForTests("C3");
-        linhaAgendamento = detailAppointment();
+        linhaAgendamento = openedRow(detailAppointment());
         indiceAgendamento = 205;
         dataAgendamento = "05/03/2024";
     }
@@ -127,12 +127,15 @@ TEST_F(Corrections_, EmptyAnswersClosedEditorsAndVanishedRowsChangeNothing)
     EXPECT_EQ(column("FONE").toString(), "32221111");
     EXPECT_EQ(logLines(), lines);
 
+    // Gone meanwhile: the clerk is told, and the screen closes for the book to show itself anew.
     apagaAgendamento(linhaAgendamento);
     shown.clear();
     child<QPushButton>(&screen, "cmd_AltCelular")->click();
-    EXPECT_EQ(ui.lastPrompt(), "ERRO AO ACHAR ARQUIVO **ABRIR_INFO**");
+    EXPECT_EQ(ui.lastPrompt(), "Este agendamento não existe mais.");
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(logLines(), lines);
+    EXPECT_EQ(screen.result(), QDialog::Accepted);
+    EXPECT_FALSE(linhaAgendamento);
 }
 
 TEST_F(Corrections_, ThePhoneEditorAnswersOnlyAValidNumber)

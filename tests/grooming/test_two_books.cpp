@@ -48,7 +48,7 @@ TEST_F(TwoComputers_, OneSlotIsBookedOnceWhoeverDoubleClicksIt)
     constexpr int kRounds = 12;
     for (int round = 0; round < kRounds; ++round) {
         const int slot = 100 + round;
-        std::optional<qint64> booked[2];
+        std::optional<Agendamento> booked[2];
         atTheSameMoment([&](int c) {
             booked[c] = criaAgendamento({6, kDay, slot, QStringLiteral("00%1 - CAIXA").arg(c), "JOAO BA HI"});
         });
@@ -65,36 +65,38 @@ TEST_F(TwoComputers_, TwoMovesIntoOneSlotLeaveOneThereAndTheOtherWhereItWas)
 {
     const qint64 rows[2] = {detailAppointment({{"LOJA", 6}, {"INDICE", 101}}),
                             detailAppointment({{"LOJA", 6}, {"INDICE", 102}, {"NOME", "TOBY"}})};
-    Transferencia moved[2];
-    atTheSameMoment([&](int c) { moved[c] = transfereAgendamento(rows[c], 6, "06/03/2024", 305); });
-    EXPECT_EQ(std::count(std::begin(moved), std::end(moved), Transferencia::Feita), 1);
-    EXPECT_EQ(std::count(std::begin(moved), std::end(moved), Transferencia::Ocupado), 1);
-    const int loser = moved[0] == Transferencia::Feita ? 1 : 0;
-    EXPECT_EQ(lerColunaAgendamento(rows[loser], "INDICE").toInt(), 101 + loser);
-    EXPECT_EQ(lerColunaAgendamento(rows[loser], "DATA").toString(), kDay);
+    Agendamento moving[2] = {openedRow(rows[0]), openedRow(rows[1])};
+    Gravacao moved[2];
+    atTheSameMoment([&](int c) { moved[c] = transfereAgendamento(moving[c], "06/03/2024", 305); });
+    EXPECT_EQ(std::count(std::begin(moved), std::end(moved), Gravacao::Feita), 1);
+    EXPECT_EQ(std::count(std::begin(moved), std::end(moved), Gravacao::Ocupado), 1);
+    const int loser = moved[0] == Gravacao::Feita ? 1 : 0;
+    EXPECT_EQ(storedColumn(rows[loser], "INDICE").toInt(), 101 + loser);
+    EXPECT_EQ(storedColumn(rows[loser], "DATA").toString(), kDay);
     EXPECT_EQ(LocalDb("AGENDA_TOSA").scalar("SELECT count(*) FROM AGENDA WHERE INDICE = 305").toInt(), 1);
     // A row moved within its own slot keeps it; a row that is gone is said to be gone.
-    EXPECT_EQ(transfereAgendamento(rows[1 - loser], 6, "06/03/2024", 305), Transferencia::Feita);
-    apagaAgendamento(rows[loser]);
-    EXPECT_EQ(transfereAgendamento(rows[loser], 6, "06/03/2024", 306), Transferencia::Sumiu);
+    EXPECT_EQ(transfereAgendamento(moving[1 - loser], "06/03/2024", 305), Gravacao::Feita);
+    apagaAgendamento(moving[loser]);
+    EXPECT_EQ(transfereAgendamento(moving[loser], "06/03/2024", 306), Gravacao::Sumiu);
 }
 
 TEST_F(TwoComputers_, OnePaymentIsRecordedOnceAndAGivenBackOneLeavesTheRowAsItWas)
 {
-    const qint64 row = detailAppointment();
+    const Agendamento row = openedRow(detailAppointment());
     const PagamentoVisto seen = *pagamentoDoAgendamento(row);
-    bool paid[2] = {};
+    Gravacao paid[2] = {};
     atTheSameMoment([&](int c) { paid[c] = registraPagamento(row, seen, 75, QStringLiteral("00%1 - CAIXA").arg(c)); });
-    EXPECT_NE(paid[0], paid[1]);
+    EXPECT_EQ(std::count(std::begin(paid), std::end(paid), Gravacao::Feita), 1);
+    EXPECT_EQ(std::count(std::begin(paid), std::end(paid), Gravacao::JaPaga), 1);
     const QVariantMap after = lerAgendamento(row, {"PAGO", "PAGO_VALOR", "USUARIO_PAGO", "DATA_PAGO", "HORA_PAGO"});
     EXPECT_EQ(after.value("PAGO").toString(), "S");
     EXPECT_EQ(after.value("PAGO_VALOR").toDouble(), 75);
-    EXPECT_EQ(after.value("USUARIO_PAGO").toString(), paid[0] ? "000 - CAIXA" : "001 - CAIXA");
+    EXPECT_EQ(after.value("USUARIO_PAGO").toString(), paid[0] == Gravacao::Feita ? "000 - CAIXA" : "001 - CAIXA");
     EXPECT_EQ(after.value("HORA_PAGO").toString(), "10:15:00");
 
     // A payment taken on what was then paid (75) goes in; given back, the row is as before it.
     const PagamentoVisto now = *pagamentoDoAgendamento(row);
-    ASSERT_TRUE(registraPagamento(row, now, 10, "002 - CAIXA"));
+    ASSERT_EQ(registraPagamento(row, now, 10, "002 - CAIXA"), Gravacao::Feita);
     EXPECT_EQ(lerColunaAgendamento(row, "PAGO_VALOR").toDouble(), 85);
     desfazPagamento(row, now, 10);
     EXPECT_EQ(lerAgendamento(row, {"PAGO", "PAGO_VALOR", "USUARIO_PAGO", "DATA_PAGO", "HORA_PAGO"}), after);
@@ -102,6 +104,53 @@ TEST_F(TwoComputers_, OnePaymentIsRecordedOnceAndAGivenBackOneLeavesTheRowAsItWa
     EXPECT_EQ(lerColunaAgendamento(row, "PAGO").toString(), "N");
     EXPECT_EQ(lerColunaAgendamento(row, "PAGO_VALOR").toDouble(), 0);
     EXPECT_TRUE(lerColunaAgendamento(row, "USUARIO_PAGO").isNull());
+}
+
+// STALEDOG, the newest row of the book, as a screen read it; then another computer changes it, and the
+// screen writes by the key it read. Deleted and booked again (the file gives OTHERDOG the same key),
+// the appointment no longer exists; renamed or moved, it was changed on the other computer. Either
+// way the write changes nothing.
+TEST_F(TwoComputers_, AWriteByAKeyThatNoLongerNamesTheAppointmentShownChangesNothing)
+{
+    const QStringList columns{"LOJA", "DATA", "INDICE", "NOME", "STATUS", "OBS", "PAGO", "PAGO_VALOR", "USUARIO_PAGO"};
+    const std::pair<const char*, std::function<Gravacao(Agendamento&)>> writes[] = {
+        {"status", [](Agendamento& a) { return gravaAgendamento(a, {{"STATUS", 1}, {"OBS", "CHEGOU"}}); }},
+        {"delete", [](Agendamento& a) { return apagaAgendamento(a); }},
+        {"payment", [](Agendamento& a) { return registraPagamento(a, PagamentoVisto{}, 55, "001 - CAIXA"); }},
+        {"move", [](Agendamento& a) { return transfereAgendamento(a, "06/03/2024", 305); }},
+    };
+    const struct {
+        const char* meanwhile;
+        std::function<void(Agendamento)> act;
+        Gravacao told;
+    } cases[] = {
+        {"booked again",
+         [](Agendamento stale) {
+             apagaAgendamento(stale);
+             Agendamento other = *criaAgendamento({6, kDay, 101, "002 - JOAO", "JOAO BA HI"});
+             EXPECT_EQ(other.id, stale.id) << "the file gives the key again";
+             gravaAgendamento(other, {{"NOME", "OTHERDOG"}});
+         },
+         Gravacao::Sumiu},
+        {"renamed", [](Agendamento stale) { gravaAgendamento(stale, {{"NOME", "STALEDOGGY"}}); }, Gravacao::Alterada},
+        {"moved", [](Agendamento stale) { transfereAgendamento(stale, kDay, 102); }, Gravacao::Alterada},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [what, write] : writes) {
+            LocalDb("AGENDA_TOSA").execute("DELETE FROM AGENDA");
+            setClockForTests(QDateTime(QDate(2024, 3, 5), QTime(10, 15, 0)));
+            Agendamento shown = *criaAgendamento({6, kDay, 101, "001 - CAIXA", "JOAO BA HI"});
+            gravaAgendamento(shown, {{"NOME", "STALEDOG"}});
+            setClockForTests(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 0)));
+            onAnotherComputer([&] { c.act(shown); });
+            const QVariantMap before = storedRow(shown.id, columns);
+            EXPECT_EQ(write(shown), c.told) << c.meanwhile << ", " << what;
+            EXPECT_EQ(storedRow(shown.id, columns), before) << c.meanwhile << ", " << what;
+            EXPECT_TRUE(lerAgendamento(shown, {"ID"}).isEmpty()) << c.meanwhile << ", " << what;
+        }
+    }
+    EXPECT_EQ(avisoDaGravacao(Gravacao::Sumiu), "Este agendamento não existe mais.");
+    EXPECT_EQ(avisoDaGravacao(Gravacao::Alterada), "Este agendamento acabou de ser alterado em outro computador.");
 }
 
 // The book's screens with the real payment dialog and the central receipts.
@@ -146,7 +195,7 @@ TEST_F(TwoBooks_, ASlotTakenSinceTheGridWasPaintedIsNotBookedAgain)
         QCoreApplication::processEvents();
         ASSERT_TRUE(cell(grid, 101).isEmpty());
         onAnotherComputer([&] {
-            const std::optional<qint64> row = criaAgendamento({6, kDay, 101, "002 - JOAO", "JOAO BA HI"});
+            std::optional<Agendamento> row = criaAgendamento({6, kDay, 101, "002 - JOAO", "JOAO BA HI"});
             ASSERT_TRUE(row);
             if (c.petTyped)
                 gravaAgendamento(*row, {{"TIPO", "BANHO"}, {"NOME", "REX"}, {"RACA", "POODLE"}, {"CLIENTE", "ANA"},
@@ -171,7 +220,7 @@ TEST_F(TwoBooks_, ASlotTakenSinceTheGridWasPaintedIsNotBookedAgain)
 TEST_F(TwoBooks_, AnAppointmentPaidInTwoBooksIsPaidOnceAndTheSecondIsTold)
 {
     lojaSelecionada = 3;
-    linhaAgendamento = detailAppointment({{"VALOR", 75}, {"VALOR_NO", 0}, {"BUSCAR_VALOR", 0}});
+    linhaAgendamento = openedRow(detailAppointment({{"VALOR", 75}, {"VALOR_NO", 0}, {"BUSCAR_VALOR", 0}}));
     Form3 first;
     Form3 second;
     ASSERT_EQ(text(&first, "Text13"), "75,00");
@@ -202,6 +251,82 @@ TEST_F(TwoBooks_, AnAppointmentPaidInTwoBooksIsPaidOnceAndTheSecondIsTold)
     CentralDb central(testCnStringClientes());
     EXPECT_EQ(central.scalar("SELECT count(*) FROM recebimentoAntigo").toInt(), 1);
     EXPECT_DOUBLE_EQ(central.scalar("SELECT sum(valor) FROM recebimentoAntigo").toDouble(), 75);
+}
+
+// Computer A opens STALEDOG, the newest row of the book. While A is on it, computer B cancels it and
+// books OTHERDOG in the same slot, and the file gives OTHERDOG the key STALEDOG had. What A then
+// confirms (the arrival, a move to the next day, R$ 55 received in cash) writes nothing on OTHERDOG
+// and records no money: A is told, and the book shows OTHERDOG.
+TEST_F(TwoBooks_, WhatTheFirstBookConfirmsForACancelledAppointmentIsNotWrittenOnTheBookingThatGotItsKey)
+{
+    const QStringList columns{"DATA", "INDICE", "NOME", "STATUS", "OBS", "MEMO", "BUSCAR", "VALOR", "PAGO", "PAGO_VALOR"};
+    qint64 stale = 0;
+    QVariantMap other;
+    // What computer B does, and the row it leaves.
+    const auto cancelAndBookAgain = [&] {
+        onAnotherComputer([&] {
+            setClockForTests(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 0)));
+            apagaAgendamento(*acharAgendamento(6, kDay, 101));
+            Agendamento booked = *criaAgendamento({6, kDay, 101, "003 - BETO", "JOAO BA HI"});
+            EXPECT_EQ(booked.id, stale) << "the file gives the key again";
+            gravaAgendamento(booked, {{"TIPO", "BANHO"}, {"NOME", "OTHERDOG"}, {"RACA", "BEAGLE"}, {"VALOR", 55},
+                                      {"MEMO", "BANHO<>OTHERDOG-BEAGLE"}});
+        });
+        other = storedRow(stale, columns);
+    };
+    const std::pair<const char*, std::function<void(QWidget*)>> cases[] = {
+        {"arrival",
+         [&](QWidget* detail) {
+             cancelAndBookAgain();
+             clickAt(child(detail, "Command1")); // &CHEGOU
+         }},
+        {"move",
+         [&](QWidget* detail) {
+             onShow["Form7"] = [&](QWidget* move) {
+                 showActive(move);
+                 clickAt(child(move, "Ontem")); // "&Amanha"
+                 cancelAndBookAgain();
+                 clickAt(child(move, "Command1")); // &CONFIRMA
+             };
+             clickAt(child(detail, "Command7"));
+         }},
+        {"payment",
+         [&](QWidget* detail) {
+             onShow["RECEBIMENTO"] = [&](QWidget* payment) {
+                 showActive(payment);
+                 clickAt(child(payment, "CMD_DINHEIRO"));
+                 typeKeys(QApplication::focusWidget(), "55");
+                 cancelAndBookAgain();
+                 clickAt(child(payment, "CMD_CONFIRMA"));
+             };
+             clickAt(child(detail, "Command10")); // PAG&O R$
+         }},
+    };
+    for (const auto& [what, confirm] : cases) {
+        LocalDb("AGENDA_TOSA").execute("DELETE FROM AGENDA");
+        setClockForTests(QDateTime(QDate(2024, 3, 5), QTime(10, 15, 0)));
+        Agendamento booked = *criaAgendamento({6, kDay, 101, "002 - JOAO", "JOAO BA HI"});
+        gravaAgendamento(booked, {{"TIPO", "BANHO"}, {"NOME", "STALEDOG"}, {"RACA", "POODLE"}, {"VALOR", 55},
+                                  {"MEMO", "BANHO<>STALEDOG-POODLE"}, {"BUSCAR", "N"}, {"AVISO_SMS", "N"}});
+        stale = booked.id;
+        Form1 grid;
+        showActive(&grid);
+        ASSERT_TRUE(cell(grid, 101).contains("STALEDO")) << what; // a slot shows 7 letters of the name
+        onShow["Form3"] = [&](QWidget* detail) {
+            showActive(detail);
+            ASSERT_EQ(text(detail, "txt_NOME"), "STALEDOG");
+            confirm(detail);
+        };
+        ui.clear();
+        shown.clear();
+        doubleClickAt(child(&grid, "Label1(101)"));
+        EXPECT_EQ(ui.prompts().count("Este agendamento não existe mais."), 1) << what << ": " << ui.prompts().join(" | ").toStdString();
+        EXPECT_EQ(storedRow(stale, columns), other) << what;
+        EXPECT_EQ(countRows("AGENDA"), 1) << what;
+        EXPECT_TRUE(cell(grid, 101).contains("OTHERDO")) << what << ": the book shows the slot as it is now";
+        EXPECT_FALSE(shown.contains("Recebimento_Codigo")) << what << ": no receipt";
+        EXPECT_EQ(CentralDb(testCnStringClientes()).scalar("SELECT count(*) FROM recebimentoAntigo").toInt(), 0) << what;
+    }
 }
 
 } // namespace

@@ -42,7 +42,7 @@ qint64 appointment(int indice, const QVariantMap& more = {}, const QString& day 
 
 QVariant column(qint64 id, const QString& name)
 {
-    return lerAgendamento(id, {name}).value(name);
+    return storedColumn(id, name);
 }
 
 // The book with the password prompt and the screens it opens scripted.
@@ -126,8 +126,8 @@ TEST_F(SlotOpening_, ANewBookingTakesItsDefaultsAndShowsTheSavedLabelAtOnce)
     EXPECT_EQ(child<QLabel>(&screen, "Label1(205)")->text(), "BANHO<>Mel-Poodle");
     // Status 0 with a pick-up marks the row and shows the car.
     EXPECT_FALSE(child<QLabel>(&screen, "carro(205)")->isHidden());
-    EXPECT_EQ(column(linhaAgendamento, "BUSCAR").toString(), "S");
-    EXPECT_EQ(column(linhaAgendamento, "BUSCAR_STATUS").toInt(), 1);
+    EXPECT_EQ(column(linhaAgendamento.id, "BUSCAR").toString(), "S");
+    EXPECT_EQ(column(linhaAgendamento.id, "BUSCAR_STATUS").toInt(), 1);
 }
 
 TEST_F(SlotOpening_, ChoosingAPackageVisitOpensItOnItsDay)
@@ -140,7 +140,7 @@ TEST_F(SlotOpening_, ChoosingAPackageVisitOpensItOnItsDay)
         dataAgendamento = "12/03/2024";
     };
     qint64 opened = 0;
-    onShow["Form3"] = [&](QWidget*) { opened = linhaAgendamento; };
+    onShow["Form3"] = [&](QWidget*) { opened = linhaAgendamento.id; };
     Form1 screen;
     screen.duploClique(101);
     EXPECT_EQ(shown, (QStringList{"Form2", "Form3"}));
@@ -170,7 +170,7 @@ TEST_F(SlotOpening_, TheDetailScreensAnswerIsWrittenBackWithinTheDayRules)
         const QDate day = QDate(2024, 3, 5).addDays(c.dayOffset);
         const qint64 id = appointment(104, {{"BUSCAR", "S"}, {"BUSCAR_VALOR", 15}}, textoDia(day));
         onShow["Form3"] = [&](QWidget*) {
-            EXPECT_EQ(linhaAgendamento, id);
+            EXPECT_EQ(linhaAgendamento.id, id);
             EXPECT_EQ(dataAgendamento, textoDia(day));
             statusEscolhido = c.status;
             buscarPet = "N";
@@ -201,7 +201,7 @@ TEST_F(SlotOpening_, AMoveRepaintsTheOldAndTheNewSlotAtOnce)
 {
     const qint64 id = appointment(104, {{"BUSCAR", "S"}});
     onShow["Form3"] = [&](QWidget*) {
-        gravaAgendamento(id, {{"INDICE", 307}}); // what the date transfer writes
+        transfereAgendamento(linhaAgendamento, kToday, 307); // what the date transfer writes
         statusEscolhido = 0;
         buscarPet = "S";
         textoAgenda = "";
@@ -218,7 +218,7 @@ TEST_F(SlotOpening_, AMoveRepaintsTheOldAndTheNewSlotAtOnce)
     EXPECT_FALSE(child<QLabel>(&screen, "carro(104)")->isVisibleTo(&screen));
     EXPECT_EQ(child<QLabel>(&screen, "Label1(307)")->text(), "BA>REX-SRD");
     EXPECT_TRUE(child<QLabel>(&screen, "carro(307)")->isVisibleTo(&screen));
-    EXPECT_EQ(lerAgendamento(id, {"INDICE"}).value("INDICE").toInt(), 307);
+    EXPECT_EQ(column(id, "INDICE").toInt(), 307);
 
     shown.clear();
     ui.clear();
@@ -286,8 +286,9 @@ TEST_F(WriteBack_, EachStatusWritesItsColumnsStampAndPickUpState)
                                             {"H_FIM", "00:00:00"}, {"LIGOU", "00:00:00"}});
         statusEscolhido = c.status;
         buscarPet = c.buscar;
-        const MudancaNaCelula cell = AtualizaStatus(id, [] { ADD_FAILURE() << "no values dialog"; });
-        const QVariantMap row = lerAgendamento(id, c.columns);
+        Agendamento linha = openedRow(id);
+        const MudancaNaCelula cell = AtualizaStatus(linha, [] { ADD_FAILURE() << "no values dialog"; });
+        const QVariantMap row = storedRow(id, c.columns);
         for (int i = 0; i < c.columns.size(); ++i)
             EXPECT_EQ(row.value(c.columns[i]).toString(), c.values[i].toString()) << c.status << " " << qPrintable(c.columns[i]);
         EXPECT_EQ(cell.cor, c.colour) << c.status;
@@ -299,31 +300,32 @@ TEST_F(WriteBack_, EachStatusWritesItsColumnsStampAndPickUpState)
 TEST_F(WriteBack_, ArrivalTakesTheValuesDialogsAnswer)
 {
     const qint64 id = appointment(101, {{"VALOR", 45}, {"VALOR_NO", 9}});
+    Agendamento linha = openedRow(id);
     statusEscolhido = Chegou;
     buscarPet = "S";
-    MudancaNaCelula cell = AtualizaStatus(id, [] {
+    MudancaNaCelula cell = AtualizaStatus(linha, [] {
         EXPECT_EQ(Parametro[10].toDouble(), 45);
         EXPECT_EQ(Parametro[11].toInt(), 0);
         Parametro[10] = "50";
         Parametro[11] = "5";
         Parametro[13] = "3";
     });
-    QVariantMap row = lerAgendamento(id, {"VALOR", "VALOR_NO", "VALOR_HIDR", "VALOR_OUTROS", "STATUS", "H_CHEGADA", "BUSCAR_STATUS"});
+    QVariantMap row = storedRow(id, {"VALOR", "VALOR_NO", "VALOR_HIDR", "VALOR_OUTROS", "STATUS", "H_CHEGADA", "BUSCAR_STATUS"});
     EXPECT_EQ(row.value("VALOR").toDouble(), 50);
     EXPECT_EQ(row.value("VALOR_NO").toDouble(), 5);
     EXPECT_EQ(row.value("VALOR_OUTROS").toDouble(), 3);
     EXPECT_EQ(row.value("STATUS").toInt(), 1);
     EXPECT_EQ(row.value("H_CHEGADA").toString(), "09:05:07");
     EXPECT_EQ(row.value("BUSCAR_STATUS").toInt(), 2);
-    EXPECT_TRUE(lerColunaAgendamento(id, "MOTORISTA_BUSCAR").isNull()); // no driver is recorded
+    EXPECT_TRUE(column(id, "MOTORISTA_BUSCAR").isNull()); // no driver is recorded
     EXPECT_TRUE(cell.mostraCarro);
     EXPECT_EQ(cell.figura, "carro_verde.gif");
     EXPECT_EQ(cell.cor, QColor(192, 192, 0));
 
     // Closed without confirming: the value stays, the three others become 0.
     statusEscolhido = Chegou;
-    AtualizaStatus(id, [] {});
-    row = lerAgendamento(id, {"VALOR", "VALOR_NO"});
+    AtualizaStatus(linha, [] {});
+    row = storedRow(id, {"VALOR", "VALOR_NO"});
     EXPECT_EQ(row.value("VALOR").toDouble(), 50);
     EXPECT_EQ(row.value("VALOR_NO").toDouble(), 0);
 }
@@ -332,10 +334,11 @@ TEST_F(WriteBack_, DeleteRemovesUnpaidAndPaidPackageVisits)
 {
     for (const char* pacote : {"A", "S", "N"}) {
         const qint64 id = appointment(101, {{"PACOTE", pacote}});
+        Agendamento linha = openedRow(id);
         statusEscolhido = Apagar;
-        const MudancaNaCelula cell = AtualizaStatus(id, [] {});
+        const MudancaNaCelula cell = AtualizaStatus(linha, [] {});
         EXPECT_TRUE(cell.apagada);
-        EXPECT_TRUE(lerAgendamento(id, {"ID"}).isEmpty()) << pacote;
+        EXPECT_TRUE(storedRow(id, {"ID"}).isEmpty()) << pacote;
     }
     EXPECT_TRUE(ui.msgBoxes().isEmpty());
 }
@@ -383,8 +386,9 @@ TEST_F(WriteBack_, TheValuesDialogHandsBackTheTypedTexts)
     // A booked price with cents shows its units and, beside the comma, its cents, and keeps them; cents
     // typed beside a fee are read too, and Enter there moves on as in its row.
     const qint64 id = appointment(102, {{"VALOR", 40.5}});
+    Agendamento linha = openedRow(id);
     statusEscolhido = Chegou;
-    AtualizaStatus(id, [&] {
+    AtualizaStatus(linha, [&] {
         frm_Valor priced;
         priced.show();
         QApplication::setActiveWindow(&priced);
@@ -400,8 +404,8 @@ TEST_F(WriteBack_, TheValuesDialogHandsBackTheTypedTexts)
         pressEnter(child<QLineEdit>(&priced, "Text9"));
         EXPECT_FALSE(priced.isVisible());
     });
-    EXPECT_EQ(lerColunaAgendamento(id, "VALOR").toDouble(), 40.5);
-    EXPECT_EQ(lerColunaAgendamento(id, "VALOR_NO").toDouble(), 0.75);
+    EXPECT_EQ(column(id, "VALOR").toDouble(), 40.5);
+    EXPECT_EQ(column(id, "VALOR_NO").toDouble(), 0.75);
 }
 
 // The pick-up form on the open appointment.
@@ -458,7 +462,7 @@ TEST_F(PickUp_, ANewBookingShowsZerosAndSavesThemAndStatusSixLocksTimesAndFee)
 TEST_F(PickUp_, AFeeWithCentsShowsItsCentsBesideTheCommaAndKeepsThemOnSaving)
 {
     // A package's freight per visit with cents, as the package screen books it.
-    linhaAgendamento = appointment(101, {{"BUSCAR", "S"}, {"BUSCAR_VALOR", 12.5}});
+    linhaAgendamento = openedRow(appointment(101, {{"BUSCAR", "S"}, {"BUSCAR_VALOR", 12.5}}));
     {
         Form9 form;
         EXPECT_EQ(child<QLineEdit>(&form, "Text6")->text(), "12");
@@ -476,7 +480,7 @@ TEST_F(PickUp_, AFeeWithCentsShowsItsCentsBesideTheCommaAndKeepsThemOnSaving)
 
 TEST_F(PickUp_, EveryCancelAttemptIsLogged)
 {
-    linhaAgendamento = appointment(101, {{"DDD_FONE", "19"}, {"FONE", "87654321"}, {"BUSCAR", "S"}});
+    linhaAgendamento = openedRow(appointment(101, {{"DDD_FONE", "19"}, {"FONE", "87654321"}, {"BUSCAR", "S"}}));
     indiceAgendamento = 101;
     buscarPet = "S";
     const int before = logLines();

@@ -284,7 +284,7 @@ TEST(ReaderBounds, WhatQtReadsKeepsTheCapWhateverQtsOwnLimit)
 
 TEST(ReaderBounds, BestRatioFilesWithinTheCapStillRead)
 {
-    // GIF: well past the table's filling, most of the data is longest-string codes.
+    // GIF: past the table's filling, half its pixels come from the longest string over and over.
     DecodedImage g;
     ASSERT_EQ(readGif(view(bestRatioGif(4096, 4096)), g), ReadResult::Image);
     EXPECT_EQ(g.pixels.at(0, 0), 0xFFFF0000u);

@@ -247,7 +247,7 @@ ResultadoDoCadastro gravaCadastro(const FichaDoCadastro& ficha, const QList<PetD
 {
     CentralDb db = dbClientes();
     const ComandoDoCliente cliente = comandoDoCliente(db, colunasDoCliente(ficha));
-    const NamedLock vez(db, kVezDoCadastro, kEsperaDaVezS);
+    const NamedLock vez(db, kVezDoCadastro, kEsperaDaVezS, QStringLiteral("Cadastro do totem"));
     Transaction transacao(db);
     if (const std::optional<ResultadoDoCadastro> outro = contatoDeOutroCpf(db, ficha))
         return *outro;
@@ -256,6 +256,8 @@ ResultadoDoCadastro gravaCadastro(const FichaDoCadastro& ficha, const QList<PetD
     else if (!insereCliente(db, cliente))
         return ehDesteCadastro(db, cliente) ? ResultadoDoCadastro::Gravado : ResultadoDoCadastro::CpfAcabouDeSerCadastrado;
     SalvaPets(db, digitosDoCpf(ficha.cpf), pets, ficha.momento);
+    // The look at the mobile number and e-mail held only while the turn did.
+    vez.confirm();
     transacao.commit();
     return ResultadoDoCadastro::Gravado;
 }

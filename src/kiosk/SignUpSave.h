@@ -72,7 +72,8 @@ enum class ResultadoDoCadastro {
 // two CPFs never end with one mobile or e-mail; the CPF itself is claimed by its unique key. Anything
 // but Gravado writes nothing (a try again of a save whose row is already in writes nothing either and
 // answers Gravado). A value that does not fit its column raises RefusedInput naming the field, and
-// nothing is written.
+// nothing is written. A turn whose lock went with its connection before the commit raises LockLost
+// (platform/NamedLock.h), and nothing is written.
 ResultadoDoCadastro gravaCadastro(const FichaDoCadastro& ficha, const QList<PetDoCadastro>& pets);
 
 // Writes "FIDELIDADE\<code>.TXT" of the program folder (the folder made when missing; Windows-1252,

@@ -115,8 +115,9 @@ QString listaLimitada(const QStringList& itens)
 // order, so only the order at fault stays out.
 class Importacao {
 public:
-    Importacao(SqlSession& db, const QVariantList& codigos)
+    Importacao(SqlSession& db, const NamedLock& vez, const QVariantList& codigos)
         : m_db(db),
+          m_vez(vez),
           m_constantes(constantesEcommerce()),
           m_medidas(db),
           m_lojas(lojasEcommerce(db)),
@@ -144,6 +145,8 @@ public:
             else
                 prontas << LinhaDoCupom{&i, cupom};
         }
+        // Each line is written or brought up to date by its key: a second writing changes nothing.
+        m_vez.confirm();
         const auto recusadas = gravaLinhas(m_db, prontas);
         for (const auto& [item, erro] : recusadas)
             recusaLinha(*item, recusaDoBanco(QStringLiteral("item da linha %1").arg(item->linha), erro));
@@ -171,6 +174,7 @@ private:
         const QStringList impedimentos = m_medidas.doPedidoConhecido(p);
         if (!impedimentos.isEmpty())
             return naoAtualiza(p.codigo(), impedimentos.join(QStringLiteral("; ")));
+        m_vez.confirm();
         try {
             Transaction t(m_db);
             atualizaPedidoConhecido(m_db, p, cupom);
@@ -215,6 +219,7 @@ private:
     // imported, not written again.
     bool grava(const QList<PedidoNovo>& lote, bool sozinho = false)
     {
+        m_vez.confirm();
         try {
             Transaction t(m_db);
             const QHash<QString, qint64> cupons = gravaPedidosNovos(m_db, lote, m_constantes);
@@ -265,6 +270,7 @@ private:
     }
 
     SqlSession& m_db;
+    const NamedLock& m_vez;
     const ConstantesEcommerce m_constantes;
     const MedidasDasColunas m_medidas;
     const QList<LojaEcommerce> m_lojas;
@@ -308,11 +314,11 @@ ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha)
         return {};
     CentralDb db = dbClientes();
     // Held on this session until the run ends; the receipts are read only once it is held.
-    const std::unique_ptr<NamedLock> vez = NamedLock::tryTake(db, kTravaDaImportacao);
+    const std::unique_ptr<NamedLock> vez = NamedLock::tryTake(db, kTravaDaImportacao, kTitulo);
     if (!vez)
         throw RefusedInput(QStringLiteral("Outra importação de pedidos está em andamento: nenhum pedido foi importado"
                                           " agora. Espere ela terminar e importe de novo, se precisar."));
-    Importacao importacao(db, codigosDaPlanilha(planilha));
+    Importacao importacao(db, *vez, codigosDaPlanilha(planilha));
     try {
         importacao.pedidos(planilha.pedidos);
         importacao.linhas(planilha.itens);

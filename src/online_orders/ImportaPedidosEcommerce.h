@@ -5,8 +5,9 @@
 // receipt. An order without a CPF is written without a customer row (the run log says so): a
 // customer is never merged into another. An order that cannot be written (a cell missing, the
 // geocoding out of reach) leaves nothing behind and the import goes on; the next import takes it as
-// new. One import runs at a time in the chain (a lock of the central server held for the run); an
-// order whose receipt appeared meanwhile all the same is named, not written twice. A geocoding
+// new. One import runs at a time in the chain (a lock of the central server held for the run and
+// confirmed before each write); an order whose receipt appeared meanwhile all the same is named, not
+// written twice. A geocoding
 // service that has let three look-ups in a row wait their whole time-out is not asked again in the
 // run: the new orders left are named as not imported. What the database refused is named with its
 // cause; the server's own text goes to the run log.
@@ -35,7 +36,8 @@ struct ResultadoImportacao {
 // Runs the import of a workbook already read. Raises RefusedInput for a setting that is missing or
 // while another import runs, and DbError when the database cannot be reached at the start; nothing
 // is written then. A server that stops answering halfway ends the run there: the orders written stay
-// whole, the rest is left for the next import.
+// whole, the rest is left for the next import. A run whose lock went with its connection stops before
+// its next write with LockLost (platform/NamedLock.h): the orders written stay, nothing more is.
 ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha);
 
 // The import as the buttons run it: the file chosen in an open dialog over `host`, which opens in

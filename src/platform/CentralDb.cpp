@@ -259,10 +259,11 @@ bool CentralDb::replaceLostConnection()
 
 // A connection the server dropped while the pool held it is replaced before anything is sent: a kept
 // statement's execute would be the first to find out, and whether it ran could then not be told.
+// Where it may not be replaced (a transaction, a server lock), the statement fails on it.
 std::optional<QSqlQuery> CentralDb::runOnce(const QString& sql, const QVariantList& params, QSqlError& error,
                                             bool& prepared)
 {
-    if (!inTransaction() && m_statements && m_statements->droppedByServer())
+    if (mayReplaceConnection() && m_statements && m_statements->droppedByServer())
         replaceLostConnection();
     if (!m_statements)
         return SqlSession::runOnce(sql, params, error, prepared);

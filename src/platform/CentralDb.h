@@ -26,7 +26,8 @@ public:
 
 protected:
     // A pooled connection that the server dropped (a restart, a network drop) is replaced once,
-    // outside a transaction, before the statement runs again (see SqlSession).
+    // outside a transaction and while no server lock is held, before the statement runs again (see
+    // SqlSession).
     bool connectionLost(const QSqlError& error) const override;
     bool replaceLostConnection() override;
     std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params, QSqlError& error,

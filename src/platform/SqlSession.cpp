@@ -32,11 +32,11 @@ std::optional<QSqlQuery> SqlSession::runOnce(const QString& sql, const QVariantL
 }
 
 // A statement is run again on a new connection only when it surely did not run on the lost one (the
-// server never got it: it failed to prepare, or could not be sent), and never inside a transaction,
-// whose earlier statements went with the connection.
+// server never got it: it failed to prepare, or could not be sent), and only where the connection may
+// be replaced at all.
 bool SqlSession::mayRetry(const QSqlError& error, bool prepared) const
 {
-    if (m_inTransaction || !connectionLost(error))
+    if (!mayReplaceConnection() || !connectionLost(error))
         return false;
     return !prepared || error.nativeErrorCode() == QLatin1String("2006");
 }
@@ -126,9 +126,10 @@ QVariant SqlSession::lastInsertId(const QString& sql, const QVariantList& params
 
 void SqlSession::begin()
 {
-    // Nothing has run yet: a connection the server dropped meanwhile is replaced first.
+    // Nothing has run yet: a connection the server dropped meanwhile is replaced first, where it may be.
     if (!database().transaction()
-        && !(connectionLost(database().lastError()) && replaceLostConnection() && database().transaction()))
+        && !(mayReplaceConnection() && connectionLost(database().lastError()) && replaceLostConnection()
+             && database().transaction()))
         fail(database().lastError());
     m_inTransaction = true;
 }

@@ -38,6 +38,11 @@ public:
     bool hadFailure() const { return m_failed; }
 
 protected:
+    // Whether a lost connection may be replaced by a new one: never inside a transaction, whose earlier
+    // statements went with the old one, and never while the session holds a server lock (NamedLock),
+    // which went with it too: the failure then stands.
+    bool mayReplaceConnection() const { return !m_inTransaction && m_serverLocks == 0; }
+
     SqlSession() = default;
     void attach(const QString& connectionName) { m_connectionName = connectionName; }
     const QString& connectionName() const { return m_connectionName; }
@@ -58,9 +63,12 @@ private:
     [[noreturn]] void fail(const QSqlError& error);
     [[noreturn]] void fail(const QString& text, bool serverUnreachable = false);
 
+    friend class NamedLock; // marks the session for as long as it holds a lock
+
     QString m_connectionName;
     bool m_inTransaction = false;
     bool m_failed = false;
+    int m_serverLocks = 0;
 };
 
 // Rolls back on scope exit unless commit() was called: writes that belong together either all land

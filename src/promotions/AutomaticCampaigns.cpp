@@ -37,12 +37,13 @@ QList<Purchase> listedPurchases(SqlSession& db)
 }
 
 // The purchase's message scheduled (with a coupon) or the waiting one moved, the campaign's count
-// and the watermark, all together.
-void schedule(SqlSession& db, const Purchase& p, AutomaticCampaignRun& run)
+// and the watermark, all together, while the run's lock is still its own.
+void schedule(SqlSession& db, const NamedLock& turn, const Purchase& p, AutomaticCampaignRun& run)
 {
     if (!p.dataHora.isValid())
         throw RefusedInput(QStringLiteral("A compra do cupom fiscal %1 não tem data.").arg(p.idCupomFiscal.toString()));
     const QDateTime moment = automaticMessageMoment(p.dataHora, p.intervaloDias);
+    turn.confirm();
     Transaction t(db);
     const int waiting = db.scalar(QStringLiteral("SELECT COUNT(*) FROM agendaSMS WHERE idCampanhaAutomatica = ?"
                                                  " AND celular = ? AND enviado = 0"),
@@ -71,7 +72,7 @@ void schedule(SqlSession& db, const Purchase& p, AutomaticCampaignRun& run)
     t.commit();
 }
 
-void sendDue(SqlSession& db, AutomaticCampaignRun& run)
+void sendDue(SqlSession& db, const NamedLock& turn, AutomaticCampaignRun& run)
 {
     QSqlQuery q = db.query(QStringLiteral("SELECT idAgendaSMS, dataEnvio, celular, SMS FROM agendaSMS"
                                           " WHERE enviado = 0 AND dataEnvio <= ? ORDER BY idAgendaSMS"),
@@ -86,6 +87,7 @@ void sendDue(SqlSession& db, AutomaticCampaignRun& run)
         due << Due{q.value(0), q.value(1).toDateTime(), q.value(2).toString(), q.value(3).toString()};
     for (const Due& d : due) {
         // Claimed first: a message is handed over once.
+        turn.confirm();
         if (db.execute(QStringLiteral("UPDATE agendaSMS SET enviado = 1 WHERE idAgendaSMS = ? AND enviado = 0"), {d.id}) != 1)
             continue;
         QString text = d.sms;
@@ -97,7 +99,11 @@ void sendDue(SqlSession& db, AutomaticCampaignRun& run)
             continue;
         }
         const QString what = QStringLiteral("Mensagem agendada %1 para %2").arg(d.id.toString(), d.celular);
-        if (settleFailedSend(sent, what) == FailedSend::NotTaken) {
+        const bool notTaken = settleFailedSend(sent, what) == FailedSend::NotTaken;
+        // The send may have taken long enough for the connection to go.
+        turn.confirm(QStringLiteral("A mensagem agendada %1 ficou marcada como enviada%2.")
+                         .arg(d.id.toString(), notTaken ? QStringLiteral(", mas o gateway a recusou") : QString()));
+        if (notTaken) {
             db.execute(QStringLiteral("UPDATE agendaSMS SET enviado = 0 WHERE idAgendaSMS = ?"), {d.id});
             ++run.failed;
         } else {
@@ -120,11 +126,12 @@ AutomaticCampaignRun ProcessaCampanhaAutomatica()
 {
     CentralDb db = dbClientes();
     // Runs on two computers at once take their turns: one message and one coupon per purchase.
-    const NamedLock turn(db, QStringLiteral("faunora.campanhaAutomatica"), kRunWaitSeconds);
+    const NamedLock turn(db, QStringLiteral("faunora.campanhaAutomatica"), kRunWaitSeconds,
+                         QStringLiteral("Campanha automática"));
     AutomaticCampaignRun run;
     for (const Purchase& p : listedPurchases(db))
-        schedule(db, p, run);
-    sendDue(db, run);
+        schedule(db, turn, p, run);
+    sendDue(db, turn, run);
     return run;
 }
 

@@ -24,7 +24,9 @@ QDateTime automaticMessageMoment(const QDateTime& compra, int intervaloDias);
 // One run. Each purchase (count, message, coupon, campaign count and watermark) is one transaction;
 // a due message is claimed before it is handed over; one the gateway refused is given back for a
 // later run, one it may have taken (time-out) stays sent with the mark kEnvioNaoConfirmado and is
-// never sent again (settleFailedSend logs both). Database failures rise.
+// never sent again (settleFailedSend logs both). Database failures rise. One run at a time (a lock of
+// the central server, confirmed before each purchase, each claim and each mark after a send): a run
+// whose lock went with its connection stops there with LockLost (platform/NamedLock.h).
 AutomaticCampaignRun ProcessaCampanhaAutomatica();
 
 } // namespace faunora

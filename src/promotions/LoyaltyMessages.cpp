@@ -102,10 +102,13 @@ QString loyaltyMessage(const QString& smsCompra, double quantidade, const QStrin
 LoyaltyRun ProcessaSuperFidelidade()
 {
     CentralDb db = dbClientes();
-    // Runs on two computers at once take their turns, so no line is counted twice.
-    const NamedLock turn(db, QStringLiteral("faunora.superFidelidade"), 600);
+    // Runs on two computers at once take their turns, so no line is counted twice. The lines are read
+    // once: a run whose turn went with its connection stops before the next line, which the run that
+    // took the turn reads too.
+    const NamedLock turn(db, QStringLiteral("faunora.superFidelidade"), 600, QStringLiteral("Mensagens de fidelidade"));
     LoyaltyRun run;
     for (const Line& line : purchaseLines(db)) {
+        turn.confirm();
         const Counted counted = countLine(db, line);
         ++run.lines;
         const SendResult sent = EnviaSMS(counted.celular, counted.message, envioImediato(), QStringLiteral("00:00"));
@@ -123,6 +126,12 @@ LoyaltyRun ProcessaSuperFidelidade()
         } else {
             ++run.sent;
         }
+        // The send may have taken long enough for the connection to go.
+        turn.confirm(QStringLiteral("A mensagem do cupom %1 para %2 %3 ao gateway, mas a linha %4 de fidelidadeCompras"
+                                    " ficou sem a marca de envio.")
+                         .arg(line.idCupomFiscal.toString(), counted.celular,
+                              mark == kLoyaltySent ? QStringLiteral("foi entregue") : QStringLiteral("pode ter sido entregue"),
+                              counted.recorded.toString()));
         db.execute(QStringLiteral("UPDATE fidelidadeCompras SET SMS_ENVIADO = ? WHERE idfidelidadeCompras = ?"),
                    {mark, counted.recorded});
     }

@@ -24,7 +24,9 @@ QString loyaltyMessage(const QString& smsCompra, double quantidade, const QStrin
 
 // One run. Count, record and watermark of a line are one transaction; its message goes after the
 // commit and the line is marked sent when the gateway took it (a refusal is logged, the run goes
-// on). Database failures, and a line whose message lacks a value, rise.
+// on). Database failures, and a line whose message lacks a value, rise. One run at a time (a lock of
+// the central server, confirmed before each line and each mark): a run whose lock went with its
+// connection stops there with LockLost (platform/NamedLock.h), its text the run log's line.
 LoyaltyRun ProcessaSuperFidelidade();
 
 } // namespace faunora

@@ -186,8 +186,9 @@ int GravaNota(const NotaGrid& grade, const QString& status)
     QList<QVariantList> linhas = linhasDoRegistro(db, grade, status, data);
     const QList<QVariantList> entregues = status == kStatusAprovada ? entregas(db, grade) : QList<QVariantList>();
 
-    const NamedLock vez(db, QStringLiteral("faunoradb2.nfeRecebida"), 30);
+    const NamedLock vez(db, QStringLiteral("faunoradb2.nfeRecebida"), 30, QStringLiteral("Gravação da nota fiscal"));
     Transaction tx(db);
+    vez.confirm();
     recusaJaGravadas(db, grade, momento);
     const int id = db.scalar(QStringLiteral("SELECT COALESCE(MAX(idNFE), 0) + 1 FROM nfeRecebida")).toInt();
     for (QVariantList& linha : linhas)

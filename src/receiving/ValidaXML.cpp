@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -236,6 +237,8 @@ void ValidaXML::leNaVez(const std::function<void()>& leitura)
         leLista();
         return;
     }
+    m_vez = &vez;
+    const auto semVez = qScopeGuard([this] { m_vez = nullptr; });
     leitura();
     avisaNaoLidos();
 }
@@ -392,18 +395,16 @@ void ValidaXML::ValidaItensNota()
     mostraGrade();
     if (!m_notifica->isChecked())
         return;
-    if (m_contagem.retidas() == 0) {
-        if (!gravaNaConferencia(kStatusAprovada))
-            return;
-    } else {
-        QString aviso = avisoDaNota(m_rotulos, m_contagem);
-        const std::optional<int> id = gravaNaConferencia(kStatusComErros);
-        if (!id)
-            return;
-        aviso += linkRevisao(*id);
-        enviaAviso(aviso);
-    }
+    const bool aprovada = m_contagem.retidas() == 0;
+    const QString aviso = aprovada ? QString() : avisoDaNota(m_rotulos, m_contagem);
+    const std::optional<int> id = gravaNaConferencia(aprovada ? kStatusAprovada : kStatusComErros);
+    if (!id)
+        return;
+    // The file leaves the folder as soon as its invoice is recorded, before the notice waits on the
+    // gateway: should this run's turn go meanwhile, the run that takes it must not find the file.
     moveNaConferencia();
+    if (!aprovada)
+        enviaAviso(aviso + linkRevisao(*id));
 }
 
 int ValidaXML::GravaNota(const QString& status)
@@ -427,6 +428,8 @@ std::optional<int> ValidaXML::gravaOuAvisa(const QString& status)
 // goes on.
 std::optional<int> ValidaXML::gravaNaConferencia(const QString& status)
 {
+    if (m_vez)
+        m_vez->confirma();
     try {
         return GravaNota(status);
     } catch (const RefusedInput& e) {
@@ -447,6 +450,8 @@ void ValidaXML::enviaAviso(const QString& aviso)
     if (!isUnattended()
         && MsgBox(aviso + QStringLiteral("\n\r\n\rEnvia SMS?"), vbYesNo + vbQuestion, QStringLiteral("Incosistencias")) != vbYes)
         return;
+    if (m_vez)
+        m_vez->confirma(QStringLiteral("O aviso da nota %1 aos compradores não foi enviado.").arg(m_rotulos.numero));
     const AvisoAosCompradores envio = avisaCompradores(aviso);
     if (envio.falhas.isEmpty())
         return;

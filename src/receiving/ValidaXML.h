@@ -1,8 +1,8 @@
 #pragma once
 // `ValidaXML`, the supplier invoice check: lists the NF-e files waiting in "nfe", reads them into
 // the invoice grid, checks each item against the catalogue and the open supplier orders and, while
-// "Check1" (`CHK_NOTIFICA`) is ticked, records each invoice, tells the buyers about one with
-// differences and moves its file to "NFE\Processado". Started by the unattended run ("XA") it
+// "Check1" (`CHK_NOTIFICA`) is ticked, records each invoice, moves its file to "NFE\Processado" and
+// tells the buyers about one with differences. Started by the unattended run ("XA") it
 // processes the whole folder while it loads and ends the run five seconds later. While recording is
 // on, a run holds the check's turn at the server (receiving/VezDaConferencia.h): a second run at the
 // same time is told and reads nothing. A file a run leaves in its folder (not well-formed, nested too
@@ -30,6 +30,7 @@ namespace faunora {
 
 class ListaPastas;
 class NotaGridModel;
+class VezDaConferencia;
 
 class ValidaXML : public QWidget {
     Q_OBJECT
@@ -48,7 +49,7 @@ public:
     // record, the notice and the move while `CHK_NOTIFICA` is ticked).
     void LeXmlNota();
     // Checks the rows from `linhaInicialNota` on; while `CHK_NOTIFICA` is ticked, decides, records,
-    // notifies and moves.
+    // moves and notifies.
     void ValidaItensNota();
     // Records every item row of the grid (see receiving/GravaNota.h); RefusedInput when a cell is bad.
     int GravaNota(const QString& status);
@@ -88,7 +89,8 @@ private:
     void leUmArquivo(const QString& caminho);
     void leSelecionado();
     // Runs a reading of files holding the check's turn while recording is on (a second run is told
-    // and reads nothing), then says which files stayed.
+    // and reads nothing), then says which files stayed. A turn lost on the way stops the reading
+    // (LockLost) before its next record or notice.
     void leNaVez(const std::function<void()>& leitura);
     void leListaInteira();
     void leUmDeCada();
@@ -126,6 +128,7 @@ private:
     ContagemNota m_contagem;
     QString m_arquivoDaNota; // the file whose invoice the grid holds; empty while it holds none
     QStringList m_naoLidos;  // "name: why" of the run's files that stayed in their folder
+    const VezDaConferencia* m_vez = nullptr; // the turn of the run under way, confirmed before each record
 
     QLabel* m_chave = nullptr;
     QLabel* m_numero = nullptr;

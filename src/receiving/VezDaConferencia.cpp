@@ -10,8 +10,14 @@ VezDaConferencia::VezDaConferencia(bool grava)
     if (!grava)
         return;
     m_sessao.emplace(CnStringProdutos);
-    m_vez = NamedLock::tryTake(*m_sessao, kVezDaConferencia);
+    m_vez = NamedLock::tryTake(*m_sessao, kVezDaConferencia, QStringLiteral("Conferência de NF-e"));
     m_tomada = m_vez != nullptr;
+}
+
+void VezDaConferencia::confirma(const QString& resta) const
+{
+    if (m_vez)
+        m_vez->confirm(resta);
 }
 
 // The lock (declared after its session) goes back before the session closes.

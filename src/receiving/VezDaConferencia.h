@@ -2,7 +2,9 @@
 // One invoice check at a time while it records: a run over the incoming folder (the unattended run,
 // or a person's with recording on) holds a lock of the central server for its whole length, on a
 // session of its own. A second run at the same time (another computer, another window) is told and
-// reads nothing, so no file is read, recorded and moved by two runs at once.
+// reads nothing, so no file is read, recorded and moved by two runs at once. The lock goes with its
+// session's connection (a restart, the server's idle time-out, a kill), and another run may take it
+// then: a run confirms its turn before each invoice it records and each notice it sends.
 #include "platform/CentralDb.h"
 
 #include <QString>
@@ -31,6 +33,9 @@ public:
 
     // False when another run holds the turn.
     bool tomada() const { return m_tomada; }
+    // Throws LockLost (platform/NamedLock.h) when the turn taken is no longer this run's; `resta` says
+    // what the run leaves undone. Nothing to confirm for a run that records nothing.
+    void confirma(const QString& resta = QString()) const;
 
 private:
     std::optional<CentralDb> m_sessao; // lives as long as the lock taken on it

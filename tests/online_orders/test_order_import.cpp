@@ -72,6 +72,7 @@ protected:
     void geocodificadorLento(int ms) { geocoder.respond({200, geocodeAnswer("-23.5500", "-46.6300"), "application/xml", ms}); }
 };
 
+const QString kTrava = QStringLiteral("faunoradb4.importaPedidosEcommerce");
 const QString kOutraImportacao = QStringLiteral("Outra importação de pedidos está em andamento: nenhum pedido foi importado"
                                                 " agora. Espere ela terminar e importe de novo, se precisar.");
 
@@ -325,7 +326,7 @@ TEST_F(OrderImport, AnImportWhileAnotherRunsIsToldAndWritesNothing)
     {
         // Another computer's import, holding the run.
         CentralDb outro(testCnStringClientes());
-        const std::unique_ptr<NamedLock> vez = NamedLock::tryTake(outro, "faunoradb4.importaPedidosEcommerce");
+        const std::unique_ptr<NamedLock> vez = NamedLock::tryTake(outro, kTrava, "Outra importação");
         ASSERT_TRUE(vez);
         importaPorNome(arquivo);
         EXPECT_EQ(ui.prompts(), QStringList{kOutraImportacao});
@@ -347,6 +348,36 @@ TEST_F(OrderImport, AnImportWhileAnotherRunsIsToldAndWritesNothing)
     importaPorNome(arquivo);
     EXPECT_EQ(cuponsPorPedido(), QStringList{"100801|1"});
     EXPECT_EQ(ui.msgBoxes().size(), 1) << "the run once the other had ended said nothing";
+}
+
+// The run's lock went with its connection (a restart, the server's idle time-out, a kill) while it
+// geocoded: it stops before its next write, says so naming the import, and writes nothing more; the
+// next import brings each order in once.
+TEST_F(OrderImport, AnImportWhoseLockIsLostWritesNothingMoreAndTheNextBringsEachOrderOnce)
+{
+    geocodificadorLento(1000);
+    const PlanilhaPedidos pedidos = lePlanilhaPedidos(Workbook::open(
+        planilha({linhaPedido("100901"), linhaPedido("100902")}, {{"100901", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0},
+                                                                  {"100902", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0}})));
+    bool terminada = false;
+    std::thread outraConexao([&] { terminada = geocoder.waitForRequests(1, 10000) && endSessionHoldingLock(kTrava); });
+    QString perdida;
+    try {
+        importaPedidos(pedidos);
+    } catch (const LockLost& e) {
+        perdida = e.text();
+    }
+    outraConexao.join();
+    ASSERT_TRUE(terminada);
+    EXPECT_TRUE(perdida.startsWith("Importa Pedidos e Clientes: a trava \"faunoradb4.importaPedidosEcommerce\" desta"
+                                   " execução no servidor central se perdeu ("))
+        << perdida.toStdString();
+    EXPECT_EQ(conta("cupomFiscal") + conta("eCommercePedido") + conta("clientes") + conta("cupomFiscalItens"), 0);
+
+    geocoder.respond({200, geocodeAnswer("-23.5500", "-46.6300"), "application/xml", 0});
+    EXPECT_EQ(importaPedidos(pedidos).novos, 2);
+    EXPECT_EQ(cuponsPorPedido(), (QStringList{"100901|1", "100902|1"}));
+    EXPECT_EQ(conta("cupomFiscalItens"), 2);
 }
 
 TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)

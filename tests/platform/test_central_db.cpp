@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -187,11 +188,11 @@ TEST_F(CentralDb_, TwoComputersClaimingOneKeyOrOneRunHaveOneWinnerAndTheOtherIsT
         EXPECT_FALSE(e.duplicateKey());
     }
 
-    auto run = NamedLock::tryTake(first, "faunora.t_platform");
+    auto run = NamedLock::tryTake(first, "faunora.t_platform", "Teste");
     ASSERT_TRUE(run);
-    EXPECT_FALSE(NamedLock::tryTake(second, "faunora.t_platform"));
+    EXPECT_FALSE(NamedLock::tryTake(second, "faunora.t_platform", "Teste"));
     run.reset();
-    EXPECT_TRUE(NamedLock::tryTake(second, "faunora.t_platform"));
+    EXPECT_TRUE(NamedLock::tryTake(second, "faunora.t_platform", "Teste"));
 }
 
 TEST_F(CentralDb_, SessionsReusePooledConnections)
@@ -235,6 +236,56 @@ TEST_F(CentralDb_, AKilledConnectionIsReplacedOutsideATransactionOnly)
     }
     CentralDb next(testCnStringProdutos());
     EXPECT_EQ(next.scalar("SELECT COUNT(*) FROM t_platform").toInt(), 0);
+}
+
+// A server lock lives and dies with its connection. A session that holds one never goes on quietly on
+// a new connection, whether its connection was killed or the server closed it idle: its statements
+// fail, nothing is written, and the lock's confirm says the lock was lost; another run then takes it.
+// A session that holds none goes on on a new connection, as ever.
+TEST_F(CentralDb_, ASessionHoldingALockNeverReconnectsQuietly)
+{
+    const QString name = "faunora.t_platform";
+    for (const bool idle : {false, true}) {
+        SCOPED_TRACE(idle ? "closed by the server's idle time-out" : "killed from another connection");
+        CentralDb locked(testCnStringProdutos()), plain(testCnStringProdutos());
+        auto lock = NamedLock::tryTake(locked, name, "Teste da trava");
+        ASSERT_TRUE(lock);
+        lock->confirm();
+        const qint64 plainId = plain.scalar("SELECT CONNECTION_ID()").toLongLong();
+        if (idle) {
+            for (CentralDb* db : {&locked, &plain})
+                db->execute("SET SESSION wait_timeout = 1");
+            QThread::msleep(2500);
+        } else {
+            ASSERT_TRUE(endSessionHoldingLock(name));
+            CentralDb(testCnStringProdutos()).execute(QStringLiteral("KILL CONNECTION %1").arg(plainId));
+        }
+
+        EXPECT_NE(plain.scalar("SELECT CONNECTION_ID()").toLongLong(), plainId);
+        try {
+            locked.execute("INSERT INTO t_platform (txt) VALUES ('sem trava')");
+            ADD_FAILURE() << "a statement of a session whose lock went ran on a new connection";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.serverUnreachable()) << e.what();
+        }
+        EXPECT_THROW({ Transaction t(locked); }, DbError);
+        try {
+            lock->confirm();
+            ADD_FAILURE() << "a lost lock was confirmed";
+        } catch (const LockLost& e) {
+            EXPECT_TRUE(e.text().startsWith("Teste da trava: a trava \"faunora.t_platform\" desta execução no servidor "
+                                            "central se perdeu (A conexão com o banco faunoradb2 foi perdida: "))
+                << e.what();
+            EXPECT_TRUE(e.text().endsWith("); a execução parou aqui e nada mais foi gravado.")) << e.what();
+        }
+        CentralDb next(testCnStringProdutos());
+        auto taken = NamedLock::tryTake(next, name, "Teste da trava");
+        ASSERT_TRUE(taken) << "the lock went with the connection";
+        taken->confirm();
+        // Its lock given up, the session is an ordinary one again.
+        lock.reset();
+        EXPECT_EQ(locked.scalar("SELECT COUNT(*) FROM t_platform").toInt(), 0);
+    }
 }
 
 // The counter stays open all day; the central server may restart under it (maintenance, a network

@@ -1,6 +1,7 @@
 // Automatic campaigns: a message with a coupon scheduled for 09:30 the campaign's days after each
 // listed purchase, one waiting per campaign and phone, and the due ones handed to the gateway.
 #include "platform/DbError.h"
+#include "platform/NamedLock.h"
 #include "promotions/AutomaticCampaigns.h"
 #include "TextMessagePassesTest.h"
 
@@ -155,6 +156,42 @@ TEST_F(AutomaticCampaignTest, ARefusedSendStaysForALaterRunAndTwoRunsAtOnceSendO
     EXPECT_EQ(agenda().size(), 2);
     EXPECT_EQ(valor4("SELECT COUNT(*) FROM cupons WHERE enviado = 1").toInt(), 2);
     EXPECT_EQ(m_gateway.requestCount(), 2);
+}
+
+// The run's lock went with its connection (a restart, the server's idle time-out, a kill) while the
+// gateway took its time over the first message: the run stops before it claims the next one, with
+// its line, and the next run sends that one, once.
+TEST_F(AutomaticCampaignTest, ARunWhoseLockIsLostStopsBeforeItsNextClaim)
+{
+    execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
+    execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('BIA', '222', '11', '922220002')");
+    compra(1, QDateTime(kD, QTime(9, 0)));
+    execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao, CPFCliente)"
+                 " VALUES (2, 101, ?, 'A', '222')",
+                 {QDateTime(kD, QTime(9, 5))});
+    HttpStubReply slow;
+    slow.delayMs = 1500;
+    m_gateway.enqueue(slow);
+    bool ended = false;
+    std::thread otherConnection(
+        [&] { ended = m_gateway.waitForRequests(1, 10000) && endSessionHoldingLock("faunora.campanhaAutomatica"); });
+    QString lost;
+    try {
+        runAt(QDateTime(kD, QTime(10, 0)));
+    } catch (const LockLost& e) {
+        lost = e.text();
+    }
+    otherConnection.join();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(lost.startsWith("Campanha automática: a trava \"faunora.campanhaAutomatica\" desta execução no servidor"
+                                " central se perdeu ("))
+        << lost.toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT celular, enviado FROM faunoradb4.agendaSMS ORDER BY idAgendaSMS"),
+              (QStringList{"11911110001|1", "11922220002|0"}));
+
+    EXPECT_EQ(runAt(QDateTime(kD, QTime(10, 5))).sent, 1);
+    EXPECT_EQ(m_gateway.requestCount(), 2) << "each message once";
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM agendaSMS WHERE enviado = 1").toInt(), 2);
 }
 
 } // namespace

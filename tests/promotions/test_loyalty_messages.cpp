@@ -1,10 +1,14 @@
 // Loyalty purchase messages: each purchase line of an enrolled product counts its units towards the
 // goal, is recorded, and tells the customer how many units are missing.
 #include "platform/DbError.h"
+#include "platform/Outage.h"
 #include "promotions/LoyaltyMessages.h"
 #include "TextMessagePassesTest.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -96,6 +100,48 @@ TEST_F(LoyaltyTest, AGatewayThatAnswersLateLeavesTheMessageNotConfirmedAndLogged
     EXPECT_EQ(log.count(QStringLiteral("Mensagem de fidelidade do cupom 1")), 1) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("não confirmada"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("não enviada"))) << log.toStdString();
+}
+
+// The run's lock went with its connection (a restart, the server's idle time-out, a kill) while the
+// gateway took its time over the first message, and another computer's run took the lock at once: the
+// first run stops there with its run-log line and records nothing more; each line is counted,
+// recorded and told once.
+TEST_F(LoyaltyTest, ARunWhoseLockIsLostStopsAndEachLineIsToldOnce)
+{
+    compra(1, {2});
+    compra(2, {1, 1});
+    compra(3, {3});
+    qputenv("FAUNORA_RUN_LOG", m_runLog.filePath("run.log").toUtf8());
+    HttpStubReply slow;
+    slow.delayMs = 2000;
+    m_gateway.enqueue(slow);
+    std::optional<LoyaltyRun> second;
+    std::thread otherComputer([&] {
+        try {
+            if (m_gateway.waitForRequests(1, 10000) && endSessionHoldingLock("faunora.superFidelidade"))
+                second = ProcessaSuperFidelidade();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the second run: " << e.what();
+        }
+    });
+    runScheduledTask("Lote, tarefa 5 (mensagens de fidelidade)", [] { ProcessaSuperFidelidade(); });
+    otherComputer.join();
+    ASSERT_TRUE(second) << "the first run's lock was not ended while it sent";
+    EXPECT_EQ(second->sent, 3);
+
+    const QStringList lines = runLog().split('\n').filter("[Erro] Lote, tarefa 5");
+    ASSERT_EQ(lines.size(), 1) << runLog().toStdString();
+    EXPECT_TRUE(lines[0].contains("[Erro] Lote, tarefa 5 (mensagens de fidelidade): Mensagens de fidelidade: a trava "
+                                  "\"faunora.superFidelidade\" desta execução no servidor central se perdeu ("))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("a execução parou aqui e nada mais foi gravado. A mensagem do cupom 1 para 11911110001"
+                                  " foi entregue ao gateway, mas a linha 1 de fidelidadeCompras ficou sem a marca de envio."))
+        << lines[0].toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT idCupomFiscal, SMS_ENVIADO FROM faunoradb4.fidelidadeCompras ORDER BY idfidelidadeCompras"),
+              (QStringList{"1|0", "2|1", "2|1", "3|1"}));
+    EXPECT_EQ(m_gateway.requestCount(), 4) << "each message once";
+    EXPECT_EQ(contagem(), 14);
+    EXPECT_EQ(ProcessaSuperFidelidade().lines, 0);
 }
 
 TEST_F(LoyaltyTest, AFailureBeforeTheRecordLeavesTheCountAsItWas)

@@ -126,8 +126,8 @@ TEST_F(InvoiceFollowUps, ProcessedApprovesAnInvoiceWhoseFileWasMovedAlready)
 {
     abre();
     marca("CHK_NOTIFICA");
-    ui.answerMsgBox(vbNo);  // no text message
     ui.answerMsgBox(vbYes); // move it
+    ui.answerMsgBox(vbNo);  // no text message
     abreArquivo(nota("cara.xml", comDiferenca()));
     ASSERT_EQ(processados(), QStringList({"cara.xml"}));
     ui.clear();

@@ -1,13 +1,17 @@
 // The unattended invoice check ("XA") run by the real executable: it checks the whole incoming
 // folder without a question, tells the buyers, moves what it recorded, writes the tax columns of
 // the invoice read last, leaves what it cannot take in place and names it, and ends by itself; two
-// runs at once record each invoice once, the second told; "AxA" is an interactive run.
+// runs at once record each invoice once, the second told, also when the first's turn is lost on the
+// way; "AxA" is an interactive run.
 #include "NfeFixtures.h"
+#include "platform/CentralDb.h"
+#include "platform/NamedLock.h"
 #include "support/ProgramRun.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+using namespace faunora;
 using namespace faunora::test;
 
 namespace {
@@ -116,6 +120,44 @@ TEST_F(UnattendedInvoiceRun, TwoRunsAtOnceRecordEachInvoiceOnceAndTheSecondIsTol
                            "703|Aprovada Automatica|1|1", "704|ComErros - Aguardando Analise|1|1"}));
     EXPECT_EQ(gateway.requestCount(), 4) << "each invoice with differences told to the two buyers once";
     EXPECT_EQ(arquivos("nfe/Processado").size(), 4);
+    EXPECT_TRUE(arquivos("nfe").isEmpty());
+}
+
+// A run's turn went with its connection (a restart, the server's idle time-out, a kill) while the
+// gateway took its time over a notice, and a second run took the turn at once. The invoice's file had
+// left the folder before its notice, so the second run never reads it; the first run stops before its
+// next record, says so in its log and ends with status 1; the second records the rest (once another
+// computer has recorded its own invoice). Each invoice is recorded, told and moved once.
+TEST_F(UnattendedInvoiceRun, ARunWhoseTurnIsLostStopsAndEachInvoiceIsRecordedOnce)
+{
+    for (int n = 1; n <= 3; ++n)
+        gravaArquivo(home.filePath(QString("nfe/%1.xml").arg(n)), nota(QString::number(800 + n), "11.00"));
+    HttpStubReply lento;
+    lento.delayMs = 4000;
+    gateway.enqueue(lento);
+    QProcess execucoes[2];
+    QByteArray registros[2], saidas[2];
+    for (QProcess& p : execucoes)
+        p.setProcessEnvironment(environment(home.path()));
+    execucoes[0].start(FAUNORA_EXECUTABLE, {"AXA"});
+    ASSERT_TRUE(gateway.waitForRequests(1, 30000));
+    {
+        CentralDb outroComputador(testCnStringProdutos());
+        const NamedLock gravando(outroComputador, "faunoradb2.nfeRecebida", 0, "Gravação da nota fiscal");
+        ASSERT_TRUE(endSessionHoldingLock("faunora.conferenciaNfe"));
+        execucoes[1].start(FAUNORA_EXECUTABLE, {"AXA"});
+        EXPECT_EQ(finish(execucoes[0], registros[0], saidas[0]), 1) << registros[0].toStdString();
+    }
+    EXPECT_EQ(finish(execucoes[1], registros[1], saidas[1]), 0) << registros[1].toStdString();
+
+    const QString perdida = QString::fromUtf8("Conferência de NF-e: a trava \"faunora.conferenciaNfe\" desta execução no "
+                                              "servidor central se perdeu (");
+    EXPECT_TRUE(QString::fromUtf8(registros[0]).contains(perdida)) << registros[0].toStdString();
+    EXPECT_FALSE(QString::fromUtf8(registros[1]).contains(perdida)) << registros[1].toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT numeroNota, COUNT(*) FROM nfeRecebida GROUP BY numeroNota ORDER BY numeroNota"),
+              QStringList({"801|1", "802|1", "803|1"}));
+    EXPECT_EQ(gateway.requestCount(), 6) << "each invoice told to the two buyers once";
+    EXPECT_EQ(arquivos("nfe/Processado"), QStringList({"1.xml", "2.xml", "3.xml"}));
     EXPECT_TRUE(arquivos("nfe").isEmpty());
 }
 

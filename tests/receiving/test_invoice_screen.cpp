@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QTableView>
 
+#include <thread>
+
 using namespace faunora;
 using namespace faunora::test;
 
@@ -98,9 +100,11 @@ TEST_F(InvoiceScreen, DifferencesAreRecordedForReviewAndSentToBothBuyers)
     EXPECT_EQ(gravadas(), QStringList({"1|1002|ComErros - Aguardando Analise"}));
     const QString aviso = "DISTRIBUID 1002\r\nPreMaior 1\r\nhttp://web.test/nf.php?id=1";
     ASSERT_EQ(ui.msgBoxes().size(), 3) << ui.prompts().join(" | ").toStdString();
-    EXPECT_EQ(ui.msgBoxes()[1].prompt, aviso + "\n\r\n\rEnvia SMS?");
-    EXPECT_EQ(ui.msgBoxes()[1].title, "Incosistencias");
-    EXPECT_EQ(ui.msgBoxes()[1].buttons, vbYesNo + vbQuestion);
+    // The file leaves the folder with its record, before the notice waits on the gateway.
+    EXPECT_EQ(ui.msgBoxes()[1].prompt, "Deseja Mover Arquivo para a Pasta Processado?");
+    EXPECT_EQ(ui.msgBoxes()[2].prompt, aviso + "\n\r\n\rEnvia SMS?");
+    EXPECT_EQ(ui.msgBoxes()[2].title, "Incosistencias");
+    EXPECT_EQ(ui.msgBoxes()[2].buttons, vbYesNo + vbQuestion);
     EXPECT_EQ(mensagens(), QStringList({"11911110001: " + aviso, "11922220002: " + aviso}));
     EXPECT_EQ(processados(), QStringList({"cara.xml"}));
     EXPECT_EQ(valor("SELECT entregue FROM TelaPedido WHERE id = ?", {linhaPedido}).toDouble(), 0)
@@ -113,6 +117,7 @@ TEST_F(InvoiceScreen, NoToTheTextMessageStillRecordsAndMoves)
     abre();
     marca("CHK_NOTIFICA");
     ui.answerMsgBox(vbYes);
+    ui.answerMsgBox(vbYes); // move it
     ui.answerMsgBox(vbNo);
     clica("cmdLista");
     EXPECT_EQ(gravadas(), QStringList({"1|1002|ComErros - Aguardando Analise"}));
@@ -131,9 +136,9 @@ TEST_F(InvoiceScreen, AFailedTextMessageIsSaidAndTheMoveGoesOn)
     EXPECT_EQ(gateway.requestCount(), 2);
     const QStringList prompts = ui.prompts();
     ASSERT_EQ(prompts.size(), 4) << prompts.join(" | ").toStdString();
-    EXPECT_TRUE(prompts[2].startsWith("O aviso da nota 1002 não foi enviado por SMS:")) << prompts[2].toStdString();
-    EXPECT_TRUE(prompts[2].contains("11911110001") && prompts[2].contains("11922220002"));
-    EXPECT_EQ(prompts[3], "Deseja Mover Arquivo para a Pasta Processado?");
+    EXPECT_EQ(prompts[1], "Deseja Mover Arquivo para a Pasta Processado?");
+    EXPECT_TRUE(prompts[3].startsWith("O aviso da nota 1002 não foi enviado por SMS:")) << prompts[3].toStdString();
+    EXPECT_TRUE(prompts[3].contains("11911110001") && prompts[3].contains("11922220002"));
     EXPECT_EQ(processados(), QStringList({"cara.xml"}));
 }
 
@@ -152,10 +157,10 @@ TEST_F(InvoiceScreen, ATextMessageTheGatewayDidNotConfirmIsSaidToPerhapsHaveGone
     qunsetenv("FAUNORA_SMS_TIMEOUT");
     const QStringList prompts = ui.prompts();
     ASSERT_EQ(prompts.size(), 4) << prompts.join(" | ").toStdString();
-    EXPECT_TRUE(prompts[2].startsWith("O aviso da nota 1002 não foi confirmado por SMS (confirme com o comprador"))
-        << prompts[2].toStdString();
-    EXPECT_TRUE(prompts[2].contains("Comprador 1 (11911110001): o servidor de mensagens não confirmou o envio"))
-        << prompts[2].toStdString();
+    EXPECT_TRUE(prompts[3].startsWith("O aviso da nota 1002 não foi confirmado por SMS (confirme com o comprador"))
+        << prompts[3].toStdString();
+    EXPECT_TRUE(prompts[3].contains("Comprador 1 (11911110001): o servidor de mensagens não confirmou o envio"))
+        << prompts[3].toStdString();
     EXPECT_EQ(processados(), QStringList({"cara.xml"}));
 }
 
@@ -309,7 +314,7 @@ TEST_F(InvoiceScreen, WhileAnotherRunChecksTheFolderARunThatRecordsIsToldAndRead
 {
     nota("1.xml", aprovada());
     CentralDb outroComputador(testCnStringProdutos());
-    auto outraConferencia = NamedLock::tryTake(outroComputador, kVezDaConferencia);
+    auto outraConferencia = NamedLock::tryTake(outroComputador, kVezDaConferencia, "Outra conferência");
     ASSERT_TRUE(outraConferencia);
     abre();
     ui.answerMsgBox(vbYes);
@@ -334,7 +339,45 @@ TEST_F(InvoiceScreen, WhileAnotherRunChecksTheFolderARunThatRecordsIsToldAndRead
     clica("cmdLista");
     EXPECT_EQ(gravadas(), QStringList({"1|1001|Aprovada Automatica"}));
     EXPECT_TRUE(lista().isEmpty());
-    EXPECT_TRUE(NamedLock::tryTake(outroComputador, kVezDaConferencia)) << "the run gave its turn back";
+    EXPECT_TRUE(NamedLock::tryTake(outroComputador, kVezDaConferencia, "Outra conferência")) << "the run gave its turn back";
+}
+
+// A person's run whose turn went with its connection (a restart, the server's idle time-out, a kill)
+// while the gateway took its time over a notice: the screen says so, the invoice after it is neither
+// recorded nor moved, and the next run records it, once.
+TEST_F(InvoiceScreen, ARunWhoseTurnIsLostStopsAndThePersonIsTold)
+{
+    nota("1.xml", comDiferenca("1002"));
+    nota("2.xml", comDiferenca("1003"));
+    HttpStubReply lento;
+    lento.delayMs = 1500;
+    gateway.enqueue(lento);
+    bool terminada = false;
+    std::thread outraConexao(
+        [&] { terminada = gateway.waitForRequests(1, 10000) && endSessionHoldingLock(kVezDaConferencia); });
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    outraConexao.join();
+    ASSERT_TRUE(terminada);
+    const QString perdida = "Conferência de NF-e: a trava \"faunora.conferenciaNfe\" desta execução no servidor central "
+                            "se perdeu (";
+    ASSERT_FALSE(ui.msgBoxes().isEmpty());
+    EXPECT_EQ(ui.msgBoxes().last().title, "Operação não concluída");
+    EXPECT_TRUE(ui.lastPrompt().contains(perdida)) << ui.lastPrompt().toStdString();
+    EXPECT_EQ(registro().count(perdida), 1) << registro().toStdString();
+    EXPECT_EQ(gravadas(), QStringList({"1|1002|ComErros - Aguardando Analise"}));
+    EXPECT_EQ(gateway.requestCount(), 2);
+    EXPECT_EQ(processados(), QStringList({"1.xml"}));
+    EXPECT_EQ(lista(), QStringList({"2.xml"}));
+
+    ui.clear();
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(gravadas(), QStringList({"1|1002|ComErros - Aguardando Analise", "2|1003|ComErros - Aguardando Analise"}));
+    EXPECT_EQ(gateway.requestCount(), 4);
+    EXPECT_TRUE(lista().isEmpty());
 }
 
 // Every file a run leaves in the folder is in its closing list with why: one that is not well-formed,

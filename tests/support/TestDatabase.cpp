@@ -4,8 +4,10 @@
 #include "platform/DbError.h"
 #include "support/SessionRows.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 namespace faunora::test {
 
@@ -38,6 +40,22 @@ void truncateTables(const QStringList& qualifiedTables)
 {
     for (const QString& t : qualifiedTables)
         execProdutos(QStringLiteral("TRUNCATE TABLE ") + t);
+}
+
+bool endSessionHoldingLock(const QString& name)
+{
+    CentralDb db(testCnStringProdutos());
+    const QVariant holder = db.scalar(QStringLiteral("SELECT IS_USED_LOCK(?)"), {name});
+    if (holder.isNull())
+        return false;
+    db.execute(QStringLiteral("KILL CONNECTION %1").arg(holder.toLongLong()));
+    const QDeadlineTimer deadline(10000);
+    while (db.scalar(QStringLiteral("SELECT IS_FREE_LOCK(?)"), {name}).toInt() != 1) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 bool controlTestServer(const QString& action)

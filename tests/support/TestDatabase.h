@@ -23,6 +23,11 @@ void truncateTables(const QStringList& qualifiedTables);
 // scripts/run does (through scripts/lib/mariadb-ctl); false when it could not.
 bool reloadCentralDatabase(bool withDemo);
 
+// Ends the server session that holds the lock `name` (GET_LOCK), from a connection of its own, as a
+// restart, the server's idle time-out or a network drop would end it, and waits until the server has
+// let the lock go. False when nobody held it or it stayed taken.
+bool endSessionHoldingLock(const QString& name);
+
 // Stops, starts or restarts ("stop", "start", "restart") the test server that scripts/test started,
 // through scripts/lib/mariadb-ctl. False when there is none to control (FAUNORA_TEST_DB_DIR unset) or
 // the script failed.

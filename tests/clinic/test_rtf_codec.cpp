@@ -6,6 +6,7 @@
 #include "clinic/rtf/RtfWriter.h"
 #include "support/Pictures.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTextBlock>
@@ -284,6 +285,48 @@ TEST(RtfCodec, HiddenTextKeepsItsTabsInOneRun)
             EXPECT_EQ(hidden.size(), 1) << rtf.constData() << " " << hidden.join('|').toStdString();
         }
         EXPECT_EQ(again.toPlainText(), doc.toPlainText()) << rtf.constData();
+    }
+}
+
+// A paragraph of many formatted runs reads in about the time of the same runs each in a paragraph of
+// its own, with every run as written (laid out again at every run, such a paragraph takes minutes).
+TEST(RtfCodec, LongParagraphsReadInTheTimeOfTheirRuns)
+{
+    const auto rtfOf = [](const QByteArray& run, int times, const QByteArray& after) {
+        QByteArray rtf("{\\rtf1\\ansi ");
+        for (int i = 0; i < times; ++i)
+            rtf += run + after;
+        return rtf + "}";
+    };
+    const auto timedRead = [](const QByteArray& rtf, QTextDocument* doc) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(readRtf(rtf, doc));
+        return clock.elapsed();
+    };
+    const struct {
+        const char* run;
+        int times;
+        const char* text;
+        int fragments; // adjacent runs that look alike are one fragment
+    } cases[] = {{"\\b x\\b0 y", 40000, "xy", 80000}, {"{\\b x}", 80000, "x", 1}};
+    for (const auto& c : cases) {
+        QTextDocument paragraphs, oneParagraph;
+        const qint64 split = timedRead(rtfOf(c.run, c.times, "\\par "), &paragraphs);
+        const qint64 one = timedRead(rtfOf(c.run, c.times, ""), &oneParagraph);
+        EXPECT_LT(one, 4 * split + 2000) << c.run << ": " << one << " ms in one paragraph, " << split << " ms in paragraphs";
+
+        EXPECT_EQ(paragraphs.blockCount(), c.times + 1) << c.run;
+        ASSERT_EQ(oneParagraph.blockCount(), 1) << c.run;
+        const QList<Piece> runs = pieces(oneParagraph);
+        EXPECT_EQ(runs.size(), c.fragments) << c.run;
+        QString text;
+        for (const Piece& p : runs) {
+            text += p.text;
+            EXPECT_EQ(p.format.fontWeight() == QFont::Bold, p.text.startsWith('x')) << c.run << " " << qPrintable(p.text);
+        }
+        EXPECT_EQ(text, QString(c.text).repeated(c.times)) << c.run;
+        EXPECT_EQ(paragraphs.toPlainText().remove('\n'), text) << c.run;
     }
 }
 

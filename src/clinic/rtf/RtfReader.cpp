@@ -578,9 +578,9 @@ private:
         else
             m_cursor.insertText(m_pending, m_pendingFormat);
         m_pending.clear();
-        applyBlockFormat();
     }
 
+    // A paragraph takes its format once, when it ends (\par, a row's end, the end of the document).
     void applyBlockFormat()
     {
         QTextBlockFormat block = m_cursor.blockFormat();
@@ -601,12 +601,27 @@ private:
     int m_skip = 0;
 };
 
+// The whole read is one edit of the document: a cursor that inserts outside an edit lays its paragraph
+// out again after every insertion to know where it stands, which makes a long paragraph cost the square
+// of its runs. The edit ends before a failed read clears the document.
+class EditBlock {
+public:
+    explicit EditBlock(QTextDocument* document) : m_cursor(document) { m_cursor.beginEditBlock(); }
+    ~EditBlock() { m_cursor.endEditBlock(); }
+    EditBlock(const EditBlock&) = delete;
+    EditBlock& operator=(const EditBlock&) = delete;
+
+private:
+    QTextCursor m_cursor;
+};
+
 } // namespace
 
 bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error)
 {
     document->clear();
     try {
+        const EditBlock edit(document);
         Reader(rtf, document).run();
         return true;
     } catch (const RtfError& e) {

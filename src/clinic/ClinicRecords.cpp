@@ -17,10 +17,11 @@ int insertNewPet(int clientCode)
     return db.lastInsertId(QStringLiteral("INSERT INTO CADASTRO_PET (CL_CODIGO) VALUES (?)"), {clientCode}).toInt();
 }
 
-void deletePet(int petCode)
+void deletePet(int petCode, int clientCode)
 {
     LocalDb db(kClinicRecords);
-    db.execute(QStringLiteral("DELETE FROM CADASTRO_PET WHERE PET_CODIGO = ?"), {petCode});
+    db.execute(QStringLiteral("DELETE FROM CADASTRO_PET WHERE PET_CODIGO = ? AND CL_CODIGO = ? AND PET_NOME IS NULL"),
+               {petCode, clientCode});
 }
 
 std::optional<int> firstClientCode()

@@ -9,8 +9,9 @@ namespace faunora {
 // The row of a new pet, written at once with only its owner; returns the code the file gave it (the
 // highest plus 1).
 int insertNewPet(int clientCode);
-// Drops the row of a pet that was started and never saved.
-void deletePet(int petCode);
+// Drops the row of a pet that was started for the client and never saved, only while it is still that
+// (a saved pet has a name): another computer may have saved the row meanwhile.
+void deletePet(int petCode, int clientCode);
 
 // The first client of the file (table order), if any.
 std::optional<int> firstClientCode();

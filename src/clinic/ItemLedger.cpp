@@ -46,7 +46,14 @@ QString shownItemCondition()
     return conditions.join(QStringLiteral(" AND "));
 }
 
-QVariantList shownItemValues(const ShownItem& item) { return QVariantList{item.key} + item.identity; }
+// No item (key 0) is none of the rows.
+QVariantList shownItemValues(const ShownItem& item)
+{
+    QVariantList values = QVariantList{item.key} + item.identity;
+    while (values.size() < shownItemColumns().size())
+        values << QVariant();
+    return values;
+}
 
 std::optional<ShownItem> storedItem(qint64 key)
 {

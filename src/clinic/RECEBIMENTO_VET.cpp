@@ -142,7 +142,7 @@ void RECEBIMENTO_VET::mostraDetalhes(int linha)
 
 // The amount asked is what the rows shown add up to, and exactly those rows are marked paid: taken
 // before the payment dialog, so that two counters on one customer, or the clean-up in between, never
-// charge one bill twice.
+// charge one bill twice, and a row deleted meanwhile and its key given to another item is never paid.
 void RECEBIMENTO_VET::recebe()
 {
     if (m_cobrancas.isEmpty())

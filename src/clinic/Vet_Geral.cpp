@@ -515,7 +515,7 @@ void Vet_Geral::onPetCancel()
     m_pets->cancelUpdate();
     endEditing(Panel::Pet);
     if (m_newPetCode) {
-        deletePet(*m_newPetCode);
+        deletePet(*m_newPetCode, currentClientCode());
         m_newPetCode.reset();
         CarregaPets();
         return;
@@ -538,7 +538,7 @@ void Vet_Geral::discardPending()
 {
     if (!m_newPetCode)
         return;
-    deletePet(*m_newPetCode);
+    deletePet(*m_newPetCode, currentClientCode());
     m_newPetCode.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "clinic/PetSummary.h"
 #include "clinic/Vet_Geral.h"
 #include "clinic/Vet_Historico.h"
+#include "support/RealEvents.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -130,6 +131,48 @@ TEST_F(ClinicHistoryTest, ChangeKeepsItsDayAndHourAndNeedsAText)
     as("cmd_APAGAR", "g1");
     EXPECT_EQ(count("HISTORICO_CLINICO", "HISTORICO_CLINICO"), 0);
     EXPECT_EQ(shownText(), "");
+}
+
+// The entry shown is deleted on another computer and another pet's entry written, which the file gives
+// the same key: neither a change nor a deletion of the entry shown lands on it. The screen says so and
+// shows the pet's entries as they stand.
+TEST_F(ClinicHistoryTest, AnEntryReplacedUnderItsKeyIsNeverWrittenInItsPlace)
+{
+    const QString changed = "Este registro acabou de ser alterado ou excluído em outro computador. Nada foi gravado.";
+    const struct {
+        const char* what;
+        const char* start; // clicked, and the text typed, before the other computer writes
+        const char* finish;
+    } cases[] = {{"change", "cmd_ALTERAR", "cmd_SALVAR"}, {"delete", nullptr, "cmd_APAGAR"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("HISTORICO_CLINICO", "DELETE FROM HISTORICO_CLINICO");
+        addHistory(5, "2024-02-10", "10:00:00", "001 - GERAL", "PRIMEIRA");
+        addHistory(5, "2024-02-20", "09:00:00", "001 - GERAL", "SEGUNDA");
+        open();
+        screen->show();
+        ASSERT_EQ(shownText(), "SEGUNDA");
+        PromptScript prompt({"g1"});
+        if (c.start) {
+            clickAt(child<QWidget>(screen.get(), c.start));
+            child<QPlainTextEdit>(screen.get(), "txt_MEMO")->setPlainText("SEGUNDA, CORRIGIDA");
+        } else {
+            ui.answerMsgBox(vbYes); // the deletion confirmed
+        }
+        onAnotherComputer([] {
+            LocalDb db("HISTORICO_CLINICO");
+            db.execute("DELETE FROM HISTORICO_CLINICO WHERE ID = 2");
+            db.execute("INSERT INTO HISTORICO_CLINICO (PET_CODIGO, DATA, HORA, MEMO, ORIGEM) "
+                       "VALUES (6, '2024-03-01', '10:00:00', 'OUTRO PET', 1)");
+        });
+        ui.clear();
+        clickAt(child<QWidget>(screen.get(), c.finish));
+        EXPECT_EQ(ui.prompts().filter("outro computador"), QStringList{changed});
+        EXPECT_EQ(stored(2, "PET_CODIGO || ' ' || MEMO"), "6 OUTRO PET");
+        EXPECT_EQ(count("HISTORICO_CLINICO", "HISTORICO_CLINICO"), 2);
+        EXPECT_FALSE(screen->isWriting());
+        EXPECT_EQ(shownText(), "PRIMEIRA");
+    }
 }
 
 TEST_F(ClinicHistoryTest, LeavingOffersToSaveAWrittenEntry)

@@ -177,6 +177,52 @@ TEST_F(ClinicMainTest, NewPetRowLivesOnlyUntilCancelOrExit)
     EXPECT_EQ(petRows(), 2);
     screen->close(); // the close box asks nothing and keeps nothing
     EXPECT_EQ(petRows(), 1);
+
+    // The started row saved as a pet on another computer meanwhile is that computer's: it stays.
+    open();
+    editPet("cmd_pet_NOVO");
+    onAnotherComputer([] { LocalDb("CADASTRO_97").execute("UPDATE CADASTRO_PET SET PET_NOME = 'THOR' WHERE PET_CODIGO = 5"); });
+    click(screen.get(), "cmd_pet_CANCEL");
+    EXPECT_EQ(scalar("CADASTRO_97", "SELECT PET_NOME FROM CADASTRO_PET WHERE PET_CODIGO = 5").toString(), "THOR");
+}
+
+// A client or pet changed on another computer while this screen edits it: the save writes nothing over
+// it, says so, and the panel shows the row as it stands, at rest.
+TEST_F(ClinicMainTest, AClientOrPetChangedElsewhereWhileEditedIsNotWrittenOver)
+{
+    addClient(1, "CARLA");
+    addPet(4, 1, "REX");
+    const struct {
+        const char* what;
+        const char* alter;
+        const char* save;
+        const char* name; // the name box
+        const char* elsewhere;
+        const char* stored;
+    } cases[] = {
+        {"client", "cmd_CL_ALTERAR", "cmd_CL_SALVAR", "txt_CL(1)", "UPDATE CADASTRO_CLIENTE SET CL_NOME = 'CARLA DIAS'",
+         "SELECT CL_NOME FROM CADASTRO_CLIENTE"},
+        {"pet", "cmd_pet_ALTERAR", "cmd_pet_SALVAR", "txt_PET(1)", "UPDATE CADASTRO_PET SET PET_NOME = 'REX II'",
+         "SELECT PET_NOME FROM CADASTRO_PET"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        screen->show();
+        {
+            PromptScript prompt({"g1"});
+            clickAt(child<QWidget>(screen.get(), c.alter));
+        }
+        replaceTextIn(child<QLineEdit>(screen.get(), c.name), "DIGITADO");
+        onAnotherComputer([&] { LocalDb("CADASTRO_97").execute(c.elsewhere); });
+        ui.clear();
+        clickAt(child<QWidget>(screen.get(), c.save));
+        EXPECT_EQ(ui.prompts(), QStringList{"Este registro acabou de ser alterado ou excluído em outro computador. Nada foi gravado."});
+        const QString theirs = scalar("CADASTRO_97", c.stored).toString();
+        EXPECT_NE(theirs, "DIGITADO");
+        EXPECT_EQ(child<QLineEdit>(screen.get(), c.name)->text(), theirs);
+        EXPECT_FALSE(child<QWidget>(screen.get(), c.save)->isEnabled());
+    }
 }
 
 // The hint a field shows when clicked takes no room from its panel's buttons: a click aimed at

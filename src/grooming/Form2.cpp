@@ -243,8 +243,8 @@ void Form2::recarregaPrecos()
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_raca && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        // Checked and priced as the clerk leaves the box, not as its list opens for the mouse.
+        if (saiuDoCampo(m_raca, static_cast<QFocusEvent*>(event)))
             recarregaPrecos();
         return false;
     }

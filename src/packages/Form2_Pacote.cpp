@@ -514,12 +514,11 @@ bool Form2_Pacote::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn && !m_fechado)
         campoDaVisitaComFoco(watched);
-    if (event->type() == QEvent::FocusOut && !m_fechado) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
-        // A box or list that opens over the form takes the focus for a moment: that is no leaving.
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            saiuDoCampoDoPet(watched);
-    }
+    // A box or list that opens over the form (the breed box's own list too) takes the focus for a
+    // moment: that is no leaving.
+    if (event->type() == QEvent::FocusOut && !m_fechado
+        && saiuDoCampo(qobject_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)))
+        saiuDoCampoDoPet(watched);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -426,3 +426,52 @@ TEST_F(PetForm_, WithoutTheServerThePlaceholderIsRefusedAndARealBreedStillBooks)
 }
 
 } // namespace
+
+namespace {
+
+// The breed box's arrow opens its list for the mouse: nothing is checked as the list takes the focus,
+// and the breed picked there stays and is priced, with the central server and without it (the list
+// was read before it went). Leaving the box for another field with a breed not in the list still
+// tells the clerk, while the server can say so.
+TEST_F(PetForm_, TheBreedListOpensOnItsArrowAndTheMousePicksFromIt)
+{
+    const struct {
+        bool serverDown;
+        double bathPrice;
+        QString leavingUnknown;
+    } cases[] = {
+        {false, 40.5, "Raça não encontrada - Selecione na lista"},
+        {true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        Form2 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        if (c.serverDown)
+            CnStringClientes = "Driver={MySQL};Server=localhost;Socket=/nonexistent/faunora.sock;Database=faunoradb4;"
+                               "User=root;Password=;Option=3;";
+        auto* raca = child<QComboBox>(&form, "Text2");
+        auto* cliente = child<QLineEdit>(&form, "Text6");
+        child<QLineEdit>(&form, "Text1")->setFocus();
+        ui.clear();
+        clickArrowOf(raca);
+        EXPECT_TRUE(raca->view()->isVisible()) << c.serverDown;
+        EXPECT_TRUE(ui.prompts().isEmpty()) << c.serverDown << ": " << ui.prompts().join(" | ").toStdString();
+        clickListEntry(raca, "POODLE");
+        EXPECT_FALSE(raca->view()->isVisible()) << c.serverDown;
+        EXPECT_EQ(raca->currentText(), "POODLE") << c.serverDown;
+        clickAt(cliente);
+        EXPECT_TRUE(cliente->hasFocus()) << c.serverDown;
+        EXPECT_TRUE(ui.prompts().isEmpty()) << c.serverDown << ": " << ui.prompts().join(" | ").toStdString();
+        EXPECT_EQ(raca->currentText(), "POODLE") << c.serverDown;
+        EXPECT_EQ(form.precoServico()[1].toDouble(), c.bathPrice) << c.serverDown;
+
+        raca->setFocus();
+        raca->lineEdit()->selectAll();
+        typeKeys(raca->lineEdit(), "DRAGAO");
+        clickAt(cliente);
+        EXPECT_EQ(ui.lastPrompt(), c.leavingUnknown) << c.serverDown;
+    }
+}
+
+} // namespace

@@ -348,6 +348,47 @@ TEST_F(PackageSale_, TheBreedPlaceholderGivesWayToWhatIsTyped)
     EXPECT_EQ(breed->currentText().toUpper(), "BEAGLE") << "what is typed next stays out of the breed box";
 }
 
+// The breed box's arrow opens its list for the mouse, with the central server and without it (the list
+// was read before it went): nothing is checked as the list takes the focus, and the breed picked there
+// stays. Leaving the box for another field with a breed not in the list still tells the clerk and
+// brings the focus back, while the server can say so.
+TEST_F(PackageSale_, TheBreedListOpensOnItsArrowAndTheMousePicksFromIt)
+{
+    const struct {
+        bool serverDown;
+        QString leavingUnknown;
+    } cases[] = {
+        {false, "Raça não encontrada - Selecione na lista"},
+        {true, ""},
+    };
+    for (const auto& c : cases) {
+        openForm();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        if (c.serverDown)
+            CnStringClientes = "Driver={MySQL};Server=localhost;Socket=/nonexistent/faunora.sock;Database=faunoradb4;"
+                               "User=root;Password=;Option=3;";
+        auto* breed = child<QComboBox>(form.get(), "txt_raca");
+        box("txt_nome")->setFocus();
+        clickArrowOf(breed);
+        EXPECT_TRUE(breed->view()->isVisible()) << c.serverDown;
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << c.serverDown << ": " << ui.lastPrompt().toStdString();
+        clickListEntry(breed, "BEAGLE");
+        EXPECT_FALSE(breed->view()->isVisible()) << c.serverDown;
+        EXPECT_EQ(breed->currentText(), "BEAGLE") << c.serverDown;
+        clickAt(box("txt_DDD_Fone"));
+        EXPECT_TRUE(box("txt_DDD_Fone")->hasFocus()) << c.serverDown;
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << c.serverDown << ": " << ui.lastPrompt().toStdString();
+
+        breed->setFocus();
+        breed->lineEdit()->selectAll();
+        typeKeys(breed->lineEdit(), "BEGLE");
+        clickAt(box("txt_DDD_Fone"));
+        EXPECT_EQ(ui.lastPrompt(), c.leavingUnknown) << c.serverDown;
+        EXPECT_EQ(breed->hasFocus(), !c.leavingUnknown.isEmpty()) << c.serverDown;
+    }
+}
+
 TEST_F(PackageSale_, LockingNeedsAKnownBreedAndLocksTheCustomersData)
 {
     openForm();

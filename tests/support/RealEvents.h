@@ -1,11 +1,14 @@
 #pragma once
 // Screens driven as staff drive them: real key and mouse events (QTest) delivered through the
 // application object, so the program's key rules and the widgets' own event order apply.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QtTest/QTest>
@@ -39,6 +42,23 @@ inline void doubleClickAt(QWidget* target, QPoint pos = QPoint())
 {
     QWidget* window = target->window();
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, pos.isNull() ? target->rect().center() : pos));
+}
+
+// A person's click on the arrow of a list box, which opens its list; then on an entry of that list.
+inline void clickArrowOf(QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.subControls = QStyle::SC_All;
+    clickAt(box, box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box).center());
+}
+inline void clickListEntry(QComboBox* box, const QString& text)
+{
+    QAbstractItemView* list = box->view();
+    const QModelIndex entry = box->model()->index(box->findText(text), box->modelColumn());
+    list->scrollTo(entry);
+    clickAt(list->viewport(), list->visualRect(entry).center());
 }
 
 // The same straight to one widget, without going through its window: the box gets the focus, its

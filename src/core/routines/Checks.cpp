@@ -4,6 +4,11 @@
 #include "platform/MsgBox.h"
 #include "platform/SqlSession.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+
 namespace faunora {
 
 namespace {
@@ -52,6 +57,19 @@ bool ValidaRaca(const QString& raca)
         return true;
     MsgBox(QStringLiteral("Raça não encontrada - Selecione na lista"), vbOKOnly + vbQuestion, QStringLiteral("Busca Raça"));
     return false;
+}
+
+bool saiuDoCampo(const QWidget* campo, const QFocusEvent* saida)
+{
+    const Qt::FocusReason motivo = saida->reason();
+    if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
+        return false;
+    const auto* lista = qobject_cast<const QComboBox*>(campo);
+    if (!lista || !lista->view())
+        return true;
+    const QWidget* aberta = lista->view()->window();
+    const QWidget* novo = QApplication::focusWidget();
+    return !aberta->isVisible() && !(novo && aberta->isAncestorOf(novo));
 }
 
 QStringList racasDeCaesEGatos()

@@ -58,8 +58,8 @@ QVariantList shownItemValues(const ShownItem& item)
 std::optional<ShownItem> storedItem(qint64 key)
 {
     LocalDb db(kClinicHistory);
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM VACINAS WHERE CODIGO = ?").arg(shownItemColumns().join(QLatin1Char(','))),
-                           {key});
+    const QString columns = shownItemColumns().join(QLatin1Char(','));
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM VACINAS WHERE CODIGO = ?").arg(columns), {key});
     if (!q.next())
         return std::nullopt;
     QVariantList values;
@@ -104,9 +104,10 @@ ItemChange saveItemChange(const ShownItem& item, const QString& day, const QStri
     if (!entered)
         return ItemChange::BadDay;
     const std::optional<QDate> next = typedClinicDay(returnDay);
+    const QString stored = entered->toString(Qt::ISODate);
     const bool saved = next ? update(item, QStringLiteral("VAC_DATA = ?, VAC_OBS = ?, VAC_PROXIMA = ?"),
-                                     {entered->toString(Qt::ISODate), observation, next->toString(Qt::ISODate)})
-                            : update(item, QStringLiteral("VAC_DATA = ?, VAC_OBS = ?"), {entered->toString(Qt::ISODate), observation});
+                                     {stored, observation, next->toString(Qt::ISODate)})
+                            : update(item, QStringLiteral("VAC_DATA = ?, VAC_OBS = ?"), {stored, observation});
     return saved ? ItemChange::Saved : ItemChange::Gone;
 }
 
@@ -118,7 +119,8 @@ bool deleteItem(const ShownItem& item)
 
 bool markItemBilled(const ShownItem& item)
 {
-    return update(item, QStringLiteral("VAC_FATURADO = 1, VAC_FATURADO_DATA = ?, VAC_FATURADO_HORA = ?, VAC_FATURADO_USUARIO = ?"),
+    return update(item,
+                  QStringLiteral("VAC_FATURADO = 1, VAC_FATURADO_DATA = ?, VAC_FATURADO_HORA = ?, VAC_FATURADO_USUARIO = ?"),
                   {today(), timeNow(), Acesso[3].toString()});
 }
 

@@ -229,13 +229,11 @@ bool RecordSet::updateBuffer()
         == 1;
 }
 
+// Nothing was written: nothing stays pending, and the rows are read again.
 void RecordSet::changedElsewhere()
 {
-    const qint64 current = m_mode == EditMode::Edit ? m_read[0].toLongLong() : (hasCurrent() ? rowId() : -1);
     cancelUpdate();
-    load();
-    const int at = rowIndex(current);
-    m_pos = at >= 0 ? at : (m_rows.isEmpty() ? -1 : 0);
+    refresh();
     throw RowChanged();
 }
 
@@ -244,7 +242,9 @@ bool RecordSet::currentAsRead() const
     requireCurrent();
     QVariantList values;
     const QString where = asRead(m_rows[m_pos], values);
-    return LocalDb(m_file).scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoteIdentifier(m_table), where), values).isValid();
+    return LocalDb(m_file)
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoteIdentifier(m_table), where), values)
+        .isValid();
 }
 
 void RecordSet::deleteCurrent()

@@ -181,7 +181,8 @@ TEST_F(ClinicMainTest, NewPetRowLivesOnlyUntilCancelOrExit)
     // The started row saved as a pet on another computer meanwhile is that computer's: it stays.
     open();
     editPet("cmd_pet_NOVO");
-    onAnotherComputer([] { LocalDb("CADASTRO_97").execute("UPDATE CADASTRO_PET SET PET_NOME = 'THOR' WHERE PET_CODIGO = 5"); });
+    onAnotherComputer(
+        [] { LocalDb("CADASTRO_97").execute("UPDATE CADASTRO_PET SET PET_NOME = 'THOR' WHERE PET_CODIGO = 5"); });
     click(screen.get(), "cmd_pet_CANCEL");
     EXPECT_EQ(scalar("CADASTRO_97", "SELECT PET_NOME FROM CADASTRO_PET WHERE PET_CODIGO = 5").toString(), "THOR");
 }
@@ -217,7 +218,8 @@ TEST_F(ClinicMainTest, AClientOrPetChangedElsewhereWhileEditedIsNotWrittenOver)
         onAnotherComputer([&] { LocalDb("CADASTRO_97").execute(c.elsewhere); });
         ui.clear();
         clickAt(child<QWidget>(screen.get(), c.save));
-        EXPECT_EQ(ui.prompts(), QStringList{"Este registro acabou de ser alterado ou excluído em outro computador. Nada foi gravado."});
+        EXPECT_EQ(ui.prompts(),
+                  QStringList{"Este registro acabou de ser alterado ou excluído em outro computador. Nada foi gravado."});
         const QString theirs = scalar("CADASTRO_97", c.stored).toString();
         EXPECT_NE(theirs, "DIGITADO");
         EXPECT_EQ(child<QLineEdit>(screen.get(), c.name)->text(), theirs);

@@ -113,7 +113,9 @@ TEST(RecordSet, WritesOnlyTheRowItRead)
 {
     TempProgramFolder folder;
     LocalDb("PEDIDOS").execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME TEXT COLLATE NOCASE, VALOR REAL)");
-    const auto rows = [] { return LocalDb("PEDIDOS").column("SELECT ID || ' ' || NOME || ' ' || IFNULL(VALOR, '-') FROM T ORDER BY ID"); };
+    const auto rows = [] {
+        return LocalDb("PEDIDOS").column("SELECT ID || ' ' || NOME || ' ' || IFNULL(VALOR, '-') FROM T ORDER BY ID");
+    };
     const auto edit = [](RecordSet& rs) {
         rs.edit();
         rs.setValue("NOME", "EDITADO");
@@ -128,8 +130,8 @@ TEST(RecordSet, WritesOnlyTheRowItRead)
     } cases[] = {
         {"edit, nothing meanwhile", edit, "", {"1 A -", "2 EDITADO 2.5"}},
         {"delete, nothing meanwhile", remove, "", {"1 A -"}},
-        {"edit, the row deleted and its rowid given again", edit, "DELETE FROM T WHERE ID = 2; INSERT INTO T (NOME, VALOR) VALUES ('C', 9)",
-         {"1 A -", "2 C 9.0"}},
+        {"edit, the row deleted and its rowid given again", edit,
+         "DELETE FROM T WHERE ID = 2; INSERT INTO T (NOME, VALOR) VALUES ('C', 9)", {"1 A -", "2 C 9.0"}},
         {"delete, the row deleted and its rowid given again", remove,
          "DELETE FROM T WHERE ID = 2; INSERT INTO T (NOME, VALOR) VALUES ('C', 9)", {"1 A -", "2 C 9.0"}},
         {"edit, the row changed", edit, "UPDATE T SET VALOR = 3 WHERE ID = 2", {"1 A -", "2 B 3.0"}},
@@ -152,7 +154,8 @@ TEST(RecordSet, WritesOnlyTheRowItRead)
             EXPECT_THROW(c.write(rs), RowChanged);
             EXPECT_EQ(rs.editMode(), RecordSet::EditMode::None);
             // The rows read again: the same rowid current, as the file holds it now.
-            EXPECT_EQ(QString("%1 %2").arg(rs.rowId()).arg(rs.value("NOME").toString()), c.after.last().section(' ', 0, 1));
+            EXPECT_EQ(QString("%1 %2").arg(rs.rowId()).arg(rs.value("NOME").toString()),
+                      c.after.last().section(' ', 0, 1));
         }
         EXPECT_EQ(rows(), c.after);
     }

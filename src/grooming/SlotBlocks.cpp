@@ -13,16 +13,15 @@ namespace {
 const QString kTodosOsDias = QStringLiteral("01/01/1900");
 const QString kTodaSemana = QStringLiteral("02/02/1902");
 
-// Deletes the first row of the slot that `condicao` finds; false when there is none.
+// Deletes the first row of the slot that `condicao` finds; false when there is none. The look and the
+// delete are one statement: the key found cannot meanwhile go to another computer's block.
 bool apagaPrimeiro(LocalDb& db, const QString& condicao, const QVariantList& valores)
 {
-    const QVariant id = db.scalar(QStringLiteral("SELECT ID FROM Linhas WHERE IdAgenda = ? AND Indice = ? AND ") +
-                                      condicao + QStringLiteral(" ORDER BY ID LIMIT 1"),
-                                  valores);
-    if (!id.isValid() || id.isNull())
-        return false;
-    db.execute(QStringLiteral("DELETE FROM Linhas WHERE ID = ?"), {id});
-    return true;
+    return db.execute(QStringLiteral("DELETE FROM Linhas WHERE ID = (SELECT ID FROM Linhas WHERE IdAgenda = ? "
+                                     "AND Indice = ? AND ")
+                          + condicao + QStringLiteral(" ORDER BY ID LIMIT 1)"),
+                      valores)
+           > 0;
 }
 
 } // namespace

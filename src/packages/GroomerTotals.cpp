@@ -53,11 +53,12 @@ QString valor(const QVariant& soma, double fator)
 std::optional<Tosador> tosadorDaIdentificacao(const QString& ident)
 {
     LocalDb db(kArquivo);
-    QSqlQuery q = db.query(QStringLiteral("SELECT ID_FUNC, SENHA FROM FUNCIONARIOS WHERE ID = ? ORDER BY ID_FUNC LIMIT 1"),
-                           {ident.toUpper()});
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT ID_FUNC, ID, SENHA FROM FUNCIONARIOS WHERE ID = ? ORDER BY ID_FUNC LIMIT 1"),
+        {ident.toUpper()});
     if (!q.next())
         return std::nullopt;
-    return Tosador{q.value(0).toLongLong(), q.value(1)};
+    return Tosador{q.value(0).toLongLong(), q.value(1).toString(), q.value(2)};
 }
 
 QString senhaMestreTosa()
@@ -103,7 +104,9 @@ bool trocaSenhaDoTosador(const Tosador& tosador, const QString& nova)
 {
     const QString hash = passwordHash(kArquivo, nova);
     LocalDb db(kArquivo);
-    return db.execute(QStringLiteral("UPDATE FUNCIONARIOS SET SENHA = ? WHERE ID_FUNC = ?"), {hash, tosador.chave}) > 0;
+    return db.execute(QStringLiteral("UPDATE FUNCIONARIOS SET SENHA = ? WHERE ID_FUNC = ? AND ID = ? AND SENHA IS ?"),
+                      {hash, tosador.chave, tosador.ident, tosador.senha})
+           > 0;
 }
 
 } // namespace faunora

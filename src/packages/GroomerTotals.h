@@ -11,8 +11,9 @@ namespace faunora {
 
 // The first groomer whose identification is `ident` (compared upper-cased); nothing when none.
 struct Tosador {
-    qint64 chave = 0;
-    QVariant senha; // the stored hash
+    qint64 chave = 0; // ID_FUNC, a key the file gives again once the groomer's row is deleted
+    QString ident;    // ID as stored
+    QVariant senha;   // the stored hash
 };
 std::optional<Tosador> tosadorDaIdentificacao(const QString& ident);
 
@@ -31,8 +32,9 @@ bool senhaDosTotaisAceita(const QString& ident, const QString& digitada);
 QString linhaTotalDoDia(const QString& ident, const QDate& dia);
 QString linhaTotalDoMes(const QString& ident, const QDate& dia);
 
-// Stores the groomer's new password (as its hash).
-// False when the file changed no row (the groomer's row went away meanwhile).
+// Stores the groomer's new password (as its hash), only while the row is still that groomer with the
+// password just confirmed. False when the file changed no row (the groomer's row went away, its key
+// given to another groomer, or its password changed meanwhile).
 bool trocaSenhaDoTosador(const Tosador& tosador, const QString& nova);
 
 } // namespace faunora

@@ -51,8 +51,10 @@ int LimpaPacotes(const QDate& hoje)
     const QList<FaturaEmAberto> faturas = faturasDePacoteVencidas(hoje);
     for (const FaturaEmAberto& f : faturas) {
         apagaVisitasDoPacote(f.chave);
-        LocalDb(kFaturas).execute(QStringLiteral("UPDATE VACINAS SET VAC_OBS = ?, VAC_PAGO = 1 WHERE CODIGO = ?"),
-                                  {QString::fromLatin1(kPacoteCancelado), f.codigo});
+        // Only while the row is still the package's bill: its key may meanwhile have gone to another charge.
+        LocalDb(kFaturas).execute(
+            QStringLiteral("UPDATE VACINAS SET VAC_OBS = ?, VAC_PAGO = 1 WHERE CODIGO = ? AND VAC_FATURADO_USUARIO = ?"),
+            {QString::fromLatin1(kPacoteCancelado), f.codigo, f.chave});
     }
     return int(faturas.size());
 }

@@ -9,6 +9,7 @@
 #include "platform/PasswordHash.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/TwoComputers.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -191,6 +192,26 @@ TEST_F(GroomerTotals_, PasswordChangeAsksUntilTwoEqualAnswersAndStoresOnlyAHash)
     change->click();
     EXPECT_EQ(ui.lastPrompt(), "Não foi possível alterar a senha: o cadastro do tosador não foi encontrado.");
     EXPECT_EQ(storedPassword("A").toString(), passwordHash("AGENDA_TOSA", "nova1"));
+}
+
+// Groomer B, the newest row, is read for a password change; meanwhile another computer deletes B and
+// adds C, whom the file gives B's key (and who chose the same password). The change writes nothing
+// on C.
+TEST_F(GroomerTotals_, APasswordChangeForAGroomerWhoseKeyWentToAnotherChangesNothing)
+{
+    const std::optional<Tosador> b = tosadorDaIdentificacao("B");
+    ASSERT_TRUE(b);
+    onAnotherComputer([] {
+        LocalDb("AGENDA_TOSA").execute("DELETE FROM FUNCIONARIOS WHERE ID = 'B'");
+        addGroomer("C", "b");
+    });
+    ASSERT_EQ(LocalDb("AGENDA_TOSA").scalar("SELECT ID_FUNC FROM FUNCIONARIOS WHERE ID = 'C'").toLongLong(), b->chave);
+    EXPECT_FALSE(trocaSenhaDoTosador(*b, "nova1"));
+    EXPECT_EQ(storedPassword("C").toString(), passwordHash("AGENDA_TOSA", "b"));
+    // Still the groomer read: the change lands.
+    const std::optional<Tosador> c = tosadorDaIdentificacao("C");
+    EXPECT_TRUE(trocaSenhaDoTosador(*c, "nova1"));
+    EXPECT_EQ(storedPassword("C").toString(), passwordHash("AGENDA_TOSA", "nova1"));
 }
 
 } // namespace

@@ -597,8 +597,7 @@ void Form1::NovoAgendamento(int indice)
     if (!linha) {
         // Another computer booked the slot after this grid was painted: the clerk sees who and the book as it is.
         MsgBox(avisoHorarioOcupado(lojaSelecionada, dia, indice), vbExclamation, QStringLiteral("Atenção"));
-        MontaAgenda();
-        m_timer2->start();
+        reabreAgenda();
         return;
     }
     linhaAgendamento = *linha;
@@ -721,8 +720,7 @@ void Form1::AtualizaStatus(int indice)
     }
     if (!mudanca.apagada && !continuaNoSlot(indice)) {
         // Moved to another day or slot (date transfer): the old place and the new one repaint at once.
-        MontaAgenda();
-        m_timer2->start();
+        reabreAgenda();
         return;
     }
     CelulaAgenda& celula = m_grade.celulas[indice];
@@ -748,7 +746,7 @@ bool Form1::continuaNoSlot(int indice) const
            && linhaAgendamento.indice.toInt() == indice;
 }
 
-// The open appointment was lost on the way: the book as it is now.
+// The book as it is now in the file, with its repaint timer running again.
 void Form1::reabreAgenda()
 {
     MontaAgenda();

@@ -24,6 +24,7 @@ namespace faunora {
 
 namespace {
 const QString kDayForm = QStringLiteral("dd/MM/yyyy");
+const QString kHistoricoTitulo = QStringLiteral("HISTORICO CLINICO");
 } // namespace
 
 Vet_Historico::Vet_Historico(QWidget* parent) : QDialog(parent)
@@ -172,7 +173,7 @@ void Vet_Historico::onSalvar()
         }
         m_entries->setValue(QStringLiteral("ORIGEM"), 1);
         m_entries->setValue(QStringLiteral("USUARIO"), Acesso[3].toString());
-        writeOrTell([this] { m_entries->update(); });
+        writeRowOrTell([this] { m_entries->update(); }, kHistoricoTitulo);
     }
     if (!hasCurrent())
         m_entries->moveLast();
@@ -186,22 +187,11 @@ void Vet_Historico::onApagar()
         return;
     if (!askAccess(909, this))
         return;
-    if (MsgBox(QStringLiteral("CONFIRMA EXCLUSÃO DO REGISTRO\n"), vbQuestion | vbYesNo, QStringLiteral("HISTORICO CLINICO")) != vbYes)
+    if (MsgBox(QStringLiteral("CONFIRMA EXCLUSÃO DO REGISTRO\n"), vbQuestion | vbYesNo, kHistoricoTitulo) != vbYes)
         return;
-    writeOrTell([this] { m_entries->deleteCurrent(); });
+    writeRowOrTell([this] { m_entries->deleteCurrent(); }, kHistoricoTitulo);
     m_entries->moveLast();
     showEntry();
-}
-
-// An entry changed or deleted on another computer since it was read is not written: the entries are
-// read again and the screen says so.
-void Vet_Historico::writeOrTell(const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const RowChanged& changed) {
-        MsgBox(changed.text(), vbExclamation, QStringLiteral("HISTORICO CLINICO"));
-    }
 }
 
 void Vet_Historico::onAnterior()

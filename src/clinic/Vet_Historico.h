@@ -5,7 +5,6 @@
 #include "clinic/ClinicWidgets.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 class QCalendarWidget;
@@ -40,7 +39,6 @@ private:
     void onAlterar();
     void onSalvar();
     void onApagar();
-    void writeOrTell(const std::function<void()>& write);
     void onAnterior();
     void onProximo();
     void pickDate();

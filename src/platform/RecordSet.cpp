@@ -1,6 +1,7 @@
 #include "platform/RecordSet.h"
 
 #include "platform/LocalDb.h"
+#include "platform/MsgBox.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,6 +27,17 @@ bool sameValue(const QVariant& a, const QVariant& b)
 RowChanged::RowChanged()
     : DbError(QStringLiteral("Este registro acabou de ser alterado ou excluído em outro computador. Nada foi gravado."))
 {
+}
+
+bool writeRowOrTell(const std::function<void()>& write, const QString& title)
+{
+    try {
+        write();
+        return true;
+    } catch (const RowChanged& changed) {
+        MsgBox(changed.text(), vbExclamation, title);
+        return false;
+    }
 }
 
 RecordSet::RecordSet(const QString& file, const QString& table, const QString& where, const QString& orderBy,

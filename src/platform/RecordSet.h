@@ -25,6 +25,10 @@ public:
     RowChanged();
 };
 
+// Runs a record set's write (update, deleteCurrent); a row changed on another computer meanwhile is
+// told in a box titled `title` (the record set has read its rows again) and gives false.
+bool writeRowOrTell(const std::function<void()>& write, const QString& title);
+
 class RecordSet {
 public:
     enum class EditMode { None, Edit, AddNew };

@@ -222,7 +222,8 @@ void Func_Ocorrencias::onSalvar()
     m_list->setValue(QStringLiteral("HORA"), time.isValid() ? QVariant(time.toString(QStringLiteral("HH:mm:ss"))) : QVariant());
     m_list->setValue(QStringLiteral("TIPO"), m_tipo->currentText());
     m_list->setValue(QStringLiteral("MEMO"), m_memo->toPlainText());
-    m_list->update(); // the saved row becomes current, and reload() keeps it so
+    // The saved row becomes current, and reload() keeps it so; a row changed meanwhile is shown as it is.
+    writeRowOrTell([this] { m_list->update(); }, kOcorrenciasTitle);
     m_modes->setEditing(false);
     reload();
 }
@@ -240,7 +241,7 @@ void Func_Ocorrencias::onApagar()
         return;
     if (MsgBox(QStringLiteral("CONFIRMA EXCLUSAO?"), vbYesNo + vbQuestion, QStringLiteral("EXCLUIR REGISTRO")) != vbYes)
         return;
-    m_list->deleteCurrent();
+    writeRowOrTell([this] { m_list->deleteCurrent(); }, QStringLiteral("EXCLUIR REGISTRO"));
     reload();
 }
 

@@ -191,7 +191,7 @@ void ListaTelefonica::onApagar()
         + QStringLiteral(" - ") + m_boxes[1]->text();
     if (MsgBox(prompt, vbYesNo + vbQuestion, QStringLiteral("Excluir")) != vbYes)
         return;
-    m_list->deleteCurrent();
+    writeRowOrTell([this] { m_list->deleteCurrent(); }, QStringLiteral("Excluir"));
     reload();
 }
 

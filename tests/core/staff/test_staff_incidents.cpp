@@ -116,3 +116,37 @@ TEST_F(IncidentsTest, EditCancelDeleteAndBadDates)
     EXPECT_EQ(grid(4), QStringList({"cedo", "antes"}));
     EXPECT_EQ(LocalDb("PONTO_2008").scalar("SELECT COUNT(*) FROM OCORRENCIAS_FUNC WHERE COD_FUNC = 8").toInt(), 1);
 }
+
+// Another computer deletes the incident being edited and its key goes to another member's incident:
+// saving or deleting on this screen writes nothing, says the row was changed elsewhere and shows the
+// list as it stands; the other member's incident is untouched.
+TEST_F(IncidentsTest, AnIncidentWhoseKeyWentToAnotherIsNeitherSavedNorDeleted)
+{
+    LocalDb db("PONTO_2008");
+    const auto replaceTarde = [&db] {
+        const QVariant id = db.scalar("SELECT ID FROM OCORRENCIAS_FUNC WHERE MEMO = 'tarde'");
+        db.execute("DELETE FROM OCORRENCIAS_FUNC WHERE ID = ?", {id});
+        db.execute("INSERT INTO OCORRENCIAS_FUNC (ID, DATA, HORA, COD_FUNC, NOME_FUNC, TIPO, RESPONSAVEL, MEMO) "
+                   "VALUES (?, '2024-02-10', '17:30:00', 8, 'OUTRO', '6-ATRASO', '001 - GERENTE', 'do outro')",
+                   {id});
+    };
+    const QString changed = "Este registro acabou de ser alterado ou excluído em outro computador. Nada foi gravado.";
+    open("7", "JOSE");
+    click(screen.get(), "cmdEDITAR"); // "tarde", the newest
+    child<QPlainTextEdit>(screen.get(), "txtFields(5)")->setPlainText("corrigida");
+    replaceTarde();
+    click(screen.get(), "cmdSALVAR");
+    EXPECT_EQ(ui.lastPrompt(), changed);
+    EXPECT_EQ(grid(4), QStringList({"cedo", "antes"}));
+    EXPECT_TRUE(box(0)->isReadOnly());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM OCORRENCIAS_FUNC WHERE MEMO IN ('corrigida', 'tarde')").toInt(), 0);
+
+    db.execute("UPDATE OCORRENCIAS_FUNC SET COD_FUNC = 7, NOME_FUNC = 'JOSE', MEMO = 'tarde' WHERE MEMO = 'do outro'");
+    open("7", "JOSE");
+    replaceTarde();
+    ui.answerMsgBox(vbYes);
+    click(screen.get(), "cmdAPAGAR");
+    EXPECT_EQ(ui.lastPrompt(), changed);
+    EXPECT_EQ(grid(4), QStringList({"cedo", "antes"}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM OCORRENCIAS_FUNC WHERE MEMO = 'do outro' AND COD_FUNC = 8").toInt(), 1);
+}

@@ -4,8 +4,9 @@
 
 -- One booking or package visit in a slot of a store's day. DATA is the day text "dd/mm/yyyy" (a day
 -- is found by the text anywhere in it); INDICE the slot key, column x 100 + slot. Rows of a slot are
--- taken in the order they were added (rowid), so ID is also the row key an open appointment is
--- handed on by.
+-- taken in the order they were added (rowid). ID alone does not name an open appointment: the file
+-- gives a deleted newest row's ID to the next booking, so screens hand an appointment on by its ID
+-- with its store, day, slot, pet and booking time, and write it only while the row still holds them.
 CREATE TABLE AGENDA (
   ID               INTEGER PRIMARY KEY,
   LOJA             INTEGER,

@@ -359,16 +359,8 @@ TEST_F(OrderImport, AnImportWhoseLockIsLostWritesNothingMoreAndTheNextBringsEach
     const PlanilhaPedidos pedidos = lePlanilhaPedidos(Workbook::open(
         planilha({linhaPedido("100901"), linhaPedido("100902")}, {{"100901", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0},
                                                                   {"100902", 2001.0, "Pagamento Aprovado", 1.0, 10.0, 10.0}})));
-    bool terminada = false;
-    std::thread outraConexao([&] { terminada = geocoder.waitForRequests(1, 10000) && endSessionHoldingLock(kTrava); });
-    QString perdida;
-    try {
-        importaPedidos(pedidos);
-    } catch (const LockLost& e) {
-        perdida = e.text();
-    }
-    outraConexao.join();
-    ASSERT_TRUE(terminada);
+    const QString perdida = runUntilLockLost(
+        kTrava, [this] { return geocoder.waitForRequests(1, 10000); }, [&pedidos] { importaPedidos(pedidos); });
     EXPECT_TRUE(perdida.startsWith("Importa Pedidos e Clientes: a trava \"faunoradb4.importaPedidosEcommerce\" desta"
                                    " execução no servidor central se perdeu ("))
         << perdida.toStdString();

@@ -172,17 +172,9 @@ TEST_F(AutomaticCampaignTest, ARunWhoseLockIsLostStopsBeforeItsNextClaim)
     HttpStubReply slow;
     slow.delayMs = 1500;
     m_gateway.enqueue(slow);
-    bool ended = false;
-    std::thread otherConnection(
-        [&] { ended = m_gateway.waitForRequests(1, 10000) && endSessionHoldingLock("faunora.campanhaAutomatica"); });
-    QString lost;
-    try {
-        runAt(QDateTime(kD, QTime(10, 0)));
-    } catch (const LockLost& e) {
-        lost = e.text();
-    }
-    otherConnection.join();
-    ASSERT_TRUE(ended);
+    const QString lost = runUntilLockLost(
+        "faunora.campanhaAutomatica", [this] { return m_gateway.waitForRequests(1, 10000); },
+        [this] { static_cast<void>(runAt(QDateTime(kD, QTime(10, 0)))); });
     EXPECT_TRUE(lost.startsWith("Campanha automática: a trava \"faunora.campanhaAutomatica\" desta execução no servidor"
                                 " central se perdeu ("))
         << lost.toStdString();

@@ -2,12 +2,16 @@
 
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
+#include "platform/NamedLock.h"
 #include "support/SessionRows.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+
+#include <gtest/gtest.h>
+#include <thread>
 
 namespace faunora::test {
 
@@ -56,6 +60,21 @@ bool endSessionHoldingLock(const QString& name)
         QThread::msleep(20);
     }
     return true;
+}
+
+QString runUntilLockLost(const QString& name, const std::function<bool()>& reached, const std::function<void()>& run)
+{
+    bool ended = false;
+    std::thread otherConnection([&] { ended = reached() && endSessionHoldingLock(name); });
+    QString lost;
+    try {
+        run();
+    } catch (const LockLost& e) {
+        lost = e.text();
+    }
+    otherConnection.join();
+    EXPECT_TRUE(ended) << "the lock " << name.toStdString() << " was not ended while the run went on";
+    return lost;
 }
 
 bool controlTestServer(const QString& action)

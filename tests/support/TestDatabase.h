@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace faunora::test {
@@ -27,6 +28,10 @@ bool reloadCentralDatabase(bool withDemo);
 // restart, the server's idle time-out or a network drop would end it, and waits until the server has
 // let the lock go. False when nobody held it or it stayed taken.
 bool endSessionHoldingLock(const QString& name);
+// Runs `run` while another connection waits for `reached` (a peer got its request) and then ends the
+// session holding the lock `name`; the text of the LockLost the run stopped with (empty when it ran to
+// its end). A lock that could not be ended fails the test.
+QString runUntilLockLost(const QString& name, const std::function<bool()>& reached, const std::function<void()>& run);
 
 // Stops, starts or restarts ("stop", "start", "restart") the test server that scripts/test started,
 // through scripts/lib/mariadb-ctl. False when there is none to control (FAUNORA_TEST_DB_DIR unset) or

@@ -31,21 +31,16 @@ QList<LinhaAReceber> contasAReceber(const QDate& hoje)
 QList<CobrancaAReceber> cobrancasDoCliente(const QString& nome, const QString& cpf)
 {
     LocalDb db(kLivro);
-    const QStringList& linha = shownItemColumns();
     QSqlQuery q = db.query(QStringLiteral("SELECT VAC_DATA, VAC_DESCRICAO, VAC_QTD, VAC_TOTAL, VAC_FATURADO_USUARIO, %1 "
                                           "FROM VACINAS WHERE IFNULL(CLIENTE_NOME, '') = ? AND IFNULL(CLIENTE_CPF, '') = ? "
                                           "AND VAC_PAGO = 0 ORDER BY VAC_DATA, VAC_HORA, CODIGO")
-                               .arg(linha.join(QLatin1Char(','))),
+                               .arg(shownItemColumns().join(QLatin1Char(','))),
                            {nome, cpf});
     QList<CobrancaAReceber> cobrancas;
-    while (q.next()) {
-        QVariantList lida;
-        for (int i = 0; i < linha.size(); ++i)
-            lida << q.value(5 + i);
-        cobrancas << CobrancaAReceber{shownItemOf(lida),     q.value(0).toString(), q.value(1).toString(),
+    while (q.next())
+        cobrancas << CobrancaAReceber{shownItemAt(q, 5),     q.value(0).toString(), q.value(1).toString(),
                                       q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toString(),
                                       q.value(4).isNull()};
-    }
     return cobrancas;
 }
 

@@ -37,6 +37,14 @@ const QStringList& shownItemColumns()
 
 ShownItem shownItemOf(const QVariantList& values) { return {values.value(0).toLongLong(), values.mid(1)}; }
 
+ShownItem shownItemAt(const QSqlQuery& row, int first)
+{
+    QVariantList values;
+    for (int i = 0; i < shownItemColumns().size(); ++i)
+        values << row.value(first + i);
+    return shownItemOf(values);
+}
+
 // A NULL read matches only a NULL (IS).
 QString shownItemCondition()
 {
@@ -62,10 +70,7 @@ std::optional<ShownItem> storedItem(qint64 key)
     QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM VACINAS WHERE CODIGO = ?").arg(columns), {key});
     if (!q.next())
         return std::nullopt;
-    QVariantList values;
-    for (int i = 0; i < shownItemColumns().size(); ++i)
-        values << q.value(i);
-    return shownItemOf(values);
+    return shownItemAt(q, 0);
 }
 
 bool itemStillShown(const ShownItem& item)

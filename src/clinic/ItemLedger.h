@@ -9,6 +9,8 @@
 #include <QVector>
 #include <optional>
 
+class QSqlQuery;
+
 namespace faunora {
 
 // A ledger row as a screen shows it. The file gives a deleted newest row's key (CODIGO) to the next
@@ -24,6 +26,8 @@ struct ShownItem {
 const QStringList& shownItemColumns();
 // The item from the values of shownItemColumns(), in their order.
 ShownItem shownItemOf(const QVariantList& values);
+// The same from a query's row that selects shownItemColumns() from its column `first` on.
+ShownItem shownItemAt(const QSqlQuery& row, int first);
 // The condition of the row shown ("CODIGO = ? AND PET_CODIGO IS ? AND ...") and its values.
 QString shownItemCondition();
 QVariantList shownItemValues(const ShownItem& item);

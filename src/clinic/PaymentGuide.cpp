@@ -11,20 +11,15 @@ namespace faunora {
 QVector<GuideItem> guideItems(int petCode, bool all)
 {
     LocalDb db(kClinicHistory);
-    const QStringList& shown = shownItemColumns();
     QSqlQuery q = db.query(QStringLiteral("SELECT VAC_DATA, VAC_CODIGO, VAC_DESCRICAO, VAC_QTD, VAC_VALOR, VAC_TOTAL, "
                                           "VAC_FATURADO, %1 FROM VACINAS WHERE PET_CODIGO = ? %2")
-                               .arg(shown.join(QLatin1Char(',')),
+                               .arg(shownItemColumns().join(QLatin1Char(',')),
                                     all ? QStringLiteral("ORDER BY VAC_DATA DESC, rowid") : QStringLiteral("AND VAC_FATURADO = 0 ORDER BY rowid")),
                            {petCode});
     QVector<GuideItem> items;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < shown.size(); ++i)
-            row << q.value(7 + i);
-        items.append({shownItemOf(row), clinicDay(q.value(0)), q.value(1).toString(), q.value(2).toString(),
+    while (q.next())
+        items.append({shownItemAt(q, 7), clinicDay(q.value(0)), q.value(1).toString(), q.value(2).toString(),
                       q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toInt() != 0});
-    }
     return items;
 }
 

@@ -367,6 +367,15 @@ bool Form3::gravou(Gravacao feita)
     return false;
 }
 
+std::optional<QVariantMap> Form3::linhaAinda(const QStringList& colunas)
+{
+    const QVariantMap linha = lerAgendamento(linhaAgendamento, colunas);
+    if (!linha.isEmpty())
+        return linha;
+    perde(confereAgendamento(linhaAgendamento));
+    return std::nullopt;
+}
+
 void Form3::fecha(int status)
 {
     statusEscolhido = status;
@@ -510,12 +519,10 @@ void Form3::mudaServico(int i)
         for (QPushButton* s : std::as_const(m_servicos))
             s->hide();
     }
-    const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("TIPO")});
-    if (linha.isEmpty()) {
-        perde(confereAgendamento(linhaAgendamento));
+    const std::optional<QVariantMap> linha = linhaAinda({QStringLiteral("TIPO")});
+    if (!linha)
         return;
-    }
-    const QString anterior = linha.value(QStringLiteral("TIPO")).toString();
+    const QString anterior = linha->value(QStringLiteral("TIPO")).toString();
     const QString atual = kServicos[i][1] ? QString::fromLatin1(kServicos[i][1]) : anterior;
     if (!gravou(gravaAgendamento(linhaAgendamento, {{QStringLiteral("TIPO"), atual}})))
         return;
@@ -564,16 +571,18 @@ void Form3::paga()
         showAccessRefusal();
         return;
     }
-    const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("LOJA"), QStringLiteral("DATA"),
-                                                                QStringLiteral("INDICE"), QStringLiteral("NOME")});
-    if (linha.isEmpty() || !m_pagamentoVisto) {
-        perde(confereAgendamento(linhaAgendamento));
+    const std::optional<QVariantMap> linha = linhaAinda(
+        {QStringLiteral("LOJA"), QStringLiteral("DATA"), QStringLiteral("INDICE"), QStringLiteral("NOME")});
+    if (!linha)
+        return;
+    if (!m_pagamentoVisto) { // the row was gone when the screen opened
+        perde(Gravacao::Sumiu);
         return;
     }
-    Parametro[1] = linha.value(QStringLiteral("LOJA")).toString() + QStringLiteral(" - ") +
-                   Format(linha.value(QStringLiteral("DATA")), QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
-                   linha.value(QStringLiteral("INDICE")).toString() + QStringLiteral(" - ") +
-                   linha.value(QStringLiteral("NOME")).toString();
+    Parametro[1] = linha->value(QStringLiteral("LOJA")).toString() + QStringLiteral(" - ") +
+                   Format(linha->value(QStringLiteral("DATA")), QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
+                   linha->value(QStringLiteral("INDICE")).toString() + QStringLiteral(" - ") +
+                   linha->value(QStringLiteral("NOME")).toString();
     Parametro[2] = caixa(QStringLiteral("Text13"))->text();
     Parametro[3] = QStringLiteral("TOSA AVULSO");
     // Only a confirmed payment answers a total: anything else leaves this 0.
@@ -624,12 +633,10 @@ void Form3::reenviaSms()
 
 void Form3::trocaAviso()
 {
-    const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("AVISO_SMS")});
-    if (linha.isEmpty()) {
-        perde(confereAgendamento(linhaAgendamento));
+    const std::optional<QVariantMap> linha = linhaAinda({QStringLiteral("AVISO_SMS")});
+    if (!linha)
         return;
-    }
-    const QVariant aviso = linha.value(QStringLiteral("AVISO_SMS"));
+    const QVariant aviso = linha->value(QStringLiteral("AVISO_SMS"));
     const bool porTelefone = aviso.isNull() || aviso.toString() == QLatin1String("N");
     const QString pergunta = porTelefone ? QStringLiteral("DESEJA ALTERAR PARA AVISAR O CLIENTE COM SMS?")
                                          : QStringLiteral("DESEJA ALTERAR PARA AVISAR O CLIENTE POR TELEFONE (LIGANDO)?");
@@ -688,12 +695,10 @@ void Form3::edita(Edicao qual)
             s->show();
         return;
     }
-    const QVariantMap linha = lerAgendamento(linhaAgendamento, {QStringLiteral("DDD_FONE"), QStringLiteral("FONE"),
-                                                                QStringLiteral("DDD_CELULAR"), QStringLiteral("CELULAR")});
-    if (linha.isEmpty()) {
-        perde(confereAgendamento(linhaAgendamento));
+    const std::optional<QVariantMap> linha = linhaAinda(
+        {QStringLiteral("DDD_FONE"), QStringLiteral("FONE"), QStringLiteral("DDD_CELULAR"), QStringLiteral("CELULAR")});
+    if (!linha)
         return;
-    }
     const TextosDaEdicao& t = textosDe(int(qual));
     QString novo;
     QString ddd;
@@ -710,8 +715,8 @@ void Form3::edita(Edicao qual)
         novo = Parametro[0].toString();
         feita = gravaAgendamento(linhaAgendamento, {{QStringLiteral("RACA"), novo}});
     } else {
-        Parametro[0] = linha.value(QLatin1String(t.dddColuna));
-        Parametro[1] = linha.value(QLatin1String(t.coluna));
+        Parametro[0] = linha->value(QLatin1String(t.dddColuna));
+        Parametro[1] = linha->value(QLatin1String(t.coluna));
         // Earlier dialogs leave their answers in these slots: only the editor's own answer counts.
         Parametro[2] = QVariant();
         Parametro[3] = QVariant();

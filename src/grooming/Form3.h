@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QVariantMap>
 #include <optional>
 
 class QLabel;
@@ -42,6 +43,8 @@ private:
     void perde(Gravacao motivo);
     // True when the write landed; otherwise perde.
     bool gravou(Gravacao feita);
+    // The columns of the appointment shown; nothing (and perde) once the row is no longer it.
+    std::optional<QVariantMap> linhaAinda(const QStringList& colunas);
     QString memo(const QString& inicio, const QString& servico) const;
     // The pet's name, breed and phone, the service part and the slot: the tail most memos of this screen share.
     QString fichaDoPet(const QString& servico) const;

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QtEndian>
 
 #include <cmath>
@@ -49,7 +50,8 @@ bool ofItsKind(const DbfField& f, const QVariant& v)
     }
 }
 
-// The header's records lie whole inside the table's bytes, and no more are read than it counts.
+// The header's records lie whole inside the table's bytes, no whole record follows them (beyond the
+// end mark), and no more are read than it counts.
 bool fitsItsBytes(const QByteArray& table, const faunora::DbfTable& t)
 {
     if (table.size() < 12)
@@ -57,7 +59,28 @@ bool fitsItsBytes(const QByteArray& table, const faunora::DbfTable& t)
     const qint64 count = qFromLittleEndian<quint32>(table.constData() + 4);
     const qint64 header = qFromLittleEndian<quint16>(table.constData() + 8);
     const qint64 record = qFromLittleEndian<quint16>(table.constData() + 10);
-    return header + count * record <= table.size() && t.records().size() <= count;
+    const qint64 end = header + count * record;
+    const qint64 after = table.size() - end - (end < table.size() && table[end] == '\x1A' ? 1 : 0);
+    return end <= table.size() && after < record && t.records().size() <= count;
+}
+
+// Each memo text is read once, however many records name it, and the memos together hold no more
+// characters than the memo file's bytes (one a character in Windows-1252).
+bool memosWithinTheirFile(const faunora::DbfTable& t, qsizetype memoBytes)
+{
+    QSet<const QChar*> seen;
+    qsizetype total = 0;
+    for (const QVariantList& record : t.records())
+        for (qsizetype i = 0; i < record.size(); ++i) {
+            if (t.fields()[i].type != 'M' || !record[i].isValid())
+                continue;
+            const QString text = record[i].toString();
+            if (!seen.contains(text.constData())) {
+                seen.insert(text.constData());
+                total += text.size();
+            }
+        }
+    return total <= memoBytes;
 }
 
 } // namespace
@@ -84,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         return 0;
     }
-    if (!fitsItsBytes(table, t) || t.fields().isEmpty() || t.notes().size() > t.fields().size())
+    if (!fitsItsBytes(table, t) || !memosWithinTheirFile(t, memo.size()) || t.fields().isEmpty()
+        || t.notes().size() > t.fields().size())
         abort();
     for (const QVariantList& record : t.records()) {
         if (record.size() != t.fields().size())

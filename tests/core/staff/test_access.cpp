@@ -194,3 +194,16 @@ TEST_F(AccessTest, RefusalIsShownUnderControleDeAcesso)
     EXPECT_EQ(ui.msgBoxes()[0].title, "CONTROLE DE ACESSO");
     EXPECT_EQ(ui.msgBoxes()[0].prompt, "ACESSO NEGADO - RESTR.27");
 }
+
+// The file lost its password key while its members hold passwords: ANA's password typed at the prompt
+// grants nothing, and the person is told the staff file is damaged instead of "SENHA INCORRETA".
+TEST_F(AccessTest, APromptOnAFileThatLostItsPasswordKeySaysTheFileIsDamaged)
+{
+    LocalDb("PONTO_2008").execute("DELETE FROM CHAVE_SENHAS");
+    PromptScript prompt({"abc1"});
+    EXPECT_FALSE(VerificaAcesso(27));
+    ASSERT_FALSE(ui.msgBoxes().isEmpty());
+    EXPECT_TRUE(ui.lastPrompt().contains("O cadastro de senhas de PONTO_2008 está danificado")) << ui.lastPrompt().toStdString();
+    EXPECT_FALSE(ui.lastPrompt().contains("SENHA INCORRETA"));
+    EXPECT_EQ(LocalDb("PONTO_2008").scalar("SELECT COUNT(*) FROM CHAVE_SENHAS").toInt(), 0);
+}

@@ -11,6 +11,7 @@
 #include "imaging/readers/TgaReader.h"
 
 #include "ReaderTestFiles.h"
+#include "support/ReadBudget.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 
 using namespace faunora;
@@ -27,20 +27,10 @@ using namespace faunora::testfiles;
 
 namespace {
 
-// Memory a call made resident at its peak, in MiB: the kernel's high-water mark is reset first.
+// Memory a call made resident at its peak, in MiB.
 int64_t peakGrowthMiB(const std::function<void()>& call)
 {
-    auto statusKb = [](const std::string& key) -> int64_t {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind(key, 0) == 0)
-                return std::stoll(line.substr(key.size()));
-        return int64_t(-1);
-    };
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const int64_t before = statusKb("VmRSS:");
-    call();
-    return (statusKb("VmHWM:") - before) / 1024;
+    return faunora::test::measureRead(call).peakGrowthMiB;
 }
 constexpr int64_t kGrowthAllowedMiB = 32;
 

@@ -17,7 +17,8 @@ constexpr qint64 kRunBytes = 4;
 
 } // namespace
 
-BiffRecords::BiffRecords(QByteArrayView stream, qint64 at) : m_stream(stream), m_at(at)
+BiffRecords::BiffRecords(QByteArrayView stream, qint64 at, qint64 maxData, std::function<void()> met)
+    : m_stream(stream), m_at(at), m_maxData(maxData), m_met(std::move(met))
 {
     if (at < 0 || at > stream.size())
         throw BiffDamage();
@@ -29,8 +30,10 @@ BiffRecord BiffRecords::next()
         throw BiffDamage();
     const quint16 type = qFromLittleEndian<quint16>(m_stream.data() + m_at);
     const quint16 length = qFromLittleEndian<quint16>(m_stream.data() + m_at + 2);
-    if (m_stream.size() - m_at - 4 < length)
+    if (m_stream.size() - m_at - 4 < length || length > m_maxData)
         throw BiffDamage();
+    if (m_met)
+        m_met();
     const BiffRecord record{type, m_stream.sliced(m_at + 4, length)};
     m_at += 4 + length;
     return record;

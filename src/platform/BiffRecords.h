@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace faunora {
@@ -18,14 +19,24 @@ struct BiffRecord {
 };
 
 constexpr quint16 kBiffContinue = 0x003C;
+// The most data a record holds: 8,224 bytes in BIFF8, 2,080 in BIFF5 (a longer text or table goes on
+// in CONTINUE records). A longer record is damage.
+constexpr qint64 kBiff8RecordData = 8224;
+constexpr qint64 kBiff5RecordData = 2080;
 
 class BiffRecords {
 public:
-    explicit BiffRecords(QByteArrayView stream, qint64 at = 0);
+    // `met` is told of each record as it is reached, CONTINUE records included, before its data is
+    // looked at: a reader charges its budget there.
+    explicit BiffRecords(QByteArrayView stream, qint64 at = 0, qint64 maxData = kBiff8RecordData,
+                         std::function<void()> met = {});
 
     // The next record; BiffDamage when the stream ends before it does (a stream is read only up to
-    // its last EOF record, so running out of records is damage too).
+    // its last EOF record, so running out of records is damage too) or when it is longer than its
+    // version allows.
     BiffRecord next();
+    // Once the first BOF record has told the version.
+    void setMaxData(qint64 maxData) { m_maxData = maxData; }
     // The next record when it is a CONTINUE record; nullopt otherwise (it is left unread).
     std::optional<BiffRecord> nextContinue();
     qint64 position() const { return m_at; }
@@ -33,6 +44,8 @@ public:
 private:
     QByteArrayView m_stream;
     qint64 m_at;
+    qint64 m_maxData;
+    std::function<void()> m_met;
 };
 
 // How 8-bit texts are held: BIFF8 keeps them as the low bytes of UTF-16; BIFF5 in the workbook's

@@ -7,6 +7,7 @@
 #include "platform/CompoundFile.h"
 #include "platform/XlsNumberFormats.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 
@@ -46,6 +47,7 @@ constexpr quint16 kBiff5 = 0x0500;
 constexpr quint16 kGlobalsPart = 0x0005;
 constexpr quint16 kUtf16CodePage = 1200;
 constexpr quint16 kFirstWorkbookFormat = 164;
+constexpr qint64 kMaxFileBytes = qint64(128) << 20;
 
 struct SheetEntry {
     QString name;
@@ -60,14 +62,15 @@ struct Globals {
     QList<SheetEntry> sheets;
     QStringList strings;
     QList<quint16> cellFormatIds;
-    QHash<quint16, QString> formatCodes;
-    QList<CellDateKind> cellDates; // the date kind of each cell format
-    qint64 end = 0;                // where the first part ends in the stream
+    QHash<quint16, CellDateKind> formatKinds; // each number format's, classified once as it is read
+    QList<CellDateKind> cellDates;            // the date kind of each cell format
+    qint64 end = 0;                           // where the first part ends in the stream
 
     QString text(BiffReader& r, int countBytes) const
     {
         return biff8 ? r.unicodeText(countBytes) : r.byteText(countBytes, bytes);
     }
+    qint64 maxRecordData() const { return biff8 ? kBiff8RecordData : kBiff5RecordData; }
 };
 
 void require(bool condition)
@@ -75,6 +78,46 @@ void require(bool condition)
     if (!condition)
         throw BiffDamage();
 }
+
+// What an .xls costs beyond the cells and texts every workbook reader charges: the records met (a
+// few for each cell a workbook may keep, and those of a first part however plain) and the entries of
+// the first part kept (sheets listed, cell formats, number formats: as many as cells at most). Each
+// is charged as it is reached, before anything is built from it.
+class XlsBudget {
+public:
+    explicit XlsBudget(QString path) : m_path(std::move(path)), m_workbook(m_path) {}
+
+    WorkbookBudget& workbook() { return m_workbook; }
+    void record()
+    {
+        if (++m_records > kRecordsPerCell * workbookCellLimit() + kFirstPartRecords)
+            throw WorkbookError(workbookTooLargeMessage(m_path));
+    }
+    void entry()
+    {
+        if (++m_entries > workbookCellLimit())
+            throw WorkbookError(workbookTooLargeMessage(m_path));
+    }
+    // An entry with a text of its own (a sheet's name, a number format's code).
+    void entry(const QString& text)
+    {
+        entry();
+        m_workbook.text(text.size());
+    }
+    // The records of the stream from `at`, each charged as it is met.
+    BiffRecords records(const QByteArray& stream, qint64 at, qint64 maxData)
+    {
+        return BiffRecords(stream, at, maxData, [this] { record(); });
+    }
+
+private:
+    static constexpr qint64 kRecordsPerCell = 4;
+    static constexpr qint64 kFirstPartRecords = 65536;
+
+    QString m_path;
+    WorkbookBudget m_workbook;
+    qint64 m_records = 0, m_entries = 0;
+};
 
 // The BOF record that opens a part; its BIFF version.
 quint16 openPart(BiffRecords& records, quint16* partType = nullptr)
@@ -96,13 +139,14 @@ void readSharedStrings(const BiffRecord& record, BiffRecords& records, Globals* 
     const quint32 unique = r.u32();
     // The declared count only bounds the loop: each text read is backed by the file's bytes.
     for (quint32 i = 0; i < unique && !r.atEnd(); ++i) {
-        g->strings << r.unicodeText(2);
+        QString text = r.unicodeText(2);
         budget.sharedString();
-        budget.text(g->strings.constLast().size());
+        budget.text(text.size());
+        g->strings << std::move(text);
     }
 }
 
-void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g, WorkbookBudget& budget)
+void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g, XlsBudget& budget)
 {
     BiffReader r(record);
     switch (record.type) {
@@ -111,20 +155,24 @@ void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g
         sheet.offset = r.u32();
         r.skip(2); // visibility and kind: every sheet is listed and read alike
         sheet.name = g->text(r, 1);
+        budget.entry(sheet.name);
         g->sheets << sheet;
         break;
     }
     case kSharedStrings:
         require(g->biff8);
-        readSharedStrings(record, records, g, budget);
+        readSharedStrings(record, records, g, budget.workbook());
         break;
     case kCellFormat:
         r.u16(); // font
+        budget.entry();
         g->cellFormatIds << r.u16();
         break;
     case kNumberFormat: {
         const quint16 id = r.u16();
-        g->formatCodes.insert(id, g->biff8 ? r.unicodeText(2) : r.byteText(1, g->bytes));
+        const QString code = g->biff8 ? r.unicodeText(2) : r.byteText(1, g->bytes);
+        budget.entry(code);
+        g->formatKinds.insert(id, formatCodeDateKind(code));
         break;
     }
     case kDateMode:
@@ -150,20 +198,21 @@ void readCellDates(Globals* g)
             g->cellDates << builtInFormatDateKind(id);
             continue;
         }
-        const auto code = g->formatCodes.constFind(id);
-        require(code != g->formatCodes.cend() || id < kFirstWorkbookFormat);
-        g->cellDates << (code != g->formatCodes.cend() ? formatCodeDateKind(*code) : CellDateKind::None);
+        const auto kind = g->formatKinds.constFind(id);
+        require(kind != g->formatKinds.cend() || id < kFirstWorkbookFormat);
+        g->cellDates << (kind != g->formatKinds.cend() ? *kind : CellDateKind::None);
     }
 }
 
-Globals readGlobals(const QByteArray& stream, WorkbookBudget& budget)
+Globals readGlobals(const QByteArray& stream, XlsBudget& budget)
 {
-    BiffRecords records(stream);
+    BiffRecords records = budget.records(stream, 0, kBiff8RecordData);
     Globals g;
     quint16 part = 0;
     const quint16 version = openPart(records, &part);
     require(part == kGlobalsPart && (version == kBiff8 || version == kBiff5));
     g.biff8 = version == kBiff8;
+    records.setMaxData(g.maxRecordData());
     g.bytes = g.biff8 ? BiffBytes::Latin1 : BiffBytes::Windows1252;
     for (BiffRecord r = records.next(); r.type != kEof; r = records.next())
         readGlobalRecord(r, records, &g, budget);
@@ -206,10 +255,10 @@ public:
     }
     void put(const QVariant& value)
     {
-        WorkbookSheet::Row& row = m_cells[m_row];
-        if (!row.contains(m_column))
+        const auto row = m_cells.constFind(m_row);
+        if (row == m_cells.cend() || !row->contains(m_column))
             m_budget.cell(m_sheet.name, ++m_count);
-        row.insert(m_column, value);
+        m_cells[m_row].insert(m_column, value);
     }
     // A text of the cell's own (not one of the shared strings).
     void putText(const QString& text)
@@ -365,11 +414,11 @@ void readCellRecord(const BiffRecord& record, BiffRecords& records, const Global
 
 // The sheet's records from its BOF to its EOF; a part nested in it (a chart) is passed over.
 QMap<int, WorkbookSheet::Row> readSheetCells(const QByteArray& stream, const Globals& g, const SheetEntry& sheet,
-                                             WorkbookBudget& budget, qint64* end)
+                                             XlsBudget& budget, qint64* end)
 {
-    BiffRecords records(stream, sheet.offset);
+    BiffRecords records = budget.records(stream, sheet.offset, g.maxRecordData());
     openPart(records);
-    SheetCells cells(g, sheet, budget);
+    SheetCells cells(g, sheet, budget.workbook());
     std::optional<PendingText> pending;
     int nested = 0;
     for (BiffRecord record = records.next(); nested > 0 || record.type != kEof; record = records.next()) {
@@ -384,7 +433,7 @@ QMap<int, WorkbookSheet::Row> readSheetCells(const QByteArray& stream, const Glo
 
 QList<WorkbookSheet> readWorkbookStream(const QByteArray& stream, const QString& path)
 {
-    WorkbookBudget budget(path);
+    XlsBudget budget(path);
     const Globals g = readGlobals(stream, budget);
     // Each sheet's part lies after the first part and after the sheet before it: parts that overlap
     // are damage, and no record is read twice.
@@ -404,13 +453,13 @@ QList<WorkbookSheet> readWorkbookStream(const QByteArray& stream, const QString&
     return sheets;
 }
 
-} // namespace
-
-bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets)
+// The workbook stream of the compound document (named "Book" in BIFF5 files), read from the file where
+// its sectors lie, then its sheets.
+bool readXlsFile(QIODevice& file, const QString& path, QList<WorkbookSheet>* sheets)
 {
-    std::optional<QByteArray> stream = compoundFileStream(data, QStringLiteral("Workbook"));
+    std::optional<QByteArray> stream = compoundFileStream(file, QStringLiteral("Workbook"));
     if (!stream)
-        stream = compoundFileStream(data, QStringLiteral("Book"));
+        stream = compoundFileStream(file, QStringLiteral("Book"));
     if (!stream)
         return false;
     try {
@@ -421,10 +470,26 @@ bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookShee
     }
 }
 
+} // namespace
+
+bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets)
+{
+    QBuffer file;
+    file.setData(data);
+    file.open(QIODevice::ReadOnly);
+    return readXlsFile(file, path, sheets);
+}
+
 bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && readXlsData(file.readAll(), path, sheets);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A file larger than a workbook within the budget need be (a million cells and 64 million
+    // characters of text in 8-bit characters, as Portuguese text is kept, take some 85 MB) is not read.
+    if (file.size() > kMaxFileBytes)
+        throw WorkbookError(workbookTooLargeMessage(path));
+    return readXlsFile(file, path, sheets);
 }
 
 } // namespace faunora

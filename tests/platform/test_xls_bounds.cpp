@@ -1,0 +1,213 @@
+// What an .xls costs to read is bounded by what it may keep: every record the reader reads, repeated
+// past the budget with long texts in it, is refused as too large or read, in bounded time and memory;
+// a record longer than its version allows is damage; format codes are classified in one pass each.
+#include "platform/Workbook.h"
+#include "platform/XlsNumberFormats.h"
+
+#include "fuzz/repeats/XlsRepeats.h"
+#include "support/ReadBudget.h"
+#include "support/XlsBytes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <random>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+constexpr double kMaxSeconds = 20;
+constexpr int64_t kMaxPeakMiB = 300;
+
+QString gravaXls(const QTemporaryDir& dir, const QString& nome, const QByteArray& bytes)
+{
+    QFile f(dir.filePath(nome));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+}
+
+// Opens the file and reads the cells of every sheet; the message of the refusal, if any.
+std::optional<QString> leXls(const QString& caminho)
+{
+    try {
+        const Workbook pasta = Workbook::open(caminho);
+        for (const QString& nome : pasta.sheetNames())
+            pasta.sheet(nome).rows();
+        return std::nullopt;
+    } catch (const WorkbookError& e) {
+        return e.text();
+    }
+}
+
+// Reads the file once, measured, and holds the read to the time and memory limits.
+std::optional<QString> leMedido(const QString& caminho, const QString& caso)
+{
+    std::optional<QString> recusa;
+    const ReadCost custo = measureRead([&] { recusa = leXls(caminho); });
+    std::printf("%-60s %7.2f s %5lld MiB\n", qPrintable(caso), custo.seconds, static_cast<long long>(custo.peakGrowthMiB));
+    EXPECT_LE(custo.seconds, kMaxSeconds) << caso.toStdString();
+    EXPECT_LE(custo.peakGrowthMiB, kMaxPeakMiB) << caso.toStdString();
+    return recusa;
+}
+
+QString ilegivel(const QString& caminho) { return QString::fromUtf8("Não foi possível ler a planilha %1.").arg(caminho); }
+
+// Limits set for a test and restored after it.
+struct LimitesDeTeste {
+    LimitesDeTeste(qint64 celulas, qint64 caracteres)
+    {
+        setWorkbookCellLimitForTests(celulas);
+        setWorkbookTextLimitForTests(caracteres);
+    }
+    ~LimitesDeTeste()
+    {
+        setWorkbookCellLimitForTests(std::nullopt);
+        setWorkbookTextLimitForTests(std::nullopt);
+    }
+};
+
+// Every generated file: one past the budget is refused as too large (the workbook, or its one sheet
+// for its cells), any other read whole; each within the time and memory limits.
+TEST(XlsBounds, RepeatedRecordsAreRefusedOrReadWithinTheBudget)
+{
+    constexpr qint64 celulas = 100000, caracteres = 4000000;
+    const LimitesDeTeste limites(celulas, caracteres);
+    XlsRepeatPlan plano;
+    plano.times = celulas + 1;
+    plano.textLength = 64;
+    plano.records = 4 * celulas + 65536 + 1;
+    ASSERT_GT(plano.times * plano.textLength, caracteres);
+    QTemporaryDir dir;
+    int i = 0;
+    for (const XlsRepeat& r : xlsRepeats(plano)) {
+        SCOPED_TRACE(r.name.toStdString());
+        const QString caminho = gravaXls(dir, QString("repete-%1.xls").arg(++i), r.file());
+        const std::optional<QString> recusa = leMedido(caminho, r.name);
+        if (r.pastBudget) {
+            ASSERT_TRUE(recusa.has_value());
+            EXPECT_TRUE(*recusa == workbookTooLargeMessage(caminho) || *recusa == tooManyCellsMessage("Dados", caminho))
+                << recusa->toStdString();
+        } else {
+            EXPECT_FALSE(recusa.has_value()) << recusa.value_or(QString()).toStdString();
+        }
+    }
+}
+
+// The workbook the bound was missing for: one number format of thousands of characters that twenty
+// thousand cell formats name, read in the time of its bytes; a format code longer than a record
+// holds is damage, as is any record longer than its version allows.
+TEST(XlsBounds, RecordsAreNoLongerThanTheirVersionAllows)
+{
+    QTemporaryDir dir;
+    const auto planilha = [](int versao, const QByteArray& globais, const QByteArray& celulas) {
+        const QByteArray stream =
+            biffWorkbookStream(versao, biffCellFormats(versao, {}) + globais, {{QStringLiteral("Dados"), celulas}});
+        return versao == 8 ? compoundDocument("Workbook", stream, 12) : compoundDocument("Book", stream, 12);
+    };
+    const QByteArray umNumero = biffNumber(0, 0, 15, 1);
+    const QByteArray formatoLongo = biffNumberFormat(8, 164, QString(4100, '_'));
+    ASSERT_LE(formatoLongo.size() - 4, 8224);
+    QList<quint16> vinteMil(20000, 164);
+    const QByteArray formatos = biffCellFormats(8, vinteMil).mid(16 * 24);
+    const QString muitosFormatos = gravaXls(dir, "muitos-formatos.xls", planilha(8, formatoLongo + formatos, biffNumber(0, 0, 16, 2.5)));
+    EXPECT_FALSE(leMedido(muitosFormatos, "20.000 formatos de célula com um formato longo").has_value());
+    EXPECT_EQ(Workbook::open(muitosFormatos).sheet("Dados").rows().value(0).value(0), QVariant(2.5));
+
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        bool lida;
+    } casos[] = {
+        {"biff8-8224.xls", planilha(8, {}, umNumero + biffRecord(0x0208, QByteArray(8224, 'x'))), true},
+        {"biff8-8225.xls", planilha(8, {}, umNumero + biffRecord(0x0208, QByteArray(8225, 'x'))), false},
+        {"biff5-2080.xls", planilha(5, {}, umNumero + biffRecord(0x0208, QByteArray(2080, 'x'))), true},
+        {"biff5-2081.xls", planilha(5, {}, umNumero + biffRecord(0x0208, QByteArray(2081, 'x'))), false},
+        {"biff5-primeira-parte-2081.xls", planilha(5, biffRecord(0x0042, le16(1252) + QByteArray(2079, 'x')), umNumero), false},
+        {"formato-de-65000.xls", planilha(8, biffNumberFormat(8, 164, QString(65000, '_')), umNumero), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = gravaXls(dir, c.nome, c.bytes);
+        const std::optional<QString> recusa = leMedido(caminho, c.nome);
+        if (c.lida)
+            EXPECT_FALSE(recusa.has_value()) << recusa.value_or(QString()).toStdString();
+        else
+            EXPECT_EQ(recusa, ilegivel(caminho));
+    }
+}
+
+// A file larger than any workbook within the budget is refused before it is read.
+TEST(XlsBounds, AFileLargerThanAnyWorkbookWithinTheBudgetIsNotRead)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("enorme.xls"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(compoundDocument("Workbook", biffWorkbookStream(8, biffCellFormats(8, {}), {{"Dados", biffNumber(0, 0, 15, 1)}})));
+    ASSERT_TRUE(f.resize((qint64(128) << 20) + 1)); // sparse: no disk taken
+    f.close();
+    EXPECT_EQ(leMedido(f.fileName(), "arquivo de 128 MiB"), workbookTooLargeMessage(f.fileName()));
+}
+
+// The classification as the patterns it was first written with state it: the first section, its
+// literals ("..", \x, _x, *x) out; an elapsed part ([h], [mm], [ss]) a number; brackets out; then d or
+// y a date, h or s a time, m alone a date.
+CellDateKind porPadroes(const QString& formatCode)
+{
+    static const QRegularExpression quoted(QStringLiteral(R"("[^"]*"|\\.|_.|\*.)"));
+    static const QRegularExpression elapsed(QStringLiteral(R"(\[(h+|m+|s+)\])"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bracketed(QStringLiteral(R"(\[[^\]]*\])"));
+    QString code = formatCode.section(QLatin1Char(';'), 0, 0).remove(quoted);
+    if (code.contains(elapsed))
+        return CellDateKind::None;
+    code = code.remove(bracketed).toLower();
+    const bool date = code.contains(QLatin1Char('d')) || code.contains(QLatin1Char('y'));
+    const bool time = code.contains(QLatin1Char('h')) || code.contains(QLatin1Char('s'));
+    if (date)
+        return time ? CellDateKind::DateTime : CellDateKind::Date;
+    if (time)
+        return CellDateKind::Time;
+    return code.contains(QLatin1Char('m')) ? CellDateKind::Date : CellDateKind::None;
+}
+
+// Every short code of the characters that matter classifies as the patterns do, and codes shaped to
+// make a pattern search go back and forth take the time of their characters.
+TEST(XlsFormatCodes, ClassifiedInOnePassAsThePatternsStateIt)
+{
+    const QString alfabeto = QString::fromUtf8("\"\\_*[];hHmMsSdDyY0#,./ \n\rAaçé");
+    std::mt19937 sorteio(20240315);
+    for (int i = 0; i < 50000; ++i) {
+        QString codigo;
+        const int tamanho = int(sorteio() % 14);
+        for (int j = 0; j < tamanho; ++j)
+            codigo += alfabeto.at(int(sorteio() % alfabeto.size()));
+        ASSERT_EQ(formatCodeDateKind(codigo), porPadroes(codigo)) << codigo.toStdString();
+    }
+    const struct {
+        const char* codigo;
+        CellDateKind tipo;
+    } conhecidos[] = {{"dd/mm/yyyy", CellDateKind::Date}, {"[h]:mm", CellDateKind::None}, {"[MM]:ss", CellDateKind::None},
+                      {"hh:mm", CellDateKind::Time}, {"dd/mm/yyyy hh:mm", CellDateKind::DateTime},
+                      {"#,##0.00", CellDateKind::None}, {"[Red]0.00;[Blue]dd", CellDateKind::None},
+                      {"\"dia\" 0", CellDateKind::None}, {"mmm", CellDateKind::Date}, {"[$R$-416] #,##0", CellDateKind::None},
+                      {"_-* #,##0_-", CellDateKind::None}, {"\\d0", CellDateKind::None}};
+    for (const auto& c : conhecidos)
+        EXPECT_EQ(formatCodeDateKind(QString::fromUtf8(c.codigo)), c.tipo) << c.codigo;
+
+    for (const QString& longo : {QString(8000, '['), QString("[h").repeated(4000), QString("\"").append(QString(7999, 'x')),
+                                 QString("[").append(QString(7999, 'h')), QString(8000, '_')}) {
+        const ReadCost custo = measureRead([&] {
+            for (int i = 0; i < 1000; ++i)
+                formatCodeDateKind(longo);
+        });
+        EXPECT_LE(custo.seconds, 10.0) << longo.left(8).toStdString();
+    }
+}
+
+} // namespace

@@ -125,8 +125,14 @@ void BiffReader::appendCharacters(qint64 count, bool wide, QString* text)
         if (step == 0)
             throw BiffDamage(); // half a character before the record ends
         const char* c = take(step * width);
-        for (qint64 i = 0; i < step; ++i)
-            *text += wide ? QChar(qFromLittleEndian<quint16>(c + 2 * i)) : QChar(uchar(c[i]));
+        if (wide) {
+            const qsizetype at = text->size();
+            text->resize(at + step);
+            for (qint64 i = 0; i < step; ++i)
+                (*text)[at + i] = QChar(qFromLittleEndian<quint16>(c + 2 * i));
+        } else {
+            text->append(QLatin1StringView(c, step)); // 8-bit characters are the low bytes of UTF-16
+        }
         count -= step;
     }
 }

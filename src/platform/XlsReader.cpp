@@ -81,8 +81,9 @@ void require(bool condition)
 
 // What an .xls costs beyond the cells and texts every workbook reader charges: the records met (a
 // few for each cell a workbook may keep, and those of a first part however plain) and the entries of
-// the first part kept (sheets listed, cell formats, number formats: as many as cells at most). Each
-// is charged as it is reached, before anything is built from it.
+// the first part kept (sheets listed, cell formats, number formats: as many as cells at most, and
+// never fewer than the 65,536 numbers a cell can name a format by). Each is charged as it is reached,
+// before anything is built from it.
 class XlsBudget {
 public:
     explicit XlsBudget(QString path) : m_path(std::move(path)), m_workbook(m_path) {}
@@ -95,7 +96,7 @@ public:
     }
     void entry()
     {
-        if (++m_entries > workbookCellLimit())
+        if (++m_entries > std::max(workbookCellLimit(), kFormatNumbers))
             throw WorkbookError(workbookTooLargeMessage(m_path));
     }
     // An entry with a text of its own (a sheet's name, a number format's code).
@@ -113,6 +114,7 @@ public:
 private:
     static constexpr qint64 kRecordsPerCell = 4;
     static constexpr qint64 kFirstPartRecords = 65536;
+    static constexpr qint64 kFormatNumbers = 65536;
 
     QString m_path;
     WorkbookBudget m_workbook;

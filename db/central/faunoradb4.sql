@@ -499,11 +499,21 @@ CREATE TABLE campanhaAutomatica (
   PRIMARY KEY (idcampanhaAutomatica)
 ) ENGINE=InnoDB;
 
--- Row 1: the receipt of the last purchase the automatic campaigns handled.
+-- Row 1: the receipt up to which the automatic campaigns handled every purchase, for the view to list
+-- the receipts after it; it passes a receipt only with the receipt's last campaign.
 CREATE TABLE campanhaAutomaticaConfig (
   idConfig            INT NOT NULL,
   ultimoIdCupomFiscal BIGINT NOT NULL DEFAULT 0,
   PRIMARY KEY (idConfig)
+) ENGINE=InnoDB;
+
+-- The purchases the automatic campaigns handled, one row per receipt and campaign, written with the
+-- purchase's message (or its move, or nothing for want of a coupon): each is handled once, whatever
+-- stops a run.
+CREATE TABLE campanhaAutomaticaCompra (
+  idCupomFiscal        BIGINT NOT NULL,
+  idcampanhaAutomatica INT NOT NULL,
+  PRIMARY KEY (idCupomFiscal, idcampanhaAutomatica)
 ) ENGINE=InnoDB;
 
 -- The messages the automatic campaigns scheduled: at most one waiting (enviado 0) per campaign and
@@ -515,7 +525,7 @@ CREATE TABLE agendaSMS (
   celular              VARCHAR(20) NOT NULL DEFAULT '',
   SMS                  VARCHAR(1000) NOT NULL DEFAULT '',
   enviado              INT NOT NULL DEFAULT 0,
-  resposta             VARCHAR(255) NOT NULL DEFAULT '', -- "NAO CONFIRMADO: ..." when the gateway may have taken it
+  resposta             VARCHAR(255) NOT NULL DEFAULT '', -- "NAO CONFIRMADO: ..." from the claim until the gateway answers, and for good when it may have taken it
   PRIMARY KEY (idAgendaSMS),
   KEY ix_agendaSMS_aguardando (idCampanhaAutomatica, celular, enviado),
   KEY ix_agendaSMS_devidas (enviado, dataEnvio)
@@ -537,11 +547,15 @@ CREATE TABLE fidelidadeAdesao (
   KEY ix_fidelidadeAdesao_cliente (cpf, codbarra)
 ) ENGINE=InnoDB;
 
--- The purchase lines the loyalty messages counted; SMS_ENVIADO 1 once the line's message went, 2 when
--- the gateway did not answer in time (not confirmed: it may have gone, and is never sent again).
+-- The purchase lines the loyalty messages counted, each once (its receipt line and enrolment); SMS_ENVIADO
+-- 1 once the line's message went, 0 when the gateway refused it, 2 from the count until the gateway
+-- answers and for good when it did not answer in time (not confirmed: it may have gone, and is never
+-- sent again).
 CREATE TABLE fidelidadeCompras (
   idfidelidadeCompras INT NOT NULL AUTO_INCREMENT,
   idCupomFiscal       BIGINT NOT NULL DEFAULT 0,
+  idCupomFiscalItens  BIGINT NULL,             -- the receipt line counted (cupomFiscalItens)
+  idFidelidadeAdesao  INT NULL,                -- the enrolment it counted for
   nomeLive            VARCHAR(40) NOT NULL DEFAULT '',
   numeroCupom         VARCHAR(40) NULL,        -- the receipt's Numero
   idProduto           VARCHAR(20) NOT NULL DEFAULT '',
@@ -549,10 +563,12 @@ CREATE TABLE fidelidadeCompras (
   DataRegistro        DATETIME NULL,
   SMS_ENVIADO         INT NOT NULL DEFAULT 0,
   PRIMARY KEY (idfidelidadeCompras),
-  KEY ix_fidelidadeCompras_cupom (idCupomFiscal)
+  KEY ix_fidelidadeCompras_cupom (idCupomFiscal),
+  UNIQUE KEY ux_fidelidadeCompras_linha (idCupomFiscal, idCupomFiscalItens, idFidelidadeAdesao)
 ) ENGINE=InnoDB;
 
--- Row 1: the receipt of the last purchase line the loyalty messages handled.
+-- Row 1: the receipt up to which the loyalty messages counted every line, for the purchase view to
+-- list the receipts after it; it passes a receipt only with the receipt's last line.
 CREATE TABLE fidelidadeConfig (
   idConfig            INT NOT NULL,
   ultimoIdCupomFiscal BIGINT NOT NULL DEFAULT 0,

@@ -1,6 +1,7 @@
 -- The views the unattended text-message passes read. They belong to the database, not to the
 -- program: these simple ones list the purchases after each pass's watermark, in receipt order (the
--- tests of the passes define them from this file too).
+-- tests of the passes define them from this file too). The purchase view lists each line's own key,
+-- idcupomFiscalItens, by which the loyalty pass counts a line once.
 CREATE OR REPLACE VIEW faunoradb4.vw_campanhaAutomatica AS
 SELECT ca.idcampanhaAutomatica, ca.idcampanhaCupom, ca.intervaloDias, ca.SMS,
        CONCAT(cli.ddd_celular, cli.celular) AS Celular, c.idcupomFiscal AS idCupomFiscal, c.CPFCliente AS CPF, c.DataHora
@@ -12,7 +13,7 @@ WHERE c.situacao = 'A' AND c.CPFCliente <> ''
 ORDER BY c.idcupomFiscal, ca.idcampanhaAutomatica;
 
 CREATE OR REPLACE VIEW faunoradb4.vw_ultimasComprasCPF AS
-SELECT c.idcupomFiscal AS idCupomFiscal, l.NomeLive, c.Numero AS numero, p.cod_alt AS CodigoAlternativo,
+SELECT c.idcupomFiscal AS idCupomFiscal, i.idcupomFiscalItens, l.NomeLive, c.Numero AS numero, p.cod_alt AS CodigoAlternativo,
        c.CPFCliente, c.DataHora, i.Quantidade
 FROM faunoradb4.cupomFiscal c
 JOIN faunoradb4.cupomFiscalItens i ON i.idcupomFiscal = c.idcupomFiscal

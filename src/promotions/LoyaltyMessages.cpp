@@ -1,12 +1,12 @@
 #include "promotions/LoyaltyMessages.h"
 
 #include "core/ProcessContext.h"
-#include "core/messaging/SendResult.h"
 #include "core/messaging/TextMessages.h"
 #include "core/screens/RefusedInput.h"
-#include "platform/MsgBox.h"
 #include "platform/NamedLock.h"
 #include "platform/VbFormat.h"
+#include "promotions/ClaimedSend.h"
+#include "promotions/ReceiptProgress.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -34,10 +34,20 @@ QVariant required(const QSqlQuery& q, const char* name)
 }
 
 struct Line {
-    QVariant idCupomFiscal, nomeLive, numero, codigo, cpf, dataHora, adesao;
+    QVariant idCupomFiscal, idCupomFiscalItens, nomeLive, numero, codigo, cpf, dataHora, adesao;
     double quantidade = 0;
     QVariant smsCompra, apelido, dataTermino;
 };
+
+// The line's own key, by which it is counted once: without it no line is counted.
+QVariant lineKey(const QSqlQuery& q)
+{
+    const QVariant key = field(q, "idcupomFiscalItens");
+    if (key.isNull())
+        throw RefusedInput(QStringLiteral("A visão vw_ultimasComprasCPF listou uma compra sem a linha do cupom"
+                                          " (idcupomFiscalItens): nenhuma linha foi contada."));
+    return key;
+}
 
 QList<Line> purchaseLines(SqlSession& db)
 {
@@ -46,10 +56,12 @@ QList<Line> purchaseLines(SqlSession& db)
         " AND vw_superFidelidade.codbarra = vw_ultimasComprasCPF.CodigoAlternativo ORDER BY vw_ultimasComprasCPF.idcupomfiscal"));
     QList<Line> lines;
     while (q.next())
-        lines << Line{field(q, "idCupomFiscal"), field(q, "NomeLive"),   field(q, "numero"),
-                      field(q, "CodigoAlternativo"), field(q, "CPFCliente"), field(q, "DataHora"),
-                      field(q, "idFidelidadeAdesao"), field(q, "Quantidade").toDouble(), field(q, "smsCompra"),
-                      field(q, "apelido"),       field(q, "dataTermino")};
+        lines << Line{field(q, "idCupomFiscal"),   lineKey(q),
+                      field(q, "NomeLive"),        field(q, "numero"),
+                      field(q, "CodigoAlternativo"), field(q, "CPFCliente"),
+                      field(q, "DataHora"),        field(q, "idFidelidadeAdesao"),
+                      field(q, "Quantidade").toDouble(), field(q, "smsCompra"),
+                      field(q, "apelido"),         field(q, "dataTermino")};
     return lines;
 }
 
@@ -58,11 +70,22 @@ struct Counted {
     QVariant recorded; // the fidelidadeCompras row of the line
 };
 
-// The count raised, the enrolment read again, the line recorded and the watermark moved, together;
-// the message is built before the commit, so a line that cannot be told is not counted either.
-Counted countLine(SqlSession& db, const Line& l)
+// The record of the line, by its own key, marked not confirmed until its message is answered; nothing
+// when the line was recorded before.
+std::optional<QVariant> recordLine(SqlSession& db, const Line& l)
 {
-    Transaction t(db);
+    return insertOnce(db,
+                      QStringLiteral("INSERT INTO fidelidadeCompras (idCupomFiscal, idCupomFiscalItens, idFidelidadeAdesao,"
+                                     " nomeLive, numeroCupom, idProduto, idCPF, DataRegistro, SMS_ENVIADO)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {l.idCupomFiscal, l.idCupomFiscalItens, l.adesao, l.nomeLive.toString(), l.numero,
+                       l.codigo.toString(), l.cpf.toString(), l.dataHora, kLoyaltyUnconfirmed});
+}
+
+// The count raised and the enrolment read again for the message; the message is built before the
+// commit, so a line that cannot be told is not counted either.
+Counted raiseCount(SqlSession& db, const Line& l, const QVariant& recorded)
+{
     db.execute(QStringLiteral("UPDATE fidelidadeAdesao SET comprasRealizadas = comprasRealizadas + ?"
                               " WHERE idFidelidadeAdesao = ?"),
                {l.quantidade, l.adesao});
@@ -73,17 +96,47 @@ Counted countLine(SqlSession& db, const Line& l)
     const QString celular = required(q, "Celular").toString();
     if (l.smsCompra.isNull() || l.dataTermino.isNull())
         throw RefusedInput(QStringLiteral("Adesão de fidelidade %1 sem texto ou sem data de término.").arg(l.adesao.toString()));
-    const QString message = loyaltyMessage(l.smsCompra.toString(), l.quantidade, l.apelido.toString(), faltam,
-                                           l.dataTermino.toDate());
-    const QVariant recorded = db.lastInsertId(
-        QStringLiteral("INSERT INTO fidelidadeCompras (idCupomFiscal, nomeLive, numeroCupom, idProduto, idCPF,"
-                       " DataRegistro, SMS_ENVIADO) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-        {l.idCupomFiscal, l.nomeLive.toString(), l.numero, l.codigo.toString(), l.cpf.toString(), l.dataHora});
-    db.execute(QStringLiteral("INSERT INTO fidelidadeConfig (idConfig, ultimoIdCupomFiscal) VALUES (1, ?)"
-                              " ON DUPLICATE KEY UPDATE ultimoIdCupomFiscal = VALUES(ultimoIdCupomFiscal)"),
-               {l.idCupomFiscal});
+    return {celular,
+            loyaltyMessage(l.smsCompra.toString(), l.quantidade, l.apelido.toString(), faltam, l.dataTermino.toDate()),
+            recorded};
+}
+
+// One transaction: the line recorded and counted (unless recorded before) and, with the receipt's last
+// line, the watermark past the receipt.
+std::optional<Counted> countLine(SqlSession& db, const Line& l, bool closesReceipt)
+{
+    Transaction t(db);
+    std::optional<Counted> counted;
+    if (const std::optional<QVariant> recorded = recordLine(db, l))
+        counted = raiseCount(db, l, *recorded);
+    if (closesReceipt)
+        passReceipt(db, Watermark::Loyalty, l.idCupomFiscal);
     t.commit();
-    return {celular, message, recorded};
+    return counted;
+}
+
+// The mark of a recorded line after its send, only while it still says "not confirmed".
+std::function<void(SqlSession&)> markLine(const QVariant& recorded, int mark)
+{
+    return [recorded, mark](SqlSession& db) {
+        db.execute(QStringLiteral("UPDATE fidelidadeCompras SET SMS_ENVIADO = ? WHERE idfidelidadeCompras = ?"
+                                  " AND SMS_ENVIADO = ?"),
+                   {mark, recorded, kLoyaltyUnconfirmed});
+    };
+}
+
+void tell(const Line& line, const Counted& counted, LoyaltyRun& run)
+{
+    const SendResult sent = EnviaSMS(counted.celular, counted.message, envioImediato(), QStringLiteral("00:00"));
+    const QString what = QStringLiteral("Mensagem de fidelidade do cupom %1 para %2")
+                             .arg(line.idCupomFiscal.toString(), counted.celular);
+    const QString rowSays = QStringLiteral("a linha %1 de fidelidadeCompras fica como não confirmada (a mensagem pode"
+                                           " ter sido entregue)")
+                                .arg(counted.recorded.toString());
+    countOutcome(run, settleClaimedSend(sent, what,
+                                        {markLine(counted.recorded, kLoyaltySent),
+                                         markLine(counted.recorded, kLoyaltyNotSent), nullptr},
+                                        rowSays));
 }
 
 } // namespace
@@ -102,38 +155,21 @@ QString loyaltyMessage(const QString& smsCompra, double quantidade, const QStrin
 LoyaltyRun ProcessaSuperFidelidade()
 {
     CentralDb db = dbClientes();
-    // Runs on two computers at once take their turns, so no line is counted twice. The lines are read
-    // once: a run whose turn went with its connection stops before the next line, which the run that
-    // took the turn reads too.
+    // Runs on two computers at once take their turns, so they do not work on the same lines; each line
+    // is counted once by its key whatever happens. A run whose turn went with its connection stops
+    // before its next line.
     const NamedLock turn(db, QStringLiteral("faunora.superFidelidade"), 600, QStringLiteral("Mensagens de fidelidade"));
     LoyaltyRun run;
-    for (const Line& line : purchaseLines(db)) {
+    const QList<Line> lines = purchaseLines(db);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         turn.confirm();
-        const Counted counted = countLine(db, line);
-        ++run.lines;
-        const SendResult sent = EnviaSMS(counted.celular, counted.message, envioImediato(), QStringLiteral("00:00"));
-        int mark = kLoyaltySent;
-        if (!sent) {
-            const QString what = QStringLiteral("Mensagem de fidelidade do cupom %1 para %2")
-                                     .arg(line.idCupomFiscal.toString(), counted.celular);
-            if (settleFailedSend(sent, what) == FailedSend::NotTaken) {
-                ++run.failed;
-                continue;
-            }
-            // The gateway may have delivered it: marked so, and never sent again.
-            ++run.unconfirmed;
-            mark = kLoyaltyUnconfirmed;
-        } else {
-            ++run.sent;
+        const std::optional<Counted> counted = countLine(db, lines[i], closesItsReceipt(lines, i));
+        if (!counted) {
+            ++run.alreadyCounted;
+            continue;
         }
-        // The send may have taken long enough for the connection to go.
-        turn.confirm(QStringLiteral("A mensagem do cupom %1 para %2 %3 ao gateway, mas a linha %4 de fidelidadeCompras"
-                                    " ficou sem a marca de envio.")
-                         .arg(line.idCupomFiscal.toString(), counted.celular,
-                              mark == kLoyaltySent ? QStringLiteral("foi entregue") : QStringLiteral("pode ter sido entregue"),
-                              counted.recorded.toString()));
-        db.execute(QStringLiteral("UPDATE fidelidadeCompras SET SMS_ENVIADO = ? WHERE idfidelidadeCompras = ?"),
-                   {mark, counted.recorded});
+        ++run.lines;
+        tell(lines[i], *counted, run);
     }
     return run;
 }

@@ -8,13 +8,16 @@
 
 namespace faunora {
 
-// fidelidadeCompras.SMS_ENVIADO: 0 not sent (refused), 1 sent, 2 not confirmed (the gateway did not
-// answer in time and may have delivered it; never sent again).
+// fidelidadeCompras.SMS_ENVIADO: 0 not sent (the gateway refused it), 1 sent, 2 not confirmed (from the
+// count until the gateway answers, and for good when it did not answer in time: it may have delivered
+// the message, which is never sent again).
+constexpr int kLoyaltyNotSent = 0;
 constexpr int kLoyaltySent = 1;
 constexpr int kLoyaltyUnconfirmed = 2;
 
 struct LoyaltyRun {
     int lines = 0, sent = 0, failed = 0, unconfirmed = 0;
+    int alreadyCounted = 0; // listed again (the run before stopped inside their receipt): not counted twice
 };
 
 // The enrolment's text with its placeholders, in this order: 15 "W" -> "[units]short name",
@@ -22,11 +25,15 @@ struct LoyaltyRun {
 QString loyaltyMessage(const QString& smsCompra, double quantidade, const QString& apelido, int faltam,
                        const QDate& termino);
 
-// One run. Count, record and watermark of a line are one transaction; its message goes after the
-// commit and the line is marked sent when the gateway took it (a refusal is logged, the run goes
-// on). Database failures, and a line whose message lacks a value, rise. One run at a time (a lock of
-// the central server, confirmed before each line and each mark): a run whose lock went with its
-// connection stops there with LockLost (platform/NamedLock.h), its text the run log's line.
+// One run. A line is counted once by its own key (its receipt line, as the purchase view lists it in
+// idcupomFiscalItens, and the enrolment): the record, the count and, with the receipt's last line, the
+// watermark are one transaction, and a line recorded before is passed over. Its message goes after the
+// commit; the record says "not confirmed" until the gateway answers, then "sent" or, refused, "not
+// sent" (written on a session of its own, promotions/ClaimedSend.h; a refusal is logged and the run
+// goes on). Database failures, and a line whose message lacks a value, rise. One run at a time (a lock
+// of the central server, confirmed before each line): a run whose lock went with its connection stops
+// there with LockLost (platform/NamedLock.h), its text the run log's line, and the next run counts the
+// lines it left.
 LoyaltyRun ProcessaSuperFidelidade();
 
 } // namespace faunora

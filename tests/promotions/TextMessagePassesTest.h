@@ -6,8 +6,12 @@
 #include "support/HttpStub.h"
 #include "PromotionsTest.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <thread>
 
 namespace faunora::test {
 
@@ -20,8 +24,8 @@ protected:
             return;
         QStringList tables;
         for (const char* t : {"smsRecebido", "smsPalavraChave", "cupons", "agendaSMS", "campanhaAutomatica",
-                              "campanhaAutomaticaConfig", "fidelidadeAdesao", "fidelidadeCompras", "fidelidadeConfig",
-                              "clientes", "cupomFiscal", "cupomFiscalItens", "relacaoLojaServico"})
+                              "campanhaAutomaticaConfig", "campanhaAutomaticaCompra", "fidelidadeAdesao",
+                              "fidelidadeCompras", "fidelidadeConfig", "clientes", "cupomFiscal", "cupomFiscalItens", "relacaoLojaServico"})
             tables << QStringLiteral("faunoradb4.") + QLatin1String(t);
         truncateTables(tables);
         QFile views(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/db/demo/71_text_message_views.sql"));
@@ -33,6 +37,12 @@ protected:
     void TearDown() override
     {
         execClientes("DROP TRIGGER IF EXISTS falha_injetada");
+        execClientes("DROP TRIGGER IF EXISTS pausa_injetada");
+        if (m_waitTimeout.isValid()) {
+            execClientes("SET GLOBAL wait_timeout = ?", {m_waitTimeout});
+            { CentralDb flush(testCnStringClientes()); } // this thread's connections of the short time-out closed
+            CentralDb::setIdleCloseForTests(-1);
+        }
         urlSMS = QVariant();
         qunsetenv("FAUNORA_SMS_TIMEOUT");
         qunsetenv("FAUNORA_RUN_LOG");
@@ -46,6 +56,55 @@ protected:
         HttpStubReply late;
         late.delayMs = 2500;
         m_gateway.enqueue(late);
+    }
+    void logToFile() { qputenv("FAUNORA_RUN_LOG", m_runLog.filePath("run.log").toUtf8()); }
+    // Runs `run` while the central server restarts during the gateway's next request, which the
+    // gateway answers with `reply` `reply.delayMs` after it came, the server back by then. False when
+    // this run has no server to restart.
+    bool restartDuringNextSend(const HttpStubReply& reply, const std::function<void()>& run)
+    {
+        if (qEnvironmentVariableIsEmpty("FAUNORA_TEST_DB_DIR"))
+            return false;
+        logToFile();
+        m_gateway.enqueue(reply);
+        const int before = m_gateway.requestCount();
+        bool restarted = false;
+        qint64 tookMs = -1;
+        std::thread server([&] {
+            if (!m_gateway.waitForRequests(before + 1, 30000))
+                return;
+            QElapsedTimer took;
+            took.start();
+            restarted = controlTestServer("restart");
+            tookMs = took.elapsed();
+        });
+        run();
+        server.join();
+        EXPECT_TRUE(restarted) << "the server was not restarted during the send";
+        EXPECT_LT(tookMs, reply.delayMs) << "the server came back only after the gateway answered";
+        return true;
+    }
+    // The server closes every new connection idle for `seconds` (its wait_timeout), until the test ends;
+    // this thread's pool opens a new connection for each session meanwhile, so that each has it.
+    void shortWaitTimeout(int seconds)
+    {
+        if (!m_waitTimeout.isValid())
+            m_waitTimeout = valor4("SELECT @@GLOBAL.wait_timeout");
+        execClientes("SET GLOBAL wait_timeout = ?", {seconds});
+        CentralDb::setIdleCloseForTests(0);
+    }
+    // The next statement of that kind on the table waits `seconds` inside the run's transaction when
+    // `condition` (on NEW) holds, long enough for another connection to act meanwhile.
+    static void injectPause(const char* when, const char* table, const char* condition, int seconds)
+    {
+        execClientes(QStringLiteral("CREATE TRIGGER pausa_injetada %1 ON %2 FOR EACH ROW DO IF(%3, SLEEP(%4), 0)")
+                         .arg(QLatin1String(when), QLatin1String(table), QLatin1String(condition))
+                         .arg(seconds));
+    }
+    // Whether a statement of another connection is waiting in an injected pause.
+    static bool pausedInjected()
+    {
+        return valor4("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE = 'User sleep'").toInt() > 0;
     }
     QString runLog() const
     {
@@ -82,6 +141,7 @@ protected:
 
     HttpStub m_gateway;
     QTemporaryDir m_runLog;
+    QVariant m_waitTimeout; // the server's own, while a test has shortened it
 };
 
 } // namespace faunora::test

@@ -1,5 +1,6 @@
 // Loyalty purchase messages: each purchase line of an enrolled product counts its units towards the
 // goal, is recorded, and tells the customer how many units are missing.
+#include "core/screens/RefusedInput.h"
 #include "platform/DbError.h"
 #include "platform/Outage.h"
 #include "promotions/LoyaltyMessages.h"
@@ -50,6 +51,11 @@ protected:
                          {id, u});
     }
     static double contagem() { return valor4("SELECT comprasRealizadas FROM fidelidadeAdesao").toDouble(); }
+    // The recorded lines, as receipt and mark, in the order recorded.
+    static QStringList counted()
+    {
+        return rowsProdutos("SELECT idCupomFiscal, SMS_ENVIADO FROM faunoradb4.fidelidadeCompras ORDER BY idfidelidadeCompras");
+    }
 };
 
 TEST_F(LoyaltyTest, EachLineCountsIsRecordedAndToldInItsTurn)
@@ -104,14 +110,14 @@ TEST_F(LoyaltyTest, AGatewayThatAnswersLateLeavesTheMessageNotConfirmedAndLogged
 
 // The run's lock went with its connection (a restart, the server's idle time-out, a kill) while the
 // gateway took its time over the first message, and another computer's run took the lock at once: the
-// first run stops there with its run-log line and records nothing more; each line is counted,
-// recorded and told once.
+// first run marks the message it sent, on a session of its own, and stops before its next line with
+// its run-log line; each line is counted, recorded and told once.
 TEST_F(LoyaltyTest, ARunWhoseLockIsLostStopsAndEachLineIsToldOnce)
 {
     compra(1, {2});
     compra(2, {1, 1});
     compra(3, {3});
-    qputenv("FAUNORA_RUN_LOG", m_runLog.filePath("run.log").toUtf8());
+    logToFile();
     HttpStubReply slow;
     slow.delayMs = 2000;
     m_gateway.enqueue(slow);
@@ -134,14 +140,72 @@ TEST_F(LoyaltyTest, ARunWhoseLockIsLostStopsAndEachLineIsToldOnce)
     EXPECT_TRUE(lines[0].contains("[Erro] Lote, tarefa 5 (mensagens de fidelidade): Mensagens de fidelidade: a trava "
                                   "\"faunora.superFidelidade\" desta execução no servidor central se perdeu ("))
         << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].endsWith("a execução parou aqui e nada mais foi gravado. A mensagem do cupom 1 para 11911110001"
-                                  " foi entregue ao gateway, mas a linha 1 de fidelidadeCompras ficou sem a marca de envio."))
-        << lines[0].toStdString();
-    EXPECT_EQ(rowsProdutos("SELECT idCupomFiscal, SMS_ENVIADO FROM faunoradb4.fidelidadeCompras ORDER BY idfidelidadeCompras"),
-              (QStringList{"1|0", "2|1", "2|1", "3|1"}));
+    EXPECT_TRUE(lines[0].endsWith("a execução parou aqui e nada mais foi gravado.")) << lines[0].toStdString();
+    EXPECT_EQ(counted(), (QStringList{"1|1", "2|1", "2|1", "3|1"}));
     EXPECT_EQ(m_gateway.requestCount(), 4) << "each message once";
     EXPECT_EQ(contagem(), 14);
     EXPECT_EQ(ProcessaSuperFidelidade().lines, 0);
+}
+
+// The server restarted while the gateway held the first message of a receipt of two lines: the run
+// marks the message sent on a new connection and stops; the next run counts the receipt's other line
+// and the rest, and passes over the line already counted. Every line counted and told once.
+TEST_F(LoyaltyTest, ARestartDuringTheFirstMessageLeavesTheReceiptsOtherLinesToTheNextRun)
+{
+    compra(1, {2, 1});
+    compra(2, {1});
+    HttpStubReply slow;
+    slow.delayMs = 8000;
+    if (!restartDuringNextSend(slow, [] {
+            runScheduledTask("Lote, tarefa 5 (mensagens de fidelidade)", [] { ProcessaSuperFidelidade(); });
+        }))
+        GTEST_SKIP() << "no test server of this run to restart";
+    EXPECT_EQ(counted(), QStringList{"1|1"});
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM fidelidadeConfig").toInt(), 0) << "the watermark passed a receipt half counted";
+    EXPECT_TRUE(runLog().contains("se perdeu")) << runLog().toStdString();
+
+    const LoyaltyRun next = ProcessaSuperFidelidade();
+    EXPECT_EQ(next.alreadyCounted, 1);
+    EXPECT_EQ(next.sent, 2);
+    EXPECT_EQ(counted(), (QStringList{"1|1", "1|1", "2|1"}));
+    EXPECT_EQ(contagem(), 11);
+    EXPECT_EQ(sentTexts(), (QStringList{"Faltam 1 para [2]RACAO X ate 05/03/24", "Faltam 0 para [1]RACAO X ate 05/03/24",
+                                        "Faltam -1 para [1]RACAO X ate 05/03/24"}));
+    EXPECT_EQ(valor4("SELECT ultimoIdCupomFiscal FROM fidelidadeConfig").toInt(), 2);
+    EXPECT_EQ(ProcessaSuperFidelidade().lines, 0);
+}
+
+// A server that closes idle connections sooner than the gateway answers takes every run's lock during
+// its first message: each run counts one line and stops, and the runs together count and tell every
+// line once, the receipt's second line included.
+TEST_F(LoyaltyTest, RunsStoppedByTheServersIdleTimeOutTogetherCountEveryLineOnce)
+{
+    compra(1, {2, 1});
+    compra(2, {1});
+    logToFile();
+    shortWaitTimeout(2);
+    m_gateway.respond({200, "OK", "text/plain", 3000});
+    int runs = 0;
+    for (; runs < 6 && m_gateway.requestCount() < 3; ++runs)
+        runScheduledTask("Lote, tarefa 5 (mensagens de fidelidade)", [] { ProcessaSuperFidelidade(); });
+    EXPECT_EQ(runs, 3) << "each run counts one line before its lock goes";
+    EXPECT_EQ(runLog().count("se perdeu"), 2) << runLog().toStdString();
+    m_gateway.respond(200, "OK");
+    EXPECT_EQ(ProcessaSuperFidelidade().lines, 0);
+    EXPECT_EQ(counted(), (QStringList{"1|1", "1|1", "2|1"}));
+    EXPECT_EQ(contagem(), 11);
+    EXPECT_EQ(m_gateway.requestCount(), 3) << "each message once";
+}
+
+TEST_F(LoyaltyTest, AViewThatDoesNotGiveTheLinesKeyCountsNothing)
+{
+    compra(1, {2});
+    execClientes("CREATE OR REPLACE VIEW vw_ultimasComprasCPF AS SELECT c.idcupomFiscal AS idCupomFiscal, 'LJ' AS NomeLive,"
+                 " c.Numero AS numero, '789101' AS CodigoAlternativo, c.CPFCliente, c.DataHora, 2 AS Quantidade"
+                 " FROM cupomFiscal c");
+    EXPECT_THROW(ProcessaSuperFidelidade(), RefusedInput);
+    EXPECT_EQ(contagem(), 7);
+    EXPECT_EQ(m_gateway.requestCount(), 0);
 }
 
 TEST_F(LoyaltyTest, AFailureBeforeTheRecordLeavesTheCountAsItWas)

@@ -6,8 +6,9 @@
 #include "core/routines/CouponClaim.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/Clock.h"
-#include "platform/MsgBox.h"
 #include "platform/NamedLock.h"
+#include "promotions/ClaimedSend.h"
+#include "promotions/ReceiptProgress.h"
 
 #include <QSqlQuery>
 
@@ -25,10 +26,12 @@ struct Purchase {
     QDateTime dataHora;
 };
 
+// In receipt order, so that the watermark passes a receipt only with its last campaign.
 QList<Purchase> listedPurchases(SqlSession& db)
 {
     QSqlQuery q = db.query(QStringLiteral("SELECT idcampanhaAutomatica, idcampanhaCupom, intervaloDias, SMS, Celular,"
-                                          " idCupomFiscal, CPF, DataHora FROM vw_campanhaAutomatica"));
+                                          " idCupomFiscal, CPF, DataHora FROM vw_campanhaAutomatica"
+                                          " ORDER BY idCupomFiscal, idcampanhaAutomatica"));
     QList<Purchase> all;
     while (q.next())
         all << Purchase{q.value(0), q.value(1), q.value(2).toInt(), q.value(3).toString(), q.value(4).toString(),
@@ -36,15 +39,9 @@ QList<Purchase> listedPurchases(SqlSession& db)
     return all;
 }
 
-// The purchase's message scheduled (with a coupon) or the waiting one moved, the campaign's count
-// and the watermark, all together, while the run's lock is still its own.
-void schedule(SqlSession& db, const NamedLock& turn, const Purchase& p, AutomaticCampaignRun& run)
+// The purchase's message scheduled with a coupon, or the one waiting for the campaign and phone moved.
+void scheduleMessage(SqlSession& db, const Purchase& p, const QDateTime& moment, AutomaticCampaignRun& run)
 {
-    if (!p.dataHora.isValid())
-        throw RefusedInput(QStringLiteral("A compra do cupom fiscal %1 não tem data.").arg(p.idCupomFiscal.toString()));
-    const QDateTime moment = automaticMessageMoment(p.dataHora, p.intervaloDias);
-    turn.confirm();
-    Transaction t(db);
     const int waiting = db.scalar(QStringLiteral("SELECT COUNT(*) FROM agendaSMS WHERE idCampanhaAutomatica = ?"
                                                  " AND celular = ? AND enviado = 0"),
                                   {p.campanha, p.celular})
@@ -66,52 +63,84 @@ void schedule(SqlSession& db, const NamedLock& turn, const Purchase& p, Automati
     } else {
         ++run.withoutCoupon;
     }
-    db.execute(QStringLiteral("INSERT INTO campanhaAutomaticaConfig (idConfig, ultimoIdCupomFiscal) VALUES (1, ?)"
-                              " ON DUPLICATE KEY UPDATE ultimoIdCupomFiscal = VALUES(ultimoIdCupomFiscal)"),
-               {p.idCupomFiscal});
+}
+
+// One transaction: the purchase's key and its message (unless handled before) and, with the receipt's
+// last campaign, the watermark past the receipt; while the run's lock is still its own.
+void schedule(SqlSession& db, const NamedLock& turn, const Purchase& p, bool closesReceipt, AutomaticCampaignRun& run)
+{
+    if (!p.dataHora.isValid())
+        throw RefusedInput(QStringLiteral("A compra do cupom fiscal %1 não tem data.").arg(p.idCupomFiscal.toString()));
+    const QDateTime moment = automaticMessageMoment(p.dataHora, p.intervaloDias);
+    turn.confirm();
+    Transaction t(db);
+    if (insertOnce(db, QStringLiteral("INSERT INTO campanhaAutomaticaCompra (idCupomFiscal, idcampanhaAutomatica)"
+                                      " VALUES (?, ?)"),
+                   {p.idCupomFiscal, p.campanha}))
+        scheduleMessage(db, p, moment, run);
+    else
+        ++run.alreadyHandled;
+    if (closesReceipt)
+        passReceipt(db, Watermark::Campaigns, p.idCupomFiscal);
     t.commit();
 }
 
-void sendDue(SqlSession& db, const NamedLock& turn, AutomaticCampaignRun& run)
+struct Due {
+    QVariant id;
+    QDateTime moment;
+    QString celular, sms;
+};
+
+QList<Due> dueMessages(SqlSession& db)
 {
     QSqlQuery q = db.query(QStringLiteral("SELECT idAgendaSMS, dataEnvio, celular, SMS FROM agendaSMS"
                                           " WHERE enviado = 0 AND dataEnvio <= ? ORDER BY idAgendaSMS"),
                            {Agora().addDays(1)});
-    struct Due {
-        QVariant id;
-        QDateTime moment;
-        QString celular, sms;
-    };
     QList<Due> due;
     while (q.next())
         due << Due{q.value(0), q.value(1).toDateTime(), q.value(2).toString(), q.value(3).toString()};
-    for (const Due& d : due) {
-        // Claimed first: a message is handed over once.
+    return due;
+}
+
+// A write on a claimed message, only while it is still claimed and waiting for the gateway's answer.
+std::function<void(SqlSession&)> onClaimed(const QVariant& id, const QString& set)
+{
+    return [id, set](SqlSession& db) {
+        db.execute(
+            QStringLiteral("UPDATE agendaSMS SET %1 WHERE idAgendaSMS = ? AND enviado = 1 AND resposta = ?").arg(set),
+            {id, QString::fromUtf16(kEnvioNaoConfirmado)});
+    };
+}
+
+void sendClaimed(const Due& d, AutomaticCampaignRun& run)
+{
+    QString text = d.sms;
+    text.replace(u'|', QStringLiteral("\r\n"));
+    const SendResult sent = EnviaSMS(d.celular, text, d.moment.date(), d.moment.time().toString(QStringLiteral("HH:mm:ss")),
+                                     d.id.toString(), true);
+    const QString what = QStringLiteral("Mensagem agendada %1 para %2").arg(d.id.toString(), d.celular);
+    const QString rowSays =
+        QStringLiteral("a mensagem agendada %1 fica como enviada e não confirmada, e não será enviada de novo")
+            .arg(d.id.toString());
+    // Taken: the mark goes. Refused: back to waiting, with its coupon, for a later run.
+    countOutcome(run, settleClaimedSend(sent, what,
+                                        {onClaimed(d.id, QStringLiteral("resposta = ''")),
+                                         onClaimed(d.id, QStringLiteral("enviado = 0, resposta = ''")), nullptr},
+                                        rowSays));
+}
+
+void sendDue(SqlSession& db, const NamedLock& turn, AutomaticCampaignRun& run)
+{
+    for (const Due& d : dueMessages(db)) {
         turn.confirm();
-        if (db.execute(QStringLiteral("UPDATE agendaSMS SET enviado = 1 WHERE idAgendaSMS = ? AND enviado = 0"), {d.id}) != 1)
+        // Claimed first, marked not confirmed until the gateway answers: a message is handed over once,
+        // and one whose run stopped during its send is never taken for unsent.
+        if (db.execute(QStringLiteral("UPDATE agendaSMS SET enviado = 1, resposta = ? WHERE idAgendaSMS = ?"
+                                      " AND enviado = 0"),
+                       {QString::fromUtf16(kEnvioNaoConfirmado), d.id})
+            != 1)
             continue;
-        QString text = d.sms;
-        text.replace(u'|', QStringLiteral("\r\n"));
-        const SendResult sent = EnviaSMS(d.celular, text, d.moment.date(), d.moment.time().toString(QStringLiteral("HH:mm:ss")),
-                                         d.id.toString(), true);
-        if (sent) {
-            ++run.sent;
-            continue;
-        }
-        const QString what = QStringLiteral("Mensagem agendada %1 para %2").arg(d.id.toString(), d.celular);
-        const bool notTaken = settleFailedSend(sent, what) == FailedSend::NotTaken;
-        // The send may have taken long enough for the connection to go.
-        turn.confirm(QStringLiteral("A mensagem agendada %1 ficou marcada como enviada%2.")
-                         .arg(d.id.toString(), notTaken ? QStringLiteral(", mas o gateway a recusou") : QString()));
-        if (notTaken) {
-            db.execute(QStringLiteral("UPDATE agendaSMS SET enviado = 0 WHERE idAgendaSMS = ?"), {d.id});
-            ++run.failed;
-        } else {
-            // Handed over, perhaps delivered: it stays sent, marked, and no run sends it again.
-            db.execute(QStringLiteral("UPDATE agendaSMS SET resposta = ? WHERE idAgendaSMS = ?"),
-                       {QString::fromUtf16(kEnvioNaoConfirmado), d.id});
-            ++run.unconfirmed;
-        }
+        sendClaimed(d, run);
     }
 }
 
@@ -125,12 +154,14 @@ QDateTime automaticMessageMoment(const QDateTime& compra, int intervaloDias)
 AutomaticCampaignRun ProcessaCampanhaAutomatica()
 {
     CentralDb db = dbClientes();
-    // Runs on two computers at once take their turns: one message and one coupon per purchase.
+    // Runs on two computers at once take their turns, so they do not work on the same purchases; each
+    // purchase and each message is handled once by its own key or claim whatever happens.
     const NamedLock turn(db, QStringLiteral("faunora.campanhaAutomatica"), kRunWaitSeconds,
                          QStringLiteral("Campanha automática"));
     AutomaticCampaignRun run;
-    for (const Purchase& p : listedPurchases(db))
-        schedule(db, turn, p, run);
+    const QList<Purchase> purchases = listedPurchases(db);
+    for (qsizetype i = 0; i < purchases.size(); ++i)
+        schedule(db, turn, purchases[i], closesItsReceipt(purchases, i), run);
     sendDue(db, turn, run);
     return run;
 }

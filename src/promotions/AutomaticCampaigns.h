@@ -11,22 +11,27 @@ namespace faunora {
 
 struct AutomaticCampaignRun {
     int scheduled = 0, postponed = 0, withoutCoupon = 0;
+    int alreadyHandled = 0; // listed again (the run before stopped inside their receipt): not handled twice
     int sent = 0, failed = 0;
     int unconfirmed = 0; // may have gone out (the gateway did not answer in time): kept sent, marked
 };
 
-// The mark in agendaSMS.resposta of a message the gateway may have delivered without saying so.
+// The mark in agendaSMS.resposta of a message the gateway may have delivered without saying so: a
+// claimed message carries it from its claim until the gateway answers.
 inline const char16_t* const kEnvioNaoConfirmado = u"NAO CONFIRMADO: o gateway nao respondeu a tempo";
 
 // The moment of a purchase's message: 09:30:00 on the day `intervaloDias` after the purchase.
 QDateTime automaticMessageMoment(const QDateTime& compra, int intervaloDias);
 
-// One run. Each purchase (count, message, coupon, campaign count and watermark) is one transaction;
-// a due message is claimed before it is handed over; one the gateway refused is given back for a
-// later run, one it may have taken (time-out) stays sent with the mark kEnvioNaoConfirmado and is
+// One run. Each purchase of a campaign is handled once by its own key (receipt and campaign, in
+// campanhaAutomaticaCompra): the key, the message (or its move), the coupon, the campaign's count and,
+// with the receipt's last campaign, the watermark are one transaction, and a purchase handled before
+// is passed over. A due message is claimed (sent, marked not confirmed) before it is handed over; then,
+// on a session of its own (promotions/ClaimedSend.h), one the gateway took loses the mark, one it
+// refused is given back for a later run, and one it may have taken (time-out) keeps the mark and is
 // never sent again (settleFailedSend logs both). Database failures rise. One run at a time (a lock of
-// the central server, confirmed before each purchase, each claim and each mark after a send): a run
-// whose lock went with its connection stops there with LockLost (platform/NamedLock.h).
+// the central server, confirmed before each purchase and each claim): a run whose lock went with its
+// connection stops there with LockLost (platform/NamedLock.h), and the next run does what it left.
 AutomaticCampaignRun ProcessaCampanhaAutomatica();
 
 } // namespace faunora

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <thread>
 
 using namespace faunora;
@@ -35,11 +37,19 @@ protected:
                      " SMS, quantidade, ativo) VALUES (1, 'VOLTA', 70, ?, ?, 100, 1)",
                      {intervalo, sms});
     }
-    static void compra(int id, const QDateTime& quando)
+    static void compra(int id, const QDateTime& quando, const QString& cpf = QStringLiteral("111"))
     {
         execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao, CPFCliente)"
-                     " VALUES (?, 101, ?, 'A', '111')",
-                     {id, quando});
+                     " VALUES (?, 101, ?, 'A', ?)",
+                     {id, quando, cpf});
+    }
+    // A second active campaign, of coupon campaign 71 with its own codes.
+    static void segundaCampanha()
+    {
+        execClientes("INSERT INTO campanhaAutomatica (idcampanhaAutomatica, descricao, idcampanhaCupom, intervaloDias,"
+                     " SMS, quantidade, ativo) VALUES (2, 'SEGUNDA', 71, 3, 'Segunda XXX.XXX.XXX-X', 100, 1)");
+        for (const char* code : {"D-001", "D-002", "D-003"})
+            cupom(QString::fromLatin1(code), 71);
     }
     static QStringList agenda()
     {
@@ -166,9 +176,7 @@ TEST_F(AutomaticCampaignTest, ARunWhoseLockIsLostStopsBeforeItsNextClaim)
     execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
     execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('BIA', '222', '11', '922220002')");
     compra(1, QDateTime(kD, QTime(9, 0)));
-    execClientes("INSERT INTO cupomFiscal (idcupomFiscal, NumeroLoja, DataHora, situacao, CPFCliente)"
-                 " VALUES (2, 101, ?, 'A', '222')",
-                 {QDateTime(kD, QTime(9, 5))});
+    compra(2, QDateTime(kD, QTime(9, 5)), "222");
     HttpStubReply slow;
     slow.delayMs = 1500;
     m_gateway.enqueue(slow);
@@ -184,6 +192,104 @@ TEST_F(AutomaticCampaignTest, ARunWhoseLockIsLostStopsBeforeItsNextClaim)
     EXPECT_EQ(runAt(QDateTime(kD, QTime(10, 5))).sent, 1);
     EXPECT_EQ(m_gateway.requestCount(), 2) << "each message once";
     EXPECT_EQ(valor4("SELECT COUNT(*) FROM agendaSMS WHERE enviado = 1").toInt(), 2);
+}
+
+// A second active campaign: the run's lock session is killed while it handles a receipt's second
+// campaign, after the first was committed. The next run schedules what was left, passes over what
+// was done, and the watermark passes each receipt only once all its campaigns are handled.
+TEST_F(AutomaticCampaignTest, ARunStoppedInsideAReceiptLeavesItsOtherCampaignsToTheNextRun)
+{
+    segundaCampanha();
+    execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('BIA', '222', '11', '922220002')");
+    compra(1, QDateTime(kD, QTime(9, 0)));
+    compra(2, QDateTime(kD, QTime(9, 5)), "222");
+    injectPause("BEFORE INSERT", "agendaSMS", "NEW.idCampanhaAutomatica = 2 AND NEW.celular = '11911110001'", 20);
+    QString stopped;
+    const QString lost = runUntilLockLost("faunora.campanhaAutomatica", [] {
+        for (int i = 0; i < 500 && !pausedInjected(); ++i)
+            QThread::msleep(20);
+        return pausedInjected();
+    }, [&] {
+        try {
+            runAt(QDateTime(kD, QTime(20, 0)));
+        } catch (const DbError& e) {
+            stopped = e.text();
+        }
+    });
+    EXPECT_TRUE(stopped.contains("Nada desta operação foi gravado.")) << stopped.toStdString() << lost.toStdString();
+    EXPECT_EQ(agenda(), QStringList{"2026-03-13T09:30:00.000|11911110001|Volte sempre! Cupom C-001|Faunora|0"});
+    EXPECT_EQ(watermark(), 0);
+
+    execClientes("DROP TRIGGER pausa_injetada");
+    const AutomaticCampaignRun next = runAt(QDateTime(kD, QTime(20, 30)));
+    EXPECT_EQ(next.alreadyHandled, 1);
+    EXPECT_EQ(next.scheduled, 3);
+    EXPECT_EQ(rowsProdutos("SELECT idCampanhaAutomatica, celular, SMS FROM faunoradb4.agendaSMS ORDER BY idAgendaSMS"),
+              (QStringList{"1|11911110001|Volte sempre! Cupom C-001|Faunora", "2|11911110001|Segunda D-001",
+                           "1|11922220002|Volte sempre! Cupom C-002|Faunora", "2|11922220002|Segunda D-002"}));
+    EXPECT_EQ(rowsProdutos("SELECT quantidade FROM faunoradb4.campanhaAutomatica ORDER BY idcampanhaAutomatica"),
+              (QStringList{"98", "98"}));
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM cupons WHERE enviado = 1").toInt(), 4);
+    EXPECT_EQ(watermark(), 2);
+    const AutomaticCampaignRun again = runAt(QDateTime(kD, QTime(21, 0)));
+    EXPECT_EQ(again.scheduled + again.postponed + again.alreadyHandled, 0);
+}
+
+// The server restarted while the gateway held a message it then refused (HTTP 503): the run gives
+// the message back on a new connection, with its coupon, and stops before its next claim; the next
+// run sends both messages, each once.
+TEST_F(AutomaticCampaignTest, AMessageRefusedAcrossARestartIsGivenBackAndSentOnce)
+{
+    execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
+    execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('BIA', '222', '11', '922220002')");
+    compra(1, QDateTime(kD, QTime(9, 0)));
+    compra(2, QDateTime(kD, QTime(9, 5)), "222");
+    HttpStubReply refusedLate;
+    refusedLate.status = 503;
+    refusedLate.body = "indisponivel";
+    refusedLate.delayMs = 8000;
+    QString lost;
+    if (!restartDuringNextSend(refusedLate, [&] {
+            try {
+                runAt(QDateTime(kD, QTime(10, 0)));
+            } catch (const LockLost& e) {
+                lost = e.text();
+            }
+        }))
+        GTEST_SKIP() << "no test server of this run to restart";
+    EXPECT_TRUE(lost.contains("se perdeu")) << lost.toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT celular, enviado, resposta FROM faunoradb4.agendaSMS ORDER BY idAgendaSMS"),
+              (QStringList{"11911110001|0|", "11922220002|0|"}));
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Mensagem agendada 1 para 11911110001: não enviada")))
+        << runLog().toStdString();
+
+    EXPECT_EQ(runAt(QDateTime(kD, QTime(10, 5))).sent, 2);
+    EXPECT_EQ(rowsProdutos("SELECT celular, enviado, resposta FROM faunoradb4.agendaSMS ORDER BY idAgendaSMS"),
+              (QStringList{"11911110001|1|", "11922220002|1|"}));
+    EXPECT_EQ(sentTexts(), (QStringList{"Volte sempre! Cupom C-001\r\nFaunora", "Volte sempre! Cupom C-001\r\nFaunora",
+                                        "Volte sempre! Cupom C-002\r\nFaunora"}));
+    EXPECT_EQ(valor4("SELECT COUNT(*) FROM cupons WHERE enviado = 1").toInt(), 2);
+    EXPECT_EQ(runAt(QDateTime(kD, QTime(11, 0))).sent, 0);
+}
+
+// A run that ended while its message was with the gateway leaves the message sent and marked not
+// confirmed, never taken for unsent or delivered.
+TEST_F(AutomaticCampaignTest, AClaimedMessageSaysNotConfirmedUntilTheGatewayAnswers)
+{
+    execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
+    compra(1, QDateTime(kD, QTime(9, 0)));
+    HttpStubReply slow;
+    slow.delayMs = 1500;
+    m_gateway.enqueue(slow);
+    QStringList whileSending;
+    std::thread observer([&] {
+        if (m_gateway.waitForRequests(1, 10000))
+            whileSending = rowsProdutos("SELECT enviado, resposta FROM faunoradb4.agendaSMS");
+    });
+    runAt(QDateTime(kD, QTime(10, 0)));
+    observer.join();
+    EXPECT_EQ(whileSending, QStringList{QStringLiteral("1|") + QString::fromUtf16(kEnvioNaoConfirmado)});
+    EXPECT_EQ(rowsProdutos("SELECT enviado, resposta FROM faunoradb4.agendaSMS"), QStringList{"1|"});
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "core/messaging/TextMessages.h"
 #include "core/routines/CouponClaim.h"
 #include "platform/Clock.h"
-#include "platform/MsgBox.h"
+#include "promotions/ClaimedSend.h"
 
 #include <QSqlQuery>
 #include <QWidget>
@@ -92,22 +92,32 @@ std::optional<Reply> prepareReply(SqlSession& db, const Received& m, const Keywo
 }
 
 // A reply the gateway did not take: its coupon back in stock and, before any reply of the message
-// went, the message unread again, so a later pass answers it.
+// went, the message unread again while it is still this pass's, so a later pass answers it.
 void giveBack(SqlSession& db, const Received& m, const Reply& reply, bool first)
 {
-    Transaction t(db);
     if (first)
-        db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 0, resposta = NULL WHERE idsmsRecebido = ?"), {m.id});
+        db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 0, resposta = NULL WHERE idsmsRecebido = ? AND lida = 1"),
+                   {m.id});
     if (reply.coupon)
         returnCoupon(db, *reply.coupon, couponMark(m));
-    t.commit();
 }
 
 // A reply the gateway may have delivered without saying so: the message keeps its coupon, is marked
 // lida = 2 (answered, not confirmed) and no pass answers it again.
 void markUnconfirmed(SqlSession& db, const Received& m)
 {
-    db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 2 WHERE idsmsRecebido = ?"), {m.id});
+    db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 2 WHERE idsmsRecebido = ? AND lida = 1"), {m.id});
+}
+
+// Sends a reply and records how it ended (promotions/ClaimedSend.h); whether the gateway took it.
+bool sendReply(const Received& m, const Reply& reply, bool first)
+{
+    const SendResult sent = EnviaSMS(m.telefone, reply.text, envioImediato(), QStringLiteral("00:00"));
+    return settleClaimedSend(sent, QStringLiteral("Resposta a %1").arg(m.telefone),
+                             {nullptr, [&](SqlSession& db) { giveBack(db, m, reply, first); },
+                              [&](SqlSession& db) { markUnconfirmed(db, m); }},
+                             QStringLiteral("a mensagem recebida %1 fica como respondida").arg(m.id))
+           == SendOutcome::Sent;
 }
 
 } // namespace
@@ -126,16 +136,8 @@ int keywordReplyPass()
             const std::optional<Reply> reply = prepareReply(db, m, k, first);
             if (!reply)
                 break; // another pass answers this message
-            if (reply->send) {
-                const SendResult sent = EnviaSMS(m.telefone, reply->text, envioImediato(), QStringLiteral("00:00"));
-                if (!sent) {
-                    if (settleFailedSend(sent, QStringLiteral("Resposta a %1").arg(m.telefone)) == FailedSend::NotTaken)
-                        giveBack(db, m, *reply, first);
-                    else
-                        markUnconfirmed(db, m);
-                    break;
-                }
-            }
+            if (reply->send && !sendReply(m, *reply, first))
+                break;
             first = false;
             ++count;
         }

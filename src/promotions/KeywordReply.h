@@ -13,7 +13,8 @@ namespace faunora {
 // One pass; the replies counted. Each message is claimed (with its coupon) before its first reply,
 // so two passes at once never answer it twice; a send the gateway refuses gives both back for a
 // later pass, one it may have taken (time-out) keeps the coupon and marks the message lida = 2, never
-// answered again (settleFailedSend logs both). Database failures rise.
+// answered again (settleFailedSend logs both); both written by the rule of promotions/ClaimedSend.h,
+// only while the message is still this pass's. Database failures rise.
 int keywordReplyPass();
 
 // The caption after a pass: the time, " - ", the count and " Respostas Enviadas".

@@ -127,6 +127,28 @@ TEST_F(KeywordReplyTest, AReplyTheGatewayMayHaveTakenIsNeverSentTwice)
     EXPECT_EQ(cupons(), (QStringList{"SMS902-0001|1|C11911110001", "SMS902-0002|1|C11933330003"}));
 }
 
+// The server restarted while the gateway held a coupon reply it then refused (HTTP 503): the pass
+// gives the message and its coupon back on a new connection, and the next pass answers it once.
+TEST_F(KeywordReplyTest, AReplyRefusedAcrossARestartIsGivenBack)
+{
+    palavra(7, "CUPOM", "Cupom xxx.xxx.xxx-x");
+    cupom("AAA", 7);
+    recebida("11911110001", "pet cupom");
+    HttpStubReply refusedLate;
+    refusedLate.status = 503;
+    refusedLate.body = "indisponivel";
+    refusedLate.delayMs = 8000;
+    int answered = -1;
+    if (!restartDuringNextSend(refusedLate, [&] { answered = keywordReplyPass(); }))
+        GTEST_SKIP() << "no test server of this run to restart";
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(marcas(), QStringList{"11911110001|pet cupom|0|-"});
+    EXPECT_EQ(cupons(), QStringList{"AAA|0|-"});
+    EXPECT_EQ(keywordReplyPass(), 1);
+    EXPECT_EQ(keywordReplyPass(), 0);
+    EXPECT_EQ(sentTexts(), (QStringList{"Cupom AAA", "Cupom AAA"}));
+}
+
 TEST_F(KeywordReplyTest, TwoPassesAtOnceAnswerOnce)
 {
     palavra(7, "CUPOM", "Cupom xxx.xxx.xxx-x");

@@ -197,6 +197,45 @@ TEST_F(LoyaltyTest, RunsStoppedByTheServersIdleTimeOutTogetherCountEveryLineOnce
     EXPECT_EQ(m_gateway.requestCount(), 3) << "each message once";
 }
 
+// The server went down while the gateway delivered the message and is still down when the run would
+// mark it: the line stays not confirmed, never "not sent", and the run log says the message may have
+// gone before the run stops.
+TEST_F(LoyaltyTest, AMarkThatCannotBeWrittenLeavesTheLineNotConfirmedAndSaysSo)
+{
+    if (qEnvironmentVariableIsEmpty("FAUNORA_TEST_DB_DIR"))
+        GTEST_SKIP() << "no test server of this run to stop";
+    compra(1, {2});
+    logToFile();
+    HttpStubReply slow;
+    slow.delayMs = 6000;
+    m_gateway.enqueue(slow);
+    bool down = false;
+    struct StartAgain {
+        bool& down;
+        ~StartAgain()
+        {
+            if (down)
+                controlTestServer("start");
+        }
+    } startAgain{down};
+    std::thread server([&] { down = m_gateway.waitForRequests(1, 30000) && controlTestServer("stop"); });
+    EXPECT_THROW(ProcessaSuperFidelidade(), DbError);
+    server.join();
+    ASSERT_TRUE(down) << "the server was not stopped during the send";
+    down = !controlTestServer("start");
+    ASSERT_FALSE(down);
+    EXPECT_EQ(counted(), QStringList{"1|2"});
+    EXPECT_EQ(contagem(), 9);
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8(
+        "Mensagem de fidelidade do cupom 1 para 11911110001: entregue ao gateway, mas isso não pôde ser gravado (")))
+        << runLog().toStdString();
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8(
+        "a linha 1 de fidelidadeCompras fica como não confirmada (a mensagem pode ter sido entregue).")))
+        << runLog().toStdString();
+    EXPECT_EQ(ProcessaSuperFidelidade().lines, 0);
+    EXPECT_EQ(m_gateway.requestCount(), 1) << "never sent again";
+}
+
 TEST_F(LoyaltyTest, AViewThatDoesNotGiveTheLinesKeyCountsNothing)
 {
     compra(1, {2});

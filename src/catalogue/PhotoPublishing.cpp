@@ -68,9 +68,11 @@ void publicaFotos()
     if (status != 0)
         falha(QStringLiteral("%1 terminou com erro (%2)").arg(programa).arg(status));
     bool lido = false;
-    const QStringList linhas = readTextFileLines(programPath(QStringLiteral("fotos.txt")), &lido);
+    QString grandeDemais;
+    const QString fotos = programPath(QStringLiteral("fotos.txt"));
+    const QStringList linhas = readTextFileLines(fotos, &lido, &grandeDemais);
     if (!lido)
-        falha(QStringLiteral("Não foi possível ler %1").arg(programPath(QStringLiteral("fotos.txt"))));
+        falha(grandeDemais.isEmpty() ? QStringLiteral("Não foi possível ler %1").arg(fotos) : grandeDemais);
     marcaFotosPublicadas(linhas);
     MsgBox(QStringLiteral("Novas Fotos Atualizadas com Sucesso"));
 }

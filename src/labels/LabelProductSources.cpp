@@ -36,9 +36,10 @@ QString typedPattern(const QString& typed) { return QString(typed).replace(u'\\'
 QStringList textFileEntries(const QString& path)
 {
     bool ok = false;
-    const QStringList lines = readTextFileLines(path, &ok);
+    QString tooLarge;
+    const QStringList lines = readTextFileLines(path, &ok, &tooLarge);
     if (!ok)
-        throw WorkbookError(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path));
+        throw WorkbookError(tooLarge.isEmpty() ? QStringLiteral("Não foi possível ler o arquivo %1.").arg(path) : tooLarge);
     QStringList entries;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QString first = lines.at(i).section(u',', 0, 0).trimmed();

@@ -1,9 +1,12 @@
 #include "platform/Text1252.h"
 
 #include "platform/FailureCauses.h"
+#include "platform/VbFormat.h"
 
 #include <QFile>
 #include <QSaveFile>
+
+#include <limits>
 
 namespace faunora {
 
@@ -24,6 +27,66 @@ char encodeOne(char16_t c)
         if (high[i] == c)
             return char(0x80 + i);
     return '?';
+}
+
+// The file is read this many bytes at a time.
+constexpr qint64 kReadPiece = 64 * 1024;
+
+// Splits the bytes given piece by piece into lines, each counted with its characters before it is
+// decoded; past either bound it keeps nothing more and says so.
+class LineSplitter {
+public:
+    LineSplitter(qsizetype maxLines, qint64 maxCharacters) : m_maxLines(maxLines), m_maxCharacters(maxCharacters) {}
+
+    void feed(QByteArrayView bytes)
+    {
+        for (qsizetype start = 0; !m_over && start < bytes.size();) {
+            const qsizetype end = bytes.indexOf('\n', start);
+            if (end < 0) {
+                m_pending += bytes.sliced(start);
+                // A line without its end yet already past the characters left is refused unfinished.
+                m_over = m_characters + m_pending.size() - (m_pending.endsWith('\r') ? 1 : 0) > m_maxCharacters;
+                return;
+            }
+            m_pending += bytes.sliced(start, end - start);
+            line();
+            start = end + 1;
+        }
+    }
+    // The last line, when it has no end; false when a bound was passed.
+    bool finish()
+    {
+        if (!m_over && !m_pending.isEmpty())
+            line();
+        return !m_over;
+    }
+    bool over() const { return m_over; }
+    QStringList take() { return std::move(m_lines); }
+
+private:
+    void line()
+    {
+        if (m_pending.endsWith('\r'))
+            m_pending.chop(1);
+        m_characters += m_pending.size();
+        m_over = m_lines.size() >= m_maxLines || m_characters > m_maxCharacters;
+        if (!m_over)
+            m_lines += fromWindows1252(m_pending);
+        m_pending.clear();
+    }
+
+    const qsizetype m_maxLines;
+    const qint64 m_maxCharacters;
+    QStringList m_lines;
+    QByteArray m_pending;
+    qint64 m_characters = 0;
+    bool m_over = false;
+};
+
+QString textListTooLarge(const QString& path)
+{
+    return QStringLiteral("O arquivo %1 é grande demais: passa de %2 linhas ou de %3 caracteres.")
+        .arg(path, FormatNumberBR(double(kTextListLines), 0), FormatNumberBR(double(kTextListCharacters), 0));
 }
 
 QByteArray encodeLines(const QStringList& lines)
@@ -48,7 +111,7 @@ QByteArray toWindows1252(const QString& text)
     return bytes;
 }
 
-QString fromWindows1252(const QByteArray& bytes)
+QString fromWindows1252(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
@@ -84,34 +147,38 @@ bool appendTextLine(const QString& path, const QString& line, QString* error)
     return true;
 }
 
-QStringList readTextFileLines(const QString& path, bool* ok)
+QStringList readTextFileLines(const QString& path, bool* ok, QString* tooLarge)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) { // read in pieces of its own
         if (ok)
             *ok = false;
         return {};
     }
+    return readTextLines(file, path, ok, tooLarge);
+}
+
+QStringList readTextLines(QIODevice& device, const QString& path, bool* ok, QString* tooLarge)
+{
+    LineSplitter lines(kTextListLines, kTextListCharacters);
+    QByteArray piece(kReadPiece, Qt::Uninitialized);
+    qint64 read = 0;
+    while (!lines.over() && (read = device.read(piece.data(), piece.size())) > 0)
+        lines.feed(QByteArrayView(piece.constData(), read));
+    const bool whole = read >= 0 && lines.finish();
     if (ok)
-        *ok = true;
-    return textLines1252(file.readAll());
+        *ok = whole;
+    if (tooLarge)
+        *tooLarge = lines.over() ? textListTooLarge(path) : QString();
+    return whole ? lines.take() : QStringList();
 }
 
 QStringList textLines1252(const QByteArray& bytes)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        if (end > start && bytes[end - 1] == '\r')
-            --end;
-        lines += fromWindows1252(bytes.mid(start, end - start));
-        start = next;
-    }
-    return lines;
+    LineSplitter lines(std::numeric_limits<qsizetype>::max(), std::numeric_limits<qint64>::max());
+    lines.feed(bytes);
+    lines.finish();
+    return lines.take();
 }
 
 } // namespace faunora

@@ -310,9 +310,10 @@ void SMS_ENVIO::ImportaPlanilha()
 void SMS_ENVIO::appendLines(QListWidget* list, const QString& path)
 {
     bool ok = false;
-    const QStringList lines = readTextFileLines(path, &ok);
+    QString tooLarge;
+    const QStringList lines = readTextFileLines(path, &ok, &tooLarge);
     if (!ok) {
-        MsgBox(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path), vbOKOnly + vbCritical);
+        MsgBox(tooLarge.isEmpty() ? QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path) : tooLarge, vbOKOnly + vbCritical);
         return;
     }
     list->addItems(lines);

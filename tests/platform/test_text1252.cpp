@@ -69,6 +69,24 @@ TEST(Text1252, WritesCrLfAndReadsBothLineEnds)
     EXPECT_EQ(readTextFileLines(lfFile.fileName()), QStringList({"um", "dois", QString::fromUtf16(u"três")}));
 }
 
+// The file is read a piece at a time: a line, or its CR LF, that spans two pieces is one line with its
+// end removed, as when the bytes are split whole.
+TEST(Text1252, LinesAcrossReadPiecesAreWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lista.txt");
+    const QByteArray bytes = QByteArray(65535, 'a') + "\r\n" + QByteArray(70000, 'b') + "\r\n\r\nfim\r";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    bool ok = false;
+    const QStringList lines = readTextFileLines(path, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(lines, QStringList({QString(65535, 'a'), QString(70000, 'b'), "", "fim"}));
+    EXPECT_EQ(textLines1252(bytes), lines);
+}
+
 TEST(Text1252, ReportsFilesThatCannotBeReadOrWritten)
 {
     QTemporaryDir dir;

@@ -54,7 +54,10 @@ std::optional<double> quantityOf(const QString& text)
 CountFileResult readCountFile(const QString& path, CountFileLayout layout, const std::function<QString(const QString&)>& mapCode)
 {
     bool read = false;
-    const QStringList lines = readTextFileLines(path, &read);
+    QString tooLarge;
+    const QStringList lines = readTextFileLines(path, &read, &tooLarge);
+    if (!tooLarge.isEmpty())
+        return failure(tooLarge);
     if (!read || !QFileInfo(path).isFile())
         return failure(QStringLiteral("Não foi possível ler o arquivo de contagem %1.").arg(path));
     return readCountLines(lines, path, layout, mapCode);

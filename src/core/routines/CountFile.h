@@ -39,7 +39,7 @@ struct CountFileResult {
 // Reads the file (Windows-1252). `mapCode`, when given, replaces a whole code field before the codes
 // are grouped (the preview turns a replaced product's barcode into its substitute's); the file itself
 // is never written. Blank lines and lines with an empty code are skipped; an empty quantity counts 0.
-// A file that cannot be read, a line without the fields its layout reads, a quantity that is no
+// A file that cannot be read or is past the bounds of a text list (platform/Text1252.h), a line without the fields its layout reads, a quantity that is no
 // number of units ("x", "nan", "inf", "1e308", "-5", one past the largest) or a code whose sum passes
 // the largest fails with a message and no pairs.
 CountFileResult readCountFile(const QString& path, CountFileLayout layout,

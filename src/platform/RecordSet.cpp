@@ -16,6 +16,21 @@ QString quoteIdentifier(const QString& name)
     return '"' + n + '"';
 }
 
+// A value as the file stores it: its type and its bytes ("text:4A41", "null:"). A text read through
+// UTF-16 is not what is stored when its bytes are no UTF-8 (an older file's Latin-1) or begin with a
+// byte-order mark, and a text compare under NOCASE would take another case for the same text.
+QString storedForm(const QString& column)
+{
+    const QString c = quoteIdentifier(column);
+    return QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(c);
+}
+
+// A field the edit left as it was read; it is not written again, so what the file stores stays.
+bool unchanged(const QVariant& edited, const QVariant& read)
+{
+    return edited.typeId() == read.typeId() && edited == read;
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
@@ -48,23 +63,29 @@ RecordSet::RecordSet(const QString& file, const QString& table, const QString& w
     m_pos = m_rows.isEmpty() ? -1 : 0;
 }
 
+// Each row: its rowid, the fields as read, then each field's stored form.
 void RecordSet::load()
 {
     LocalDb db(m_file);
-    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1").arg(quoteIdentifier(m_table));
+    const QString table = quoteIdentifier(m_table);
+    const QSqlRecord columns = db.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table)).record();
+    m_fields.clear();
+    QStringList stored;
+    for (int i = 0; i < columns.count(); ++i) {
+        m_fields << columns.fieldName(i);
+        stored << storedForm(columns.fieldName(i));
+    }
+    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", *, %1 FROM %2").arg(stored.join(QStringLiteral(", ")), table);
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy);
     QSqlQuery q = db.query(sql, m_params);
-    const QSqlRecord rec = q.record();
-    m_fields.clear();
-    for (int i = 1; i < rec.count(); ++i)
-        m_fields << rec.fieldName(i);
+    const int width = 1 + 2 * int(m_fields.size());
     m_rows.clear();
     while (q.next()) {
         QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
+        row.reserve(width);
+        for (int i = 0; i < width; ++i)
             row << q.value(i);
         m_rows << row;
     }
@@ -168,7 +189,7 @@ void RecordSet::edit()
 {
     requireCurrent();
     m_read = m_rows[m_pos];
-    m_buffer = m_read.mid(1);
+    m_buffer = m_read.mid(1, m_fields.size());
     m_mode = EditMode::Edit;
 }
 
@@ -213,28 +234,35 @@ qint64 RecordSet::insertBuffer()
     return LocalDb(m_file).lastInsertId(sql, values).toLongLong();
 }
 
-// "rowid = ? AND "A" IS ? AND ...": the row with every value it was read with (IS: a NULL read
-// matches only a NULL).
+// "rowid = ? AND <stored form of A> = ? AND ...": the row with every value as it was stored when read,
+// type and bytes (a NULL read matches only a NULL).
 QString RecordSet::asRead(const QVariantList& row, QVariantList& values) const
 {
     QStringList conditions{QStringLiteral("rowid = ?")};
     values << row[0];
-    for (int i = 0; i < m_fields.size(); ++i) {
-        conditions << quoteIdentifier(m_fields[i]) + QStringLiteral(" IS ?");
-        values << row[i + 1];
+    const qsizetype fields = m_fields.size();
+    for (qsizetype i = 0; i < fields; ++i) {
+        conditions << storedForm(m_fields[i]) + QStringLiteral(" = ?");
+        values << row[1 + fields + i];
     }
     return conditions.join(QStringLiteral(" AND "));
 }
 
-// False when the edited row no longer holds what it was read with: nothing was written.
+// False when the edited row no longer holds what it was read with: nothing was written. Only the
+// fields the edit changed are written, as the data controls did; an edit that changed none still
+// takes the row as read, so that the caller learns whether it is there.
 bool RecordSet::updateBuffer()
 {
     QStringList columns;
     QVariantList values;
     for (int i = 0; i < m_fields.size(); ++i) {
+        if (unchanged(m_buffer[i], m_read[i + 1]))
+            continue;
         columns << quoteIdentifier(m_fields[i]) + QStringLiteral(" = ?");
         values << m_buffer[i];
     }
+    if (columns.isEmpty())
+        columns << QStringLiteral("rowid = rowid");
     const QString where = asRead(m_read, values);
     return LocalDb(m_file).execute(
                QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(m_table), columns.join(','), where), values)

@@ -6,7 +6,10 @@
 // A file gives a deleted newest row's rowid to the next row added (an INTEGER PRIMARY KEY without
 // AUTOINCREMENT), so a rowid alone may name another row by the time a screen writes: an edit and a
 // delete land only while the row still holds every value it was read with, else nothing is written,
-// the rows are read again and RowChanged rises.
+// the rows are read again and RowChanged rises. The values are compared as the file stores them, type
+// and bytes, read alongside the row: a text that is no UTF-8 (an older file's Latin-1) or begins with
+// a byte-order mark reads back through UTF-16 as another text, yet its row is still the row read. An
+// edit writes only the fields it changed, so such a text left alone keeps its bytes.
 #include "platform/DbError.h"
 
 #include <QSqlRecord>
@@ -92,9 +95,9 @@ private:
     QString m_file, m_table, m_where, m_orderBy;
     QVariantList m_params;
     QStringList m_fields;                 // without the rowid
-    QVector<QVariantList> m_rows;         // rowid first, then the fields
+    QVector<QVariantList> m_rows;         // rowid first, then the fields, then their stored forms
     QVariantList m_buffer;                // the row being added or edited
-    QVariantList m_read;                  // the edited row as read: rowid first, then the fields
+    QVariantList m_read;                  // the edited row as read, laid out as in m_rows
     EditMode m_mode = EditMode::None;
     int m_pos = -1;
 };

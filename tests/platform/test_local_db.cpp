@@ -168,3 +168,47 @@ TEST(RecordSet, WritesOnlyTheRowItRead)
     onAnotherComputer([] { LocalDb("PEDIDOS").execute("UPDATE T SET VALOR = 1 WHERE ID = 1"); });
     EXPECT_FALSE(rs.currentAsRead());
 }
+
+// Texts an older file or another program stored that read back through UTF-16 as other texts
+// (Latin-1 bytes, a byte-order mark in front) leave their rows still the rows read: such a row is
+// edited and deleted, and an edit writes only the fields it changed, so the text keeps its bytes. The
+// values are compared as stored, so a change a text compare would miss (another case under NOCASE) is
+// a change.
+TEST(RecordSet, ComparesTheRowAsStored)
+{
+    TempProgramFolder folder;
+    LocalDb db("PEDIDOS");
+    db.execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME TEXT COLLATE NOCASE, BAIRRO TEXT, VALOR REAL)");
+    const struct {
+        const char* what;
+        QByteArray hex;
+    } texts[] = {
+        {"Latin-1", "4A415244494D20414DC9524943"}, // JARDIM AMÉRICA
+        {"a byte-order mark in front", "EFBBBF43454E54524F"}, // CENTRO
+        {"UTF-8", "4A415244494D20414DC3894952494341"},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        db.execute("DELETE FROM T");
+        db.execute("INSERT INTO T (ID, NOME, BAIRRO, VALOR) VALUES (1, 'ana', CAST(? AS TEXT), 1.5), (2, 'bia', 'X', 2)",
+                   {QByteArray::fromHex(t.hex)});
+        RecordSet rs("PEDIDOS", "T");
+        EXPECT_TRUE(rs.currentAsRead());
+        rs.edit();
+        rs.setValue("BAIRRO", rs.value("BAIRRO")); // as the screen showed it
+        rs.setValue("VALOR", 2.5);
+        EXPECT_NO_THROW(rs.update());
+        EXPECT_EQ(db.column("SELECT hex(BAIRRO) || ' ' || typeof(BAIRRO) || ' ' || VALOR FROM T WHERE ID = 1"),
+                  QStringList{QString::fromLatin1(t.hex) + " text 2.5"});
+        EXPECT_NO_THROW(rs.deleteCurrent());
+        EXPECT_EQ(db.column("SELECT ID FROM T"), QStringList{"2"});
+    }
+
+    RecordSet rs("PEDIDOS", "T");
+    onAnotherComputer([] { LocalDb("PEDIDOS").execute("UPDATE T SET NOME = 'BIA' WHERE ID = 2"); });
+    EXPECT_FALSE(rs.currentAsRead());
+    EXPECT_THROW(rs.deleteCurrent(), RowChanged);
+    EXPECT_EQ(rs.value("NOME").toString(), "BIA") << "read again";
+    EXPECT_NO_THROW(rs.deleteCurrent());
+    EXPECT_EQ(db.column("SELECT ID FROM T"), QStringList{});
+}

@@ -35,6 +35,19 @@ protected:
         PromptScript prompt({password});
         click(screen.get(), button);
     }
+    // The register open and in front; a button clicked with the mouse, after the prompt `password`
+    // when it asks for one.
+    void openInFront()
+    {
+        open();
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+    }
+    void press(const char* button, const QString& password = QString())
+    {
+        PromptScript prompt(password.isEmpty() ? QStringList{} : QStringList{password});
+        clickAt(child<QWidget>(screen.get(), button));
+    }
     std::unique_ptr<Vet_Cadastro> screen;
 };
 
@@ -347,5 +360,69 @@ TEST_F(VetRegisterTest, AMemberReplacedUnderItsCodeIsNeverWrittenOver)
         PromptScript prompt({"br7"});
         EXPECT_TRUE(VerificaAcesso(913));
         EXPECT_EQ(Acesso[3].toString(), "005 - BRUNO");
+    }
+}
+
+// One computer, nothing racing, keys and clicks: a member saved with a password has its rights set at
+// once, is edited with another password and deleted; likewise a member whose texts an older program
+// stored (a Latin-1 name, a nickname with a byte-order mark in front), which keep their bytes when
+// left alone. Nothing is called changed elsewhere.
+TEST_F(VetRegisterTest, AMemberSavedWithAPasswordIsEditedAndDeletedAtOnce)
+{
+    const struct {
+        const char* what;
+        std::function<void()> before; // in the file, before the register opens
+        std::function<void()> reach;  // on the register: shows the member, code 5
+    } cases[] = {
+        {"a new member", [] {},
+         [this] {
+             press("cmdNOVO", "g1");
+             typeKeys(box(1), "NOVA VET");
+             typeKeys(box(2), "nv5");
+             press("cmdSALVAR");
+         }},
+        {"a member stored by an older program",
+         [] {
+             addVet(5, "RAFAEL", "rf5", &kNoFlags);
+             exec("CADASTRO_97", "UPDATE CADASTRO_VET SET NOME = CAST(? AS TEXT), APELIDO = CAST(? AS TEXT) WHERE CODIGO = 5",
+                  {QByteArray::fromHex("4A4F5345C9"), QByteArray::fromHex("EFBBBF4A4F5345")});
+         },
+         [this] { press("cmdLAST"); }},
+    };
+    const auto member = [] {
+        return LocalDb("CADASTRO_97").column("SELECT hex(NOME) || ' ' || hex(APELIDO) || ' ' || CRMV || ' ' || (SENHA = ?) "
+                                             "FROM CADASTRO_VET WHERE CODIGO = 5",
+                                             {clinicPasswordHash("NV6")});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        openInFront();
+        c.reach();
+        ASSERT_EQ(box(0)->text(), "5");
+        const QString nome = member().value(0).section(' ', 0, 1);
+
+        press("cmdACESSOS", "g1");
+        ASSERT_TRUE(screen->rightsShown());
+        clickAt(child<QCheckBox>(screen.get(), "CHK(3)"));
+        clickAt(child<QWidget>(screen.get(), "cmdSALVAR_ACESSOS"));
+        ClinicRights third{};
+        third[2] = true;
+        EXPECT_EQ(loadClinicRights(5), third);
+
+        press("cmdEDITAR", "g1");
+        typeKeys(box(2), "nv6");
+        box(5)->selectAll();
+        typeKeys(box(5), "CRMV-SP 55");
+        press("cmdSALVAR");
+        EXPECT_EQ(member(), QStringList{nome + " CRMV-SP 55 1"});
+        EXPECT_EQ(box(0)->text(), "5");
+
+        ui.answerMsgBox(vbYes);
+        press("cmdAPAGAR", "g1");
+        EXPECT_EQ(member(), QStringList{});
+        EXPECT_FALSE(loadClinicRights(5).has_value());
+        EXPECT_EQ(ui.prompts(), QStringList{"CONFIRMA EXCLUSÃO DO REGISTRO"});
+        ui.clear();
     }
 }

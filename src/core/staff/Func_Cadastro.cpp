@@ -270,6 +270,10 @@ void Func_Cadastro::buildControls()
     right->addLayout(buildButtons());
     layout->addLayout(right, 3);
 
+    // The contract ends follow the date of employment as the box holds it after each key.
+    connect(qobject_cast<QLineEdit*>(m_boxes.value(kRegisteredBox)), &QLineEdit::textEdited, this,
+            &Func_Cadastro::fillContractEnds);
+
     // The window sees the keys before its controls.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -553,6 +557,8 @@ void Func_Cadastro::onPonto() { Parametro[10] = boxText(kCodeBox); }
 
 void Func_Cadastro::fillContractEnds()
 {
+    if (!m_modes->isEditing())
+        return;
     const QDate registered = parseTypedDate(boxText(kRegisteredBox));
     if (!registered.isValid())
         return;
@@ -575,9 +581,6 @@ bool Func_Cadastro::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    // The contract ends follow a date of employment that is complete before the key.
-    if (watched == m_boxes.value(kRegisteredBox) && m_modes->isEditing())
-        fillContractEnds();
     // A key presses its button when the button is enabled; otherwise (while editing) the box has it.
     auto press = [this](const char* name) {
         QPushButton* b = m_buttons.value(QString::fromLatin1(name));

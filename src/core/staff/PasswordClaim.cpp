@@ -29,8 +29,15 @@ MemberSave saveMemberClaimingPassword(RecordSet& rows, const MemberTable& member
         } catch (const RowChanged&) {
             return MemberSave::MemberGone; // rolled back; the rows were read again, nothing is pending
         }
-        if (hash.isEmpty() || claimPassword(db, members, key, hash)) {
+        if (hash.isEmpty()) {
             t.commit();
+            return MemberSave::Saved;
+        }
+        if (claimPassword(db, members, key, hash)) {
+            t.commit();
+            // The password went in after update() read the rows: read them again, or the next edit or
+            // delete of this member would find it changed. The member stays current.
+            rows.refresh();
             return MemberSave::Saved;
         }
         const bool there = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(members.table, members.keyColumn), {key})

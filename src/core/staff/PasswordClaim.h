@@ -22,7 +22,8 @@ bool claimPassword(SqlSession& db, const MemberTable& members, qint64 key, const
 enum class MemberSave { Saved, PasswordInUse, MemberGone };
 
 // Writes the pending new or edited member of a register's record set and, when `hash` is not empty,
-// claims that password for the member, in one transaction. When another member holds the password
+// claims that password for the member, in one transaction; the rows are then read again as saved,
+// the member current (when the record set's filter still takes it). When another member holds the password
 // nothing is written and the member is pending again as before (new, or edited on its row), so the
 // register keeps what was typed. MemberGone: the edited member was changed, deleted or replaced by
 // another member under the same code (or left the record set's rows) on another computer since it was

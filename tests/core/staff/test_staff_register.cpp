@@ -4,6 +4,7 @@
 #include "core/staff/Func_Cadastro.h"
 #include "core/staff/StaffRules.h"
 #include "core/staff/VerificaAcesso.h"
+#include "support/RealEvents.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -60,6 +61,22 @@ protected:
         box(32)->setText("15/04/2024");
         box(33)->setText("30/05/2024");
     }
+    // The dates the save checks, on a member made without them.
+    static void giveDates(int code)
+    {
+        LocalDb("PONTO_2008").execute("UPDATE FUNCIONARIOS SET DATA_REGISTRO = '2024-03-01', DATA_PRIMEIRO_DIA = "
+                                      "'2024-03-01', FIM_1CONTRATO = '2024-04-15', FIM_2CONTRATO = '2024-05-30' "
+                                      "WHERE COD_FUNC = ?",
+                                      {code});
+    }
+    // The register open and in front, its buttons pressed with the mouse.
+    void openInFront()
+    {
+        open();
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+    }
+    void press(const char* button) { clickAt(child<QWidget>(screen.get(), button)); }
     std::unique_ptr<Func_Cadastro> screen;
 };
 
@@ -325,7 +342,7 @@ TEST_F(StaffRegisterTest, DateOfEmploymentFillsTheContractEndsAndHelpBoxesFollow
     QApplication::setActiveWindow(screen.get());
     PromptScript prompt({"ger1"});
     click(screen.get(), "cmdNOVO");
-    box(30)->setText("01/03/2024");
+    typeKeys(box(30), "01/03/2024");
     sendKey(box(30), Qt::Key_Tab);
     EXPECT_EQ(box(32)->text(), "15/04/2024");
     EXPECT_EQ(box(33)->text(), "30/05/2024");
@@ -488,4 +505,87 @@ TEST_F(StaffRegisterTest, APasswordSavedOnAnotherComputerMeanwhileIsRefusedAndTh
             << c.button;
         db.execute("UPDATE FUNCIONARIOS SET NOME_FUNC = 'FEITO' WHERE NOME_FUNC = 'NOVA PESSOA'");
     }
+}
+
+// One computer, nothing racing: a member given a password is edited again at once, as staff do it
+// (keys and clicks). Each save lands on the member shown, and the register stays on it and calls
+// nothing changed elsewhere; also on a member whose texts an older program stored (Latin-1 bytes, a
+// byte-order mark in front), which keep their bytes when left alone.
+TEST_F(StaffRegisterTest, AMemberGivenAPasswordIsEditedAgainAtOnce)
+{
+    const struct {
+        const char* what;
+        QByteArray bairro, endereco; // as stored, in hex
+    } cases[] = {
+        {"texts of this program", "43454E54524F", "5255412041"},
+        {"texts of an older program", "4A415244494D20414DC9524943", "EFBBBF5255412041"},
+    };
+    LocalDb db("PONTO_2008");
+    const auto row = [&db] {
+        return db.column("SELECT CELULAR || ' ' || hex(BAIRRO) || ' ' || hex(ENDERECO) || ' ' || (SENHA = ?) "
+                         "FROM FUNCIONARIOS WHERE COD_FUNC = 5",
+                         {passwordHash("PONTO_2008", "6543")});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        giveDates(5);
+        db.execute("UPDATE FUNCIONARIOS SET BAIRRO = CAST(? AS TEXT), ENDERECO = CAST(? AS TEXT), CELULAR = '' "
+                   "WHERE COD_FUNC = 5",
+                   {QByteArray::fromHex(c.bairro), QByteArray::fromHex(c.endereco)});
+        openInFront(); // ANA, DORA, ZULMIRA GERENTE
+        PromptScript prompt({"ger1", "ger1"});
+        press("cmdNEXT");
+        ASSERT_EQ(shown(), "DORA");
+        press("cmdEDITAR");
+        typeKeys(box(27), "6543");
+        typeKeys(box(99), "6543");
+        press("cmdSALVAR");
+        EXPECT_EQ(shown(), "DORA");
+        press("cmdEDITAR");
+        typeKeys(box(8), "987654321");
+        press("cmdSALVAR");
+
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+        EXPECT_EQ(shown(), "DORA");
+        EXPECT_TRUE(box(1)->isReadOnly()) << "saved";
+        EXPECT_EQ(row(), QStringList{QString::fromLatin1("987654321 " + c.bairro + " " + c.endereco + " 1")});
+        db.execute("UPDATE FUNCIONARIOS SET SENHA = NULL WHERE COD_FUNC = 5");
+    }
+}
+
+// The ends of the trial contracts follow the date of employment as typed, to its last key, and are
+// stored as shown, however the box is left.
+TEST_F(StaffRegisterTest, TheContractEndsFollowTheDateTypedAndAreStored)
+{
+    const struct {
+        const char* typed;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"01/03/2024", "15/04/2024", "30/05/2024"},
+        {"15/12/2026", "29/01/2027", "15/03/2027"},
+    };
+    giveDates(5);
+    openInFront();
+    PromptScript prompt({"ger1", "ger1"});
+    press("cmdNEXT"); // DORA
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        press("cmdEDITAR");
+        box(30)->setFocus();
+        QTest::keyClick(box(30), Qt::Key_A, Qt::ControlModifier);
+        typeKeys(box(30), c.typed);
+        clickAt(box(31)); // left with the mouse
+        EXPECT_EQ(box(32)->text(), c.first);
+        EXPECT_EQ(box(33)->text(), c.second);
+        press("cmdSALVAR");
+        const QString stored = QStringList{parseTypedDate(c.typed).toString(Qt::ISODate),
+                                           parseTypedDate(c.first).toString(Qt::ISODate),
+                                           parseTypedDate(c.second).toString(Qt::ISODate)}
+                                   .join(' ');
+        EXPECT_EQ(LocalDb("PONTO_2008").column("SELECT DATA_REGISTRO || ' ' || FIM_1CONTRATO || ' ' || FIM_2CONTRATO "
+                                               "FROM FUNCIONARIOS WHERE COD_FUNC = 5"),
+                  QStringList{stored});
+    }
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
 }

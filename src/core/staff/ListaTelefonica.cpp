@@ -141,6 +141,7 @@ void ListaTelefonica::onGridRow(int row)
 void ListaTelefonica::startEntry(bool isNew)
 {
     m_editingId = isNew ? -1 : m_list->value(QStringLiteral("ID")).toLongLong();
+    m_shown.reset(isNew ? nullptr : new RecordSet(*m_list));
     if (isNew)
         for (QLineEdit* box : m_boxes)
             box->clear();
@@ -166,19 +167,40 @@ void ListaTelefonica::onSalvar()
 {
     const PhoneContact contact{m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text(),
                                m_boxes[3]->text(), m_boxes[4]->text(), m_boxes[5]->text()};
-    const qint64 id = savePhoneContact(m_editingId, contact);
-    if (id == 0) {
-        // The boxes keep what was typed, so nothing of it is lost before the user decides.
-        MsgBox(QStringLiteral("O contato não foi gravado: ele foi excluído em outro computador."), vbExclamation,
-               QStringLiteral("Salvar"));
+    qint64 id = m_editingId;
+    if (m_editingId < 0) {
+        id = addPhoneContact(contact);
+    } else if (!m_shown) {
+        tellNotSaved();
         return;
+    } else {
+        try {
+            changePhoneContact(*m_shown, contact);
+        } catch (const RowChanged&) {
+            m_shown.reset();
+            tellNotSaved();
+            return;
+        }
     }
+    m_shown.reset();
     endEntry();
     reload(id);
 }
 
+// The contact was changed or deleted on another computer since it was shown: nothing was written,
+// and the entry writes nowhere now, since its ID may name another contact by now. The boxes keep what
+// was typed, so nothing of it is lost before the user decides; the list shows the contacts as they stand.
+void ListaTelefonica::tellNotSaved()
+{
+    MsgBox(phoneContactExists(m_editingId) ? RowChanged().text()
+                                           : QStringLiteral("O contato não foi gravado: ele foi excluído em outro computador."),
+           vbExclamation, QStringLiteral("Salvar"));
+    reload(m_editingId);
+}
+
 void ListaTelefonica::onCancelar()
 {
+    m_shown.reset();
     endEntry();
     showCurrent();
 }

@@ -38,9 +38,15 @@ private:
     void onPesquisar();
     void onGridRow(int row);
 
+    void tellNotSaved();
+
     std::unique_ptr<RecordSet> m_list;
     QString m_search;
     qint64 m_editingId = -1;   // the contact being changed; -1 for a new one
+    // The contact being changed as the window showed it (a copy of the list at its row), which the
+    // save writes over only while the file still holds it so (the search may read the list anew
+    // meanwhile); none once a save found it changed.
+    std::unique_ptr<RecordSet> m_shown;
     QList<QLineEdit*> m_boxes; // name, company, three phones, e-mail
     QLineEdit* m_searchBox = nullptr;
     QTableView* m_grid = nullptr;

@@ -25,20 +25,35 @@ std::unique_ptr<RecordSet> openPhoneBook(const QString& search)
                                        QStringLiteral("Nome, ID"), QVariantList{likeContains(search)});
 }
 
-qint64 savePhoneContact(qint64 id, const PhoneContact& c)
+namespace {
+QVariantList upperCased(const PhoneContact& c)
 {
-    const QVariantList values{c.nome.toUpper(),  c.empresa.toUpper(), c.fone1.toUpper(),
-                              c.fone2.toUpper(), c.fone3.toUpper(),   c.email.toUpper()};
+    return {c.nome.toUpper(), c.empresa.toUpper(), c.fone1.toUpper(), c.fone2.toUpper(), c.fone3.toUpper(), c.email.toUpper()};
+}
+} // namespace
+
+qint64 addPhoneContact(const PhoneContact& contact)
+{
     LocalDb db(kStaffFile);
-    if (id < 0)
-        return db.lastInsertId(QStringLiteral("INSERT INTO ListaTelefonica (Nome, Empresa, Fone1, Fone2, Fone3, email) "
-                                              "VALUES (?, ?, ?, ?, ?, ?)"),
-                               values)
-            .toLongLong();
-    const int rows = db.execute(QStringLiteral("UPDATE ListaTelefonica SET Nome = ?, Empresa = ?, Fone1 = ?, Fone2 = ?, "
-                                               "Fone3 = ?, email = ? WHERE ID = ?"),
-                                values + QVariantList{id});
-    return rows > 0 ? id : 0;
+    return db.lastInsertId(QStringLiteral("INSERT INTO ListaTelefonica (Nome, Empresa, Fone1, Fone2, Fone3, email) "
+                                          "VALUES (?, ?, ?, ?, ?, ?)"),
+                           upperCased(contact))
+        .toLongLong();
+}
+
+qint64 changePhoneContact(RecordSet& shown, const PhoneContact& contact)
+{
+    const QVariantList values = upperCased(contact);
+    shown.edit();
+    for (int i = 0; i < values.size(); ++i)
+        shown.setValue(phoneBookColumns()[i], values[i]);
+    return shown.update();
+}
+
+bool phoneContactExists(qint64 id)
+{
+    LocalDb db(kStaffFile);
+    return db.scalar(QStringLiteral("SELECT 1 FROM ListaTelefonica WHERE ID = ?"), {id}).isValid();
 }
 
 } // namespace faunora

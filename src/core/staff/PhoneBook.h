@@ -19,8 +19,15 @@ const QStringList& phoneBookColumns();
 // The contacts whose name contains `search` (any case, taken literally), by name; all when empty.
 std::unique_ptr<RecordSet> openPhoneBook(const QString& search = QString());
 
-// Writes the contact in upper case: a new row when `id` is negative, else the row with that ID.
-// Returns the row's ID, or 0 when the row was deleted meanwhile (nothing is written then).
-qint64 savePhoneContact(qint64 id, const PhoneContact& contact);
+// Adds the contact, in upper case; returns its ID.
+qint64 addPhoneContact(const PhoneContact& contact);
+// Writes the contact, in upper case, over the current row of `shown`: the record set the window
+// showed it from (a copy taken when its change began), so that the row is written only while it
+// still holds what the window showed. The file gives a deleted newest contact's ID to the next one
+// added, so the ID alone may name another contact by now. Returns the ID; RowChanged, with nothing
+// written, when the row was changed or deleted on another computer meanwhile.
+qint64 changePhoneContact(RecordSet& shown, const PhoneContact& contact);
+// Whether the file holds a contact of that ID.
+bool phoneContactExists(qint64 id);
 
 } // namespace faunora

@@ -3,6 +3,8 @@
 #include "platform/FormHelpers.h"
 #include "core/staff/ListaTelefonica.h"
 #include "core/screens/TwoModeEditing.h"
+#include "support/RealEvents.h"
+#include "support/TwoComputers.h"
 
 #include <QAbstractItemModel>
 #include <QFocusEvent>
@@ -33,6 +35,24 @@ protected:
         return names;
     }
     QLineEdit* box(const char* name) { return child<QLineEdit>(screen.get(), name); }
+    // The window in front, its grid rows and buttons clicked with the mouse.
+    void inFront()
+    {
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+    }
+    void clickRow(int row)
+    {
+        auto* grid = child<QTableView>(screen.get(), "DBGrid1");
+        clickAt(grid->viewport(), grid->visualRect(grid->model()->index(row, 0)).center());
+    }
+    void press(const char* button) { clickAt(child<QWidget>(screen.get(), button)); }
+    static QStringList contact(int id)
+    {
+        return LocalDb("PONTO_2008").column("SELECT Nome || '|' || Empresa || '|' || Fone1 || '|' || IFNULL(Fone2, '') "
+                                            "FROM ListaTelefonica WHERE ID = ?",
+                                            {id});
+    }
     int rows() { return LocalDb("PONTO_2008").scalar("SELECT COUNT(*) FROM ListaTelefonica").toInt(); }
 
     std::unique_ptr<ListaTelefonica> screen;
@@ -214,4 +234,53 @@ TEST_F(PhoneBookTest, StoredValuesLongerThanTheBoxesAreKeptWhole)
     click(screen.get(), "cmdSALVAR");
     EXPECT_EQ(row(), before);
     EXPECT_EQ(rows(), 6);
+}
+
+// The newest contact (BRUNO, ID 5), being changed, is deleted on another computer, which then adds a
+// contact that the file gives the same ID. The save writes nothing over the new contact and says so;
+// the boxes keep what was typed, and saving again writes nowhere either.
+TEST_F(PhoneBookTest, AContactReplacedUnderItsIdIsNeverWrittenOver)
+{
+    inFront();
+    clickRow(1);
+    ASSERT_EQ(box("TXT_NOME")->text(), "BRUNO");
+    press("cmdEDITAR");
+    typeKeys(box("TXT_FONE2"), "2222");
+    onAnotherComputer([] {
+        LocalDb db("PONTO_2008");
+        db.execute("DELETE FROM ListaTelefonica WHERE ID = 5");
+        db.execute("INSERT INTO ListaTelefonica (Nome, Empresa, Fone1) VALUES ('CARLA', 'OUTRA', '9999')");
+    });
+    for (int save = 0; save < 2; ++save) {
+        ui.clear();
+        press("cmdSALVAR");
+        EXPECT_EQ(ui.lastPrompt(), "Este registro acabou de ser alterado ou excluído em outro computador. Nada foi gravado.");
+        EXPECT_EQ(contact(5), QStringList{"CARLA|OUTRA|9999|"});
+        EXPECT_EQ(box("TXT_FONE2")->text(), "2222");
+        EXPECT_FALSE(box("TXT_NOME")->isReadOnly());
+    }
+    EXPECT_EQ(gridNames(), QStringList({"ANA PAULA", "CARLA", "JOAO 50%", "MARIANA", "ZE"}));
+    press("cmdCANCELAR");
+    EXPECT_EQ(box("TXT_NOME")->text(), "CARLA");
+}
+
+// A contact whose texts an older program stored (Latin-1 bytes, a byte-order mark in front) is
+// changed and deleted like any other; what the change left alone keeps its bytes.
+TEST_F(PhoneBookTest, AContactStoredByAnOlderProgramIsChangedAndDeleted)
+{
+    LocalDb db("PONTO_2008");
+    db.execute("INSERT INTO ListaTelefonica (Nome, Empresa, Fone1) VALUES (CAST(? AS TEXT), CAST(? AS TEXT), '1')",
+               {QByteArray::fromHex("414141204A4F5345C9"), QByteArray::fromHex("EFBBBF504554")});
+    screen = std::make_unique<ListaTelefonica>(); // the first by name
+    inFront();
+    press("cmdEDITAR");
+    typeKeys(box("TXT_FONE2"), "2222");
+    press("cmdSALVAR");
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+    EXPECT_EQ(db.column("SELECT hex(Nome) || ' ' || hex(Empresa) || ' ' || Fone2 FROM ListaTelefonica WHERE ID = 6"),
+              QStringList{"414141204A4F5345C9 EFBBBF504554 2222"});
+    ui.answerMsgBox(vbYes);
+    press("cmdAPAGAR");
+    EXPECT_EQ(ui.msgBoxes().size(), 1) << ui.lastPrompt().toStdString();
+    EXPECT_EQ(rows(), 5);
 }

@@ -2,6 +2,7 @@
 
 #include "core/routines/GroomingPackages.h"
 #include "packages/PackageVisits.h"
+#include "platform/DbError.h"
 #include "platform/LocalDb.h"
 
 #include <QSqlQuery>
@@ -30,6 +31,54 @@ QList<FaturaEmAberto> faturasDePacoteVencidas(const QDate& hoje)
     return faturas;
 }
 
+const QString kEsquemaDaAgenda = QStringLiteral("agenda");
+
+// The grooming book attached to a session of the ledger's file while this lives, so that a bill and
+// its visits change in one transaction: SQLite commits the two files together or neither.
+class AgendaAnexada {
+public:
+    explicit AgendaAnexada(SqlSession& db) : m_db(db)
+    {
+        const QString agenda = QStringLiteral("AGENDA_TOSA");
+        LocalDb{agenda}; // made from its script when missing
+        // One left by a detach that failed is used as it is.
+        if (!m_db.scalar(QStringLiteral("SELECT 1 FROM pragma_database_list WHERE name = ?"), {kEsquemaDaAgenda}).isValid())
+            m_db.execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(kEsquemaDaAgenda), {LocalDb::pathOf(agenda)});
+    }
+    ~AgendaAnexada()
+    {
+        try {
+            m_db.execute(QStringLiteral("DETACH DATABASE %1").arg(kEsquemaDaAgenda));
+        } catch (const DbError&) {
+            // Still attached: the next clean-up on this connection uses it as it is.
+        }
+    }
+    AgendaAnexada(const AgendaAnexada&) = delete;
+    AgendaAnexada& operator=(const AgendaAnexada&) = delete;
+
+private:
+    SqlSession& m_db;
+};
+
+// A counter may claim the bill at any moment (VAC_PAGO = 1 while still 0) and take the money: the
+// clean-up claims it first, in the same way, and deletes the visits only when its claim changed the
+// row, in the same transaction. Only while the row is still the package's bill: its key may meanwhile
+// have gone to another charge. False when the bill was paid or is gone.
+bool cancelaPacote(const FaturaEmAberto& f)
+{
+    LocalDb db(kFaturas);
+    AgendaAnexada agenda(db);
+    Transaction t(db);
+    if (db.execute(QStringLiteral("UPDATE VACINAS SET VAC_OBS = ?, VAC_PAGO = 1 "
+                                  "WHERE CODIGO = ? AND VAC_FATURADO_USUARIO = ? AND VAC_PAGO = 0"),
+                   {QString::fromLatin1(kPacoteCancelado), f.codigo, f.chave})
+        != 1)
+        return false;
+    apagaVisitasDoPacote(db, kEsquemaDaAgenda, f.chave);
+    t.commit();
+    return true;
+}
+
 } // namespace
 
 PagamentoDoPacote confirmaPagamentoDoPacote(const QString& chave)
@@ -48,15 +97,10 @@ PagamentoDoPacote confirmaPagamentoDoPacote(const QString& chave)
 
 int LimpaPacotes(const QDate& hoje)
 {
-    const QList<FaturaEmAberto> faturas = faturasDePacoteVencidas(hoje);
-    for (const FaturaEmAberto& f : faturas) {
-        apagaVisitasDoPacote(f.chave);
-        // Only while the row is still the package's bill: its key may meanwhile have gone to another charge.
-        LocalDb(kFaturas).execute(
-            QStringLiteral("UPDATE VACINAS SET VAC_OBS = ?, VAC_PAGO = 1 WHERE CODIGO = ? AND VAC_FATURADO_USUARIO = ?"),
-            {QString::fromLatin1(kPacoteCancelado), f.codigo, f.chave});
-    }
-    return int(faturas.size());
+    int canceladas = 0;
+    for (const FaturaEmAberto& f : faturasDePacoteVencidas(hoje))
+        canceladas += cancelaPacote(f) ? 1 : 0;
+    return canceladas;
 }
 
 } // namespace faunora

@@ -14,10 +14,11 @@ PagamentoDoPacote confirmaPagamentoDoPacote(const QString& chave);
 // The note a cancelled package bill carries.
 inline const char kPacoteCancelado[] = "PACOTE CANCELADO POR FALTA DE PGTO";
 
-// Cancels every package bill still unpaid and dated before `hoje`: its visits are deleted from the
-// grooming book first, then the bill is closed as cancelled, so a run stopped in between leaves the
-// bill for the next run. Only package bills are taken (PET_CODIGO -1, VAC_CODIGO "9CV9", the name
-// beginning "_PACOTE - "). Returns how many bills it cancelled.
+// Cancels every package bill still unpaid and dated before `hoje`: the bill is closed as cancelled
+// only while it is still unpaid (a counter may be taking its payment at that moment), and then, in
+// the same transaction over both files, its visits are deleted from the grooming book; a bill paid
+// meanwhile keeps its visits. Only package bills are taken (PET_CODIGO -1, VAC_CODIGO "9CV9", the
+// name beginning "_PACOTE - "). Returns how many bills it cancelled.
 int LimpaPacotes(const QDate& hoje);
 
 } // namespace faunora

@@ -134,10 +134,15 @@ std::optional<qint64> gravaVisitaDoPacote(int loja, const ClienteDoPacote& pet, 
 
 int apagaVisitasDoPacote(const QString& chave)
 {
+    LocalDb db(kAgenda);
+    return apagaVisitasDoPacote(db, QStringLiteral("main"), chave);
+}
+
+int apagaVisitasDoPacote(SqlSession& db, const QString& esquema, const QString& chave)
+{
     if (chaveDePacoteVazia(chave))
         return 0;
-    LocalDb db(kAgenda);
-    return db.execute(QStringLiteral("DELETE FROM AGENDA WHERE BUSCAR_ENDERECO = ?"), {chave});
+    return db.execute(QStringLiteral("DELETE FROM %1.AGENDA WHERE BUSCAR_ENDERECO = ?").arg(esquema), {chave});
 }
 
 } // namespace faunora

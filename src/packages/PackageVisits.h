@@ -11,6 +11,8 @@
 
 namespace faunora {
 
+class SqlSession;
+
 // The package key: "dd-mm-yy hh:mm:ss " of the sale, the draw (0 to 9999) and the store number right
 // behind it ("05-03-15 14:22:10 482110" for the draw 4821 at store 10).
 QString ChavePacote(const QDateTime& venda, int sorteio, int loja);
@@ -74,5 +76,8 @@ std::optional<qint64> gravaVisitaDoPacote(int loja, const ClienteDoPacote& pet, 
                                           const QString& chave, const QString& usuario);
 // Deletes every visit of the package (and nothing when the key is blank); returns how many.
 int apagaVisitasDoPacote(const QString& chave);
+// The same in the session of another file to which the grooming book is attached as `esquema`, so
+// that the delete belongs to that session's transaction.
+int apagaVisitasDoPacote(SqlSession& db, const QString& esquema, const QString& chave);
 
 } // namespace faunora

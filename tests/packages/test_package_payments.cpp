@@ -7,8 +7,11 @@
 #include "packages/PackagePayments.h"
 #include "platform/Clock.h"
 #include "platform/ScreenRegistry.h"
+#include "core/staff/OtherComputer.h"
+#include "platform/DbError.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/TwoComputers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 namespace faunora {
@@ -135,6 +139,72 @@ TEST_F(PackagePayments_, TheCleanUpCancelsOnlyPackageBillsUnpaidAfterTheDayOfSal
     EXPECT_EQ(visits(" "), 1);
 
     EXPECT_EQ(LimpaPacotes(Hoje()), 0) << "a cancelled bill is done with";
+}
+
+// A counter takes the bill's payment as the clean-up runs: its claim (paid, while still unpaid) is
+// written and not yet committed when the clean-up lists the bill. The clean-up's own claim waits for
+// it, finds the bill paid and leaves the package whole: the visits stay, and the bill is not stamped.
+TEST_F(PackagePayments_, TheCleanUpLeavesTheBillACounterIsTakingAndItsVisits)
+{
+    addPackage(kKey);
+    const qint64 code = addBill(kKey, "2024-03-04");
+    OtherComputer counter;
+    counter.hold("HISTORICO_CLINICO", {{"UPDATE VACINAS SET VAC_PAGO = 1 WHERE CODIGO = ? AND VAC_PAGO = 0", {code}},
+                                       {"UPDATE VACINAS SET VAC_LOJA = '6' WHERE CODIGO = ?", {code}}});
+    EXPECT_EQ(LimpaPacotes(Hoje()), 0);
+    counter.finish();
+    EXPECT_EQ(bill(code).value("VAC_PAGO").toInt(), 1);
+    EXPECT_TRUE(bill(code).value("VAC_OBS").isNull());
+    EXPECT_EQ(visits(kKey), 4);
+}
+
+// The clean-up and a counter's claim of the same bill released at the same moment, round after round:
+// one of them takes it, never both. The counter's bill keeps its visits; the clean-up's bill is
+// cancelled with its visits gone.
+TEST_F(PackagePayments_, TheCleanUpAndACounterAtTheSameMomentTakeTheBillOnce)
+{
+    int counterWon = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const QString key = QString("K-%1").arg(round);
+        addPackage(key);
+        const qint64 code = addBill(key, "2024-03-04");
+        int cancelled = -1, claimed = -1;
+        atTheSameMoment([&](int computer) {
+            if (computer == 0) {
+                cancelled = LimpaPacotes(Hoje());
+                return;
+            }
+            LocalDb db("HISTORICO_CLINICO");
+            Transaction t(db);
+            claimed = db.execute("UPDATE VACINAS SET VAC_PAGO = 1 WHERE CODIGO = ? AND VAC_PAGO = 0", {code});
+            if (claimed == 1)
+                db.execute("UPDATE VACINAS SET VAC_LOJA = '6' WHERE CODIGO = ?", {code});
+            t.commit();
+        });
+        ASSERT_EQ(cancelled + claimed, 1);
+        counterWon += claimed;
+        EXPECT_EQ(bill(code).value("VAC_PAGO").toInt(), 1);
+        EXPECT_EQ(bill(code).value("VAC_OBS").toString(), claimed == 1 ? "" : kPacoteCancelado);
+        EXPECT_EQ(visits(key), claimed == 1 ? 4 : 0);
+    }
+    std::cout << "the counter took " << counterWon << " of 20 bills\n";
+}
+
+// The bill and its visits change together: a delete of the visits that fails leaves the bill unpaid
+// too, for the next run, which cancels both.
+TEST_F(PackagePayments_, TheCleanUpCancelsABillAndDeletesItsVisitsTogetherOrNeither)
+{
+    addPackage(kKey);
+    const qint64 code = addBill(kKey, "2024-03-04");
+    LocalDb("AGENDA_TOSA").execute("CREATE TRIGGER falha BEFORE DELETE ON AGENDA BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    EXPECT_THROW(LimpaPacotes(Hoje()), DbError);
+    EXPECT_EQ(bill(code).value("VAC_PAGO").toInt(), 0);
+    EXPECT_EQ(visits(kKey), 4);
+    LocalDb("AGENDA_TOSA").execute("DROP TRIGGER falha");
+    EXPECT_EQ(LimpaPacotes(Hoje()), 1);
+    EXPECT_EQ(bill(code).value("VAC_OBS").toString(), kPacoteCancelado);
+    EXPECT_EQ(visits(kKey), 0);
 }
 
 TEST_F(PackagePayments_, TheCleanUpScreenRunsOnItsButtonOrAfterThreeSecondsAndEndsTheRun)

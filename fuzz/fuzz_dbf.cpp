@@ -1,9 +1,11 @@
 // The dBASE reader on arbitrary data: the first two bytes give the length of the table (its top bit
 // picks the FoxPro memo form), the rest is the memo file. A table read never claims more records
-// than its bytes hold; every record has one value per field, each of its field's kind (a number
-// finite, a date valid, a memo a text) or no value; a note names a field of the table.
+// than its bytes hold, nor has records after them that it leaves out; every field has a length;
+// every record has one value per field, each of its field's kind (a number finite, a date valid, a
+// memo a text) or no value; the values and their text stay within the table's budget; a note names a
+// field of the table.
 // fuzz-qt: Core
-// fuzz-sources: platform/DbfTable.cpp platform/DbfMemo.cpp platform/Text1252.cpp
+// fuzz-sources: platform/DbfTable.cpp platform/DbfMemo.cpp platform/Text1252.cpp platform/VbFormat.cpp
 #include "platform/DbfMemo.h"
 #include "platform/DbfTable.h"
 
@@ -50,8 +52,8 @@ bool ofItsKind(const DbfField& f, const QVariant& v)
     }
 }
 
-// The header's records lie whole inside the table's bytes, no whole record follows them (beyond the
-// end mark), and no more are read than it counts.
+// The header's records lie whole inside the table's bytes, what follows them is no run of whole
+// records each with a deletion mark, and no more are read than it counts.
 bool fitsItsBytes(const QByteArray& table, const faunora::DbfTable& t)
 {
     if (table.size() < 12)
@@ -60,8 +62,27 @@ bool fitsItsBytes(const QByteArray& table, const faunora::DbfTable& t)
     const qint64 header = qFromLittleEndian<quint16>(table.constData() + 8);
     const qint64 record = qFromLittleEndian<quint16>(table.constData() + 10);
     const qint64 end = header + count * record;
-    const qint64 after = table.size() - end - (end < table.size() && table[end] == '\x1A' ? 1 : 0);
-    return end <= table.size() && after < record && t.records().size() <= count;
+    if (record < 1 || end > table.size() || t.records().size() > count)
+        return false;
+    bool marked = end + record <= table.size();
+    for (qint64 at = end; marked && at + record <= table.size(); at += record)
+        marked = table[at] == ' ' || table[at] == '*';
+    return !marked;
+}
+
+// The values (a record counting one more for itself, a text that is not empty one more for its
+// storage) and the characters of text the records hold stay within the table's budget.
+bool withinBudget(const faunora::DbfTable& t)
+{
+    qint64 values = qint64(t.records().size()) * (t.fields().size() + 1), characters = 0;
+    for (const QVariantList& record : t.records())
+        for (qsizetype i = 0; i < record.size(); ++i)
+            if (t.fields()[i].type != 'M' && record[i].typeId() == QMetaType::QString) {
+                const qsizetype size = record[i].toString().size();
+                characters += size;
+                values += size > 0 ? 1 : 0;
+            }
+    return values <= faunora::kDbfValueLimit && characters <= faunora::kDbfTextLimit;
 }
 
 // Each memo text is read once, however many records name it, and the memos together hold no more
@@ -107,9 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         return 0;
     }
-    if (!fitsItsBytes(table, t) || !memosWithinTheirFile(t, memo.size()) || t.fields().isEmpty()
+    if (!fitsItsBytes(table, t) || !memosWithinTheirFile(t, memo.size()) || !withinBudget(t) || t.fields().isEmpty()
         || t.notes().size() > t.fields().size())
         abort();
+    for (const DbfField& f : t.fields())
+        if (f.length < 1)
+            abort();
     for (const QVariantList& record : t.records()) {
         if (record.size() != t.fields().size())
             abort();

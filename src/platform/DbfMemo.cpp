@@ -1,5 +1,6 @@
 #include "platform/DbfMemo.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,11 @@ namespace faunora {
 
 namespace {
 
+constexpr qint64 kMemoHeader = 512;
 constexpr qint64 kFoxProBlockHeader = 8;
 constexpr qint64 kDBaseIvBlockHeader = 8;
+// dBASE III's text is looked through for its end mark a piece at a time.
+constexpr qint64 kScanPiece = 64 * 1024;
 
 QByteArray withoutEndMarks(QByteArray text)
 {
@@ -21,6 +25,9 @@ QByteArray withoutEndMarks(QByteArray text)
 }
 
 } // namespace
+
+DbfMemoFile::DbfMemoFile() = default;
+DbfMemoFile::~DbfMemoFile() = default;
 
 bool DbfMemoFile::open(const QString& tablePath, QString* error)
 {
@@ -32,10 +39,11 @@ bool DbfMemoFile::open(const QString& tablePath, QString* error)
         *error = QStringLiteral("O arquivo de memorandos (.fpt ou .dbt) da tabela %1 não foi encontrado").arg(tablePath);
         return false;
     }
-    QFile file(table.dir().filePath(memos.first()));
-    if (!file.open(QIODevice::ReadOnly) ||
-        !load(file.readAll(), memos.first().endsWith(QLatin1String("fpt"), Qt::CaseInsensitive))) {
-        *error = QStringLiteral("Arquivo de memorandos %1 danificado").arg(file.fileName());
+    auto file = std::make_unique<QFile>(table.dir().filePath(memos.first()));
+    const QString name = file->fileName();
+    // Unbuffered: each memo is one read from its place, never a buffer's worth around it.
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !start(std::move(file), memos.first().endsWith(QLatin1String("fpt"), Qt::CaseInsensitive))) {
+        *error = QStringLiteral("Arquivo de memorandos %1 danificado").arg(name);
         return false;
     }
     return true;
@@ -43,61 +51,105 @@ bool DbfMemoFile::open(const QString& tablePath, QString* error)
 
 bool DbfMemoFile::load(QByteArray bytes, bool foxPro)
 {
-    m_data = std::move(bytes);
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return start(std::move(buffer), foxPro);
+}
+
+bool DbfMemoFile::start(std::unique_ptr<QIODevice> device, bool foxPro)
+{
+    m_device = std::move(device);
+    m_size = m_device->size(); // learnt once: asking the file again for each memo costs more than the memo
     m_foxPro = foxPro;
-    if (m_data.size() < 512)
+    const QByteArray header = readAt(0, kMemoHeader);
+    if (header.size() < kMemoHeader)
         return false;
     if (foxPro) {
-        m_blockSize = qFromBigEndian<quint16>(m_data.constData() + 6);
+        m_blockSize = qFromBigEndian<quint16>(header.constData() + 6);
     } else {
-        const quint16 given = qFromLittleEndian<quint16>(m_data.constData() + 20);
+        const quint16 given = qFromLittleEndian<quint16>(header.constData() + 20);
         m_blockSize = given >= 64 ? given : 512; // dBASE III leaves it blank: always 512
     }
     return m_blockSize > 0;
 }
 
-std::optional<QByteArray> DbfMemoFile::memo(quint32 block) const
+qint64 DbfMemoFile::size() const { return m_size; }
+
+QByteArray DbfMemoFile::readAt(qint64 offset, qint64 length)
 {
-    const qint64 offset = qint64(block) * m_blockSize;
-    if (block == 0 || offset >= m_data.size())
-        return std::nullopt;
-    return m_foxPro ? foxProMemo(offset) : dBaseMemo(offset);
+    if (!m_device || !m_device->seek(offset))
+        return {};
+    return m_device->read(length);
 }
 
-std::optional<QByteArray> DbfMemoFile::foxProMemo(qint64 offset) const
+std::optional<QByteArray> DbfMemoFile::memo(quint32 block, const Take& take)
 {
-    if (offset + kFoxProBlockHeader > m_data.size())
+    const qint64 offset = qint64(block) * m_blockSize;
+    if (block == 0 || offset >= size())
         return std::nullopt;
-    const qint64 length = qFromBigEndian<quint32>(m_data.constData() + offset + 4);
-    if (length > m_data.size() - offset - kFoxProBlockHeader)
+    return m_foxPro ? foxProMemo(offset, take) : dBaseMemo(offset, take);
+}
+
+// A text of the length its block gives, read only once `take` accepts it and only while the file holds it.
+std::optional<QByteArray> DbfMemoFile::lengthGiven(qint64 offset, qint64 length, const Take& take)
+{
+    if (length < 0 || length > size() - offset || !take(length))
         return std::nullopt;
-    return withoutEndMarks(m_data.mid(offset + kFoxProBlockHeader, length));
+    const QByteArray text = readAt(offset, length);
+    if (text.size() != length)
+        return std::nullopt;
+    return withoutEndMarks(text);
+}
+
+std::optional<QByteArray> DbfMemoFile::foxProMemo(qint64 offset, const Take& take)
+{
+    const QByteArray header = readAt(offset, kFoxProBlockHeader);
+    if (header.size() < kFoxProBlockHeader)
+        return std::nullopt;
+    return lengthGiven(offset + kFoxProBlockHeader, qFromBigEndian<quint32>(header.constData() + 4), take);
 }
 
 // dBASE IV marks its blocks with FF FF 08 00 and their length (header included); dBASE III's text
 // runs to its 0x1A mark.
-std::optional<QByteArray> DbfMemoFile::dBaseMemo(qint64 offset) const
+std::optional<QByteArray> DbfMemoFile::dBaseMemo(qint64 offset, const Take& take)
 {
-    if (m_data.mid(offset, 4) == QByteArray("\xFF\xFF\x08\x00", 4)) {
-        if (offset + kDBaseIvBlockHeader > m_data.size())
-            return std::nullopt;
-        const qint64 length = qFromLittleEndian<quint32>(m_data.constData() + offset + 4);
-        if (length < kDBaseIvBlockHeader || length > m_data.size() - offset)
-            return std::nullopt;
-        return withoutEndMarks(m_data.mid(offset + kDBaseIvBlockHeader, length - kDBaseIvBlockHeader));
-    }
-    const qsizetype end = m_data.indexOf('\x1A', offset);
-    if (end < 0)
-        return std::nullopt; // cut before its end mark
-    return withoutEndMarks(m_data.mid(offset, end - offset));
+    const QByteArray header = readAt(offset, kDBaseIvBlockHeader);
+    if (!header.startsWith(QByteArray("\xFF\xFF\x08\x00", 4)))
+        return dBaseIIIMemo(offset, take);
+    if (header.size() < kDBaseIvBlockHeader)
+        return std::nullopt;
+    const qint64 length = qFromLittleEndian<quint32>(header.constData() + 4);
+    if (length < kDBaseIvBlockHeader)
+        return std::nullopt;
+    return lengthGiven(offset + kDBaseIvBlockHeader, length - kDBaseIvBlockHeader, take);
 }
 
-quint32 dbfMemoBlock(const QByteArray& raw)
+// Each piece up to the end mark is offered to `take` before it is kept.
+std::optional<QByteArray> DbfMemoFile::dBaseIIIMemo(qint64 offset, const Take& take)
+{
+    QByteArray text;
+    for (qint64 at = offset; at < size(); at += kScanPiece) {
+        const QByteArray piece = readAt(at, kScanPiece);
+        if (piece.isEmpty())
+            return std::nullopt;
+        const qsizetype end = piece.indexOf('\x1A');
+        const qsizetype kept = end < 0 ? piece.size() : end;
+        if (!take(kept))
+            return std::nullopt;
+        text += piece.left(kept);
+        if (end >= 0)
+            return withoutEndMarks(text);
+    }
+    return std::nullopt; // cut before its end mark
+}
+
+quint32 dbfMemoBlock(QByteArrayView raw)
 {
     if (raw.trimmed().isEmpty())
         return 0; // a blank field: no memo
     if (raw.size() == 4)
-        return qFromLittleEndian<quint32>(raw.constData());
+        return qFromLittleEndian<quint32>(raw.data());
     bool ok = false;
     const quint32 block = raw.trimmed().toUInt(&ok);
     return ok ? block : 0;

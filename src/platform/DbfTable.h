@@ -2,7 +2,8 @@
 // Reading dBASE and FoxPro (.dbf) tables of other systems: the header and field list checked against
 // the file before use (a header that claims more records than the file holds is a damaged table, never
 // a shorter one), deleted records skipped, values typed by their field kind (FoxPro's binary kinds
-// included); memo fields read from the table's memo file (.fpt or .dbt, platform/DbfMemo.h).
+// included); memo fields read from the table's memo file (.fpt or .dbt, platform/DbfMemo.h). The table
+// is read as a stream, a record at a time, within one budget per table (see kDbfValueLimit).
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,9 +11,18 @@
 
 #include <functional>
 
+class QIODevice;
+
 namespace faunora {
 
 class DbfMemoFile;
+
+// What one table may give, counted as it is read, before the values are built: its values (a record
+// read counts one for each of its fields and one for itself; a text that is not empty, one more for its
+// own storage) and its characters of text (texts, numbers kept as text, memos). A table past either is
+// refused as too large; the worst table within them takes about 200 MB.
+inline constexpr qint64 kDbfValueLimit = 3000000;
+inline constexpr qint64 kDbfTextLimit = 32000000;
 
 struct DbfField {
     QString name;
@@ -28,7 +38,8 @@ public:
     // Reads the whole table; on failure returns false with the reason in *error (the file's name,
     // never its content): "Tabela <path> danificada" for a header that does not fit the file (its
     // records past the file's end, a header or record length past the file, fields longer than the
-    // record). The notes() of a table read are written to the run log.
+    // record, a field of no length, whole records after the counted ones), "Tabela <path> grande
+    // demais: ..." for one past the budget. The notes() of a table read are written to the run log.
     bool read(const QString& path, QString* error = nullptr);
     // The same over the table's bytes, without the run log; `openMemos` opens its memo file when it
     // has memo fields (false with the reason when it cannot). `path` names the table in messages.
@@ -53,6 +64,7 @@ public:
 
 private:
     void clear();
+    bool readFrom(QIODevice& device, const QString& path, const MemoOpener& openMemos, QString* error);
 
     QList<DbfField> m_fields;
     QList<QVariantList> m_records;

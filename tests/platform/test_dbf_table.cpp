@@ -205,8 +205,9 @@ TEST(DbfTable, AMemoIsReadOnceAndMemosNeverHoldMoreThanTheirFile)
 }
 
 // The header must fit the file: a table cut short, or whose header claims more than its bytes hold,
-// is damaged, never a shorter table; so is one whose header counts fewer records than follow it. The
-// end mark and padding shorter than a record after the last record do not count.
+// is damaged, never a shorter table; so is one whose header counts fewer records than follow it, or
+// with a field of no length. What follows the last record and is no record (the end mark, padding of
+// end marks or zeros, however long) does not count.
 TEST(DbfTable, AHeaderThatDoesNotFitTheFileIsADamagedTable)
 {
     QTemporaryDir dir;
@@ -249,6 +250,7 @@ TEST(DbfTable, AHeaderThatDoesNotFitTheFileIsADamagedTable)
         {"record shorter than its fields", com(10, QByteArray("\x03\x00", 2))},
         {"record length 0", com(10, QByteArray("\x00\x00", 2))},
         {"only part of the header", inteiro.left(20)},
+        {"a field of no length", com(32 + 32 + 16, QByteArray(1, '\0'))},
     };
     DbfTable t;
     for (const auto& d : danificadas) {
@@ -267,6 +269,8 @@ TEST(DbfTable, AHeaderThatDoesNotFitTheFileIsADamagedTable)
         {"without the end mark", inteiro.left(inteiro.size() - 1)},
         {"end mark and padding", inteiro + QByteArray(3, '\0')},
         {"padding of almost a record", inteiro + QByteArray(registro - 2, '\x1A')},
+        {"200 bytes of end marks after it", inteiro + QByteArray(200, '\x1A')},
+        {"200 zeros after it", inteiro.left(inteiro.size() - 1) + QByteArray(200, '\0')},
     };
     for (const auto& c : inteiras) {
         grava(c.bytes);

@@ -203,22 +203,26 @@ void TOTEM_CADASTRO::saudaOCliente()
 }
 
 // The mail window logs a mail that does not go out; the sign-up goes on either way. A code that
-// neither the text message nor the mail surely delivered goes back to stock.
+// neither the text message nor the mail surely delivered goes back to stock. The code stays held
+// until its return is written: a save the server interrupted there returns it at the next tick,
+// without a second mail.
 void TOTEM_CADASTRO::enviaOEmail()
 {
-    if (m_emailTentado)
-        return; // a save the server interrupted after the mail goes on without a second one
-    m_emailTentado = true;
-    Parametro[0] = m_frame1->texto(SignUpPersonalData::Email);
-    Parametro[4] = m_cupom;
-    TOTEM_EnviaEmail janela(this);
-    const SendResult email = showMailWindow(janela);
-    const std::optional<ClaimedCoupon> cupom = std::exchange(m_cupomSemMensagem, std::nullopt);
-    if (!cupom || email.ok || email.uncertain)
+    if (!m_emailTentado) {
+        m_emailTentado = true;
+        Parametro[0] = m_frame1->texto(SignUpPersonalData::Email);
+        Parametro[4] = m_cupom;
+        TOTEM_EnviaEmail janela(this);
+        const SendResult email = showMailWindow(janela);
+        if (email.ok || email.uncertain)
+            m_cupomSemMensagem.reset(); // the mail carried it, or may have: it is the customer's
+    }
+    if (!m_cupomSemMensagem)
         return;
-    returnCoupon(*cupom, digitosDoCpf(m_frame1->cpf()->displayText()));
+    returnCoupon(*m_cupomSemMensagem, digitosDoCpf(m_frame1->cpf()->displayText()));
+    const QString devolvido = std::exchange(m_cupomSemMensagem, std::nullopt)->cupom;
     writeRunLog(QStringLiteral("Cupom %1 devolvido ao estoque: nem a mensagem nem o e-mail de boas-vindas o entregaram.")
-                    .arg(cupom->cupom));
+                    .arg(devolvido));
 }
 
 FichaDoCadastro TOTEM_CADASTRO::ficha() const

@@ -72,7 +72,7 @@ private:
     bool m_emailTentado = false;
     QString m_cupom;
     // The code the text message surely did not deliver: the mail carries it, and it goes back to
-    // stock only when the mail does not deliver it either.
+    // stock only when the mail does not deliver it either; it stays here until its return is written.
     std::optional<ClaimedCoupon> m_cupomSemMensagem;
 };
 

@@ -314,6 +314,51 @@ TEST_F(SignUpFlow_, TheKioskRidesOutAnOutageOfTheServerWithoutStaff)
     EXPECT_EQ(openScreens(), QStringList{"TOTEM"});
 }
 
+// Neither the text message (the gateway refuses it) nor the mail (its server is down) carries the code,
+// so it goes back to stock; the central server stops as the mail window shows, so that putting it back
+// meets no server. The kiosk waits the outage out and, once the server is back, puts the code back:
+// until then it stayed the sign-up's, and the mail is not tried a second time.
+TEST_F(SignUpFlow_, ACodeGoingBackWhenTheServerStopsGoesBackOnceTheServerReturns)
+{
+    if (qEnvironmentVariableIsEmpty("FAUNORA_TEST_DB_DIR"))
+        GTEST_SKIP() << "no test server of this run to stop";
+    coupon("FID-1", campaign("FIDELIDADE", "Cupom XXX.XXX.XXX-X"));
+    HttpStubReply refused;
+    refused.status = 500;
+    gateway.respond(refused);
+    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(closedLoopbackPort()));
+    showForReal();
+    QTimer restart;
+    restart.setSingleShot(true);
+    QObject::connect(&restart, &QTimer::timeout, [this] { serverStopped = !controlTestServer("start"); });
+    const auto shortenMailWaits = whenShown;
+    whenShown = [&](QWidget* w, bool modal) {
+        if (w->objectName() == QLatin1String("TOTEM_EnviaEmail") && !restart.isActive()) {
+            serverStopped = controlTestServer("stop");
+            restart.start(2500);
+        }
+        return shortenMailWaits(w, modal);
+    };
+    TOTEM home;
+    showActive(&home);
+    walk(upToTheFirstPet() + QList<PassoDoCliente>{
+        {"FIDELIDADE_PET_MSGBOX", [](QWidget* box) { clickAt(child<QWidget>(box, "Command1")); }},
+        {"TOTEM_CELULAR_AREA", [](QWidget* s) { tap(s, "IMG_SAIR"); }},
+    });
+    tap(&home, "Image1");
+    ASSERT_TRUE(flowEnds(4, 60000)) << stepsDone << " steps";
+    ASSERT_FALSE(serverStopped);
+
+    const QStringList log = saveLog();
+    ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.at(0).contains("servidor central fora do ar")) << log.at(0).toStdString();
+    EXPECT_EQ(couponRow("FID-1"), (QVariantList{0, ""}));
+    EXPECT_EQ(runLog().count("Cupom FID-1 devolvido ao estoque"), 1) << runLog().toStdString();
+    EXPECT_EQ(shown.count("TOTEM_EnviaEmail"), 1);
+    EXPECT_EQ(sentTexts().size(), 1);
+    EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM clientes").toInt(), 1);
+}
+
 // Another kiosk registers the CPF while this customer is on the pets step: the save tells the
 // customer in a plain sentence, writes no pet and sends no welcome, the sign-up closes and the CPF
 // entry shows the CPF as registered; the customer leaves it for the kiosk home.

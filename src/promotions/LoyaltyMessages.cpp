@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <utility>
+
 namespace faunora {
 
 namespace {
@@ -62,6 +65,11 @@ QList<Line> purchaseLines(SqlSession& db)
                       field(q, "DataHora"),        field(q, "idFidelidadeAdesao"),
                       field(q, "Quantidade").toDouble(), field(q, "smsCompra"),
                       field(q, "apelido"),         field(q, "dataTermino")};
+    // A receipt's lines in the order of their keys, the same in every run.
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return std::pair(a.idCupomFiscal.toLongLong(), a.idCupomFiscalItens.toLongLong())
+               < std::pair(b.idCupomFiscal.toLongLong(), b.idCupomFiscalItens.toLongLong());
+    });
     return lines;
 }
 

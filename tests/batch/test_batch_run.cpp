@@ -104,6 +104,25 @@ TEST_F(StandAloneBatchRun, ADamagedErpTableEndsTheRunWithStatusOneAndNamesIt)
     EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM precosnc"), QStringList{"0"});
 }
 
+// A till's Produto whose fields have no length, its header counting forty thousand records of one
+// byte (two thousand empty values each): the till price check ("AB1") refuses it as damaged once its
+// wait is over, names it and ends with status 1, never checking forty thousand empty codes. (Task "2"
+// of the scheduler over the same table: tests/batch/test_till_tables.cpp.)
+TEST_F(StandAloneBatchRun, ATillTableOfFieldsWithNoLengthEndsTheRunWithStatusOne)
+{
+    QDir(home.path()).mkpath("caixa");
+    const QString produto = home.filePath("caixa/Produto.dbf");
+    writeDbfOfEmptyFields(produto, {"CODIGO", "DESCR", "PRECO", "TRIBUT"}, 40000);
+    extraEnvironment.insert("FAUNORA_PDV_DIR", home.filePath("caixa"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run(FAUNORA_EXECUTABLE, "AB1"), 1) << output.toStdString();
+    EXPECT_LT(clock.elapsed(), 20000) << "the check waits three seconds, then refuses the table at once";
+    const QString log = QString::fromUtf8(output);
+    EXPECT_TRUE(log.contains(QString("Tabela %1 danificada").arg(produto))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QString::fromUtf8("não é um número inteiro")) || log.contains("produtos,")) << log.toStdString();
+}
+
 // "A41": the daily upkeep of the central tables in the batch window, then the run ends by itself.
 TEST_F(StandAloneBatchRun, ModeFourWithDigitOneRebuildsTheMonthAndEndsByItself)
 {

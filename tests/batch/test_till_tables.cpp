@@ -165,8 +165,9 @@ TEST_F(TillTablesUpload, AFailingInsertKeepsTheOldRows)
 }
 
 // The scheduler's task "2" over a till's Produto cut after its first record (a copy that stopped),
-// whose header claims records of 65535 bytes, or counts fewer records than it holds: the table is
-// damaged, the task stops naming it, and the central copy keeps the till's 7 rows.
+// whose header claims records of 65535 bytes, counts fewer records than it holds, or has fields of no
+// length in records of one byte (forty thousand records of two thousand empty values each): the table
+// is damaged, the task stops naming it, and the central copy keeps the till's 7 rows.
 TEST_F(TillTablesUpload, ADamagedTillTableStopsTheTaskAndReplacesNothing)
 {
     QList<QVariantList> sete;
@@ -195,10 +196,12 @@ TEST_F(TillTablesUpload, ADamagedTillTableStopsTheTaskAndReplacesNothing)
         b.replace(4, 4, QByteArray(1, registros) + QByteArray(3, '\0'));
         return b;
     };
+    const QString vazios = home.filePath("vazios.dbf");
+    writeDbfOfEmptyFields(vazios, {"CODIGO", "DESCR", "PRECO", "TRIBUT", "COD_ALT", "CONFIG3", "CONFIG4", "DESCMAX"}, 40000);
     registerScreens_batch();
     Parametro[0] = QStringLiteral("2");
     for (const QByteArray& danificada :
-         {inteiro.left(cabecalho + registro), registro65535, contando(0), contando(1)}) {
+         {inteiro.left(cabecalho + registro), registro65535, contando(0), contando(1), fileContents(vazios)}) {
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(danificada);
@@ -214,6 +217,32 @@ TEST_F(TillTablesUpload, ADamagedTillTableStopsTheTaskAndReplacesNothing)
         EXPECT_EQ(daLoja(), "7");
         const QByteArray log = fileContents(home.filePath("run.log"));
         EXPECT_FALSE(log.contains("copiadas") || log.contains("tarefa 2 conclu")) << log.toStdString();
+    }
+}
+
+// A whole Produto (7 of 7 records) that the till's program left followed by padding, 200 end marks
+// or 200 zeros: the padding is no record, and task "2" copies the 7 rows.
+TEST_F(TillTablesUpload, PaddingAfterTheLastRecordIsNoRecord)
+{
+    QList<QVariantList> sete;
+    for (int i = 1; i <= 7; ++i)
+        sete << QVariantList{QString::number(100 + i), "RACAO", "1,00", "18", "", "", "", 0.0};
+    produtos(sete);
+    clientes({{"1", "A"}});
+    const QString arquivo = home.filePath("caixa/PRODUTO.DBF");
+    const QByteArray inteiro = fileContents(arquivo);
+    ScriptedUi ui;
+    for (const char padding : {'\x1A', '\0'}) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inteiro + QByteArray(200, padding));
+        f.close();
+        execProdutos("DELETE FROM produtosPDV WHERE numeroLoja = 3 AND numeroPDV = 1");
+        ui.answerInputBox("1");
+        SobeTabelasPDV(nullptr);
+        EXPECT_EQ(rowsProdutos("SELECT GROUP_CONCAT(codigo ORDER BY codigo) FROM produtosPDV WHERE numeroLoja = 3 AND numeroPDV = 1"),
+                  QStringList{"101,102,103,104,105,106,107"})
+            << int(padding);
     }
 }
 

@@ -186,6 +186,20 @@ void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<
     writeFile(path, dbfBytes(fox ? kFoxPro : 0x03, columns, rows, deleted));
 }
 
+void writeDbfOfEmptyFields(const QString& path, const QStringList& names, int records)
+{
+    constexpr int kMostFields = (0xFFFF - 33) / 32;
+    QList<DbfColumn> columns;
+    for (const QString& name : names)
+        columns << DbfColumn{name, 'C', 0};
+    for (int i = 1; columns.size() < kMostFields; ++i)
+        columns << DbfColumn{QString("VAZIO%1").arg(i), 'C', 0};
+    QByteArray bytes = dbfBytes(0x03, columns, {}, {});
+    bytes.chop(1); // the end mark, written again after the records
+    qToLittleEndian<quint32>(quint32(records), bytes.data() + 4);
+    writeFile(path, bytes + QByteArray(records, ' ') + '\x1A');
+}
+
 void writeDbfWithMemos(const QString& path, QList<DbfColumn> columns, const QList<QVariantList>& rows,
                        DbfMemoKind kind, const QString& memoSuffix)
 {

@@ -3,6 +3,7 @@
 // and FoxPro's binary kinds I (whole number), Y (currency), B (double), T (date and time).
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace faunora::test {
@@ -23,6 +24,11 @@ struct DbfColumn {
 // cannot be written.
 void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
               const QList<int>& deleted = {});
+
+// A table whose fields all have no length (those named, then more up to the most a header holds), its
+// header counting `records` records of one byte each (the deletion mark alone), which follow it: a
+// damaged table that would give records × fields empty values.
+void writeDbfOfEmptyFields(const QString& path, const QStringList& names, int records);
 
 // The forms of memo files: FoxPro 2 (.fpt, block numbers in text), Visual FoxPro (.fpt, binary block
 // numbers in 4-byte fields), dBASE III and dBASE IV (.dbt).

@@ -19,8 +19,9 @@ QString pastaDoPdv();
 // The till's table `nome` (without ".dbf") in the till's folder, any case.
 QString tabelaDoPdv(const QString& nome);
 
-// Reads the table whole. Raises std::runtime_error with a message that names the table when it cannot
-// be read or lacks one of `campos` ("A tabela .../oper.dbf não tem o campo CPF").
+// Reads the table whole, within the reader's budget (platform/DbfTable.h). Raises std::runtime_error
+// with a message that names the table when it cannot be read (missing, damaged, too large) or lacks
+// one of `campos` ("A tabela .../oper.dbf não tem o campo CPF").
 DbfTable leTabelaDbf(const QString& caminho, const QStringList& campos);
 
 // A product code of such a table as a whole number: a number without decimals, or a text of digits

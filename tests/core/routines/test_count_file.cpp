@@ -1,5 +1,6 @@
 // The collector count file as both its readers see it.
 #include "core/routines/CountFile.h"
+#include "platform/Text1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,6 +57,12 @@ TEST_F(CountFileReader, FailuresSayWhere)
     EXPECT_TRUE(r.error.contains("linha 2")) << r.error.toStdString();
     EXPECT_FALSE(read("A\r\n", CountFileLayout::QuantityCode));
     EXPECT_FALSE(readCountFile(m_dir.filePath("nao-existe.csv"), CountFileLayout::Code));
+    // A collector file past the bounds of a text list (here a million and one empty lines) is refused
+    // whole, the message naming it, never read as a count of nothing.
+    r = read(QByteArray("\r\n").repeated(kTextListLines + 1), CountFileLayout::Code, QStringLiteral("vazio.csv"));
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error, QString::fromUtf8("O arquivo %1 é grande demais: passa de 1.000.000 linhas ou de 32.000.000 caracteres.")
+                           .arg(m_dir.filePath("vazio.csv")));
 }
 
 // A quantity is a number of units: finite, not negative, at most nine whole digits (as the central

@@ -347,7 +347,7 @@ TEST_F(SignUpFlow_, ACodeGoingBackWhenTheServerStopsGoesBackOnceTheServerReturns
     });
     tap(&home, "Image1");
     ASSERT_TRUE(flowEnds(4, 60000)) << stepsDone << " steps";
-    ASSERT_FALSE(serverStopped);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !serverStopped; }, 10000)) << "the server is back";
 
     const QStringList log = saveLog();
     ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();

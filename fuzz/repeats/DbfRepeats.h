@@ -24,7 +24,8 @@ enum class DbfOutcome { Read, Damaged, TooLarge, MemoDamaged };
 
 struct DbfFiles {
     QByteArray table;
-    QByteArray memo; // the .fpt beside the table (FoxPro's form); none when empty
+    QByteArray memo; // the memo file beside the table; none when empty
+    const char* memoSuffix = "fpt"; // FoxPro's form, or "dbt" for dBASE's
 };
 
 // One generated table, made only when asked for (some hold tens of megabytes).
@@ -32,7 +33,8 @@ struct DbfRepeat {
     QString what;
     std::function<DbfFiles()> make;
     DbfOutcome outcome = DbfOutcome::Read;
-    qint64 records = 0; // the records a table read gives
+    qint64 records = 0;    // the records a table read gives
+    int damagedRecord = 0; // the record whose memo a damaged memo file refuses
 };
 
 // A table of `fields` whose header counts `counted` records, followed by `records` copies of
@@ -88,6 +90,15 @@ inline QByteArray memoBlock(qint64 givenLength, const QByteArray& text, int bloc
     qToBigEndian<quint32>(quint32(givenLength), b.data() + 4);
     b += text;
     return b + QByteArray((blockSize - b.size() % blockSize) % blockSize, '\0');
+}
+
+// A dBASE III table of one memo field (its block number in ten digits) whose records name `blocks`.
+inline QByteArray dBaseMemoTable(const QList<quint32>& blocks)
+{
+    QByteArray records;
+    for (const quint32 block : blocks)
+        records += ' ' + QByteArray::number(block).rightJustified(10, ' ');
+    return repeatedTable({{'M', 10}}, quint32(blocks.size()), 1, records);
 }
 
 // A Visual FoxPro table of one memo field (a binary block number) whose records name `blocks`.
@@ -163,7 +174,22 @@ inline QList<DbfRepeat> dbfRepeats()
     // A memo longer than the text budget.
     add("a memo past the text budget", [] { return memoTable({8}); }, DbfOutcome::TooLarge, 0,
         [] { return memoHeader(kBlock, 0) + memoBlock(kDbfTextLimit + 1, QByteArray(kDbfTextLimit + 1, 'm'), kBlock); });
+    // dBASE III memos, each in its block of 512 bytes ended by its mark; and one whose mark never comes.
+    constexpr int kDBaseMemos = 20000;
+    cases.append({"a dBASE III memo for each record", [] {
+        QByteArray memos(512, '\0');
+        QList<quint32> blocks;
+        for (int i = 0; i < kDBaseMemos; ++i) {
+            memos += (QByteArray(40, 'm') + "\x1A\x1A").leftJustified(512, '\0');
+            blocks << quint32(1 + i);
+        }
+        return DbfFiles{dBaseMemoTable(blocks), memos, "dbt"};
+    }, DbfOutcome::Read, kDBaseMemos});
+    cases.append({"a dBASE III memo without its end mark", [] {
+        return DbfFiles{dBaseMemoTable({1}), QByteArray(512, '\0') + QByteArray(1 << 24, 'm'), "dbt"};
+    }, DbfOutcome::MemoDamaged, 0, 1});
     // Blocks inside one another, each opening a memo that runs to the end of the file.
+    // The first memo is read whole; the second, inside it, would pass the file.
     add("memo blocks inside one another", [ownBlocks] { return memoTable(ownBlocks()); }, DbfOutcome::MemoDamaged, 0, [] {
         QByteArray nested = memoHeader(kBlock, 0);
         const qint64 end = 512 + qint64(kBlock) * kMemos;
@@ -171,6 +197,7 @@ inline QList<DbfRepeat> dbfRepeats()
             nested += memoBlock(end - nested.size() - 8, QByteArray(kBlock - 8, 'm'), kBlock).left(kBlock);
         return nested;
     });
+    cases.last().damagedRecord = 2; // the first memo is read whole; the second, inside it, would pass the file
     return cases;
 }
 

@@ -16,6 +16,8 @@ constexpr qint64 kFoxProBlockHeader = 8;
 constexpr qint64 kDBaseIvBlockHeader = 8;
 // dBASE III's text is looked through for its end mark a piece at a time.
 constexpr qint64 kScanPiece = 64 * 1024;
+// A block's header is read with the first bytes after it, which hold most memos whole.
+constexpr qint64 kFirstRead = 512;
 
 QByteArray withoutEndMarks(QByteArray text)
 {
@@ -83,6 +85,14 @@ QByteArray DbfMemoFile::readAt(qint64 offset, qint64 length)
     return m_device->read(length);
 }
 
+// Into one buffer kept for it: a memo's first bytes are read for every memo, and kept for none.
+QByteArrayView DbfMemoFile::readFirst(qint64 offset)
+{
+    m_first.resize(kFirstRead);
+    const qint64 read = m_device && m_device->seek(offset) ? m_device->read(m_first.data(), kFirstRead) : -1;
+    return QByteArrayView(m_first.constData(), qMax<qint64>(0, read));
+}
+
 std::optional<QByteArray> DbfMemoFile::memo(quint32 block, const Take& take)
 {
     const qint64 offset = qint64(block) * m_blockSize;
@@ -91,12 +101,13 @@ std::optional<QByteArray> DbfMemoFile::memo(quint32 block, const Take& take)
     return m_foxPro ? foxProMemo(offset, take) : dBaseMemo(offset, take);
 }
 
-// A text of the length its block gives, read only once `take` accepts it and only while the file holds it.
-std::optional<QByteArray> DbfMemoFile::lengthGiven(qint64 offset, qint64 length, const Take& take)
+// A text of the length its block gives, read only once `take` accepts it and only while the file holds
+// it; `first` holds the bytes read with the block's header, from `offset` on.
+std::optional<QByteArray> DbfMemoFile::lengthGiven(qint64 offset, qint64 length, QByteArrayView first, const Take& take)
 {
     if (length < 0 || length > size() - offset || !take(length))
         return std::nullopt;
-    const QByteArray text = readAt(offset, length);
+    const QByteArray text = length <= first.size() ? first.first(length).toByteArray() : readAt(offset, length);
     if (text.size() != length)
         return std::nullopt;
     return withoutEndMarks(text);
@@ -104,42 +115,43 @@ std::optional<QByteArray> DbfMemoFile::lengthGiven(qint64 offset, qint64 length,
 
 std::optional<QByteArray> DbfMemoFile::foxProMemo(qint64 offset, const Take& take)
 {
-    const QByteArray header = readAt(offset, kFoxProBlockHeader);
+    const QByteArrayView header = readFirst(offset);
     if (header.size() < kFoxProBlockHeader)
         return std::nullopt;
-    return lengthGiven(offset + kFoxProBlockHeader, qFromBigEndian<quint32>(header.constData() + 4), take);
+    return lengthGiven(offset + kFoxProBlockHeader, qFromBigEndian<quint32>(header.data() + 4),
+                       header.sliced(kFoxProBlockHeader), take);
 }
 
 // dBASE IV marks its blocks with FF FF 08 00 and their length (header included); dBASE III's text
 // runs to its 0x1A mark.
 std::optional<QByteArray> DbfMemoFile::dBaseMemo(qint64 offset, const Take& take)
 {
-    const QByteArray header = readAt(offset, kDBaseIvBlockHeader);
-    if (!header.startsWith(QByteArray("\xFF\xFF\x08\x00", 4)))
-        return dBaseIIIMemo(offset, take);
+    const QByteArrayView header = readFirst(offset);
+    if (!header.startsWith(QByteArrayView("\xFF\xFF\x08\x00", 4)))
+        return dBaseIIIMemo(offset, header, take);
     if (header.size() < kDBaseIvBlockHeader)
         return std::nullopt;
-    const qint64 length = qFromLittleEndian<quint32>(header.constData() + 4);
+    const qint64 length = qFromLittleEndian<quint32>(header.data() + 4);
     if (length < kDBaseIvBlockHeader)
         return std::nullopt;
-    return lengthGiven(offset + kDBaseIvBlockHeader, length - kDBaseIvBlockHeader, take);
+    return lengthGiven(offset + kDBaseIvBlockHeader, length - kDBaseIvBlockHeader, header.sliced(kDBaseIvBlockHeader), take);
 }
 
-// Each piece up to the end mark is offered to `take` before it is kept.
-std::optional<QByteArray> DbfMemoFile::dBaseIIIMemo(qint64 offset, const Take& take)
+// The text from `first` (the bytes read at its place) on; each piece up to the end mark is offered to
+// `take` before it is kept.
+std::optional<QByteArray> DbfMemoFile::dBaseIIIMemo(qint64 offset, QByteArrayView first, const Take& take)
 {
-    QByteArray text;
-    for (qint64 at = offset; at < size(); at += kScanPiece) {
-        const QByteArray piece = readAt(at, kScanPiece);
-        if (piece.isEmpty())
-            return std::nullopt;
-        const qsizetype end = piece.indexOf('\x1A');
-        const qsizetype kept = end < 0 ? piece.size() : end;
+    QByteArray text, piece;
+    for (qint64 at = offset + first.size(); !first.isEmpty(); at += first.size()) {
+        const qsizetype end = first.indexOf('\x1A');
+        const qsizetype kept = end < 0 ? first.size() : end;
         if (!take(kept))
             return std::nullopt;
-        text += piece.left(kept);
+        text += first.first(kept);
         if (end >= 0)
             return withoutEndMarks(text);
+        piece = readAt(at, kScanPiece);
+        first = piece;
     }
     return std::nullopt; // cut before its end mark
 }

@@ -37,13 +37,15 @@ public:
 private:
     bool start(std::unique_ptr<QIODevice> device, bool foxPro);
     QByteArray readAt(qint64 offset, qint64 length);
-    std::optional<QByteArray> lengthGiven(qint64 offset, qint64 length, const Take& take);
+    QByteArrayView readFirst(qint64 offset);
+    std::optional<QByteArray> lengthGiven(qint64 offset, qint64 length, QByteArrayView first, const Take& take);
     std::optional<QByteArray> foxProMemo(qint64 offset, const Take& take);
     std::optional<QByteArray> dBaseMemo(qint64 offset, const Take& take);
-    std::optional<QByteArray> dBaseIIIMemo(qint64 offset, const Take& take);
+    std::optional<QByteArray> dBaseIIIMemo(qint64 offset, QByteArrayView first, const Take& take);
 
     std::unique_ptr<QIODevice> m_device;
     qint64 m_size = 0;
+    QByteArray m_first; // the first bytes of the memo being read
     bool m_foxPro = false;
     int m_blockSize = 512;
 };

@@ -29,7 +29,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-QString expectedError(DbfOutcome outcome, const QString& path)
+QString expectedError(DbfOutcome outcome, const QString& path, int damagedRecord)
 {
     switch (outcome) {
     case DbfOutcome::Damaged:
@@ -38,7 +38,7 @@ QString expectedError(DbfOutcome outcome, const QString& path)
         return QString::fromUtf8("Tabela %1 grande demais: passa de 3.000.000 valores (registros × campos) ou de "
                                  "32.000.000 caracteres de texto").arg(path);
     case DbfOutcome::MemoDamaged:
-        return QStringLiteral("Memorando do registro 2 da tabela %1 danificado").arg(path);
+        return QStringLiteral("Memorando do registro %1 da tabela %2 danificado").arg(damagedRecord).arg(path);
     default:
         return QString();
     }
@@ -54,7 +54,7 @@ TEST(DbfReadBounds, EveryRepeatedElementIsReadWithinTheBudgetOrRefused)
             const repeats::DbfFiles files = c.make();
             writeFile(path, files.table);
             if (!files.memo.isEmpty())
-                writeFile(dir.filePath("t.fpt"), files.memo);
+                writeFile(dir.filePath(QStringLiteral("t.") + files.memoSuffix), files.memo);
         }
         DbfTable t;
         QString error;
@@ -64,7 +64,7 @@ TEST(DbfReadBounds, EveryRepeatedElementIsReadWithinTheBudgetOrRefused)
         EXPECT_LE(cost.seconds, kSecondsAllowed);
         EXPECT_LE(cost.peakGrowthMiB, kGrowthAllowedMiB);
         EXPECT_EQ(read, c.outcome == DbfOutcome::Read) << error.toStdString();
-        EXPECT_EQ(error, expectedError(c.outcome, path));
+        EXPECT_EQ(error, expectedError(c.outcome, path, c.damagedRecord));
         EXPECT_EQ(t.records().size(), c.records);
         qint64 values = 0;
         for (const QVariantList& record : t.records())

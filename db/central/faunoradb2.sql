@@ -485,7 +485,7 @@ CREATE TABLE giroLoja (
 
 -- ===== Goods receiving =====
 -- One item of one recording of a received supplier invoice (NF-e), written by the invoice check: a
--- recording is the rows of one idNFE (the highest recorded plus one, taken under a lock) and one
+-- recording is the rows of one idNFE (the highest recorded plus one, taken in its turn) and one
 -- dataupdate; recording an invoice again adds a new set. The collector check lets an invoice in when
 -- a row of its key has a status holding APROVADA and compares the count with the rows of the key's
 -- latest dataupdate. The *Live columns are the catalogue's side, the *Nota ones the invoice's, in the
@@ -541,6 +541,16 @@ CREATE TABLE nfeRecebida (
   KEY ix_nfeRecebida_idNFE (idNFE),
   KEY ix_nfeRecebida_chave (Chave, dataupdate)
 ) ENGINE=InnoDB;
+
+-- The turn of the recordings of nfeRecebida: its one row is locked by each recording's transaction
+-- first (and counted in gravacoes), so recordings take their idNFE and look for a later recording of
+-- their keys one after the other, each seeing every recording committed before it.
+CREATE TABLE nfeRecebidaVez (
+  id        TINYINT NOT NULL,
+  gravacoes BIGINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB;
+INSERT INTO nfeRecebidaVez (id) VALUES (1);
 
 -- Box codes: the item and the units one box stands for. The collector check turns a counted box code
 -- into its item's barcode and units; its box-code dialog registers one (a second registration of a

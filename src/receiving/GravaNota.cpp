@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/FailureCauses.h"
 #include "platform/Http.h"
-#include "platform/NamedLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SqlSession.h"
 #include "receiving/NotaGrid.h"
@@ -145,27 +144,50 @@ void insereLinhas(SqlSession& db, const QList<QVariantList>& linhas)
     insertInChunks(db, QStringLiteral("INSERT INTO nfeRecebida (") + nomes.join(u',') + QStringLiteral(") VALUES %1"), linhas, 500);
 }
 
-// The grid's invoices (their keys) that a recording of this very moment already holds. The collector
-// check sums the items of an invoice's latest moment, so a second recording of one moment would count
-// every item twice; a later recording (the buyer's re-check, "PROCESSADO") is a moment of its own.
-// Asked under the record's lock, inside the transaction that writes.
-void recusaJaGravadas(SqlSession& db, const NotaGrid& g, const QDateTime& momento)
+// The recordings take their turn on the one row of `nfeRecebidaVez`, locked by this statement until
+// the transaction ends (and made by it where missing). A recording that comes while another holds it
+// waits; the reads after it are locking reads, which see every recording committed before, whatever
+// snapshot the transaction may hold.
+void tomaAVez(SqlSession& db)
+{
+    db.execute(QStringLiteral("INSERT INTO nfeRecebidaVez (id, gravacoes) VALUES (1, 1)"
+                              " ON DUPLICATE KEY UPDATE gravacoes = gravacoes + 1"));
+}
+
+// Refuses the grid when one of its invoices (keys) has a recording made after `lidaApos`: another
+// check recorded it since this one read the file. Refuses it too when a recording of this very moment
+// holds one: the collector check sums the items of an invoice's latest moment, so two recordings of
+// one moment would count every item twice; a later recording (the buyer's re-check, "PROCESSADO") is
+// a moment of its own. Asked in the transaction that writes, after its turn.
+void recusaJaGravadas(SqlSession& db, const NotaGrid& g, int lidaApos, const QDateTime& momento)
 {
     QSet<QString> chaves;
     for (int r = 1; r <= g.lastRow(); ++r)
         chaves.insert(g.text(r, kChave));
-    QVariantList valores;
-    for (const QString& chave : std::as_const(chaves))
-        valores << chave;
-    QStringList gravadas;
-    queryInChunks(db, QStringLiteral("SELECT DISTINCT Chave FROM nfeRecebida WHERE dataupdate = ? AND Chave IN (%1)"),
-                  {momento.toString(kFormatoDoMomento)}, valores, [&gravadas](const QSqlQuery& q) { gravadas << q.value(0).toString(); });
-    if (gravadas.isEmpty())
+    if (chaves.isEmpty())
         return;
-    const QString quando = momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    throw RefusedInput(QStringLiteral("A nota não foi gravada: a chave %1 já foi gravada em %2 (por outra conferência ou "
-                                      "por outro arquivo da mesma nota).")
-                           .arg(gravadas.join(QStringLiteral(", ")), quando));
+    QVariantList valores(chaves.cbegin(), chaves.cend());
+    const qsizetype n = valores.size();
+    valores << lidaApos << momento.toString(kFormatoDoMomento);
+    QSqlQuery q = db.query(QStringLiteral("SELECT Chave, idNFE, dataupdate FROM nfeRecebida WHERE Chave IN (%1)"
+                                          " AND (idNFE > ? OR dataupdate = ?)"
+                                          " ORDER BY idNFE DESC LIMIT 1 LOCK IN SHARE MODE")
+                               .arg(placeholders(n)),
+                           valores);
+    if (!q.next())
+        return;
+    const QString chave = q.value(0).toString();
+    const QString quando = q.value(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (q.value(1).toInt() > lidaApos) {
+        const QString texto = lidaApos > 0 ? QStringLiteral("A nota não foi gravada: outra conferência gravou a chave %1 em "
+                                                            "%2, depois que este arquivo foi lido.")
+                                           : QStringLiteral("A nota não foi gravada de novo: a chave %1 já foi gravada por "
+                                                            "outra conferência em %2.");
+        throw GravadaPorOutra(texto.arg(chave, quando));
+    }
+    throw RefusedInput(QStringLiteral("A nota não foi gravada: a chave %1 já foi gravada em %2 (por outra conferência "
+                                      "ou por outro arquivo da mesma nota).")
+                           .arg(chave, quando));
 }
 
 void marcaEntregas(SqlSession& db, const QList<QVariantList>& linhas)
@@ -177,20 +199,25 @@ void marcaEntregas(SqlSession& db, const QList<QVariantList>& linhas)
 
 } // namespace
 
-int GravaNota(const NotaGrid& grade, const QString& status)
+int ultimaGravacao()
+{
+    return dbProdutos().scalar(QStringLiteral("SELECT COALESCE(MAX(idNFE), 0) FROM nfeRecebida")).toInt();
+}
+
+int GravaNota(const NotaGrid& grade, const QString& status, int lidaApos)
 {
     const QDateTime momento = Agora();
     const QString data = momento.toString(kFormatoDoMomento);
     CentralDb db = dbProdutos();
-    // Everything is checked before the lock is asked for: a refused invoice writes nothing.
+    // Everything is checked before the turn is taken: a refused invoice writes nothing.
     QList<QVariantList> linhas = linhasDoRegistro(db, grade, status, data);
     const QList<QVariantList> entregues = status == kStatusAprovada ? entregas(db, grade) : QList<QVariantList>();
 
-    const NamedLock vez(db, QStringLiteral("faunoradb2.nfeRecebida"), 30, QStringLiteral("Gravação da nota fiscal"));
     Transaction tx(db);
-    vez.confirm();
-    recusaJaGravadas(db, grade, momento);
-    const int id = db.scalar(QStringLiteral("SELECT COALESCE(MAX(idNFE), 0) + 1 FROM nfeRecebida")).toInt();
+    tomaAVez(db);
+    recusaJaGravadas(db, grade, lidaApos, momento);
+    const int id =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(idNFE), 0) + 1 FROM nfeRecebida LOCK IN SHARE MODE")).toInt();
     for (QVariantList& linha : linhas)
         linha[0] = QString::number(id);
     insereLinhas(db, linhas);

@@ -1,6 +1,8 @@
 #pragma once
 // The record of a checked invoice (`nfeRecebida`, one row per item per recording) and the move of
 // its file out of the incoming folder.
+#include "core/screens/RefusedInput.h"
+
 #include <QString>
 
 namespace faunora {
@@ -10,15 +12,29 @@ class NotaGrid;
 inline const QString kStatusAprovada = QStringLiteral("Aprovada Automatica");
 inline const QString kStatusComErros = QStringLiteral("ComErros - Aguardando Analise");
 
-// Records every item row of the grid under one new number `idNFE` (the highest recorded plus one,
-// taken under a server lock so two computers never share one; the first is 1) and one date and
-// time, with the status. An approved recording also writes the delivery (invoice number and
-// quantity) into the order lines the check matched. All of it lands, or nothing does. A cell that
-// does not fit its column (no number, out of range, a text too long) raises RefusedInput naming the
-// row and the column before anything is written; so does an invoice already recorded at the same
-// moment (two checks of one file at once), found under the lock in the transaction that writes.
+// The number of the latest recording, 0 when there is none. A check takes it before it reads a file:
+// a recording made after that has a greater number.
+int ultimaGravacao();
+
+// An invoice of the grid that another check recorded after this one read its file (or, for a check
+// that records only what was never recorded, at any time): it is not recorded again. The text names
+// the key and when it was recorded.
+class GravadaPorOutra : public RefusedInput {
+public:
+    using RefusedInput::RefusedInput;
+};
+
+// Records every item row of the grid under one new number `idNFE` (the highest recorded plus one;
+// the first is 1) and one date and time, with the status. An approved recording also writes the
+// delivery (invoice number and quantity) into the order lines the check matched. All of it lands, or
+// nothing does. A cell that does not fit its column (no number, out of range, a text too long) raises
+// RefusedInput naming the row and the column before anything is written; so does an invoice already
+// recorded at the same moment (two files of one invoice). An invoice of the grid recorded under a
+// number greater than `lidaApos` (the latest recording when the grid's file was read) raises
+// GravadaPorOutra. Both are found by the transaction that writes, after it has taken the recordings'
+// turn (a row of `nfeRecebidaVez` locked until it commits), so two checks never both record.
 // Returns the new `idNFE`.
-int GravaNota(const NotaGrid& grade, const QString& status);
+int GravaNota(const NotaGrid& grade, const QString& status, int lidaApos);
 
 // Where a processed file goes: "NFE\Processado" under the program folder (in whatever case the
 // folders already have), made when missing. Empty when it cannot be made.

@@ -8,6 +8,7 @@
 #include "platform/FailureCauses.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
+#include "platform/NamedLock.h"
 #include "receiving/AvisoCompradores.h"
 #include "receiving/GravaNota.h"
 #include "receiving/ListaPastas.h"
@@ -196,6 +197,7 @@ void ValidaXML::limpaGrade()
 {
     m_grade.limpa();
     m_arquivoDaNota.clear();
+    m_lidaApos.reset();
 }
 
 QString ValidaXML::pastaListada() const
@@ -239,7 +241,13 @@ void ValidaXML::leNaVez(const std::function<void()>& leitura)
     }
     m_vez = &vez;
     const auto semVez = qScopeGuard([this] { m_vez = nullptr; });
-    leitura();
+    try {
+        leitura();
+        vez.confirma(); // a turn lost after the last file is said as well
+    } catch (const LockLost&) {
+        avisaNaoLidos(); // what the run did before it stopped
+        throw;
+    }
     avisaNaoLidos();
 }
 
@@ -321,13 +329,25 @@ void ValidaXML::anotaNaoLido(const QString& motivo)
     m_naoLidos << linha;
 }
 
+void ValidaXML::anotaPorOutra(const QString& motivo)
+{
+    const QString linha = QFileInfo(arquivoXML).fileName() + QStringLiteral(": ") + motivo;
+    writeRunLog(QStringLiteral("Conferência de NF-e: %1 (arquivo tratado como processado)").arg(linha));
+    m_porOutra << linha;
+}
+
 void ValidaXML::avisaNaoLidos()
 {
-    if (m_naoLidos.isEmpty())
-        return;
-    MsgBox(QStringLiteral("Arquivos não processados (ficaram na pasta):\r\n") + m_naoLidos.join(QStringLiteral("\r\n")),
-           vbExclamation, QStringLiteral("Atenção"));
+    const QString quebra = QStringLiteral("\r\n");
+    QStringList partes;
+    if (!m_naoLidos.isEmpty())
+        partes << QStringLiteral("Arquivos não processados (ficaram na pasta):") + quebra + m_naoLidos.join(quebra);
+    if (!m_porOutra.isEmpty())
+        partes << QStringLiteral("Arquivos tratados por outra conferência:") + quebra + m_porOutra.join(quebra);
     m_naoLidos.clear();
+    m_porOutra.clear();
+    if (!partes.isEmpty())
+        MsgBox(partes.join(quebra + quebra), vbExclamation, QStringLiteral("Atenção"));
 }
 
 void ValidaXML::leUmArquivo(const QString& caminho)
@@ -362,6 +382,11 @@ std::optional<QByteArray> ValidaXML::conteudoDaNota()
 
 void ValidaXML::LeXmlNota()
 {
+    // A run whose turn went stops before its next file, also where another run has moved it away.
+    if (m_vez)
+        m_vez->confirma();
+    if (!m_lidaApos)
+        m_lidaApos = marcaDaLeitura();
     if (!QFileInfo(arquivoXML).isFile()) {
         MsgBox(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QDir::toNativeSeparators(arquivoXML)));
         return;
@@ -377,7 +402,7 @@ void ValidaXML::LeXmlNota()
         anotaNaoLido(lida.motivo);
         return;
     case NfeResultado::Ignorada:
-        moveNaConferencia();
+        moveNaConferencia(QString());
         return;
     case NfeResultado::Lida:
         // An invoice without items after others leaves the grid theirs.
@@ -401,15 +426,27 @@ void ValidaXML::ValidaItensNota()
     if (!id)
         return;
     // The file leaves the folder as soon as its invoice is recorded, before the notice waits on the
-    // gateway: should this run's turn go meanwhile, the run that takes it must not find the file.
-    moveNaConferencia();
+    // gateway: should this run's turn go meanwhile, the run that takes it need not read it. The notice
+    // goes with the recording, which no other check can make again.
+    moveNaConferencia(QStringLiteral("a nota foi gravada por esta conferência, mas outra conferência já tinha movido o "
+                                     "arquivo para NFE\\Processado"));
     if (!aprovada)
         enviaAviso(aviso + linkRevisao(*id));
 }
 
+// Taken before a file is read into a cleared grid. The unattended run records only invoices never
+// recorded: a file of an invoice recorded already is one an earlier check had not yet moved (its move
+// waiting for a person, or failed), not a re-check, which is a person's.
+int ValidaXML::marcaDaLeitura() const
+{
+    return isUnattended() ? 0 : ultimaGravacao();
+}
+
 int ValidaXML::GravaNota(const QString& status)
 {
-    return faunora::GravaNota(m_grade, status);
+    const int id = faunora::GravaNota(m_grade, status, m_lidaApos.value_or(0));
+    m_lidaApos = id; // the grid's own recording is no other check's
+    return id;
 }
 
 // A refused invoice is said at once and stays unrecorded, its file in place.
@@ -432,17 +469,35 @@ std::optional<int> ValidaXML::gravaNaConferencia(const QString& status)
         m_vez->confirma();
     try {
         return GravaNota(status);
+    } catch (const GravadaPorOutra& e) {
+        // Another check recorded it: the invoice is processed, and its file goes as a processed one does.
+        anotaPorOutra(e.text());
+        moveNaConferencia(QString());
+        return std::nullopt;
     } catch (const RefusedInput& e) {
         anotaNaoLido(e.text());
         return std::nullopt;
     }
 }
 
-void ValidaXML::moveNaConferencia()
+bool ValidaXML::movidoPorOutra() const
+{
+    const QFileInfo arquivo(arquivoXML);
+    return !arquivo.exists() && QFileInfo::exists(QDir(pastaProcessado()).filePath(arquivo.fileName()));
+}
+
+void ValidaXML::moveNaConferencia(const QString& seOutraMoveu)
 {
     QString falha;
-    if (!MoveProcessado(&falha))
+    if (!movidoPorOutra() && MoveProcessado(&falha))
+        return;
+    if (!movidoPorOutra()) {
         anotaNaoLido(falha);
+        return;
+    }
+    if (!seOutraMoveu.isEmpty())
+        anotaPorOutra(seOutraMoveu);
+    leLista();
 }
 
 void ValidaXML::enviaAviso(const QString& aviso)
@@ -450,8 +505,6 @@ void ValidaXML::enviaAviso(const QString& aviso)
     if (!isUnattended()
         && MsgBox(aviso + QStringLiteral("\n\r\n\rEnvia SMS?"), vbYesNo + vbQuestion, QStringLiteral("Incosistencias")) != vbYes)
         return;
-    if (m_vez)
-        m_vez->confirma(QStringLiteral("O aviso da nota %1 aos compradores não foi enviado.").arg(m_rotulos.numero));
     const AvisoAosCompradores envio = avisaCompradores(aviso);
     if (envio.falhas.isEmpty())
         return;

@@ -5,8 +5,11 @@
 // tells the buyers about one with differences. Started by the unattended run ("XA") it
 // processes the whole folder while it loads and ends the run five seconds later. While recording is
 // on, a run holds the check's turn at the server (receiving/VezDaConferencia.h): a second run at the
-// same time is told and reads nothing. A file a run leaves in its folder (not well-formed, nested too
-// deep, no invoice, not recorded, not moved) is named in the run log and in the run's closing message.
+// same time is told and reads nothing, and a run whose turn went stops before its next file. An invoice
+// that another check recorded after this screen read its file (the unattended run: at any time) is not
+// recorded again (receiving/GravaNota.h): the file is treated as processed. A file a run leaves in its
+// folder (not well-formed, nested too deep, no invoice, not recorded, not moved), and one another check
+// recorded or moved, is named in the run log and in the run's closing message.
 //
 // The buyer's actions on a checked invoice (export, catalogue updates, NOTIFICA, PROCESSADO, single
 // files) work on the same grid, labels, counts and file through the members below.
@@ -51,7 +54,8 @@ public:
     // Checks the rows from `linhaInicialNota` on; while `CHK_NOTIFICA` is ticked, decides, records,
     // moves and notifies.
     void ValidaItensNota();
-    // Records every item row of the grid (see receiving/GravaNota.h); RefusedInput when a cell is bad.
+    // Records every item row of the grid (see receiving/GravaNota.h); RefusedInput when a cell is bad,
+    // GravadaPorOutra when another check recorded the invoice since the grid's file was read.
     int GravaNota(const QString& status);
     // Moves `arquivoXML` to the processed folder (asking first while `perguntaMover` holds and the run
     // is attended), then reads the file list again. False when the move failed: its reason is said in
@@ -89,8 +93,8 @@ private:
     void leUmArquivo(const QString& caminho);
     void leSelecionado();
     // Runs a reading of files holding the check's turn while recording is on (a second run is told
-    // and reads nothing), then says which files stayed. A turn lost on the way stops the reading
-    // (LockLost) before its next record or notice.
+    // and reads nothing), then says which files stayed or another check took. A turn lost on the way
+    // stops the reading (LockLost) before its next file or record, or at its end.
     void leNaVez(const std::function<void()>& leitura);
     void leListaInteira();
     void leUmDeCada();
@@ -99,6 +103,9 @@ private:
     // The file `arquivoXML` stays where it is: named with why in the run log and, at the run's end,
     // in its closing message.
     void anotaNaoLido(const QString& motivo);
+    // The file `arquivoXML` is another check's (it recorded the invoice, or moved the file): named the
+    // same way, apart from the files that stayed.
+    void anotaPorOutra(const QString& motivo);
     void avisaNaoLidos();
     QString proximoNaoLido(const QStringList& lidos) const;
     void gradeClicadaDuasVezes();
@@ -106,7 +113,13 @@ private:
     // noted for the run's closing message (a run over files).
     std::optional<int> gravaOuAvisa(const QString& status);
     std::optional<int> gravaNaConferencia(const QString& status);
-    void moveNaConferencia();
+    // The latest recording before a file is read (see ultimaGravacao, receiving/GravaNota.h).
+    int marcaDaLeitura() const;
+    // Whether `arquivoXML` has left its folder for the processed one.
+    bool movidoPorOutra() const;
+    // The file of a processed invoice leaves the folder; a failure is noted as a file that stayed. A
+    // file another check moved meanwhile did not stay: `seOutraMoveu`, when given, names it.
+    void moveNaConferencia(const QString& seOutraMoveu);
     void enviaAviso(const QString& aviso);
     // The buyer's actions on the invoice in the grid (ValidaXMLAcoes.cpp).
     // The single files go under the list runs in `esquerda`, the rest in the row under the grid.
@@ -128,6 +141,10 @@ private:
     ContagemNota m_contagem;
     QString m_arquivoDaNota; // the file whose invoice the grid holds; empty while it holds none
     QStringList m_naoLidos;  // "name: why" of the run's files that stayed in their folder
+    QStringList m_porOutra;  // "name: what" of the run's files that another check recorded or moved
+    // The latest recording when the grid's first file was read; the grid's own recording moves it on.
+    // Unset while the grid holds nothing read.
+    std::optional<int> m_lidaApos;
     const VezDaConferencia* m_vez = nullptr; // the turn of the run under way, confirmed before each record
 
     QLabel* m_chave = nullptr;

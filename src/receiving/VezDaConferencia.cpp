@@ -14,10 +14,10 @@ VezDaConferencia::VezDaConferencia(bool grava)
     m_tomada = m_vez != nullptr;
 }
 
-void VezDaConferencia::confirma(const QString& resta) const
+void VezDaConferencia::confirma() const
 {
     if (m_vez)
-        m_vez->confirm(resta);
+        m_vez->confirm();
 }
 
 // The lock (declared after its session) goes back before the session closes.

@@ -2,9 +2,10 @@
 // One invoice check at a time while it records: a run over the incoming folder (the unattended run,
 // or a person's with recording on) holds a lock of the central server for its whole length, on a
 // session of its own. A second run at the same time (another computer, another window) is told and
-// reads nothing, so no file is read, recorded and moved by two runs at once. The lock goes with its
-// session's connection (a restart, the server's idle time-out, a kill), and another run may take it
-// then: a run confirms its turn before each invoice it records and each notice it sends.
+// reads nothing, which spares it reading, checking and refusing what the first records. The lock goes
+// with its session's connection (a restart, the server's idle time-out, a kill), and another run may
+// take it then: a run confirms its turn before each file it reads and at its end, and stops when it is
+// gone. An invoice is recorded once whatever the turns (receiving/GravaNota.h).
 #include "platform/CentralDb.h"
 
 #include <QString>
@@ -33,9 +34,9 @@ public:
 
     // False when another run holds the turn.
     bool tomada() const { return m_tomada; }
-    // Throws LockLost (platform/NamedLock.h) when the turn taken is no longer this run's; `resta` says
-    // what the run leaves undone. Nothing to confirm for a run that records nothing.
-    void confirma(const QString& resta = QString()) const;
+    // Throws LockLost (platform/NamedLock.h) when the turn taken is no longer this run's. Nothing to
+    // confirm for a run that records nothing.
+    void confirma() const;
 
 private:
     std::optional<CentralDb> m_sessao; // lives as long as the lock taken on it

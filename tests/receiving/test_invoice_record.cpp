@@ -2,6 +2,7 @@
 // matched order lines of an approved invoice, all or nothing; and the move of the file into the
 // processed folder.
 #include "ReceivingTest.h"
+#include "Vezes.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/Settings.h"
 #include "receiving/GravaNota.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <latch>
 #include <optional>
 #include <thread>
 
@@ -36,6 +38,8 @@ protected:
         apostrofo.pMVAST = "40.00";
         confere(notaCom({virgula, apostrofo, itemDe("F-3")}), false);
     }
+    // A recording by a check that has just read the grid's file.
+    int grava(const QString& status) { return GravaNota(grade, status, ultimaGravacao()); }
     static QStringList linhas(const QString& colunas)
     {
         return rowsProdutos("SELECT " + colunas + " FROM nfeRecebida ORDER BY idnfeRecebida");
@@ -46,7 +50,7 @@ TEST_F(InvoiceRecord, EveryRowUnderOneNumberAndMomentWithTheTextsAndNumbersAsSho
 {
     tresItens();
     grade.setText(1, kQtdNota, "2,5");
-    EXPECT_EQ(GravaNota(grade, kStatusComErros), 1) << "the first recording of an empty table";
+    EXPECT_EQ(grava(kStatusComErros), 1) << "the first recording of an empty table";
     EXPECT_EQ(linhas("idNFE, DATE_FORMAT(dataupdate, '%Y-%m-%d %H:%i:%s'), status"),
               QStringList(3, "1|2026-03-15 10:00:00|ComErros - Aguardando Analise"));
     EXPECT_EQ(linhas("descricaoNota, CustoNota, qtdNota, codigoLive, descricaoLive, mvaNota, PIS_P, PIS_CST").value(0),
@@ -57,7 +61,7 @@ TEST_F(InvoiceRecord, EveryRowUnderOneNumberAndMomentWithTheTextsAndNumbersAsSho
                   + "|F-3|CX|5102|00");
 
     setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 5)));
-    EXPECT_EQ(GravaNota(grade, kStatusAprovada), 2) << "recording again adds a new set";
+    EXPECT_EQ(grava(kStatusAprovada), 2) << "recording again adds a new set";
     EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida WHERE idNFE = 2 AND dataupdate = '2026-03-15 10:05:00'").toInt(), 3);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida").toInt(), 6);
 }
@@ -67,7 +71,7 @@ TEST_F(InvoiceRecord, ACatalogueRowWithoutValuesIsRecordedWithEmptyTexts)
     produto(1, "F-1", {{"unidade_fornecedor", QVariant()}, {"TRIBUT", QVariant()}, {"CL_FISCAL", QVariant()},
                        {"fator_conversao", QVariant()}});
     confere(notaCom({itemDe("F-1")}), false);
-    GravaNota(grade, kStatusAprovada);
+    grava(kStatusAprovada);
     EXPECT_EQ(linhas("codigoLive, unConversao, fatorConversao, ncmLive"), QStringList({"1||0|"}));
 }
 
@@ -78,11 +82,11 @@ TEST_F(InvoiceRecord, AnApprovedInvoiceDeliversTheMatchedOrderLines)
     tresItens();
     grade.setText(1, kIdPedido, QString::number(linha));
     grade.setText(1, kQtdNota, "2,5");
-    GravaNota(grade, kStatusComErros);
+    grava(kStatusComErros);
     EXPECT_EQ(rowsProdutos("SELECT entregue, IFNULL(numeroNotaRecebida, '-') FROM TelaPedido ORDER BY id"),
               QStringList({"0|-", "0|-"}));
     setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 5))); // the buyer's review, later
-    GravaNota(grade, kStatusAprovada);
+    grava(kStatusAprovada);
     EXPECT_EQ(rowsProdutos("SELECT id, entregue, numeroNotaRecebida FROM TelaPedido WHERE numeroNotaRecebida IS NOT NULL"),
               QStringList({QString::number(linha) + "|2.5|1234"}));
     EXPECT_EQ(valor("SELECT entregue FROM TelaPedido WHERE id = ?", {outra}).toDouble(), 0);
@@ -98,7 +102,7 @@ TEST_F(InvoiceRecord, AnInvoiceWithoutNumberDeliversUnderNone)
     semNumero.nNF = QString();
     confere(semNumero);
     ASSERT_EQ(grade.text(1, kIdPedido), QString::number(linha));
-    GravaNota(grade, kStatusAprovada);
+    grava(kStatusAprovada);
     EXPECT_EQ(rowsProdutos("SELECT entregue, IFNULL(numeroNotaRecebida, 'NULL') FROM TelaPedido WHERE id = ?", {linha}),
               QStringList({"24|NULL"}));
     confere(semNumero);
@@ -123,7 +127,7 @@ TEST_F(InvoiceRecord, ARefusedCellWritesNothing)
         tresItens();
         grade.setText(2, c.column, c.text);
         try {
-            GravaNota(grade, kStatusAprovada);
+            grava(kStatusAprovada);
             ADD_FAILURE() << c.text << " was recorded";
         } catch (const RefusedInput& e) {
             EXPECT_EQ(e.text(), c.message);
@@ -133,7 +137,7 @@ TEST_F(InvoiceRecord, ARefusedCellWritesNothing)
     grade.setText(2, kIdPedido, QString::number(pedido(1, 24)));
     grade.setText(2, kQtdNota, "5000000000");
     try {
-        GravaNota(grade, kStatusAprovada);
+        grava(kStatusAprovada);
         ADD_FAILURE() << "a delivery past what the order line holds was recorded";
     } catch (const RefusedInput& e) {
         EXPECT_EQ(e.text(), "A nota não foi gravada: na linha 2, Qtd Nota: valor acima do limite.");
@@ -148,10 +152,10 @@ TEST_F(InvoiceRecord, AFailureHalfWayLeavesNoRowAndNoDelivery)
                  " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'linha de pedido travada'");
     tresItens();
     grade.setText(3, kIdPedido, QString::number(linha));
-    EXPECT_ANY_THROW(GravaNota(grade, kStatusAprovada));
+    EXPECT_ANY_THROW(grava(kStatusAprovada));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida").toInt(), 0);
     execProdutos("DROP TRIGGER faunoradb2.falha_entrega");
-    EXPECT_EQ(GravaNota(grade, kStatusAprovada), 1) << "the number was not spent on the failure";
+    EXPECT_EQ(grava(kStatusAprovada), 1) << "the number was not spent on the failure";
 }
 
 TEST_F(InvoiceRecord, TwoComputersRecordingAtOnceGetTwoNumbers)
@@ -166,7 +170,7 @@ TEST_F(InvoiceRecord, TwoComputersRecordingAtOnceGetTwoNumbers)
                 NotaGrid nota = grade; // each recording another invoice
                 for (int r = 1; r <= nota.lastRow(); ++r)
                     nota.setText(r, faunora::kChave, QStringLiteral("NFe%1%2").arg(c).arg(i));
-                numeros[c].push_back(GravaNota(nota, kStatusComErros));
+                numeros[c].push_back(GravaNota(nota, kStatusComErros, ultimaGravacao()));
             }
         });
     for (std::thread& t : computadores)
@@ -180,23 +184,36 @@ TEST_F(InvoiceRecord, TwoComputersRecordingAtOnceGetTwoNumbers)
     EXPECT_EQ(valor("SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM nfeRecebida GROUP BY idNFE) c").toInt(), 3);
 }
 
-// Two checks of one file at the same moment (two runs of the unattended check): the collector check sums
-// the items of an invoice's latest moment, so a second recording of that moment would count each item
-// twice. Exactly one is recorded, the other refused inside the transaction; a later recording (the
-// buyer's re-check) is a moment of its own and goes in.
-TEST_F(InvoiceRecord, OneInvoiceAtOneMomentIsRecordedOnceWhoeverRecordsIt)
+// Checks that read one invoice's file before any of them recorded it (two runs at once, a run whose
+// server lock went while its record waited, a screen and the unattended run): a second recording would
+// tell the buyers twice. Released together, exactly one records; the transaction of every other one,
+// once it has the recordings' turn, finds the key recorded after its file was read and refuses it as
+// another check's. Read after that recording, at the same moment, it is still refused (the collector
+// check sums the items of a key's latest moment), but not as another check's; at a moment of its own
+// it is the buyer's re-check and goes in; a check that records only what was never recorded (0)
+// never records it again.
+TEST_F(InvoiceRecord, AnInvoiceRecordedSinceItsFileWasReadIsRefusedByTheTransactionThatWrites)
 {
+    Nfe outra;
+    outra.chave = "NFe999";
+    confere(outra, false);
+    ASSERT_EQ(grava(kStatusComErros), 1) << "another invoice, recorded before the file is read";
     tresItens();
+    const int lida = ultimaGravacao();
     constexpr int kComputadores = 4;
     std::vector<std::optional<int>> numeros(kComputadores);
     std::vector<QString> recusas(kComputadores);
+    std::latch juntos(kComputadores);
     std::vector<std::thread> computadores;
     for (int c = 0; c < kComputadores; ++c)
         computadores.emplace_back([&, c] {
+            juntos.arrive_and_wait();
             try {
-                numeros[c] = GravaNota(grade, kStatusAprovada);
-            } catch (const RefusedInput& e) {
+                numeros[c] = GravaNota(grade, kStatusAprovada, lida);
+            } catch (const GravadaPorOutra& e) {
                 recusas[c] = e.text();
+            } catch (const std::exception& e) {
+                recusas[c] = QStringLiteral("not as another check's: ") + QString::fromUtf8(e.what());
             }
         });
     for (std::thread& t : computadores)
@@ -205,20 +222,64 @@ TEST_F(InvoiceRecord, OneInvoiceAtOneMomentIsRecordedOnceWhoeverRecordsIt)
     for (int c = 0; c < kComputadores; ++c) {
         if (numeros[c])
             continue;
-        EXPECT_EQ(recusas[c], "A nota não foi gravada: a chave " + Nfe{}.chave
-                                  + " já foi gravada em 15/03/2026 10:00:00 (por outra conferência ou por outro"
-                                    " arquivo da mesma nota).");
+        EXPECT_EQ(recusas[c], "A nota não foi gravada: outra conferência gravou a chave " + Nfe{}.chave
+                                  + " em 15/03/2026 10:00:00, depois que este arquivo foi lido.");
     }
-    EXPECT_EQ(linhas("idNFE, DATE_FORMAT(dataupdate, '%H:%i:%s')"), QStringList(3, "1|10:00:00"));
+    EXPECT_EQ(rowsProdutos("SELECT idNFE, COUNT(*) FROM nfeRecebida WHERE Chave = ? GROUP BY idNFE", {Nfe{}.chave}),
+              QStringList({"2|3"}));
 
+    try {
+        grava(kStatusComErros);
+        ADD_FAILURE() << "a second recording of one moment";
+    } catch (const GravadaPorOutra& e) {
+        ADD_FAILURE() << e.text().toStdString();
+    } catch (const RefusedInput& e) {
+        EXPECT_EQ(e.text(), "A nota não foi gravada: a chave " + Nfe{}.chave
+                                + " já foi gravada em 15/03/2026 10:00:00 (por outra conferência ou por outro arquivo da"
+                                  " mesma nota).");
+    }
     setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 0, 1)));
-    EXPECT_EQ(GravaNota(grade, kStatusComErros), 2);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida WHERE dataupdate = '2026-03-15 10:00:01'").toInt(), 3);
+    try {
+        GravaNota(grade, kStatusComErros, 0);
+        ADD_FAILURE() << "recorded again by a check that records only what was never recorded";
+    } catch (const GravadaPorOutra& e) {
+        EXPECT_EQ(e.text(), "A nota não foi gravada de novo: a chave " + Nfe{}.chave
+                                + " já foi gravada por outra conferência em 15/03/2026 10:00:00.");
+    }
+    EXPECT_EQ(grava(kStatusComErros), 3) << "the buyer's re-check";
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida WHERE idNFE = 3 AND dataupdate = '2026-03-15 10:00:01'").toInt(), 3);
+}
 
-    Nfe outra;
-    outra.chave = "NFe999";
-    confere(outra, false);
-    EXPECT_EQ(GravaNota(grade, kStatusComErros), 3) << "another invoice at the same moment";
+// The race step by step: another computer's recording of the invoice holds the turn and has written
+// its rows, uncommitted, when this check's recording comes; it waits for the turn, and once the other
+// commits, its transaction sees that recording (it reads after the turn with locking reads, never from
+// an older snapshot) and refuses. Nothing of it is written.
+TEST_F(InvoiceRecord, ARecordingThatWaitedForTheTurnSeesTheOneMadeMeanwhile)
+{
+    tresItens();
+    const int lida = ultimaGravacao();
+    CentralDb outroComputador(testCnStringProdutos());
+    Transaction gravando(outroComputador);
+    tomaAVezDasGravacoes(outroComputador);
+    outroComputador.execute("INSERT INTO nfeRecebida (idNFE, Chave, status, dataupdate)"
+                            " VALUES (?, ?, ?, '2026-03-15 09:59:30')",
+                            {lida + 1, Nfe{}.chave, kStatusComErros});
+    QString recusa;
+    std::thread esteComputador([&] {
+        try {
+            GravaNota(grade, kStatusAprovada, lida);
+            recusa = "recorded";
+        } catch (const std::exception& e) {
+            recusa = QString::fromUtf8(e.what());
+        }
+    });
+    const bool esperou = esperaNaVez(1);
+    gravando.commit();
+    esteComputador.join();
+    ASSERT_TRUE(esperou) << "the recording did not wait for the turn";
+    EXPECT_EQ(recusa, "A nota não foi gravada de novo: a chave " + Nfe{}.chave
+                          + " já foi gravada por outra conferência em 15/03/2026 09:59:30.");
+    EXPECT_EQ(linhas("idNFE, status"), QStringList({"1|ComErros - Aguardando Analise"}));
 }
 
 class ProcessedFolder : public ::testing::Test {

@@ -1,20 +1,30 @@
 // The unattended invoice check ("XA") run by the real executable: it checks the whole incoming
 // folder without a question, tells the buyers, moves what it recorded, writes the tax columns of
 // the invoice read last, leaves what it cannot take in place and names it, and ends by itself; two
-// runs at once record each invoice once, the second told, also when the first's turn is lost on the
-// way; "AxA" is an interactive run.
+// runs at once record and tell each invoice once, the second told, also when the first's turn is lost
+// on the way (a run then stops at its next file, or at its end, and says so); "AxA" is an interactive
+// run.
 #include "NfeFixtures.h"
+#include "Vezes.h"
 #include "platform/CentralDb.h"
-#include "platform/NamedLock.h"
+#include "receiving/VezDaConferencia.h"
 #include "support/ProgramRun.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace faunora;
 using namespace faunora::test;
 
 namespace {
+
+// The run log's line of a run whose lock went.
+const QString kPerdida = QString::fromUtf8("Conferência de NF-e: a trava \"faunora.conferenciaNfe\" desta execução no "
+                                           "servidor central se perdeu (");
 
 class UnattendedInvoiceRun : public ProgramRunTest {
 protected:
@@ -124,42 +134,120 @@ TEST_F(UnattendedInvoiceRun, TwoRunsAtOnceRecordEachInvoiceOnceAndTheSecondIsTol
 }
 
 // A run's turn went with its connection (a restart, the server's idle time-out, a kill) while the
-// gateway took its time over a notice, and a second run took the turn at once. The invoice's file had
-// left the folder before its notice, so the second run never reads it; the first run stops before its
-// next record, says so in its log and ends with status 1; the second records the rest (once another
-// computer has recorded its own invoice). Each invoice is recorded, told and moved once.
-TEST_F(UnattendedInvoiceRun, ARunWhoseTurnIsLostStopsAndEachInvoiceIsRecordedOnce)
+// gateway took its time over a notice, and a second run took the turn at once and checked the rest of
+// the folder. The invoice's file had left the folder before its notice, so the second run never reads
+// it; the first run's notice goes out (its invoice is recorded, and no other check can record it
+// again), then it meets its next file moved away by the second run: it stops there, says in its log
+// that its turn was lost and ends with status 1. Each invoice is recorded, told and moved once.
+TEST_F(UnattendedInvoiceRun, ARunWhoseTurnIsLostStopsAtTheFileTheOtherMovedAndEachInvoiceIsRecordedOnce)
 {
     for (int n = 1; n <= 3; ++n)
         gravaArquivo(home.filePath(QString("nfe/%1.xml").arg(n)), nota(QString::number(800 + n), "11.00"));
     HttpStubReply lento;
-    lento.delayMs = 4000;
+    lento.delayMs = 10000;
     gateway.enqueue(lento);
     QProcess execucoes[2];
     QByteArray registros[2], saidas[2];
     for (QProcess& p : execucoes)
         p.setProcessEnvironment(environment(home.path()));
     execucoes[0].start(FAUNORA_EXECUTABLE, {"AXA"});
+    ASSERT_TRUE(execucoes[0].waitForStarted());
     ASSERT_TRUE(gateway.waitForRequests(1, 30000));
-    {
-        CentralDb outroComputador(testCnStringProdutos());
-        const NamedLock gravando(outroComputador, "faunoradb2.nfeRecebida", 0, "Gravação da nota fiscal");
-        ASSERT_TRUE(endSessionHoldingLock("faunora.conferenciaNfe"));
-        execucoes[1].start(FAUNORA_EXECUTABLE, {"AXA"});
-        EXPECT_EQ(finish(execucoes[0], registros[0], saidas[0]), 1) << registros[0].toStdString();
-    }
+    ASSERT_TRUE(endSessionHoldingLock(kVezDaConferencia));
+    execucoes[1].start(FAUNORA_EXECUTABLE, {"AXA"});
+    QDeadlineTimer prazo(8000);
+    while (!arquivos("nfe").isEmpty() && !prazo.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(arquivos("nfe").isEmpty()) << "the second run has moved the other files";
+    EXPECT_FALSE(execucoes[0].waitForFinished(0)) << "while the first one's notice waits";
+    EXPECT_EQ(finish(execucoes[0], registros[0], saidas[0]), 1) << registros[0].toStdString();
     EXPECT_EQ(finish(execucoes[1], registros[1], saidas[1]), 0) << registros[1].toStdString();
 
-    const QString perdida = QString::fromUtf8("Conferência de NF-e: a trava \"faunora.conferenciaNfe\" desta execução no "
-                                              "servidor central se perdeu (");
-    EXPECT_TRUE(QString::fromUtf8(registros[0]).contains(perdida)) << registros[0].toStdString();
-    EXPECT_FALSE(QString::fromUtf8(registros[1]).contains(perdida)) << registros[1].toStdString();
+    EXPECT_TRUE(QString::fromUtf8(registros[0]).contains(kPerdida)) << registros[0].toStdString();
+    EXPECT_FALSE(QString::fromUtf8(registros[0]).contains(QString::fromUtf8("Não foi possível abrir")));
+    EXPECT_FALSE(QString::fromUtf8(registros[1]).contains(kPerdida)) << registros[1].toStdString();
     EXPECT_EQ(rowsProdutos("SELECT numeroNota, COUNT(*) FROM nfeRecebida GROUP BY numeroNota ORDER BY numeroNota"),
               QStringList({"801|1", "802|1", "803|1"}));
     EXPECT_EQ(gateway.requestCount(), 6) << "each invoice told to the two buyers once";
     EXPECT_EQ(arquivos("nfe/Processado"), QStringList({"1.xml", "2.xml", "3.xml"}));
+}
+
+// A backup's table lock (FLUSH TABLES WITH READ LOCK) holds the first run's record; meanwhile the
+// run's server lock goes (the server's idle time-out, or its session killed) and a second run takes it
+// and reads the same file, its record waiting for the backup too. When the backup ends, one records the
+// invoice and tells the buyers; the other's transaction finds the invoice recorded and refuses it: its
+// log and closing list name the file as another check's and the file is treated as processed. The
+// first run says that its lock was lost and ends with status 1; the second ends with 0.
+class UnattendedRunUnderABackup : public UnattendedInvoiceRun, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override
+    {
+        if (timeoutAntes > 0) {
+            execProdutos("SET GLOBAL wait_timeout = ?", {timeoutAntes});
+            CentralDb::closeAll(); // no session of the short time-out goes on to the next test
+        }
+        UnattendedInvoiceRun::TearDown();
+    }
+    bool porOciosidade() const { return GetParam(); }
+    int timeoutAntes = 0; // the server's idle time-out before the test shortened it
+};
+
+TEST_P(UnattendedRunUnderABackup, TheInvoiceIsRecordedAndToldOnce)
+{
+    gravaArquivo(home.filePath("nfe/7002.xml"), nota("7002", "11.00"));
+    CentralDb backup(testCnStringProdutos());
+    backup.execute("SET SESSION wait_timeout = 600");
+    if (porOciosidade()) {
+        timeoutAntes = rowsProdutos("SELECT @@GLOBAL.wait_timeout").value(0).toInt();
+        execProdutos("SET GLOBAL wait_timeout = 5");
+    }
+    backup.execute("FLUSH TABLES WITH READ LOCK");
+    auto fimDoBackup = qScopeGuard([&] { backup.execute("UNLOCK TABLES"); });
+    QProcess execucoes[2];
+    QByteArray registros[2], saidas[2];
+    for (QProcess& p : execucoes)
+        p.setProcessEnvironment(environment(home.path()));
+    QElapsedTimer desdeAPrimeira;
+    desdeAPrimeira.start();
+    execucoes[0].start(FAUNORA_EXECUTABLE, {"AXA"});
+    ASSERT_TRUE(esperaNaVez(1)) << "the first run's record waits for the backup";
+    if (porOciosidade())
+        ASSERT_TRUE(esperaTravaLivre(kVezDaConferencia)) << "the idle session of the first run's lock was ended";
+    else
+        ASSERT_TRUE(endSessionHoldingLock(kVezDaConferencia));
+    // As scheduled runs come: the second some seconds after the first, so their records have moments of
+    // their own (a recording of the same moment is refused anyway).
+    QThread::msleep(std::max<qint64>(0, 6500 - desdeAPrimeira.elapsed()));
+    execucoes[1].start(FAUNORA_EXECUTABLE, {"AXA"});
+    ASSERT_TRUE(esperaNaVez(2)) << "the second run read the file and its record waits too";
+    fimDoBackup.dismiss();
+    backup.execute("UNLOCK TABLES");
+    EXPECT_EQ(finish(execucoes[0], registros[0], saidas[0]), 1) << registros[0].toStdString();
+    EXPECT_EQ(finish(execucoes[1], registros[1], saidas[1]), 0) << registros[1].toStdString();
+
+    const QString log[2] = {QString::fromUtf8(registros[0]), QString::fromUtf8(registros[1])};
+    EXPECT_TRUE(log[0].contains(kPerdida)) << log[0].toStdString();
+    const QString recusa = QString::fromUtf8("Conferência de NF-e: 7002.xml: A nota não foi gravada de novo: a chave NFe7002 "
+                                             "já foi gravada por outra conferência em ");
+    const int recusadas = log[0].count(recusa) + log[1].count(recusa);
+    EXPECT_EQ(recusadas, 1) << log[0].toStdString() << "\n----\n" << log[1].toStdString();
+    for (const QString& l : log) {
+        if (!l.contains(recusa))
+            continue;
+        EXPECT_TRUE(l.contains("(arquivo tratado como processado)"));
+        EXPECT_TRUE(l.contains(QString::fromUtf8("Arquivos tratados por outra conferência:")));
+        EXPECT_FALSE(l.contains(QString::fromUtf8("Arquivos não processados"))) << l.toStdString();
+    }
+    EXPECT_EQ(rowsProdutos("SELECT numeroNota, status, COUNT(DISTINCT idNFE), COUNT(*) FROM nfeRecebida"
+                           " GROUP BY numeroNota, status"),
+              QStringList({"7002|ComErros - Aguardando Analise|1|1"}));
+    EXPECT_EQ(gateway.requestCount(), 2) << "the buyers told once";
+    EXPECT_EQ(arquivos("nfe/Processado"), QStringList({"7002.xml"}));
     EXPECT_TRUE(arquivos("nfe").isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(LockLost, UnattendedRunUnderABackup, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "ByIdleTimeOut" : "ByKill"; });
 
 TEST_F(UnattendedInvoiceRun, ALowerCaseModeIsAnInteractiveRun)
 {

@@ -1,18 +1,23 @@
 // The invoice check screen as a buyer uses it: the list runs started by their buttons, the recording
 // switch, the decision between approval and review with the buyers' text message, the move of each
-// file, and the grid's double-click.
+// file, and the grid's double-click; a person's run whose lock went while it asked, beside the
+// unattended run of the real executable.
 #include "HoverText.h"
 #include "InvoiceScreenTest.h"
+#include "Vezes.h"
 #include "core/Version.h"
 #include "platform/NamedLock.h"
 #include "receiving/VezDaConferencia.h"
+#include "support/ProgramRun.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTableView>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -498,5 +503,117 @@ TEST_F(InvoiceScreen, TheFolderListPicksTheFolderAndAFileAlreadyProcessedStaysTh
     doubleClickAt(pastas->viewport(), pastas->visualItemRect(pastas->item(1)).center());
     EXPECT_EQ(lista(), QStringList({"nova.xml"}));
 }
+
+// Answers as ScriptedUi does; before it answers the first box whose text starts with `texto`, runs
+// `enquanto` (what happens elsewhere while the person reads the box).
+class PessoaQueDemora : public ScriptedUi {
+public:
+    PessoaQueDemora(QString texto, std::function<void()> enquanto)
+        : m_texto(std::move(texto)), m_enquanto(std::move(enquanto))
+    {
+    }
+    int msgBox(const MsgBoxCall& call) override
+    {
+        if (m_enquanto && call.prompt.startsWith(m_texto))
+            std::exchange(m_enquanto, {})();
+        return ScriptedUi::msgBox(call);
+    }
+
+private:
+    QString m_texto;
+    std::function<void()> m_enquanto;
+};
+
+// The screen of the test beside the unattended run of the real executable, in one program folder.
+class InvoiceScreenBesideTheUnattendedRun : public InvoiceScreenTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        InvoiceScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb2.versao"});
+        execProdutos("INSERT INTO versao (Major, Minor, Revision) VALUES (5, 1, 971)");
+    }
+    void TearDown() override
+    {
+        if (timeoutAntes > 0) {
+            execProdutos("SET GLOBAL wait_timeout = ?", {timeoutAntes});
+            CentralDb::closeAll(); // no session of the short time-out goes on to the next test
+        }
+        InvoiceScreenTest::TearDown();
+    }
+    bool porOciosidade() const { return GetParam(); }
+    // Runs "AXA" to its end; its status, and its run log (its standard error) in `registro`.
+    int execucaoAutomatica(QString& registro) const
+    {
+        QProcessEnvironment ambiente = programRunEnvironment(home.path());
+        ambiente.remove("FAUNORA_RUN_LOG");
+        QProcess axa;
+        axa.setProcessEnvironment(ambiente);
+        axa.start(FAUNORA_EXECUTABLE, {"AXA"});
+        if (!axa.waitForFinished(60000)) {
+            axa.kill();
+            axa.waitForFinished();
+            return -1;
+        }
+        registro = QString::fromUtf8(axa.readAllStandardError());
+        return axa.exitStatus() == QProcess::NormalExit ? axa.exitCode() : -2;
+    }
+
+    int timeoutAntes = 0; // the server's idle time-out before the test shortened it
+};
+
+// A person's list run has recorded an invoice and asks whether to move its file. Meanwhile the screen's
+// server lock goes (the server's idle time-out, or its session killed) and the unattended run starts:
+// the invoice is recorded already, so it records nothing, names the file in its log as another check's,
+// moves it and ends with 0. The person's "Sim" then finds the file moved: the closing list says so
+// (not among files that stayed), the screen's notice of the invoice it recorded goes to the buyers
+// once, and the screen says that its lock was lost.
+TEST_P(InvoiceScreenBesideTheUnattendedRun, ARunStartedWhileTheScreenAsksToMoveDoesNotRecordItsInvoiceAgain)
+{
+    nota("7001.xml", comDiferenca("7001"));
+    if (porOciosidade()) {
+        timeoutAntes = rowsProdutos("SELECT @@GLOBAL.wait_timeout").value(0).toInt();
+        execProdutos("SET GLOBAL wait_timeout = 5");
+        CentralDb::closeAll(); // the screen's sessions are new ones, with the short time-out
+    }
+    abre();
+    marca("CHK_NOTIFICA");
+    int status = -3;
+    QString registroDaExecucao;
+    PessoaQueDemora pessoa("Deseja Mover Arquivo", [&] {
+        EXPECT_TRUE(porOciosidade() ? esperaTravaLivre(kVezDaConferencia) : endSessionHoldingLock(kVezDaConferencia));
+        status = execucaoAutomatica(registroDaExecucao);
+    });
+    for (int i = 0; i < 3; ++i)
+        pessoa.answerMsgBox(vbYes); // the list run, the move, the text message
+    clica("cmdLista");
+
+    EXPECT_EQ(status, 0) << registroDaExecucao.toStdString();
+    EXPECT_TRUE(registroDaExecucao.contains("Conferência de NF-e: 7001.xml: A nota não foi gravada de novo: a chave "
+                                            + comDiferenca("7001").chave
+                                            + " já foi gravada por outra conferência em 15/03/2026 10:00:00. (arquivo "
+                                              "tratado como processado)"))
+        << registroDaExecucao.toStdString();
+    EXPECT_EQ(gravadas(), QStringList({"1|7001|ComErros - Aguardando Analise"}));
+    EXPECT_EQ(gateway.requestCount(), 2) << "the screen's notice, once";
+    EXPECT_EQ(processados(), QStringList({"7001.xml"}));
+    EXPECT_TRUE(lista().isEmpty());
+
+    const QList<MsgBoxCall>& caixas = pessoa.msgBoxes();
+    ASSERT_EQ(caixas.size(), 5) << pessoa.prompts().join(" | ").toStdString();
+    EXPECT_TRUE(caixas[2].prompt.endsWith("Envia SMS?"));
+    EXPECT_EQ(caixas[3].prompt, "Arquivos tratados por outra conferência:\r\n7001.xml: a nota foi gravada por esta "
+                                "conferência, mas outra conferência já tinha movido o arquivo para NFE\\Processado");
+    const QString perdida = "Conferência de NF-e: a trava \"faunora.conferenciaNfe\" desta execução no servidor central "
+                            "se perdeu (";
+    EXPECT_EQ(caixas[4].title, "Operação não concluída");
+    EXPECT_TRUE(caixas[4].prompt.contains(perdida)) << caixas[4].prompt.toStdString();
+    EXPECT_EQ(registro().count(perdida), 1) << registro().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LockLost, InvoiceScreenBesideTheUnattendedRun, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "ByIdleTimeOut" : "ByKill"; });
 
 } // namespace

@@ -11,6 +11,23 @@
 
 namespace faunora::test {
 
+// The environment of a run of the real executable in the program folder `folder`: this process's
+// own, then `extra`, the test database and the offscreen platform. Also for a test that runs the
+// executable beside a screen of its own.
+inline QProcessEnvironment programRunEnvironment(const QString& folder, const QMap<QString, QString>& extra = {},
+                                                 const QString& remoteConfigUrl = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        env.insert(it.key(), it.value());
+    env.insert("FAUNORA_HOME", folder);
+    env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
+    env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
+    env.insert("FAUNORA_REMOTE_CONFIG_URL", remoteConfigUrl);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
 class ProgramRunTest : public CentralDbTest {
 protected:
     void SetUp() override
@@ -52,15 +69,7 @@ protected:
     // platform and `extraEnvironment`.
     QProcessEnvironment environment(const QString& folder, const QString& remoteConfigUrl = QString()) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
-            env.insert(it.key(), it.value());
-        env.insert("FAUNORA_HOME", folder);
-        env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
-        env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
-        env.insert("FAUNORA_REMOTE_CONFIG_URL", remoteConfigUrl);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
+        return programRunEnvironment(folder, extraEnvironment, remoteConfigUrl);
     }
 
     TempProgramFolder home;

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <vector>
 
 namespace faunora {
 
@@ -107,24 +108,48 @@ QString workbookTooLargeMessage(const QString& path)
         .arg(path, FormatNumberBR(double(workbookCellLimit()), 0), FormatNumberBR(double(workbookTextLimit()), 0));
 }
 
+XmlLimits workbookXmlLimits()
+{
+    // Each cell within the limit needs a few elements and attributes and some tens of bytes, each
+    // character of text at most three bytes; the directory (styles, relations) has a share of its own.
+    constexpr qint64 kDirectoryShare = 100000;
+    XmlLimits limits;
+    limits.elements = 8 * workbookCellLimit() + kDirectoryShare;
+    limits.attributes = 8 * workbookCellLimit() + kDirectoryShare;
+    limits.characters = workbookTextLimit();
+    limits.bytes = 64 * workbookCellLimit() + 3 * workbookTextLimit() + 10 * kDirectoryShare;
+    return limits;
+}
+
+WorkbookBudget::WorkbookBudget(QString path) : m_path(std::move(path)), m_xml(workbookXmlLimits()) {}
+
+void WorkbookBudget::refuse() const { throw WorkbookError(workbookTooLargeMessage(m_path)); }
+
 void WorkbookBudget::cell(const QString& sheet, qint64 sheetCells)
 {
     if (sheetCells > workbookCellLimit())
         throw WorkbookError(tooManyCellsMessage(sheet, m_path));
     if (++m_cells > workbookCellLimit())
-        throw WorkbookError(workbookTooLargeMessage(m_path));
+        refuse();
 }
 
 void WorkbookBudget::sharedString()
 {
     if (++m_strings > workbookCellLimit())
-        throw WorkbookError(workbookTooLargeMessage(m_path));
+        refuse();
+}
+
+void WorkbookBudget::entry(const QString& text)
+{
+    if (++m_entries > workbookCellLimit())
+        refuse();
+    this->text(text.size());
 }
 
 void WorkbookBudget::text(qsizetype length)
 {
-    if ((m_characters += length) > workbookTextLimit())
-        throw WorkbookError(workbookTooLargeMessage(m_path));
+    if (!m_xml.characters(length))
+        refuse();
 }
 
 int WorkbookSheet::column(const QString& name) const
@@ -178,34 +203,109 @@ QString WorkbookSheet::text(int row, int column) const
     }
 }
 
-Workbook Workbook::open(const QString& path)
+namespace {
+
+QString unreadableMessage(const QString& path) { return QStringLiteral("Não foi possível ler a planilha %1.").arg(path); }
+
+// Sheets read before they are asked for: made in code, or read whole when the file opened.
+class SheetsRead : public WorkbookSource {
+public:
+    explicit SheetsRead(QList<WorkbookSheet> sheets) : m_sheets(std::move(sheets)) {}
+    QStringList sheetNames() const override
+    {
+        QStringList names;
+        for (const WorkbookSheet& s : m_sheets)
+            names << s.name();
+        return names;
+    }
+    std::optional<WorkbookSheet> readSheet(int index) override { return m_sheets.at(index); }
+
+private:
+    QList<WorkbookSheet> m_sheets;
+};
+
+} // namespace
+
+// The sheets of one open workbook, shared by its copies: each read once, on its first request. A
+// reading that failed (damage, or past the budget) fails every later request the same way.
+struct Workbook::Sheets {
+    std::unique_ptr<WorkbookSource> source;
+    QStringList names;
+    std::vector<std::unique_ptr<WorkbookSheet>> read;
+    std::optional<QString> failure;
+};
+
+Workbook::Workbook(QString path, std::unique_ptr<WorkbookSource> source)
+    : m_path(std::move(path)), m_sheets(std::make_shared<Sheets>())
 {
-    QList<WorkbookSheet> sheets;
-    const bool read = QFile::exists(path) && (looksLikeZip(path) ? readXlsxSheets(path, &sheets) : readXlsSheets(path, &sheets));
-    if (!read)
-        throw WorkbookError(QStringLiteral("Não foi possível ler a planilha %1.").arg(path));
-    return Workbook(path, std::move(sheets));
+    m_sheets->names = source->sheetNames();
+    m_sheets->read.resize(size_t(m_sheets->names.size()));
+    m_sheets->source = std::move(source);
 }
 
-QStringList Workbook::sheetNames() const
+Workbook::Workbook(QString path, QList<WorkbookSheet> sheets)
+    : Workbook(std::move(path), std::make_unique<SheetsRead>(std::move(sheets)))
 {
-    QStringList names;
-    for (const WorkbookSheet& s : m_sheets)
-        names << s.name();
-    return names;
 }
+
+std::unique_ptr<WorkbookSource> openXlsWorkbook(const QString& path)
+{
+    QList<WorkbookSheet> sheets;
+    if (!readXlsSheets(path, &sheets))
+        return nullptr;
+    return std::make_unique<SheetsRead>(std::move(sheets));
+}
+
+Workbook Workbook::open(const QString& path)
+{
+    std::unique_ptr<WorkbookSource> source;
+    if (QFile::exists(path))
+        source = looksLikeZip(path) ? openXlsxWorkbook(path) : openXlsWorkbook(path);
+    if (!source)
+        throw WorkbookError(unreadableMessage(path));
+    return Workbook(path, std::move(source));
+}
+
+QStringList Workbook::sheetNames() const { return m_sheets->names; }
 
 bool Workbook::hasSheet(const QString& name) const
 {
     return sheetNames().contains(name, Qt::CaseInsensitive);
 }
 
+const WorkbookSheet& Workbook::sheetAt(int index) const
+{
+    Sheets& s = *m_sheets;
+    if (s.failure)
+        throw WorkbookError(*s.failure);
+    if (!s.read[size_t(index)]) {
+        try {
+            std::optional<WorkbookSheet> sheet = s.source->readSheet(index);
+            if (!sheet)
+                throw WorkbookError(unreadableMessage(m_path));
+            s.read[size_t(index)] = std::make_unique<WorkbookSheet>(std::move(*sheet));
+        } catch (const WorkbookError& e) {
+            s.failure = e.text();
+            throw;
+        }
+    }
+    return *s.read[size_t(index)];
+}
+
 const WorkbookSheet& Workbook::sheet(const QString& name) const
 {
-    for (const WorkbookSheet& s : m_sheets)
-        if (s.name().compare(name, Qt::CaseInsensitive) == 0)
-            return s;
+    for (int i = 0; i < m_sheets->names.size(); ++i)
+        if (m_sheets->names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return sheetAt(i);
     throw WorkbookError(QStringLiteral("A planilha %1 não foi encontrada em %2.").arg(quoted(name), m_path));
+}
+
+QList<WorkbookSheet> Workbook::sheets() const
+{
+    QList<WorkbookSheet> all;
+    for (int i = 0; i < m_sheets->names.size(); ++i)
+        all << sheetAt(i);
+    return all;
 }
 
 bool parseCellReference(const QString& reference, int* row, int* column)

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/XmlDepth.h"
+
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -86,48 +89,96 @@ void setWorkbookTextLimitForTests(std::optional<qint64> limit);
 // A workbook past the cell limit over all its sheets, or past the text limit, or with more strings
 // than the cell limit: "A planilha <file> é grande demais ...".
 QString workbookTooLargeMessage(const QString& path);
+// What the XML of one .xlsx may cost its reader as a whole, over every part it reads, from the two
+// limits above: the elements and the attributes met (8 for each cell of the limit, and 100,000 for the
+// directory: 8,100,000 each), the characters of text (the text limit) and the bytes inflated (64 a
+// cell, 3 a character of text, and 1,000,000 for the directory: 257 MB).
+XmlLimits workbookXmlLimits();
 
 // What the readers give of one workbook as a whole: a small file that names one thing many times or
-// expands it must not take the machine's memory. Each reader counts what it keeps as it reads and
-// stops with WorkbookError at the first thing past a bound, before memory grows further.
+// expands it must not take the machine's memory. Each reader counts what it reads and keeps as it
+// reads, against this one budget of the file, and stops with WorkbookError at the first thing past a
+// bound, before memory grows further. Sheets read on request charge the budget of their file.
 class WorkbookBudget {
 public:
-    explicit WorkbookBudget(QString path) : m_path(std::move(path)) {}
+    explicit WorkbookBudget(QString path);
     // One more cell kept; `sheetCells` counts it with the others of its sheet.
     void cell(const QString& sheet, qint64 sheetCells);
     // One more shared string kept (its characters counted by text()).
     void sharedString();
-    // Characters of text kept: of a shared string or a cell's own text, counted as they are read.
+    // One more entry of the workbook's directory kept (a sheet, a cell style, a number format), at
+    // most as many as the cell limit; `text` is the entry's own text, counted by text().
+    void entry(const QString& text = {});
+    // Characters of text read: of a shared string or a cell's own text (.xls), of a name the reader
+    // keeps from an attribute (.xlsx), counted as they are read.
     void text(qsizetype length);
+    // The budget of the XML an .xlsx reads through the guard: its bytes, elements and attributes,
+    // and every character of its text, counted with those of text() against the one text limit.
+    XmlBudget& xml() { return m_xml; }
+    // Raises WorkbookError "A planilha <file> é grande demais ...".
+    [[noreturn]] void refuse() const;
 
 private:
     QString m_path;
-    qint64 m_cells = 0, m_strings = 0, m_characters = 0;
+    qint64 m_cells = 0, m_strings = 0, m_entries = 0;
+    XmlBudget m_xml;
+};
+
+// What reads one kind of workbook file for Workbook: the file's directory when it opens (sheet names
+// and what the sheets share), then the cells of a sheet when a caller first asks for it, charging the
+// file's one WorkbookBudget (which the source keeps).
+class WorkbookSource {
+public:
+    virtual ~WorkbookSource() = default;
+    // The sheet names in the workbook's order.
+    virtual QStringList sheetNames() const = 0;
+    // The cells of sheet `index` of sheetNames(); nullopt when the sheet is damaged (the file is then
+    // unreadable); WorkbookError past the budget.
+    virtual std::optional<WorkbookSheet> readSheet(int index) = 0;
 };
 
 class Workbook {
 public:
-    // Reads the whole workbook; the kind follows the content (a zip is .xlsx, anything else is tried
-    // as .xls). Raises WorkbookError "Não foi possível ler a planilha <file>." when unreadable: not a
-    // workbook, or damaged anywhere (then no sheet of it is given, not even the sound ones).
+    // Opens the workbook and reads its directory (sheet names, shared strings, cell styles); a sheet's
+    // cells are read when it is first asked for. The kind follows the content (a zip is .xlsx,
+    // anything else is tried as .xls). Raises WorkbookError "Não foi possível ler a planilha <file>."
+    // when unreadable: not a workbook, or damaged in its directory or in a sheet read (then no sheet of
+    // it is given from then on, not even the sound ones).
     static Workbook open(const QString& path);
+
+    // Sheets already read (made in code).
+    Workbook(QString path, QList<WorkbookSheet> sheets);
+    // Sheets that `source` reads when they are asked for.
+    Workbook(QString path, std::unique_ptr<WorkbookSource> source);
 
     QString path() const { return m_path; }
     QStringList sheetNames() const;
     bool hasSheet(const QString& name) const;
-    // The sheet so named (any case); WorkbookError "A planilha "X" não foi encontrada em <file>."
+    // The sheet so named (any case), its cells read on the first request and kept for later ones
+    // (copies of a Workbook share them); WorkbookError "A planilha "X" não foi encontrada em <file>.",
+    // or the reading's own error: past the budget, or the file unreadable.
     const WorkbookSheet& sheet(const QString& name) const;
-    const QList<WorkbookSheet>& sheets() const { return m_sheets; }
-
-    Workbook(QString path, QList<WorkbookSheet> sheets) : m_path(std::move(path)), m_sheets(std::move(sheets)) {}
+    // Every sheet, each read as sheet() reads it: the whole workbook charges its budget.
+    QList<WorkbookSheet> sheets() const;
 
 private:
+    struct Sheets;
+    const WorkbookSheet& sheetAt(int index) const;
+
     QString m_path;
-    QList<WorkbookSheet> m_sheets;
+    std::shared_ptr<Sheets> m_sheets;
 };
 
-// The readers behind Workbook::open; each returns false when the file is not of its kind or damaged,
-// and then gives no sheet.
+// The readers behind Workbook::open, one for each kind: each reads the file's directory and gives
+// nullptr when the file is not of its kind or is damaged; the sheets are read when asked for.
+std::unique_ptr<WorkbookSource> openXlsxWorkbook(const QString& path);
+// The .xlsx reader over the file's bytes; `path` names it in messages.
+std::unique_ptr<WorkbookSource> openXlsxWorkbookData(QByteArray data, const QString& path);
+// The .xls reader: until it reads its sheets on request, every sheet is read when the file opens.
+std::unique_ptr<WorkbookSource> openXlsWorkbook(const QString& path);
+
+// Every sheet at once, through the readers above; false when the file is not of its kind or damaged,
+// and then no sheet is given. WorkbookError past the budget.
 bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets);
 // The .xlsx reader over the file's bytes; `path` names it in messages.
 bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);

@@ -1,6 +1,7 @@
 // The .xlsx side of the workbook reader: the zip's workbook part lists the sheets and the date
 // system, its relations file says where each sheet's part is, shared strings and cell styles give
-// texts and date cells. A part nested deeper than any workbook's is refused before it is read.
+// texts and date cells. Each part is read as it is inflated, through the XML guard, charging the
+// file's one budget before anything is kept; a sheet's part is read when the sheet is asked for.
 #include "platform/Workbook.h"
 
 #include "platform/XlsNumberFormats.h"
@@ -9,9 +10,11 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace faunora {
@@ -43,68 +46,145 @@ QString attribute(const QXmlStreamReader& r, QStringView name)
     return {};
 }
 
-// A piece of text read, counted against the workbook's budget.
-QString budgeted(QString text, WorkbookBudget& budget)
+bool starts(const QXmlStreamReader& r, QStringView name) { return r.isStartElement() && r.name() == name; }
+bool ends(const QXmlStreamReader& r, QStringView name) { return r.isEndElement() && r.name() == name; }
+
+// Reads one part through the guard, giving each token to `take` (false: the part is damaged). True
+// when the part was read to its end and found sound, or is absent and not `required`; WorkbookError
+// past the budget.
+bool readPart(const ZipArchive& zip, const QString& name, bool required, WorkbookBudget& budget,
+              const std::function<bool(const QXmlStreamReader&)>& take)
 {
-    budget.text(text.size());
-    return text;
+    if (!zip.contains(name))
+        return !required;
+    const std::unique_ptr<ZipArchive::Reader> member = zip.read(name);
+    if (!member)
+        return false;
+    GuardedXmlReader xml([&member](QByteArray* piece) { return member->next(piece); }, XmlNamespaces::On, budget.xml());
+    while (xml.next())
+        if (!take(xml.token()))
+            return false;
+    if (xml.verdict().verdict == XmlGuard::TooLarge)
+        budget.refuse();
+    return xml.verdict().sound();
 }
 
-QStringList sharedStrings(const QByteArray& xml, WorkbookBudget& budget)
-{
-    QStringList texts;
-    QXmlStreamReader r(xml);
-    QString current;
-    int phonetic = 0; // reading aids (rPh) are not part of the text
-    while (!r.atEnd()) {
-        r.readNext();
+// The text of a string item (a shared string, a cell's inline string): the text of its runs, without
+// the reading aids (rPh). A text holding an element is damage.
+class StringText {
+public:
+    // One token met inside the item; false at damage.
+    bool take(const QXmlStreamReader& r)
+    {
         if (r.isStartElement()) {
-            if (r.name() == u"si")
-                current.clear();
-            else if (r.name() == u"rPh")
-                ++phonetic;
-            else if (r.name() == u"t" && phonetic == 0)
-                current += budgeted(r.readElementText(), budget);
+            if (m_inText)
+                return false;
+            m_phonetic += r.name() == u"rPh";
+            m_inText = r.name() == u"t";
         } else if (r.isEndElement()) {
-            if (r.name() == u"rPh")
-                --phonetic;
-            else if (r.name() == u"si") {
-                budget.sharedString();
-                texts << unescapeXlsx(current);
-            }
+            m_phonetic -= r.name() == u"rPh";
+            m_inText = false;
+        } else if (r.isCharacters() && m_inText && m_phonetic == 0) {
+            m_text += r.text();
         }
+        return true;
     }
-    return texts;
-}
+    const QString& text() const { return m_text; }
 
-// The date kind of each cell style (index of cellXfs).
-QList<CellDateKind> cellStyleDates(const QByteArray& xml)
-{
-    QHash<int, CellDateKind> custom;
-    QList<CellDateKind> styles;
-    QXmlStreamReader r(xml);
-    bool inCellXfs = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"numFmt")
-            custom[attribute(r, u"numFmtId").toInt()] = formatCodeDateKind(attribute(r, u"formatCode"));
-        else if (r.isStartElement() && r.name() == u"cellXfs")
-            inCellXfs = true;
-        else if (r.isEndElement() && r.name() == u"cellXfs")
-            inCellXfs = false;
-        else if (inCellXfs && r.isStartElement() && r.name() == u"xf") {
-            const int id = attribute(r, u"numFmtId").toInt();
-            styles << (isBuiltInFormat(id) ? builtInFormatDateKind(id) : custom.value(id, CellDateKind::None));
-        }
-    }
-    return styles;
-}
+private:
+    QString m_text;
+    int m_phonetic = 0;
+    bool m_inText = false;
+};
 
 struct Parts {
     QStringList strings;
     QList<CellDateKind> styles;
     bool dates1904 = false;
 };
+
+struct SheetPart {
+    QString name, relation, member;
+};
+
+bool readSharedStrings(const ZipArchive& zip, WorkbookBudget& budget, QStringList* texts)
+{
+    std::optional<StringText> item;
+    return readPart(zip, QStringLiteral("xl/sharedStrings.xml"), false, budget, [&](const QXmlStreamReader& r) {
+        if (starts(r, u"si")) {
+            if (item)
+                return false;
+            item.emplace();
+        } else if (item && ends(r, u"si")) {
+            budget.sharedString();
+            *texts << unescapeXlsx(item->text());
+            item.reset();
+        } else if (item) {
+            return item->take(r);
+        }
+        return true;
+    });
+}
+
+// The date kind of each cell style (index of cellXfs).
+bool readCellStyles(const ZipArchive& zip, WorkbookBudget& budget, QList<CellDateKind>* styles)
+{
+    QHash<int, CellDateKind> custom;
+    bool inCellXfs = false;
+    return readPart(zip, QStringLiteral("xl/styles.xml"), false, budget, [&](const QXmlStreamReader& r) {
+        if (starts(r, u"numFmt")) {
+            budget.entry();
+            custom[attribute(r, u"numFmtId").toInt()] = formatCodeDateKind(attribute(r, u"formatCode"));
+        } else if (starts(r, u"cellXfs") || ends(r, u"cellXfs")) {
+            inCellXfs = r.isStartElement();
+        } else if (inCellXfs && starts(r, u"xf")) {
+            budget.entry();
+            const int id = attribute(r, u"numFmtId").toInt();
+            *styles << (isBuiltInFormat(id) ? builtInFormatDateKind(id) : custom.value(id, CellDateKind::None));
+        }
+        return true;
+    });
+}
+
+// Sheet names in workbook order with the relation of each, and the workbook's date system.
+bool readWorkbookPart(const ZipArchive& zip, WorkbookBudget& budget, QList<SheetPart>* sheets, bool* dates1904)
+{
+    return readPart(zip, QStringLiteral("xl/workbook.xml"), true, budget, [&](const QXmlStreamReader& r) {
+        if (starts(r, u"sheet")) {
+            const QString name = attribute(r, u"name");
+            budget.entry(name);
+            sheets->append({name, attribute(r, u"id"), {}});
+        } else if (starts(r, u"workbookPr")) {
+            const QString flag = attribute(r, u"date1904").trimmed();
+            *dates1904 = flag == u"1" || flag.compare(u"true", Qt::CaseInsensitive) == 0;
+        }
+        return true;
+    });
+}
+
+// The zip member of each sheet, from the relations the sheets name (the others are read and let go).
+bool readSheetMembers(const ZipArchive& zip, WorkbookBudget& budget, QList<SheetPart>* sheets)
+{
+    QSet<QString> named;
+    for (const SheetPart& s : std::as_const(*sheets))
+        named << s.relation;
+    QHash<QString, QString> targets;
+    const bool sound = readPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), false, budget, [&](const QXmlStreamReader& r) {
+        if (!starts(r, u"Relationship"))
+            return true;
+        const QString id = attribute(r, u"Id");
+        if (named.contains(id) && !targets.contains(id)) {
+            QString target = attribute(r, u"Target");
+            target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+            budget.text(target.size());
+            targets[id] = target;
+        }
+        return true;
+    });
+    for (SheetPart& s : *sheets)
+        s.member = targets.value(s.relation);
+    return sound;
+}
 
 // The cell's value; nullopt when it is damaged (a number no spreadsheet program writes: "nan", "inf").
 std::optional<QVariant> cellValue(const QString& type, const QString& text, int style, const Parts& parts)
@@ -130,127 +210,155 @@ std::optional<QVariant> cellValue(const QString& type, const QString& text, int 
     return numberCellValue(n, kind, parts.dates1904);
 }
 
-// The cells present; false when the sheet is damaged. A cell past the workbook's budget stops the
-// reading there.
-bool readSheet(const QByteArray& xml, const Parts& parts, const QString& sheet, WorkbookBudget& budget,
-               QMap<int, WorkbookSheet::Row>* cells)
-{
-    qint64 count = 0;
-    QXmlStreamReader r(xml);
-    int row = -1, column = -1, style = -1;
-    QString type, text;
-    bool inCell = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            if (r.name() == u"row") {
-                const int given = attribute(r, u"r").toInt();
-                row = given > 0 ? given - 1 : row + 1;
-                column = -1;
-            } else if (r.name() == u"c") {
-                int rr = 0, cc = 0;
-                if (parseCellReference(attribute(r, u"r"), &rr, &cc)) {
-                    row = rr;
-                    column = cc;
-                } else {
-                    ++column;
-                }
-                type = attribute(r, u"t");
-                const QString s = attribute(r, u"s");
-                style = s.isEmpty() ? -1 : s.toInt();
-                text.clear();
-                inCell = true;
-            } else if (inCell && (r.name() == u"v" || r.name() == u"t")) {
-                // Only a text the cell keeps counts: an index, a number or a flag is read and let go.
-                const QString piece = r.readElementText();
-                const bool kept = type == u"str" || type == u"inlineStr" || type == u"e";
-                text += kept ? budgeted(piece, budget) : piece;
-            }
-        } else if (r.isEndElement() && r.name() == u"c") {
-            const std::optional<QVariant> value = cellValue(type, text, style, parts);
-            if (!value)
-                return false;
-            if (row >= 0 && row < 1048576 && column >= 0 && column < 16384 && value->isValid()) {
-                budget.cell(sheet, ++count);
-                (*cells)[row][column] = *value;
-            }
-            inCell = false;
-        }
+// The cells of one sheet's part as its tokens come, each counted against the budget before it is
+// kept. Every text read (a value, an inline string) was charged by the guard as it was read.
+class PartCells {
+public:
+    PartCells(const Parts& parts, const QString& sheet, WorkbookBudget& budget)
+        : m_parts(parts), m_sheet(sheet), m_budget(budget)
+    {
     }
-    return !r.hasError();
-}
 
-// A part of the workbook: empty when absent; nullopt (the file is then unreadable) when it does not
-// pass the guard (nested past the limit, a document type, not well-formed) or, for a part the
-// workbook must have, when it is missing or damaged.
-std::optional<QByteArray> part(const ZipArchive& zip, const QString& name, bool required)
-{
-    bool ok = false;
-    QByteArray xml = zip.member(name, &ok);
-    if (!ok && (required || zip.contains(name)))
-        return std::nullopt;
-    if (ok && !guardXml(xml, XmlNamespaces::On).sound())
-        return std::nullopt;
-    return xml;
-}
+    // One token of the part; false at damage.
+    bool take(const QXmlStreamReader& r)
+    {
+        if (m_inValue) { // a value holds text only
+            if (r.isStartElement())
+                return false;
+            if (r.isCharacters())
+                m_text += r.text();
+            m_inValue = !r.isEndElement();
+            return true;
+        }
+        if (m_inline) {
+            if (!ends(r, u"is"))
+                return m_inline->take(r);
+            m_text += m_inline->text();
+            m_inline.reset();
+            return true;
+        }
+        if (starts(r, u"row")) {
+            const int given = attribute(r, u"r").toInt();
+            m_row = given > 0 ? given - 1 : m_row + 1;
+            m_column = -1;
+        } else if (starts(r, u"c")) {
+            startCell(r);
+        } else if (m_inCell && (starts(r, u"v") || starts(r, u"t"))) {
+            m_inValue = true;
+        } else if (m_inCell && starts(r, u"is")) {
+            m_inline.emplace();
+        } else if (ends(r, u"c")) {
+            m_inCell = false;
+            return endCell();
+        }
+        return true;
+    }
+    QMap<int, WorkbookSheet::Row> take() { return std::move(m_cells); }
 
-struct SheetPart {
-    QString name, member;
+private:
+    void startCell(const QXmlStreamReader& r)
+    {
+        int row = 0, column = 0;
+        if (parseCellReference(attribute(r, u"r"), &row, &column)) {
+            m_row = row;
+            m_column = column;
+        } else {
+            ++m_column;
+        }
+        m_type = attribute(r, u"t");
+        const QString s = attribute(r, u"s");
+        m_style = s.isEmpty() ? -1 : s.toInt();
+        m_text.clear();
+        m_inCell = true;
+    }
+    bool endCell()
+    {
+        const std::optional<QVariant> value = cellValue(m_type, m_text, m_style, m_parts);
+        if (!value)
+            return false;
+        if (m_row >= 0 && m_row < 1048576 && m_column >= 0 && m_column < 16384 && value->isValid()) {
+            m_budget.cell(m_sheet, ++m_count);
+            m_cells[m_row][m_column] = *value;
+        }
+        return true;
+    }
+
+    const Parts& m_parts;
+    const QString& m_sheet;
+    WorkbookBudget& m_budget;
+    QMap<int, WorkbookSheet::Row> m_cells;
+    qint64 m_count = 0;
+    int m_row = -1, m_column = -1, m_style = -1;
+    QString m_type, m_text;
+    bool m_inCell = false, m_inValue = false;
+    std::optional<StringText> m_inline;
 };
 
-// Sheet names in workbook order with the zip member of each, and the workbook's date system.
-void readWorkbookPart(const QByteArray& workbook, const QByteArray& relations, QList<SheetPart>* sheets, bool* dates1904)
-{
-    QHash<QString, QString> targets;
-    QXmlStreamReader rels(relations);
-    while (!rels.atEnd())
-        if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship") {
-            QString target = attribute(rels, u"Target");
-            target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
-            targets[attribute(rels, u"Id")] = target;
-        }
-    QXmlStreamReader w(workbook);
-    while (!w.atEnd()) {
-        if (w.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (w.name() == u"sheet") {
-            sheets->append({attribute(w, u"name"), targets.value(attribute(w, u"id"))});
-        } else if (w.name() == u"workbookPr") {
-            const QString flag = attribute(w, u"date1904").trimmed();
-            *dates1904 = flag == u"1" || flag.compare(u"true", Qt::CaseInsensitive) == 0;
-        }
-    }
-}
+// An .xlsx opened: its directory read, its sheets read when asked for. Sheets that name one part
+// share its cells, read once.
+class XlsxWorkbook : public WorkbookSource {
+public:
+    XlsxWorkbook(ZipArchive zip, const QString& path) : m_zip(std::move(zip)), m_budget(path) {}
 
-bool readXlsxZip(const ZipArchive& zip, const QString& path, QList<WorkbookSheet>* sheets)
+    // False when a part of the directory is damaged.
+    bool readDirectory()
+    {
+        return readWorkbookPart(m_zip, m_budget, &m_sheets, &m_parts.dates1904)
+               && readSheetMembers(m_zip, m_budget, &m_sheets) && readSharedStrings(m_zip, m_budget, &m_parts.strings)
+               && readCellStyles(m_zip, m_budget, &m_parts.styles);
+    }
+
+    QStringList sheetNames() const override
+    {
+        QStringList names;
+        for (const SheetPart& s : m_sheets)
+            names << s.name;
+        return names;
+    }
+
+    std::optional<WorkbookSheet> readSheet(int index) override
+    {
+        const SheetPart& sheet = m_sheets.at(index);
+        auto cells = m_readParts.constFind(sheet.member);
+        if (cells == m_readParts.cend()) {
+            PartCells read(m_parts, sheet.name, m_budget);
+            if (sheet.member.isEmpty()
+                || !readPart(m_zip, sheet.member, true, m_budget, [&read](const QXmlStreamReader& r) { return read.take(r); }))
+                return std::nullopt;
+            cells = m_readParts.insert(sheet.member, read.take());
+        }
+        return WorkbookSheet(sheet.name, *cells);
+    }
+
+private:
+    ZipArchive m_zip;
+    WorkbookBudget m_budget;
+    Parts m_parts;
+    QList<SheetPart> m_sheets;
+    QHash<QString, QMap<int, WorkbookSheet::Row>> m_readParts;
+};
+
+std::unique_ptr<WorkbookSource> openXlsx(ZipArchive zip, const QString& path)
 {
     if (!zip.isOpen() || !zip.contains(QStringLiteral("xl/workbook.xml")))
+        return nullptr;
+    auto workbook = std::make_unique<XlsxWorkbook>(std::move(zip), path);
+    if (!workbook->readDirectory())
+        return nullptr;
+    return workbook;
+}
+
+// Every sheet of the workbook; false (and no sheet) when any is damaged.
+bool readEverySheet(std::unique_ptr<WorkbookSource> source, QList<WorkbookSheet>* sheets)
+{
+    if (!source)
         return false;
-    const auto workbook = part(zip, QStringLiteral("xl/workbook.xml"), true);
-    const auto relations = part(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), false);
-    const auto strings = part(zip, QStringLiteral("xl/sharedStrings.xml"), false);
-    const auto styles = part(zip, QStringLiteral("xl/styles.xml"), false);
-    if (!workbook || !relations || !strings || !styles)
-        return false;
-    Parts parts;
-    QList<SheetPart> sheetParts;
-    readWorkbookPart(*workbook, *relations, &sheetParts, &parts.dates1904);
-    WorkbookBudget budget(path);
-    parts.strings = sharedStrings(*strings, budget);
-    parts.styles = cellStyleDates(*styles);
-    QList<WorkbookSheet> read; // given only whole: a damaged sheet refuses the file
-    // Sheets that name one part share its cells, read once.
-    QHash<QString, QMap<int, WorkbookSheet::Row>> readParts;
-    for (const SheetPart& sheet : std::as_const(sheetParts)) {
-        auto cells = readParts.constFind(sheet.member);
-        if (cells == readParts.cend()) {
-            const auto xml = part(zip, sheet.member, true);
-            QMap<int, WorkbookSheet::Row> sheetCells;
-            if (!xml || !readSheet(*xml, parts, sheet.name, budget, &sheetCells))
-                return false;
-            cells = readParts.insert(sheet.member, std::move(sheetCells));
-        }
-        read.append(WorkbookSheet(sheet.name, *cells));
+    QList<WorkbookSheet> read;
+    for (int i = 0; i < source->sheetNames().size(); ++i) {
+        std::optional<WorkbookSheet> sheet = source->readSheet(i);
+        if (!sheet)
+            return false;
+        read << std::move(*sheet);
     }
     *sheets = std::move(read);
     return true;
@@ -258,14 +366,21 @@ bool readXlsxZip(const ZipArchive& zip, const QString& path, QList<WorkbookSheet
 
 } // namespace
 
+std::unique_ptr<WorkbookSource> openXlsxWorkbook(const QString& path) { return openXlsx(ZipArchive(path), path); }
+
+std::unique_ptr<WorkbookSource> openXlsxWorkbookData(QByteArray data, const QString& path)
+{
+    return openXlsx(ZipArchive::fromBytes(std::move(data)), path);
+}
+
 bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets)
 {
-    return readXlsxZip(ZipArchive(path), path, sheets);
+    return readEverySheet(openXlsxWorkbook(path), sheets);
 }
 
 bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets)
 {
-    return readXlsxZip(ZipArchive::fromBytes(data), path, sheets);
+    return readEverySheet(openXlsxWorkbookData(data, path), sheets);
 }
 
 } // namespace faunora

@@ -1,24 +1,75 @@
 #pragma once
-// The guard every XML text from a file or a peer passes before a document is built: one stream pass,
-// with the reading rules of the reader it guards, that must reach the end of the text. A document
-// parser takes time and stack that grow with the nesting, and entities declared in a document type
-// multiply a small text, so a text nested past the limit, or carrying a document type, is refused
-// first. A text the pass cannot read to its end is refused too (a guard that stopped early would let
-// the reader meet what it never saw).
+// The guard every XML text from a file or a peer passes, read as a stream: each token passes it before
+// the reader that asks for tokens sees one, so a document is built, or values kept, only from what
+// the guard let through. A document parser takes time and stack that grow with the nesting, entities
+// declared in a document type multiply a small text, an element's attributes cost a parser time that
+// grows faster than their number, and a parser holds a token whole before giving it: so a text nested
+// past the limit, carrying a document type, an element of too many attributes or a token too long is
+// refused first, and a budget of the whole file (bytes, elements, attributes, characters of text) is
+// charged as each is read. A text the guard cannot read to its end is refused too (a guard that
+// stopped early would let the reader meet what it never saw).
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <limits>
+#include <memory>
+
+class QXmlStreamReader;
 
 namespace faunora {
 
 // Far deeper than any invoice, workbook part or service answer the system reads.
 constexpr int kXmlDepthLimit = 64;
+// Attributes (namespace declarations included) of one element: those formats use a few dozen at most.
+constexpr int kXmlAttributesPerElement = 64;
+// Bytes of one token (a tag, a text, a comment): a text of a workbook cell is at most 32,767
+// characters, and an invoice's longest text a few thousand.
+constexpr qint64 kXmlTokenBytes = 4 * 1024 * 1024;
 
 // Whether the guarded reader resolves prefixes against their declarations (QXmlStreamReader's
 // default) or takes names as they stand (QDomDocument::setContent without namespace processing).
 enum class XmlNamespaces { Off, On };
 
+// What the XML of one file may cost as a whole (every part of it, when it has several).
+struct XmlLimits {
+    static constexpr qint64 kNone = std::numeric_limits<qint64>::max();
+    qint64 bytes = kNone;      // of the text, as read (inflated)
+    qint64 elements = kNone;
+    qint64 attributes = kNone; // namespace declarations included
+    qint64 characters = kNone; // of text (element content), as the reader gives it
+};
+
+// What one file's XML has cost so far; one for each file, charged by every part read.
+class XmlBudget {
+public:
+    explicit XmlBudget(const XmlLimits& limits = {}) : m_limits(limits) {}
+    // Each charges and tells whether the file is still within its limits; once past one, it stays so.
+    bool bytes(qint64 count) { return within(m_bytes += count, m_limits.bytes); }
+    bool element(qint64 attributes);
+    bool characters(qint64 count) { return within(m_characters += count, m_limits.characters); }
+    bool exceeded() const { return m_exceeded; }
+
+    const XmlLimits& limits() const { return m_limits; }
+    qint64 charactersRead() const { return m_characters; }
+
+private:
+    bool within(qint64 used, qint64 limit) { return !(m_exceeded = m_exceeded || used > limit); }
+
+    XmlLimits m_limits;
+    qint64 m_bytes = 0, m_elements = 0, m_attributes = 0, m_characters = 0;
+    bool m_exceeded = false;
+};
+
 struct XmlGuard {
-    enum Verdict { Sound, TooDeep, NotWellFormed, DocumentType };
+    enum Verdict {
+        Sound,
+        TooDeep,
+        NotWellFormed, // also a text in an encoding whose bytes do not keep the markup's ASCII meaning
+        DocumentType,
+        TooLarge,   // past the file's budget, an element's attribute limit or a token's length
+        Unreadable, // its source failed (a damaged zip member)
+    };
     Verdict verdict = Sound;
     // For NotWellFormed: the reader's own words and where it stopped.
     QString error;
@@ -27,8 +78,38 @@ struct XmlGuard {
     bool sound() const { return verdict == Sound; }
 };
 
-// Reads the whole text once: nested no deeper than `limit` elements, no document type declaration,
-// well-formed to its end under `namespaces`. An empty text is not well-formed.
+// The text piece by piece: false when the source is damaged; an empty piece at its end.
+using XmlPieces = std::function<bool(QByteArray* piece)>;
+
+// A QXmlStreamReader behind the guard: next() gives the tokens the guard has passed, and stops at the
+// end of the text or at the first thing refused; verdict() then says which. A reader that keeps
+// values from the tokens keeps them only when the verdict is Sound.
+class GuardedXmlReader {
+public:
+    GuardedXmlReader(XmlPieces source, XmlNamespaces namespaces, XmlBudget& budget, int depthLimit = kXmlDepthLimit);
+    // Over a text in memory.
+    GuardedXmlReader(const QByteArray& xml, XmlNamespaces namespaces, XmlBudget& budget, int depthLimit = kXmlDepthLimit);
+    ~GuardedXmlReader();
+    GuardedXmlReader(const GuardedXmlReader&) = delete;
+    GuardedXmlReader& operator=(const GuardedXmlReader&) = delete;
+
+    // The next token; false at the end of the text or once refused.
+    bool next();
+    // The token next() gave (its name, attributes, text).
+    const QXmlStreamReader& token() const;
+    // Sound only once the text was read to its end within every bound.
+    const XmlGuard& verdict() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Reads the whole text once, as GuardedXmlReader does: nested no deeper than `limit` elements, no
+// document type declaration, no element of more than kXmlAttributesPerElement attributes, no token
+// longer than kXmlTokenBytes, well-formed to its end under `namespaces`, within `budget` when one is
+// given. An empty text is not well-formed.
 XmlGuard guardXml(const QByteArray& xml, XmlNamespaces namespaces, int limit = kXmlDepthLimit);
+XmlGuard guardXml(const QByteArray& xml, XmlNamespaces namespaces, XmlBudget& budget, int limit = kXmlDepthLimit);
 
 } // namespace faunora

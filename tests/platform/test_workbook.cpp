@@ -42,11 +42,11 @@ QString gravaArquivo(const QTemporaryDir& dir, const QString& nome, const QByteA
     return f.fileName();
 }
 
-// Opening the file raises the message that it cannot be read, naming it.
+// Reading the file (every sheet of it) raises the message that it cannot be read, naming it.
 void esperaIlegivel(const QString& caminho)
 {
     try {
-        Workbook::open(caminho);
+        Workbook::open(caminho).sheets();
         ADD_FAILURE() << "lida: " << caminho.toStdString();
     } catch (const WorkbookError& e) {
         EXPECT_EQ(e.text(), naoLida(caminho));
@@ -196,7 +196,7 @@ TEST_P(WorkbookKinds, ASheetPastTheCellLimitIsRefusedWhole)
     writeWorkbook(caminho, {amostra().at(1)});
     setWorkbookCellLimitForTests(8);
     try {
-        Workbook::open(caminho);
+        Workbook::open(caminho).sheet("Sheet");
         ADD_FAILURE();
     } catch (const WorkbookError& e) {
         EXPECT_EQ(e.text(), tooManyCellsMessage("Sheet", caminho));
@@ -321,7 +321,7 @@ TEST(Workbook, AnXlsxIsBoundedAsAWhole)
                                        std::pair{"textos-longos.xlsx", longos}}) {
         const QString caminho = gravaXlsx(dir, nome, partes);
         try {
-            Workbook::open(caminho);
+            Workbook::open(caminho).sheets();
             ADD_FAILURE() << nome;
         } catch (const WorkbookError& e) {
             EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho)) << nome;
@@ -338,6 +338,37 @@ TEST(Workbook, AnXlsxIsBoundedAsAWhole)
     const QString caminho = gravaXlsx(dir, "entidade.xlsx", entidade);
     EXPECT_LT(QFileInfo(caminho).size(), 8000);
     esperaIlegivel(caminho);
+}
+
+// A text holding an element is damage, not the end of the shared strings: the file is unreadable,
+// never read with its later strings empty. A sheet is read when it is asked for: a damaged sheet
+// no one asks for costs nothing, and once a sheet is found damaged the file gives no sheet more.
+TEST(Workbook, XlsxDamageIsFoundWhereItIsRead)
+{
+    QTemporaryDir dir;
+    QMap<QString, QByteArray> partes = pastaDeFolhas(3, [](int i) { return i + 1; }, 2);
+    partes["xl/worksheets/sheet1.xml"] = folhaDeTextos(3);
+    partes["xl/worksheets/sheet2.xml"] = "<worksheet><sheetData><row><c><v>1</v></c>";
+    QMap<QString, QByteArray> textoComElemento = partes;
+    textoComElemento["xl/sharedStrings.xml"] = "<sst><si><t>a<b/>c</t></si><si><t>depois</t></si></sst>";
+    esperaIlegivel(gravaXlsx(dir, "texto-com-elemento.xlsx", textoComElemento));
+
+    const QString caminho = gravaXlsx(dir, "folha-danificada.xlsx", partes);
+    const Workbook pasta = Workbook::open(caminho);
+    EXPECT_EQ(pasta.sheet("F1").rowCount(), 2);
+    for (const char* folha : {"F2", "F1", "F3"}) {
+        try {
+            pasta.sheet(folha);
+            ADD_FAILURE() << folha;
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.text(), naoLida(caminho)) << folha;
+        }
+    }
+    // A sheet whose part is missing is damage found when it is read.
+    partes.remove("xl/worksheets/sheet2.xml");
+    const QString semParte = gravaXlsx(dir, "sem-parte.xlsx", partes);
+    EXPECT_EQ(Workbook::open(semParte).sheet("F1").rowCount(), 2);
+    esperaIlegivel(semParte);
 }
 
 // Saved by a spreadsheet program: the barcode, the base cost and the sale price are formulas, and so is

@@ -1,10 +1,17 @@
 // The guard that every XML from a file or a peer passes before a document is built: texts at and past
 // the limit, a document type refused before its entities are read, a text refused fast however it is
-// nested, and a text the pass cannot read to its end refused, not waved through.
+// nested, a text the pass cannot read to its end refused, not waved through; read as a stream, the
+// same text in any pieces, each element's attributes and each token's length bounded before the
+// parser holds them, and the budget of a file charged as it is read.
 #include "platform/XmlDepth.h"
 
+#include "support/ReadBudget.h"
+
 #include <QElapsedTimer>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace faunora;
 
@@ -71,6 +78,165 @@ TEST(XmlGuard, ADeepTextIsRefusedFastHoweverItsElementsAreNamed)
         clock.start();
         EXPECT_EQ(guardXml(deep, XmlNamespaces::Off).verdict, XmlGuard::TooDeep) << name;
         EXPECT_LT(clock.elapsed(), 1000);
+    }
+}
+
+// The text in pieces of `size` bytes, as a zip member's reader gives it.
+XmlPieces inPieces(const QByteArray& xml, qsizetype size)
+{
+    return [xml, size, at = qsizetype(0)](QByteArray* piece) mutable {
+        *piece = xml.mid(at, size);
+        at += piece->size();
+        return true;
+    };
+}
+
+XmlGuard guardPieces(const QByteArray& xml, qsizetype size, XmlBudget& budget, XmlNamespaces namespaces = XmlNamespaces::On)
+{
+    GuardedXmlReader reader(inPieces(xml, size), namespaces, budget);
+    while (reader.next()) {
+    }
+    return reader.verdict();
+}
+
+// The ASCII text in UTF-16, big-endian, after its byte-order mark.
+QByteArray utf16(const QByteArray& ascii)
+{
+    QByteArray bytes("\xFE\xFF");
+    for (const char c : ascii)
+        bytes += QByteArray(1, '\0') + c;
+    return bytes;
+}
+
+// An element of `count` attributes, each holding `value`.
+QByteArray withAttributes(int count, const QByteArray& value = "")
+{
+    QByteArray xml = "<r";
+    for (int i = 0; i < count; ++i)
+        xml += " a" + QByteArray::number(i) + "=\"" + value + "\"";
+    return xml + "/>";
+}
+
+// What the parser meets costs nothing before the guard has seen it: an element of too many
+// attributes (whose parsing costs time that grows faster than their number) or a token too long to
+// hold is refused from its bytes, and the markup's own characters inside a value, a comment, a CDATA
+// section or a processing instruction count for nothing. Read in any pieces, a text gets the verdict
+// it gets whole.
+TEST(XmlGuard, AttributesAndTokensAreBoundedFromTheBytesInAnyPieces)
+{
+    const QByteArray longText(qsizetype(kXmlTokenBytes), 'x');
+    const QByteArray markupInside = "<?pi a=b=c=d?><r x=\"a=b>c=d\" y='=\"='><!-- a=b=c=d> --><![CDATA[a=b]>=c]]>"
+                                    + QByteArray("=").repeated(200) + "</r>";
+    const struct {
+        const char* what;
+        QByteArray xml;
+        XmlGuard::Verdict verdict;
+    } cases[] = {
+        {"as many attributes as an element may have", withAttributes(kXmlAttributesPerElement), XmlGuard::Sound},
+        {"one attribute more", withAttributes(kXmlAttributesPerElement + 1), XmlGuard::TooLarge},
+        {"a hundred thousand attributes", withAttributes(100000), XmlGuard::TooLarge},
+        {"the markup's characters inside values, comments and sections", markupInside, XmlGuard::Sound},
+        {"a text as long as a token may be", "<r>" + longText + "</r>", XmlGuard::Sound},
+        {"a text longer", "<r>" + longText + "x</r>", XmlGuard::TooLarge},
+        {"an attribute as long", "<r a=\"" + longText + "\"/>", XmlGuard::TooLarge},
+        {"a comment as long", "<r><!--" + longText + "--></r>", XmlGuard::TooLarge},
+        {"a document type after a comment", "<!-- x --><!DOCTYPE r><r/>", XmlGuard::DocumentType},
+        {"a document type in a comment", "<!-- <!DOCTYPE r> --><r/>", XmlGuard::Sound},
+        {"UTF-16 with its mark", utf16("<r a='>'/>"), XmlGuard::Sound},
+        {"UTF-16 of too many attributes", utf16(withAttributes(kXmlAttributesPerElement + 1)), XmlGuard::TooLarge},
+        {"UTF-32", QByteArray("<\0\0\0r\0\0\0/\0\0\0>\0\0\0", 16), XmlGuard::NotWellFormed},
+        {"an encoding whose bytes hide the markup", "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><r/>", XmlGuard::NotWellFormed},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>a\xE7</r>", XmlGuard::Sound},
+        {"characters of several bytes", "<r a=\"\xC3\xA7\xE2\x82\xAC\">\xF0\x9F\x90\xB6\xC3\xA7</r>", XmlGuard::Sound},
+    };
+    for (const auto& c : cases)
+        for (const qsizetype piece : {qsizetype(c.xml.size() < 100000 ? 1 : 4096), qsizetype(7919), c.xml.size() + 1}) {
+            XmlBudget unbounded;
+            EXPECT_EQ(guardPieces(c.xml, piece, unbounded).verdict, c.verdict) << c.what << ", in pieces of " << piece;
+        }
+}
+
+// One budget for a file, charged as each part is read: every bound holds exactly, and the first
+// element, attribute, character of text or byte past it refuses the part being read.
+TEST(XmlGuard, AFilesBudgetIsChargedAsItsPartsAreRead)
+{
+    const QByteArray part = "<r a=\"1\"><s b=\"2\">abc</s></r>"; // 2 elements, 2 attributes, 3 characters
+    const auto limited = [](qint64 XmlLimits::*bound, qint64 value) {
+        XmlLimits limits;
+        limits.*bound = value;
+        return limits;
+    };
+    const struct {
+        const char* what;
+        qint64 XmlLimits::*bound;
+        qint64 twoParts;
+    } cases[] = {
+        {"elements", &XmlLimits::elements, 4},
+        {"attributes", &XmlLimits::attributes, 4},
+        {"characters", &XmlLimits::characters, 6},
+        {"bytes", &XmlLimits::bytes, 2 * part.size()},
+    };
+    for (const auto& c : cases) {
+        XmlBudget enough(limited(c.bound, c.twoParts));
+        EXPECT_TRUE(guardXml(part, XmlNamespaces::On, enough).sound()) << c.what;
+        EXPECT_TRUE(guardXml(part, XmlNamespaces::On, enough).sound()) << c.what;
+        XmlBudget short_(limited(c.bound, c.twoParts - 1));
+        EXPECT_TRUE(guardXml(part, XmlNamespaces::On, short_).sound()) << c.what;
+        EXPECT_EQ(guardXml(part, XmlNamespaces::On, short_).verdict, XmlGuard::TooLarge) << c.what;
+        EXPECT_TRUE(short_.exceeded()) << c.what;
+    }
+
+    // A reader stops at the token past the budget: it never sees it.
+    XmlLimits twoElements;
+    twoElements.elements = 2;
+    XmlBudget budget(twoElements);
+    GuardedXmlReader reader(QByteArray("<r><s/><t/></r>"), XmlNamespaces::On, budget);
+    QStringList seen;
+    while (reader.next())
+        if (reader.token().isStartElement())
+            seen << reader.token().name().toString();
+    EXPECT_EQ(seen, (QStringList{"r", "s"}));
+    EXPECT_EQ(reader.verdict().verdict, XmlGuard::TooLarge);
+
+    // A source that fails (a damaged zip member) refuses the text, whatever was read of it.
+    XmlBudget unbounded;
+    GuardedXmlReader damaged([n = 0](QByteArray* piece) mutable {
+        *piece = "<r><s/>";
+        return n++ == 0;
+    }, XmlNamespaces::On, unbounded);
+    while (damaged.next()) {
+    }
+    EXPECT_EQ(damaged.verdict().verdict, XmlGuard::Unreadable);
+}
+
+// A text streamed past what it may hold is refused at its bound with the memory of one token, not of
+// the text: a text of a gigabyte in one element, and one of a gigabyte of small elements.
+TEST(XmlGuard, AStreamedTextIsRefusedAtItsBoundWithoutBeingHeld)
+{
+    const QByteArray piece(1 << 16, 'x');
+    const auto endless = [&](const QByteArray& head, const QByteArray& unit) {
+        return [head, unit = unit.repeated(qMax<qsizetype>(1, piece.size() / unit.size())), first = true](QByteArray* out) mutable {
+            *out = first ? head : unit;
+            first = false;
+            return true;
+        };
+    };
+    XmlLimits limits;
+    limits.bytes = qint64(1) << 30;
+    limits.elements = 100000;
+    for (const auto& [what, source] : {std::pair{"one long text", endless("<r>", piece)}, std::pair{"small elements", endless("<r>", "<a/>")}}) {
+        XmlBudget budget(limits);
+        XmlGuard verdict;
+        const test::ReadCost cost = test::measureRead([&] {
+            GuardedXmlReader reader(source, XmlNamespaces::On, budget);
+            while (reader.next()) {
+            }
+            verdict = reader.verdict();
+        });
+        EXPECT_EQ(verdict.verdict, XmlGuard::TooLarge) << what;
+        EXPECT_LT(cost.seconds, 20) << what;
+        EXPECT_LT(cost.peakGrowthMiB, 100 + kSanitizerQuarantineMiB) << what;
+        std::printf("%s: %.2f s, %lld MiB\n", what, cost.seconds, static_cast<long long>(cost.peakGrowthMiB));
     }
 }
 

@@ -15,4 +15,19 @@ struct ReadCost {
 // may measure several reads one after another.
 ReadCost measureRead(const std::function<void()>& read);
 
+// What a measure counts that the read does not hold: under AddressSanitizer a freed block waits in
+// quarantine (256 MB unless ASAN_OPTIONS says otherwise), resident, before it is reused, so a read
+// that frees much shows that much more memory than it ever held. A bound on peakGrowthMiB adds it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t kSanitizerQuarantineMiB = 256;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int64_t kSanitizerQuarantineMiB = 256;
+#else
+constexpr int64_t kSanitizerQuarantineMiB = 0;
+#endif
+#else
+constexpr int64_t kSanitizerQuarantineMiB = 0;
+#endif
+
 } // namespace faunora::test

@@ -247,7 +247,7 @@ TEST(ExportaPlanilha, AWideSheetReadsAsItsCellsAndCopiesUnderItsName)
     // Past the limit of cells (a million; here 4,000) the sheet is refused with a message.
     setWorkbookCellLimitForTests(4000);
     try {
-        Workbook::open(caminho);
+        Workbook::open(caminho).sheet("Sheet");
         ADD_FAILURE() << "read";
     } catch (const WorkbookError& e) {
         EXPECT_EQ(e.text(), QString::fromUtf8("A planilha \"Sheet\" de %1 tem mais de 4.000 células: "

@@ -1,0 +1,128 @@
+// The .xlsx reader's bounds, tried by construction: small files that repeat each element the reader
+// reads, many times or with a long text, each refused with the reader's message or read within the
+// budget, in bounded time and memory; and a sheet read, and charged, only when it is asked for.
+#include "platform/Workbook.h"
+
+#include "fuzz/repeats/XlsxRepeats.h"
+#include "support/ReadBudget.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace faunora;
+using namespace faunora::repeats;
+using namespace faunora::test;
+
+namespace {
+
+QString saved(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+}
+
+// Reads the whole workbook: its refusal's message, or nothing when it reads.
+QString refusalOf(const QString& path)
+{
+    try {
+        Workbook::open(path).sheets();
+        return {};
+    } catch (const WorkbookError& e) {
+        return e.text();
+    }
+}
+
+// The limits scaled down a hundredfold, so that each file reaches its bound within seconds even under
+// the sanitizers: the rules are the same, and every bound of the XML follows from these two.
+class XlsxBounds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setWorkbookCellLimitForTests(10000);
+        setWorkbookTextLimitForTests(640000);
+    }
+    void TearDown() override
+    {
+        setWorkbookCellLimitForTests(std::nullopt);
+        setWorkbookTextLimitForTests(std::nullopt);
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(XlsxBounds, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
+{
+    const XmlLimits limits = workbookXmlLimits();
+    // Past every count of elements the budget allows; and a text past the characters it allows,
+    // enough times to pass its bytes where the text is an attribute's.
+    const std::pair<qint64, qint64> kinds[] = {{limits.elements + 1, 0}, {8, workbookTextLimit() + 1}};
+    for (const auto& [times, textLength] : kinds)
+        for (const XlsxRepeat& r : xlsxRepeats(times, textLength)) {
+            const std::string what = r.what.toStdString() + (textLength > 0 ? ", long text" : ", repeated");
+            EXPECT_LT(r.file.size(), 1 << 20) << what;
+            const QString path = saved(m_dir, QStringLiteral("repetido.xlsx"), r.file);
+            QString refusal;
+            const ReadCost cost = measureRead([&] { refusal = refusalOf(path); });
+            EXPECT_TRUE(refusal.isEmpty() || refusal == workbookTooLargeMessage(path)
+                        || refusal == tooManyCellsMessage(QStringLiteral("Pedidos"), path))
+                << what << ": " << refusal.toStdString();
+            EXPECT_LT(cost.seconds, 20) << what;
+            EXPECT_LT(cost.peakGrowthMiB, 300 + kSanitizerQuarantineMiB) << what;
+            std::printf("%s (%lld kB): %s, %.2f s, %lld MiB\n", what.c_str(), static_cast<long long>(r.file.size() / 1024),
+                        refusal.isEmpty() ? "read" : "refused", cost.seconds, static_cast<long long>(cost.peakGrowthMiB));
+        }
+}
+
+// The workbook of an orders sheet of `orders` cells and another of `others`, one cell a row.
+QByteArray ordersBeside(qint64 orders, qint64 others)
+{
+    using namespace xlsx_parts;
+    const QByteArray sheets = "<sheets><sheet name=\"pedidos\" sheetId=\"1\" r:id=\"rId1\"/>"
+                              "<sheet name=\"outra\" sheetId=\"2\" r:id=\"rId2\"/></sheets>";
+    const QByteArray relations = kRelationsHead + "<Relationship Id=\"rId2\" Target=\"worksheets/sheet2.xml\"/></Relationships>";
+    const auto cells = [](qint64 count) {
+        return RepeatedPart{"<worksheet " + kMain + "><sheetData><row><c t=\"s\"><v>0</v></c></row>",
+                            "<row><c><v>7891000100103</v></c></row>", "</sheetData></worksheet>", count - 1};
+    };
+    return zipOf({{"xl/workbook.xml", {kWorkbookHead + sheets + "</workbook>", {}, {}, 0}},
+                  {"xl/_rels/workbook.xml.rels", {relations, {}, {}, 0}},
+                  {"xl/sharedStrings.xml", {kStrings, {}, {}, 0}},
+                  {"xl/worksheets/sheet1.xml", cells(orders)},
+                  {"xl/worksheets/sheet2.xml", cells(others)}});
+}
+
+// What a store reads is what is bounded: a sheet of 990,000 cells beside an orders sheet of 20,000
+// costs nothing until it is asked for; asked for, it passes the workbook's cells with the orders.
+TEST(XlsxSheetsOnRequest, ASheetIsReadAndChargedWhenItIsAskedFor)
+{
+    QTemporaryDir dir;
+    const QString path = saved(dir, QStringLiteral("pedidos.xlsx"), ordersBeside(20000, 990000));
+    int rows = 0;
+    const ReadCost cost = measureRead([&] { rows = Workbook::open(path).sheet(QStringLiteral("pedidos")).rowCount(); });
+    EXPECT_EQ(rows, 19999);
+    EXPECT_LT(cost.seconds, 20);
+    EXPECT_LT(cost.peakGrowthMiB, 300 + kSanitizerQuarantineMiB);
+    std::printf("orders sheet beside a sheet of 990,000 cells: %.2f s, %lld MiB\n", cost.seconds,
+                static_cast<long long>(cost.peakGrowthMiB));
+
+    setWorkbookCellLimitForTests(10000);
+    const QString scaled = saved(dir, QStringLiteral("escala.xlsx"), ordersBeside(200, 9900));
+    const Workbook book = Workbook::open(scaled);
+    EXPECT_EQ(book.sheetNames(), (QStringList{"pedidos", "outra"}));
+    const WorkbookSheet& orders = book.sheet(QStringLiteral("PEDIDOS"));
+    EXPECT_EQ(&book.sheet(QStringLiteral("pedidos")), &orders) << "read once, kept";
+    EXPECT_EQ(orders.rowCount(), 199);
+    try {
+        book.sheet(QStringLiteral("outra"));
+        ADD_FAILURE() << "the two sheets pass the cells of a workbook";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.text(), workbookTooLargeMessage(scaled));
+    }
+    setWorkbookCellLimitForTests(std::nullopt);
+}
+
+} // namespace

@@ -1,7 +1,8 @@
-// The NF-e reader on arbitrary data, from the depth guard to the rows: it reads a file, refuses it with a
-// reason (always one the guard does not pass: nested too deep, a document type, not readable to its
-// end under the parser's rules) or skips it, never reads outside the data; every row it gives has
-// the grid's 44 cells, and labels change only when the file is an invoice.
+// The NF-e reader on arbitrary data, from the XML guard to the rows: it reads a file, refuses it with a
+// reason (always one the guard does not pass: nested too deep, a document type, an element of too
+// many attributes, a token too long, not readable to its end under the parser's rules) or skips it,
+// never reads outside the data; it gives at most the 990 items of an NF-e, every row with the grid's
+// 44 cells, and labels change only when the file is an invoice.
 // fuzz-qt: Core Gui Xml
 // fuzz-sources: receiving/NfeReader.cpp receiving/NotaGrid.cpp platform/VbFormat.cpp platform/Settings.cpp platform/XmlDepth.cpp
 #include "platform/XmlDepth.h"
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));
     const NfeLida lida = lerNfe(xml, rotulos, ignoradas);
     if (!guardXml(xml, XmlNamespaces::Off).sound() && lida.resultado != NfeResultado::Recusada)
+        abort();
+    if (lida.linhas.size() > 990)
         abort();
     for (const QStringList& linha : lida.linhas)
         if (linha.size() != kNotaColunas)

@@ -8,7 +8,10 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QXmlStreamReader>
+
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace faunora {
@@ -16,6 +19,14 @@ namespace faunora {
 namespace {
 
 constexpr double kMaiorValorDaNota = 1e12;
+// What one file may hold: an NF-e has at most 990 items (nItem 1 to 990), and SEFAZ takes no message
+// past 500 kB (fewer than 70,000 elements, each at least 7 bytes), so the rest is far beyond any
+// invoice and bounds what is read before the document is built (the caller takes no file past 20 MB
+// either).
+constexpr int kMaisItens = 990;
+constexpr qint64 kMaiorNota = 20 * 1024 * 1024;
+constexpr qint64 kMaisElementos = 100000;
+constexpr qint64 kMaisCaracteres = 2000000;
 
 // A value of the file that the check cannot compute with; the file is refused.
 class ValorInvalido : public std::runtime_error {
@@ -243,6 +254,49 @@ QString naoBemFormado(const QString& erro, qint64 linha, qint64 coluna)
     return QStringLiteral("%1 (linha %2, coluna %3)").arg(erro).arg(linha).arg(coluna);
 }
 
+XmlLimits limitesDaNota()
+{
+    XmlLimits limites;
+    limites.bytes = kMaiorNota;
+    limites.elements = kMaisElementos;
+    limites.attributes = kMaisElementos;
+    limites.characters = kMaisCaracteres;
+    return limites;
+}
+
+// The whole text passes the guard, read as the document parser reads it, with the invoice's budget
+// and its count of items, before any document is built: the parser's time grows past linear with
+// the nesting, an invoice has no document type (whose entities would multiply a small file), and a
+// document holds every element of the file. The reason of a refusal, or nothing.
+std::optional<QString> recusaDaGuarda(const QByteArray& xml)
+{
+    XmlBudget orcamento(limitesDaNota());
+    GuardedXmlReader leitor(xml, XmlNamespaces::Off, orcamento);
+    int itens = 0;
+    while (leitor.next()) {
+        const QXmlStreamReader& r = leitor.token();
+        if (r.isStartElement() && semPrefixo(r.qualifiedName().toString()) == QLatin1String("det") && ++itens > kMaisItens)
+            return QStringLiteral("o arquivo tem mais de %1 itens (det), mais do que uma NF-e pode ter, e não foi lido")
+                .arg(kMaisItens);
+    }
+    const XmlGuard& guarda = leitor.verdict();
+    switch (guarda.verdict) {
+    case XmlGuard::Sound:
+        return std::nullopt;
+    case XmlGuard::TooDeep:
+        return QStringLiteral("o arquivo tem elementos aninhados demais (mais de %1 níveis) e não foi lido").arg(kXmlDepthLimit);
+    case XmlGuard::DocumentType:
+        return QStringLiteral("o arquivo tem uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem, e não foi lido");
+    case XmlGuard::TooLarge:
+        return QStringLiteral("o arquivo é grande demais para uma NF-e (mais de %1 elementos, %1 atributos ou %2 caracteres de "
+                              "texto, ou mais de %3 atributos num elemento) e não foi lido")
+            .arg(FormatNumberBR(double(kMaisElementos), 0), FormatNumberBR(double(kMaisCaracteres), 0))
+            .arg(kXmlAttributesPerElement);
+    default:
+        return naoBemFormado(guarda.error, guarda.line, guarda.column);
+    }
+}
+
 } // namespace
 
 bool NfeIgnoradas::ignora(const NotaRotulos& r) const
@@ -267,22 +321,8 @@ NfeIgnoradas NfeIgnoradas::dasConfiguracoes()
 NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas)
 {
     NfeLida lida;
-    // The document parser's time grows past linear with the nesting, and an invoice has no document
-    // type (whose entities would multiply a small file): the whole text passes the guard, read as the
-    // parser below reads it, before any document is built.
-    const XmlGuard guarda = guardXml(xml, XmlNamespaces::Off);
-    if (guarda.verdict == XmlGuard::TooDeep) {
-        lida.motivo = QStringLiteral("o arquivo tem elementos aninhados demais (mais de %1 níveis) e não foi lido")
-                          .arg(kXmlDepthLimit);
-        return lida;
-    }
-    if (guarda.verdict == XmlGuard::DocumentType) {
-        lida.motivo = QStringLiteral("o arquivo tem uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem,"
-                                     " e não foi lido");
-        return lida;
-    }
-    if (guarda.verdict == XmlGuard::NotWellFormed) {
-        lida.motivo = naoBemFormado(guarda.error, guarda.line, guarda.column);
+    if (const std::optional<QString> recusa = recusaDaGuarda(xml)) {
+        lida.motivo = *recusa;
         return lida;
     }
     QDomDocument doc;

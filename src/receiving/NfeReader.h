@@ -37,7 +37,7 @@ struct NfeIgnoradas {
 };
 
 enum class NfeResultado {
-    Recusada, // nested too deep, not well-formed, or a value the check computes with is no number: nothing changes
+    Recusada, // nested too deep, too large, not well-formed, or a value the check computes with is no number: nothing changes
     NaoENota, // well-formed but no invoice (an event, a reply, a CT-e): nothing changes
     Ignorada, // an invoice that is not checked: labels read, no rows
     Lida,
@@ -49,8 +49,10 @@ struct NfeLida {
     QList<QStringList> linhas; // one per item, 44 cells, the label columns filled
 };
 
-// Reads the file's bytes; a file nested deeper than kXmlDepthLimit (platform/XmlDepth.h) is refused
-// before any document is built. The labels become the file's only when it is an invoice and not refused.
+// Reads the file's bytes. Before any document is built the whole text passes the XML guard
+// (platform/XmlDepth.h) with the invoice's budget: a file nested deeper than kXmlDepthLimit, with a
+// document type, past 100,000 elements or attributes or 2,000,000 characters of text, or of more than
+// 990 items (det) is refused. The labels become the file's only when it is an invoice and not refused.
 NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas);
 
 } // namespace faunora

@@ -1,15 +1,19 @@
 // Reading an NF-e into the invoice grid's texts: the header labels, one row per item with the
 // values the check computes with, the files that are refused and those that are not checked.
 #include "NfeFixtures.h"
+#include "fuzz/repeats/NfeRepeats.h"
 #include "platform/XmlDepth.h"
 #include "receiving/NfeReader.h"
 #include "receiving/NotaGrid.h"
+#include "support/ReadBudget.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -301,6 +305,56 @@ TEST(NfeReader, AFileTheGuardCannotReadToItsEndIsRefusedBeforeItIsBuilt)
         else
             EXPECT_TRUE(QRegularExpression(" \\(linha \\d+, coluna \\d+\\)$").match(lida.motivo).hasMatch())
                 << c.caso << ": " << lida.motivo.toStdString();
+    }
+}
+
+// An NF-e holds at most 990 items (nItem 1 to 990): one of 990 reads; one more is refused before its
+// document is built, with a reason the run log names as it names the others, and changes no label.
+TEST(NfeReader, AnInvoiceOfMoreThan990ItemsIsRefused)
+{
+    Nfe nota;
+    nota.itens = QList<ItemNfe>(990);
+    NotaRotulos rotulos;
+    const NfeLida lida = leNota(nota, rotulos);
+    ASSERT_EQ(lida.resultado, NfeResultado::Lida) << lida.motivo.toStdString();
+    EXPECT_EQ(lida.linhas.size(), 990);
+    nota.itens << ItemNfe{};
+    nota.chave = "NFe991";
+    const NfeLida demais = leNota(nota, rotulos);
+    EXPECT_EQ(demais.resultado, NfeResultado::Recusada);
+    EXPECT_EQ(demais.motivo, "o arquivo tem mais de 990 itens (det), mais do que uma NF-e pode ter, e não foi lido");
+    EXPECT_TRUE(demais.linhas.isEmpty());
+    EXPECT_NE(rotulos.chave, "NFe991");
+
+    // 365,000 items of one value each, under the 20 MB the invoice check takes: refused in moments.
+    const QByteArray item = "<det><prod><qCom>1</qCom></prod></det>";
+    const QByteArray muitos = nfeXml(Nfe{}).replace("</infNFe>", item.repeated(365000) + "</infNFe>");
+    ASSERT_LT(muitos.size(), 20 * 1024 * 1024);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(lerNfe(muitos, rotulos, {}).motivo, demais.motivo);
+    EXPECT_LT(relogio.elapsed(), 5000);
+}
+
+// Every element the reader reads, repeated until the file reaches the 20 MB the invoice check takes
+// (365,000 items among them), or holding a text of a million characters: each file is refused with a
+// reason or read, within the invoice's budget, in bounded time and memory.
+TEST(NfeReader, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
+{
+    for (const repeats::NfeRepeat& r : repeats::nfeRepeats(20 * 1000 * 1000, 1000000)) {
+        const QByteArray xml = r.xml();
+        NotaRotulos rotulos;
+        NfeLida lida;
+        const ReadCost custo = measureRead([&] { lida = lerNfe(xml, rotulos, {}); });
+        const std::string caso = r.what.toStdString();
+        EXPECT_TRUE(lida.resultado == NfeResultado::Lida || (lida.resultado == NfeResultado::Recusada && !lida.motivo.isEmpty()))
+            << caso;
+        EXPECT_LE(lida.linhas.size(), 990) << caso;
+        EXPECT_LT(custo.seconds, 20) << caso;
+        EXPECT_LT(custo.peakGrowthMiB, 300 + kSanitizerQuarantineMiB) << caso;
+        std::printf("%s (%lld kB): %s, %.2f s, %lld MiB\n", caso.c_str(), static_cast<long long>(xml.size() / 1024),
+                    lida.resultado == NfeResultado::Lida ? "lida" : qPrintable(lida.motivo.left(60)), custo.seconds,
+                    static_cast<long long>(custo.peakGrowthMiB));
     }
 }
 

@@ -1,5 +1,6 @@
 // The executable: the application object, every subsystem's screens registered by name, then Main.
 #include "core/startup/Main.h"
+#include "imaging/ImageHelpers.h"
 #include "platform/Failure.h"
 #include "platform/StartupProbe.h"
 #include "platform/StartupWarmUp.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     faunora::StartupWarmUp warmUp;
     faunora::FaunoraApplication app(argc, argv);
     warmUp.finish();
+    faunora::ImageHelpers::allowQtReadsUpToPixelCap();
     faunora::installStartupProbe(app);
     faunora::registerAllScreens();
     bool keepRunning = false;

@@ -2,6 +2,7 @@
 
 #include "imaging/ImageSurface.h"
 #include "imaging/ImagingSwitches.h"
+#include "imaging/readers/JpegHeader.h"
 #include "imaging/readers/PixelBudget.h"
 
 #include <QBuffer>
@@ -91,16 +92,72 @@ int SortedListFind(const std::vector<int32_t>& list, int32_t value, int count, b
     return value > list[size_t(middle - 1)] ? middle + 1 : middle;
 }
 
+namespace {
+
+// The first bytes of a JPEG read for its header: its markers before the first scan (a camera's
+// metadata and colour profile among them) fit well within them.
+constexpr qint64 kJpegHeaderBytes = 4 * 1024 * 1024;
+
+// Read before Qt's handler takes any byte from the device.
+bool jpegKeepsPixelRule(QIODevice* device)
+{
+    if (!device || device->isSequential())
+        return false;
+    const QByteArray head = device->peek(kJpegHeaderBytes);
+    JpegHeader header;
+    return readJpegHeader(ConstByteView(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size())), header) &&
+           jpegWithinBounds(header, device->size() - device->pos() - header.scanStart);
+}
+
+// Qt's allocation limit, in MiB, for `pixels` pixels at the widest pixel format Qt decodes into.
+int allocationMiBFor(int64_t pixels)
+{
+    static const int widestBytes = [] {
+        int bits = 0;
+        for (int format = QImage::Format_Mono; format < QImage::NImageFormats; ++format)
+            bits = std::max(bits, int(QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel()));
+        return bits / 8;
+    }();
+    const int64_t bytes = pixels * widestBytes;
+    return int(std::max<int64_t>(1, (bytes + (int64_t(1) << 20) - 1) >> 20));
+}
+
+// For one read, Qt's allocation limit is what the picture's declared size needs: a format that holds
+// a picture larger than its header says (an icon's PNG entry) is refused by Qt before the memory is
+// taken. The process's limit comes back after the read.
+class AllocationLimitForRead {
+public:
+    explicit AllocationLimitForRead(int64_t pixels) : m_previous(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(allocationMiBFor(pixels));
+    }
+    ~AllocationLimitForRead() { QImageReader::setAllocationLimit(m_previous); }
+    AllocationLimitForRead(const AllocationLimitForRead&) = delete;
+    AllocationLimitForRead& operator=(const AllocationLimitForRead&) = delete;
+
+private:
+    int m_previous;
+};
+
+} // namespace
+
 QImage ReadWithinPixelCap(QImageReader& reader)
 {
+    if (reader.format() == "jpeg" && !jpegKeepsPixelRule(reader.device()))
+        return QImage();
     const QSize declared = reader.size();
     if (declared.isValid() && !pixelsWithinCap(declared.width(), declared.height()))
         return QImage();
+    const AllocationLimitForRead limit(declared.isValid() ? int64_t(declared.width()) * declared.height() : kMaxImagePixels);
     const QImage image = reader.read();
     if (image.isNull() || !pixelsWithinCap(image.width(), image.height()))
         return QImage();
     return image;
 }
+
+int qtAllocationLimitForPixelCap() { return allocationMiBFor(kMaxImagePixels); }
+
+void allowQtReadsUpToPixelCap() { QImageReader::setAllocationLimit(qtAllocationLimitForPixelCap()); }
 
 Picture PictureFromBytes(const QByteArray& bytes, int start, int length)
 {

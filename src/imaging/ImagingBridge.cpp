@@ -335,7 +335,7 @@ bool PlatformImaging::LoadViaGDIplus(const QString& FileName, const QByteArray& 
     }
     if (image.isNull())
         return false;
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied); // in place where Qt can
     if (!surface.InitializeSurface(image.width(), image.height())) {
         surface.DestroySurface();
         return false;

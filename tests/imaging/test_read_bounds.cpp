@@ -7,10 +7,12 @@
 #include "imaging/readers/BmpCodec.h"
 #include "imaging/readers/GifReader.h"
 #include "imaging/readers/IconReader.h"
+#include "imaging/readers/JpegHeader.h"
 #include "imaging/readers/PngReader.h"
 #include "imaging/readers/TgaReader.h"
 
 #include "ReaderTestFiles.h"
+#include "support/Pictures.h"
 #include "support/ReadBudget.h"
 
 #include <QBuffer>
@@ -18,8 +20,10 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 using namespace faunora;
@@ -180,6 +184,27 @@ Bytes jpegClaiming(int width, int height)
     return b;
 }
 
+// A JPEG made from a small picture whose frame says `width` x `height`: grey or colour, baseline or
+// progressive, its colour sampled as finely as its brightness where asked (the finest progressive
+// files keep the most coefficients).
+QByteArray jpegFrame(int width, int height, bool colour, bool progressive, bool fineColour = false)
+{
+    QImage image(16, 16, colour ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
+    image.fill(colour ? QColor(200, 40, 40) : QColor(128, 128, 128));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    const qsizetype frame = jpeg.indexOf(progressive ? "\xff\xc2" : "\xff\xc0");
+    qToBigEndian(quint16(height), jpeg.data() + frame + 5);
+    qToBigEndian(quint16(width), jpeg.data() + frame + 7);
+    for (int c = 0; fineColour && c < uchar(jpeg[frame + 9]); ++c)
+        jpeg[frame + 11 + 3 * c] = 0x11;
+    return jpeg;
+}
+
 ReadResult gif(ConstByteView v) { DecodedImage out; return readGif(v, out); }
 ReadResult bmp(ConstByteView v) { DecodedImage out; return readBmp(v, out); }
 ReadResult tga(ConstByteView v) { DecodedImage out; return readTga(v, out); }
@@ -270,6 +295,68 @@ TEST(ReaderBounds, WhatQtReadsKeepsTheCapWhateverQtsOwnLimit)
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(picture.isNull());
     EXPECT_LT(grown, kGrowthAllowedMiB);
+}
+
+// A JPEG is held to the rule from its own header, before Qt's decoder (which makes up missing data)
+// takes any memory: a baseline frame its data cannot cover, a progressive one whose coefficients would
+// pass the cap's pixel memory, and codings not read here are refused; the rest still read.
+TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
+{
+    ImagingSwitchScope switches(true, true);
+    const QByteArray small = jpegFrame(16, 16, true, false);
+    QByteArray arithmetic = small, cut = small, noHeight = small;
+    arithmetic[small.indexOf("\xff\xc0") + 1] = char(0xC9);
+    cut.truncate(small.indexOf("\xff\xda"));
+    noHeight[small.indexOf("\xff\xc0") + 5] = noHeight[small.indexOf("\xff\xc0") + 6] = 0;
+    const struct {
+        const char* what;
+        QByteArray jpeg;
+        bool header;
+        bool within;
+    } cases[] = {
+        {"a small baseline picture", small, true, true},
+        {"a progressive picture", jpegFrame(16, 16, true, true), true, true},
+        {"a baseline frame of 8000 x 8000 with no data for it", jpegFrame(8000, 8000, true, false), true, false},
+        {"a grey progressive frame of 8000 x 6000", jpegFrame(8000, 6000, false, true), true, true},
+        {"a finely sampled progressive frame at the cap", jpegFrame(8192, 8191, true, true, true), true, false},
+        {"arithmetic coding", arithmetic, false, false},
+        {"no scan", cut, false, false},
+        {"a height given after the data", noHeight, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JpegHeader header;
+        const ConstByteView data(reinterpret_cast<const uint8_t*>(c.jpeg.constData()), size_t(c.jpeg.size()));
+        ASSERT_EQ(readJpegHeader(data, header), c.header);
+        if (c.header) {
+            EXPECT_EQ(jpegWithinBounds(header, c.jpeg.size() - header.scanStart), c.within);
+        }
+        QImage image;
+        const int64_t grown = peakGrowthMiB([&] { image = ImageHelpers::PictureFromBytes(c.jpeg, 0, int(c.jpeg.size())).image; });
+        EXPECT_EQ(image.isNull(), !c.within);
+        if (!c.within) {
+            EXPECT_LT(grown, kGrowthAllowedMiB);
+        }
+    }
+}
+
+// Qt's allocation limit is what the cap needs at Qt's widest pixel format (16 bytes: 1 GiB), set at
+// start-up, so that a camera's photo of 8000 x 6000, past Qt's own 128 MiB, reads through the service.
+TEST(ReaderBounds, EveryPictureWithinTheCapReadsThroughQt)
+{
+    EXPECT_EQ(ImageHelpers::qtAllocationLimitForPixelCap(), 1024);
+    EXPECT_EQ(QImageReader::allocationLimit(), ImageHelpers::qtAllocationLimitForPixelCap());
+    ImagingSwitchScope switches(true, true);
+    const QByteArray photo = faunora::test::photoJpeg(8000, 6000, QColor(20, 160, 90));
+    ImageSurface surface;
+    bool loaded = false;
+    const faunora::test::ReadCost cost = faunora::test::measureRead([&] { loaded = surface.LoadPicture_Stream(photo); });
+    std::printf("[ figures  ] a photo of 8000 x 6000 through the imaging service: %.2f s, %lld MiB\n", cost.seconds,
+                static_cast<long long>(cost.peakGrowthMiB));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(surface.Width(), 8000);
+    EXPECT_EQ(surface.Height(), 6000);
+    EXPECT_EQ(ImageHelpers::PictureFromBytes(photo, 0, int(photo.size())).image.size(), QSize(8000, 6000));
 }
 
 TEST(ReaderBounds, BestRatioFilesWithinTheCapStillRead)

@@ -27,4 +27,12 @@ inline QByteArray imageBytes(const QImage& image, const char* format = "PNG")
 // A PNG file of one colour.
 inline QByteArray png(int width, int height, const QColor& colour) { return imageBytes(solid(width, height, colour)); }
 
+// A colour JPEG of one colour, as a camera makes it: its pixels (three bytes each) only while it is made.
+inline QByteArray photoJpeg(int width, int height, const QColor& colour)
+{
+    QImage photo(width, height, QImage::Format_RGB888);
+    photo.fill(colour);
+    return imageBytes(photo, "JPEG");
+}
+
 } // namespace faunora::test

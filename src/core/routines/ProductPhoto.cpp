@@ -1,11 +1,13 @@
 #include "core/routines/ProductPhoto.h"
 
+#include "imaging/ImageHelpers.h"
 #include "platform/Http.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Settings.h"
 
-#include <QImage>
+#include <QBuffer>
+#include <QImageReader>
 #include <QUrl>
 
 namespace faunora {
@@ -28,6 +30,16 @@ HttpOptions photoRequestOptions()
     return options;
 }
 
+// What the photo box shows decodes within the pixel cap, whatever Qt's own limit lets through.
+bool decodesWithinPixelCap(const QByteArray& png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return !ImageHelpers::ReadWithinPixelCap(reader).isNull();
+}
+
 // A photo is kept only when the whole answer arrived and it is a PNG that decodes.
 QString answerProblem(const HttpResponse& answer)
 {
@@ -35,7 +47,7 @@ QString answerProblem(const HttpResponse& answer)
         return answer.error;
     if (answer.status != 200)
         return QStringLiteral("o servidor de fotos respondeu %1").arg(answer.status);
-    if (!answer.body.startsWith(kPngSignature) || QImage::fromData(answer.body, "PNG").isNull())
+    if (!answer.body.startsWith(kPngSignature) || !decodesWithinPixelCap(answer.body))
         return QStringLiteral("a resposta do servidor de fotos não é uma imagem PNG");
     return QString();
 }

@@ -2,6 +2,7 @@
 // answer replaces the old photo) and the photo box that shows a photo fitted over its checkerboard.
 #include "core/routines/ProductPhoto.h"
 #include "core/routines/ProductPhotoBox.h"
+#include "imaging/ImageSurface.h"
 #include "imaging/ImagingSwitches.h"
 #include "imaging/PictureBox.h"
 #include "support/HttpStub.h"
@@ -206,5 +207,20 @@ TEST_P(PhotoBox_, NoFileShowsTheCheckerboardAgainAndARefusedFileNoOldPhoto)
 }
 
 INSTANTIATE_TEST_SUITE_P(BridgeOnAndOff, PhotoBox_, ::testing::Values(true, false));
+
+// A camera's photo of 8000 x 6000 (past Qt's own allocation limit, within the pixel cap) shows through
+// the imaging service, whatever name the file has.
+TEST_F(ProductPhoto_, ACameraPhotoWithinThePixelCapShows)
+{
+    const ImagingSwitchScope bridge(true, true);
+    writePhoto("camera", photoJpeg(8000, 6000, Qt::blue));
+    PictureBox box;
+    box.resize(124, 100);
+    ProductPhotoBox photo(&box);
+    photo.CarregaFoto("camera");
+    EXPECT_EQ(photo.surface().Width(), 8000);
+    const QColor centre = box.image().pixelColor(62, 50);
+    EXPECT_TRUE(centre.blue() > 200 && centre.red() < 50) << qPrintable(centre.name());
+}
 
 } // namespace

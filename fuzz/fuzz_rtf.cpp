@@ -1,13 +1,18 @@
 // The clinic's rich-text reader on arbitrary data, and the writer over what it read: a document it
-// reads writes out and reads back with the same text, and from then on writes the same bytes again
-// (the first write may join runs whose looks only the writer makes alike).
+// reads holds no more than its budget lets it carry to the screen, writes out and reads back with the
+// same text, and from then on writes the same bytes again (the first write may join runs whose looks
+// only the writer makes alike). Its pictures go through the image readers and Qt's JPEG decoder.
 // fuzz-qt: Core Gui Widgets
-// fuzz-sources: clinic/rtf/RtfReader.cpp clinic/rtf/RtfWriter.cpp clinic/rtf/RtfObjects.cpp clinic/rtf/RtfPackage.cpp platform/Text1252.cpp
+// fuzz-sources: clinic/rtf/RtfReader.cpp clinic/rtf/RtfWriter.cpp clinic/rtf/RtfObjects.cpp clinic/rtf/RtfPackage.cpp clinic/rtf/RtfBudget.cpp clinic/rtf/RtfPicture.cpp platform/Text1252.cpp platform/VbFormat.cpp imaging/readers/PngReader.cpp imaging/readers/PngPixels.cpp imaging/readers/Inflate.cpp imaging/readers/ZlibAccess.cpp imaging/readers/BmpCodec.cpp imaging/readers/ReaderAlpha.cpp imaging/readers/JpegHeader.cpp
+#include "clinic/rtf/RtfBudget.h"
+#include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfReader.h"
 #include "clinic/rtf/RtfWriter.h"
 
 #include <QApplication>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextImageFormat>
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,12 +25,33 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+// What the document carries to the screen stays within the budget: its paragraphs, and its pictures
+// kept no larger than a side of kRtfLongestKeptSide and, together, than the pixels kept for showing.
+static bool withinBudget(const QTextDocument& document)
+{
+    using namespace faunora;
+    if (document.blockCount() > kRtfMaxParagraphs)
+        return false;
+    qint64 kept = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QSize size = pictureOf(&document, it.fragment().charFormat().toImageFormat()).size();
+                if (size.width() > kRtfLongestKeptSide || size.height() > kRtfLongestKeptSide)
+                    return false;
+                kept += qint64(size.width()) * size.height();
+            }
+    return kept <= kRtfMaxKeptPixels;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace faunora;
     QTextDocument document;
     if (!readRtf(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &document))
         return 0;
+    if (!withinBudget(document))
+        abort();
     QTextDocument again, third;
     if (!readRtf(writeRtf(&document), &again) || again.toPlainText() != document.toPlainText())
         abort();

@@ -1,16 +1,21 @@
 #include "clinic/ClinicTextEdit.h"
 
 #include "clinic/EmbeddedFiles.h"
+#include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
+#include "clinic/rtf/RtfPicture.h"
 #include "clinic/rtf/RtfReader.h"
 #include "clinic/rtf/RtfWriter.h"
+#include "imaging/ImageHelpers.h"
 #include "platform/MsgBox.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -21,8 +26,9 @@
 namespace faunora {
 
 namespace {
-// A file bigger than this is not embedded: the clinic file keeps every document whole.
-constexpr qint64 kMaxEmbeddedFile = 64LL * 1024 * 1024;
+// A file bigger than this is not embedded: written as hex digits it must leave the document within
+// the bytes the reader reads.
+constexpr qint64 kMaxEmbeddedFile = 30LL * 1024 * 1024;
 
 // The character at `position` (the one after it), selected.
 QTextCursor characterAt(QTextDocument* document, int position)
@@ -44,12 +50,39 @@ ClinicTextEdit::ClinicTextEdit(QWidget* parent, const QString& name) : QTextEdit
     registerRtfObjects(document());
 }
 
-bool ClinicTextEdit::loadRtf(const QByteArray& rtf, QString* error)
+bool ClinicTextEdit::loadRtf(const QByteArray& rtf, QString* error, QStringList* notices)
 {
-    const bool ok = readRtf(rtf, document(), error);
+    const bool ok = readRtf(rtf, document(), error, notices);
     document()->clearUndoRedoStacks();
     document()->setModified(false);
+    m_unreadable = m_unreadable && !ok;
     return ok;
+}
+
+bool ClinicTextEdit::showDocument(const QByteArray& rtf, const QString& what)
+{
+    QString error;
+    QStringList notices;
+    if (!loadRtf(rtf, &error, &notices)) {
+        showUnreadable(what + QStringLiteral(" não pode ser mostrado: ") + error + u'.');
+        return false;
+    }
+    if (!notices.isEmpty())
+        MsgBox(notices.join(u'\n') + QStringLiteral("\nAs imagens que não são mostradas ficam guardadas no documento como estão."),
+               vbExclamation, QStringLiteral("Atenção"));
+    return true;
+}
+
+bool ClinicTextEdit::canStore(const QByteArray& rtf)
+{
+    QTextDocument again;
+    QString error;
+    if (readRtf(rtf, &again, &error))
+        return true;
+    MsgBox(QStringLiteral("O documento não foi gravado: ") + error
+               + QStringLiteral(".\nEle continua na tela como está; diminua-o para gravá-lo."),
+           vbExclamation, QStringLiteral("Atenção"));
+    return false;
 }
 
 QByteArray ClinicTextEdit::rtf() const { return writeRtf(document()); }
@@ -97,20 +130,73 @@ bool ClinicTextEdit::scalePicture(double factor)
     return true;
 }
 
-bool ClinicTextEdit::insertPictureFile(const QString& path)
+bool ClinicTextEdit::insertPictureFile(const QString& path, QString* refusal)
 {
-    const QImage image(path);
+    QFile file(path);
+    if (file.size() > kMaxEmbeddedFile) {
+        if (refusal)
+            *refusal = QStringLiteral("tem mais de %1 MB").arg(kMaxEmbeddedFile / (1024 * 1024));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const QByteArray kind = pictureKindOf(bytes);
+    if (kind.isEmpty()) {
+        // Other formats (bitmaps, GIF) through Qt within the pixel cap, written as PNG.
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QImage image = ImageHelpers::ReadWithinPixelCap(reader);
+        return !image.isNull() && insertImage(image, refusal);
+    }
+    PictureBudget left = pictureBudgetLeft(document());
+    const DocumentPicture picture = readDocumentPicture(kind, bytes, [](const QSize& pixels) { return QSizeF(pixels); }, left);
+    if (picture.image.isNull()) {
+        if (refusal)
+            *refusal = picture.refusal;
+        return false;
+    }
+    QTextCursor cursor = textCursor();
+    insertPicture(cursor, picture.image, picture.shown, {}, bytes, QString::fromLatin1(kind), picture.pixels);
+    return true;
+}
+
+// A picture that comes as pixels is kept as PNG data, written once, and shown as large as any other.
+bool ClinicTextEdit::insertImage(const QImage& image, QString* refusal)
+{
     if (image.isNull())
         return false;
+    PictureBudget left = pictureBudgetLeft(document());
+    const QSizeF shown(image.size());
+    const QString why = chargePicture(image.size(), shown, left);
+    if (!why.isEmpty()) {
+        if (refusal)
+            *refusal = why;
+        return false;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QImage kept = image.scaled(keptSize(image.size(), shown), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QTextCursor cursor = textCursor();
-    insertPicture(cursor, image, image.size());
+    insertPicture(cursor, kept, shown, {}, png, QStringLiteral("png"), image.size());
     return true;
 }
 
 void ClinicTextEdit::embedFile(const QString& path)
 {
     QFile file(path);
-    if (file.size() > kMaxEmbeddedFile || !file.open(QIODevice::ReadOnly)) {
+    if (file.size() > kMaxEmbeddedFile) {
+        MsgBox(QStringLiteral("O arquivo \"%1\" tem mais de %2 MB e não cabe no documento.")
+                   .arg(QFileInfo(path).fileName())
+                   .arg(kMaxEmbeddedFile / (1024 * 1024)),
+               vbExclamation, QStringLiteral("Atenção"));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
         MsgBox(QStringLiteral("Não foi possível incluir o arquivo \"%1\".").arg(QFileInfo(path).fileName()), vbExclamation,
                QStringLiteral("Atenção"));
         return;
@@ -138,9 +224,9 @@ void ClinicTextEdit::insertFromMimeData(const QMimeData* source)
             return;
     }
     if (source->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(source->imageData());
-        QTextCursor cursor = textCursor();
-        insertPicture(cursor, image, image.size());
+        QString refusal;
+        if (!insertImage(qvariant_cast<QImage>(source->imageData()), &refusal) && !refusal.isEmpty())
+            MsgBox(QStringLiteral("A imagem colada ") + refusal + u'.', vbExclamation, QStringLiteral("Imagem"));
         return;
     }
     if (source->hasText())

@@ -11,8 +11,12 @@ class ClinicTextEdit : public QTextEdit {
 public:
     explicit ClinicTextEdit(QWidget* parent, const QString& name);
 
-    // Replaces the content; false (the box left empty) for damaged data.
-    bool loadRtf(const QByteArray& rtf, QString* error = nullptr);
+    // Replaces the content; false (the box left empty) for damaged data or a document over the
+    // reader's bounds. `notices` gets a sentence for each picture left out (kept as read).
+    bool loadRtf(const QByteArray& rtf, QString* error = nullptr, QStringList* notices = nullptr);
+    // A stored document shown as its screen shows it: a document that does not read is told
+    // ("<what> não pode ser mostrado: <why>") and left unreadable; pictures left out are told.
+    bool showDocument(const QByteArray& rtf, const QString& what);
     QByteArray rtf() const;
     // What an empty box gives.
     static QByteArray emptyRtf();
@@ -20,13 +24,18 @@ public:
     // with that; its screen writes nothing over the stored bytes.
     void showUnreadable(const QString& damage);
     bool unreadable() const { return m_unreadable; }
+    // True when `rtf` (what the box gives) would read again within the reader's bounds; otherwise the
+    // clerk is told why it is not stored and that the text stays on the screen.
+    bool canStore(const QByteArray& rtf);
 
     // Opens the embedded file at that position of the text; false when there is none.
     bool openFileAt(int position);
     // Scales the picture selected (or the one just before the caret); false when there is none.
     bool scalePicture(double factor);
-    // Inserts a picture file at the caret; false when it is no picture.
-    bool insertPictureFile(const QString& path);
+    // Inserts a picture file at the caret (PNG and JPEG kept as the file holds them); false when it is
+    // no picture, or (with the reason in `refusal`) when the file is larger than a document takes or
+    // the picture is over the pixels of one picture or over those left to the document's pictures.
+    bool insertPictureFile(const QString& path, QString* refusal = nullptr);
     // Embeds a file at the caret.
     void embedFile(const QString& path);
 
@@ -37,6 +46,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    bool insertImage(const QImage& image, QString* refusal);
+
     bool m_unreadable = false;
 };
 

@@ -63,20 +63,22 @@ Vet_Exames::Vet_Exames(QWidget* parent) : QWidget(parent, Qt::Window)
     setMinimumHeight(layout->totalHeightForWidth(layout->totalMinimumSize().width()));
 
     showPetHeader(m_header, m_pet);
-    QString error;
-    if (!m_editor->loadRtf(examDocument(m_pet, ClinicTextEdit::emptyRtf()), &error)) {
+    if (!m_editor->showDocument(examDocument(m_pet, ClinicTextEdit::emptyRtf()), QStringLiteral("O documento de exames")))
         toolbar->setEnabled(false);
-        m_editor->showUnreadable(QStringLiteral("O documento de exames está danificado: ") + error);
-    }
     m_stored = m_editor->rtf();
     closeOnEscape(this);
 }
 
+// A document too large to be read again is not stored: the screen stays open with it.
 void Vet_Exames::closeEvent(QCloseEvent* event)
 {
     const QByteArray now = m_editor->rtf();
     if (!m_editor->unreadable() && now != m_stored
         && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes) {
+        if (!m_editor->canStore(now)) {
+            event->ignore();
+            return;
+        }
         saveExamDocument(m_pet, now);
         m_stored = now;
     }

@@ -83,7 +83,7 @@ void Vet_Exibe_Receituario::showRow(int row)
     values.day = clinicDay(m_rows->value(QStringLiteral("DATA")));
     values.hour = text("HORA");
     m_page->setValues(values);
-    m_page->text()->loadRtf(m_rows->value(QStringLiteral("MEMO")).toString().toLatin1());
+    m_page->text()->showDocument(m_rows->value(QStringLiteral("MEMO")).toString().toLatin1(), QStringLiteral("O receituário"));
 }
 
 // One copy of the page as shown, the list outside it.

@@ -65,12 +65,10 @@ Vet_Fotografico::Vet_Fotografico(QWidget* parent, qint64 key, const QString& tit
     layout->addWidget(m_editor);
 
     showPetHeader(m_header, m_pet);
-    QString error;
-    if (key && !m_editor->loadRtf(rtf, &error)) {
+    if (key && !m_editor->showDocument(rtf, QStringLiteral("O relatório"))) {
         // Only "Fechar" stays: nothing may write over, or export in place of, the stored report.
         for (QWidget* tool : m_tools->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             tool->setEnabled(tool->objectName() == QLatin1String("cmd_FINALIZAR"));
-        m_editor->showUnreadable(QStringLiteral("O relatório está danificado: ") + error);
     }
     m_stored = m_editor->rtf();
     closeOnEscape(this);
@@ -109,6 +107,8 @@ bool Vet_Fotografico::salvar()
     if (m_editor->unreadable())
         return false;
     const QByteArray rtf = m_editor->rtf();
+    if (!m_editor->canStore(rtf))
+        return false;
     if (m_key) {
         if (!savePhotoReport(m_key, rtf)) {
             MsgBox(QStringLiteral("ERRO AO SALVAR ARQUIVO"));
@@ -135,12 +135,13 @@ bool Vet_Fotografico::salvar()
     return true;
 }
 
-// A new report is always offered for saving; one that is not saved (no title) keeps the screen open.
+// A new report is always offered for saving; one that is not saved (no title, more than a report can
+// hold, gone from the file) keeps the screen open with what the clerk wrote.
 void Vet_Fotografico::closeEvent(QCloseEvent* event)
 {
     const bool ask = !m_editor->unreadable() && (isNew() || m_editor->rtf() != m_stored);
     if (ask && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes
-        && !salvar() && isNew()) {
+        && !salvar()) {
         event->ignore();
         return;
     }
@@ -179,8 +180,12 @@ void Vet_Fotografico::inserirImagem()
     call.title = QStringLiteral("Inserir Imagem no Documento");
     call.filter = QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)");
     const QString path = chooseOpenFile(this, call);
-    if (!path.isEmpty() && !m_editor->insertPictureFile(path))
-        MsgBox(QStringLiteral("O arquivo escolhido não é uma imagem."), vbExclamation, QStringLiteral("Imagem"));
+    QString refusal;
+    if (path.isEmpty() || m_editor->insertPictureFile(path, &refusal))
+        return;
+    MsgBox(refusal.isEmpty() ? QStringLiteral("O arquivo escolhido não é uma imagem.")
+                             : QStringLiteral("A imagem escolhida ") + refusal + QStringLiteral(" e não foi incluída."),
+           vbExclamation, QStringLiteral("Imagem"));
 }
 
 } // namespace faunora

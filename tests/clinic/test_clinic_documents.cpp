@@ -9,10 +9,14 @@
 #include "clinic/Vet_Fotografico.h"
 #include "clinic/Vet_Menu_Fotografico.h"
 #include "clinic/Vet_Receituario.h"
+#include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "core/startup/EndRun.h"
+#include "fuzz/repeats/RtfRepeats.h"
 #include "platform/FileDialog.h"
 #include "platform/Printing.h"
+#include "support/Pictures.h"
+#include "support/RealEvents.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -20,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -253,51 +258,168 @@ TEST_F(ClinicDocumentsTest, ReportsOfOneTitleOpenTheirOwnRowsThroughTheMenu)
     EXPECT_FALSE(runEndRequested());
 }
 
-// A stored document that does not read (here an embedded file cut short) is never written over: the
-// screen says so and opens read-only, typing, pasting and closing leave the stored bytes as they were.
+// A stored document that does not read (an embedded file cut short, or more paragraphs than the box
+// shows) is never written over: the screen says so and opens read-only, typing, pasting and closing
+// leave the stored bytes as they were. The copies of a prescription say it the same way.
 TEST_F(ClinicDocumentsTest, ADocumentThatDoesNotReadStaysByteForByte)
 {
-    const QString damaged = "{\\rtf1 Exames de 2023 {\\object{\\*\\objclass Package}{\\*\\objdata 0105000002000000}}";
-    exec("HISTORICO_CLINICO", "INSERT INTO EXAMES (PET_CODIGO, MEMO) VALUES (5, ?)", {damaged});
+    const struct {
+        const char* what;
+        QString rtf;
+        const char* reason;
+    } documents[] = {
+        {"damaged", "{\\rtf1 Exames de 2023 {\\object{\\*\\objclass Package}{\\*\\objdata 0105000002000000}}",
+         "grupo sem fechamento."},
+        {"over the bounds", "{\\rtf1 Exames de 2023" + QString("\\par ").repeated(kRtfMaxParagraphs) + "}",
+         "o documento tem mais de 100.000 parágrafos, o máximo que esta tela mostra."},
+    };
+    exec("HISTORICO_CLINICO", "INSERT INTO EXAMES (PET_CODIGO, MEMO) VALUES (5, '')");
     exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
-                              "(5, 'RAIO X', ?, '2024-01-01', '10:00:00')", {damaged});
+                              "(5, 'RAIO X', '', '2024-01-01', '10:00:00')");
+    exec("HISTORICO_CLINICO", "INSERT INTO RECEITAS (PET_CODIGO, PET_NOME, DATA, HORA, MEMO) VALUES "
+                              "(5, 'REX', '2024-02-01', '09:00:00', '')");
     const struct {
         const char* table;
         std::function<QWidget*()> open;
-        const char* damage;
-    } cases[] = {
-        {"EXAMES", [] { return new Vet_Exames; }, "O documento de exames está danificado: "},
+        const char* what;
+    } screens[] = {
+        {"EXAMES", [] { return new Vet_Exames; }, "O documento de exames"},
         {"FOTOGRAFICO", [] {
              Parametro[1] = 1;
              Parametro[2] = "RAIO X";
              Parametro[3] = 0;
              return Vet_Fotografico::open(nullptr);
-         }, "O relatório está danificado: "},
+         }, "O relatório"},
+        {"RECEITAS", [] { return new Vet_Exibe_Receituario; }, "O receituário"},
     };
-    for (const auto& c : cases) {
-        ui.clear();
-        std::unique_ptr<QWidget> screen(c.open());
-        ASSERT_TRUE(screen) << c.table;
-        screen->show();
-        ASSERT_EQ(ui.msgBoxes().size(), 1) << c.table;
-        EXPECT_TRUE(ui.lastPrompt().startsWith(QString::fromUtf8(c.damage))) << ui.lastPrompt().toStdString();
-        EXPECT_TRUE(ui.lastPrompt().contains("só para leitura")) << ui.lastPrompt().toStdString();
-        auto* editor = screen->findChild<ClinicTextEdit*>();
-        editor->setFocus();
-        QApplication::clipboard()->setText("colado");
-        const std::pair<int, Qt::KeyboardModifiers> keys[] = {
-            {Qt::Key_A, Qt::NoModifier}, {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Escape, Qt::NoModifier}};
-        for (const auto& [key, modifiers] : keys) {
-            QKeyEvent press(QEvent::KeyPress, key, modifiers, key == Qt::Key_A ? "a" : "");
-            QApplication::sendEvent(editor, &press);
+    for (const auto& d : documents) {
+        for (const auto& c : screens) {
+            SCOPED_TRACE(std::string(d.what) + " in " + c.table);
+            exec("HISTORICO_CLINICO", QString("UPDATE %1 SET MEMO = ?").arg(c.table), {d.rtf});
+            ui.clear();
+            std::unique_ptr<QWidget> screen(c.open());
+            ASSERT_TRUE(screen);
+            screen->show();
+            ASSERT_EQ(ui.msgBoxes().size(), 1);
+            EXPECT_TRUE(ui.lastPrompt().startsWith(QString::fromUtf8(c.what) + " não pode ser mostrado: " + QString::fromUtf8(d.reason)))
+                << ui.lastPrompt().toStdString();
+            EXPECT_TRUE(ui.lastPrompt().contains("só para leitura")) << ui.lastPrompt().toStdString();
+            auto* editor = screen->findChild<ClinicTextEdit*>();
+            editor->setFocus();
+            QApplication::clipboard()->setText("colado");
+            const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+                {Qt::Key_A, Qt::NoModifier}, {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+            for (const auto& [key, modifiers] : keys) {
+                QKeyEvent press(QEvent::KeyPress, key, modifiers, key == Qt::Key_A ? "a" : "");
+                QApplication::sendEvent(editor, &press);
+            }
+            EXPECT_TRUE(editor->toPlainText().isEmpty());
+            EXPECT_FALSE(screen->isVisible()) << "Esc closes it";
+            EXPECT_EQ(ui.msgBoxes().size(), 1) << "nothing asked at closing";
+            EXPECT_EQ(scalar("HISTORICO_CLINICO", QString("SELECT MEMO FROM %1 WHERE PET_CODIGO = 5").arg(c.table)).toString(), d.rtf);
         }
-        EXPECT_TRUE(editor->toPlainText().isEmpty()) << c.table;
-        EXPECT_FALSE(screen->isVisible()) << "Esc closes it";
-        EXPECT_EQ(ui.msgBoxes().size(), 1) << "nothing asked at closing";
-        EXPECT_EQ(scalar("HISTORICO_CLINICO", QString("SELECT MEMO FROM %1 WHERE PET_CODIGO = 5").arg(c.table)).toString(),
-                  damaged)
-            << c.table;
     }
+}
+
+// A report with a picture over the cap opens to be worked on: the picture is told by its order and
+// kept as it was read, so what the clerk types is saved with it byte for byte.
+TEST_F(ClinicDocumentsTest, APictureLeftOutIsToldAndSavedAsItWasRead)
+{
+    using namespace repeats::rtfdetail;
+    const QByteArray over = "{\\pict\\pngblip\\picwgoal600\\pichgoal600 " + pngClaiming(60000, 60000).toHex() + "}";
+    const QByteArray small = "{\\pict\\pngblip\\picwgoal600\\pichgoal600 " + faunora::test::png(30, 20, Qt::red).toHex() + "}";
+    exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
+                              "(5, 'PATA', ?, '2024-01-01', '10:00:00')",
+         {QString::fromLatin1("{\\rtf1 Antes " + small + over + "}")});
+    Parametro[1] = 1;
+    Parametro[2] = "PATA";
+    Parametro[3] = 0;
+    std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
+    auto* report = static_cast<Vet_Fotografico*>(screen.get());
+    screen->show();
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.lastPrompt(), "A imagem 2 do documento tem 60000 x 60000 pixels, mais que os 67,1 milhões de pixels que uma "
+                               "imagem pode ter.\nAs imagens que não são mostradas ficam guardadas no documento como estão.");
+    EXPECT_FALSE(report->editor()->unreadable());
+    report->editor()->setFocus();
+    report->editor()->moveCursor(QTextCursor::End);
+    typeKeys(report->editor(), " e depois");
+    clickAt(child<QPushButton>(report, "cmd_SALVAR"));
+    EXPECT_EQ(ui.lastPrompt(), "O Arquivo 'PATA' foi salvo com Sucesso");
+    const QByteArray stored = scalar("HISTORICO_CLINICO", "SELECT MEMO FROM FOTOGRAFICO WHERE TITULO = 'PATA'").toString().toLatin1();
+    EXPECT_TRUE(stored.contains(over));
+    EXPECT_TRUE(stored.contains(small));
+    EXPECT_TRUE(stored.contains("e depois"));
+}
+
+// "Imagem" takes a camera's photo of 8000 x 6000 (past Qt's own allocation limit) and keeps its JPEG
+// data as the file holds it, showing it as large as the box shows pictures; a picture over the cap,
+// or a file that is no picture, is told and nothing is inserted.
+TEST_F(ClinicDocumentsTest, ThePictureButtonTakesAPhotoUpToTheCap)
+{
+    const QByteArray jpeg = photoJpeg(8000, 6000, QColor(30, 140, 200));
+    const QString camera = writeFile("camera.jpg", jpeg);
+    const QString huge = writeFile("enorme.jpg", repeats::rtfdetail::jpegClaiming(65000, 65000, false));
+    const QString text = writeFile("notas.txt", "não é imagem");
+    std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
+    auto* report = static_cast<Vet_Fotografico*>(screen.get());
+    screen->show();
+    QString chosen;
+    setFileChooser([&chosen](const FileDialogCall&) { return chosen; });
+    QPushButton* button = child<QPushButton>(report, "cmd_INSERIR_IMAGEM");
+
+    chosen = camera;
+    clickAt(button);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+    const int at = objectAt(report->editor(), QTextFormat::ImageObject);
+    ASSERT_GE(at, 0);
+    QTextCursor cursor(report->editor()->document());
+    cursor.setPosition(at + 1);
+    const QTextImageFormat picture = cursor.charFormat().toImageFormat();
+    EXPECT_EQ(picturePixels(report->editor()->document(), picture), QSize(8000, 6000));
+    EXPECT_EQ(pictureOf(report->editor()->document(), picture).size(), QSize(2048, 1536));
+    EXPECT_TRUE(report->editor()->rtf().contains("\\jpegblip\\picw8000\\pich6000"));
+    EXPECT_TRUE(report->editor()->rtf().contains(jpeg.left(4096).toHex().left(64)));
+
+    const struct {
+        QString file;
+        const char* told;
+    } refused[] = {
+        {huge, "A imagem escolhida tem 65000 x 65000 pixels, mais que os 67,1 milhões de pixels que uma imagem pode ter e "
+               "não foi incluída."},
+        {text, "O arquivo escolhido não é uma imagem."},
+    };
+    for (const auto& r : refused) {
+        chosen = r.file;
+        clickAt(button);
+        EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8(r.told));
+    }
+    EXPECT_EQ(report->editor()->rtf().count("\\pict"), 1);
+    ui.answerMsgBox(vbNo);
+    screen->close();
+}
+
+// A document the box could not show again is not stored: the clerk is told, and the screen stays
+// open with it until closed without saving.
+TEST_F(ClinicDocumentsTest, ADocumentTooLargeToShowAgainIsNotStored)
+{
+    Vet_Exames exams;
+    exams.show();
+    const QString before = scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES").toString();
+    QApplication::clipboard()->setText(QString("linha\n").repeated(kRtfMaxParagraphs));
+    exams.editor()->setFocus();
+    QTest::keyClick(exams.editor(), Qt::Key_V, Qt::ControlModifier);
+    ui.answerMsgBox(vbYes);
+    QTest::keyClick(exams.editor(), Qt::Key_Escape);
+    EXPECT_EQ(ui.msgBoxes().size(), 2);
+    EXPECT_EQ(ui.lastPrompt(), "O documento não foi gravado: o documento tem mais de 100.000 parágrafos, o máximo que esta "
+                               "tela mostra.\nEle continua na tela como está; diminua-o para gravá-lo.");
+    EXPECT_TRUE(exams.isVisible());
+    EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES").toString(), before);
+    ui.answerMsgBox(vbNo);
+    QTest::keyClick(exams.editor(), Qt::Key_Escape);
+    EXPECT_FALSE(exams.isVisible());
+    EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES").toString(), before);
 }
 
 TEST_F(ClinicDocumentsTest, ReportExportAndPictures)

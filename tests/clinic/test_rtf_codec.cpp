@@ -1,5 +1,6 @@
 // The clinic's RTF codec: round trips through a text document, the stored form of pictures and
 // embedded files, and damaged data.
+#include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPackage.h"
 #include "clinic/rtf/RtfReader.h"
@@ -288,8 +289,9 @@ TEST(RtfCodec, HiddenTextKeepsItsTabsInOneRun)
     }
 }
 
-// A paragraph of many formatted runs reads in about the time of the same runs each in a paragraph of
-// its own, with every run as written (laid out again at every run, such a paragraph takes minutes).
+// A paragraph of as many formatted runs as a paragraph may hold reads in about the time of the same
+// runs each in a paragraph of its own, with every run as written (laid out again at every run, such a
+// paragraph takes the square of its runs).
 TEST(RtfCodec, LongParagraphsReadInTheTimeOfTheirRuns)
 {
     const auto rtfOf = [](const QByteArray& run, int times, const QByteArray& after) {
@@ -309,7 +311,8 @@ TEST(RtfCodec, LongParagraphsReadInTheTimeOfTheirRuns)
         int times;
         const char* text;
         int fragments; // adjacent runs that look alike are one fragment
-    } cases[] = {{"\\b x\\b0 y", 40000, "xy", 80000}, {"{\\b x}", 80000, "x", 1}};
+    } cases[] = {{"\\b x\\b0 y", int(kRtfMaxParagraphRuns / 2), "xy", int(kRtfMaxParagraphRuns)},
+                 {"{\\b x}", int(kRtfMaxParagraphRuns), "x", 1}};
     for (const auto& c : cases) {
         QTextDocument paragraphs, oneParagraph;
         const qint64 split = timedRead(rtfOf(c.run, c.times, "\\par "), &paragraphs);

@@ -100,7 +100,7 @@ void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharF
 }
 
 void insertPicture(QTextCursor& cursor, const QImage& image, const QSizeF& shownSize, const QByteArray& rawGroup,
-                   const QByteArray& blip, const QString& kind)
+                   const QByteArray& blip, const QString& kind, const QSize& pixels)
 {
     QTextDocument* document = cursor.document();
     // A name of its own for each picture.
@@ -118,12 +118,20 @@ void insertPicture(QTextCursor& cursor, const QImage& image, const QSizeF& shown
         format.setProperty(kRtfBlipBytes, blip);
         format.setProperty(kRtfBlipKind, kind);
     }
+    if (pixels.isValid() && pixels != image.size())
+        format.setProperty(kRtfPixelSize, pixels);
     cursor.insertImage(format);
 }
 
 QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format)
 {
     return document->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+}
+
+QSize picturePixels(const QTextDocument* document, const QTextImageFormat& format)
+{
+    const QSize own = format.property(kRtfPixelSize).toSize();
+    return own.isValid() ? own : pictureOf(document, format).size();
 }
 
 } // namespace faunora

@@ -22,10 +22,11 @@ constexpr int kRtfHiddenText = QTextFormat::UserObject + 3; // hidden text (\v):
 constexpr int kRtfRawGroup = QTextFormat::UserProperty + 1;   // QByteArray: the group as read
 constexpr int kRtfFileName = QTextFormat::UserProperty + 2;   // QString
 constexpr int kRtfFileBytes = QTextFormat::UserProperty + 3;  // QByteArray
-constexpr int kRtfBlipBytes = QTextFormat::UserProperty + 4;  // QByteArray: PNG or JPEG data as read
-constexpr int kRtfBlipKind = QTextFormat::UserProperty + 5;   // QString: "png" or "jpeg"
+constexpr int kRtfBlipBytes = QTextFormat::UserProperty + 4;  // QByteArray: PNG, JPEG or bitmap data as read
+constexpr int kRtfBlipKind = QTextFormat::UserProperty + 5;   // QString: "png", "jpeg" or "dib"
 constexpr int kRtfRawSize = QTextFormat::UserProperty + 6;    // QSizeF: the picture's size as read
 constexpr int kRtfHiddenCharacters = QTextFormat::UserProperty + 7; // QString: the hidden text
+constexpr int kRtfPixelSize = QTextFormat::UserProperty + 8;  // QSize: a picture's own size, where less is kept
 
 // Lets the document draw the clinic's objects (call once per document, before showing it).
 void registerRtfObjects(QTextDocument* document);
@@ -37,11 +38,14 @@ void insertKeptGroup(QTextCursor& cursor, const QByteArray& rawGroup);
 // Inserts hidden text: it takes no room and shows nothing, and is written back hidden. `format` is
 // the text's own (font, size and the like).
 void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
-// Inserts a picture; `blip` and `kind` keep PNG or JPEG data as read, `rawGroup` the group as read.
+// Inserts a picture; `blip` and `kind` keep its data as read (PNG, JPEG or bitmap), `rawGroup` the group
+// as read, `pixels` its own size when `image` keeps less of it.
 void insertPicture(QTextCursor& cursor, const QImage& image, const QSizeF& shownSize, const QByteArray& rawGroup = {},
-                   const QByteArray& blip = {}, const QString& kind = {});
-// The picture of an image format.
+                   const QByteArray& blip = {}, const QString& kind = {}, const QSize& pixels = {});
+// The picture of an image format, as kept.
 QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format);
+// A picture's own size.
+QSize picturePixels(const QTextDocument* document, const QTextImageFormat& format);
 
 // The size an embedded file's icon takes.
 QSizeF embeddedFileIconSize();

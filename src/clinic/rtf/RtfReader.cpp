@@ -1,27 +1,22 @@
 #include "clinic/rtf/RtfReader.h"
 
+#include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPackage.h"
+#include "clinic/rtf/RtfPicture.h"
 #include "platform/Text1252.h"
 
 #include <QColor>
 #include <QHash>
-#include <QImage>
 #include <QList>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QtEndian>
 #include <algorithm>
-#include <stdexcept>
 
 namespace faunora {
 
 namespace {
-
-struct RtfError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 constexpr int kMaxWordLength = 32;
 constexpr double kDefaultPointSize = 12;
@@ -35,11 +30,23 @@ struct Token {
     char byte = 0;
 };
 
-// A bounds-checked cursor over the bytes.
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A bounds-checked cursor over the bytes. The document's own scanner charges the budget for every
+// control word, symbol and group mark it reads; a look ahead or a second pass over a group does not.
 class Scanner {
 public:
-    explicit Scanner(const QByteArray& data, qsizetype from = 0, qsizetype to = -1)
-        : m_data(data), m_pos(from), m_end(to < 0 ? data.size() : to)
+    explicit Scanner(const QByteArray& data, qsizetype from = 0, qsizetype to = -1, RtfBudget* budget = nullptr)
+        : m_data(data), m_pos(from), m_end(to < 0 ? data.size() : to), m_budget(budget)
     {
     }
     qsizetype pos() const { return m_pos; }
@@ -61,6 +68,8 @@ public:
             t.kind = Token::Byte;
             t.byte = c;
         }
+        if (m_budget && t.kind != Token::Byte)
+            m_budget->chargeControl();
         return t;
     }
 
@@ -93,16 +102,6 @@ public:
 private:
     static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-    static int hexValue(char c)
-    {
-        if (isDigit(c))
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
 
     void readControl(Token& t)
     {
@@ -147,51 +146,49 @@ private:
     const QByteArray& m_data;
     qsizetype m_pos;
     qsizetype m_end;
+    RtfBudget* m_budget;
 };
 
-// Hex digits (blanks and line breaks between them allowed) as bytes.
-QByteArray hexData(const QByteArray& text)
-{
-    QByteArray digits;
-    digits.reserve(text.size());
-    for (const char c : text) {
+// Hex digits (blanks and line breaks between them allowed) decoded as they are met, so that a
+// picture's data is held once as text and once as bytes. A fault is told when the bytes are asked for.
+class HexBytes {
+public:
+    explicit HexBytes(qsizetype digits) { m_bytes.reserve(digits / 2); }
+    void add(char c)
+    {
         if (c == ' ' || c == '\r' || c == '\n' || c == '\t')
-            continue;
-        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        if (!hex)
-            throw RtfError("dados hexadecimais inválidos");
-        digits += c;
+            return;
+        const int value = hexValue(c);
+        if (value < 0)
+            m_invalid = true;
+        else if (m_high < 0)
+            m_high = value;
+        else {
+            m_bytes += char(m_high * 16 + value);
+            m_high = -1;
+        }
     }
-    if (digits.size() % 2 != 0)
-        throw RtfError("dados hexadecimais cortados");
-    return QByteArray::fromHex(digits);
-}
+    QByteArray take()
+    {
+        if (m_invalid)
+            throw RtfError("dados hexadecimais inválidos");
+        if (m_high >= 0)
+            throw RtfError("dados hexadecimais cortados");
+        return std::move(m_bytes);
+    }
 
-// The image of a device-independent bitmap (a BITMAPINFOHEADER and its pixels).
-QImage dibImage(const QByteArray& dib)
-{
-    if (dib.size() < 40)
-        return {};
-    const quint32 headerSize = qFromLittleEndian<quint32>(dib.constData());
-    const quint16 bits = qFromLittleEndian<quint16>(dib.constData() + 14);
-    const quint32 used = qFromLittleEndian<quint32>(dib.constData() + 32);
-    if (headerSize < 40 || headerSize > quint32(dib.size()))
-        return {};
-    const quint32 colours = used ? used : (bits <= 8 ? (1u << bits) : 0);
-    if (colours > 256)
-        return {};
-    QByteArray file("BM");
-    char raw[4];
-    qToLittleEndian(quint32(14 + dib.size()), raw);
-    file.append(raw, 4).append(4, '\0');
-    qToLittleEndian(quint32(14 + headerSize + colours * 4), raw);
-    file.append(raw, 4).append(dib);
-    return QImage::fromData(file, "BMP");
-}
+private:
+    QByteArray m_bytes;
+    int m_high = -1;
+    bool m_invalid = false;
+};
 
 class Reader {
 public:
-    Reader(const QByteArray& data, QTextDocument* document) : m_data(data), m_scan(data), m_cursor(document) {}
+    Reader(const QByteArray& data, QTextDocument* document, QStringList* notices)
+        : m_data(data), m_scan(data, 0, -1, &m_budget), m_cursor(document), m_notices(notices)
+    {
+    }
 
     // A file may hold several documents one after the other (groups at the top level): each is read
     // in turn, from a new paragraph. Anything else after them is a part the reader cannot read.
@@ -202,11 +199,11 @@ public:
             throw RtfError("o documento não começa com um grupo");
         for (bool first = true;; first = false) {
             if (!first)
-                m_cursor.insertBlock(); // the last paragraph took its format when its group closed
+                newParagraph(); // the last paragraph took its format when its group closed
             readTopGroup();
             skipBlanks();
             if (m_scan.atEnd())
-                return;
+                return tellPicturesLeftOut();
             if (m_scan.next().kind != Token::Open)
                 throw RtfError("há dados depois do fim do documento");
         }
@@ -282,6 +279,7 @@ private:
         }
         const QByteArray name = first.kind == Token::Word ? first.word : QByteArray();
         if (name == "shppict" || (!starred && !isSkipped(name) && !isSpecial(name))) {
+            m_budget.chargeDepth(m_states.size() + 1);
             m_states.append(m_states.last());
             return;
         }
@@ -296,7 +294,7 @@ private:
         else if (name == "object")
             readObject(raw);
         else if (name == "footnote")
-            insertKeptGroup(m_cursor, raw); // kept whole, out of the running text
+            keep(raw); // kept whole, out of the running text
     }
 
     static bool isSpecial(const QByteArray& name)
@@ -344,6 +342,7 @@ private:
                 name.clear();
             } else if ((t.kind == Token::Byte || t.kind == Token::Hex) && depth == entryDepth) {
                 if (t.byte == ';') {
+                    m_budget.chargeTableEntry();
                     m_fonts.insert(index, fromWindows1252(name).trimmed());
                     name.clear();
                 } else if (t.byte != '\r' && t.byte != '\n') {
@@ -362,6 +361,7 @@ private:
                 rgb[t.word == "red" ? 0 : (t.word == "green" ? 1 : 2)] = int(std::clamp<qint64>(t.param, 0, 255));
                 any = true;
             } else if (t.kind == Token::Byte && t.byte == ';') {
+                m_budget.chargeTableEntry();
                 m_colours.append(any ? QColor(rgb[0], rgb[1], rgb[2]) : QColor());
                 rgb[0] = rgb[1] = rgb[2] = 0;
                 any = false;
@@ -369,9 +369,13 @@ private:
         });
     }
 
+    // PNG, JPEG and bitmaps show within the pixels left to the document; any other picture, or one
+    // left out, is kept as it was read.
     void readPicture(const QByteArray& raw)
     {
-        QByteArray kind, hex, binary;
+        ++m_pictures;
+        QByteArray kind, binary;
+        HexBytes hex(raw.size());
         qint64 goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
         walk(raw, [&](const Token& t, int depth, const QByteArray& bin) {
             if (depth > 0)
@@ -391,29 +395,33 @@ private:
                 else if (t.word == "bin")
                     binary += bin;
             } else if (t.kind == Token::Byte) {
-                hex += t.byte;
+                hex.add(t.byte);
             }
         });
-        const QByteArray data = binary.isEmpty() ? hexData(hex) : binary;
-        QImage image;
-        if (kind == "pngblip" || kind == "jpegblip")
-            image = QImage::fromData(data, kind == "pngblip" ? "PNG" : "JPEG");
-        else if (kind == "dibitmap")
-            image = dibImage(data);
-        if (image.isNull()) {
-            insertKeptGroup(m_cursor, raw); // metafiles and the like: kept as they are
+        const QByteArray data = binary.isEmpty() ? hex.take() : binary;
+        const QByteArray format = kind == "pngblip" ? "png" : kind == "jpegblip" ? "jpeg" : kind == "dibitmap" ? "dib" : "";
+        m_budget.chargeRun();
+        if (format.isEmpty()) {
+            insertKeptGroup(m_cursor, raw); // metafiles and the like
             return;
         }
-        const double width = (goalW > 0 ? goalW / 15.0 : image.width()) * scaleX / 100.0;
-        const double height = (goalH > 0 ? goalH / 15.0 : image.height()) * scaleY / 100.0;
-        const bool blip = kind != "dibitmap";
-        insertPicture(m_cursor, image, QSizeF(width, height), raw, blip ? data : QByteArray(),
-                      blip ? QString::fromLatin1(kind.chopped(4)) : QString());
+        const auto shownSize = [&](const QSize& pixels) {
+            return QSizeF((goalW > 0 ? goalW / 15.0 : pixels.width()) * scaleX / 100.0,
+                          (goalH > 0 ? goalH / 15.0 : pixels.height()) * scaleY / 100.0);
+        };
+        const DocumentPicture picture = readDocumentPicture(format, data, shownSize, m_budget.pictures());
+        if (picture.image.isNull()) {
+            leftOut(picture.refusal);
+            insertKeptGroup(m_cursor, raw);
+            return;
+        }
+        insertPicture(m_cursor, picture.image, picture.shown, raw, data, QString::fromLatin1(format), picture.pixels);
     }
 
     void readObject(const QByteArray& raw)
     {
-        QByteArray className, hex;
+        QByteArray className;
+        HexBytes hex(raw.size());
         int classDepth = -1, dataDepth = -1; // the subgroups of \objclass and \objdata while open
         walk(raw, [&](const Token& t, int depth, const QByteArray&) {
             if (t.kind == Token::Word && t.word == "objclass")
@@ -423,18 +431,41 @@ private:
             else if (t.kind == Token::Byte && depth == classDepth)
                 className += t.byte;
             else if (t.kind == Token::Byte && depth == dataDepth)
-                hex += t.byte;
+                hex.add(t.byte);
             else if (t.kind == Token::Close && depth == classDepth)
                 classDepth = -1;
             else if (t.kind == Token::Close && depth == dataDepth)
                 dataDepth = -1;
         });
         const std::optional<PackagedFile> file =
-            className.trimmed() == "Package" ? readPackagedFile(hexData(hex)) : std::nullopt;
-        if (file)
-            insertEmbeddedFile(m_cursor, file->name, file->bytes, raw);
+            className.trimmed() == "Package" ? readPackagedFile(hex.take()) : std::nullopt;
+        if (!file) {
+            keep(raw);
+            return;
+        }
+        m_budget.chargeRun();
+        insertEmbeddedFile(m_cursor, file->name, file->bytes, raw);
+    }
+
+    // Each picture left out is told by its order, up to a few; the rest by their number.
+    void leftOut(const QString& why)
+    {
+        if (m_notices && m_notices->size() < kPicturesTold)
+            m_notices->append(QStringLiteral("A imagem %1 do documento %2.").arg(m_pictures).arg(why));
         else
-            insertKeptGroup(m_cursor, raw);
+            ++m_untold;
+    }
+    void tellPicturesLeftOut()
+    {
+        if (m_notices && m_untold > 0)
+            m_notices->append(QStringLiteral("Outras %1 imagens do documento também não são mostradas.").arg(m_untold));
+    }
+
+    // A group the box cannot show, kept as it was read.
+    void keep(const QByteArray& raw)
+    {
+        m_budget.chargeRun();
+        insertKeptGroup(m_cursor, raw);
     }
 
     void word(const Token& t)
@@ -455,12 +486,9 @@ private:
         flush();
         QTextCharFormat& chars = state().chars;
         const bool on = !t.hasParam || t.param != 0;
-        if (w == "par") {
+        if (w == "par" || w == "row" || w == "nestrow") {
             applyBlockFormat();
-            m_cursor.insertBlock();
-        } else if (w == "row" || w == "nestrow") {
-            applyBlockFormat();
-            m_cursor.insertBlock();
+            newParagraph();
         } else if (w == "pard") {
             state().alignment = Qt::AlignLeft;
         } else if (w == "qc" || w == "ql" || w == "qr" || w == "qj") {
@@ -546,7 +574,7 @@ private:
         case '\n':
             flush();
             applyBlockFormat();
-            m_cursor.insertBlock();
+            newParagraph();
             break;
         default:
             break; // "\-" (optional hyphen), "\*" outside a destination and the like
@@ -560,6 +588,7 @@ private:
             --m_skip;
             return;
         }
+        m_budget.chargeCharacters(text.size());
         if (!m_pending.isEmpty() && m_pendingHidden != state().hidden)
             flush();
         if (m_pending.isEmpty()) {
@@ -573,11 +602,18 @@ private:
     {
         if (m_pending.isEmpty())
             return;
+        m_budget.chargeRun();
         if (m_pendingHidden)
             insertHiddenText(m_cursor, m_pending, m_pendingFormat);
         else
             m_cursor.insertText(m_pending, m_pendingFormat);
         m_pending.clear();
+    }
+
+    void newParagraph()
+    {
+        m_budget.chargeParagraph();
+        m_cursor.insertBlock();
     }
 
     // A paragraph takes its format once, when it ends (\par, a row's end, the end of the document).
@@ -589,8 +625,13 @@ private:
     }
 
     const QByteArray& m_data;
+    RtfBudget m_budget;
     Scanner m_scan;
     QTextCursor m_cursor;
+    QStringList* m_notices;
+    static constexpr int kPicturesTold = 10;
+    int m_pictures = 0; // pictures met so far, in the document's order
+    int m_untold = 0;   // pictures left out past those told
     QList<State> m_states;
     QHash<qint64, QString> m_fonts;
     QList<QColor> m_colours;
@@ -603,11 +644,17 @@ private:
 
 // The whole read is one edit of the document: a cursor that inserts outside an edit lays its paragraph
 // out again after every insertion to know where it stands, which makes a long paragraph cost the square
-// of its runs. The edit ends before a failed read clears the document.
+// of its runs. A failed read takes out what it inserted before the edit ends, so that nothing of a
+// refused document is laid out.
 class EditBlock {
 public:
     explicit EditBlock(QTextDocument* document) : m_cursor(document) { m_cursor.beginEditBlock(); }
     ~EditBlock() { m_cursor.endEditBlock(); }
+    void discard()
+    {
+        m_cursor.select(QTextCursor::Document);
+        m_cursor.removeSelectedText();
+    }
     EditBlock(const EditBlock&) = delete;
     EditBlock& operator=(const EditBlock&) = delete;
 
@@ -617,15 +664,25 @@ private:
 
 } // namespace
 
-bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error)
+bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error, QStringList* notices)
 {
     document->clear();
+    if (notices)
+        notices->clear();
     try {
-        const EditBlock edit(document);
-        Reader(rtf, document).run();
+        RtfBudget::chargeBytes(rtf.size());
+        EditBlock edit(document);
+        try {
+            Reader(rtf, document, notices).run();
+        } catch (const RtfError&) {
+            edit.discard();
+            throw;
+        }
         return true;
     } catch (const RtfError& e) {
         document->clear();
+        if (notices)
+            notices->clear();
         if (error)
             *error = QString::fromUtf8(e.what());
         return false;

@@ -5,17 +5,21 @@
 // and Unicode (\uN) text, table cells (a tab apart, a row a paragraph), pictures (PNG, JPEG,
 // device-independent bitmaps) and embedded files. Pictures, objects and footnotes it cannot show
 // become placeholders that keep their group; hidden text (\v) is kept and not shown. A file of several
-// documents one after the other reads them all. Every read is bounds-checked: damaged data (unbalanced
-// braces, cut hex data, a binary length past the end), another code page or data after the last
-// document fails the whole read with its reason and leaves the document empty.
+// documents one after the other reads them all. Every read is bounds-checked and charged to the
+// document's budget (RtfBudget.h): damaged data (unbalanced braces, cut hex data, a binary length past
+// the end), another code page, data after the last document or a part over its bound fails the whole
+// read with its reason and leaves the document empty. A picture that cannot be shown (over the pixels
+// left to the document, over the cap of one picture, damaged) is kept as it was read, and told.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QTextDocument;
 
 namespace faunora {
 
-// Replaces the document's content; false (with the reason in `error`) on damaged data.
-bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error = nullptr);
+// Replaces the document's content; false (with the reason in `error`) on damaged data or a document
+// over its budget. `notices` gets one sentence for each picture left out.
+bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error = nullptr, QStringList* notices = nullptr);
 
 } // namespace faunora

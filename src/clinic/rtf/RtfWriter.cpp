@@ -43,7 +43,8 @@ QByteArray hexLines(const QByteArray& data)
 
 QByteArray pictGroup(const QByteArray& kind, const QByteArray& data, const QSize& pixels, const QSizeF& shown)
 {
-    return "{\\pict\\" + kind + "blip\\picw" + number(pixels.width()) + "\\pich" + number(pixels.height()) + "\\picwgoal"
+    const QByteArray word = kind == "dib" ? QByteArray("dibitmap0") : kind + "blip";
+    return "{\\pict\\" + word + "\\picw" + number(pixels.width()) + "\\pich" + number(pixels.height()) + "\\picwgoal"
         + number(qRound64(shown.width() * 15)) + "\\pichgoal" + number(qRound64(shown.height() * 15)) + "\n"
         + hexLines(data) + "}";
 }
@@ -172,17 +173,17 @@ private:
     }
 
     // An untouched picture goes back as it was read; a new or resized one is written as PNG (or the
-    // PNG or JPEG data it was read with).
+    // PNG, JPEG or bitmap data it was read with).
     QByteArray picture(const QTextImageFormat& format)
     {
         const QSizeF shown(format.width(), format.height());
         const QByteArray raw = format.property(kRtfRawGroup).toByteArray();
         if (!raw.isEmpty() && format.property(kRtfRawSize).toSizeF() == shown)
             return raw;
-        const QImage image = pictureOf(m_document, format);
         const QByteArray blip = format.property(kRtfBlipBytes).toByteArray();
         if (!blip.isEmpty())
-            return pictGroup(format.property(kRtfBlipKind).toString().toLatin1(), blip, image.size(), shown);
+            return pictGroup(format.property(kRtfBlipKind).toString().toLatin1(), blip, picturePixels(m_document, format), shown);
+        const QImage image = pictureOf(m_document, format);
         return pictGroup("png", pngOf(image), image.size(), shown);
     }
 

@@ -1,0 +1,157 @@
+#pragma once
+// Clinic documents (RTF) that repeat one element the reader reads many times, each after a long
+// text: control words and symbols, groups side by side and inside one another, runs of changing
+// format, paragraphs, characters, table cells, font and colour entries, hidden text, footnotes,
+// skipped destinations, binary data, documents one after the other, objects, and pictures (PNG, JPEG,
+// progressive JPEG, bitmaps, metafiles), among them pictures that declare a huge size with little
+// data and pictures shown huge. A test holds the reader, and the box that shows what it read, to the
+// document's budget with each.
+#include "clinic/rtf/RtfPackage.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+#include <QList>
+#include <QtEndian>
+#include <zlib.h>
+
+namespace faunora::repeats {
+
+// A document is `prefix`, then `repeated` the times asked, then `closing` as many times, then `suffix`.
+struct RtfElement {
+    const char* name;
+    QByteArray repeated;
+    QByteArray prefix = {};
+    QByteArray closing = {};
+    QByteArray suffix = {};
+};
+
+namespace rtfdetail {
+
+inline QByteArray encoded(const QImage& image, const char* format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+inline QImage sample(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 90));
+    return image;
+}
+
+// A PNG whose header says another size, its CRC made anew: the data stays that of the small picture.
+inline QByteArray pngClaiming(int width, int height)
+{
+    QByteArray png = encoded(sample(16, 16), "PNG");
+    qToBigEndian(quint32(width), png.data() + 16);
+    qToBigEndian(quint32(height), png.data() + 20);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17);
+    qToBigEndian(quint32(crc), png.data() + 29);
+    return png;
+}
+
+// A JPEG whose frame says another size.
+inline QByteArray jpegClaiming(int width, int height, bool progressive)
+{
+    QImage grey(16, 16, QImage::Format_Grayscale8);
+    grey.fill(128);
+    QByteArray jpeg = encoded(grey, "JPEG", progressive);
+    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i)
+        if (uchar(jpeg[i]) == 0xFF && (uchar(jpeg[i + 1]) == 0xC0 || uchar(jpeg[i + 1]) == 0xC2)) {
+            qToBigEndian(quint16(height), jpeg.data() + i + 5);
+            qToBigEndian(quint16(width), jpeg.data() + i + 7);
+            break;
+        }
+    return jpeg;
+}
+
+// A 24-bit bitmap of 8 x 8 white pixels, or only the header of one of the size given.
+inline QByteArray dib(int width, int height, bool withPixels)
+{
+    QByteArray header(40, '\0');
+    qToLittleEndian(quint32(40), header.data());
+    qToLittleEndian(qint32(width), header.data() + 4);
+    qToLittleEndian(qint32(height), header.data() + 8);
+    qToLittleEndian(quint16(1), header.data() + 12);
+    qToLittleEndian(quint16(24), header.data() + 14);
+    return withPixels ? header + QByteArray(qsizetype((width * 3 + 3) / 4 * 4) * height, '\xff') : header + "\xff\xff\xff\xff";
+}
+
+// A picture in a paragraph of its own, so that a document holds as many as its runs allow.
+inline QByteArray picture(const QByteArray& word, const QByteArray& data, const QByteArray& size = "\\picwgoal600\\pichgoal600")
+{
+    return "{\\pict\\" + word + size + " " + data.toHex() + "}\\par ";
+}
+
+} // namespace rtfdetail
+
+inline QList<RtfElement> rtfElements()
+{
+    using namespace rtfdetail;
+    const QByteArray package = writePackagedFile({"laudo.txt", "hemograma normal"}).toHex();
+    return {
+        {"palavra de controle desconhecida", "\\xyzzy12 "},
+        {"formato ligado e desligado", "\\b\\i\\ul\\strike\\super\\fs30\\cf1\\f1\\b0\\i0\\ulnone\\nosupersub\\plain "},
+        {"alinhamento de parágrafo", "\\pard\\qc\\qr\\qj\\ql "},
+        {"símbolos", "\\~\\_\\-\\*\\\\\\{\\}"},
+        {"caractere hexadecimal", "\\'e9"},
+        {"caractere unicode", "\\uc1\\u937?"},
+        {"grupo vazio", "{}"},
+        {"grupo com texto", "{x}"},
+        {"grupos dentro de grupos", "{\\b ", "", "}"},
+        {"trecho de formatação", "\\b x\\b0 y"},
+        {"parágrafo com muitos trechos", QByteArray("\\b x\\b0 y").repeated(999) + "\\par "},
+        {"parágrafo", "\\par "},
+        {"parágrafo com barra", "\\\n"},
+        {"linha de tabela", "x\\cell y\\cell\\row "},
+        {"tabulação e quebra de linha", "\\tab\\line "},
+        {"texto", "a"},
+        {"palavras", "ab "},
+        {"parágrafo de uma palavra longa", QByteArray(65000, 'w') + "\\par "},
+        {"texto oculto", "{\\v oculto}"},
+        {"nota de rodapé", "{\\footnote nota}"},
+        {"destino ignorado", "{\\*\\foo x}"},
+        {"grupo de informação", "{\\info{\\title t}}"},
+        {"dados binários", "\\bin4 abcd"},
+        {"documentos seguidos", "}{\\rtf1 x"},
+        {"tabela de fontes", "{\\f1 Arial;}", "{\\fonttbl", "", "}"},
+        {"tabela de cores", "\\red1\\green2\\blue3;", "{\\colortbl", "", "}"},
+        {"arquivo incluído", "{\\object\\objemb{\\*\\objclass Package}{\\*\\objdata " + package + "}}"},
+        {"objeto desconhecido", "{\\object\\objemb{\\*\\objclass Word.Document.8}{\\*\\objdata 0105}}"},
+        {"metarquivo", "{\\pict\\wmetafile8\\picw10\\pich10 0100}"},
+        {"PNG pequena", picture("pngblip", encoded(sample(64, 48), "PNG"))},
+        {"JPEG pequena", picture("jpegblip", encoded(sample(64, 48), "JPEG"))},
+        {"bitmap pequeno", picture("dibitmap0", dib(8, 8, true))},
+        {"PNG mostrada enorme", picture("pngblip", encoded(sample(8, 8), "PNG"), "\\picwgoal999999999\\pichgoal999999999")},
+        {"PNG de escala negativa", picture("pngblip", encoded(sample(8, 8), "PNG"), "\\picscalex-500\\picscaley-500")},
+        {"PNG grande de poucos dados", picture("pngblip", pngClaiming(8192, 8191))},
+        {"PNG acima do limite", picture("pngblip", pngClaiming(60000, 60000))},
+        {"JPEG grande de poucos dados", picture("jpegblip", jpegClaiming(8000, 8000, false))},
+        {"JPEG progressiva grande de poucos dados", picture("jpegblip", jpegClaiming(8000, 6000, true))},
+        {"JPEG acima do limite", picture("jpegblip", jpegClaiming(65000, 65000, false))},
+        {"bitmap grande de poucos dados", picture("dibitmap0", dib(8000, 8000, false))},
+        {"bitmap acima do limite", picture("dibitmap0", dib(30000, 30000, false))},
+    };
+}
+
+// The document of `times` elements after a long text.
+inline QByteArray rtfDocument(const RtfElement& element, int times)
+{
+    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Courier New;}{\\f1 Arial;}}"
+                   "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs24 ");
+    rtf += QByteArray("Laudo do exame de sangue ").repeated(2000) + "\\par ";
+    rtf += element.prefix + element.repeated.repeated(times) + element.closing.repeated(times) + element.suffix;
+    return rtf + "}";
+}
+
+} // namespace faunora::repeats

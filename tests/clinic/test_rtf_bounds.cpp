@@ -1,0 +1,241 @@
+// The clinic's documents are bounded where they are read and where they are shown: every element the
+// reader reads, repeated many times, is refused with a message or read and shown in the box within
+// the budget of time and memory; each bound refuses the document with its reason; the pictures of a
+// document share one budget of pixels, and one left out is told and kept as read.
+#include "clinic/ClinicTextEdit.h"
+#include "clinic/rtf/RtfBudget.h"
+#include "clinic/rtf/RtfObjects.h"
+#include "clinic/rtf/RtfReader.h"
+#include "clinic/rtf/RtfWriter.h"
+#include "fuzz/repeats/RtfRepeats.h"
+#include "support/Pictures.h"
+#include "support/ReadBudget.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QImageReader>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace faunora;
+using faunora::test::measureRead;
+using faunora::test::ReadCost;
+
+namespace {
+
+// Generous for the sanitized build; the release build takes a fraction of it.
+constexpr double kSecondsAllowed = 20;
+constexpr int64_t kMiBAllowed = 300;
+
+struct Shown {
+    bool ok = false;
+    QString error;
+    QStringList notices;
+    ReadCost cost;
+};
+
+// The document loaded into the clinic's box, laid out whole and painted, as its screen shows it.
+Shown showInBox(const QByteArray& rtf)
+{
+    ClinicTextEdit box(nullptr, QStringLiteral("rtxt_Teste"));
+    box.resize(800, 600);
+    box.show();
+    Shown shown;
+    shown.cost = measureRead([&] {
+        shown.ok = box.loadRtf(rtf, &shown.error, &shown.notices);
+        QApplication::processEvents();
+        box.document()->documentLayout()->documentSize();
+        box.viewport()->grab();
+    });
+    return shown;
+}
+
+QList<QTextImageFormat> picturesOf(const QTextDocument& document)
+{
+    QList<QTextImageFormat> pictures;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures << it.fragment().charFormat().toImageFormat();
+    return pictures;
+}
+
+QByteArray pictGroup(const char* word, const QByteArray& data, const char* size = "\\picwgoal6000\\pichgoal6000")
+{
+    return QByteArray("{\\pict\\") + word + size + " " + data.toHex() + "}";
+}
+
+} // namespace
+
+// Each element of the generator (fuzz/repeats/RtfRepeats.h) a hundred, ten thousand and a million
+// times (up to 8 MB of document), after a long text.
+TEST(RtfBounds, EveryRepeatedElementIsRefusedOrShownWithinTheBudget)
+{
+    constexpr qsizetype kLargestDocument = 8 * 1024 * 1024;
+    for (const repeats::RtfElement& element : repeats::rtfElements()) {
+        for (int times : {100, 10'000, 1'000'000}) {
+            const qsizetype each = element.repeated.size() + element.closing.size();
+            const int fitting = int(std::min<qsizetype>(times, kLargestDocument / each));
+            const QByteArray rtf = repeats::rtfDocument(element, fitting);
+            const Shown shown = showInBox(rtf);
+            std::printf("[ figures  ] %-40s x%-8d %8.2f s %5lld MiB %s\n", element.name, fitting, shown.cost.seconds,
+                        static_cast<long long>(shown.cost.peakGrowthMiB),
+                        shown.ok ? "shown" : qPrintable(shown.error));
+            EXPECT_LE(shown.cost.seconds, kSecondsAllowed) << element.name << " x" << fitting;
+            EXPECT_LE(shown.cost.peakGrowthMiB, kMiBAllowed) << element.name << " x" << fitting;
+            EXPECT_TRUE(shown.ok || !shown.error.isEmpty()) << element.name << " x" << fitting;
+        }
+    }
+}
+
+// Just within each bound a document reads; one more of the part refuses it, naming the bound.
+TEST(RtfBounds, EachBoundRefusesTheDocumentWithItsReason)
+{
+    const auto document = [](const QByteArray& body) { return "{\\rtf1 " + body + "}"; };
+    const QByteArray run("\\b x\\b0 y"); // two runs
+    const QByteArray longWord(kRtfMaxParagraphCharacters, 'w');
+    const struct {
+        const char* part;
+        QByteArray within;
+        QByteArray over;
+        const char* reason;
+    } cases[] = {
+        {"bytes", document("{\\*\\x " + QByteArray(kRtfMaxBytes - 15, ' ') + "}"),
+         document("{\\*\\x " + QByteArray(kRtfMaxBytes - 14, ' ') + "}"),
+         "o documento tem 64,1 MB, mais que os 64 MB que esta tela lê"},
+        {"controls", document(QByteArray("\\b").repeated(kRtfMaxControls - 3)), document(QByteArray("\\b").repeated(kRtfMaxControls - 2)),
+         "o documento tem mais de 2.000.000 palavras de controle e grupos, o máximo que esta tela mostra"},
+        {"depth", document(QByteArray("{").repeated(kRtfMaxDepth - 1) + QByteArray("}").repeated(kRtfMaxDepth - 1)),
+         document(QByteArray("{").repeated(kRtfMaxDepth) + QByteArray("}").repeated(kRtfMaxDepth)),
+         "o documento tem grupos dentro de grupos em mais de 256 níveis"},
+        {"characters", document((longWord + "\\par ").repeated(15) + QByteArray(kRtfMaxCharacters - 15 * longWord.size(), 'c')),
+         document((longWord + "\\par ").repeated(15) + QByteArray(kRtfMaxCharacters - 15 * longWord.size() + 1, 'c')),
+         "o documento tem mais de 1.000.000 caracteres de texto, o máximo que esta tela mostra"},
+        {"characters of a paragraph", document("\\par " + longWord), document("\\par " + longWord + "w"),
+         "o parágrafo 2 do documento tem mais de 65.536 caracteres, o máximo que esta tela mostra num parágrafo"},
+        {"runs", document((run.repeated(kRtfMaxParagraphRuns / 2) + "\\par ").repeated(kRtfMaxRuns / kRtfMaxParagraphRuns)),
+         document((run.repeated(kRtfMaxParagraphRuns / 2) + "\\par ").repeated(kRtfMaxRuns / kRtfMaxParagraphRuns) + "z"),
+         "o documento tem mais de 200.000 trechos de formatação, imagens e objetos, o máximo que esta tela mostra"},
+        {"runs of a paragraph", document(run.repeated(kRtfMaxParagraphRuns / 2)), document(run.repeated(kRtfMaxParagraphRuns / 2) + "\\b z"),
+         "o parágrafo 1 do documento tem mais de 2.000 trechos de formatação, imagens e objetos, o máximo que esta tela mostra "
+         "num parágrafo"},
+        {"paragraphs", document(QByteArray("\\par ").repeated(kRtfMaxParagraphs - 1)),
+         document(QByteArray("\\par ").repeated(kRtfMaxParagraphs)),
+         "o documento tem mais de 100.000 parágrafos, o máximo que esta tela mostra"},
+        {"table entries", document("{\\colortbl" + QByteArray(";").repeated(kRtfMaxTableEntries) + "}"),
+         document("{\\colortbl" + QByteArray(";").repeated(kRtfMaxTableEntries + 1) + "}"),
+         "o documento tem mais de 10.000 fontes e cores nas suas tabelas, o máximo que esta tela mostra"},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        QString error;
+        EXPECT_TRUE(readRtf(c.within, &doc, &error)) << c.part << ": " << qPrintable(error);
+        const ReadCost cost = measureRead([&] { EXPECT_FALSE(readRtf(c.over, &doc, &error)) << c.part; });
+        EXPECT_EQ(error, QString::fromUtf8(c.reason)) << c.part;
+        EXPECT_TRUE(doc.isEmpty()) << c.part;
+        EXPECT_LE(cost.seconds, kSecondsAllowed) << c.part;
+    }
+}
+
+// A dozen white photos of 5792 x 5792 in one document. The first two fill the pixels of the document's
+// pictures and show, each kept at twice its shown size; the others are told by their order and kept
+// as read, so the document written again holds them all.
+TEST(RtfBounds, PicturesShareThePixelsOfTheirDocument)
+{
+    const QByteArray white = faunora::test::png(5792, 5792, Qt::white);
+    QByteArray rtf("{\\rtf1\\ansi Fotos do exame\\par ");
+    for (int i = 0; i < 12; ++i)
+        rtf += pictGroup("pngblip", white) + "\\par ";
+    rtf += "fim}";
+    const Shown shown = showInBox(rtf);
+    std::printf("[ figures  ] twelve photos of 5792 x 5792: %.2f s, %lld MiB\n", shown.cost.seconds,
+                static_cast<long long>(shown.cost.peakGrowthMiB));
+    ASSERT_TRUE(shown.ok) << qPrintable(shown.error);
+    EXPECT_LE(shown.cost.seconds, kSecondsAllowed);
+    EXPECT_LE(shown.cost.peakGrowthMiB, kMiBAllowed);
+    ASSERT_EQ(shown.notices.size(), 10);
+    EXPECT_EQ(shown.notices.first(), "A imagem 3 do documento tem 5792 x 5792 pixels e passaria do que as imagens de um "
+                                     "documento podem somar (67,1 milhões de pixels lidos, 16,8 milhões guardados para mostrar).");
+    EXPECT_TRUE(shown.notices.last().startsWith("A imagem 12 do documento")) << qPrintable(shown.notices.last());
+
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(rtf, &doc));
+    const QList<QTextImageFormat> pictures = picturesOf(doc);
+    ASSERT_EQ(pictures.size(), 2);
+    for (const QTextImageFormat& p : pictures) {
+        EXPECT_EQ(pictureOf(&doc, p).size(), QSize(800, 800));
+        EXPECT_EQ(picturePixels(&doc, p), QSize(5792, 5792));
+    }
+    EXPECT_EQ(writeRtf(&doc).count(pictGroup("pngblip", white)), 12);
+}
+
+// Pictures the rule refuses, whatever their size says, are told and kept as they were read.
+TEST(RtfBounds, PicturesOverTheRuleAreToldAndKept)
+{
+    using namespace repeats::rtfdetail;
+    const struct {
+        const char* what;
+        QByteArray group;
+        const char* notice;
+    } cases[] = {
+        {"PNG over the cap", pictGroup("pngblip", pngClaiming(60000, 60000)),
+         "A imagem 1 do documento tem 60000 x 60000 pixels, mais que os 67,1 milhões de pixels que uma imagem pode ter."},
+        {"JPEG over the cap", pictGroup("jpegblip", jpegClaiming(65000, 65000, false)),
+         "A imagem 1 do documento tem 65000 x 65000 pixels, mais que os 67,1 milhões de pixels que uma imagem pode ter."},
+        {"bitmap over the cap", pictGroup("dibitmap0", dib(30000, 30000, false)),
+         "A imagem 1 do documento tem 30000 x 30000 pixels, mais que os 67,1 milhões de pixels que uma imagem pode ter."},
+        {"PNG of little data", pictGroup("pngblip", pngClaiming(8192, 8191)),
+         "A imagem 1 do documento está danificada ou num formato que não é lido aqui."},
+        {"JPEG of little data", pictGroup("jpegblip", jpegClaiming(8000, 8000, false)),
+         "A imagem 1 do documento está danificada ou num formato que não é lido aqui."},
+        {"bitmap of little data", pictGroup("dibitmap0", dib(8000, 8000, false)),
+         "A imagem 1 do documento está danificada ou num formato que não é lido aqui."},
+    };
+    for (const auto& c : cases) {
+        const QByteArray rtf = "{\\rtf1 antes " + c.group + " depois}";
+        QTextDocument doc;
+        QStringList notices;
+        const ReadCost cost = measureRead([&] { ASSERT_TRUE(readRtf(rtf, &doc, nullptr, &notices)) << c.what; });
+        EXPECT_EQ(notices, QStringList{QString::fromUtf8(c.notice)}) << c.what;
+        EXPECT_LT(cost.peakGrowthMiB, 32) << c.what;
+        EXPECT_TRUE(picturesOf(doc).isEmpty()) << c.what;
+        EXPECT_TRUE(writeRtf(&doc).contains(c.group)) << c.what;
+    }
+}
+
+// A camera's photo of 8000 x 6000 reads within the cap and is kept at what the document shows; its
+// JPEG data goes back as it was read, resized or not.
+TEST(RtfBounds, APhotoFromACameraReadsAndKeepsItsData)
+{
+    const QByteArray jpeg = faunora::test::photoJpeg(8000, 6000, QColor(180, 120, 60));
+    const QByteArray rtf = "{\\rtf1 " + pictGroup("jpegblip", jpeg, "\\picwgoal6000\\pichgoal4500") + "}";
+    const Shown shown = showInBox(rtf);
+    std::printf("[ figures  ] a photo of 8000 x 6000: %.2f s, %lld MiB\n", shown.cost.seconds,
+                static_cast<long long>(shown.cost.peakGrowthMiB));
+    ASSERT_TRUE(shown.ok) << qPrintable(shown.error);
+    EXPECT_TRUE(shown.notices.isEmpty()) << qPrintable(shown.notices.join('\n'));
+    EXPECT_LE(shown.cost.peakGrowthMiB, kMiBAllowed);
+
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(rtf, &doc));
+    const QList<QTextImageFormat> pictures = picturesOf(doc);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictureOf(&doc, pictures[0]).size(), QSize(800, 600));
+    EXPECT_EQ(QColor(pictureOf(&doc, pictures[0]).pixel(400, 300)).red() / 10, 18);
+    EXPECT_TRUE(writeRtf(&doc).contains(pictGroup("jpegblip", jpeg, "\\picwgoal6000\\pichgoal4500")));
+    QTextCursor cursor(&doc);
+    cursor.setPosition(0);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    QTextImageFormat bigger = pictures[0];
+    bigger.setWidth(440);
+    cursor.setCharFormat(bigger);
+    const QByteArray written = writeRtf(&doc);
+    EXPECT_TRUE(written.contains("\\jpegblip\\picw8000\\pich6000\\picwgoal6600")) << written.left(200).constData();
+    QTextDocument again;
+    ASSERT_TRUE(readRtf(written, &again));
+    EXPECT_EQ(picturesOf(again)[0].property(kRtfBlipBytes).toByteArray(), jpeg);
+}

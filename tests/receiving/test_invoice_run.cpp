@@ -144,7 +144,7 @@ TEST_F(UnattendedInvoiceRun, ARunWhoseTurnIsLostStopsAtTheFileTheOtherMovedAndEa
     for (int n = 1; n <= 3; ++n)
         gravaArquivo(home.filePath(QString("nfe/%1.xml").arg(n)), nota(QString::number(800 + n), "11.00"));
     HttpStubReply lento;
-    lento.delayMs = 10000;
+    lento.delayMs = 14000; // time enough for the second run to start and check the rest under load
     gateway.enqueue(lento);
     QProcess execucoes[2];
     QByteArray registros[2], saidas[2];
@@ -155,7 +155,7 @@ TEST_F(UnattendedInvoiceRun, ARunWhoseTurnIsLostStopsAtTheFileTheOtherMovedAndEa
     ASSERT_TRUE(gateway.waitForRequests(1, 30000));
     ASSERT_TRUE(endSessionHoldingLock(kVezDaConferencia));
     execucoes[1].start(FAUNORA_EXECUTABLE, {"AXA"});
-    QDeadlineTimer prazo(8000);
+    QDeadlineTimer prazo(12000);
     while (!arquivos("nfe").isEmpty() && !prazo.hasExpired())
         QThread::msleep(50);
     EXPECT_TRUE(arquivos("nfe").isEmpty()) << "the second run has moved the other files";

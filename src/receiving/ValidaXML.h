@@ -145,7 +145,7 @@ private:
     // The latest recording when the grid's first file was read; the grid's own recording moves it on.
     // Unset while the grid holds nothing read.
     std::optional<int> m_lidaApos;
-    const VezDaConferencia* m_vez = nullptr; // the turn of the run under way, confirmed before each record
+    const VezDaConferencia* m_vez = nullptr; // the run's turn, confirmed before each file and each record
 
     QLabel* m_chave = nullptr;
     QLabel* m_numero = nullptr;

@@ -271,12 +271,15 @@ private:
         m_text.clear();
         m_inCell = true;
     }
+    // A cell outside a sheet's grid is read and let go, its value not even made.
     bool endCell()
     {
+        if (m_row < 0 || m_row >= 1048576 || m_column < 0 || m_column >= 16384)
+            return true;
         const std::optional<QVariant> value = cellValue(m_type, m_text, m_style, m_parts);
         if (!value)
             return false;
-        if (m_row >= 0 && m_row < 1048576 && m_column >= 0 && m_column < 16384 && value->isValid()) {
+        if (value->isValid()) {
             m_budget.cell(m_sheet, ++m_count);
             m_cells[m_row][m_column] = *value;
         }

@@ -141,7 +141,10 @@ void WorkbookBudget::sharedString()
 
 void WorkbookBudget::entry(const QString& text)
 {
-    if (++m_entries > workbookCellLimit())
+    // Far beyond any workbook: a spreadsheet program keeps at most 64,000 cell styles and a few
+    // hundred number formats, and no workbook has that many sheets.
+    constexpr qint64 kEntryLimit = 100000;
+    if (++m_entries > kEntryLimit)
         refuse();
     this->text(text.size());
 }

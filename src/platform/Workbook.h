@@ -107,7 +107,7 @@ public:
     // One more shared string kept (its characters counted by text()).
     void sharedString();
     // One more entry of the workbook's directory kept (a sheet, a cell style, a number format), at
-    // most as many as the cell limit; `text` is the entry's own text, counted by text().
+    // most 100,000 of them; `text` is the entry's own text, counted by text().
     void entry(const QString& text = {});
     // Characters of text read: of a shared string or a cell's own text (.xls), of a name the reader
     // keeps from an attribute (.xlsx), counted as they are read.

@@ -251,6 +251,21 @@ Workbook::Workbook(QString path, QList<WorkbookSheet> sheets)
 {
 }
 
+bool readEverySheet(std::unique_ptr<WorkbookSource> source, QList<WorkbookSheet>* sheets)
+{
+    if (!source)
+        return false;
+    QList<WorkbookSheet> read;
+    for (int i = 0; i < source->sheetNames().size(); ++i) {
+        std::optional<WorkbookSheet> sheet = source->readSheet(i);
+        if (!sheet)
+            return false;
+        read << std::move(*sheet);
+    }
+    *sheets = std::move(read);
+    return true;
+}
+
 std::unique_ptr<WorkbookSource> openXlsWorkbook(const QString& path)
 {
     QList<WorkbookSheet> sheets;

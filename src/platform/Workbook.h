@@ -177,6 +177,10 @@ std::unique_ptr<WorkbookSource> openXlsxWorkbookData(QByteArray data, const QStr
 // The .xls reader: until it reads its sheets on request, every sheet is read when the file opens.
 std::unique_ptr<WorkbookSource> openXlsWorkbook(const QString& path);
 
+// Every sheet of the workbook `source` reads (nullptr: none); false, and no sheet given, when any
+// is damaged. WorkbookError past the budget.
+bool readEverySheet(std::unique_ptr<WorkbookSource> source, QList<WorkbookSheet>* sheets);
+
 // Every sheet at once, through the readers above; false when the file is not of its kind or damaged,
 // and then no sheet is given. WorkbookError past the budget.
 bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets);

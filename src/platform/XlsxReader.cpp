@@ -351,22 +351,6 @@ std::unique_ptr<WorkbookSource> openXlsx(ZipArchive zip, const QString& path)
     return workbook;
 }
 
-// Every sheet of the workbook; false (and no sheet) when any is damaged.
-bool readEverySheet(std::unique_ptr<WorkbookSource> source, QList<WorkbookSheet>* sheets)
-{
-    if (!source)
-        return false;
-    QList<WorkbookSheet> read;
-    for (int i = 0; i < source->sheetNames().size(); ++i) {
-        std::optional<WorkbookSheet> sheet = source->readSheet(i);
-        if (!sheet)
-            return false;
-        read << std::move(*sheet);
-    }
-    *sheets = std::move(read);
-    return true;
-}
-
 } // namespace
 
 std::unique_ptr<WorkbookSource> openXlsxWorkbook(const QString& path) { return openXlsx(ZipArchive(path), path); }

@@ -543,7 +543,7 @@ TEST(XlsReader, TheCellsOfAllTheSheetsAreCountedTogether)
                                                                                                       {{"A", celulas}, {"B", celulas}})));
     setWorkbookCellLimitForTests(10);
     try {
-        Workbook::open(caminho);
+        Workbook::open(caminho).sheets();
         ADD_FAILURE();
     } catch (const WorkbookError& e) {
         EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho));

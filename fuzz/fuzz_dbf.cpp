@@ -3,7 +3,9 @@
 // than its bytes hold, nor has records after them that it leaves out; every field has a length;
 // every record has one value per field, each of its field's kind (a number finite, a date valid, a
 // memo a text) or no value; the values and their text stay within the table's budget; a note names a
-// field of the table.
+// field of the table. Read again for some of its fields (chosen by the input's hash), it gives the
+// same records with those fields' values alone, and notes only of those; a damaged table is damaged
+// whatever fields are read, and one read whole is read for any of its fields.
 // fuzz-qt: Core
 // fuzz-sources: platform/DbfTable.cpp platform/DbfMemo.cpp platform/Text1252.cpp platform/VbFormat.cpp
 #include "platform/DbfMemo.h"
@@ -14,9 +16,11 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -104,6 +108,55 @@ bool memosWithinTheirFile(const faunora::DbfTable& t, qsizetype memoBytes)
     return total <= memoBytes;
 }
 
+// What holds of every table read, whatever fields were kept.
+bool soundRead(const QByteArray& table, const QByteArray& memo, const faunora::DbfTable& t)
+{
+    if (!fitsItsBytes(table, t) || !memosWithinTheirFile(t, memo.size()) || !withinBudget(t)
+        || t.notes().size() > t.fields().size())
+        return false;
+    for (const DbfField& f : t.fields())
+        if (f.length < 1)
+            return false;
+    for (const QVariantList& record : t.records()) {
+        if (record.size() != t.fields().size())
+            return false;
+        for (qsizetype i = 0; i < record.size(); ++i)
+            if (!ofItsKind(t.fields()[i], record[i]))
+                return false;
+    }
+    return std::all_of(t.notes().cbegin(), t.notes().cend(),
+                       [](const QString& note) { return note.startsWith(QLatin1String("Tabela fuzz.dbf: o campo ")); });
+}
+
+// Some of the fields of a table read whole, chosen by the bits of `seed`, and a name it may lack.
+QStringList someFields(const faunora::DbfTable& whole, size_t seed)
+{
+    QStringList keep{QStringLiteral("NAO_HA_ESTE")};
+    for (qsizetype i = 0; i < whole.fields().size(); ++i)
+        if ((seed >> (i % (8 * sizeof seed))) & 1)
+            keep << whole.fields()[i].name;
+    return keep;
+}
+
+// The table read for `keep` is the table read whole with only the fields `keep` names (any case).
+bool sameRecordsKept(const faunora::DbfTable& whole, const faunora::DbfTable& part, const QStringList& keep)
+{
+    QList<qsizetype> kept;
+    for (qsizetype i = 0; i < whole.fields().size(); ++i)
+        if (keep.contains(whole.fields()[i].name, Qt::CaseInsensitive))
+            kept << i;
+    if (part.fields().size() != kept.size() || part.records().size() != whole.records().size())
+        return false;
+    for (qsizetype j = 0; j < kept.size(); ++j)
+        if (part.fields()[j].name != whole.fields()[kept[j]].name || part.fields()[j].type != whole.fields()[kept[j]].type)
+            return false;
+    for (qsizetype r = 0; r < whole.records().size(); ++r)
+        for (qsizetype j = 0; j < kept.size(); ++j)
+            if (part.records()[r][j] != whole.records()[r][kept[j]])
+                return false;
+    return std::all_of(part.notes().cbegin(), part.notes().cend(), [&](const QString& n) { return whole.notes().contains(n); });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -115,34 +168,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype tableSize = qMin<qsizetype>(head & 0x7FFF, qsizetype(size) - 2);
     const QByteArray table(reinterpret_cast<const char*>(data) + 2, tableSize);
     const QByteArray memo(reinterpret_cast<const char*>(data) + 2 + tableSize, qsizetype(size) - 2 - tableSize);
-    DbfTable t;
-    QString error;
-    const bool read = t.readData(table, QStringLiteral("fuzz.dbf"), [&](DbfMemoFile* memos, QString* why) {
-        if (memos->load(memo, head & 0x8000))
-            return true;
-        *why = QStringLiteral("memo");
-        return false;
-    }, &error);
-    if (!read) {
-        if (error.isEmpty() || !t.records().isEmpty() || !t.fields().isEmpty() || !t.notes().isEmpty())
+    const auto readTable = [&](DbfTable& t, QString& error, const QStringList& keep) {
+        return t.readData(table, QStringLiteral("fuzz.dbf"), [&](DbfMemoFile* memos, QString* why) {
+            if (memos->load(memo, head & 0x8000))
+                return true;
+            *why = QStringLiteral("memo");
+            return false;
+        }, &error, keep);
+    };
+    DbfTable whole, part;
+    QString error, partError;
+    const bool read = readTable(whole, error, {});
+    const QStringList keep = someFields(whole, qHash(QByteArrayView(data, qsizetype(size))));
+    const bool partRead = readTable(part, partError, keep);
+    for (const auto& [t, tableRead, why] : {std::tie(whole, read, error), std::tie(part, partRead, partError)})
+        if (tableRead ? !soundRead(table, memo, t)
+                      : why.isEmpty() || !t.records().isEmpty() || !t.fields().isEmpty() || !t.notes().isEmpty())
             abort();
-        return 0;
-    }
-    if (!fitsItsBytes(table, t) || !memosWithinTheirFile(t, memo.size()) || !withinBudget(t) || t.fields().isEmpty()
-        || t.notes().size() > t.fields().size())
+    if (read && (whole.fields().isEmpty() || !partRead || !sameRecordsKept(whole, part, keep)))
         abort();
-    for (const DbfField& f : t.fields())
-        if (f.length < 1)
-            abort();
-    for (const QVariantList& record : t.records()) {
-        if (record.size() != t.fields().size())
-            abort();
-        for (qsizetype i = 0; i < record.size(); ++i)
-            if (!ofItsKind(t.fields()[i], record[i]))
-                abort();
-    }
-    for (const QString& note : t.notes())
-        if (!note.startsWith(QLatin1String("Tabela fuzz.dbf: o campo ")))
-            abort();
+    const QString damaged = QStringLiteral("Tabela fuzz.dbf danificada");
+    if ((error == damaged) != (partError == damaged))
+        abort();
     return 0;
 }

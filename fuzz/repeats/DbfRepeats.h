@@ -1,12 +1,14 @@
 #pragma once
 // Small dBASE and FoxPro tables, each repeating one element the reader reads (fields, records, deleted
 // records, long texts, numbers kept as text, memo blocks, long memos, records after the counted ones)
-// as often as it takes to pass the table's budget or to fill it, for the tests of its bounds.
+// as often as it takes to pass the table's budget or to fill it, for the tests of its bounds; some are
+// read for a few of their fields, whose values alone the budget counts.
 #include "platform/DbfTable.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 
 #include <functional>
@@ -35,6 +37,7 @@ struct DbfRepeat {
     DbfOutcome outcome = DbfOutcome::Read;
     qint64 records = 0;    // the records a table read gives
     int damagedRecord = 0; // the record whose memo a damaged memo file refuses
+    QStringList keep = {}; // the fields read; all when empty
 };
 
 // A table of `fields` whose header counts `counted` records, followed by `records` copies of
@@ -101,16 +104,18 @@ inline QByteArray dBaseMemoTable(const QList<quint32>& blocks)
     return repeatedTable({{'M', 10}}, quint32(blocks.size()), 1, records);
 }
 
-// A Visual FoxPro table of one memo field (a binary block number) whose records name `blocks`.
-inline QByteArray memoTable(const QList<quint32>& blocks)
+// A Visual FoxPro table of one memo field (a binary block number) whose records name `blocks`, then
+// `digits` fields of one digit.
+inline QByteArray memoTable(const QList<quint32>& blocks, int digits = 0)
 {
     QByteArray records;
     for (const quint32 block : blocks) {
         QByteArray r(" \0\0\0\0", 5);
         qToLittleEndian<quint32>(block, r.data() + 1);
-        records += r;
+        records += r + QByteArray(digits, '7');
     }
-    return repeatedTable({{'M', 4}}, quint32(blocks.size()), 1, records.isEmpty() ? QByteArray() : records);
+    return repeatedTable(QList<RepeatField>{{'M', 4}} + QList<RepeatField>(digits, {'N', 1}), quint32(blocks.size()), 1,
+                         records.isEmpty() ? QByteArray() : records);
 }
 
 inline QList<DbfRepeat> dbfRepeats()
@@ -139,6 +144,19 @@ inline QList<DbfRepeat> dbfRepeats()
     add("records of one byte's text, past the budget", [] { return oneFieldTable(kNarrow + 1, {'C', 1}, 'A'); }, DbfOutcome::TooLarge);
     add("records of one digit, the budget filled", [] { return oneFieldTable(kNumbers, {'N', 1}, '7'); }, DbfOutcome::Read, kNumbers);
     add("records of one digit, past the budget", [] { return oneFieldTable(kNumbers + 1, {'N', 1}, '7'); }, DbfOutcome::TooLarge);
+    // Many fields present, few read: only the values read count. The most fields, in more records
+    // than the budget holds values of them all, read for one; sixteen digits a record, read for the
+    // last, in as many records as the budget takes of it and one more.
+    constexpr qint64 kAllPast = kDbfValueLimit / (kMostFields + 1) + 1;
+    add("the most fields, one read", [most] { return most(kAllPast); }, DbfOutcome::Read, kAllPast);
+    cases.last().keep = QStringList{QStringLiteral("F%1").arg(kMostFields)};
+    const auto digits = [](qint64 records) {
+        return repeatedTable(QList<RepeatField>(16, {'N', 1}), quint32(records), records, ' ' + QByteArray(16, '7'));
+    };
+    add("sixteen digits, one read, the budget filled", [digits] { return digits(kNumbers); }, DbfOutcome::Read, kNumbers);
+    cases.last().keep = QStringList{QStringLiteral("f16")};
+    add("sixteen digits, one read, past the budget", [digits] { return digits(kNumbers + 1); }, DbfOutcome::TooLarge);
+    cases.last().keep = QStringList{QStringLiteral("f16")};
     // Deleted records are read past, never built.
     add("deleted records", [] { return repeatedTable({{'C', 1}}, 16000000, 16000000, "*A"); }, DbfOutcome::Read, 0);
     // Long texts: the longest text field, and numbers kept as text, in as many records as the text
@@ -190,14 +208,19 @@ inline QList<DbfRepeat> dbfRepeats()
     }, DbfOutcome::MemoDamaged, 0, 1});
     // Blocks inside one another, each opening a memo that runs to the end of the file.
     // The first memo is read whole; the second, inside it, would pass the file.
-    add("memo blocks inside one another", [ownBlocks] { return memoTable(ownBlocks()); }, DbfOutcome::MemoDamaged, 0, [] {
-        QByteArray nested = memoHeader(kBlock, 0);
+    const auto nested = [] {
+        QByteArray memos = memoHeader(kBlock, 0);
         const qint64 end = 512 + qint64(kBlock) * kMemos;
         for (int b = 0; b < kMemos; ++b)
-            nested += memoBlock(end - nested.size() - 8, QByteArray(kBlock - 8, 'm'), kBlock).left(kBlock);
-        return nested;
-    });
+            memos += memoBlock(end - memos.size() - 8, QByteArray(kBlock - 8, 'm'), kBlock).left(kBlock);
+        return memos;
+    };
+    add("memo blocks inside one another", [ownBlocks] { return memoTable(ownBlocks()); }, DbfOutcome::MemoDamaged, 0, nested);
     cases.last().damagedRecord = 2; // the first memo is read whole; the second, inside it, would pass the file
+    // The same blocks beside a digit read alone: the memo file is never looked into.
+    add("memo blocks inside one another, the memo not read", [ownBlocks] { return memoTable(ownBlocks(), 1); },
+        DbfOutcome::Read, kMemos, nested);
+    cases.last().keep = QStringList{QStringLiteral("F2")};
     return cases;
 }
 

@@ -229,6 +229,30 @@ bool readFieldPlaces(const QByteArray& header, QList<FieldPlace>* places, qsizet
     return true;
 }
 
+// Of a table's fields, placed and checked against its record, those read: the fields shown that `keep`
+// names (all when it names none), and the hidden null flags when there are any.
+struct FieldsRead {
+    QList<FieldPlace> kept;
+    const FieldPlace* nullFlags = nullptr; // in the list of places
+    bool anyShown = false;
+};
+
+FieldsRead fieldsRead(const QList<FieldPlace>& places, const QStringList& keep)
+{
+    FieldsRead read;
+    for (const FieldPlace& place : places) {
+        if (place.system) {
+            if (place.field.type == '0')
+                read.nullFlags = &place;
+            continue;
+        }
+        read.anyShown = true;
+        if (keep.isEmpty() || keep.contains(place.field.name, Qt::CaseInsensitive))
+            read.kept << place;
+    }
+    return read;
+}
+
 bool bitSet(QByteArrayView bits, int bit)
 {
     return bit >= 0 && bit / 8 < bits.size() && (quint8(bits[bit / 8]) >> (bit % 8)) & 1;
@@ -250,9 +274,9 @@ public:
             if (m_left == 0)
                 return std::nullopt;
             const qint64 records = qMin(m_left, qMax<qint64>(1, kReadBlock / m_length));
-            m_block = m_device.read(records * m_length);
+            m_block.resize(records * m_length); // one buffer for every block, never one per block
             m_at = 0;
-            if (m_block.size() != records * m_length) {
+            if (m_device.read(m_block.data(), m_block.size()) != m_block.size()) {
                 m_failed = true;
                 return std::nullopt;
             }
@@ -315,19 +339,20 @@ private:
 
 QString tooLargeMessage(const QString& path)
 {
-    return QStringLiteral("Tabela %1 grande demais: passa de %2 valores (registros × campos) ou de %3 caracteres de texto")
+    return QStringLiteral("Tabela %1 grande demais: passa de %2 valores (registros × campos lidos) ou de %3 caracteres de texto")
         .arg(path, FormatNumberBR(double(kDbfValueLimit), 0), FormatNumberBR(double(kDbfTextLimit), 0));
 }
 
-// Reads the records of a table whose header was checked: each record's values by its fields, charged
-// to the table's budget before they are built, the values that are not of their kind noted by field.
+// Reads the records of a table whose header was checked: each record's values of the fields kept,
+// charged to the table's budget before they are built, the values that are not of their kind noted by
+// field. The bytes of the other fields are passed over.
 class RecordReader {
 public:
     // Why a record gave no values.
     enum class Refusal { None, MemoDamaged, TooLarge };
 
-    RecordReader(const QList<FieldPlace>& shown, const FieldPlace* nullFlags, DbfMemoFile& memos)
-        : m_shown(shown), m_nullFlags(nullFlags), m_memos(memos)
+    RecordReader(const QList<FieldPlace>& kept, const FieldPlace* nullFlags, DbfMemoFile& memos)
+        : m_kept(kept), m_nullFlags(nullFlags), m_memos(memos)
     {
     }
 
@@ -335,14 +360,14 @@ public:
     // (refusal() says which).
     std::optional<QVariantList> read(qsizetype r, QByteArrayView record)
     {
-        if (!m_budget.record(m_shown.size()))
+        if (!m_budget.record(m_kept.size()))
             return refuse(Refusal::TooLarge);
         const QByteArrayView nulls =
             m_nullFlags ? record.sliced(m_nullFlags->offset, m_nullFlags->field.length) : QByteArrayView();
         QVariantList values;
-        values.reserve(m_shown.size());
-        for (int i = 0; i < m_shown.size(); ++i) {
-            const FieldPlace& place = m_shown[i];
+        values.reserve(m_kept.size());
+        for (int i = 0; i < m_kept.size(); ++i) {
+            const FieldPlace& place = m_kept[i];
             if (bitSet(nulls, place.nullBit)) {
                 values << QVariant();
                 continue;
@@ -361,7 +386,7 @@ public:
     {
         QStringList lines;
         for (auto it = m_unread.cbegin(); it != m_unread.cend(); ++it)
-            lines << unreadNote(path, m_shown[it.key()].field, it.value());
+            lines << unreadNote(path, m_kept[it.key()].field, it.value());
         return lines;
     }
 
@@ -374,7 +399,7 @@ private:
 
     std::optional<QVariant> valueAt(int i, qsizetype r, QByteArrayView raw)
     {
-        const DbfField& f = m_shown[i].field;
+        const DbfField& f = m_kept[i].field;
         if (f.type == 'M')
             return memoAt(raw);
         bool noValue = false;
@@ -411,7 +436,7 @@ private:
         return *m_memoTexts.insert(block, text->isEmpty() ? QVariant() : QVariant(fromWindows1252(*text)));
     }
 
-    const QList<FieldPlace>& m_shown;
+    const QList<FieldPlace>& m_kept;
     const FieldPlace* m_nullFlags;
     DbfMemoFile& m_memos;
     TableBudget m_budget;
@@ -438,28 +463,30 @@ void DbfTable::clear()
     m_notes.clear();
 }
 
-bool DbfTable::read(const QString& path, QString* error)
+bool DbfTable::read(const QString& path, QString* error, const QStringList& keep)
 {
     clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) // read in blocks of its own
         return refuseTable(error, QStringLiteral("Não foi possível abrir a tabela %1").arg(path));
-    const bool read =
-        readFrom(file, path, [&path](DbfMemoFile* memos, QString* why) { return memos->open(path, why); }, error);
+    const bool read = readFrom(
+        file, path, [&path](DbfMemoFile* memos, QString* why) { return memos->open(path, why); }, error, keep);
     for (const QString& note : std::as_const(m_notes))
         writeRunLog(note);
     return read;
 }
 
-bool DbfTable::readData(const QByteArray& data, const QString& path, const MemoOpener& openMemos, QString* error)
+bool DbfTable::readData(const QByteArray& data, const QString& path, const MemoOpener& openMemos, QString* error,
+                        const QStringList& keep)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    return readFrom(buffer, path, openMemos, error);
+    return readFrom(buffer, path, openMemos, error, keep);
 }
 
-bool DbfTable::readFrom(QIODevice& device, const QString& path, const MemoOpener& openMemos, QString* error)
+bool DbfTable::readFrom(QIODevice& device, const QString& path, const MemoOpener& openMemos, QString* error,
+                        const QStringList& keep)
 {
     clear();
     const QString damaged = QStringLiteral("Tabela %1 danificada").arg(path);
@@ -477,17 +504,10 @@ bool DbfTable::readFrom(QIODevice& device, const QString& path, const MemoOpener
     if (header.size() != headerLength || !readFieldPlaces(header, &places, &width)
         || recordsAfterTheCounted(device, headerLength + qint64(count) * recordLength, recordLength))
         return refuseTable(error, damaged);
-    QList<FieldPlace> shown;
-    const FieldPlace* nullFlags = nullptr;
-    for (const FieldPlace& place : std::as_const(places)) {
-        if (!place.system)
-            shown << place;
-        else if (place.field.type == '0')
-            nullFlags = &place;
-    }
-    if (shown.isEmpty() || width > recordLength)
+    const FieldsRead layout = fieldsRead(places, keep);
+    if (!layout.anyShown || width > recordLength)
         return refuseTable(error, damaged);
-    for (const FieldPlace& place : std::as_const(shown))
+    for (const FieldPlace& place : layout.kept)
         m_fields << place.field;
 
     DbfMemoFile memos;
@@ -498,8 +518,8 @@ bool DbfTable::readFrom(QIODevice& device, const QString& path, const MemoOpener
         return refuseTable(error, memoError);
     }
 
-    RecordReader records(shown, nullFlags, memos);
-    m_records.reserve(qMin<qint64>(count, kDbfValueLimit / (shown.size() + 1))); // no more fit the budget
+    RecordReader records(layout.kept, layout.nullFlags, memos);
+    m_records.reserve(qMin<qint64>(count, kDbfValueLimit / (layout.kept.size() + 1))); // no more fit the budget
     RecordStream stream(device, recordLength, count);
     if (!device.seek(headerLength)) {
         clear();

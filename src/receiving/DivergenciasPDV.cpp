@@ -30,7 +30,8 @@ QString precoDoPdvEmTexto(const QVariant& preco)
 
 QList<ProdutoDoPdv> leProdutosDoPdv(const QString& caminho)
 {
-    const DbfTable tabela = leTabelaDbf(caminho, {QStringLiteral("Codigo"), QStringLiteral("Preco"), QStringLiteral("Tribut")});
+    const DbfTable tabela =
+        leTabelaDbf(caminho, {QStringLiteral("Codigo"), QStringLiteral("Preco"), QStringLiteral("Tribut")}, {QStringLiteral("Descr")});
     const int codigo = tabela.field(QStringLiteral("Codigo")), descr = tabela.field(QStringLiteral("Descr")),
               preco = tabela.field(QStringLiteral("Preco")), tribut = tabela.field(QStringLiteral("Tribut"));
     QList<ProdutoDoPdv> produtos;

@@ -204,6 +204,44 @@ TEST(DbfTable, AMemoIsReadOnceAndMemosNeverHoldMoreThanTheirFile)
     EXPECT_EQ(erro, QString("Memorando do registro 2 da tabela %1 danificado").arg(arquivo));
 }
 
+// A table read for some of its fields: fields() lists those, in the table's order, and each record
+// holds their values alone; the others are never decoded (a date that is no date goes unnoted, a memo
+// unread, so the memo file is not needed), and a name the table lacks is passed over.
+TEST(DbfTable, OnlyTheFieldsKeptAreRead)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("produto.dbf");
+    faunora::test::writeDbfWithMemos(arquivo,
+                                     {{"CODIGO", 'I'}, {"DESCR", 'C', 20, 0, true}, {"OBS", 'M'}, {"INICIO", 'D', 8},
+                                      {"PRECO", 'N', 8, 2, true}},
+                                     {{1, "RACAO", "memo", "20231301", QVariant()},
+                                      {2, QVariant(), QVariant(), QDate(2026, 3, 15), 9.5},
+                                      {3, "AREIA", "outra", "20231301", 4.25}},
+                                     faunora::test::DbfMemoKind::VisualFoxPro, "fpt");
+    DbfTable t;
+    QString erro;
+    ASSERT_TRUE(t.read(arquivo, &erro, {"preco", "AUSENTE", "Descr"})) << erro.toStdString();
+    ASSERT_EQ(t.fields().size(), 2);
+    EXPECT_EQ(t.fields()[0].name, "DESCR");
+    EXPECT_EQ(t.fields()[1].name, "PRECO");
+    EXPECT_EQ(t.field("preco"), 1);
+    EXPECT_EQ(t.field("CODIGO"), -1);
+    const QList<QVariantList> esperados{{"RACAO", QVariant()}, {QVariant(), 9.5}, {"AREIA", 4.25}}; // NULLs by their own flag
+    EXPECT_EQ(t.records(), esperados);
+    EXPECT_TRUE(t.notes().isEmpty()); // INICIO is not read
+
+    QFile::remove(dir.filePath("produto.fpt"));
+    ASSERT_TRUE(t.read(arquivo, &erro, {"CODIGO", "INICIO"})) << erro.toStdString();
+    EXPECT_EQ(t.records()[1], (QVariantList{2, QDate(2026, 3, 15)}));
+    EXPECT_EQ(t.notes().size(), 1);
+    EXPECT_FALSE(t.read(arquivo, &erro, {"OBS"}));
+    EXPECT_TRUE(erro.startsWith("O arquivo de memorandos")) << erro.toStdString();
+
+    ASSERT_TRUE(t.read(arquivo, &erro, {"AUSENTE"}));
+    EXPECT_TRUE(t.fields().isEmpty());
+    EXPECT_EQ(t.records().size(), 3);
+}
+
 // The header must fit the file: a table cut short, or whose header claims more than its bytes hold,
 // is damaged, never a shorter table; so is one whose header counts fewer records than follow it, or
 // with a field of no length. What follows the last record and is no record (the end mark, padding of
@@ -255,10 +293,13 @@ TEST(DbfTable, AHeaderThatDoesNotFitTheFileIsADamagedTable)
     DbfTable t;
     for (const auto& d : danificadas) {
         grava(d.bytes);
-        QString erro;
-        EXPECT_FALSE(t.read(arquivo, &erro)) << d.caso;
-        EXPECT_EQ(erro, QString("Tabela %1 danificada").arg(arquivo)) << d.caso;
-        EXPECT_TRUE(t.records().isEmpty() && t.fields().isEmpty()) << d.caso;
+        // The whole header is checked however few fields are read.
+        for (const QStringList& campos : {QStringList(), QStringList{"CODIGO"}}) {
+            QString erro;
+            EXPECT_FALSE(t.read(arquivo, &erro, campos)) << d.caso;
+            EXPECT_EQ(erro, QString("Tabela %1 danificada").arg(arquivo)) << d.caso;
+            EXPECT_TRUE(t.records().isEmpty() && t.fields().isEmpty()) << d.caso;
+        }
     }
 
     const struct {

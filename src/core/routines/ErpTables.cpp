@@ -44,11 +44,11 @@ QString pastaDoPdv()
 
 QString tabelaDoPdv(const QString& nome) { return entradaDaPasta(pastaDoPdv(), nome + QStringLiteral(".dbf")); }
 
-DbfTable leTabelaDbf(const QString& caminho, const QStringList& campos)
+DbfTable leTabelaDbf(const QString& caminho, const QStringList& campos, const QStringList& opcionais)
 {
     DbfTable tabela;
     QString erro;
-    if (!tabela.read(caminho, &erro))
+    if (!tabela.read(caminho, &erro, campos + opcionais))
         throw std::runtime_error(erro.toStdString());
     for (const QString& campo : campos)
         if (tabela.field(campo) < 0)

@@ -19,10 +19,11 @@ QString pastaDoPdv();
 // The till's table `nome` (without ".dbf") in the till's folder, any case.
 QString tabelaDoPdv(const QString& nome);
 
-// Reads the table whole, within the reader's budget (platform/DbfTable.h). Raises std::runtime_error
-// with a message that names the table when it cannot be read (missing, damaged, too large) or lacks
-// one of `campos` ("A tabela .../oper.dbf não tem o campo CPF").
-DbfTable leTabelaDbf(const QString& caminho, const QStringList& campos);
+// Reads the table's fields `campos` and, when it has them, `opcionais`, passing over its other fields:
+// the reader's budget (platform/DbfTable.h) counts only these, and fields() lists them in the table's
+// order. Raises std::runtime_error with a message that names the table when it cannot be read
+// (missing, damaged, too large) or lacks one of `campos` ("A tabela .../oper.dbf não tem o campo CPF").
+DbfTable leTabelaDbf(const QString& caminho, const QStringList& campos, const QStringList& opcionais = {});
 
 // A product code of such a table as a whole number: a number without decimals, or a text of digits
 // with blanks around it ("000123" is 123). Nothing for anything else (a NULL, "12A", 12.5).

@@ -115,11 +115,16 @@ QByteArray descriptor(const DbfColumn& c, int offset, quint8 flags)
     return d;
 }
 
-QByteArray dbfBytes(quint8 version, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
-                    const QList<int>& deleted)
+bool hasNullable(const QList<DbfColumn>& columns)
+{
+    return std::any_of(columns.cbegin(), columns.cend(), [](const DbfColumn& c) { return c.nullable; });
+}
+
+// The header of a table of `count` records: its field list, the list's end mark and FoxPro's backlink area.
+QByteArray dbfHeader(quint8 version, const QList<DbfColumn>& columns, int count)
 {
     const bool fox = version == kFoxPro;
-    const bool withNulls = std::any_of(columns.cbegin(), columns.cend(), [](const DbfColumn& c) { return c.nullable; });
+    const bool withNulls = hasNullable(columns);
     const DbfColumn flagsColumn = nullFlagsColumn(columns);
     int recordLength = 1;
     for (const DbfColumn& c : columns)
@@ -131,7 +136,7 @@ QByteArray dbfBytes(quint8 version, const QList<DbfColumn>& columns, const QList
     out[1] = 124;
     out[2] = 3;
     out[3] = 13;
-    qToLittleEndian<quint32>(quint32(rows.size()), out.data() + 4);
+    qToLittleEndian<quint32>(quint32(count), out.data() + 4);
     qToLittleEndian<quint16>(quint16(headerLength), out.data() + 8);
     qToLittleEndian<quint16>(quint16(recordLength + (withNulls ? flagsColumn.length : 0)), out.data() + 10);
     int offset = 1;
@@ -144,15 +149,34 @@ QByteArray dbfBytes(quint8 version, const QList<DbfColumn>& columns, const QList
     out += '\x0D';
     if (fox)
         out += QByteArray(kBacklink, '\0');
-    for (int r = 0; r < rows.size(); ++r) {
-        out += deleted.contains(r) ? '*' : ' ';
-        for (int i = 0; i < columns.size(); ++i)
-            out += cell(columns[i], rows[r].value(i));
-        if (withNulls)
-            out += nullFlags(columns, rows[r], flagsColumn.length);
-    }
+    return out;
+}
+
+QByteArray recordBytes(const QList<DbfColumn>& columns, const QVariantList& row, bool deleted)
+{
+    QByteArray out(1, deleted ? '*' : ' ');
+    for (int i = 0; i < columns.size(); ++i)
+        out += cell(columns[i], row.value(i));
+    if (hasNullable(columns))
+        out += nullFlags(columns, row, nullFlagsColumn(columns).length);
+    return out;
+}
+
+QByteArray dbfBytes(quint8 version, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
+                    const QList<int>& deleted)
+{
+    QByteArray out = dbfHeader(version, columns, int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        out += recordBytes(columns, rows[r], deleted.contains(r));
     out += '\x1A';
     return out;
+}
+
+quint8 versionOf(const QList<DbfColumn>& columns)
+{
+    const bool fox = std::any_of(columns.cbegin(), columns.cend(),
+                                 [](const DbfColumn& c) { return c.nullable || binaryKind(c.type); });
+    return fox ? kFoxPro : 0x03;
 }
 
 // One memo's block(s) at the end of the memo file; returns its first block.
@@ -181,9 +205,22 @@ quint32 appendMemo(QByteArray& memo, int blockSize, DbfMemoKind kind, const QByt
 void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
               const QList<int>& deleted)
 {
-    const bool fox = std::any_of(columns.cbegin(), columns.cend(),
-                                 [](const DbfColumn& c) { return c.nullable || binaryKind(c.type); });
-    writeFile(path, dbfBytes(fox ? kFoxPro : 0x03, columns, rows, deleted));
+    writeFile(path, dbfBytes(versionOf(columns), columns, rows, deleted));
+}
+
+void writeDbfRecords(const QString& path, const QList<DbfColumn>& columns, int count,
+                     const std::function<QVariantList(int)>& row)
+{
+    QFile f(path);
+    bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const QByteArray header = dbfHeader(versionOf(columns), columns, count);
+    written = written && f.write(header) == header.size();
+    for (int r = 0; written && r < count; ++r) {
+        const QByteArray record = recordBytes(columns, row(r), false);
+        written = f.write(record) == record.size();
+    }
+    if (!written || !f.putChar('\x1A'))
+        throw std::runtime_error("cannot write " + path.toStdString());
 }
 
 void writeDbfOfEmptyFields(const QString& path, const QStringList& names, int records)

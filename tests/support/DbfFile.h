@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace faunora::test {
 
 struct DbfColumn {
@@ -24,6 +26,11 @@ struct DbfColumn {
 // cannot be written.
 void writeDbf(const QString& path, const QList<DbfColumn>& columns, const QList<QVariantList>& rows,
               const QList<int>& deleted = {});
+
+// A table of `count` records, record r holding the values `row(r)` gives (as writeDbf writes them),
+// written a record at a time: for tables too large to hold as rows.
+void writeDbfRecords(const QString& path, const QList<DbfColumn>& columns, int count,
+                     const std::function<QVariantList(int)>& row);
 
 // A table whose fields all have no length (those named, then more up to the most a header holds), its
 // header counting `records` records of one byte each (the deletion mark alone), which follow it: a

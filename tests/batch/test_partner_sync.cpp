@@ -6,6 +6,7 @@
 #include "core/startup/EndRun.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
+#include "platform/Settings.h"
 #include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/FirebirdFiles.h"

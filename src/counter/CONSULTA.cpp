@@ -1,18 +1,19 @@
 #include "counter/CONSULTA.h"
 
-#include "core/startup/EndRun.h"
 #include "core/ProcessContext.h"
+#include "core/Version.h"
 #include "core/screens/FlexGrid.h"
 #include "core/staff/VerificaAcesso.h"
-#include "core/Version.h"
+#include "core/startup/EndRun.h"
 #include "counter/ClinicMessages.h"
-#include "counter/CouponCheck.h"
 #include "counter/CounterLook.h"
 #include "counter/CounterPromotions.h"
+#include "counter/CouponCheck.h"
 #include "counter/PriceLookup.h"
 #include "counter/StoreLabel.h"
 #include "counter/TimeClock.h"
 #include "counter/Webcam.h"
+#include "imaging/ImageHelpers.h"
 #include "platform/Clock.h"
 #include "platform/FontFaces.h"
 #include "platform/FormHelpers.h"
@@ -185,10 +186,10 @@ void fillPromotionGrid(QTableWidget* grid, const PromotionRows& rows)
 
 bool loadPicture(QLabel* target, const QString& path)
 {
-    QPixmap picture;
-    if (path.isEmpty() || !picture.load(path))
+    const QImage picture = path.isEmpty() ? QImage() : ImageHelpers::ReadPictureFile(path);
+    if (picture.isNull())
         return false;
-    target->setPixmap(picture);
+    target->setPixmap(QPixmap::fromImage(picture));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/ProcessContext.h"
 #include "counter/ClinicMessages.h"
 #include "counter/Webcam.h"
+#include "imaging/ImageHelpers.h"
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
 #include "platform/Outage.h"
@@ -145,9 +146,8 @@ void CONSULTA::webcamPictureTick()
 {
     try {
         if (webcamActive().value_or(false)) {
-            QPixmap capture;
-            if (capture.load(capturePath()))
-                m_webcam->setPixmap(capture);
+            if (const QImage capture = ImageHelpers::ReadPictureFile(capturePath()); !capture.isNull())
+                m_webcam->setPixmap(QPixmap::fromImage(capture));
         }
     } catch (const std::exception&) {
         // Capture half written or the network down: keep the picture it had.

@@ -5,18 +5,19 @@
 #include "core/routines/SlotLabels.h"
 #include "core/screens/ScreenParts.h"
 #include "core/staff/VerificaAcesso.h"
-#include "grooming/GridStores.h"
 #include "grooming/AgendaRepository.h"
 #include "grooming/DayClosing.h"
+#include "grooming/GridStores.h"
 #include "grooming/GroomingBook.h"
 #include "grooming/GroomingGlobals.h"
 #include "grooming/StatusWriteBack.h"
-#include "platform/MsgBox.h"
-#include "platform/Outage.h"
-#include "platform/VbFormat.h"
+#include "imaging/ImageHelpers.h"
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
+#include "platform/MsgBox.h"
+#include "platform/Outage.h"
 #include "platform/ScreenRegistry.h"
+#include "platform/VbFormat.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -406,7 +407,7 @@ QPixmap Form1::carPicture(const QString& path)
 {
     auto it = m_figuras.find(path);
     if (it == m_figuras.end())
-        it = m_figuras.insert(path, QPixmap(path));
+        it = m_figuras.insert(path, QPixmap::fromImage(ImageHelpers::ReadPictureFile(path)));
     return *it;
 }
 

@@ -155,6 +155,12 @@ QImage ReadWithinPixelCap(QImageReader& reader)
     return image;
 }
 
+QImage ReadPictureFile(const QString& path)
+{
+    QImageReader reader(path);
+    return ReadWithinPixelCap(reader);
+}
+
 int qtAllocationLimitForPixelCap() { return allocationMiBFor(kMaxImagePixels); }
 
 void allowQtReadsUpToPixelCap() { QImageReader::setAllocationLimit(qtAllocationLimitForPixelCap()); }

@@ -98,6 +98,8 @@ int SortedListFind(const std::vector<int32_t>& list, int32_t value, int count, b
 // copies its pixels; a JPEG is held to the rule from its own header (readers/JpegHeader.h) before
 // Qt's decoder, which makes up missing data, sees it. A null image on failure.
 QImage ReadWithinPixelCap(QImageReader& reader);
+// A picture file read the same way (a null image when it is missing, unreadable or over the rule).
+QImage ReadPictureFile(const QString& path);
 
 // Qt's readers refuse a picture whose pixel memory passes their allocation limit (128 MiB unless
 // set: a photo of 33.5 megapixels). The limit the cap needs at the widest pixel format Qt decodes

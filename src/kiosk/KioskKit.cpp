@@ -1,5 +1,6 @@
 #include "kiosk/KioskKit.h"
 
+#include "imaging/ImageHelpers.h"
 #include "platform/ProgramPaths.h"
 
 #include <QEvent>
@@ -95,7 +96,7 @@ TouchZone* addTouchZone(QWidget* window, const QString& name, const QRect& pixel
 
 QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, const QString& picture)
 {
-    return addPicture(parent, name, pixels, QPixmap(picture));
+    return addPicture(parent, name, pixels, QPixmap::fromImage(ImageHelpers::ReadPictureFile(picture)));
 }
 
 QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, const QPixmap& picture)

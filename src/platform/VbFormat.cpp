@@ -622,11 +622,27 @@ double dateToSerial(const QDateTime& moment)
     return days >= 0 ? days + fraction : days - fraction;
 }
 
+SerialDay serialDay(double serial)
+{
+    // Far past the days a QDate holds (some two thousand million years), or no number: no day.
+    if (!(std::fabs(serial) < 1e12))
+        return {};
+    constexpr qint64 msecsPerDay = 86400000;
+    const double whole = std::trunc(serial);
+    // The fraction is the time after the day's midnight, before the day 0 as after it.
+    qint64 msecs = std::llround(std::fabs(serial - whole) * double(msecsPerDay));
+    qint64 days = qint64(whole);
+    if (msecs == msecsPerDay) { // rounded up to the next midnight
+        ++days;
+        msecs = 0;
+    }
+    return {serialZero.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs))};
+}
+
 QDateTime serialToDate(double serial)
 {
-    const double days = std::trunc(serial);
-    const qint64 msecs = qint64(std::llround(std::fabs(serial - days) * 86400000.0));
-    return QDateTime(serialZero.addDays(qint64(days)), QTime(0, 0)).addMSecs(msecs);
+    const SerialDay day = serialDay(serial);
+    return day.date.isValid() ? QDateTime(day.date, day.time) : QDateTime();
 }
 
 QDateTime parseDateBR(const QString& textIn)

@@ -2,7 +2,9 @@
 // The Visual-Basic-like conversions the system relies on, with the Brazilian regional settings of
 // the store computers: decimal comma, thousands point, day-first dates, Portuguese month and
 // weekday names.
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 #include <stdexcept>
 
@@ -68,9 +70,18 @@ QString sqlNumber(double value, int decimals = -1);
 // The same from a pt-BR text ("12,5", 2 -> "12.50"); a text that is no number gives "0" and *ok false.
 QString sqlNumber(const QString& textBR, int decimals, bool* ok = nullptr);
 
-// Date serial of Visual Basic (days since 30/12/1899, the fraction is the time of day) and back.
+// Date serial of Visual Basic (days since 30/12/1899, the fraction is the time of day, to the
+// millisecond) and back. An invalid QDateTime for a serial past the calendar.
 double dateToSerial(const QDateTime& moment);
 QDateTime serialToDate(double serial);
+// The day and the time of day a serial names, as serialToDate gives them, by arithmetic alone: a
+// serial is a calendar value in no time zone, and a reader of many dates need not make a QDateTime
+// (whose local time asks the machine's time zone) for each. The day is invalid past the calendar.
+struct SerialDay {
+    QDate date;
+    QTime time;
+};
+SerialDay serialDay(double serial);
 // A text as the pt-BR settings read a date: "dd/mm/yyyy", "dd/mm/yy", "yyyy-mm-dd", each with an
 // optional time "hh:mm[:ss]", or a time alone. Invalid QDateTime when it is none of these.
 QDateTime parseDateBR(const QString& text);

@@ -125,14 +125,15 @@ QVariant numberCellValue(double serial, CellDateKind kind, bool dates1904)
     const double days = dates1904 ? serial + k1904Offset : serial;
     if (kind == CellDateKind::None || !(days >= 0 && days < kDaysEnd))
         return serial;
-    const QDateTime moment = serialToDate(days);
+    // A QDateTime is made only for a cell that holds one.
+    const SerialDay day = serialDay(days);
     switch (kind) {
     case CellDateKind::Date:
-        return moment.date();
+        return day.date;
     case CellDateKind::DateTime:
-        return moment;
+        return QDateTime(day.date, day.time);
     case CellDateKind::Time:
-        return moment.time();
+        return day.time;
     case CellDateKind::None:
         break;
     }

@@ -1,11 +1,15 @@
 #include "platform/VbFormat.h"
+#include "platform/XlsNumberFormats.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <iterator>
 #include <limits>
+#include <random>
 
 using namespace faunora;
 
@@ -285,4 +289,111 @@ TEST(VbFormat, DateSerialsAndBrazilianDateTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseDateBR(c.text), c.expected) << c.text;
+}
+
+namespace {
+
+// The conversion as it was first written: midnight of the day as a date and time, then the fraction's
+// milliseconds added to it; reckoned in UTC, so that no time zone moves it. A serial too large for a
+// count of days gave no day.
+QDateTime asFirstWritten(double serial)
+{
+    if (!(std::fabs(serial) < 9e18))
+        return QDateTime();
+    const double days = std::trunc(serial);
+    const qint64 msecs = qint64(std::llround(std::fabs(serial - days) * 86400000.0));
+    return QDateTime(QDate(1899, 12, 30).addDays(qint64(days)), QTime(0, 0), Qt::UTC).addMSecs(msecs);
+}
+
+// Serials over the whole calendar and past it: every few days with fractions that round to every
+// kind of millisecond, a random spread, and the edges (the day 0, before it, the 1900 system's
+// 29/02/1900 that never was, the last day a workbook holds, fractions a hair below a whole day).
+QList<double> serialsToCompare()
+{
+    const double fractions[] = {0, 0.5, 0.25, 0.999, 1.0 / 3, 0.9999999999, 0.99999999999999, 0.00000000578,
+                                0.0000000058, 0.0000000057, 0.123456789, 0.7071067811865};
+    QList<double> serials;
+    qsizetype f = 0;
+    for (qint64 day = -800000; day <= 3100000; day += 61, ++f)
+        serials << day + (day < 0 ? -1 : 1) * fractions[f % std::size(fractions)];
+    std::mt19937_64 draw(20240315);
+    std::uniform_real_distribution<double> spread(-1e7, 1e7);
+    for (int i = 0; i < 20000; ++i)
+        serials << spread(draw);
+    const double max = std::numeric_limits<double>::max(), inf = std::numeric_limits<double>::infinity();
+    serials << 0.0 << -0.0 << 0.5 << -0.5 << -1.5 << 1 << -1 << 59 << 60 << 60.5 << 61 << 0.9999999999
+            << -0.9999999999 << 1e-300 << -1e-300 << std::numeric_limits<double>::denorm_min() << 2958465.99999999
+            << 2958465.999999999 << 2958466 << -693593 << -693594.5 << 1e9 << -1e9 << 1e11 << -1e11 << 7.8e11
+            << -7.8e11 << 999999999999.5 << 1e12 << -1e12 << 1e15 << 9.3e18 << 1e300 << -1e300 << max << -max << inf
+            << -inf << std::nan("");
+    return serials;
+}
+
+} // namespace
+
+// A serial's day and time are calendar arithmetic: the same as the conversion through a date and
+// time gave, for every serial, and what a store's workbook reader makes of a number cell in either
+// date system, of each kind.
+TEST(VbFormatSerials, DayAndTimeAreTheSameAsThroughADateAndTime)
+{
+    for (const double serial : serialsToCompare()) {
+        const QDateTime expected = asFirstWritten(serial);
+        const QDateTime moment = serialToDate(serial);
+        const SerialDay day = serialDay(serial);
+        ASSERT_EQ(moment.isValid(), expected.isValid()) << serial;
+        if (expected.isValid()) {
+            ASSERT_EQ(moment.date(), expected.date()) << serial;
+            ASSERT_EQ(moment.time(), expected.time()) << serial;
+            ASSERT_EQ(day.date, expected.date()) << serial;
+            ASSERT_EQ(day.time, expected.time()) << serial;
+        }
+    }
+    constexpr double k1904 = 1462, kDaysEnd = 2958466;
+    for (const double serial : serialsToCompare()) {
+        for (const bool dates1904 : {false, true}) {
+            const double days = dates1904 ? serial + k1904 : serial;
+            const QDateTime expected = asFirstWritten(days);
+            const bool aDay = days >= 0 && days < kDaysEnd;
+            for (const CellDateKind kind : {CellDateKind::None, CellDateKind::Date, CellDateKind::DateTime, CellDateKind::Time}) {
+                const QVariant value = numberCellValue(serial, kind, dates1904);
+                QVariant wanted = serial;
+                if (aDay && kind == CellDateKind::Date)
+                    wanted = expected.date();
+                else if (aDay && kind == CellDateKind::DateTime)
+                    wanted = QDateTime(expected.date(), expected.time());
+                else if (aDay && kind == CellDateKind::Time)
+                    wanted = expected.time();
+                if (kind == CellDateKind::None || !aDay) // NaN is no number equal to itself
+                    ASSERT_TRUE(value.typeId() == QMetaType::Double
+                                && (value.toDouble() == serial || (std::isnan(serial) && std::isnan(value.toDouble()))))
+                        << serial;
+                else
+                    ASSERT_EQ(value, wanted) << serial << " " << int(kind) << " " << dates1904;
+            }
+        }
+    }
+}
+
+// A machine whose zone moved its clocks (Brazil kept summer time until 2019) reads a serial as the
+// day and hour it names: 4/11/2018 began at 01:00 in São Paulo, yet noon of that day is noon.
+TEST(VbFormatSerials, NoTimeZoneMovesADay)
+{
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    const QDateTime noon = serialToDate(43408.5);
+    const QDateTime noonCell = numberCellValue(43408.5, CellDateKind::DateTime, false).toDateTime();
+    const QVariant day = numberCellValue(43408.75, CellDateKind::Date, false);
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    for (const QDateTime& moment : {noon, noonCell}) {
+        EXPECT_TRUE(moment.isValid());
+        EXPECT_EQ(moment.date(), QDate(2018, 11, 4));
+        EXPECT_EQ(moment.time(), QTime(12, 0));
+    }
+    EXPECT_EQ(day, QVariant(QDate(2018, 11, 4)));
 }

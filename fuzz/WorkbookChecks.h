@@ -2,13 +2,16 @@
 // What must hold of the sheets a workbook reader gives for any input, .xls or .xlsx: a refused file
 // gives no sheet; no sheet holds more cells than the limit; every column a sheet names is found by
 // its name; every number is finite and every date a day of the calendar; every cell has a text. A
-// refusal is one of the reader's own messages.
+// refusal is one of the reader's own messages, and once a sheet is refused every later request is
+// refused the same way.
 #include "platform/Workbook.h"
 
 #include <QDateTime>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 inline void checkWorkbookSheets(bool read, const QList<faunora::WorkbookSheet>& sheets)
 {
@@ -46,4 +49,45 @@ inline void checkWorkbookRefusal(const QString& text, const QString& path, const
         if (text == faunora::tooManyCellsMessage(sheet, path))
             return;
     abort();
+}
+
+// Reads a workbook as a store does: `open` reads the directory (nullptr when the file is not of its
+// kind), then each sheet is asked for, the last first (a sheet read on request does not depend on those
+// before it), then all of them. Every sheet read holds together; the sheets of the whole workbook,
+// none when a sheet is refused.
+inline QList<faunora::WorkbookSheet> readWorkbookAsAStoreDoes(const QString& path,
+                                                              const std::function<std::unique_ptr<faunora::WorkbookSource>()>& open)
+{
+    using namespace faunora;
+    std::unique_ptr<WorkbookSource> source;
+    try {
+        source = open();
+    } catch (const WorkbookError& e) {
+        checkWorkbookRefusal(e.text(), path);
+        return {};
+    }
+    if (!source)
+        return {};
+    const Workbook book(path, std::move(source));
+    const QStringList names = book.sheetNames();
+    QString refused;
+    for (qsizetype i = names.size() - 1; i >= 0 && refused.isEmpty(); --i) {
+        try {
+            checkWorkbookSheets(true, {book.sheet(names.at(i))});
+        } catch (const WorkbookError& e) {
+            checkWorkbookRefusal(e.text(), path, names);
+            refused = e.text();
+        }
+    }
+    try {
+        const QList<WorkbookSheet> sheets = book.sheets();
+        if (!refused.isEmpty() || sheets.size() != names.size())
+            abort();
+        checkWorkbookSheets(true, sheets);
+        return sheets;
+    } catch (const WorkbookError& e) {
+        if (e.text() != refused) // every sheet was read, or the first refusal again
+            abort();
+        return {};
+    }
 }

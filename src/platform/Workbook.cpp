@@ -142,7 +142,9 @@ void WorkbookBudget::sharedString()
 void WorkbookBudget::entry(const QString& text)
 {
     // Far beyond any workbook: a spreadsheet program keeps at most 64,000 cell styles and a few
-    // hundred number formats, and no workbook has that many sheets.
+    // hundred number formats, and no workbook has that many sheets. Not scaled with the cell limit:
+    // under a small one the few dozen entries of a plain file never refuse it before its sheet's own
+    // count of cells does.
     constexpr qint64 kEntryLimit = 100000;
     if (++m_entries > kEntryLimit)
         refuse();
@@ -210,7 +212,7 @@ namespace {
 
 QString unreadableMessage(const QString& path) { return QStringLiteral("Não foi possível ler a planilha %1.").arg(path); }
 
-// Sheets read before they are asked for: made in code, or read whole when the file opened.
+// Sheets made in code, before anything asks for them.
 class SheetsRead : public WorkbookSource {
 public:
     explicit SheetsRead(QList<WorkbookSheet> sheets) : m_sheets(std::move(sheets)) {}
@@ -264,14 +266,6 @@ bool readEverySheet(std::unique_ptr<WorkbookSource> source, QList<WorkbookSheet>
     }
     *sheets = std::move(read);
     return true;
-}
-
-std::unique_ptr<WorkbookSource> openXlsWorkbook(const QString& path)
-{
-    QList<WorkbookSheet> sheets;
-    if (!readXlsSheets(path, &sheets))
-        return nullptr;
-    return std::make_unique<SheetsRead>(std::move(sheets));
 }
 
 Workbook Workbook::open(const QString& path)

@@ -174,8 +174,9 @@ private:
 std::unique_ptr<WorkbookSource> openXlsxWorkbook(const QString& path);
 // The .xlsx reader over the file's bytes; `path` names it in messages.
 std::unique_ptr<WorkbookSource> openXlsxWorkbookData(QByteArray data, const QString& path);
-// The .xls reader: until it reads its sheets on request, every sheet is read when the file opens.
 std::unique_ptr<WorkbookSource> openXlsWorkbook(const QString& path);
+// The .xls reader over the file's bytes; `path` names it in messages.
+std::unique_ptr<WorkbookSource> openXlsWorkbookData(const QByteArray& data, const QString& path);
 
 // Every sheet of the workbook `source` reads (nullptr: none); false, and no sheet given, when any
 // is damaged. WorkbookError past the budget.

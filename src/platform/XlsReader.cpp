@@ -1,6 +1,7 @@
-// The .xls side of the workbook reader: the workbook stream of the compound document, its first part
-// (sheets, shared strings, cell formats, date system, code page), then each sheet's cells. BIFF8 and
-// BIFF5; any damage makes the whole file unreadable, never a part of it.
+// The .xls side of the workbook reader: the workbook stream of the compound document and its first
+// part (sheets, shared strings, cell formats, date system, code page) when the file opens, then a
+// sheet's cells when it is asked for. BIFF8 and BIFF5; any damage makes the whole file unreadable,
+// never a part of it.
 #include "platform/Workbook.h"
 
 #include "platform/BiffRecords.h"
@@ -14,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
+#include <memory>
 #include <optional>
 
 namespace faunora {
@@ -52,6 +53,7 @@ constexpr qint64 kMaxFileBytes = qint64(128) << 20;
 struct SheetEntry {
     QString name;
     qint64 offset = 0;
+    qint64 end = 0; // where the next part begins (or the stream ends): the sheet's records stop before it
 };
 
 // The workbook's first part: what the sheets' cells refer to.
@@ -79,34 +81,22 @@ void require(bool condition)
         throw BiffDamage();
 }
 
-// What an .xls costs beyond the cells and texts every workbook reader charges: the records met (a
-// few for each cell a workbook may keep, and those of a first part however plain) and the entries of
-// the first part kept (sheets listed, cell formats, number formats: as many as cells at most, and
-// never fewer than the 65,536 numbers a cell can name a format by). Each is charged as it is reached,
-// before anything is built from it.
+// What an .xls costs beyond what every workbook reader charges the file's budget (cells, texts, and
+// the entries of the first part: sheets listed, cell formats, number formats): the records met, a
+// few for each cell a workbook may keep and those of a first part however plain, over the first part
+// and the sheets read. Each is charged as it is reached, before anything is built from it.
 class XlsBudget {
 public:
-    explicit XlsBudget(QString path) : m_path(std::move(path)), m_workbook(m_path) {}
+    explicit XlsBudget(const QString& path) : m_workbook(path) {}
 
     WorkbookBudget& workbook() { return m_workbook; }
     void record()
     {
         if (++m_records > kRecordsPerCell * workbookCellLimit() + kFirstPartRecords)
-            throw WorkbookError(workbookTooLargeMessage(m_path));
-    }
-    void entry()
-    {
-        if (++m_entries > std::max(workbookCellLimit(), kFormatNumbers))
-            throw WorkbookError(workbookTooLargeMessage(m_path));
-    }
-    // An entry with a text of its own (a sheet's name, a number format's code).
-    void entry(const QString& text)
-    {
-        entry();
-        m_workbook.text(text.size());
+            m_workbook.refuse();
     }
     // The records of the stream from `at`, each charged as it is met.
-    BiffRecords records(const QByteArray& stream, qint64 at, qint64 maxData)
+    BiffRecords records(QByteArrayView stream, qint64 at, qint64 maxData)
     {
         return BiffRecords(stream, at, maxData, [this] { record(); });
     }
@@ -114,11 +104,9 @@ public:
 private:
     static constexpr qint64 kRecordsPerCell = 4;
     static constexpr qint64 kFirstPartRecords = 65536;
-    static constexpr qint64 kFormatNumbers = 65536;
 
-    QString m_path;
     WorkbookBudget m_workbook;
-    qint64 m_records = 0, m_entries = 0;
+    qint64 m_records = 0;
 };
 
 // The BOF record that opens a part; its BIFF version.
@@ -148,7 +136,7 @@ void readSharedStrings(const BiffRecord& record, BiffRecords& records, Globals* 
     }
 }
 
-void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g, XlsBudget& budget)
+void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g, WorkbookBudget& budget)
 {
     BiffReader r(record);
     switch (record.type) {
@@ -163,7 +151,7 @@ void readGlobalRecord(const BiffRecord& record, BiffRecords& records, Globals* g
     }
     case kSharedStrings:
         require(g->biff8);
-        readSharedStrings(record, records, g, budget.workbook());
+        readSharedStrings(record, records, g, budget);
         break;
     case kCellFormat:
         r.u16(); // font
@@ -206,7 +194,7 @@ void readCellDates(Globals* g)
     }
 }
 
-Globals readGlobals(const QByteArray& stream, XlsBudget& budget)
+Globals readGlobals(QByteArrayView stream, XlsBudget& budget)
 {
     BiffRecords records = budget.records(stream, 0, kBiff8RecordData);
     Globals g;
@@ -217,7 +205,7 @@ Globals readGlobals(const QByteArray& stream, XlsBudget& budget)
     records.setMaxData(g.maxRecordData());
     g.bytes = g.biff8 ? BiffBytes::Latin1 : BiffBytes::Windows1252;
     for (BiffRecord r = records.next(); r.type != kEof; r = records.next())
-        readGlobalRecord(r, records, &g, budget);
+        readGlobalRecord(r, records, &g, budget.workbook());
     g.end = records.position();
     readCellDates(&g);
     return g;
@@ -414,11 +402,12 @@ void readCellRecord(const BiffRecord& record, BiffRecords& records, const Global
     pending->reset();
 }
 
-// The sheet's records from its BOF to its EOF; a part nested in it (a chart) is passed over.
-QMap<int, WorkbookSheet::Row> readSheetCells(const QByteArray& stream, const Globals& g, const SheetEntry& sheet,
-                                             XlsBudget& budget, qint64* end)
+// The sheet's records from its BOF to its EOF, all before the next part; a part nested in it (a
+// chart) is passed over.
+QMap<int, WorkbookSheet::Row> readSheetCells(QByteArrayView stream, const Globals& g, const SheetEntry& sheet,
+                                             XlsBudget& budget)
 {
-    BiffRecords records = budget.records(stream, sheet.offset, g.maxRecordData());
+    BiffRecords records = budget.records(stream.first(sheet.end), sheet.offset, g.maxRecordData());
     openPart(records);
     SheetCells cells(g, sheet, budget.workbook());
     std::optional<PendingText> pending;
@@ -429,69 +418,105 @@ QMap<int, WorkbookSheet::Row> readSheetCells(const QByteArray& stream, const Glo
         else if (nested == 0)
             readCellRecord(record, records, g, cells, &pending);
     }
-    *end = records.position();
     return cells.take();
 }
 
-QList<WorkbookSheet> readWorkbookStream(const QByteArray& stream, const QString& path)
-{
-    XlsBudget budget(path);
-    const Globals g = readGlobals(stream, budget);
-    // Each sheet's part lies after the first part and after the sheet before it: parts that overlap
-    // are damage, and no record is read twice.
-    QList<qsizetype> byOffset(g.sheets.size());
-    std::iota(byOffset.begin(), byOffset.end(), 0);
-    std::stable_sort(byOffset.begin(), byOffset.end(),
-                     [&](qsizetype a, qsizetype b) { return g.sheets[a].offset < g.sheets[b].offset; });
-    QList<QMap<int, WorkbookSheet::Row>> cells(g.sheets.size());
-    qint64 free = g.end;
-    for (const qsizetype i : byOffset) {
-        require(g.sheets[i].offset >= free);
-        cells[i] = readSheetCells(stream, g, g.sheets[i], budget, &free);
+// An .xls workbook: its stream, and its first part read when the file opens; a sheet's cells are read
+// from the stream when asked for, charging the one budget of the file.
+class XlsWorkbook : public WorkbookSource {
+public:
+    XlsWorkbook(QByteArray stream, const QString& path)
+        : m_stream(std::move(stream)), m_budget(path), m_globals(readGlobals(m_stream, m_budget))
+    {
+        placeParts();
     }
-    QList<WorkbookSheet> sheets;
-    for (qsizetype i = 0; i < g.sheets.size(); ++i)
-        sheets.append(WorkbookSheet(g.sheets[i].name, std::move(cells[i])));
-    return sheets;
-}
+
+    QStringList sheetNames() const override
+    {
+        QStringList names;
+        for (const SheetEntry& sheet : m_globals.sheets)
+            names << sheet.name;
+        return names;
+    }
+
+    std::optional<WorkbookSheet> readSheet(int index) override
+    {
+        try {
+            const SheetEntry& sheet = m_globals.sheets.at(index);
+            return WorkbookSheet(sheet.name, readSheetCells(m_stream, m_globals, sheet, m_budget));
+        } catch (const BiffDamage&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    // Each sheet's part lies after the first part and ends before the next sheet's begins: parts that
+    // overlap are damage, and no record belongs to two sheets.
+    void placeParts()
+    {
+        QList<SheetEntry*> byOffset;
+        for (SheetEntry& sheet : m_globals.sheets)
+            byOffset << &sheet;
+        std::stable_sort(byOffset.begin(), byOffset.end(),
+                         [](const SheetEntry* a, const SheetEntry* b) { return a->offset < b->offset; });
+        require(byOffset.isEmpty() || byOffset.first()->offset >= m_globals.end);
+        for (qsizetype i = 0; i < byOffset.size(); ++i) {
+            byOffset[i]->end = i + 1 < byOffset.size() ? byOffset[i + 1]->offset : m_stream.size();
+            require(byOffset[i]->offset < byOffset[i]->end);
+        }
+    }
+
+    QByteArray m_stream;
+    XlsBudget m_budget;
+    Globals m_globals;
+};
 
 // The workbook stream of the compound document (named "Book" in BIFF5 files), read from the file where
-// its sectors lie, then its sheets.
-bool readXlsFile(QIODevice& file, const QString& path, QList<WorkbookSheet>* sheets)
+// its sectors lie, and its first part; nullptr when the file is no workbook or is damaged there.
+std::unique_ptr<WorkbookSource> openXlsFile(QIODevice& file, const QString& path)
 {
     std::optional<QByteArray> stream = compoundFileStream(file, QStringLiteral("Workbook"));
     if (!stream)
         stream = compoundFileStream(file, QStringLiteral("Book"));
     if (!stream)
-        return false;
+        return nullptr;
     try {
-        *sheets = readWorkbookStream(*stream, path);
-        return true;
+        return std::make_unique<XlsWorkbook>(std::move(*stream), path);
     } catch (const BiffDamage&) {
-        return false;
+        return nullptr;
     }
 }
 
 } // namespace
 
-bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets)
-{
-    QBuffer file;
-    file.setData(data);
-    file.open(QIODevice::ReadOnly);
-    return readXlsFile(file, path, sheets);
-}
-
-bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets)
+std::unique_ptr<WorkbookSource> openXlsWorkbook(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return nullptr;
     // A file larger than a workbook within the budget need be (a million cells and 64 million
     // characters of text in 8-bit characters, as Portuguese text is kept, take some 85 MB) is not read.
     if (file.size() > kMaxFileBytes)
         throw WorkbookError(workbookTooLargeMessage(path));
-    return readXlsFile(file, path, sheets);
+    return openXlsFile(file, path);
+}
+
+std::unique_ptr<WorkbookSource> openXlsWorkbookData(const QByteArray& data, const QString& path)
+{
+    QBuffer file;
+    file.setData(data);
+    file.open(QIODevice::ReadOnly);
+    return openXlsFile(file, path);
+}
+
+bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets)
+{
+    return readEverySheet(openXlsWorkbookData(data, path), sheets);
+}
+
+bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets)
+{
+    return readEverySheet(openXlsWorkbook(path), sheets);
 }
 
 } // namespace faunora

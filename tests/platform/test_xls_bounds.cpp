@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -80,7 +81,7 @@ TEST(XlsBounds, RepeatedRecordsAreRefusedOrReadWithinTheBudget)
     constexpr qint64 celulas = 100000, caracteres = 4000000;
     const LimitesDeTeste limites(celulas, caracteres);
     XlsRepeatPlan plano;
-    plano.times = celulas + 1;
+    plano.times = celulas + 1; // past the cells, and past the 100,000 entries of a workbook's directory
     plano.textLength = 64;
     plano.records = 4 * celulas + 65536 + 1;
     ASSERT_GT(plano.times * plano.textLength, caracteres);
@@ -153,6 +154,129 @@ TEST(XlsBounds, AFileLargerThanAnyWorkbookWithinTheBudgetIsNotRead)
     ASSERT_TRUE(f.resize((qint64(128) << 20) + 1)); // sparse: no disk taken
     f.close();
     EXPECT_EQ(leMedido(f.fileName(), "arquivo de 128 MiB"), workbookTooLargeMessage(f.fileName()));
+}
+
+// Rows of 256 numbers in multiple-RK records, `count` cells at least, under a header row of names.
+QByteArray linhasDeNumeros(qint64 count)
+{
+    QByteArray cells = biffLabel(8, 0, 0, "Codigo") + biffLabel(8, 0, 1, "Valor");
+    for (quint16 r = 1; qint64(r - 1) * 256 < count; ++r)
+        cells += biffMultipleRk(r, 0, QList<quint32>(256, 0x3FF80000));
+    return cells;
+}
+
+// A sheet's cells are read when it is asked for, and only they are charged: an orders sheet beside a
+// sheet that the two together would pass the workbook's cells is read alone; asked for as well, the
+// large one refuses the file, and alone it is read.
+TEST(XlsBounds, OnlyTheSheetsAskedForAreReadAndCharged)
+{
+    QTemporaryDir dir;
+    const QByteArray stream = biffWorkbookStream(8, biffCellFormats(8, {}),
+                                                 {{"Pedidos", linhasDeNumeros(20000)}, {"Grande", linhasDeNumeros(990000)}});
+    const QString caminho = gravaXls(dir, "duas-abas.xls", compoundDocument("Workbook", stream, 12));
+    std::optional<Workbook> pasta;
+    const ReadCost custo = measureRead([&] {
+        pasta = Workbook::open(caminho);
+        EXPECT_EQ(pasta->sheet("Pedidos").rowCount(), 79);
+    });
+    std::printf("%-60s %7.2f s %5lld MiB\n", "só a aba de pedidos", custo.seconds, static_cast<long long>(custo.peakGrowthMiB));
+    EXPECT_LE(custo.peakGrowthMiB, 50);
+    EXPECT_EQ(pasta->sheetNames(), (QStringList{"Pedidos", "Grande"}));
+    try {
+        pasta->sheet("Grande");
+        ADD_FAILURE();
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho));
+    }
+    std::optional<QString> recusa;
+    const ReadCost grande = measureRead([&] {
+        try {
+            EXPECT_EQ(Workbook::open(caminho).sheet("Grande").rowCount(), 3868);
+        } catch (const WorkbookError& e) {
+            recusa = e.text();
+        }
+    });
+    std::printf("%-60s %7.2f s %5lld MiB\n", "só a aba grande", grande.seconds, static_cast<long long>(grande.peakGrowthMiB));
+    EXPECT_FALSE(recusa.has_value()) << recusa.value_or(QString()).toStdString();
+    EXPECT_LE(grande.seconds, kMaxSeconds);
+    EXPECT_LE(grande.peakGrowthMiB, kMaxPeakMiB);
+}
+
+// A sheet's part ends where the next begins: a sheet whose record reaches past that, or whose EOF is
+// missing so that its records run on into the next sheet's, makes the file unreadable when it is read,
+// while the sheet after it reads sound until then; from then on no sheet of it is given.
+TEST(XlsBounds, DamageInASheetIsFoundWhenTheSheetIsRead)
+{
+    QTemporaryDir dir;
+    const QByteArray numero = biffNumber(0, 0, 15, 1);
+    const QByteArray fim = biffRecord(0x000A, {});
+    const QByteArray sa = biffWorkbookStream(8, biffCellFormats(8, {}), {{"B", numero}, {"A", numero}});
+    const qsizetype primeiroNumero = sa.indexOf(numero);
+    const struct {
+        const char* nome;
+        qsizetype em;
+        QByteArray novo;
+    } casos[] = {{"registro-sobre-a-proxima.xls", primeiroNumero + 2, le16(0x0100)},
+                 {"sem-fim.xls", primeiroNumero + numero.size(), le16(0x0208)}};
+    ASSERT_EQ(sa.mid(primeiroNumero + numero.size(), 4), fim);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = gravaXls(dir, c.nome, compoundDocument("Workbook", QByteArray(sa).replace(c.em, 2, c.novo), 12));
+        const Workbook pasta = Workbook::open(caminho);
+        EXPECT_EQ(pasta.sheet("A").value(-1, 0), QVariant(1.0));
+        try {
+            pasta.sheet("B");
+            ADD_FAILURE();
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.text(), ilegivel(caminho));
+        }
+        EXPECT_EQ(leXls(caminho), ilegivel(caminho));
+        try {
+            pasta.sheet("A");
+            ADD_FAILURE();
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.text(), ilegivel(caminho));
+        }
+    }
+}
+
+// A row of 256 numbers in one multiple-RK record, every cell of cell format `formato`; the number of
+// each column is `centesimos(column)` hundredths.
+QByteArray linhaDeCentesimos(quint16 linha, quint16 formato, const std::function<qint32(int)>& centesimos)
+{
+    QByteArray dados = le16(linha) + le16(0);
+    for (int c = 0; c < 256; ++c)
+        dados += le16(formato) + le32(quint32(centesimos(c)) << 2 | 0x3);
+    return biffRecord(0x00BD, dados + le16(255));
+}
+
+// A sheet of a million dates, half with a time of day, is read in seconds: each day is made from its
+// serial by arithmetic, not through the machine's time zone (that took 10 s in a release build; the
+// bound leaves a sanitized build more than twice the time it takes).
+TEST(XlsBounds, AMillionDatesAreReadInSeconds)
+{
+    constexpr double maxSeconds = 8;
+    QTemporaryDir dir;
+    constexpr int linhas = 3906; // 999,936 cells
+    const auto centesimos = [](int linha, int coluna) { return (36526 + (linha * 256 + coluna) % 30000) * 100 + coluna % 4 * 25; };
+    QByteArray celulas;
+    for (int r = 0; r < linhas; ++r)
+        celulas += linhaDeCentesimos(quint16(r), r % 2 ? 17 : 16, [&](int c) { return centesimos(r, c); });
+    const QByteArray stream = biffWorkbookStream(8, biffCellFormats(8, {14, 22}), {{"Datas", celulas}});
+    const QString caminho = gravaXls(dir, "datas.xls", compoundDocument("Workbook", stream, 12));
+    std::optional<Workbook> pasta;
+    const ReadCost custo = measureRead([&] {
+        pasta = Workbook::open(caminho);
+        pasta->sheet("Datas");
+    });
+    std::printf("%-60s %7.2f s %5lld MiB\n", "um milhão de datas", custo.seconds, static_cast<long long>(custo.peakGrowthMiB));
+    EXPECT_LE(custo.seconds, maxSeconds);
+    EXPECT_LE(custo.peakGrowthMiB, kMaxPeakMiB);
+    const WorkbookSheet& datas = pasta->sheet("Datas");
+    EXPECT_EQ(datas.rowCount(), linhas - 1);
+    EXPECT_EQ(datas.value(-1, 0), QVariant(QDate(2000, 1, 1)));
+    EXPECT_EQ(datas.value(0, 3), QVariant(QDateTime(QDate(2000, 9, 16), QTime(18, 0))));
+    EXPECT_EQ(datas.value(linhas - 3, 255), QVariant(QDate(2026, 7, 2)));
 }
 
 // The classification as the patterns it was first written with state it: the first section, its

@@ -52,9 +52,11 @@ AccessFlags openAccessFlags(int codFunc, const QString& memberLabel)
             flags[n] = row.value(n).toInt() != 0; // a missing value counts as off
         return flags;
     }
+    // Another computer may open the same new member at this moment: the row is made once, and logged
+    // by whoever made it.
     Transaction t(db);
-    db.execute(QStringLiteral("INSERT INTO ACESSOS (COD_FUNC) VALUES (?)"), {codFunc});
-    GravaLog(QStringLiteral("ACESSOS CRIADOS PARA %1: TODOS DESLIGADOS").arg(memberLabel), kForm);
+    if (db.execute(QStringLiteral("INSERT OR IGNORE INTO ACESSOS (COD_FUNC) VALUES (?)"), {codFunc}) == 1)
+        GravaLog(QStringLiteral("ACESSOS CRIADOS PARA %1: TODOS DESLIGADOS").arg(memberLabel), kForm);
     t.commit();
     return flags;
 }

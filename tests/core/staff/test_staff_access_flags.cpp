@@ -1,7 +1,9 @@
 #include "StaffTestSupport.h"
 
 #include "core/staff/Func_Acessos.h"
+#include "core/staff/StaffAccessFlags.h"
 #include "core/staff/VerificaAcesso.h"
+#include "support/TwoComputers.h"
 
 #include <QCheckBox>
 
@@ -147,4 +149,19 @@ TEST_F(AccessFlagsTest, GroupsHoldTheirFlagsAndFocusTurnsLightCyan)
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(box(5), &out);
     EXPECT_NE(box(5)->palette().color(QPalette::Window), QColor(192, 255, 255));
+}
+
+TEST_F(AccessFlagsTest, TwoComputersOpeningANewMemberAtOnceMakeOneRowAndNoError)
+{
+    for (int round = 0; round < 10; ++round) {
+        const int cod = 100 + round;
+        addMember(cod, QStringLiteral("NOVO %1").arg(round), QStringLiteral("n%1").arg(round), "T", nullptr);
+        atTheSameMoment([&](int) {
+            const AccessFlags flags = openAccessFlags(cod, QStringLiteral("NOVO %1").arg(round));
+            for (int n = 1; n <= kAccessFlagCount; ++n)
+                EXPECT_FALSE(flags[n]);
+        });
+        EXPECT_EQ(storedFlags(cod), QString(45, '0'));
+        EXPECT_EQ(logMemos().filter(QStringLiteral("ACESSOS CRIADOS PARA NOVO %1:").arg(round)).size(), 1) << round;
+    }
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace faunora::test {
@@ -38,9 +39,8 @@ protected:
     {
         execClientes("DROP TRIGGER IF EXISTS falha_injetada");
         execClientes("DROP TRIGGER IF EXISTS pausa_injetada");
-        if (m_waitTimeout.isValid()) {
-            execClientes("SET GLOBAL wait_timeout = ?", {m_waitTimeout});
-            { CentralDb flush(testCnStringClientes()); } // this thread's connections of the short time-out closed
+        if (m_shortIdleTimeOut) {
+            m_shortIdleTimeOut.reset();
             CentralDb::setIdleCloseForTests(-1);
         }
         urlSMS = QVariant();
@@ -88,9 +88,8 @@ protected:
     // this thread's pool opens a new connection for each session meanwhile, so that each has it.
     void shortWaitTimeout(int seconds)
     {
-        if (!m_waitTimeout.isValid())
-            m_waitTimeout = valor4("SELECT @@GLOBAL.wait_timeout");
-        execClientes("SET GLOBAL wait_timeout = ?", {seconds});
+        m_shortIdleTimeOut.reset();
+        m_shortIdleTimeOut.emplace(seconds);
         CentralDb::setIdleCloseForTests(0);
     }
     // The next statement of that kind on the table waits `seconds` inside the run's transaction when
@@ -141,7 +140,7 @@ protected:
 
     HttpStub m_gateway;
     QTemporaryDir m_runLog;
-    QVariant m_waitTimeout; // the server's own, while a test has shortened it
+    std::optional<ShortIdleTimeOut> m_shortIdleTimeOut; // while a test has shortened the server's idle time-out
 };
 
 } // namespace faunora::test

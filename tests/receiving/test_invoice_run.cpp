@@ -16,6 +16,7 @@
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -182,25 +183,20 @@ class UnattendedRunUnderABackup : public UnattendedInvoiceRun, public ::testing:
 protected:
     void TearDown() override
     {
-        if (timeoutAntes > 0) {
-            execProdutos("SET GLOBAL wait_timeout = ?", {timeoutAntes});
-            CentralDb::closeAll(); // no session of the short time-out goes on to the next test
-        }
+        ocioso.reset();
         UnattendedInvoiceRun::TearDown();
     }
     bool porOciosidade() const { return GetParam(); }
-    int timeoutAntes = 0; // the server's idle time-out before the test shortened it
+    std::optional<ShortIdleTimeOut> ocioso;
 };
 
 TEST_P(UnattendedRunUnderABackup, TheInvoiceIsRecordedAndToldOnce)
 {
     gravaArquivo(home.filePath("nfe/7002.xml"), nota("7002", "11.00"));
+    if (porOciosidade())
+        ocioso.emplace(5);
     CentralDb backup(testCnStringProdutos());
     backup.execute("SET SESSION wait_timeout = 600");
-    if (porOciosidade()) {
-        timeoutAntes = rowsProdutos("SELECT @@GLOBAL.wait_timeout").value(0).toInt();
-        execProdutos("SET GLOBAL wait_timeout = 5");
-    }
     backup.execute("FLUSH TABLES WITH READ LOCK");
     auto fimDoBackup = qScopeGuard([&] { backup.execute("UNLOCK TABLES"); });
     QProcess execucoes[2];

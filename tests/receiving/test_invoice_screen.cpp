@@ -16,6 +16,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -537,10 +538,7 @@ protected:
     }
     void TearDown() override
     {
-        if (timeoutAntes > 0) {
-            execProdutos("SET GLOBAL wait_timeout = ?", {timeoutAntes});
-            CentralDb::closeAll(); // no session of the short time-out goes on to the next test
-        }
+        ocioso.reset();
         InvoiceScreenTest::TearDown();
     }
     bool porOciosidade() const { return GetParam(); }
@@ -561,7 +559,7 @@ protected:
         return axa.exitStatus() == QProcess::NormalExit ? axa.exitCode() : -2;
     }
 
-    int timeoutAntes = 0; // the server's idle time-out before the test shortened it
+    std::optional<ShortIdleTimeOut> ocioso;
 };
 
 // A person's list run has recorded an invoice and asks whether to move its file. Meanwhile the screen's
@@ -573,11 +571,8 @@ protected:
 TEST_P(InvoiceScreenBesideTheUnattendedRun, ARunStartedWhileTheScreenAsksToMoveDoesNotRecordItsInvoiceAgain)
 {
     nota("7001.xml", comDiferenca("7001"));
-    if (porOciosidade()) {
-        timeoutAntes = rowsProdutos("SELECT @@GLOBAL.wait_timeout").value(0).toInt();
-        execProdutos("SET GLOBAL wait_timeout = 5");
-        CentralDb::closeAll(); // the screen's sessions are new ones, with the short time-out
-    }
+    if (porOciosidade())
+        ocioso.emplace(5); // the screen's sessions are new ones, with the short time-out
     abre();
     marca("CHK_NOTIFICA");
     int status = -3;

@@ -46,6 +46,19 @@ void truncateTables(const QStringList& qualifiedTables)
         execProdutos(QStringLiteral("TRUNCATE TABLE ") + t);
 }
 
+ShortIdleTimeOut::ShortIdleTimeOut(int seconds)
+    : m_before(rowsProdutos(QStringLiteral("SELECT @@GLOBAL.wait_timeout")).value(0).toInt())
+{
+    execProdutos(QStringLiteral("SET GLOBAL wait_timeout = ?"), {seconds});
+    CentralDb::closeAll();
+}
+
+ShortIdleTimeOut::~ShortIdleTimeOut()
+{
+    execProdutos(QStringLiteral("SET GLOBAL wait_timeout = ?"), {m_before});
+    CentralDb::closeAll();
+}
+
 bool endSessionHoldingLock(const QString& name)
 {
     CentralDb db(testCnStringProdutos());

@@ -38,6 +38,21 @@ QString runUntilLockLost(const QString& name, const std::function<bool()>& reach
 // the script failed.
 bool controlTestServer(const QString& action);
 
+// The server's idle time-out (its global wait_timeout) shortened to `seconds` while the object lives,
+// so that the sessions made meanwhile are closed by the server when idle that long. This thread's
+// pooled connections are closed on the way in and out, so every session meanwhile is one of the short
+// time-out and none of them goes on to the next test.
+class ShortIdleTimeOut {
+public:
+    explicit ShortIdleTimeOut(int seconds);
+    ~ShortIdleTimeOut();
+    ShortIdleTimeOut(const ShortIdleTimeOut&) = delete;
+    ShortIdleTimeOut& operator=(const ShortIdleTimeOut&) = delete;
+
+private:
+    int m_before;
+};
+
 class CentralDbTest : public ::testing::Test {
 protected:
     // Points the process context at the test server; skips when no server is configured.

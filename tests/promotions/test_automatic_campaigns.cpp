@@ -43,6 +43,13 @@ protected:
                      " VALUES (?, 101, ?, 'A', ?)",
                      {id, quando, cpf});
     }
+    // Two customers' receipts five minutes apart, the second of a customer added for it.
+    static void duasComprasDeManha()
+    {
+        execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('BIA', '222', '11', '922220002')");
+        compra(1, QDateTime(kD, QTime(9, 0)));
+        compra(2, QDateTime(kD, QTime(9, 5)), "222");
+    }
     // A second active campaign, of coupon campaign 71 with its own codes.
     static void segundaCampanha()
     {
@@ -174,9 +181,7 @@ TEST_F(AutomaticCampaignTest, ARefusedSendStaysForALaterRunAndTwoRunsAtOnceSendO
 TEST_F(AutomaticCampaignTest, ARunWhoseLockIsLostStopsBeforeItsNextClaim)
 {
     execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
-    execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('BIA', '222', '11', '922220002')");
-    compra(1, QDateTime(kD, QTime(9, 0)));
-    compra(2, QDateTime(kD, QTime(9, 5)), "222");
+    duasComprasDeManha();
     HttpStubReply slow;
     slow.delayMs = 1500;
     m_gateway.enqueue(slow);
@@ -200,9 +205,7 @@ TEST_F(AutomaticCampaignTest, ARunWhoseLockIsLostStopsBeforeItsNextClaim)
 TEST_F(AutomaticCampaignTest, ARunStoppedInsideAReceiptLeavesItsOtherCampaignsToTheNextRun)
 {
     segundaCampanha();
-    execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('BIA', '222', '11', '922220002')");
-    compra(1, QDateTime(kD, QTime(9, 0)));
-    compra(2, QDateTime(kD, QTime(9, 5)), "222");
+    duasComprasDeManha();
     injectPause("BEFORE INSERT", "agendaSMS", "NEW.idCampanhaAutomatica = 2 AND NEW.celular = '11911110001'", 20);
     QString stopped;
     const QString lost = runUntilLockLost("faunora.campanhaAutomatica", [] {
@@ -241,9 +244,7 @@ TEST_F(AutomaticCampaignTest, ARunStoppedInsideAReceiptLeavesItsOtherCampaignsTo
 TEST_F(AutomaticCampaignTest, AMessageRefusedAcrossARestartIsGivenBackAndSentOnce)
 {
     execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
-    execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular) VALUES ('BIA', '222', '11', '922220002')");
-    compra(1, QDateTime(kD, QTime(9, 0)));
-    compra(2, QDateTime(kD, QTime(9, 5)), "222");
+    duasComprasDeManha();
     HttpStubReply refusedLate;
     refusedLate.status = 503;
     refusedLate.body = "indisponivel";

@@ -34,14 +34,6 @@ QList<SheetRows> amostra()
 
 QString naoLida(const QString& caminho) { return QString::fromUtf8("Não foi possível ler a planilha %1.").arg(caminho); }
 
-QString gravaArquivo(const QTemporaryDir& dir, const QString& nome, const QByteArray& bytes)
-{
-    QFile f(dir.filePath(nome));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return f.fileName();
-}
-
 // Reading the file (every sheet of it) raises the message that it cannot be read, naming it.
 void esperaIlegivel(const QString& caminho)
 {
@@ -216,10 +208,10 @@ TEST(Workbook, UnreadableFilesRaiseAClearMessage)
     QByteArray danificado = inteiro;
     for (qsizetype i = 200; i < danificado.size() - 200; i += 97)
         danificado[i] = char(danificado[i] ^ 0x5A);
-    for (const QString& caminho : {dir.filePath("nao-existe.xlsx"), gravaArquivo(dir, "vazio.xls", ""),
-                                   gravaArquivo(dir, "texto.xls", "CODIGO;PRECO\r\n1;2\r\n"),
-                                   gravaArquivo(dir, "metade.xlsx", inteiro.left(inteiro.size() / 2)),
-                                   gravaArquivo(dir, "danificado.xlsx", danificado)})
+    for (const QString& caminho : {dir.filePath("nao-existe.xlsx"), writeBytes(dir, "vazio.xls", ""),
+                                   writeBytes(dir, "texto.xls", "CODIGO;PRECO\r\n1;2\r\n"),
+                                   writeBytes(dir, "metade.xlsx", inteiro.left(inteiro.size() / 2)),
+                                   writeBytes(dir, "danificado.xlsx", danificado)})
         esperaIlegivel(caminho);
 }
 
@@ -428,14 +420,14 @@ TEST(XlsReader, Biff8WorkbookInEveryLayout)
                   {"mini4096.xls", 12, true}};
     for (const auto& f : formas) {
         SCOPED_TRACE(f.nome);
-        esperaAmostraBiff8(Workbook::open(gravaArquivo(dir, f.nome, compoundDocument("Workbook", stream, f.shift, f.mini))));
+        esperaAmostraBiff8(Workbook::open(writeBytes(dir, f.nome, compoundDocument("Workbook", stream, f.shift, f.mini))));
     }
 }
 
 TEST(XlsReader, Biff5WorkbookInItsCodePageAndThe1904DateSystem)
 {
     QTemporaryDir dir;
-    const Workbook pasta = Workbook::open(gravaArquivo(dir, "biff5.xls", compoundDocument("Book", biff5SampleStream())));
+    const Workbook pasta = Workbook::open(writeBytes(dir, "biff5.xls", compoundDocument("Book", biff5SampleStream())));
     ASSERT_EQ(pasta.sheetNames(), QStringList{QString::fromUtf8("Preços")});
     const WorkbookSheet& s = pasta.sheet(QString::fromUtf8("Preços"));
     EXPECT_EQ(s.columnNames(), (QStringList{QString::fromUtf8("Descrição"), QString::fromUtf8("Preço"), "Validade", "Ativo"}));
@@ -515,7 +507,7 @@ TEST(XlsReader, DamagedFilesAreRefusedWhole)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         ASSERT_FALSE(c.bytes.isEmpty());
-        esperaIlegivel(gravaArquivo(dir, c.nome, c.bytes));
+        esperaIlegivel(writeBytes(dir, c.nome, c.bytes));
     }
 }
 
@@ -528,7 +520,7 @@ TEST(XlsReader, DeclaredCountsAreBackedByTheFilesBytes)
                                                       + le16(4) + char(0) + "dois");
     const QByteArray stream = biffWorkbookStream(8, biffCellFormats(8, {}) + strings,
                                                  {{"Dados", biffLabelShared(0, 0, 0) + biffLabelShared(0, 1, 1)}});
-    const Workbook pasta = Workbook::open(gravaArquivo(dir, "contagem.xls", compoundDocument("Workbook", stream)));
+    const Workbook pasta = Workbook::open(writeBytes(dir, "contagem.xls", compoundDocument("Workbook", stream)));
     EXPECT_EQ(pasta.sheet("Dados").columnNames(), (QStringList{"um", "dois"}));
 }
 
@@ -539,7 +531,7 @@ TEST(XlsReader, TheCellsOfAllTheSheetsAreCountedTogether)
     QByteArray celulas;
     for (quint16 r = 0; r < 6; ++r)
         celulas += biffNumber(r, 0, 15, r);
-    const QString caminho = gravaArquivo(dir, "duas.xls", compoundDocument("Workbook", biffWorkbookStream(8, biffCellFormats(8, {}),
+    const QString caminho = writeBytes(dir, "duas.xls", compoundDocument("Workbook", biffWorkbookStream(8, biffCellFormats(8, {}),
                                                                                                       {{"A", celulas}, {"B", celulas}})));
     setWorkbookCellLimitForTests(10);
     try {
@@ -559,7 +551,7 @@ TEST(XlsReader, TheWorkbookIsTheFilesOwnStreamNotAnEmbeddedObjects)
     QTemporaryDir dir;
     const QByteArray embutida = biffWorkbookStream(8, biffCellFormats(8, {}), {{"Embutida", biffNumber(0, 0, 15, 99)}});
     const Workbook pasta = Workbook::open(
-        gravaArquivo(dir, "com-objeto.xls", compoundDocumentWithEmbedded("Workbook", biff8SampleStream(), embutida)));
+        writeBytes(dir, "com-objeto.xls", compoundDocumentWithEmbedded("Workbook", biff8SampleStream(), embutida)));
     EXPECT_FALSE(pasta.hasSheet("Embutida"));
     esperaAmostraBiff8(pasta);
 }

@@ -6,6 +6,7 @@
 
 #include "fuzz/repeats/XlsRepeats.h"
 #include "support/ReadBudget.h"
+#include "support/Workbooks.h"
 #include "support/XlsBytes.h"
 
 #include <QFile>
@@ -25,14 +26,6 @@ namespace {
 
 constexpr double kMaxSeconds = 20;
 constexpr int64_t kMaxPeakMiB = 300;
-
-QString gravaXls(const QTemporaryDir& dir, const QString& nome, const QByteArray& bytes)
-{
-    QFile f(dir.filePath(nome));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return f.fileName();
-}
 
 // Opens the file and reads the cells of every sheet; the message of the refusal, if any.
 std::optional<QString> leXls(const QString& caminho)
@@ -89,7 +82,7 @@ TEST(XlsBounds, RepeatedRecordsAreRefusedOrReadWithinTheBudget)
     int i = 0;
     for (const XlsRepeat& r : xlsRepeats(plano)) {
         SCOPED_TRACE(r.name.toStdString());
-        const QString caminho = gravaXls(dir, QString("repete-%1.xls").arg(++i), r.file());
+        const QString caminho = writeBytes(dir, QString("repete-%1.xls").arg(++i), r.file());
         const std::optional<QString> recusa = leMedido(caminho, r.name);
         if (r.pastBudget) {
             ASSERT_TRUE(recusa.has_value());
@@ -117,7 +110,7 @@ TEST(XlsBounds, RecordsAreNoLongerThanTheirVersionAllows)
     ASSERT_LE(formatoLongo.size() - 4, 8224);
     QList<quint16> vinteMil(20000, 164);
     const QByteArray formatos = biffCellFormats(8, vinteMil).mid(16 * 24);
-    const QString muitosFormatos = gravaXls(dir, "muitos-formatos.xls", planilha(8, formatoLongo + formatos, biffNumber(0, 0, 16, 2.5)));
+    const QString muitosFormatos = writeBytes(dir, "muitos-formatos.xls", planilha(8, formatoLongo + formatos, biffNumber(0, 0, 16, 2.5)));
     EXPECT_FALSE(leMedido(muitosFormatos, "20.000 formatos de célula com um formato longo").has_value());
     EXPECT_EQ(Workbook::open(muitosFormatos).sheet("Dados").rows().value(0).value(0), QVariant(2.5));
 
@@ -135,7 +128,7 @@ TEST(XlsBounds, RecordsAreNoLongerThanTheirVersionAllows)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString caminho = gravaXls(dir, c.nome, c.bytes);
+        const QString caminho = writeBytes(dir, c.nome, c.bytes);
         const std::optional<QString> recusa = leMedido(caminho, c.nome);
         if (c.lida)
             EXPECT_FALSE(recusa.has_value()) << recusa.value_or(QString()).toStdString();
@@ -173,7 +166,7 @@ TEST(XlsBounds, OnlyTheSheetsAskedForAreReadAndCharged)
     QTemporaryDir dir;
     const QByteArray stream = biffWorkbookStream(8, biffCellFormats(8, {}),
                                                  {{"Pedidos", linhasDeNumeros(20000)}, {"Grande", linhasDeNumeros(990000)}});
-    const QString caminho = gravaXls(dir, "duas-abas.xls", compoundDocument("Workbook", stream, 12));
+    const QString caminho = writeBytes(dir, "duas-abas.xls", compoundDocument("Workbook", stream, 12));
     std::optional<Workbook> pasta;
     const ReadCost custo = measureRead([&] {
         pasta = Workbook::open(caminho);
@@ -221,7 +214,7 @@ TEST(XlsBounds, DamageInASheetIsFoundWhenTheSheetIsRead)
     ASSERT_EQ(sa.mid(primeiroNumero + numero.size(), 4), fim);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString caminho = gravaXls(dir, c.nome, compoundDocument("Workbook", QByteArray(sa).replace(c.em, 2, c.novo), 12));
+        const QString caminho = writeBytes(dir, c.nome, compoundDocument("Workbook", QByteArray(sa).replace(c.em, 2, c.novo), 12));
         const Workbook pasta = Workbook::open(caminho);
         EXPECT_EQ(pasta.sheet("A").value(-1, 0), QVariant(1.0));
         try {
@@ -263,7 +256,7 @@ TEST(XlsBounds, AMillionDatesAreReadInSeconds)
     for (int r = 0; r < linhas; ++r)
         celulas += linhaDeCentesimos(quint16(r), r % 2 ? 17 : 16, [&](int c) { return centesimos(r, c); });
     const QByteArray stream = biffWorkbookStream(8, biffCellFormats(8, {14, 22}), {{"Datas", celulas}});
-    const QString caminho = gravaXls(dir, "datas.xls", compoundDocument("Workbook", stream, 12));
+    const QString caminho = writeBytes(dir, "datas.xls", compoundDocument("Workbook", stream, 12));
     std::optional<Workbook> pasta;
     const ReadCost custo = measureRead([&] {
         pasta = Workbook::open(caminho);

@@ -5,6 +5,7 @@
 
 #include "fuzz/repeats/XlsxRepeats.h"
 #include "support/ReadBudget.h"
+#include "support/Workbooks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,14 +18,6 @@ using namespace faunora::repeats;
 using namespace faunora::test;
 
 namespace {
-
-QString saved(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    QFile f(dir.filePath(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return f.fileName();
-}
 
 // Reads the whole workbook: its refusal's message, or nothing when it reads.
 QString refusalOf(const QString& path)
@@ -64,7 +57,7 @@ TEST_F(XlsxBounds, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
         for (const XlsxRepeat& r : xlsxRepeats(times, textLength)) {
             const std::string what = r.what.toStdString() + (textLength > 0 ? ", long text" : ", repeated");
             EXPECT_LT(r.file.size(), 1 << 20) << what;
-            const QString path = saved(m_dir, QStringLiteral("repetido.xlsx"), r.file);
+            const QString path = writeBytes(m_dir, QStringLiteral("repetido.xlsx"), r.file);
             QString refusal;
             const ReadCost cost = measureRead([&] { refusal = refusalOf(path); });
             EXPECT_TRUE(refusal.isEmpty() || refusal == workbookTooLargeMessage(path)
@@ -100,7 +93,7 @@ QByteArray ordersBeside(qint64 orders, qint64 others)
 TEST(XlsxSheetsOnRequest, ASheetIsReadAndChargedWhenItIsAskedFor)
 {
     QTemporaryDir dir;
-    const QString path = saved(dir, QStringLiteral("pedidos.xlsx"), ordersBeside(20000, 990000));
+    const QString path = writeBytes(dir, QStringLiteral("pedidos.xlsx"), ordersBeside(20000, 990000));
     int rows = 0;
     const ReadCost cost = measureRead([&] { rows = Workbook::open(path).sheet(QStringLiteral("pedidos")).rowCount(); });
     EXPECT_EQ(rows, 19999);
@@ -110,7 +103,7 @@ TEST(XlsxSheetsOnRequest, ASheetIsReadAndChargedWhenItIsAskedFor)
                 static_cast<long long>(cost.peakGrowthMiB));
 
     setWorkbookCellLimitForTests(10000);
-    const QString scaled = saved(dir, QStringLiteral("escala.xlsx"), ordersBeside(200, 9900));
+    const QString scaled = writeBytes(dir, QStringLiteral("escala.xlsx"), ordersBeside(200, 9900));
     const Workbook book = Workbook::open(scaled);
     EXPECT_EQ(book.sheetNames(), (QStringList{"pedidos", "outra"}));
     const WorkbookSheet& orders = book.sheet(QStringLiteral("PEDIDOS"));

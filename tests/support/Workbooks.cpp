@@ -242,6 +242,13 @@ void writeXlsxCell(const XlsxSheet& s, lxw_row_t r, lxw_col_t c, const QVariant&
 
 } // namespace
 
+QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile f(dir.filePath(name));
+    failIf(!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size(), QStringLiteral("não gravou ") + f.fileName());
+    return f.fileName();
+}
+
 void writeXls(const QString& path, const QList<SheetRows>& sheets, const WorkbookOptions& options)
 {
     QJsonArray list;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 namespace faunora::test {
@@ -39,6 +40,10 @@ struct WorkbookOptions {
 // Both raise std::runtime_error when the file cannot be made.
 void writeXls(const QString& path, const QList<SheetRows>& sheets, const WorkbookOptions& options = {});
 void writeXlsx(const QString& path, const QList<SheetRows>& sheets, const WorkbookOptions& options = {});
+
+// A file `name` in `dir` holding `bytes` as they stand, for the damaged and hostile workbooks made by
+// hand; its path.
+QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 // By the file's suffix.
 void writeWorkbook(const QString& path, const QList<SheetRows>& sheets, const WorkbookOptions& options = {});
 

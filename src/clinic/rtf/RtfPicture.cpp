@@ -156,13 +156,9 @@ DocumentPicture readDibPicture(const QByteArray& dib, PictureRead& read)
         return read.done(QImage());
     // Bit-field masks follow a 40-byte header.
     const quint32 masks = headerSize == 40 ? (compression == 3 ? 12 : compression == 6 ? 16 : 0) : 0;
-    // The pixels' data must be able to give the picture before it is charged: every row of plain
-    // pixels, or run-length data at its best ratio (a run of up to 255 pixels in two bytes).
+    // The pixels' data must be able to give the picture (the bitmap reader's rule) before it is charged.
     const qint64 data = dib.size() - qint64(headerSize + masks + colours * 4);
-    const bool runs = compression == 1 || compression == 2;
-    if (pixelsWithinCap(width, height)
-        && (runs ? !pictureWithinBounds(width, height, data, {std::min<qint64>(width, 255), 16})
-                 : alignedScanWidth(bits, width) * height > data))
+    if (pixelsWithinCap(width, height) && !dibDataCanGive(width, height, bits, compression, data))
         return read.done(QImage());
     if (!read.charge(width, height))
         return read.done(QImage());

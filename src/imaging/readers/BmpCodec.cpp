@@ -12,7 +12,7 @@ namespace {
 // RLE data gives its pixels by runs: two bytes give at most 255 pixels, and never more than a row
 // (pixels past the row's end are dropped). End-of-line, end-of-picture and moves leave pixels black,
 // but a picture its data could not cover by runs is a damaged file, refused before its pixels exist.
-BestRatio rleBestRatio(int width) { return {width < 255 ? width : 255, 16}; }
+BestRatio rleBestRatio(int64_t width) { return {width < 255 ? width : 255, 16}; }
 
 uint32_t opaque(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 
@@ -226,6 +226,14 @@ int64_t alignedScanWidth(int bitsPerPixel, int64_t width)
     return ((int64_t(bitsPerPixel) * width + 31) & ~int64_t(31)) / 8;
 }
 
+bool dibDataCanGive(int64_t width, int64_t height, int bitCount, uint32_t compression, int64_t dataBytes)
+{
+    if (compression == 1 || compression == 2)
+        return pictureWithinBounds(width, height, dataBytes, rleBestRatio(width));
+    const int64_t rows = alignedScanWidth(bitCount, width) * height;
+    return rows >= 0 && rows <= dataBytes;
+}
+
 bool decodeDib(const DibLayout& dib, PixelBuffer& out)
 {
     out = PixelBuffer();
@@ -235,14 +243,9 @@ bool decodeDib(const DibLayout& dib, PixelBuffer& out)
     case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
     default: return false;
     }
-    // The data must be able to describe the image before the pixels are allocated: plain rows
-    // must all be there; RLE data must cover the picture at its best ratio.
-    if (dib.compression == 1 || dib.compression == 2) {
-        if (!pictureWithinBounds(dib.width, dib.height, int64_t(dib.bits.size()), rleBestRatio(dib.width)))
-            return false;
-    } else if (!dib.bits.contains(0, alignedScanWidth(dib.bitCount, dib.width) * dib.height)) {
+    // The data must be able to describe the image before the pixels are allocated.
+    if (!dibDataCanGive(dib.width, dib.height, dib.bitCount, dib.compression, int64_t(dib.bits.size())))
         return false;
-    }
     out.width = dib.width;
     out.height = dib.height;
     out.pixels.assign(size_t(dib.width) * size_t(dib.height), 0);

@@ -26,6 +26,10 @@ struct DibLayout {
 // Bytes per row padded to 4: ((bits x width + 31) with the low five bits cleared) / 8; 64-bit.
 int64_t alignedScanWidth(int bitsPerPixel, int64_t width);
 
+// True when `dataBytes` bytes of pixel data can give a width x height bitmap of that compression:
+// every row of plain pixels (bit fields among them), or RLE8 and RLE4 data (1, 2) at their best ratio.
+bool dibDataCanGive(int64_t width, int64_t height, int bitCount, uint32_t compression, int64_t dataBytes);
+
 // Decodes the colours into out (top row first, straight colours). 32-bit plain pixels keep their
 // alpha byte; every other kind gets alpha 255. Palette indexes outside the palette give black.
 // False when the data is too short, the kind is not supported or the picture is beyond the bounds of

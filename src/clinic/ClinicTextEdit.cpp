@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -144,11 +143,7 @@ bool ClinicTextEdit::insertPictureFile(const QString& path, QString* refusal)
     const QByteArray kind = pictureKindOf(bytes);
     if (kind.isEmpty()) {
         // Other formats (bitmaps, GIF) through Qt within the pixel cap, written as PNG.
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QImage image = ImageHelpers::ReadWithinPixelCap(reader);
+        const QImage image = ImageHelpers::ReadPictureBytes(bytes);
         return !image.isNull() && insertImage(image, refusal);
     }
     PictureBudget left = pictureBudgetLeft(document());

@@ -161,6 +161,15 @@ QImage ReadPictureFile(const QString& path)
     return ReadWithinPixelCap(reader);
 }
 
+QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    return ReadWithinPixelCap(reader);
+}
+
 int qtAllocationLimitForPixelCap() { return allocationMiBFor(kMaxImagePixels); }
 
 void allowQtReadsUpToPixelCap() { QImageReader::setAllocationLimit(qtAllocationLimitForPixelCap()); }

@@ -100,6 +100,8 @@ int SortedListFind(const std::vector<int32_t>& list, int32_t value, int count, b
 QImage ReadWithinPixelCap(QImageReader& reader);
 // A picture file read the same way (a null image when it is missing, unreadable or over the rule).
 QImage ReadPictureFile(const QString& path);
+// A picture's bytes read the same way, in `format` ("png", "jpeg") or the one they show.
+QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format = {});
 
 // Qt's readers refuse a picture whose pixel memory passes their allocation limit (128 MiB unless
 // set: a photo of 33.5 megapixels). The limit the cap needs at the widest pixel format Qt decodes

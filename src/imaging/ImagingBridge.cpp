@@ -6,7 +6,6 @@
 #include "imaging/ImagingSwitches.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
@@ -322,17 +321,7 @@ bool PlatformImaging::LoadViaGDIplus(const QString& FileName, const QByteArray& 
     const std::shared_ptr<PlatformImaging> keepAlive = weak_from_this().lock();
     if (!isReady(GlobalToken, true))
         return false;
-    QImage image;
-    if (!FileName.isEmpty()) {
-        QImageReader reader(FileName);
-        image = ImageHelpers::ReadWithinPixelCap(reader);
-    } else {
-        QByteArray copy = bytes;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        image = ImageHelpers::ReadWithinPixelCap(reader);
-    }
+    QImage image = FileName.isEmpty() ? ImageHelpers::ReadPictureBytes(bytes) : ImageHelpers::ReadPictureFile(FileName);
     if (image.isNull())
         return false;
     image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied); // in place where Qt can

@@ -6,8 +6,6 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Settings.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QUrl>
 
 namespace faunora {
@@ -30,16 +28,6 @@ HttpOptions photoRequestOptions()
     return options;
 }
 
-// What the photo box shows decodes within the pixel cap, whatever Qt's own limit lets through.
-bool decodesWithinPixelCap(const QByteArray& png)
-{
-    QBuffer buffer;
-    buffer.setData(png);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    return !ImageHelpers::ReadWithinPixelCap(reader).isNull();
-}
-
 // A photo is kept only when the whole answer arrived and it is a PNG that decodes.
 QString answerProblem(const HttpResponse& answer)
 {
@@ -47,7 +35,8 @@ QString answerProblem(const HttpResponse& answer)
         return answer.error;
     if (answer.status != 200)
         return QStringLiteral("o servidor de fotos respondeu %1").arg(answer.status);
-    if (!answer.body.startsWith(kPngSignature) || !decodesWithinPixelCap(answer.body))
+    // What the photo box shows decodes within the pixel cap, whatever Qt's own limit lets through.
+    if (!answer.body.startsWith(kPngSignature) || ImageHelpers::ReadPictureBytes(answer.body, "png").isNull())
         return QStringLiteral("a resposta do servidor de fotos não é uma imagem PNG");
     return QString();
 }

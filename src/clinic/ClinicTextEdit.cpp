@@ -10,7 +10,6 @@
 #include "platform/MsgBox.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -171,13 +170,9 @@ bool ClinicTextEdit::insertImage(const QImage& image, QString* refusal)
             *refusal = why;
         return false;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     const QImage kept = image.scaled(keptSize(image.size(), shown), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QTextCursor cursor = textCursor();
-    insertPicture(cursor, kept, shown, {}, png, QStringLiteral("png"), image.size());
+    insertPicture(cursor, kept, shown, {}, pngOf(image), QStringLiteral("png"), image.size());
     return true;
 }
 

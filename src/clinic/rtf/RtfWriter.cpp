@@ -19,6 +19,15 @@
 
 namespace faunora {
 
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 namespace {
 
 const QString kDefaultFamily = QStringLiteral("Courier New");
@@ -47,15 +56,6 @@ QByteArray pictGroup(const QByteArray& kind, const QByteArray& data, const QSize
     return "{\\pict\\" + word + "\\picw" + number(pixels.width()) + "\\pich" + number(pixels.height()) + "\\picwgoal"
         + number(qRound64(shown.width() * 15)) + "\\pichgoal" + number(qRound64(shown.height() * 15)) + "\n"
         + hexLines(data) + "}";
-}
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 class Writer {

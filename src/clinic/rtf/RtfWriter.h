@@ -4,10 +4,13 @@
 // written untouched gives the same text again, which is how the editors tell a changed document.
 #include <QByteArray>
 
+class QImage;
 class QTextDocument;
 
 namespace faunora {
 
 QByteArray writeRtf(const QTextDocument* document);
+// The PNG data a picture that came as pixels is written with.
+QByteArray pngOf(const QImage& image);
 
 } // namespace faunora

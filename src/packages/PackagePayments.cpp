@@ -62,12 +62,11 @@ private:
 
 // A counter may claim the bill at any moment (VAC_PAGO = 1 while still 0) and take the money: the
 // clean-up claims it first, in the same way, and deletes the visits only when its claim changed the
-// row, in the same transaction. Only while the row is still the package's bill: its key may meanwhile
-// have gone to another charge. False when the bill was paid or is gone.
-bool cancelaPacote(const FaturaEmAberto& f)
+// row, in the same transaction (`db`: the ledger's session, with the grooming book attached). Only
+// while the row is still the package's bill: its key may meanwhile have gone to another charge. False
+// when the bill was paid or is gone.
+bool cancelaPacote(SqlSession& db, const FaturaEmAberto& f)
 {
-    LocalDb db(kFaturas);
-    AgendaAnexada agenda(db);
     Transaction t(db);
     if (db.execute(QStringLiteral("UPDATE VACINAS SET VAC_OBS = ?, VAC_PAGO = 1 "
                                   "WHERE CODIGO = ? AND VAC_FATURADO_USUARIO = ? AND VAC_PAGO = 0"),
@@ -97,9 +96,14 @@ PagamentoDoPacote confirmaPagamentoDoPacote(const QString& chave)
 
 int LimpaPacotes(const QDate& hoje)
 {
+    const QList<FaturaEmAberto> faturas = faturasDePacoteVencidas(hoje);
+    if (faturas.isEmpty())
+        return 0;
+    LocalDb db(kFaturas);
+    AgendaAnexada agenda(db);
     int canceladas = 0;
-    for (const FaturaEmAberto& f : faturasDePacoteVencidas(hoje))
-        canceladas += cancelaPacote(f) ? 1 : 0;
+    for (const FaturaEmAberto& f : faturas)
+        canceladas += cancelaPacote(db, f) ? 1 : 0;
     return canceladas;
 }
 

@@ -16,13 +16,15 @@ QString quoteIdentifier(const QString& name)
     return '"' + n + '"';
 }
 
-// A value as the file stores it: its type and its bytes ("text:4A41", "null:"). A text read through
-// UTF-16 is not what is stored when its bytes are no UTF-8 (an older file's Latin-1) or begin with a
-// byte-order mark, and a text compare under NOCASE would take another case for the same text.
+// A value as the file stores it: its type and its bytes, read as a blob ("text:JA", "null:"). A text
+// read through UTF-16 is not what is stored when its bytes are no UTF-8 (an older file's Latin-1) or
+// begin with a byte-order mark, and a text compare under NOCASE would take another case for the same
+// text. The bytes themselves, not their hex: every row read keeps this beside its values, and a
+// clinic document is megabytes.
 QString storedForm(const QString& column)
 {
     const QString c = quoteIdentifier(column);
-    return QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(c);
+    return QStringLiteral("CAST(typeof(%1) || ':' || ifnull(%1, '') AS BLOB)").arg(c);
 }
 
 // A field the edit left as it was read; it is not written again, so what the file stores stays.

@@ -264,13 +264,19 @@ struct GuardedXmlReader::Private {
         }
         return false;
     }
+    // The device gave no more: what the parser read is not the whole text, even when it holds a
+    // whole document (a zip member found damaged only at its end).
+    bool refused()
+    {
+        return stop(device.refusal(), device.refusal() == XmlGuard::NotWellFormed
+                                          ? QStringLiteral("The text is in an encoding that is not read (UTF-32).")
+                                          : QString());
+    }
     // The parser stopped: at the end of what the device gave after a refusal, or at its own error.
     bool failed()
     {
         if (device.refusal() != XmlGuard::Sound && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-            return stop(device.refusal(), device.refusal() == XmlGuard::NotWellFormed
-                                              ? QStringLiteral("The text is in an encoding that is not read (UTF-32).")
-                                              : QString());
+            return refused();
         return stop(XmlGuard::NotWellFormed);
     }
 
@@ -324,7 +330,7 @@ bool GuardedXmlReader::next()
     case QXmlStreamReader::DTD:
         return d->stop(XmlGuard::DocumentType);
     case QXmlStreamReader::EndDocument:
-        return d->stop(XmlGuard::Sound);
+        return d->device.refusal() == XmlGuard::Sound ? d->stop(XmlGuard::Sound) : d->refused();
     case QXmlStreamReader::Invalid:
         return d->failed();
     default:

@@ -208,10 +208,15 @@ TEST(Workbook, UnreadableFilesRaiseAClearMessage)
     QByteArray danificado = inteiro;
     for (qsizetype i = 200; i < danificado.size() - 200; i += 97)
         danificado[i] = char(danificado[i] ^ 0x5A);
+    // Every member whole, each failing the checksum its directory entry names.
+    QByteArray somaErrada = inteiro;
+    for (qsizetype at = somaErrada.indexOf("PK\x01\x02"); at >= 0; at = somaErrada.indexOf("PK\x01\x02", at + 1))
+        somaErrada[at + 16] = char(somaErrada[at + 16] ^ 0x01);
     for (const QString& caminho : {dir.filePath("nao-existe.xlsx"), writeBytes(dir, "vazio.xls", ""),
                                    writeBytes(dir, "texto.xls", "CODIGO;PRECO\r\n1;2\r\n"),
                                    writeBytes(dir, "metade.xlsx", inteiro.left(inteiro.size() / 2)),
-                                   writeBytes(dir, "danificado.xlsx", danificado)})
+                                   writeBytes(dir, "danificado.xlsx", danificado),
+                                   writeBytes(dir, "soma-errada.xlsx", somaErrada)})
         esperaIlegivel(caminho);
 }
 

@@ -207,6 +207,17 @@ TEST(XmlGuard, AFilesBudgetIsChargedAsItsPartsAreRead)
     while (damaged.next()) {
     }
     EXPECT_EQ(damaged.verdict().verdict, XmlGuard::Unreadable);
+
+    // The same when the whole document came before the failure (a member failing its checksum once
+    // inflated): the text was not read to its end.
+    XmlBudget whole;
+    GuardedXmlReader failsAtItsEnd([n = 0](QByteArray* piece) mutable {
+        *piece = n == 0 ? QByteArray("<r><s/></r>") : QByteArray();
+        return n++ == 0;
+    }, XmlNamespaces::On, whole);
+    while (failsAtItsEnd.next()) {
+    }
+    EXPECT_EQ(failsAtItsEnd.verdict().verdict, XmlGuard::Unreadable);
 }
 
 // A text streamed past what it may hold is refused at its bound with the memory of one token, not of

@@ -182,13 +182,10 @@ std::unique_ptr<WorkbookSource> openXlsWorkbookData(const QByteArray& data, cons
 // is damaged. WorkbookError past the budget.
 bool readEverySheet(std::unique_ptr<WorkbookSource> source, QList<WorkbookSheet>* sheets);
 
-// Every sheet at once, through the readers above; false when the file is not of its kind or damaged,
-// and then no sheet is given. WorkbookError past the budget.
-bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets);
-// The .xlsx reader over the file's bytes; `path` names it in messages.
+// Every sheet at once of a file's bytes, through the readers above; false when the bytes are not of
+// the reader's kind or damaged, and then no sheet is given. WorkbookError past the budget. `path`
+// names the file in messages.
 bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);
-bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets);
-// The .xls reader over the file's bytes; `path` names it in messages.
 bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);
 
 // "B12" -> row 11, column 1 (both from 0); false when it is no cell reference.

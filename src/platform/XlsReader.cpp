@@ -514,9 +514,4 @@ bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookShee
     return readEverySheet(openXlsWorkbookData(data, path), sheets);
 }
 
-bool readXlsSheets(const QString& path, QList<WorkbookSheet>* sheets)
-{
-    return readEverySheet(openXlsWorkbook(path), sheets);
-}
-
 } // namespace faunora

@@ -360,11 +360,6 @@ std::unique_ptr<WorkbookSource> openXlsxWorkbookData(QByteArray data, const QStr
     return openXlsx(ZipArchive::fromBytes(std::move(data)), path);
 }
 
-bool readXlsxSheets(const QString& path, QList<WorkbookSheet>* sheets)
-{
-    return readEverySheet(openXlsxWorkbook(path), sheets);
-}
-
 bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets)
 {
     return readEverySheet(openXlsxWorkbookData(data, path), sheets);

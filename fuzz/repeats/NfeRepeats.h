@@ -1,7 +1,9 @@
 #pragma once
 // Hostile NF-e files: a sound little invoice one of whose elements, every one the invoice reader
-// reads, is repeated until the file reaches a given size, or holds a long text. The tests of the
-// reader's bounds read each one and hold the reader to its budget, its time and its memory.
+// reads, is repeated until the file reaches a given size, or holds a long text; and the invoice with
+// a comment or a processing instruction, which the document keeps as nodes, repeated as often. The
+// tests of the reader's bounds read each one and hold the reader to its budget, its time and its
+// memory.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -103,8 +105,9 @@ struct NfeRepeat {
     QByteArray path;
     qint64 times = 1;
     QByteArray text;
+    QByteArray node = {}; // when given, written `times` times as the text of the element at `path`
 
-    QByteArray xml() const { return nfeWith(path, times, text); }
+    QByteArray xml() const { return node.isEmpty() ? nfeWith(path, times, text) : nfeWith(path, 1, node.repeated(times)); }
 };
 
 // For every element of the invoice: the file with it repeated until the file holds about `bytes`,
@@ -123,6 +126,9 @@ inline QList<NfeRepeat> nfeRepeats(qint64 bytes, qint64 textLength)
         files.append({QString::fromLatin1(path) + QStringLiteral(" com um texto longo"), path, 1,
                       QByteArray(qsizetype(textLength), '9')});
     }
+    for (const QByteArray& node : {QByteArray("<!---->"), QByteArray("<?a?>")})
+        files.append({QString::fromLatin1(node) + QStringLiteral(" repetido"), "nfeProc/NFe/infNFe",
+                      (bytes - whole) / node.size() + 1, {}, node});
     return files;
 }
 

@@ -264,10 +264,19 @@ XmlLimits limitesDaNota()
     return limites;
 }
 
+QString grandeDemais()
+{
+    return QStringLiteral("o arquivo é grande demais para uma NF-e (mais de %1 elementos, %1 atributos ou %2 caracteres de "
+                          "texto, ou mais de %3 atributos num elemento) e não foi lido")
+        .arg(FormatNumberBR(double(kMaisElementos), 0), FormatNumberBR(double(kMaisCaracteres), 0))
+        .arg(kXmlAttributesPerElement);
+}
+
 // The whole text passes the guard, read as the document parser reads it, with the invoice's budget
 // and its count of items, before any document is built: the parser's time grows past linear with
 // the nesting, an invoice has no document type (whose entities would multiply a small file), and a
-// document holds every element of the file. The reason of a refusal, or nothing.
+// document holds every element of the file, and every comment and processing instruction too, each
+// charged as an element. The reason of a refusal, or nothing.
 std::optional<QString> recusaDaGuarda(const QByteArray& xml)
 {
     XmlBudget orcamento(limitesDaNota());
@@ -275,6 +284,8 @@ std::optional<QString> recusaDaGuarda(const QByteArray& xml)
     int itens = 0;
     while (leitor.next()) {
         const QXmlStreamReader& r = leitor.token();
+        if ((r.isComment() || r.isProcessingInstruction()) && !orcamento.element(0))
+            return grandeDemais();
         if (r.isStartElement() && semPrefixo(r.qualifiedName().toString()) == QLatin1String("det") && ++itens > kMaisItens)
             return QStringLiteral("o arquivo tem mais de %1 itens (det), mais do que uma NF-e pode ter, e não foi lido")
                 .arg(kMaisItens);
@@ -288,10 +299,7 @@ std::optional<QString> recusaDaGuarda(const QByteArray& xml)
     case XmlGuard::DocumentType:
         return QStringLiteral("o arquivo tem uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem, e não foi lido");
     case XmlGuard::TooLarge:
-        return QStringLiteral("o arquivo é grande demais para uma NF-e (mais de %1 elementos, %1 atributos ou %2 caracteres de "
-                              "texto, ou mais de %3 atributos num elemento) e não foi lido")
-            .arg(FormatNumberBR(double(kMaisElementos), 0), FormatNumberBR(double(kMaisCaracteres), 0))
-            .arg(kXmlAttributesPerElement);
+        return grandeDemais();
     default:
         return naoBemFormado(guarda.error, guarda.line, guarda.column);
     }

@@ -51,8 +51,9 @@ struct NfeLida {
 
 // Reads the file's bytes. Before any document is built the whole text passes the XML guard
 // (platform/XmlDepth.h) with the invoice's budget: a file nested deeper than kXmlDepthLimit, with a
-// document type, past 100,000 elements or attributes or 2,000,000 characters of text, or of more than
-// 990 items (det) is refused. The labels become the file's only when it is an invoice and not refused.
+// document type, past 100,000 elements (comments and processing instructions, which the document
+// keeps too, counted as elements) or attributes or 2,000,000 characters of text, or of more than 990
+// items (det) is refused. The labels become the file's only when it is an invoice and not refused.
 NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas);
 
 } // namespace faunora

@@ -126,7 +126,7 @@ void keepTouches(QWidget* control)
 QPixmap programPicture(const QString& windowsRelative)
 {
     const QString path = programPath(windowsRelative);
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
+    return path.isEmpty() ? QPixmap() : QPixmap::fromImage(ImageHelpers::ReadPictureFile(path));
 }
 
 } // namespace faunora

@@ -51,8 +51,8 @@ QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, co
 // Keeps touches on a control to itself, so they do not reach the screen's background below it.
 void keepTouches(QWidget* control);
 
-// A picture file of the program folder ("TOTEM\LOJAS\1.JPG"); a null pixmap when it is missing or
-// cannot be read.
+// A picture file of the program folder ("TOTEM\LOJAS\1.JPG"), read under the pixel cap; a null pixmap
+// when it is missing, cannot be read or is over the rule.
 QPixmap programPicture(const QString& windowsRelative);
 
 } // namespace faunora

@@ -8,6 +8,8 @@
 #include "kiosk/TOTEM_PROMOS.h"
 #include "kiosk_fixture.h"
 #include "platform/FormHelpers.h"
+#include "support/Pictures.h"
+#include "support/ReadBudget.h"
 #include "support/RealEvents.h"
 
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSaveFile>
+#include <QtEndian>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
@@ -340,6 +344,26 @@ TEST_F(Carousel_, TilePhotosFallBackToTheNoPhotoPicture)
     reopen();
     EXPECT_TRUE(near(colourOf(label("PROMO1", 2)), Qt::blue));
     EXPECT_TRUE(near(colourOf(label("PROMO1", 3)), Qt::blue));
+}
+
+// A photo file whose frame claims 8000 x 8000 pixels over the data of 16 x 16, which a decoder that
+// makes up missing data would fill: it keeps no picture rule, and the tile shows the no-photo picture.
+TEST_F(Carousel_, ATilePhotoOverThePictureRuleShowsTheNoPhotoPictureWithoutMemoryGrowing)
+{
+    addPromotions(1);
+    execProdutos("UPDATE promocoes SET imagem = 1");
+    QByteArray hollow = imageBytes(solid(16, 16, Qt::red), "JPEG");
+    const qsizetype frame = hollow.indexOf("\xff\xc0");
+    ASSERT_GT(frame, 0);
+    qToBigEndian(quint16(8000), hollow.data() + frame + 5);
+    qToBigEndian(quint16(8000), hollow.data() + frame + 7);
+    QSaveFile file(folder.filePath("FOTOS_PRODUTOS/7890000301.jpg"));
+    QDir().mkpath(QFileInfo(file.fileName()).path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(hollow) == hollow.size() && file.commit());
+    picture("FOTOS_PRODUTOS/semfoto.jpg", Qt::blue);
+    const ReadCost cost = measureRead([&] { open(); });
+    EXPECT_TRUE(near(colourOf(label("PROMO1", 1)), Qt::blue));
+    EXPECT_LT(cost.peakGrowthMiB, 128); // its pixels alone would take 244 MiB
 }
 
 // Descriptions of two lines stand above the photos ("SEM FOTO" where a product has none), not over them.

@@ -50,9 +50,6 @@ public:
     bool characters(qint64 count) { return within(m_characters += count, m_limits.characters); }
     bool exceeded() const { return m_exceeded; }
 
-    const XmlLimits& limits() const { return m_limits; }
-    qint64 charactersRead() const { return m_characters; }
-
 private:
     bool within(qint64 used, qint64 limit) { return !(m_exceeded = m_exceeded || used > limit); }
 

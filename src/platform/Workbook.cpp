@@ -258,7 +258,8 @@ bool readEverySheet(std::unique_ptr<WorkbookSource> source, QList<WorkbookSheet>
     if (!source)
         return false;
     QList<WorkbookSheet> read;
-    for (int i = 0; i < source->sheetNames().size(); ++i) {
+    const qsizetype count = source->sheetNames().size(); // a list the source makes at each call
+    for (int i = 0; i < count; ++i) {
         std::optional<WorkbookSheet> sheet = source->readSheet(i);
         if (!sheet)
             return false;

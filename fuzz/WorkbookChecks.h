@@ -1,9 +1,9 @@
 #pragma once
-// What must hold of the sheets a workbook reader gives for any input, .xls or .xlsx: a refused file
-// gives no sheet; no sheet holds more cells than the limit; every column a sheet names is found by
-// its name; every number is finite and every date a day of the calendar; every cell has a text. A
-// refusal is one of the reader's own messages, and once a sheet is refused every later request is
-// refused the same way.
+// What must hold of the sheets a workbook reader gives for any input, .xls or .xlsx: no sheet holds
+// more cells than the limit; every column a sheet names is found by its name; every number is finite
+// and every date a day of the calendar; every cell has a text. A refusal is one of the reader's own
+// messages, a refused file gives no sheet, and once a sheet is refused every later request is refused
+// the same way.
 #include "platform/Workbook.h"
 
 #include <QDateTime>
@@ -13,10 +13,8 @@
 #include <functional>
 #include <memory>
 
-inline void checkWorkbookSheets(bool read, const QList<faunora::WorkbookSheet>& sheets)
+inline void checkWorkbookSheets(const QList<faunora::WorkbookSheet>& sheets)
 {
-    if (!read && !sheets.isEmpty())
-        abort();
     for (const faunora::WorkbookSheet& sheet : sheets) {
         qint64 cells = 0;
         for (const faunora::WorkbookSheet::Row& row : sheet.rows())
@@ -73,7 +71,7 @@ inline QList<faunora::WorkbookSheet> readWorkbookAsAStoreDoes(const QString& pat
     QString refused;
     for (qsizetype i = names.size() - 1; i >= 0 && refused.isEmpty(); --i) {
         try {
-            checkWorkbookSheets(true, {book.sheet(names.at(i))});
+            checkWorkbookSheets({book.sheet(names.at(i))});
         } catch (const WorkbookError& e) {
             checkWorkbookRefusal(e.text(), path, names);
             refused = e.text();
@@ -83,7 +81,7 @@ inline QList<faunora::WorkbookSheet> readWorkbookAsAStoreDoes(const QString& pat
         const QList<WorkbookSheet> sheets = book.sheets();
         if (!refused.isEmpty() || sheets.size() != names.size())
             abort();
-        checkWorkbookSheets(true, sheets);
+        checkWorkbookSheets(sheets);
         return sheets;
     } catch (const WorkbookError& e) {
         if (e.text() != refused) // every sheet was read, or the first refusal again

@@ -19,12 +19,10 @@ namespace faunora {
 namespace {
 
 constexpr double kMaiorValorDaNota = 1e12;
-// What one file may hold: an NF-e has at most 990 items (nItem 1 to 990), and SEFAZ takes no message
-// past 500 kB (fewer than 70,000 elements, each at least 7 bytes), so the rest is far beyond any
-// invoice and bounds what is read before the document is built (the caller takes no file past 20 MB
-// either).
+// What one file may hold besides its bytes (kMaiorNota): an NF-e has at most 990 items (nItem 1 to
+// 990), and SEFAZ takes no message past 500 kB (fewer than 70,000 elements, each at least 7 bytes), so
+// the rest is far beyond any invoice and bounds what is read before the document is built.
 constexpr int kMaisItens = 990;
-constexpr qint64 kMaiorNota = 20 * 1024 * 1024;
 constexpr qint64 kMaisElementos = 100000;
 constexpr qint64 kMaisCaracteres = 2000000;
 

@@ -49,6 +49,9 @@ struct NfeLida {
     QList<QStringList> linhas; // one per item, 44 cells, the label columns filled
 };
 
+// The largest file the check reads, far beyond any NF-e; the reader's budget of bytes too.
+inline constexpr qint64 kMaiorNota = 20 * 1024 * 1024;
+
 // Reads the file's bytes. Before any document is built the whole text passes the XML guard
 // (platform/XmlDepth.h) with the invoice's budget: a file nested deeper than kXmlDepthLimit, with a
 // document type, past 100,000 elements (comments and processing instructions, which the document

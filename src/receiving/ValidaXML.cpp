@@ -35,7 +35,6 @@ namespace faunora {
 namespace {
 
 constexpr int kFimDaExecucaoAutomatica = 5000;
-constexpr qint64 kMaiorArquivo = 20 * 1024 * 1024; // far beyond any NF-e
 
 QLabel* rotulo(QWidget* parent, const QString& nome, const QString& texto)
 {
@@ -368,7 +367,7 @@ std::optional<QByteArray> ValidaXML::conteudoDaNota()
         anotaNaoLido(QStringLiteral("não foi possível abrir o arquivo (%1)").arg(fileCause(arquivo)));
         return std::nullopt;
     }
-    if (arquivo.size() > kMaiorArquivo) {
+    if (arquivo.size() > kMaiorNota) {
         anotaNaoLido(QStringLiteral("o arquivo é grande demais para uma nota fiscal"));
         return std::nullopt;
     }

@@ -17,9 +17,10 @@ constexpr qint64 kPiece = 64 * 1024;
 quint16 u16(const QByteArray& bytes, qint64 offset) { return qFromLittleEndian<quint16>(bytes.constData() + offset); }
 quint32 u32(const QByteArray& bytes, qint64 offset) { return qFromLittleEndian<quint32>(bytes.constData() + offset); }
 
-bool inside(const QByteArray& bytes, qint64 offset, qint64 length)
+// Whether `length` bytes from `offset` lie within `size` bytes.
+bool within(qint64 size, qint64 offset, qint64 length)
 {
-    return offset >= 0 && length >= 0 && offset <= bytes.size() && length <= bytes.size() - offset;
+    return offset >= 0 && length >= 0 && offset <= size && length <= size - offset;
 }
 
 } // namespace
@@ -51,10 +52,7 @@ ZipArchive ZipArchive::fromBytes(QByteArray data)
     return zip;
 }
 
-bool ZipArchive::fits(qint64 offset, qint64 length) const
-{
-    return offset >= 0 && length >= 0 && offset <= m_size && length <= m_size - offset;
-}
+bool ZipArchive::fits(qint64 offset, qint64 length) const { return within(m_size, offset, length); }
 
 QByteArray ZipArchive::bytesAt(qint64 offset, qint64 length) const
 {
@@ -86,10 +84,10 @@ bool ZipArchive::readDirectory()
         return false;
     qint64 p = 0;
     for (int i = 0; i < count; ++i) {
-        if (!inside(directory, p, kEntrySize) || u32(directory, p) != kDirectoryEntry)
+        if (!within(directory.size(), p, kEntrySize) || u32(directory, p) != kDirectoryEntry)
             return false;
         const qint64 nameLength = u16(directory, p + 28), extra = u16(directory, p + 30), comment = u16(directory, p + 32);
-        if (!inside(directory, p + kEntrySize, nameLength))
+        if (!within(directory.size(), p + kEntrySize, nameLength))
             return false;
         Member m;
         m.method = u16(directory, p + 10);

@@ -146,6 +146,18 @@ bool ZipArchive::Reader::fail()
     return false;
 }
 
+// The next packed bytes of the member, at most kPiece of them.
+bool ZipArchive::Reader::readPacked(QByteArray* bytes)
+{
+    const qint64 n = qMin<qint64>(kPiece, m_packedLeft);
+    *bytes = m_zip.bytesAt(m_in, n);
+    if (bytes->size() != n)
+        return fail();
+    m_in += n;
+    m_packedLeft -= quint32(n);
+    return true;
+}
+
 // The end of the member: every byte its directory entry names, with the checksum it names.
 bool ZipArchive::Reader::finish(QByteArray* piece)
 {
@@ -167,13 +179,9 @@ bool ZipArchive::Reader::next(QByteArray* piece)
     if (m_method == 0) {
         if (m_packedLeft == 0)
             return finish(piece);
-        const qint64 n = qMin<qint64>(kPiece, m_packedLeft);
-        *piece = m_zip.bytesAt(m_in, n);
-        if (piece->size() != n)
-            return fail();
-        m_in += n;
-        m_packedLeft -= quint32(n);
-        m_out += quint32(n);
+        if (!readPacked(piece))
+            return false;
+        m_out += quint32(piece->size());
     } else if (!inflatePiece(piece)) {
         return false;
     } else if (piece->isEmpty()) {
@@ -201,14 +209,10 @@ bool ZipArchive::Reader::inflatePiece(QByteArray* piece)
     bool ended = false;
     while (m_z.avail_out == uInt(kPiece) && !ended) {
         if (m_z.avail_in == 0 && m_packedLeft > 0) {
-            const qint64 n = qMin<qint64>(kPiece, m_packedLeft);
-            m_input = m_zip.bytesAt(m_in, n);
-            if (m_input.size() != n)
-                return fail();
-            m_in += n;
-            m_packedLeft -= quint32(n);
+            if (!readPacked(&m_input))
+                return false;
             m_z.next_in = reinterpret_cast<Bytef*>(m_input.data());
-            m_z.avail_in = uInt(n);
+            m_z.avail_in = uInt(m_input.size());
         }
         const int r = inflate(&m_z, Z_NO_FLUSH);
         ended = r == Z_STREAM_END;

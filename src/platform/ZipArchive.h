@@ -45,6 +45,7 @@ public:
         friend class ZipArchive;
         Reader(const ZipArchive& zip, qint64 data, quint32 packed, quint32 size, quint32 crc, int method);
         bool fail();
+        bool readPacked(QByteArray* bytes);
         bool finish(QByteArray* piece);
         bool inflatePiece(QByteArray* piece);
 

@@ -487,16 +487,19 @@ bool ValidaXML::movidoPorOutra() const
 
 void ValidaXML::moveNaConferencia(const QString& seOutraMoveu)
 {
-    QString falha;
-    if (!movidoPorOutra() && MoveProcessado(&falha))
-        return;
-    if (!movidoPorOutra()) {
-        anotaNaoLido(falha);
-        return;
+    if (movidoPorOutra()) {
+        leLista();
+    } else {
+        QString falha;
+        if (MoveProcessado(&falha)) // the list read again either way
+            return;
+        if (!movidoPorOutra()) {
+            anotaNaoLido(falha);
+            return;
+        }
     }
     if (!seOutraMoveu.isEmpty())
         anotaPorOutra(seOutraMoveu);
-    leLista();
 }
 
 void ValidaXML::enviaAviso(const QString& aviso)

@@ -47,8 +47,13 @@ static bool withinBudget(const QTextDocument& document)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace faunora;
+    const QByteArray rtf(reinterpret_cast<const char*>(data), qsizetype(size));
     QTextDocument document;
-    if (!readRtf(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &document))
+    const bool read = readRtf(rtf, &document);
+    // The check of the bounds alone, which decodes no picture, gives the read's verdict.
+    if (rtfWithinBounds(rtf, nullptr) != read)
+        abort();
+    if (!read)
         return 0;
     if (!withinBudget(document))
         abort();

@@ -73,9 +73,8 @@ bool ClinicTextEdit::showDocument(const QByteArray& rtf, const QString& what)
 
 bool ClinicTextEdit::canStore(const QByteArray& rtf)
 {
-    QTextDocument again;
     QString error;
-    if (readRtf(rtf, &again, &error))
+    if (rtfWithinBounds(rtf, &error))
         return true;
     MsgBox(QStringLiteral("O documento não foi gravado: ") + error
                + QStringLiteral(".\nEle continua na tela como está; diminua-o para gravá-lo."),

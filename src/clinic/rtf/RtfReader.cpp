@@ -183,10 +183,14 @@ private:
     bool m_invalid = false;
 };
 
+// Whether a read decodes the pictures it can show, or keeps every picture as it was read (a picture
+// never fails a read, so a check of the bounds spares decoding them).
+enum class Pictures { Shown, KeptAsRead };
+
 class Reader {
 public:
-    Reader(const QByteArray& data, QTextDocument* document, QStringList* notices)
-        : m_data(data), m_scan(data, 0, -1, &m_budget), m_cursor(document), m_notices(notices)
+    Reader(const QByteArray& data, QTextDocument* document, QStringList* notices, Pictures pictures)
+        : m_data(data), m_scan(data, 0, -1, &m_budget), m_cursor(document), m_notices(notices), m_pictureMode(pictures)
     {
     }
 
@@ -401,8 +405,8 @@ private:
         const QByteArray data = binary.isEmpty() ? hex.take() : binary;
         const QByteArray format = kind == "pngblip" ? "png" : kind == "jpegblip" ? "jpeg" : kind == "dibitmap" ? "dib" : "";
         m_budget.chargeRun();
-        if (format.isEmpty()) {
-            insertKeptGroup(m_cursor, raw); // metafiles and the like
+        if (format.isEmpty() || m_pictureMode == Pictures::KeptAsRead) {
+            insertKeptGroup(m_cursor, raw); // metafiles and the like, or any picture not to be shown
             return;
         }
         const auto shownSize = [&](const QSize& pixels) {
@@ -629,6 +633,7 @@ private:
     Scanner m_scan;
     QTextCursor m_cursor;
     QStringList* m_notices;
+    Pictures m_pictureMode;
     static constexpr int kPicturesTold = 10;
     int m_pictures = 0; // pictures met so far, in the document's order
     int m_untold = 0;   // pictures left out past those told
@@ -662,9 +667,7 @@ private:
     QTextCursor m_cursor;
 };
 
-} // namespace
-
-bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error, QStringList* notices)
+bool readInto(const QByteArray& rtf, QTextDocument* document, QString* error, QStringList* notices, Pictures pictures)
 {
     document->clear();
     if (notices)
@@ -673,7 +676,7 @@ bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error, QSt
         RtfBudget::chargeBytes(rtf.size());
         EditBlock edit(document);
         try {
-            Reader(rtf, document, notices).run();
+            Reader(rtf, document, notices, pictures).run();
         } catch (const RtfError&) {
             edit.discard();
             throw;
@@ -687,6 +690,19 @@ bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error, QSt
             *error = QString::fromUtf8(e.what());
         return false;
     }
+}
+
+} // namespace
+
+bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error, QStringList* notices)
+{
+    return readInto(rtf, document, error, notices, Pictures::Shown);
+}
+
+bool rtfWithinBounds(const QByteArray& rtf, QString* error)
+{
+    QTextDocument again;
+    return readInto(rtf, &again, error, nullptr, Pictures::KeptAsRead);
 }
 
 } // namespace faunora

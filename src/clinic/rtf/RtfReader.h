@@ -21,5 +21,8 @@ namespace faunora {
 // Replaces the document's content; false (with the reason in `error`) on damaged data or a document
 // over its budget. `notices` gets one sentence for each picture left out.
 bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error = nullptr, QStringList* notices = nullptr);
+// True when `rtf` reads within its budget, as readRtf would read it; false with the reason in `error`.
+// Its pictures are not decoded: one that cannot be shown never fails a read.
+bool rtfWithinBounds(const QByteArray& rtf, QString* error);
 
 } // namespace faunora

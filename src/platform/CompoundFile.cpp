@@ -27,16 +27,25 @@ class CompoundReader {
 public:
     explicit CompoundReader(QIODevice& file) : m_file(file), m_fileSize(file.size()) {}
 
-    std::optional<QByteArray> stream(const QString& name)
+    // The header, the sector table and the directory read once for every name tried.
+    std::optional<QByteArray> stream(const QStringList& names)
     {
         if (!readHeader() || !readSectorTable())
             return std::nullopt;
         const std::optional<std::vector<quint32>> directory = chain(m_firstDirectorySector, -1);
-        if (!directory || !findInRoot(*directory, name) || !m_wanted)
+        if (!directory)
             return std::nullopt;
-        if (m_wanted->size >= kMiniCutoff)
-            return regularStream(*m_wanted);
-        return miniStream();
+        for (const QString& name : names) {
+            m_wanted.reset();
+            if (!findInRoot(*directory, name)) // damage in the directory, whatever the name
+                return std::nullopt;
+            if (!m_wanted)
+                continue;
+            std::optional<QByteArray> bytes = m_wanted->size >= kMiniCutoff ? regularStream(*m_wanted) : miniStream();
+            if (bytes)
+                return bytes;
+        }
+        return std::nullopt;
     }
 
 private:
@@ -259,9 +268,9 @@ private:
 
 } // namespace
 
-std::optional<QByteArray> compoundFileStream(QIODevice& file, const QString& name)
+std::optional<QByteArray> compoundFileStream(QIODevice& file, const QStringList& names)
 {
-    return CompoundReader(file).stream(name);
+    return CompoundReader(file).stream(names);
 }
 
 } // namespace faunora

@@ -7,15 +7,17 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace faunora {
 
-// The stream so named among the root storage's own children (names compared without regard to case;
-// a stream of a storage inside it, such as an embedded object's, is not it); nullopt when the bytes
-// are no compound document, the stream is missing, or its sectors or the directory are damaged.
-// `file` is open for reading and seekable.
-std::optional<QByteArray> compoundFileStream(QIODevice& file, const QString& name);
+// The first of the streams so named, in the order given, that is among the root storage's own
+// children and sound (names compared without regard to case; a stream of a storage inside it, such as
+// an embedded object's, is not it); nullopt when the bytes are no compound document, the directory is
+// damaged, or no stream of those names is there with its sectors sound. `file` is open for reading
+// and seekable.
+std::optional<QByteArray> compoundFileStream(QIODevice& file, const QStringList& names);
 
 } // namespace faunora

@@ -475,9 +475,7 @@ private:
 // its sectors lie, and its first part; nullptr when the file is no workbook or is damaged there.
 std::unique_ptr<WorkbookSource> openXlsFile(QIODevice& file, const QString& path)
 {
-    std::optional<QByteArray> stream = compoundFileStream(file, QStringLiteral("Workbook"));
-    if (!stream)
-        stream = compoundFileStream(file, QStringLiteral("Book"));
+    std::optional<QByteArray> stream = compoundFileStream(file, {QStringLiteral("Workbook"), QStringLiteral("Book")});
     if (!stream)
         return nullptr;
     try {

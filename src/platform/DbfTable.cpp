@@ -31,9 +31,6 @@ constexpr qint64 kLargestTable = 0x7FFFFFFF;
 // Records are read from the file in blocks of about this many bytes.
 constexpr qint64 kReadBlock = 64 * 1024;
 
-// Asked with the bytes of each text before it is built; false refuses it.
-using TakeText = std::function<bool(qsizetype)>;
-
 // A field as it lies in the record.
 struct FieldPlace {
     DbfField field;
@@ -103,11 +100,24 @@ QVariant binaryValue(char type, QByteArrayView raw, bool* unread)
     }
 }
 
-std::optional<QVariant> textValue(QByteArrayView text, const TakeText& take)
+// The budget of one table, charged as it is read (see kDbfValueLimit).
+class TableBudget {
+public:
+    bool record(qsizetype fields) { return (m_values += fields + 1) <= kDbfValueLimit; }
+    // Characters of a text read; a text not empty is kept in storage of its own, one value more.
+    bool text(qint64 characters) { return (m_characters += characters) <= kDbfTextLimit; }
+    bool storage() { return ++m_values <= kDbfValueLimit; }
+    bool keptText(qint64 characters) { return text(characters) && (characters == 0 || storage()); }
+
+private:
+    qint64 m_values = 0, m_characters = 0;
+};
+
+std::optional<QVariant> textValue(QByteArrayView text, TableBudget& budget)
 {
     while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\0'))
         text.chop(1);
-    if (!take(text.size()))
+    if (!budget.keptText(text.size()))
         return std::nullopt;
     const QString value = fromWindows1252(text);
     return value.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(value); // a blank text is a text, not a NULL
@@ -125,9 +135,9 @@ QVariant dateValue(QByteArrayView t, bool* unread)
 }
 
 // The field's value; *unread is set when its bytes are not blank yet no value of its kind (a date
-// that is no date), which reads as no value. A text is offered to `take` before it is built; nothing
-// when it refuses.
-std::optional<QVariant> valueOf(const DbfField& f, QByteArrayView raw, bool* unread, const TakeText& take)
+// that is no date), which reads as no value. A text is charged to `budget` before it is built; nothing
+// when it is spent.
+std::optional<QVariant> valueOf(const DbfField& f, QByteArrayView raw, bool* unread, TableBudget& budget)
 {
     if (binaryLength(f.type) > 0)
         return binaryValue(f.type, raw, unread);
@@ -142,7 +152,7 @@ std::optional<QVariant> valueOf(const DbfField& f, QByteArrayView raw, bool* unr
         if (ok && std::isfinite(v))
             return QVariant(v);
         // A number in another form ("159,5", "nan") keeps its text, for the reader to read or name.
-        return take(t.size()) ? std::optional<QVariant>(fromWindows1252(t)) : std::nullopt;
+        return budget.keptText(t.size()) ? std::optional<QVariant>(fromWindows1252(t)) : std::nullopt;
     }
     case 'D':
         return dateValue(t, unread);
@@ -155,7 +165,7 @@ std::optional<QVariant> valueOf(const DbfField& f, QByteArrayView raw, bool* unr
             return false;
         return QVariant();
     default:
-        return textValue(raw, take);
+        return textValue(raw, budget);
     }
 }
 
@@ -324,19 +334,6 @@ bool recordsAfterTheCounted(QIODevice& device, qint64 end, qint64 recordLength)
     return true;
 }
 
-// The budget of one table, charged as it is read (see kDbfValueLimit).
-class TableBudget {
-public:
-    bool record(qsizetype fields) { return (m_values += fields + 1) <= kDbfValueLimit; }
-    // Characters of a text read; a text not empty is kept in storage of its own, one value more.
-    bool text(qint64 characters) { return (m_characters += characters) <= kDbfTextLimit; }
-    bool storage() { return ++m_values <= kDbfValueLimit; }
-    bool keptText(qint64 characters) { return text(characters) && (characters == 0 || storage()); }
-
-private:
-    qint64 m_values = 0, m_characters = 0;
-};
-
 QString tooLargeMessage(const QString& path)
 {
     return QStringLiteral("Tabela %1 grande demais: passa de %2 valores (registros × campos lidos) ou de %3 caracteres de texto")
@@ -403,8 +400,7 @@ private:
         if (f.type == 'M')
             return memoAt(raw);
         bool noValue = false;
-        const std::optional<QVariant> value =
-            valueOf(f, raw, &noValue, [this](qsizetype characters) { return m_budget.keptText(characters); });
+        const std::optional<QVariant> value = valueOf(f, raw, &noValue, m_budget);
         if (!value)
             return refuse(Refusal::TooLarge);
         if (noValue)

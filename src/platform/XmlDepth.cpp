@@ -333,8 +333,12 @@ bool GuardedXmlReader::next()
         return d->device.refusal() == XmlGuard::Sound ? d->stop(XmlGuard::Sound) : d->refused();
     case QXmlStreamReader::Invalid:
         return d->failed();
+    case QXmlStreamReader::Comment:
+    case QXmlStreamReader::ProcessingInstruction:
+        // A document built from the text keeps each as a node: charged as an element.
+        return d->budget.element(0) || d->stop(XmlGuard::TooLarge);
     default:
-        return true; // comments, processing instructions
+        return true; // entity references, which the guard refuses with the document type
     }
 }
 

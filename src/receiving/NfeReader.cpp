@@ -273,8 +273,8 @@ QString grandeDemais()
 // The whole text passes the guard, read as the document parser reads it, with the invoice's budget
 // and its count of items, before any document is built: the parser's time grows past linear with
 // the nesting, an invoice has no document type (whose entities would multiply a small file), and a
-// document holds every element of the file, and every comment and processing instruction too, each
-// charged as an element. The reason of a refusal, or nothing.
+// document holds every element of the file, and every comment and processing instruction too (the
+// guard charges each as an element). The reason of a refusal, or nothing.
 std::optional<QString> recusaDaGuarda(const QByteArray& xml)
 {
     XmlBudget orcamento(limitesDaNota());
@@ -282,8 +282,6 @@ std::optional<QString> recusaDaGuarda(const QByteArray& xml)
     int itens = 0;
     while (leitor.next()) {
         const QXmlStreamReader& r = leitor.token();
-        if ((r.isComment() || r.isProcessingInstruction()) && !orcamento.element(0))
-            return grandeDemais();
         if (r.isStartElement() && semPrefixo(r.qualifiedName().toString()) == QLatin1String("det") && ++itens > kMaisItens)
             return QStringLiteral("o arquivo tem mais de %1 itens (det), mais do que uma NF-e pode ter, e não foi lido")
                 .arg(kMaisItens);

@@ -6,8 +6,9 @@
 // grows faster than their number, and a parser holds a token whole before giving it: so a text nested
 // past the limit, carrying a document type, an element of too many attributes or a token too long is
 // refused first, and a budget of the whole file (bytes, elements with the comments and processing
-// instructions among them, attributes, characters of text) is charged as each is read. A text the guard cannot read to its end is refused too (a guard that
-// stopped early would let the reader meet what it never saw).
+// instructions among them, attributes, characters of text) is charged as each is read. A text the
+// guard cannot read to its end is refused too (a guard that stopped early would let the reader meet
+// what it never saw).
 #include <QByteArray>
 #include <QString>
 

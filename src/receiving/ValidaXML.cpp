@@ -243,8 +243,9 @@ void ValidaXML::leNaVez(const std::function<void()>& leitura)
     try {
         leitura();
         vez.confirma(); // a turn lost after the last file is said as well
-    } catch (const LockLost&) {
-        avisaNaoLidos(); // what the run did before it stopped
+    } catch (...) {
+        // What the run left before whatever stopped it: said now, and not carried into the next run's list.
+        avisaNaoLidos();
         throw;
     }
     avisaNaoLidos();

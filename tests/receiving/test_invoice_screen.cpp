@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <functional>
@@ -423,6 +424,32 @@ TEST_F(InvoiceScreen, EveryFileTheRunLeavesIsNamedAtItsEnd)
     EXPECT_LT(relogio.elapsed(), 1000);
     EXPECT_EQ(ui.lastPrompt().split("\r\n").size(), 4);
     EXPECT_EQ(gravadas().size(), 1);
+}
+
+// A run that a failure stops (the server refusing a recording) names the files it left until then,
+// and the next run names only its own.
+TEST_F(InvoiceScreen, ARunStoppedByAFailureNamesWhatItLeftAndTheNextRunOnlyItsOwn)
+{
+    nota("1-evento.xml", QByteArray("<procEventoNFe><evento/></procEventoNFe>"));
+    nota("2-boa.xml", aprovada());
+    execProdutos("CREATE TRIGGER faunoradb2.recusa_nota BEFORE INSERT ON faunoradb2.nfeRecebida FOR EACH ROW"
+                 " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disco cheio'");
+    const auto semGatilho = qScopeGuard([] { execProdutos("DROP TRIGGER IF EXISTS faunoradb2.recusa_nota"); });
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_TRUE(gravadas().isEmpty());
+    EXPECT_EQ(ui.prompts().filter("1-evento.xml: não é uma NF-e").size(), 1) << ui.prompts().join("\n").toStdString();
+    EXPECT_TRUE(ui.prompts().filter("disco cheio").size() == 1) << ui.prompts().join("\n").toStdString();
+    EXPECT_EQ(lista(), QStringList({"1-evento.xml", "2-boa.xml"}));
+
+    execProdutos("DROP TRIGGER faunoradb2.recusa_nota");
+    ui.clear();
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(gravadas(), QStringList({"1|1001|Aprovada Automatica"}));
+    EXPECT_EQ(ui.lastPrompt(), "Arquivos não processados (ficaram na pasta):\r\n1-evento.xml: não é uma NF-e");
 }
 
 // The list is wide enough for an NF-e file's name (its key), and shows a longer name whole on hover.

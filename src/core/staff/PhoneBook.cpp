@@ -41,13 +41,13 @@ qint64 addPhoneContact(const PhoneContact& contact)
         .toLongLong();
 }
 
-qint64 changePhoneContact(RecordSet& shown, const PhoneContact& contact)
+void changePhoneContact(RecordSet& shown, const PhoneContact& contact)
 {
     const QVariantList values = upperCased(contact);
     shown.edit();
     for (int i = 0; i < values.size(); ++i)
         shown.setValue(phoneBookColumns()[i], values[i]);
-    return shown.update();
+    shown.update();
 }
 
 bool phoneContactExists(qint64 id)

@@ -24,9 +24,9 @@ qint64 addPhoneContact(const PhoneContact& contact);
 // Writes the contact, in upper case, over the current row of `shown`: the record set the window
 // showed it from (a copy taken when its change began), so that the row is written only while it
 // still holds what the window showed. The file gives a deleted newest contact's ID to the next one
-// added, so the ID alone may name another contact by now. Returns the ID; RowChanged, with nothing
-// written, when the row was changed or deleted on another computer meanwhile.
-qint64 changePhoneContact(RecordSet& shown, const PhoneContact& contact);
+// added, so the ID alone may name another contact by now. RowChanged, with nothing written, when the
+// row was changed or deleted on another computer meanwhile.
+void changePhoneContact(RecordSet& shown, const PhoneContact& contact);
 // Whether the file holds a contact of that ID.
 bool phoneContactExists(qint64 id);
 

@@ -40,13 +40,25 @@ QList<Purchase> listedPurchases(SqlSession& db)
 }
 
 // The purchase's message scheduled with a coupon, or the one waiting for the campaign and phone moved.
+// The campaign's row locked by this transaction, then whether a message of the campaign waits for the
+// phone, read as it stands: every writer of a waiting message takes that row first (the scheduling and
+// the give-back of a refused message, which may run on two computers once a run's lock went), so one
+// message at most waits whatever the runs' locks do.
+bool messageWaits(SqlSession& db, const QVariant& campanha, const QString& celular)
+{
+    db.scalar(QStringLiteral("SELECT idcampanhaAutomatica FROM campanhaAutomatica WHERE idcampanhaAutomatica = ?"
+                             " FOR UPDATE"),
+              {campanha});
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM agendaSMS WHERE idCampanhaAutomatica = ? AND celular = ?"
+                                    " AND enviado = 0 LOCK IN SHARE MODE"),
+                     {campanha, celular})
+               .toInt()
+        > 0;
+}
+
 void scheduleMessage(SqlSession& db, const Purchase& p, const QDateTime& moment, AutomaticCampaignRun& run)
 {
-    const int waiting = db.scalar(QStringLiteral("SELECT COUNT(*) FROM agendaSMS WHERE idCampanhaAutomatica = ?"
-                                                 " AND celular = ? AND enviado = 0"),
-                                  {p.campanha, p.celular})
-                            .toInt();
-    if (waiting > 0) {
+    if (messageWaits(db, p.campanha, p.celular)) {
         db.execute(QStringLiteral("UPDATE agendaSMS SET dataEnvio = ? WHERE idCampanhaAutomatica = ? AND celular = ?"
                                   " AND enviado = 0"),
                    {moment, p.campanha, p.celular});
@@ -86,30 +98,36 @@ void schedule(SqlSession& db, const NamedLock& turn, const Purchase& p, bool clo
 }
 
 struct Due {
-    QVariant id;
+    QVariant id, campanha;
     QDateTime moment;
     QString celular, sms;
 };
 
 QList<Due> dueMessages(SqlSession& db)
 {
-    QSqlQuery q = db.query(QStringLiteral("SELECT idAgendaSMS, dataEnvio, celular, SMS FROM agendaSMS"
+    QSqlQuery q = db.query(QStringLiteral("SELECT idAgendaSMS, idCampanhaAutomatica, dataEnvio, celular, SMS FROM agendaSMS"
                                           " WHERE enviado = 0 AND dataEnvio <= ? ORDER BY idAgendaSMS"),
                            {Agora().addDays(1)});
     QList<Due> due;
     while (q.next())
-        due << Due{q.value(0), q.value(1).toDateTime(), q.value(2).toString(), q.value(3).toString()};
+        due << Due{q.value(0), q.value(1), q.value(2).toDateTime(), q.value(3).toString(), q.value(4).toString()};
     return due;
 }
 
 // A write on a claimed message, only while it is still claimed and waiting for the gateway's answer.
-std::function<void(SqlSession&)> onClaimed(const QVariant& id, const QString& set)
+void writeClaimed(SqlSession& db, const QVariant& id, const QString& set, const QVariantList& values = {})
 {
-    return [id, set](SqlSession& db) {
-        db.execute(
-            QStringLiteral("UPDATE agendaSMS SET %1 WHERE idAgendaSMS = ? AND enviado = 1 AND resposta = ?").arg(set),
-            {id, QString::fromUtf16(kEnvioNaoConfirmado)});
-    };
+    db.execute(QStringLiteral("UPDATE agendaSMS SET %1 WHERE idAgendaSMS = ? AND enviado = 1 AND resposta = ?").arg(set),
+               values + QVariantList{id, QString::fromUtf16(kEnvioNaoConfirmado)});
+}
+
+// A refused message waits again, with its coupon, unless another of its campaign waits for the phone.
+void giveBack(SqlSession& db, const Due& d)
+{
+    if (messageWaits(db, d.campanha, d.celular))
+        writeClaimed(db, d.id, QStringLiteral("resposta = ?"), {QString::fromUtf16(kRecusadaOutraAguarda)});
+    else
+        writeClaimed(db, d.id, QStringLiteral("enviado = 0, resposta = ''"));
 }
 
 void sendClaimed(const Due& d, AutomaticCampaignRun& run)
@@ -122,10 +140,10 @@ void sendClaimed(const Due& d, AutomaticCampaignRun& run)
     const QString rowSays =
         QStringLiteral("a mensagem agendada %1 fica como enviada e não confirmada, e não será enviada de novo")
             .arg(d.id.toString());
-    // Taken: the mark goes. Refused: back to waiting, with its coupon, for a later run.
+    // Taken: the mark goes. Refused: back to waiting, with its coupon, for a later run (giveBack).
     countOutcome(run, settleClaimedSend(sent, what,
-                                        {onClaimed(d.id, QStringLiteral("resposta = ''")),
-                                         onClaimed(d.id, QStringLiteral("enviado = 0, resposta = ''")), nullptr},
+                                        {[&d](SqlSession& db) { writeClaimed(db, d.id, QStringLiteral("resposta = ''")); },
+                                         [&d](SqlSession& db) { giveBack(db, d); }, nullptr},
                                         rowSays));
 }
 

@@ -19,6 +19,9 @@ struct AutomaticCampaignRun {
 // The mark in agendaSMS.resposta of a message the gateway may have delivered without saying so: a
 // claimed message carries it from its claim until the gateway answers.
 inline const char16_t* const kEnvioNaoConfirmado = u"NAO CONFIRMADO: o gateway nao respondeu a tempo";
+// What a refused message's row says when it cannot wait again: another message of its campaign waits
+// for the phone by then (scheduled by a run that took over while the gateway held this one).
+inline const char16_t* const kRecusadaOutraAguarda = u"RECUSADA: outra mensagem da campanha aguarda para este celular";
 
 // The moment of a purchase's message: 09:30:00 on the day `intervaloDias` after the purchase.
 QDateTime automaticMessageMoment(const QDateTime& compra, int intervaloDias);
@@ -28,8 +31,9 @@ QDateTime automaticMessageMoment(const QDateTime& compra, int intervaloDias);
 // with the receipt's last campaign, the watermark are one transaction, and a purchase handled before
 // is passed over. A due message is claimed (sent, marked not confirmed) before it is handed over; then,
 // on a session of its own (promotions/ClaimedSend.h), one the gateway took loses the mark, one it
-// refused is given back for a later run, and one it may have taken (time-out) keeps the mark and is
-// never sent again (settleFailedSend logs both). Database failures rise. One run at a time (a lock of
+// refused is given back for a later run (unless another message of its campaign waits for the phone
+// by then: it keeps kRecusadaOutraAguarda, so one message at most waits), and one it may have taken
+// (time-out) keeps the mark and is never sent again (settleFailedSend logs both). Database failures rise. One run at a time (a lock of
 // the central server, confirmed before each purchase and each claim): a run whose lock went with its
 // connection stops there with LockLost (platform/NamedLock.h), and the next run does what it left.
 AutomaticCampaignRun ProcessaCampanhaAutomatica();

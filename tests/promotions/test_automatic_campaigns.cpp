@@ -238,6 +238,33 @@ TEST_F(AutomaticCampaignTest, ARunStoppedInsideAReceiptLeavesItsOtherCampaignsTo
     EXPECT_EQ(again.scheduled + again.postponed + again.alreadyHandled, 0);
 }
 
+// The run's lock went while the gateway held a message it then refused, and a run on another computer
+// meanwhile scheduled the customer's next message of the campaign: the refused one does not wait
+// again beside it, and says why.
+TEST_F(AutomaticCampaignTest, AMessageRefusedAfterAnotherRunScheduledTheNextLeavesOneWaiting)
+{
+    compra(1, QDateTime(kD.addDays(-3), QTime(9, 0)));
+    HttpStubReply refusedLate;
+    refusedLate.status = 503;
+    refusedLate.body = "indisponivel";
+    refusedLate.delayMs = 4000;
+    m_gateway.enqueue(refusedLate);
+    setClockForTests(QDateTime(kD, QTime(10, 0)));
+    AutomaticCampaignRun other;
+    std::thread otherComputer([&] {
+        if (!m_gateway.waitForRequests(1, 10000) || !endSessionHoldingLock("faunora.campanhaAutomatica"))
+            return;
+        compra(2, QDateTime(kD, QTime(9, 50)));
+        other = ProcessaCampanhaAutomatica();
+    });
+    ProcessaCampanhaAutomatica(); // its one due message was its last step: nothing for the lost lock to stop
+    otherComputer.join();
+    EXPECT_EQ(other.scheduled, 1);
+    EXPECT_EQ(rowsProdutos("SELECT dataEnvio, enviado, resposta FROM faunoradb4.agendaSMS ORDER BY idAgendaSMS"),
+              QStringList({"2026-03-10T09:30:00.000|1|" + QString::fromUtf16(kRecusadaOutraAguarda),
+                           "2026-03-13T09:30:00.000|0|"}));
+}
+
 // The server restarted while the gateway held a message it then refused (HTTP 503): the run gives
 // the message back on a new connection, with its coupon, and stops before its next claim; the next
 // run sends both messages, each once.

@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <bit>
 
 namespace faunora {
 
@@ -19,12 +20,20 @@ QString quoteIdentifier(const QString& name)
 // A value as the file stores it: its type and its bytes, read as a blob ("text:JA", "null:"). A text
 // read through UTF-16 is not what is stored when its bytes are no UTF-8 (an older file's Latin-1) or
 // begin with a byte-order mark, and a text compare under NOCASE would take another case for the same
-// text. The bytes themselves, not their hex: every row read keeps this beside its values, and a
-// clinic document is megabytes.
+// text. The bytes themselves, not their hex: a clinic document is megabytes.
 QString storedForm(const QString& column)
 {
     const QString c = quoteIdentifier(column);
     return QStringLiteral("CAST(typeof(%1) || ':' || ifnull(%1, '') AS BLOB)").arg(c);
+}
+
+QString columnList(const QStringList& fields, QString (*column)(const QString&))
+{
+    QStringList list;
+    list.reserve(fields.size());
+    for (const QString& f : fields)
+        list << column(f);
+    return list.join(QStringLiteral(", "));
 }
 
 // A field the edit left as it was read; it is not written again, so what the file stores stays.
@@ -32,6 +41,58 @@ bool unchanged(const QVariant& edited, const QVariant& read)
 {
     return edited.typeId() == read.typeId() && edited == read;
 }
+
+// Two reads of one field through the driver give the same value: the same type, NULL only for a
+// NULL, and the same value to the bit (a text's every character and case, a real's every digit).
+// Both went through UTF-16 alike, so a text stored as no UTF-8 compares as it showed.
+bool readsTheSame(const QVariant& now, const QVariant& shown)
+{
+    if (now.typeId() != shown.typeId() || now.isNull() != shown.isNull())
+        return false;
+    if (now.isNull())
+        return true;
+    if (now.typeId() == QMetaType::Double)
+        return std::bit_cast<quint64>(now.toDouble()) == std::bit_cast<quint64>(shown.toDouble());
+    return now == shown;
+}
+
+// Whether the query's current row, the fields first, reads as `row` (rowid first, then the fields).
+bool readsAs(const QSqlQuery& q, const QVariantList& row)
+{
+    for (qsizetype i = 1; i < row.size(); ++i)
+        if (!readsTheSame(q.value(int(i - 1)), row[i]))
+            return false;
+    return true;
+}
+
+// A savepoint on a file's connection: inside the caller's transaction when there is one, a
+// transaction of its own otherwise. What was written since is undone unless kept.
+class Savepoint {
+public:
+    explicit Savepoint(SqlSession& db) : m_db(db) { m_db.execute(QStringLiteral("SAVEPOINT record_set")); }
+    ~Savepoint()
+    {
+        if (m_kept)
+            return;
+        try {
+            m_db.execute(QStringLiteral("ROLLBACK TO record_set"));
+            m_db.execute(QStringLiteral("RELEASE record_set"));
+        } catch (const DbError&) {
+            // The failure that brought us here is the one that rises.
+        }
+    }
+    void keep()
+    {
+        m_db.execute(QStringLiteral("RELEASE record_set"));
+        m_kept = true;
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+private:
+    SqlSession& m_db;
+    bool m_kept = false;
+};
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
@@ -65,29 +126,24 @@ RecordSet::RecordSet(const QString& file, const QString& table, const QString& w
     m_pos = m_rows.isEmpty() ? -1 : 0;
 }
 
-// Each row: its rowid, the fields as read, then each field's stored form.
+// Each row: its rowid, then the fields as read.
 void RecordSet::load()
 {
     LocalDb db(m_file);
-    const QString table = quoteIdentifier(m_table);
-    const QSqlRecord columns = db.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table)).record();
-    m_fields.clear();
-    QStringList stored;
-    for (int i = 0; i < columns.count(); ++i) {
-        m_fields << columns.fieldName(i);
-        stored << storedForm(columns.fieldName(i));
-    }
-    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", *, %1 FROM %2").arg(stored.join(QStringLiteral(", ")), table);
+    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1").arg(quoteIdentifier(m_table));
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy);
     QSqlQuery q = db.query(sql, m_params);
-    const int width = 1 + 2 * int(m_fields.size());
+    const QSqlRecord rec = q.record();
+    m_fields.clear();
+    for (int i = 1; i < rec.count(); ++i)
+        m_fields << rec.fieldName(i);
     m_rows.clear();
     while (q.next()) {
         QVariantList row;
-        row.reserve(width);
-        for (int i = 0; i < width; ++i)
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
             row << q.value(i);
         m_rows << row;
     }
@@ -191,7 +247,8 @@ void RecordSet::edit()
 {
     requireCurrent();
     m_read = m_rows[m_pos];
-    m_buffer = m_read.mid(1, m_fields.size());
+    m_buffer = m_read.mid(1);
+    m_stored = rowAsShown(m_read, true);
     m_mode = EditMode::Edit;
 }
 
@@ -200,6 +257,7 @@ void RecordSet::cancelUpdate()
     m_mode = EditMode::None;
     m_buffer.clear();
     m_read.clear();
+    m_stored.reset();
 }
 
 qint64 RecordSet::update()
@@ -236,25 +294,34 @@ qint64 RecordSet::insertBuffer()
     return LocalDb(m_file).lastInsertId(sql, values).toLongLong();
 }
 
-// "rowid = ? AND <stored form of A> = ? AND ...": the row with every value as it was stored when read,
-// type and bytes (a NULL read matches only a NULL).
-QString RecordSet::asRead(const QVariantList& row, QVariantList& values) const
+// The row `row` (rowid first, then the fields as shown) as the file holds it now, while every field
+// still reads as shown: each field's stored form when `withStoredForms`, else an empty list. Nothing
+// when the row is gone or reads otherwise.
+std::optional<QVariantList> RecordSet::rowAsShown(const QVariantList& row, bool withStoredForms) const
 {
-    QStringList conditions{QStringLiteral("rowid = ?")};
-    values << row[0];
-    const qsizetype fields = m_fields.size();
-    for (qsizetype i = 0; i < fields; ++i) {
-        conditions << storedForm(m_fields[i]) + QStringLiteral(" = ?");
-        values << row[1 + fields + i];
-    }
-    return conditions.join(QStringLiteral(" AND "));
+    QString columns = columnList(m_fields, quoteIdentifier);
+    if (withStoredForms)
+        columns += QStringLiteral(", ") + columnList(m_fields, storedForm);
+    LocalDb db(m_file);
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, quoteIdentifier(m_table)),
+                           {row[0]});
+    if (!q.next() || !readsAs(q, row))
+        return std::nullopt;
+    QVariantList stored;
+    if (withStoredForms)
+        for (qsizetype i = 0; i < m_fields.size(); ++i)
+            stored << q.value(int(m_fields.size() + i));
+    return stored;
 }
 
-// False when the edited row no longer holds what it was read with: nothing was written. Only the
-// fields the edit changed are written, as the data controls did; an edit that changed none still
-// takes the row as read, so that the caller learns whether it is there.
+// False when the edited row no longer holds what it was stored as when the edit began, or did not
+// read as shown then: nothing was written. Only the fields the edit changed are written, as the data
+// controls did; an edit that changed none still takes the row as stored, so that the caller learns
+// whether it is there.
 bool RecordSet::updateBuffer()
 {
+    if (!m_stored)
+        return false;
     QStringList columns;
     QVariantList values;
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -265,10 +332,37 @@ bool RecordSet::updateBuffer()
     }
     if (columns.isEmpty())
         columns << QStringLiteral("rowid = rowid");
-    const QString where = asRead(m_read, values);
-    return LocalDb(m_file).execute(
-               QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoteIdentifier(m_table), columns.join(','), where), values)
+    // "rowid = ? AND <stored form of A> = ? AND ...": type and bytes (a NULL matches only a NULL).
+    QStringList where{QStringLiteral("rowid = ?")};
+    values << m_read[0];
+    for (int i = 0; i < m_fields.size(); ++i) {
+        where << storedForm(m_fields[i]) + QStringLiteral(" = ?");
+        values << (*m_stored)[i];
+    }
+    return LocalDb(m_file).execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                       .arg(quoteIdentifier(m_table), columns.join(','), where.join(QStringLiteral(" AND "))),
+                                   values)
         == 1;
+}
+
+// Deletes the row `row` names while it reads as shown, else nothing. The delete is the first
+// statement, so that inside a caller's transaction the file is taken for writing before anything is
+// read (a transaction that has read cannot wait for another computer's write); the row it took is
+// put back when it was not the row shown.
+bool RecordSet::deleteAsShown(const QVariantList& row)
+{
+    LocalDb db(m_file);
+    Savepoint undo(db);
+    bool asShown = false;
+    {
+        QSqlQuery q = db.query(QStringLiteral("DELETE FROM %1 WHERE rowid = ? RETURNING %2")
+                                   .arg(quoteIdentifier(m_table), columnList(m_fields, quoteIdentifier)),
+                               {row[0]});
+        asShown = q.next() && readsAs(q, row);
+    }
+    if (asShown)
+        undo.keep();
+    return asShown;
 }
 
 // Nothing was written: nothing stays pending, and the rows are read again.
@@ -282,19 +376,13 @@ void RecordSet::changedElsewhere()
 bool RecordSet::currentAsRead() const
 {
     requireCurrent();
-    QVariantList values;
-    const QString where = asRead(m_rows[m_pos], values);
-    return LocalDb(m_file)
-        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoteIdentifier(m_table), where), values)
-        .isValid();
+    return rowAsShown(m_rows[m_pos], false).has_value();
 }
 
 void RecordSet::deleteCurrent()
 {
     requireCurrent();
-    QVariantList values;
-    const QString where = asRead(m_rows[m_pos], values);
-    if (LocalDb(m_file).execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(m_table), where), values) != 1)
+    if (!deleteAsShown(m_rows[m_pos]))
         changedElsewhere();
     const int pos = m_pos;
     load();

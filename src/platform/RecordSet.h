@@ -5,11 +5,17 @@
 //
 // A file gives a deleted newest row's rowid to the next row added (an INTEGER PRIMARY KEY without
 // AUTOINCREMENT), so a rowid alone may name another row by the time a screen writes: an edit and a
-// delete land only while the row still holds every value it was read with, else nothing is written,
-// the rows are read again and RowChanged rises. The values are compared as the file stores them, type
-// and bytes, read alongside the row: a text that is no UTF-8 (an older file's Latin-1) or begins with
-// a byte-order mark reads back through UTF-16 as another text, yet its row is still the row read. An
-// edit writes only the fields it changed, so such a text left alone keeps its bytes.
+// delete land only while the row is still the row read, else nothing is written, the rows are read
+// again and RowChanged rises. The rows are read with their values alone (opening pays nothing for
+// the check); a row's stored form (each field's type and bytes) is read when its edit begins, by
+// rowid, and taken only while every field still reads as it was shown (same type, same value to the
+// bit, a text's case included); from then on the write lands only on that stored form. A delete
+// takes the row and puts it back unless it reads as shown. Until the edit a row is thus known by how
+// it reads: one put in its place that reads alike in every field, which the screen could not tell
+// apart, is taken for it. A text that is no UTF-8 (an older file's Latin-1) or begins with a
+// byte-order mark reads back through UTF-16 as another text, yet it reads the same each time, so its
+// row is edited and deleted. An edit writes only the fields it changed, so such a text left alone
+// keeps its bytes.
 #include "platform/DbError.h"
 
 #include <QSqlRecord>
@@ -18,6 +24,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace faunora {
 
@@ -67,19 +74,22 @@ public:
     qint64 rowId() const;
 
     void addNew();
+    // Begins the edit of the current row: reads how the file stores it now (one row, by rowid).
     void edit();
     // Writes the pending add or edit; the row becomes current (when the filter takes it). Returns its
     // rowid: the key a table with an INTEGER PRIMARY KEY gave a new row left without one. An edit
-    // whose row no longer holds the values it was read with throws RowChanged: nothing is pending
-    // then, and the rows are read again (the same rowid current when the filter still takes it).
+    // whose row no longer read as shown when the edit began, or is no longer stored as it was then,
+    // throws RowChanged: nothing is pending then, and the rows are read again (the same rowid current
+    // when the filter still takes it).
     qint64 update();
     void cancelUpdate();
-    // The next row becomes current (or the previous one at the end). RowChanged as for update().
+    // The next row becomes current (or the previous one at the end). A row that no longer reads as
+    // shown is not deleted: RowChanged, as for update().
     void deleteCurrent();
     EditMode editMode() const { return m_mode; }
 
-    // Whether the file still holds the current row with the values it was read with. Inside a
-    // transaction that has written to the file the answer holds until the commit.
+    // Whether the file still holds the current row reading as it was read. Inside a transaction that
+    // has written to the file the answer holds until the commit.
     bool currentAsRead() const;
 
 private:
@@ -89,15 +99,18 @@ private:
     int rowIndex(qint64 id) const; // -1 when the row is not in the set
     qint64 insertBuffer();
     bool updateBuffer();
-    QString asRead(const QVariantList& row, QVariantList& values) const;
+    std::optional<QVariantList> rowAsShown(const QVariantList& row, bool withStoredForms) const;
+    bool deleteAsShown(const QVariantList& row);
     [[noreturn]] void changedElsewhere();
 
     QString m_file, m_table, m_where, m_orderBy;
     QVariantList m_params;
     QStringList m_fields;                 // without the rowid
-    QVector<QVariantList> m_rows;         // rowid first, then the fields, then their stored forms
+    QVector<QVariantList> m_rows;         // rowid first, then the fields
     QVariantList m_buffer;                // the row being added or edited
-    QVariantList m_read;                  // the edited row as read, laid out as in m_rows
+    QVariantList m_read;                  // the edited row as shown, laid out as in m_rows
+    std::optional<QVariantList> m_stored; // its fields' stored forms when the edit began; none when it
+                                          // no longer read as shown
     EditMode m_mode = EditMode::None;
     int m_pos = -1;
 };

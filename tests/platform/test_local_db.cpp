@@ -5,7 +5,10 @@
 #include "support/TwoComputers.h"
 
 #include <QFileInfo>
+#include <chrono>
 #include <functional>
+#include <latch>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -211,4 +214,127 @@ TEST(RecordSet, ComparesTheRowAsStored)
     EXPECT_EQ(rs.value("NOME").toString(), "BIA") << "read again";
     EXPECT_NO_THROW(rs.deleteCurrent());
     EXPECT_EQ(db.column("SELECT ID FROM T"), QStringList{});
+}
+
+// The rows are read with their values alone and a row's stored form is read when its edit begins: a
+// change on another computer between the reading and the edit or delete is still seen, however small
+// (each a change of type, case, NULL, a real's last bit or a text's bytes), and nothing is written;
+// the same rows left alone are edited and deleted.
+TEST(RecordSet, TellsARowChangedSinceItWasShown)
+{
+    TempProgramFolder folder;
+    LocalDb db("PEDIDOS");
+    db.execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME TEXT COLLATE NOCASE, X, OBS TEXT)");
+    const auto row = [&db] { return db.column("SELECT NOME || ' ' || typeof(X) || ':' || hex(X) || ' ' || ifnull(OBS, '-') FROM T"); };
+    const auto edit = [](RecordSet& rs) {
+        rs.edit();
+        rs.setValue("OBS", "EDITADO");
+        rs.update();
+    };
+    const auto remove = [](RecordSet& rs) { rs.deleteCurrent(); };
+    const struct {
+        const char* what;
+        const char* x; // the field as read, an SQL value
+        const char* meanwhile;
+    } cases[] = {
+        {"another case under NOCASE", "'x'", "UPDATE T SET NOME = 'ANA'"},
+        {"a real for an integer of the same value", "2", "UPDATE T SET X = 2.0"},
+        {"an integer for a real of the same value", "2.0", "UPDATE T SET X = 2"},
+        {"a text for the integer it spells", "2", "UPDATE T SET X = '2'"},
+        {"an empty text for a NULL", "NULL", "UPDATE T SET X = ''"},
+        {"a NULL for an empty text", "''", "UPDATE T SET X = NULL"},
+        {"a blob for the text of its bytes", "'AB'", "UPDATE T SET X = X'4142'"},
+        {"the next real", "1.5", "UPDATE T SET X = 1.5000000000000002"},
+        {"Latin-1 bytes made UTF-8", "CAST(X'414DC9' AS TEXT)", "UPDATE T SET X = 'AMÉ'"},
+        {"a byte-order mark taken off", "CAST(X'EFBBBF41' AS TEXT)", "UPDATE T SET X = 'A'"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& write : {std::function<void(RecordSet&)>(edit), std::function<void(RecordSet&)>(remove)}) {
+            SCOPED_TRACE(c.what);
+            const auto reset = [&] {
+                db.execute("DELETE FROM T");
+                db.execute(QString("INSERT INTO T (ID, NOME, X) VALUES (1, 'ana', %1)").arg(c.x));
+            };
+            reset();
+            {
+                RecordSet rs("PEDIDOS", "T");
+                const QStringList before = row();
+                EXPECT_NO_THROW(write(rs)) << "left alone";
+                EXPECT_NE(row(), before);
+            }
+            reset();
+            RecordSet rs("PEDIDOS", "T");
+            onAnotherComputer([&] { LocalDb("PEDIDOS").execute(c.meanwhile); });
+            const QStringList changed = row();
+            EXPECT_THROW(write(rs), RowChanged);
+            EXPECT_EQ(row(), changed);
+        }
+    }
+
+    // From the edit on, the row is compared as stored: Latin-1 bytes that read as the same text are
+    // still another row.
+    db.execute("DELETE FROM T");
+    db.execute("INSERT INTO T (ID, NOME, X) VALUES (1, 'ana', CAST(X'414DC9' AS TEXT))");
+    RecordSet rs("PEDIDOS", "T");
+    rs.edit();
+    rs.setValue("OBS", "EDITADO");
+    onAnotherComputer([] { LocalDb("PEDIDOS").execute("UPDATE T SET X = CAST(X'414DC8' AS TEXT)"); });
+    ASSERT_EQ(rs.value("X"), LocalDb("PEDIDOS").scalar("SELECT X FROM T")) << "the two read alike";
+    EXPECT_THROW(rs.update(), RowChanged);
+    EXPECT_EQ(row(), QStringList{"ana text:414DC8 -"});
+}
+
+// A record set's write inside a transaction of its caller (a member deleted with their rights) takes
+// the file for writing first: while another computer is writing to the file it waits for it, as a
+// plain write does, instead of failing because it had read.
+TEST(RecordSet, WritesInsideATransactionWaitForAnotherComputersWrite)
+{
+    TempProgramFolder folder;
+    LocalDb("PEDIDOS").execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, NOME TEXT)");
+    const auto edit = [](RecordSet& rs) {
+        rs.setValue("NOME", "EDITADO");
+        rs.update();
+    };
+    const auto remove = [](RecordSet& rs) { rs.deleteCurrent(); };
+    const struct {
+        const char* what;
+        bool edits; // the screen's edit begins before the save
+        std::function<void(RecordSet&)> write;
+        QStringList after;
+    } cases[] = {
+        {"edit", true, edit, {"1 OUTRO", "2 EDITADO"}},
+        {"delete", false, remove, {"1 OUTRO"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalDb db("PEDIDOS");
+        db.execute("DELETE FROM T");
+        db.execute("INSERT INTO T (ID, NOME) VALUES (1, 'A'), (2, 'B')");
+        RecordSet rs("PEDIDOS", "T");
+        rs.moveLast();
+        if (c.edits)
+            rs.edit();
+        std::latch writing(1);
+        std::thread other([&] {
+            {
+                LocalDb theirs("PEDIDOS");
+                Transaction t(theirs);
+                theirs.execute("UPDATE T SET NOME = 'OUTRO' WHERE ID = 1");
+                writing.count_down();
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                t.commit();
+            }
+            closeThisThreadsLocalFiles();
+        });
+        writing.wait();
+        EXPECT_NO_THROW({
+            Transaction t(db);
+            c.write(rs);
+            db.execute("INSERT INTO T (ID, NOME) VALUES (9, 'DO MESMO SAVE')");
+            t.commit();
+        });
+        other.join();
+        db.execute("DELETE FROM T WHERE ID = 9");
+        EXPECT_EQ(db.column("SELECT ID || ' ' || NOME FROM T ORDER BY ID"), c.after);
+    }
 }

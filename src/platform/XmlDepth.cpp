@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <vector>
 
 namespace faunora {
 
@@ -280,11 +281,34 @@ struct GuardedXmlReader::Private {
         return stop(XmlGuard::NotWellFormed);
     }
 
+    // The element just opened, its depth and the namespaces it declares counted; false past a bound.
+    bool open()
+    {
+        if (++depth > limit)
+            return stop(XmlGuard::TooDeep);
+        const qsizetype declared = reader.namespaceDeclarations().size();
+        declaredAt.push_back(declared);
+        inScope += declared;
+        if (inScope > kXmlNamespacesInScope || !budget.element(reader.attributes().size() + declared))
+            return stop(XmlGuard::TooLarge);
+        return true;
+    }
+    void close()
+    {
+        --depth;
+        if (!declaredAt.empty()) {
+            inScope -= declaredAt.back();
+            declaredAt.pop_back();
+        }
+    }
+
     XmlBudget& budget;
     GuardedDevice device;
     QXmlStreamReader reader;
     int limit;
     int depth = 0;
+    std::vector<qsizetype> declaredAt; // by each open element (none without namespace processing)
+    qsizetype inScope = 0;
     bool done = false;
     XmlGuard guard;
 };
@@ -317,15 +341,14 @@ bool GuardedXmlReader::next()
                            QStringLiteral("The encoding %1 is not read.").arg(r.documentEncoding().toString()));
         return true;
     case QXmlStreamReader::StartElement:
-        if (++d->depth > d->limit)
-            return d->stop(XmlGuard::TooDeep);
-        if (!d->budget.element(r.attributes().size() + r.namespaceDeclarations().size()))
-            return d->stop(XmlGuard::TooLarge);
-        return true;
+        return d->open();
     case QXmlStreamReader::EndElement:
-        --d->depth;
+        d->close();
         return true;
     case QXmlStreamReader::Characters:
+        // A CDATA section is a node of its own in a document, however short: charged as an element too.
+        if (r.isCDATA() && !d->budget.element(0))
+            return d->stop(XmlGuard::TooLarge);
         return d->budget.characters(r.text().size()) || d->stop(XmlGuard::TooLarge);
     case QXmlStreamReader::DTD:
         return d->stop(XmlGuard::DocumentType);

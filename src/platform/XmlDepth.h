@@ -5,10 +5,12 @@
 // declared in a document type multiply a small text, an element's attributes cost a parser time that
 // grows faster than their number, and a parser holds a token whole before giving it: so a text nested
 // past the limit, carrying a document type, an element of too many attributes or a token too long is
-// refused first, and a budget of the whole file (bytes, elements with the comments and processing
-// instructions among them, attributes, characters of text) is charged as each is read. A text the
-// guard cannot read to its end is refused too (a guard that stopped early would let the reader meet
-// what it never saw).
+// refused first, and a budget of the whole file (bytes, elements with the comments, processing
+// instructions and CDATA sections among them, attributes, characters of text) is charged as each is
+// read. A parser that resolves prefixes looks each one up through every namespace declaration in
+// scope, so those are bounded too, and an element costs a bounded number of look-ups. A text the guard
+// cannot read to its end is refused too (a guard that stopped early would let the reader meet what it
+// never saw).
 #include <QByteArray>
 #include <QString>
 
@@ -24,6 +26,10 @@ namespace faunora {
 constexpr int kXmlDepthLimit = 64;
 // Attributes (namespace declarations included) of one element: those formats use a few dozen at most.
 constexpr int kXmlAttributesPerElement = 64;
+// Namespace declarations in scope at once, over every open element (read with namespaces on): each
+// element's name and each prefixed attribute is looked up through all of them. A workbook part declares
+// a few dozen at most, a service answer a handful.
+constexpr int kXmlNamespacesInScope = 64;
 // Bytes of one token (a tag, a text, a comment): a text of a workbook cell is at most 32,767
 // characters, and an invoice's longest text a few thousand.
 constexpr qint64 kXmlTokenBytes = 4 * 1024 * 1024;
@@ -65,7 +71,7 @@ struct XmlGuard {
         TooDeep,
         NotWellFormed, // also a text in an encoding whose bytes do not keep the markup's ASCII meaning
         DocumentType,
-        TooLarge,   // past the file's budget, an element's attribute limit or a token's length
+        TooLarge,   // past the file's budget, an element's attributes, the namespaces in scope or a token's length
         Unreadable, // its source failed (a damaged zip member)
     };
     Verdict verdict = Sound;
@@ -104,8 +110,8 @@ private:
 };
 
 // Reads the whole text once, as GuardedXmlReader does: nested no deeper than `limit` elements, no
-// document type declaration, no element of more than kXmlAttributesPerElement attributes, no token
-// longer than kXmlTokenBytes, well-formed to its end under `namespaces`, within `budget` when one is
+// document type declaration, no element of more than kXmlAttributesPerElement attributes, no more than
+// kXmlNamespacesInScope namespace declarations in scope, no token longer than kXmlTokenBytes, well-formed to its end under `namespaces`, within `budget` when one is
 // given. An empty text is not well-formed.
 XmlGuard guardXml(const QByteArray& xml, XmlNamespaces namespaces, int limit = kXmlDepthLimit);
 XmlGuard guardXml(const QByteArray& xml, XmlNamespaces namespaces, XmlBudget& budget, int limit = kXmlDepthLimit);

@@ -220,6 +220,57 @@ TEST(XmlGuard, AFilesBudgetIsChargedAsItsPartsAreRead)
     EXPECT_EQ(failsAtItsEnd.verdict().verdict, XmlGuard::Unreadable);
 }
 
+// `levels` elements one inside the other, each declaring `prefixes` prefixes, around `inside`.
+QByteArray declaring(int levels, int prefixes, const QByteArray& inside)
+{
+    QByteArray head, tail;
+    for (int level = 0; level < levels; ++level) {
+        head += "<x";
+        for (int p = 0; p < prefixes; ++p)
+            head += " xmlns:q" + QByteArray::number(level * prefixes + p) + "=\"urn:q\"";
+        head += ">";
+        tail += "</x>";
+    }
+    return head + inside + tail;
+}
+
+// A namespace-aware parser looks each prefix up, and an element's own namespace too, through every
+// declaration in scope: a part of 63 elements each declaring 63 prefixes, then a million elements of
+// a prefixed attribute (42 kB deflated in a workbook) took 23 s, and eight million 255 s. The
+// declarations in scope are bounded, so each element costs a few look-ups; without namespace
+// processing they are plain attributes, looked up by nothing.
+TEST(XmlGuard, NamespacesInScopeAreBoundedSoEachElementCostsAFewLookUps)
+{
+    const QByteArray prefixed = QByteArray("<z q0:a=\"\"/>").repeated(1000);
+    const struct {
+        const char* what;
+        QByteArray xml;
+        XmlGuard::Verdict off, on;
+    } cases[] = {
+        {"as many in scope as may be, in one element", declaring(1, kXmlNamespacesInScope, prefixed), XmlGuard::Sound,
+         XmlGuard::Sound},
+        {"as many in scope as may be, over eight levels", declaring(8, kXmlNamespacesInScope / 8, prefixed), XmlGuard::Sound,
+         XmlGuard::Sound},
+        {"one more, in an element inside", declaring(8, kXmlNamespacesInScope / 8, "<y xmlns:p=\"urn:p\"/>"),
+         XmlGuard::Sound, XmlGuard::TooLarge},
+        {"as many again once the first are out of scope",
+         "<r>" + declaring(1, kXmlNamespacesInScope, "") + declaring(1, kXmlNamespacesInScope, prefixed) + "</r>",
+         XmlGuard::Sound, XmlGuard::Sound},
+        {"63 levels of 63", declaring(63, 63, prefixed), XmlGuard::Sound, XmlGuard::TooLarge},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(guardXml(c.xml, XmlNamespaces::Off).verdict, c.off) << c.what;
+        EXPECT_EQ(guardXml(c.xml, XmlNamespaces::On).verdict, c.on) << c.what;
+    }
+
+    const QByteArray hostile = declaring(63, 63, QByteArray("<z q0:a=\"\"/>").repeated(1000000));
+    XmlGuard verdict;
+    const test::ReadCost cost = test::measureRead([&] { verdict = guardXml(hostile, XmlNamespaces::On); });
+    EXPECT_EQ(verdict.verdict, XmlGuard::TooLarge);
+    EXPECT_LT(cost.seconds, 1);
+    std::printf("a million prefixed elements under 63 levels of 63 namespaces: %.2f s\n", cost.seconds);
+}
+
 // A text streamed past what it may hold is refused at its bound with the memory of one token, not of
 // the text: a text of a gigabyte in one element, and one of a gigabyte of small elements.
 TEST(XmlGuard, AStreamedTextIsRefusedAtItsBoundWithoutBeingHeld)

@@ -37,11 +37,12 @@ inline void checkWorkbookSheets(const QList<faunora::WorkbookSheet>& sheets)
     }
 }
 
-// The refusal of a file named `path` of the given sheets: unreadable, too large as a whole, or a
-// sheet of too many cells.
+// The refusal of a file named `path` of the given sheets: unreadable, too large as a whole or in its
+// shared strings, or a sheet of too many cells.
 inline void checkWorkbookRefusal(const QString& text, const QString& path, const QStringList& sheets = {})
 {
-    if (text == faunora::workbookTooLargeMessage(path) || text == QStringLiteral("Não foi possível ler a planilha %1.").arg(path))
+    if (text == faunora::workbookTooLargeMessage(path) || text == faunora::tooManySharedStringsMessage(path)
+        || text == QStringLiteral("Não foi possível ler a planilha %1.").arg(path))
         return;
     for (const QString& sheet : sheets)
         if (text == faunora::tooManyCellsMessage(sheet, path))

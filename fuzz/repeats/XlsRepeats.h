@@ -31,6 +31,8 @@ struct XlsRepeatPlan {
     int textLength = 0; // at most 255: a sheet's name holds no more
     // Repeats of a record the reader passes over: past the records a workbook may hold.
     qint64 records = 0;
+    // Shared strings without a text: past the table's own limit.
+    qint64 strings = 0;
 };
 
 namespace xlsrepeat {
@@ -179,8 +181,9 @@ inline QList<XlsRepeat> xlsRepeats(const XlsRepeatPlan& plan)
                       return oneSheet(version, repeated(n, biffNumberFormat(version, 164, text), asFormat),
                                       biffNumber(0, 0, 15, 1));
                   });
-    withTexts(QStringLiteral("textos compartilhados"),
-              [=](const QString& text) { return oneSheet(8, sharedStrings(n, text), biffLabelShared(0, 0, 0)); });
+    withTexts(QStringLiteral("textos compartilhados"), [=](const QString& text) {
+        return oneSheet(8, sharedStrings(text.isEmpty() ? plan.strings : n, text), biffLabelShared(0, 0, 0));
+    });
     add(
         QStringLiteral("CONTINUE vazios após os textos compartilhados"),
         [=] { return oneSheet(8, sharedStrings(1, longText) + repeated(n, biffRecord(kContinue, {})), biffLabelShared(0, 0, 0)); },

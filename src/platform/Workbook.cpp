@@ -101,6 +101,15 @@ QString tooManyCellsMessage(const QString& sheet, const QString& path)
         .arg(quoted(sheet), path, FormatNumberBR(double(workbookCellLimit()), 0));
 }
 
+qint64 workbookSharedStringLimit() { return 4 * workbookCellLimit(); }
+
+QString tooManySharedStringsMessage(const QString& path)
+{
+    return QStringLiteral("A planilha %1 é grande demais: as suas abas juntas têm mais de %2 textos diferentes. "
+                          "Divida-a em arquivos menores.")
+        .arg(path, FormatNumberBR(double(workbookSharedStringLimit()), 0));
+}
+
 QString workbookTooLargeMessage(const QString& path)
 {
     return QStringLiteral("A planilha %1 é grande demais: todas as suas abas juntas passam de %2 células ou de %3 "
@@ -135,8 +144,25 @@ void WorkbookBudget::cell(const QString& sheet, qint64 sheetCells)
 
 void WorkbookBudget::sharedString()
 {
-    if (++m_strings > workbookCellLimit())
-        refuse();
+    // One table for every sheet: counted on its own, not with the cells of the sheets read.
+    if (++m_strings > workbookSharedStringLimit())
+        throw WorkbookError(tooManySharedStringsMessage(m_path));
+}
+
+void SharedStrings::append(QStringView text)
+{
+    m_characters += text;
+    m_ends.push_back(m_characters.size());
+}
+
+QString SharedStrings::at(qsizetype index) const
+{
+    auto made = m_made.constFind(index);
+    if (made == m_made.cend()) {
+        const qsizetype start = index == 0 ? 0 : m_ends[size_t(index - 1)];
+        made = m_made.insert(index, m_characters.mid(start, m_ends[size_t(index)] - start));
+    }
+    return *made;
 }
 
 void WorkbookBudget::entry(const QString& text)

@@ -3,6 +3,7 @@
 // parts) into sheets of typed cells, both by our own bounds-checked readers. A sheet is found by name,
 // its first row names the columns (any case), and a missing workbook, sheet or column raises
 // WorkbookError with a message naming it, before any caller writes.
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace faunora {
 
@@ -83,11 +85,16 @@ private:
 qint64 workbookCellLimit();
 void setWorkbookCellLimitForTests(std::optional<qint64> limit);
 QString tooManyCellsMessage(const QString& sheet, const QString& path);
+// The texts the sheets of a workbook share (its table of shared strings, one for all the sheets, read
+// or not) may number four times the cell limit: a sheet read within the limit beside others of many
+// texts still reads; past it, `tooManySharedStringsMessage`.
+qint64 workbookSharedStringLimit();
+QString tooManySharedStringsMessage(const QString& path);
 // The characters of text a whole workbook may hold (64 million); tests may set a smaller limit.
 qint64 workbookTextLimit();
 void setWorkbookTextLimitForTests(std::optional<qint64> limit);
-// A workbook past the cell limit over all its sheets, or past the text limit, or with more strings
-// than the cell limit: "A planilha <file> é grande demais ...".
+// A workbook past the cell limit over all its sheets, or past the text limit: "A planilha <file> é
+// grande demais ...".
 QString workbookTooLargeMessage(const QString& path);
 // What the XML of one .xlsx may cost its reader as a whole, over every part it reads, from the two
 // limits above: the elements and the attributes met (8 for each cell of the limit, and 100,000 for the
@@ -104,7 +111,7 @@ public:
     explicit WorkbookBudget(QString path);
     // One more cell kept; `sheetCells` counts it with the others of its sheet.
     void cell(const QString& sheet, qint64 sheetCells);
-    // One more shared string kept (its characters counted by text()).
+    // One more shared string kept (its characters counted by text()), on the shared strings' own limit.
     void sharedString();
     // One more entry of the workbook's directory kept (a sheet, a cell style, a number format), at
     // most 100,000 of them; `text` is the entry's own text, counted by text().
@@ -122,6 +129,22 @@ private:
     QString m_path;
     qint64 m_cells = 0, m_strings = 0, m_entries = 0;
     XmlBudget m_xml;
+};
+
+// The texts the sheets of a workbook share, kept in one block: a table of a million short texts costs
+// its characters and a few bytes each, not an allocation each. Each text is made once, when the first
+// cell of a sheet read takes it, and shared by the cells that take it after.
+class SharedStrings {
+public:
+    void append(QStringView text);
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    // The text `index` (0 <= index < size()).
+    QString at(qsizetype index) const;
+
+private:
+    QString m_characters;
+    std::vector<qsizetype> m_ends; // where each text ends in m_characters
+    mutable QHash<qsizetype, QString> m_made;
 };
 
 // What reads one kind of workbook file for Workbook: the file's directory when it opens (sheet names

@@ -62,7 +62,7 @@ struct Globals {
     bool dates1904 = false;
     BiffBytes bytes = BiffBytes::Windows1252;
     QList<SheetEntry> sheets;
-    QStringList strings;
+    SharedStrings strings;
     QList<quint16> cellFormatIds;
     QHash<quint16, CellDateKind> formatKinds; // each number format's, classified once as it is read
     QList<CellDateKind> cellDates;            // the date kind of each cell format
@@ -129,10 +129,10 @@ void readSharedStrings(const BiffRecord& record, BiffRecords& records, Globals* 
     const quint32 unique = r.u32();
     // The declared count only bounds the loop: each text read is backed by the file's bytes.
     for (quint32 i = 0; i < unique && !r.atEnd(); ++i) {
-        QString text = r.unicodeText(2);
+        const QString text = r.unicodeText(2);
         budget.sharedString();
         budget.text(text.size());
-        g->strings << std::move(text);
+        g->strings.append(text);
     }
 }
 

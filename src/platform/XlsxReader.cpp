@@ -98,7 +98,7 @@ private:
 };
 
 struct Parts {
-    QStringList strings;
+    SharedStrings strings;
     QList<CellDateKind> styles;
     bool dates1904 = false;
 };
@@ -107,7 +107,7 @@ struct SheetPart {
     QString name, relation, member;
 };
 
-bool readSharedStrings(const ZipArchive& zip, WorkbookBudget& budget, QStringList* texts)
+bool readSharedStrings(const ZipArchive& zip, WorkbookBudget& budget, SharedStrings* texts)
 {
     std::optional<StringText> item;
     return readPart(zip, QStringLiteral("xl/sharedStrings.xml"), false, budget, [&](const QXmlStreamReader& r) {
@@ -117,7 +117,7 @@ bool readSharedStrings(const ZipArchive& zip, WorkbookBudget& budget, QStringLis
             item.emplace();
         } else if (item && ends(r, u"si")) {
             budget.sharedString();
-            *texts << unescapeXlsx(item->text());
+            texts->append(unescapeXlsx(item->text()));
             item.reset();
         } else if (item) {
             return item->take(r);

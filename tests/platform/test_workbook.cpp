@@ -290,7 +290,8 @@ QByteArray folhaDeTextos(int celulas, const QByteArray& texto = "abc", const QBy
 }
 
 // What a workbook gives is bounded as a whole: sheets that name one part share its cells, read once;
-// the cells of all the sheets, the shared strings and the characters of text are counted together, and
+// the cells of all the sheets and the characters of text are counted together, the shared strings on
+// their own limit, and
 // a document type (whose entities multiply a small part) makes the file unreadable.
 TEST(Workbook, AnXlsxIsBoundedAsAWhole)
 {
@@ -311,7 +312,7 @@ TEST(Workbook, AnXlsxIsBoundedAsAWhole)
     QMap<QString, QByteArray> textos = pastaDeFolhas(1, [](int) { return 1; }, 1);
     textos["xl/worksheets/sheet1.xml"] = folhaDeTextos(1);
     QMap<QString, QByteArray> vazios = textos, longos = textos;
-    vazios["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(4001) + "</sst>";
+    vazios["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(workbookSharedStringLimit() + 1) + "</sst>";
     longos["xl/worksheets/sheet1.xml"] = folhaDeTextos(20, QByteArray("x").repeated(4000));
     setWorkbookTextLimitForTests(50000);
     for (const auto& [nome, partes] : {std::pair{"duas-partes.xlsx", duasPartes}, std::pair{"textos-vazios.xlsx", vazios},
@@ -321,7 +322,9 @@ TEST(Workbook, AnXlsxIsBoundedAsAWhole)
             Workbook::open(caminho).sheets();
             ADD_FAILURE() << nome;
         } catch (const WorkbookError& e) {
-            EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho)) << nome;
+            EXPECT_EQ(e.text(), QString(nome) == "textos-vazios.xlsx" ? tooManySharedStringsMessage(caminho)
+                                                                     : workbookTooLargeMessage(caminho))
+                << nome;
         }
     }
     setWorkbookTextLimitForTests(std::nullopt);

@@ -77,6 +77,7 @@ TEST(XlsBounds, RepeatedRecordsAreRefusedOrReadWithinTheBudget)
     plano.times = celulas + 1; // past the cells, and past the 100,000 entries of a workbook's directory
     plano.textLength = 64;
     plano.records = 4 * celulas + 65536 + 1;
+    plano.strings = workbookSharedStringLimit() + 1;
     ASSERT_GT(plano.times * plano.textLength, caracteres);
     QTemporaryDir dir;
     int i = 0;
@@ -86,7 +87,8 @@ TEST(XlsBounds, RepeatedRecordsAreRefusedOrReadWithinTheBudget)
         const std::optional<QString> recusa = leMedido(caminho, r.name);
         if (r.pastBudget) {
             ASSERT_TRUE(recusa.has_value());
-            EXPECT_TRUE(*recusa == workbookTooLargeMessage(caminho) || *recusa == tooManyCellsMessage("Dados", caminho))
+            EXPECT_TRUE(*recusa == workbookTooLargeMessage(caminho) || *recusa == tooManyCellsMessage("Dados", caminho)
+                        || *recusa == tooManySharedStringsMessage(caminho))
                 << recusa->toStdString();
         } else {
             EXPECT_FALSE(recusa.has_value()) << recusa.value_or(QString()).toStdString();
@@ -193,6 +195,37 @@ TEST(XlsBounds, OnlyTheSheetsAskedForAreReadAndCharged)
     EXPECT_FALSE(recusa.has_value()) << recusa.value_or(QString()).toStdString();
     EXPECT_LE(grande.seconds, kMaxSeconds);
     EXPECT_LE(grande.peakGrowthMiB, kMaxPeakMiB);
+}
+
+// The shared strings are one table for every sheet: an orders sheet of 20,000 cells beside one whose
+// 990,000 texts share the table with them was refused as a workbook past its cells, though the sheet
+// asked for holds 20,000. The table is counted on its own limit and the file reads. The limits a
+// tenth, so that the test takes seconds under the sanitizers: the rule is the same.
+TEST(XlsBounds, ASheetBesideAnotherOfManyTextsReads)
+{
+    QTemporaryDir dir;
+    const LimitesDeTeste limites(100000, 6400000);
+    constexpr quint32 outros = 99000, pedidos = 2000;
+    QByteArray celulas;
+    for (quint32 i = 0; i < pedidos; ++i)
+        celulas += biffLabelShared(quint16(i / 256), quint16(i % 256), outros + i);
+    QByteArray grande;
+    for (quint32 i = 0; i < 256; ++i)
+        grande += biffLabelShared(0, quint16(i), i);
+    const QByteArray stream = biffWorkbookStream(8, biffCellFormats(8, {}) + xlsrepeat::sharedStrings(outros + pedidos, "texto"),
+                                                 {{"pedidos", celulas}, {"outra", grande}});
+    const QString caminho = writeBytes(dir, "textos.xls", compoundDocument("Workbook", stream, 12));
+    qint64 lidas = 0;
+    const ReadCost custo = measureRead([&] {
+        const Workbook pasta = Workbook::open(caminho);
+        for (const WorkbookSheet::Row& linha : pasta.sheet("pedidos").rows())
+            lidas += linha.size();
+    });
+    std::printf("%-60s %7.2f s %5lld MiB\n", "pedidos ao lado de 99.000 textos", custo.seconds,
+                static_cast<long long>(custo.peakGrowthMiB));
+    EXPECT_EQ(lidas, pedidos);
+    EXPECT_LE(custo.seconds, kMaxSeconds);
+    EXPECT_LE(custo.peakGrowthMiB, kMaxPeakMiB);
 }
 
 // A sheet's part ends where the next begins: a sheet whose record reaches past that, or whose EOF is

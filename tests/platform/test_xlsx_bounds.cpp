@@ -61,7 +61,8 @@ TEST_F(XlsxBounds, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
             QString refusal;
             const ReadCost cost = measureRead([&] { refusal = refusalOf(path); });
             EXPECT_TRUE(refusal.isEmpty() || refusal == workbookTooLargeMessage(path)
-                        || refusal == tooManyCellsMessage(QStringLiteral("Pedidos"), path))
+                        || refusal == tooManyCellsMessage(QStringLiteral("Pedidos"), path)
+                        || refusal == tooManySharedStringsMessage(path))
                 << what << ": " << refusal.toStdString();
             EXPECT_LT(cost.seconds, 20) << what;
             EXPECT_LT(cost.peakGrowthMiB, 300 + kSanitizerQuarantineMiB) << what;
@@ -70,8 +71,9 @@ TEST_F(XlsxBounds, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
         }
 }
 
-// The workbook of an orders sheet of `orders` cells and another of `others`, one cell a row.
-QByteArray ordersBeside(qint64 orders, qint64 others)
+// The workbook of an orders sheet of `orders` cells and another of `others`, one cell a row; the
+// shared strings `strings` when given.
+QByteArray ordersBeside(qint64 orders, qint64 others, const RepeatedPart& strings = {xlsx_parts::kStrings, {}, {}, 0})
 {
     using namespace xlsx_parts;
     const QByteArray sheets = "<sheets><sheet name=\"pedidos\" sheetId=\"1\" r:id=\"rId1\"/>"
@@ -83,7 +85,7 @@ QByteArray ordersBeside(qint64 orders, qint64 others)
     };
     return zipOf({{"xl/workbook.xml", {kWorkbookHead + sheets + "</workbook>", {}, {}, 0}},
                   {"xl/_rels/workbook.xml.rels", {relations, {}, {}, 0}},
-                  {"xl/sharedStrings.xml", {kStrings, {}, {}, 0}},
+                  {"xl/sharedStrings.xml", strings},
                   {"xl/worksheets/sheet1.xml", cells(orders)},
                   {"xl/worksheets/sheet2.xml", cells(others)}});
 }
@@ -114,6 +116,51 @@ TEST(XlsxSheetsOnRequest, ASheetIsReadAndChargedWhenItIsAskedFor)
         ADD_FAILURE() << "the two sheets pass the cells of a workbook";
     } catch (const WorkbookError& e) {
         EXPECT_EQ(e.text(), workbookTooLargeMessage(scaled));
+    }
+    setWorkbookCellLimitForTests(std::nullopt);
+}
+
+// The shared strings are one table for every sheet: an orders sheet of 20,000 cells beside one of
+// 990,000 distinct texts was refused as a workbook past its cells ("todas as suas abas juntas passam
+// de 1.000.000 células…") though the sheet asked for holds 20,000. The table is counted on its own
+// limit, kept as one block, and the file reads; past that limit, the message names the texts. The
+// limits a tenth, so that the test takes seconds under the sanitizers: the rule is the same.
+TEST(XlsxSheetsOnRequest, ASheetBesideAnotherOfManyTextsReads)
+{
+    QTemporaryDir dir;
+    setWorkbookCellLimitForTests(100000);
+    constexpr qint64 kOthers = 99000, kOrders = 2000;
+    QByteArray texts = xlsx_parts::kStringsHead;
+    texts.reserve(30 * (kOthers + kOrders));
+    for (qint64 i = 0; i < kOthers + kOrders; ++i)
+        texts += "<si><t>texto " + QByteArray::number(i) + "</t></si>";
+    const QString path = writeBytes(dir, QStringLiteral("textos.xlsx"), ordersBeside(kOrders, kOthers, {texts + "</sst>", {}, {}, 0}));
+    texts.clear();
+    QString last;
+    const ReadCost cost = measureRead([&] {
+        const WorkbookSheet orders = Workbook::open(path).sheet(QStringLiteral("pedidos"));
+        EXPECT_EQ(orders.rowCount(), kOrders - 1);
+        last = orders.text(int(kOrders - 2), 0);
+    });
+    EXPECT_EQ(last, QStringLiteral("7891000100103"));
+    EXPECT_LT(cost.seconds, 20);
+    EXPECT_LT(cost.peakGrowthMiB, 300 + kSanitizerQuarantineMiB);
+    std::printf("orders sheet beside 99,000 distinct texts: %.2f s, %lld MiB\n", cost.seconds,
+                static_cast<long long>(cost.peakGrowthMiB));
+
+    setWorkbookCellLimitForTests(1000);
+    const auto strings = [](qint64 count) {
+        return RepeatedPart{xlsx_parts::kStringsHead, "<si><t>t</t></si>", "</sst>", count - 1};
+    };
+    const QString within = writeBytes(dir, QStringLiteral("dentro.xlsx"), ordersBeside(20, 10, strings(workbookSharedStringLimit())));
+    EXPECT_EQ(Workbook::open(within).sheet(QStringLiteral("pedidos")).columnNames(), QStringList{"Codigo"});
+    const QString past = writeBytes(dir, QStringLiteral("alem.xlsx"), ordersBeside(20, 10, strings(workbookSharedStringLimit() + 1)));
+    try {
+        Workbook::open(past);
+        ADD_FAILURE() << "past the shared strings' limit";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.text(), tooManySharedStringsMessage(past));
+        EXPECT_TRUE(e.text().contains(QString::fromUtf8("mais de 4.000 textos diferentes"))) << e.text().toStdString();
     }
     setWorkbookCellLimitForTests(std::nullopt);
 }

@@ -1,6 +1,7 @@
 // The postal-code service's answer on arbitrary data, from the depth guard on: it never reads outside
 // the data, gives at most the six parts in their order, reads nothing from an answer the guard does not
-// pass (nested too deep, a document type, not readable to its end),
+// pass with the answer's budget (nested too deep, a document type, past its limits or the namespaces
+// in scope, not readable to its end),
 // and an answer that says the code is unknown gives no part.
 // fuzz-qt: Core Sql
 // fuzz-sources: kiosk/AddressLookups.cpp platform/XmlDepth.cpp
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     if (resposta.erro && !resposta.valores.isEmpty())
         abort();
-    if (!guardXml(xml, XmlNamespaces::On).sound() && (resposta.erro || !resposta.valores.isEmpty()))
+    XmlBudget budget(limitesDaRespostaCep());
+    if (!guardXml(xml, XmlNamespaces::On, budget).sound() && (resposta.erro || !resposta.valores.isEmpty()))
         abort();
     for (int i = 1; i <= 3 && i < resposta.valores.size(); ++i)
         if (resposta.valores[i].contains(QLatin1Char('\'')))

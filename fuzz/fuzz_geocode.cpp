@@ -1,6 +1,7 @@
 // The geocoding answer reader on arbitrary data, from the depth guard on: it never reads outside the
 // data, always writes the status ("TRUE" or "FALSE"), reads nothing from an answer the guard does not
-// pass (nested too deep, a document type, not readable to its end),
+// pass with the answer's budget (nested too deep, a document type, past its limits or the namespaces
+// in scope, not readable to its end),
 // and reading over earlier parts gives what reading alone gives for every part the answer supplies.
 // fuzz-qt: Core Xml Sql
 // fuzz-sources: core/messaging/Geocoding.cpp platform/Like.cpp platform/XmlDepth.cpp
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     if (over[kGeoStatus] != alone[kGeoStatus])
         abort();
-    if (!guardXml(xml, XmlNamespaces::On).sound())
+    XmlBudget budget(geocodeAnswerLimits());
+    if (!guardXml(xml, XmlNamespaces::On, budget).sound())
         for (int i = 1; i < int(over.size()); ++i)
             if (over[i] != QLatin1String("antes"))
                 abort();

@@ -24,24 +24,37 @@ bool procurado(const QString& nome)
            || std::any_of(kElementos.begin(), kElementos.end(), [&nome](const char* e) { return nome == QLatin1String(e); });
 }
 
-// The text of the first element of each name, or nothing for a document that is not plain XML (a
-// document type, a fault anywhere) or nests deeper than any answer of the service.
-std::optional<QHash<QString, QString>> primeirosElementos(const QByteArray& xml)
+// The text of the first element of each name sought (with the text of the elements inside it, as a
+// reader's whole-element text), read through the guard with the answer's budget: nothing when the
+// guard refuses any of it (a document type, a fault anywhere, nested or grown past any answer of the
+// service), so no value is kept from an answer it did not pass whole.
+std::optional<QHash<QString, QString>> primeirosElementos(const QByteArray& xml, XmlGuard* veredito)
 {
-    if (!guardXml(xml, XmlNamespaces::On).sound())
-        return std::nullopt;
+    XmlBudget orcamento(limitesDaRespostaCep());
+    GuardedXmlReader leitor(xml, XmlNamespaces::On, orcamento);
     QHash<QString, QString> textos;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QString nome = reader.name().toString();
-        if (textos.contains(nome))
-            continue;
-        if (procurado(nome))
-            textos.insert(nome, reader.readElementText(QXmlStreamReader::IncludeChildElements));
+    QString* lendo = nullptr; // the text of the element sought being read
+    int dentro = 0;           // elements open inside it
+    while (leitor.next()) {
+        const QXmlStreamReader& r = leitor.token();
+        if (lendo) {
+            if (r.isCharacters())
+                *lendo += r.text();
+            else if (r.isStartElement())
+                ++dentro;
+            else if (r.isEndElement() && dentro-- == 0)
+                lendo = nullptr;
+        } else if (r.isStartElement()) {
+            const QString nome = r.name().toString();
+            if (procurado(nome) && !textos.contains(nome)) {
+                lendo = &textos[nome]; // no other name is added while it is read
+                dentro = 0;
+            }
+        }
     }
-    if (reader.hasError())
+    if (veredito)
+        *veredito = leitor.verdict();
+    if (!leitor.verdict().sound())
         return std::nullopt;
     return textos;
 }
@@ -59,12 +72,11 @@ bool oitoDigitos(const QString& cep)
     return cep.size() == 8 && std::all_of(cep.cbegin(), cep.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-} // namespace
-
-RespostaCep lerRespostaCep(const QByteArray& xml)
+// The answer as lerRespostaCep reads it, and what the guard said of it.
+RespostaCep leResposta(const QByteArray& xml, XmlGuard* veredito)
 {
     RespostaCep resposta;
-    const std::optional<QHash<QString, QString>> textos = primeirosElementos(xml);
+    const std::optional<QHash<QString, QString>> textos = primeirosElementos(xml, veredito);
     if (!textos)
         return resposta;
     resposta.erro = textos->contains(QStringLiteral("erro"));
@@ -82,6 +94,19 @@ RespostaCep lerRespostaCep(const QByteArray& xml)
     return resposta;
 }
 
+} // namespace
+
+XmlLimits limitesDaRespostaCep()
+{
+    XmlLimits limites;
+    limites.elements = 10000;
+    limites.attributes = 10000;
+    limites.characters = 100000;
+    return limites;
+}
+
+RespostaCep lerRespostaCep(const QByteArray& xml) { return leResposta(xml, nullptr); }
+
 RespostaCep consultaCep(const QString& cep)
 {
     if (!oitoDigitos(cep))
@@ -94,14 +119,23 @@ RespostaCep consultaCep(const QString& cep)
         writeRunLog(QStringLiteral("Consulta do CEP %1: %2").arg(cep, response.error));
         return {};
     }
-    if (guardXml(response.body, XmlNamespaces::On).verdict == XmlGuard::TooDeep) {
+    XmlGuard veredito;
+    const RespostaCep resposta = leResposta(response.body, &veredito);
+    if (veredito.verdict == XmlGuard::TooDeep)
         writeRunLog(QStringLiteral("Consulta do CEP %1: a resposta do serviço de CEP tem elementos aninhados demais"
                                    " (mais de %2 níveis) e não foi lida")
                         .arg(cep)
                         .arg(kXmlDepthLimit));
-        return {};
-    }
-    return lerRespostaCep(response.body);
+    else if (veredito.verdict == XmlGuard::TooLarge)
+        writeRunLog(QStringLiteral("Consulta do CEP %1: a resposta do serviço de CEP tem elementos ou texto demais (mais"
+                                   " de %2 elementos, %3 atributos, %4 caracteres ou %5 declarações de espaço de nomes"
+                                   " de uma vez) e não foi lida")
+                        .arg(cep)
+                        .arg(limitesDaRespostaCep().elements)
+                        .arg(limitesDaRespostaCep().attributes)
+                        .arg(limitesDaRespostaCep().characters)
+                        .arg(kXmlNamespacesInScope));
+    return resposta;
 }
 
 std::optional<QString> codigoIbgeDaCidade(const QString& cidade)

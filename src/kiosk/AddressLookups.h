@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/XmlDepth.h"
+
 namespace faunora {
 
 // What the postal-code service answered, read as the sign-up fills its fields.
@@ -19,14 +21,19 @@ struct RespostaCep {
     bool completa() const { return !erro && valores.size() == 6; }
 };
 
-// Reads one answer: each element by name anywhere in the document, the first of a name. An answer that
-// is not XML, declares a document type (so that no entity is ever expanded) or nests deeper than
-// kXmlDepthLimit (platform/XmlDepth.h), yields nothing.
+// What one answer may cost as it is read: elements, attributes and characters of text, far past any
+// answer of the service (a dozen elements) and far short of what its 256 KiB could hold.
+XmlLimits limitesDaRespostaCep();
+
+// Reads one answer as a stream through the XML guard: each element by name anywhere in the document,
+// the first of a name. An answer that is not XML, declares a document type (so that no entity is ever
+// expanded), nests deeper than kXmlDepthLimit or passes limitesDaRespostaCep() or
+// kXmlNamespacesInScope (platform/XmlDepth.h), yields nothing.
 RespostaCep lerRespostaCep(const QByteArray& xml);
 
 // Asks the service (FAUNORA_CEP_URL, "/ws/", the eight digits, "/xml/"; at most FAUNORA_CEP_TIMEOUT
 // seconds) for the code. A code that is not eight digits is not asked for; a failed request, or an
-// answer nested too deep, yields nothing, and its cause goes to the run log.
+// answer nested too deep or past its limits, yields nothing, and its cause goes to the run log.
 RespostaCep consultaCep(const QString& cep);
 
 // The IBGE code of the city of that name as the database compares names (the text as typed, bound),

@@ -1,13 +1,17 @@
-// The postal-code service's answer nested past the XML depth limit: nothing of it is read, the look-up
-// comes back at once, and the run log says why.
+// The postal-code service's answer nested past the XML depth limit, or past what an answer may hold:
+// nothing of it is read, the look-up comes back at once, and the run log says why.
 #include "kiosk/AddressLookups.h"
+#include "fuzz/repeats/CepRepeats.h"
 #include "platform/XmlDepth.h"
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
+#include "support/ReadBudget.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -44,6 +48,58 @@ TEST(CepAnswerDepth, AnAnswerNestedTooDeepGivesNothingAndIsLogged)
     EXPECT_TRUE(lerRespostaCep(answer(nested(kXmlDepthLimit - 1))).valores.isEmpty());
     EXPECT_TRUE(QString::fromUtf8(fileContents(log)).contains(
         QString::fromUtf8("Consulta do CEP 01001000: a resposta do serviço de CEP tem elementos aninhados demais")));
+
+    qunsetenv("FAUNORA_CEP_URL");
+    qunsetenv("FAUNORA_RUN_LOG");
+}
+
+// Every answer the service's 256 KiB may hold, each element the reader reads repeated or long, and
+// the shapes every XML reader meets: refused (nothing read; every repeat passes the answer's budget)
+// or read within it, in bounded time and memory.
+TEST(CepAnswerDepth, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
+{
+    for (const repeats::XmlRepeat& r : repeats::cepRepeats(256 * 1024)) {
+        RespostaCep resposta;
+        const ReadCost cost = measureRead([&] { resposta = lerRespostaCep(r.xml); });
+        const bool refused = resposta.valores.isEmpty() && !resposta.erro;
+        EXPECT_TRUE(refused || !r.repeated) << r.what.toStdString();
+        EXPECT_LT(cost.seconds, 2) << r.what.toStdString();
+        EXPECT_LT(cost.peakGrowthMiB, 50 + kSanitizerQuarantineMiB) << r.what.toStdString();
+        std::printf("%s (%lld kB): %s, %.2f s, %lld MiB\n", qPrintable(r.what), static_cast<long long>(r.xml.size() / 1024),
+                    refused ? "refused" : "read", cost.seconds, static_cast<long long>(cost.peakGrowthMiB));
+    }
+}
+
+// Through the service: an answer whose elements' prefix is looked up through 63 levels of 63
+// namespace declarations gives nothing at once, and the run log names what was over.
+TEST(CepAnswerDepth, AnAnswerOfTooManyNamespacesOrElementsGivesNothingAndIsLogged)
+{
+    HttpStub cep;
+    QTemporaryDir dir;
+    const QString log = dir.filePath("run.log");
+    qputenv("FAUNORA_CEP_URL", cep.url(QString()).toLatin1());
+    qputenv("FAUNORA_RUN_LOG", log.toUtf8());
+
+    const repeats::NamespaceNesting nesting = repeats::namespacesInScope(63, 63);
+    const QByteArray unit = repeats::prefixedElement();
+    const QByteArray hostile = "<xmlcep>" + nesting.head
+        + unit.repeated((250 * 1024 - nesting.head.size() - nesting.tail.size()) / unit.size()) + nesting.tail
+        + "<cep>01001-000</cep></xmlcep>";
+    for (const QByteArray& body : {hostile, "<xmlcep>" + QByteArray("<a/>").repeated(60000) + "<cep>01001-000</cep></xmlcep>"}) {
+        cep.respond(200, body, "application/xml");
+        QElapsedTimer clock;
+        clock.start();
+        const RespostaCep resposta = consultaCep("01001000");
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_TRUE(resposta.valores.isEmpty());
+    }
+    const QString logged = QString::fromUtf8(fileContents(log));
+    EXPECT_EQ(logged.count(QString::fromUtf8("Consulta do CEP 01001000: a resposta do serviço de CEP tem elementos ou texto demais")),
+              2)
+        << logged.toStdString();
+
+    cep.respond(200, answer("Praca da Se"), "application/xml");
+    EXPECT_TRUE(consultaCep("01001000").completa());
 
     qunsetenv("FAUNORA_CEP_URL");
     qunsetenv("FAUNORA_RUN_LOG");

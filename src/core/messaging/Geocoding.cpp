@@ -19,11 +19,14 @@ namespace faunora {
 
 namespace {
 
-// Service answers never declare a document type; one that does is refused whole, so no entity
-// (external or not) is ever expanded.
-// An answer the document may be built from: plain XML (no document type), read to its end, nested no
-// deeper than any answer of the service. Prefixes must be declared, as they always had to be.
-bool isPlainXml(const QByteArray& xml) { return guardXml(xml, XmlNamespaces::On).sound(); }
+// The answer through the guard, charged to its own budget: a document is built only from an answer it
+// passed whole. Service answers never declare a document type; one that does is refused whole, so no
+// entity (external or not) is ever expanded. Prefixes must be declared, as they always had to be.
+XmlGuard guardAnswer(const QByteArray& xml)
+{
+    XmlBudget budget(geocodeAnswerLimits());
+    return guardXml(xml, XmlNamespaces::On, budget);
+}
 
 QString nodeText(const QDomNode& node)
 {
@@ -87,22 +90,20 @@ bool scanChild(const QDomElement& child, Scan& scan)
     return true;
 }
 
-// The one result of an answer, or a null element when the answer has none or several (or is no
-// plain XML, or nests too deep for a document to be built from it).
-QDomElement onlyResult(const QByteArray& xml, QDomDocument& document)
+// The one result of an answer the guard passed, or a null element when it has none or several (or
+// was refused).
+QDomElement onlyResult(const QByteArray& xml, const XmlGuard& verdict, QDomDocument& document)
 {
-    if (!isPlainXml(xml) || !document.setContent(xml))
+    if (!verdict.sound() || !document.setContent(xml))
         return {};
     const QDomNodeList results = document.elementsByTagName(QStringLiteral("result"));
     return results.size() == 1 ? results.at(0).toElement() : QDomElement();
 }
 
-} // namespace
-
-void readGeocodeAnswer(const QByteArray& xml, GeocodeEntries& entries)
+void readAnswer(const QByteArray& xml, const XmlGuard& verdict, GeocodeEntries& entries)
 {
     QDomDocument document;
-    const QDomElement result = onlyResult(xml, document);
+    const QDomElement result = onlyResult(xml, verdict, document);
     Scan scan{entries, QString(), 0, false};
     const QDomElement second = nthChildElement(result, 1);
     if (!second.isNull() && !second.firstChild().isNull())
@@ -118,6 +119,43 @@ void readGeocodeAnswer(const QByteArray& xml, GeocodeEntries& entries)
     if (entries[kGeoStatus] == QLatin1String("TRUE") && entries[kGeoCity].isEmpty())
         entries[kGeoCity] = scan.fallbackCity;
 }
+
+// Why an answer the guard refused is no answer at all (nested too deep, or past its limits); empty for
+// the others, which read as "nothing found".
+QString refusalOf(const XmlGuard& verdict, qsizetype bytes)
+{
+    const XmlLimits limits = geocodeAnswerLimits();
+    if (verdict.verdict == XmlGuard::TooDeep) {
+        writeRunLog(QStringLiteral("Geocodificação: resposta recusada (mais de %1 níveis de elementos, %2 bytes)")
+                        .arg(kXmlDepthLimit)
+                        .arg(bytes));
+        return QStringLiteral("A resposta do serviço de geocodificação tem elementos aninhados demais.");
+    }
+    if (verdict.verdict == XmlGuard::TooLarge) {
+        writeRunLog(QStringLiteral("Geocodificação: resposta recusada (mais de %1 elementos, %2 atributos, %3 caracteres"
+                                   " de texto ou %4 declarações de espaço de nomes de uma vez, %5 bytes)")
+                        .arg(limits.elements)
+                        .arg(limits.attributes)
+                        .arg(limits.characters)
+                        .arg(kXmlNamespacesInScope)
+                        .arg(bytes));
+        return QStringLiteral("A resposta do serviço de geocodificação tem elementos ou texto demais.");
+    }
+    return {};
+}
+
+} // namespace
+
+XmlLimits geocodeAnswerLimits()
+{
+    XmlLimits limits;
+    limits.elements = 50000;
+    limits.attributes = 50000;
+    limits.characters = 1000000;
+    return limits;
+}
+
+void readGeocodeAnswer(const QByteArray& xml, GeocodeEntries& entries) { readAnswer(xml, guardAnswer(xml), entries); }
 
 GeocodeEntries parseGeocodeAnswer(const QByteArray& xml)
 {
@@ -146,17 +184,16 @@ GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before)
     result.ok = response.ok;
     result.timedOut = response.timedOut;
     result.error = response.ok ? QString() : QStringLiteral("Falha na geocodificação: ") + response.error;
-    // An answer nested too deep is no answer: said as a failure, not read as "nothing found".
-    if (response.ok && guardXml(response.body, XmlNamespaces::On).verdict == XmlGuard::TooDeep) {
+    // An answer nested too deep or past its limits is no answer: said as a failure, not read as
+    // "nothing found".
+    const XmlGuard verdict = response.ok ? guardAnswer(response.body) : XmlGuard{};
+    if (const QString refusal = refusalOf(verdict, response.body.size()); !refusal.isEmpty()) {
         result.ok = false;
-        result.error = QStringLiteral("A resposta do serviço de geocodificação tem elementos aninhados demais.");
-        writeRunLog(QStringLiteral("Geocodificação: resposta recusada (mais de %1 níveis de elementos, %2 bytes)")
-                        .arg(kXmlDepthLimit)
-                        .arg(response.body.size()));
+        result.error = refusal;
     }
     result.entries = before;
     if (result.ok)
-        readGeocodeAnswer(response.body, result.entries);
+        readAnswer(response.body, verdict, result.entries);
     else
         result.entries[kGeoStatus] = QStringLiteral("FALSE");
     return result;

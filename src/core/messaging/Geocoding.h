@@ -3,6 +3,9 @@
 // used to route online-shop orders to the nearest store.
 #include <QString>
 #include <QVariant>
+
+#include "platform/XmlDepth.h"
+
 #include <array>
 #include <optional>
 
@@ -36,11 +39,18 @@ struct LatLong {
     bool found() const { return latitude != QLatin1String("0") || longitude != QLatin1String("0"); }
 };
 
+// What one answer may cost before a document is built from it: elements (comments and CDATA sections
+// among them), attributes and characters of text, far past any answer of the service (a few hundred
+// elements) and far short of what its 4 MiB could hold.
+XmlLimits geocodeAnswerLimits();
+
 // Reads one answer of the service (XML) into `entries`, the way a screen's answer boxes take it: a
 // part the answer supplies replaces the entry, every other entry keeps its text (so a second answer
 // read over a first keeps what it lacks), and the status entry is always written. Not XML, a
-// document type declaration, nesting deeper than kXmlDepthLimit (platform/XmlDepth.h), no "result"
-// or several "result" elements: status "FALSE" and nothing else. The walk over the result's children stops early only once the coordinates are read.
+// document type declaration, nesting deeper than kXmlDepthLimit, past geocodeAnswerLimits() or
+// kXmlNamespacesInScope (platform/XmlDepth.h), no "result" or several "result" elements: status
+// "FALSE" and nothing else. The walk over the result's children stops early only once the coordinates
+// are read.
 void readGeocodeAnswer(const QByteArray& xml, GeocodeEntries& entries);
 // The same over empty entries.
 GeocodeEntries parseGeocodeAnswer(const QByteArray& xml);
@@ -51,7 +61,7 @@ QString geocodeAddress(const QString& address);
 
 // Looks the free-form address up (time-out FAUNORA_GEOCODING_TIMEOUT seconds, default 30); the
 // answer is read over `before` (readGeocodeAnswer). A request that fails, or an answer nested deeper
-// than kXmlDepthLimit (refused before it is read, with its own `error`), leaves `before` with the
+// than kXmlDepthLimit or past its limits (refused before it is read, with its own `error`), leaves `before` with the
 // status "FALSE"; `error` never holds the request address (the key travels in it).
 GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before = {});
 

@@ -1,10 +1,15 @@
 // Geocoding answers read into the eleven entries, the request sent to the service, and distances.
 #include "core/messaging/Geocoding.h"
 #include "core/ProcessContext.h"
+#include "fuzz/repeats/GeocodeRepeats.h"
 #include "support/HttpStub.h"
+#include "support/ReadBudget.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace faunora;
 using faunora::test::HttpStub;
@@ -239,6 +244,66 @@ TEST_F(GeocodingServiceTest, AnAnswerNestedTooDeepIsRefusedFastAndSaid)
     EXPECT_EQ(alone[kGeoStatus], u"FALSE"_qs);
     for (int i = 1; i <= 10; ++i)
         EXPECT_TRUE(alone[i].isEmpty()) << i;
+}
+
+// Every answer the service's 4 MiB may hold, each element the reader reads repeated or long, and the
+// shapes every XML reader meets: refused (status FALSE, nothing read; every repeat passes the
+// answer's budget) or read within it, in bounded time and memory. A million empty elements took
+// 8.4 s and 304 MB, the namespace shape 30 s and 681 MB.
+TEST(GeocodeAnswerBounds, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
+{
+    for (const repeats::XmlRepeat& r : repeats::geocodeRepeats(4 * 1024 * 1024)) {
+        GeocodeEntries entries;
+        const test::ReadCost cost = test::measureRead([&] { readGeocodeAnswer(r.xml, entries); });
+        const bool refused = entries[kGeoStatus] == u"FALSE"_qs
+                             && std::all_of(entries.begin() + 1, entries.end(), [](const QString& e) { return e.isEmpty(); });
+        EXPECT_TRUE(refused || !r.repeated) << r.what.toStdString();
+        EXPECT_LT(cost.seconds, 5) << r.what.toStdString();
+        EXPECT_LT(cost.peakGrowthMiB, 100 + test::kSanitizerQuarantineMiB) << r.what.toStdString();
+        std::printf("%s (%lld kB): %s, %.2f s, %lld MiB\n", qPrintable(r.what), static_cast<long long>(r.xml.size() / 1024),
+                    refused ? "refused" : qPrintable(entries[kGeoStatus]), cost.seconds,
+                    static_cast<long long>(cost.peakGrowthMiB));
+    }
+}
+
+// Every new online order is geocoded: an answer of a million empty elements, or of elements whose
+// prefix is looked up through 63 levels of 63 namespace declarations, is refused before any document
+// is built, said as the service's failure with what was over, and nothing of it is read.
+TEST_F(GeocodingServiceTest, AnAnswerOfTooManyElementsIsRefusedFastAndSaid)
+{
+    const repeats::NamespaceNesting nesting = repeats::namespacesInScope(63, 63);
+    const QByteArray head = "<GeocodeResponse><status>OK</status>", tail = "</GeocodeResponse>";
+    const QByteArray unit = repeats::prefixedElement();
+    const qsizetype room = 4 * 1024 * 1024 - head.size() - tail.size() - 1000;
+    const struct {
+        const char* what;
+        QByteArray answer;
+    } cases[] = {
+        {"a million empty elements", head + QByteArray("<a/>").repeated(room / 4) + tail},
+        {"prefixed elements under 63 levels of 63 namespaces",
+         head + nesting.head + unit.repeated((room - nesting.head.size() - nesting.tail.size()) / unit.size()) + nesting.tail + tail},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LE(c.answer.size(), 4 * 1024 * 1024) << c.what;
+        stub.respond(200, c.answer, "application/xml; charset=UTF-8");
+        GeocodeEntries before;
+        before[kGeoCity] = u"Campinas"_qs;
+        GeocodeResult refused;
+        const test::ReadCost cost = test::measureRead([&] { refused = Geocodifica(u"Rua X"_qs, before); });
+        EXPECT_LT(cost.seconds, 3) << c.what;
+        EXPECT_LT(cost.peakGrowthMiB, 100 + test::kSanitizerQuarantineMiB) << c.what;
+        std::printf("%s: %.2f s, %lld MiB\n", c.what, cost.seconds, static_cast<long long>(cost.peakGrowthMiB));
+        EXPECT_FALSE(refused.ok) << c.what;
+        EXPECT_EQ(refused.error, u"A resposta do serviço de geocodificação tem elementos ou texto demais."_qs) << c.what;
+        EXPECT_EQ(refused.entries[kGeoStatus], u"FALSE"_qs) << c.what;
+        EXPECT_EQ(refused.entries[kGeoCity], u"Campinas"_qs) << c.what;
+        for (int i : {kGeoStreet, kGeoFormatted, kGeoLatitude, kGeoLongitude})
+            EXPECT_TRUE(refused.entries[i].isEmpty()) << c.what << ": " << i;
+    }
+
+    // An answer of a real size reads as before.
+    stub.respond(200, kFull, "application/xml; charset=UTF-8");
+    EXPECT_TRUE(Geocodifica(u"Rua X"_qs).found());
 }
 
 TEST(CalculaDistancia, Table)

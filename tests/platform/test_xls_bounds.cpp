@@ -199,13 +199,11 @@ TEST(XlsBounds, OnlyTheSheetsAskedForAreReadAndCharged)
 
 // The shared strings are one table for every sheet: an orders sheet of 20,000 cells beside one whose
 // 990,000 texts share the table with them was refused as a workbook past its cells, though the sheet
-// asked for holds 20,000. The table is counted on its own limit and the file reads. The limits a
-// tenth, so that the test takes seconds under the sanitizers: the rule is the same.
+// asked for holds 20,000. The table is counted on its own limit and the file reads.
 TEST(XlsBounds, ASheetBesideAnotherOfManyTextsReads)
 {
     QTemporaryDir dir;
-    const LimitesDeTeste limites(100000, 6400000);
-    constexpr quint32 outros = 99000, pedidos = 2000;
+    constexpr quint32 outros = 990000, pedidos = 20000;
     QByteArray celulas;
     for (quint32 i = 0; i < pedidos; ++i)
         celulas += biffLabelShared(quint16(i / 256), quint16(i % 256), outros + i);
@@ -221,7 +219,7 @@ TEST(XlsBounds, ASheetBesideAnotherOfManyTextsReads)
         for (const WorkbookSheet::Row& linha : pasta.sheet("pedidos").rows())
             lidas += linha.size();
     });
-    std::printf("%-60s %7.2f s %5lld MiB\n", "pedidos ao lado de 99.000 textos", custo.seconds,
+    std::printf("%-60s %7.2f s %5lld MiB\n", "pedidos ao lado de 990.000 textos", custo.seconds,
                 static_cast<long long>(custo.peakGrowthMiB));
     EXPECT_EQ(lidas, pedidos);
     EXPECT_LE(custo.seconds, kMaxSeconds);

@@ -2,7 +2,7 @@
 // reason (always one the guard does not pass: nested too deep, a document type, an element of too
 // many attributes, a token too long, not readable to its end under the parser's rules) or skips it,
 // never reads outside the data; it gives at most the 990 items of an NF-e, every row with the grid's
-// 44 cells, and labels change only when the file is an invoice.
+// 44 cells, labels change only when the file is an invoice, and an invoice read has an access key.
 // fuzz-qt: Core Gui Xml
 // fuzz-sources: receiving/NfeReader.cpp receiving/NotaGrid.cpp platform/VbFormat.cpp platform/Settings.cpp platform/XmlDepth.cpp
 #include "platform/XmlDepth.h"
@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         && (lida.motivo.isEmpty() || !lida.linhas.isEmpty() || rotulos.chave != antes.chave || rotulos.numero != antes.numero))
         abort();
     if (lida.resultado == NfeResultado::Ignorada && !lida.linhas.isEmpty())
+        abort();
+    if (lida.resultado == NfeResultado::Lida && !chaveDeAcessoValida(rotulos.chave))
         abort();
     if (lida.resultado == NfeResultado::NaoENota
         && (!lida.linhas.isEmpty() || rotulos.chave != antes.chave || rotulos.numero != antes.numero))

@@ -9,6 +9,7 @@
 #include "platform/Http.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SqlSession.h"
+#include "receiving/NfeReader.h"
 #include "receiving/NotaGrid.h"
 #include "receiving/ReceivingQueries.h"
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace faunora {
@@ -92,6 +94,9 @@ QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, const QS
             campos << FieldValue{nome, valor, nome};
         }
         confere(db, QStringLiteral("nfeRecebida"), r, campos);
+        if (!chaveDeAcessoValida(g.text(r, kChave)))
+            recusa(r, QStringLiteral("Chave: \"%1\" não é uma chave de acesso (NFe seguido de 44 dígitos)")
+                          .arg(g.text(r, kChave).left(60)));
         QVariantList valores;
         for (const FieldValue& f : campos)
             valores << f.value;
@@ -100,24 +105,33 @@ QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, const QS
     return linhas;
 }
 
-// The order lines an approved invoice delivers: line key, invoice number and quantity; a line that
-// two items name takes the later one.
-QList<QVariantList> entregas(SqlSession& db, const NotaGrid& g)
+// An order line the check matched to an item row, and what the row delivers into it.
+struct PedidoDaLinha {
+    int linha = 0;     // the grid row
+    QVariant id;       // the line's key
+    QVariant nota;     // the invoice's number; NULL for an invoice without one
+    QVariant entregue; // the quantity the invoice delivers
+};
+
+// The order lines the check matched, each key checked against its column, and the delivery too when
+// `entrega` (an approved recording writes it); a line that two items name takes the later one.
+QList<PedidoDaLinha> pedidosDaGrade(SqlSession& db, const NotaGrid& g, bool entrega)
 {
-    QMap<QString, QVariantList> porLinha;
+    QMap<QString, PedidoDaLinha> porLinha;
     const QString tabela = QStringLiteral("TelaPedido");
     for (int r = 1; r <= g.lastRow(); ++r) {
         const FieldValue id{QStringLiteral("id"), numeroDaGrade(g.text(r, kIdPedido)), QStringLiteral("IdPedido")};
         confere(db, tabela, r, {id});
         if (id.value.toDouble() <= 0)
             continue; // no order line matched
-        const QList<FieldValue> entrega = {
+        const QList<FieldValue> valores = {
             // An invoice without a number leaves the line's number NULL, as undelivered lines have it.
             {QStringLiteral("numeroNotaRecebida"), textOrNull(g.text(r, kNumeroNota)), QStringLiteral("NumeroNota")},
             {QStringLiteral("entregue"), numeroDaGrade(g.text(r, kQtdNota)), QStringLiteral("Qtd Nota")},
         };
-        confere(db, tabela, r, entrega);
-        porLinha.insert(id.value.toString(), {id.value, entrega[0].value, entrega[1].value});
+        if (entrega)
+            confere(db, tabela, r, valores);
+        porLinha.insert(id.value.toString(), {r, id.value, valores[0].value, valores[1].value});
     }
     return porLinha.values();
 }
@@ -155,22 +169,26 @@ void tomaAVez(SqlSession& db)
 }
 
 // Refuses the grid when one of its invoices (keys) has a recording made after `lidaApos`: another
-// check recorded it since this one read the file. Refuses it too when a recording of this very moment
-// holds one: the collector check sums the items of an invoice's latest moment, so two recordings of
-// one moment would count every item twice; a later recording (the buyer's re-check, "PROCESSADO") is
-// a moment of its own. Asked in the transaction that writes, after its turn.
-void recusaJaGravadas(SqlSession& db, const NotaGrid& g, int lidaApos, const QDateTime& momento)
+// check recorded it since this one read the file, or this very run did (`daConferencia`) from another
+// file of the invoice. Refuses it too when a recording of this very moment holds one: the collector
+// check sums the items of an invoice's latest moment, so two recordings of one moment would count
+// every item twice; a later recording (the buyer's re-check, "PROCESSADO") is a moment of its own. An
+// empty key is no invoice's and never counts as recorded. Asked in the transaction that writes, after
+// its turn.
+void recusaJaGravadas(SqlSession& db, const NotaGrid& g, int lidaApos, const QDateTime& momento,
+                      const QSet<int>& daConferencia)
 {
     QSet<QString> chaves;
     for (int r = 1; r <= g.lastRow(); ++r)
-        chaves.insert(g.text(r, kChave));
+        if (!g.text(r, kChave).isEmpty())
+            chaves.insert(g.text(r, kChave));
     if (chaves.isEmpty())
         return;
     QVariantList valores(chaves.cbegin(), chaves.cend());
     const qsizetype n = valores.size();
     valores << lidaApos << momento.toString(kFormatoDoMomento);
     QSqlQuery q = db.query(QStringLiteral("SELECT Chave, idNFE, dataupdate FROM nfeRecebida WHERE Chave IN (%1)"
-                                          " AND (idNFE > ? OR dataupdate = ?)"
+                                          " AND Chave <> '' AND (idNFE > ? OR dataupdate = ?)"
                                           " ORDER BY idNFE DESC LIMIT 1 LOCK IN SHARE MODE")
                                .arg(placeholders(n)),
                            valores);
@@ -178,6 +196,10 @@ void recusaJaGravadas(SqlSession& db, const NotaGrid& g, int lidaApos, const QDa
         return;
     const QString chave = q.value(0).toString();
     const QString quando = q.value(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (daConferencia.contains(q.value(1).toInt()))
+        throw GravadaNestaConferencia(QStringLiteral("A nota não foi gravada de novo: esta conferência já gravou a chave %1 "
+                                                     "em %2, com outro arquivo da mesma nota.")
+                                          .arg(chave, quando));
     if (q.value(1).toInt() > lidaApos) {
         const QString texto = lidaApos > 0 ? QStringLiteral("A nota não foi gravada: outra conferência gravou a chave %1 em "
                                                             "%2, depois que este arquivo foi lido.")
@@ -190,8 +212,64 @@ void recusaJaGravadas(SqlSession& db, const NotaGrid& g, int lidaApos, const QDa
                            .arg(chave, quando));
 }
 
-void marcaEntregas(SqlSession& db, const QList<QVariantList>& linhas)
+// The order lines `ids` as they stand now, locked by the writing transaction to its commit: for each
+// line found, whether it is open to the invoice numbered `nota` (undelivered, or delivered by it,
+// compared by the server as the check's reading compared it), and the number that holds it.
+struct LinhaTravada {
+    bool aberta = false;
+    QString nota;
+};
+QHash<QString, LinhaTravada> travaLinhas(SqlSession& db, const QVariant& nota, const QVariantList& ids)
 {
+    QHash<QString, LinhaTravada> linhas;
+    queryInChunks(db,
+                  QStringLiteral("SELECT id, entregue = 0 OR numeroNotaRecebida = ?, COALESCE(numeroNotaRecebida, '')"
+                                 " FROM TelaPedido WHERE id IN (%1) FOR UPDATE"),
+                  {nota}, ids, [&linhas](const QSqlQuery& q) {
+                      linhas.insert(q.value(0).toString(), {q.value(1).toBool(), q.value(2).toString()});
+                  });
+    return linhas;
+}
+
+[[noreturn]] void recusaPedido(const PedidoDaLinha& p, const QString& oQueHouve)
+{
+    throw RefusedInput(QStringLiteral("A nota não foi gravada: a linha de pedido %1 (item %2) %3 depois que este arquivo foi "
+                                      "lido. Leia o arquivo de novo para conferir o pedido.")
+                           .arg(p.id.toString())
+                           .arg(p.linha)
+                           .arg(oQueHouve));
+}
+
+// Refuses the grid when an order line the check matched is no longer open to its invoice (another
+// invoice delivered it, or it is gone) since the file was read: taking it would deliver one line
+// twice, and record an order that the check, reading the file now, would not find. One statement per
+// invoice number of the grid (a recording holds one invoice).
+void recusaPedidosTomados(SqlSession& db, const QList<PedidoDaLinha>& pedidos)
+{
+    QHash<QString, QList<PedidoDaLinha>> porNota;
+    for (const PedidoDaLinha& p : pedidos)
+        porNota[p.nota.toString()] << p;
+    for (const QList<PedidoDaLinha>& daNota : std::as_const(porNota)) {
+        QVariantList ids;
+        for (const PedidoDaLinha& p : daNota)
+            ids << p.id;
+        const QHash<QString, LinhaTravada> linhas = travaLinhas(db, daNota.first().nota, ids);
+        for (const PedidoDaLinha& p : daNota) {
+            const auto linha = linhas.constFind(p.id.toString());
+            if (linha == linhas.cend())
+                recusaPedido(p, QStringLiteral("foi apagada"));
+            if (!linha->aberta)
+                recusaPedido(p, linha->nota.isEmpty() ? QStringLiteral("foi entregue por outra nota")
+                                                       : QStringLiteral("foi entregue pela nota %1").arg(linha->nota));
+        }
+    }
+}
+
+void marcaEntregas(SqlSession& db, const QList<PedidoDaLinha>& pedidos)
+{
+    QList<QVariantList> linhas;
+    for (const PedidoDaLinha& p : pedidos)
+        linhas << QVariantList{p.id, p.nota, p.entregue};
     executaPorLinhas(db, QStringLiteral("UPDATE TelaPedido t JOIN (%1) e ON t.id = e.id"
                                         " SET t.numeroNotaRecebida = e.nota, t.entregue = e.entregue"),
                      {QStringLiteral("id"), QStringLiteral("nota"), QStringLiteral("entregue")}, linhas);
@@ -204,24 +282,27 @@ int ultimaGravacao()
     return dbProdutos().scalar(QStringLiteral("SELECT COALESCE(MAX(idNFE), 0) FROM nfeRecebida")).toInt();
 }
 
-int GravaNota(const NotaGrid& grade, const QString& status, int lidaApos)
+int GravaNota(const NotaGrid& grade, const QString& status, int lidaApos, const QSet<int>& daConferencia)
 {
     const QDateTime momento = Agora();
     const QString data = momento.toString(kFormatoDoMomento);
     CentralDb db = dbProdutos();
     // Everything is checked before the turn is taken: a refused invoice writes nothing.
     QList<QVariantList> linhas = linhasDoRegistro(db, grade, status, data);
-    const QList<QVariantList> entregues = status == kStatusAprovada ? entregas(db, grade) : QList<QVariantList>();
+    const bool entrega = status == kStatusAprovada;
+    const QList<PedidoDaLinha> pedidos = pedidosDaGrade(db, grade, entrega);
 
     Transaction tx(db);
     tomaAVez(db);
-    recusaJaGravadas(db, grade, lidaApos, momento);
+    recusaJaGravadas(db, grade, lidaApos, momento, daConferencia);
+    recusaPedidosTomados(db, pedidos);
     const int id =
         db.scalar(QStringLiteral("SELECT COALESCE(MAX(idNFE), 0) + 1 FROM nfeRecebida LOCK IN SHARE MODE")).toInt();
     for (QVariantList& linha : linhas)
         linha[0] = QString::number(id);
     insereLinhas(db, linhas);
-    marcaEntregas(db, entregues);
+    if (entrega)
+        marcaEntregas(db, pedidos);
     tx.commit();
     return id;
 }

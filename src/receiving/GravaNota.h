@@ -3,6 +3,7 @@
 // its file out of the incoming folder.
 #include "core/screens/RefusedInput.h"
 
+#include <QSet>
 #include <QString>
 
 namespace faunora {
@@ -24,17 +25,28 @@ public:
     using RefusedInput::RefusedInput;
 };
 
+// An invoice of the grid that this very run recorded a moment earlier, from another file of the same
+// invoice: it is not recorded again, and the text says so (no other check is involved).
+class GravadaNestaConferencia : public RefusedInput {
+public:
+    using RefusedInput::RefusedInput;
+};
+
 // Records every item row of the grid under one new number `idNFE` (the highest recorded plus one;
 // the first is 1) and one date and time, with the status. An approved recording also writes the
 // delivery (invoice number and quantity) into the order lines the check matched. All of it lands, or
-// nothing does. A cell that does not fit its column (no number, out of range, a text too long) raises
-// RefusedInput naming the row and the column before anything is written; so does an invoice already
-// recorded at the same moment (two files of one invoice). An invoice of the grid recorded under a
-// number greater than `lidaApos` (the latest recording when the grid's file was read) raises
-// GravadaPorOutra. Both are found by the transaction that writes, after it has taken the recordings'
-// turn (a row of `nfeRecebidaVez` locked until it commits), so two checks never both record.
-// Returns the new `idNFE`.
-int GravaNota(const NotaGrid& grade, const QString& status, int lidaApos);
+// nothing does. A cell that does not fit its column (no number, out of range, a text too long, a key
+// that is no access key) raises RefusedInput naming the row and the column before anything is
+// written; so does an invoice already recorded at the same moment (two files of one invoice). An
+// invoice of the grid recorded under a number greater than `lidaApos` (the latest recording when the
+// grid's file was read) raises GravadaPorOutra, or GravadaNestaConferencia when that recording is one
+// of `daConferencia` (the recordings of the run that records now). An order line the check matched
+// that is no longer open to this invoice (another invoice delivered it, or it is gone, since the file
+// was read) raises RefusedInput: the file, read again, gives the order as it stands. All of it is
+// found by the transaction that writes, after it has taken the recordings' turn (a row of
+// `nfeRecebidaVez` locked until it commits) and with the matched order lines locked, so two checks
+// never both record an invoice or both take an order line. Returns the new `idNFE`.
+int GravaNota(const NotaGrid& grade, const QString& status, int lidaApos, const QSet<int>& daConferencia = {});
 
 // Where a processed file goes: "NFE\Processado" under the program folder (in whatever case the
 // folders already have), made when missing. Empty when it cannot be made.

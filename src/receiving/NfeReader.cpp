@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -301,7 +302,24 @@ std::optional<QString> recusaDaGuarda(const QByteArray& xml)
     }
 }
 
+// Why an invoice without a valid access key is not read: its record would be known by no key, and
+// every such file would be taken for the first one recorded.
+QString semChave(const QString& id)
+{
+    if (id.isEmpty())
+        return QStringLiteral("a nota não tem chave de acesso (o atributo Id de infNFe) e não foi lida");
+    return QStringLiteral("a chave de acesso \"%1\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota "
+                          "não foi lida")
+        .arg(id.left(60));
+}
+
 } // namespace
+
+bool chaveDeAcessoValida(const QString& id)
+{
+    static const QRegularExpression chave(QRegularExpression::anchoredPattern(QStringLiteral("NFe[0-9]{44}")));
+    return chave.match(id).hasMatch();
+}
 
 bool NfeIgnoradas::ignora(const NotaRotulos& r) const
 {
@@ -348,6 +366,10 @@ NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& 
     if (ignoradas.ignora(lidos)) {
         rotulos = lidos;
         lida.resultado = NfeResultado::Ignorada;
+        return lida;
+    }
+    if (!chaveDeAcessoValida(lidos.chave)) {
+        lida.motivo = semChave(lidos.chave);
         return lida;
     }
     try {

@@ -37,7 +37,7 @@ struct NfeIgnoradas {
 };
 
 enum class NfeResultado {
-    Recusada, // nested too deep, too large, not well-formed, or a value the check computes with is no number: nothing changes
+    Recusada, // nested too deep, too large, not well-formed, no access key, or a value the check computes with is no number: nothing changes
     NaoENota, // well-formed but no invoice (an event, a reply, a CT-e): nothing changes
     Ignorada, // an invoice that is not checked: labels read, no rows
     Lida,
@@ -52,11 +52,17 @@ struct NfeLida {
 // The largest file the check reads, far beyond any NF-e; the reader's budget of bytes too.
 inline constexpr qint64 kMaiorNota = 20 * 1024 * 1024;
 
+// Whether `id` (the `Id` of `infNFe`) names an invoice: "NFe" and the 44 digits of its access key.
+// The key's check digit is not computed: what tells one invoice from another is its 44 digits.
+bool chaveDeAcessoValida(const QString& id);
+
 // Reads the file's bytes. Before any document is built the whole text passes the XML guard
 // (platform/XmlDepth.h) with the invoice's budget: a file nested deeper than kXmlDepthLimit, with a
 // document type, past 100,000 elements (comments and processing instructions, which the document
 // keeps too, counted as elements) or attributes or 2,000,000 characters of text, or of more than 990
-// items (det) is refused. The labels become the file's only when it is an invoice and not refused.
+// items (det) is refused. An invoice to check without a valid access key (chaveDeAcessoValida) is
+// refused too: the key is what its record is known by. The labels become the file's only when it is
+// an invoice and not refused.
 NfeLida lerNfe(const QByteArray& xml, NotaRotulos& rotulos, const NfeIgnoradas& ignoradas);
 
 } // namespace faunora

@@ -239,7 +239,11 @@ void ValidaXML::leNaVez(const std::function<void()>& leitura)
         return;
     }
     m_vez = &vez;
-    const auto semVez = qScopeGuard([this] { m_vez = nullptr; });
+    m_gravadasNaVez.clear();
+    const auto semVez = qScopeGuard([this] {
+        m_vez = nullptr;
+        m_gravadasNaVez.clear();
+    });
     try {
         leitura();
         vez.confirma(); // a turn lost after the last file is said as well
@@ -329,23 +333,27 @@ void ValidaXML::anotaNaoLido(const QString& motivo)
     m_naoLidos << linha;
 }
 
-void ValidaXML::anotaPorOutra(const QString& motivo)
+void ValidaXML::anotaTratado(QStringList& lista, const QString& motivo)
 {
     const QString linha = QFileInfo(arquivoXML).fileName() + QStringLiteral(": ") + motivo;
     writeRunLog(QStringLiteral("Conferência de NF-e: %1 (arquivo tratado como processado)").arg(linha));
-    m_porOutra << linha;
+    lista << linha;
 }
 
 void ValidaXML::avisaNaoLidos()
 {
     const QString quebra = QStringLiteral("\r\n");
+    const std::pair<QString, QStringList*> grupos[] = {
+        {QStringLiteral("Arquivos não processados (ficaram na pasta):"), &m_naoLidos},
+        {QStringLiteral("Arquivos tratados por outra conferência:"), &m_porOutra},
+        {QStringLiteral("Arquivos de notas que esta conferência já tinha gravado (tratados como processados):"), &m_jaGravadas},
+    };
     QStringList partes;
-    if (!m_naoLidos.isEmpty())
-        partes << QStringLiteral("Arquivos não processados (ficaram na pasta):") + quebra + m_naoLidos.join(quebra);
-    if (!m_porOutra.isEmpty())
-        partes << QStringLiteral("Arquivos tratados por outra conferência:") + quebra + m_porOutra.join(quebra);
-    m_naoLidos.clear();
-    m_porOutra.clear();
+    for (const auto& [titulo, lista] : grupos) {
+        if (!lista->isEmpty())
+            partes << titulo + quebra + lista->join(quebra);
+        lista->clear();
+    }
     if (!partes.isEmpty())
         MsgBox(partes.join(quebra + quebra), vbExclamation, QStringLiteral("Atenção"));
 }
@@ -444,8 +452,10 @@ int ValidaXML::marcaDaLeitura() const
 
 int ValidaXML::GravaNota(const QString& status)
 {
-    const int id = faunora::GravaNota(m_grade, status, m_lidaApos.value_or(0));
+    const int id = faunora::GravaNota(m_grade, status, m_lidaApos.value_or(0), m_gravadasNaVez);
     m_lidaApos = id; // the grid's own recording is no other check's
+    if (m_vez)
+        m_gravadasNaVez.insert(id);
     return id;
 }
 
@@ -471,13 +481,22 @@ std::optional<int> ValidaXML::gravaNaConferencia(const QString& status)
         return GravaNota(status);
     } catch (const GravadaPorOutra& e) {
         // Another check recorded it: the invoice is processed, and its file goes as a processed one does.
-        anotaPorOutra(e.text());
-        moveNaConferencia(QString());
+        trataComoProcessado(m_porOutra, e.text());
+        return std::nullopt;
+    } catch (const GravadaNestaConferencia& e) {
+        // Another file of an invoice this run has just recorded goes the same way.
+        trataComoProcessado(m_jaGravadas, e.text());
         return std::nullopt;
     } catch (const RefusedInput& e) {
         anotaNaoLido(e.text());
         return std::nullopt;
     }
+}
+
+void ValidaXML::trataComoProcessado(QStringList& lista, const QString& motivo)
+{
+    anotaTratado(lista, motivo);
+    moveNaConferencia(QString());
 }
 
 bool ValidaXML::movidoPorOutra() const
@@ -500,7 +519,7 @@ void ValidaXML::moveNaConferencia(const QString& seOutraMoveu)
         }
     }
     if (!seOutraMoveu.isEmpty())
-        anotaPorOutra(seOutraMoveu);
+        anotaTratado(m_porOutra, seOutraMoveu);
 }
 
 void ValidaXML::enviaAviso(const QString& aviso)

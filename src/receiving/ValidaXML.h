@@ -7,9 +7,10 @@
 // on, a run holds the check's turn at the server (receiving/VezDaConferencia.h): a second run at the
 // same time is told and reads nothing, and a run whose turn went stops before its next file. An invoice
 // that another check recorded after this screen read its file (the unattended run: at any time) is not
-// recorded again (receiving/GravaNota.h): the file is treated as processed. A file a run leaves in its
-// folder (not well-formed, nested too deep, no invoice, not recorded, not moved), and one another check
-// recorded or moved, is named in the run log and in the run's closing message.
+// recorded again (receiving/GravaNota.h): the file is treated as processed, as is a second file of an
+// invoice the run itself recorded. A file a run leaves in its folder (not well-formed, nested too
+// deep, no invoice or no access key, not recorded, not moved), and one treated as processed, is named
+// in the run log and in the run's closing message.
 //
 // The buyer's actions on a checked invoice (export, catalogue updates, NOTIFICA, PROCESSADO, single
 // files) work on the same grid, labels, counts and file through the members below.
@@ -17,6 +18,7 @@
 #include "receiving/NotaGrid.h"
 #include "receiving/ValidaItensNota.h"
 
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -54,8 +56,9 @@ public:
     // Checks the rows from `linhaInicialNota` on; while `CHK_NOTIFICA` is ticked, decides, records,
     // moves and notifies.
     void ValidaItensNota();
-    // Records every item row of the grid (see receiving/GravaNota.h); RefusedInput when a cell is bad,
-    // GravadaPorOutra when another check recorded the invoice since the grid's file was read.
+    // Records every item row of the grid (see receiving/GravaNota.h); RefusedInput when a cell is bad
+    // or a matched order line was taken meanwhile, GravadaPorOutra when another check recorded the
+    // invoice since the grid's file was read, GravadaNestaConferencia when the run under way did.
     int GravaNota(const QString& status);
     // Moves `arquivoXML` to the processed folder (asking first while `perguntaMover` holds and the run
     // is attended), then reads the file list again. False when the move failed: its reason is said in
@@ -103,9 +106,12 @@ private:
     // The file `arquivoXML` stays where it is: named with why in the run log and, at the run's end,
     // in its closing message.
     void anotaNaoLido(const QString& motivo);
-    // The file `arquivoXML` is another check's (it recorded the invoice, or moved the file): named the
-    // same way, apart from the files that stayed.
-    void anotaPorOutra(const QString& motivo);
+    // The file `arquivoXML` is treated as processed without a recording of its own: another check's (it
+    // recorded the invoice, or moved the file; `lista` m_porOutra), or another file of an invoice this
+    // run recorded (m_jaGravadas). Named the same way, apart from the files that stayed.
+    void anotaTratado(QStringList& lista, const QString& motivo);
+    // The same, and the file goes as a processed one does.
+    void trataComoProcessado(QStringList& lista, const QString& motivo);
     void avisaNaoLidos();
     QString proximoNaoLido(const QStringList& lidos) const;
     void gradeClicadaDuasVezes();
@@ -142,6 +148,8 @@ private:
     QString m_arquivoDaNota; // the file whose invoice the grid holds; empty while it holds none
     QStringList m_naoLidos;  // "name: why" of the run's files that stayed in their folder
     QStringList m_porOutra;  // "name: what" of the run's files that another check recorded or moved
+    QStringList m_jaGravadas; // "name: what" of the run's files of an invoice it had recorded from another file
+    QSet<int> m_gravadasNaVez; // the recordings (idNFE) of the run under way
     // The latest recording when the grid's first file was read; the grid's own recording moves it on.
     // Unset while the grid holds nothing read.
     std::optional<int> m_lidaApos;

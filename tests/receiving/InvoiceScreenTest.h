@@ -65,7 +65,7 @@ protected:
     {
         Nfe nota = notaCom({itemDe("F-1", "60.00")});
         nota.nNF = numero;
-        nota.chave = "NFe3526031234567800019055001" + numero.rightJustified(9, u'0') + "1000012345";
+        nota.chave = chaveDe(numero);
         return nota;
     }
     // The same invoice 10 % dearer.

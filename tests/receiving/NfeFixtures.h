@@ -40,8 +40,15 @@ struct ItemNfe {
     QString pCOFINS = QStringLiteral("7.60");
 };
 
+// The access key of the supplier's invoice numbered `numero`: "NFe" and 44 digits (its check digit
+// is not the computed one, which the check does not look at).
+inline QString chaveDe(const QString& numero)
+{
+    return "NFe3526031234567800019055001" + numero.rightJustified(9, u'0') + "1000012345";
+}
+
 struct Nfe {
-    QString chave = QStringLiteral("NFe35260312345678000190550010000012341000012345");
+    QString chave = chaveDe(QStringLiteral("1234"));
     QString nNF = QStringLiteral("1234");
     QString emitCnpj = QStringLiteral("12345678000190");
     QString emitNome = QStringLiteral("DISTRIBUIDORA TESTE LTDA");
@@ -128,6 +135,14 @@ inline QByteArray semDestinatario(QByteArray xml)
     const qsizetype inicio = xml.indexOf("<dest>");
     const QByteArray fim("</dest>");
     return xml.remove(inicio, xml.indexOf(fim) + fim.size() - inicio);
+}
+
+// The invoice with the `Id` attribute of `infNFe` (the access key) replaced by `id`: by nothing, the
+// invoice has no key.
+inline QByteArray comId(QByteArray xml, const QByteArray& id = QByteArray())
+{
+    const qsizetype inicio = xml.indexOf(" Id=\"");
+    return xml.replace(inicio, xml.indexOf('"', inicio + 5) + 1 - inicio, id);
 }
 
 // Writes the bytes as the file (its folder made when missing); its path.

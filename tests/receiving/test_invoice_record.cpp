@@ -122,6 +122,9 @@ TEST_F(InvoiceRecord, ARefusedCellWritesNothing)
         {kCustoNota, "1e300", "A nota não foi gravada: na linha 2, CustoNota: valor acima do limite."},
         {kCustoNota, "123456789012", "A nota não foi gravada: na linha 2, CustoNota: valor acima do limite."},
         {kCfop, "51020000000", "A nota não foi gravada: na linha 2, CFOP: texto acima do limite de 10 caracteres."},
+        {faunora::kChave, "", "A nota não foi gravada: na linha 2, Chave: \"\" não é uma chave de acesso (NFe seguido de 44 dígitos)."},
+        {faunora::kChave, "NFe999",
+         "A nota não foi gravada: na linha 2, Chave: \"NFe999\" não é uma chave de acesso (NFe seguido de 44 dígitos)."},
     };
     for (const Case& c : cases) {
         tresItens();
@@ -169,7 +172,7 @@ TEST_F(InvoiceRecord, TwoComputersRecordingAtOnceGetTwoNumbers)
             for (int i = 0; i < kPorComputador; ++i) {
                 NotaGrid nota = grade; // each recording another invoice
                 for (int r = 1; r <= nota.lastRow(); ++r)
-                    nota.setText(r, faunora::kChave, QStringLiteral("NFe%1%2").arg(c).arg(i));
+                    nota.setText(r, faunora::kChave, chaveDe(QString::number(100 * c + i)));
                 numeros[c].push_back(GravaNota(nota, kStatusComErros, ultimaGravacao()));
             }
         });
@@ -195,7 +198,7 @@ TEST_F(InvoiceRecord, TwoComputersRecordingAtOnceGetTwoNumbers)
 TEST_F(InvoiceRecord, AnInvoiceRecordedSinceItsFileWasReadIsRefusedByTheTransactionThatWrites)
 {
     Nfe outra;
-    outra.chave = "NFe999";
+    outra.chave = chaveDe("999");
     confere(outra, false);
     ASSERT_EQ(grava(kStatusComErros), 1) << "another invoice, recorded before the file is read";
     tresItens();
@@ -280,6 +283,64 @@ TEST_F(InvoiceRecord, ARecordingThatWaitedForTheTurnSeesTheOneMadeMeanwhile)
     EXPECT_EQ(recusa, "A nota não foi gravada de novo: a chave " + Nfe{}.chave
                           + " já foi gravada por outra conferência em 15/03/2026 09:59:30.");
     EXPECT_EQ(linhas("idNFE, status"), QStringList({"1|ComErros - Aguardando Analise"}));
+}
+
+// Two invoices of the supplier, 7001 and 7003, bill the same product, and both files were read while
+// the store's order line for it was open (two runs at once, or a buyer's screen beside a run): each
+// grid names the line. The invoice recorded first takes it; the transaction that records the other
+// finds the line, locked, no longer open to its invoice and refuses it, whatever its status, leaving
+// the line as the first left it. Read again, the other invoice finds no open line and is recorded
+// with no order, as a check that came after the first would have recorded it. A re-check of the
+// first still records (the line is its own), and a line deleted meanwhile is refused as well.
+TEST_F(InvoiceRecord, AnOrderLineTakenSinceTheFileWasReadIsNotTakenAgain)
+{
+    produto(1, "F-1");
+    const int linha = pedido(1, 24);
+    const auto leNota = [this](const QString& numero) {
+        Nfe nota = notaCom({itemDe("F-1")});
+        nota.nNF = numero;
+        nota.chave = chaveDe(numero);
+        confere(nota);
+        return grade;
+    };
+    const NotaGrid primeira = leNota("7001");
+    const NotaGrid outra = leNota("7003");
+    ASSERT_EQ(outra.text(1, kIdPedido), QString::number(linha));
+    const int lida = ultimaGravacao();
+    ASSERT_EQ(GravaNota(primeira, kStatusAprovada, lida), 1);
+    const QString recusa = "A nota não foi gravada: a linha de pedido " + QString::number(linha)
+        + " (item 1) foi entregue pela nota 7001 depois que este arquivo foi lido. Leia o arquivo de novo para conferir o pedido.";
+    for (const QString& status : {kStatusAprovada, kStatusComErros}) {
+        try {
+            GravaNota(outra, status, lida);
+            ADD_FAILURE() << "recorded taking the line again: " << status.toStdString();
+        } catch (const RefusedInput& e) {
+            EXPECT_EQ(e.text(), recusa);
+        }
+    }
+    EXPECT_EQ(linhas("numeroNota, qtdPedido"), QStringList({"7001|24"}));
+    EXPECT_EQ(rowsProdutos("SELECT entregue, numeroNotaRecebida FROM TelaPedido WHERE id = ?", {linha}),
+              QStringList({"4|7001"}));
+
+    const NotaGrid lidaDeNovo = leNota("7003");
+    EXPECT_EQ(GravaNota(lidaDeNovo, kStatusAprovada, ultimaGravacao()), 2);
+    setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 5)));
+    EXPECT_EQ(GravaNota(leNota("7001"), kStatusAprovada, ultimaGravacao()), 3) << "the re-check of the invoice that holds it";
+    EXPECT_EQ(linhas("idNFE, numeroNota, qtdPedido"), QStringList({"1|7001|24", "2|7003|0", "3|7001|24"}));
+    EXPECT_EQ(rowsProdutos("SELECT entregue, numeroNotaRecebida FROM TelaPedido WHERE id = ?", {linha}),
+              QStringList({"4|7001"}));
+
+    const int outraLinha = pedido(1, 12);
+    const NotaGrid comOutraLinha = leNota("7004");
+    execProdutos("DELETE FROM TelaPedido WHERE id = ?", {outraLinha});
+    try {
+        GravaNota(comOutraLinha, kStatusAprovada, ultimaGravacao());
+        ADD_FAILURE() << "recorded against a deleted line";
+    } catch (const RefusedInput& e) {
+        EXPECT_EQ(e.text(), "A nota não foi gravada: a linha de pedido " + QString::number(outraLinha)
+                                + " (item 1) foi apagada depois que este arquivo foi lido. Leia o arquivo de novo para "
+                                  "conferir o pedido.");
+    }
 }
 
 class ProcessedFolder : public ::testing::Test {

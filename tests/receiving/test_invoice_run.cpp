@@ -48,7 +48,7 @@ protected:
     {
         Nfe n;
         n.nNF = numero;
-        n.chave = "NFe" + numero;
+        n.chave = chaveDe(numero);
         n.itens[0].cProd = "F-1";
         n.itens[0].vUnCom = preco;
         return nfeXml(n);
@@ -67,7 +67,7 @@ TEST_F(UnattendedInvoiceRun, ChecksTheFolderWithoutAQuestionAndEndsByItself)
     gravaArquivo(home.filePath("Nfe/evento.xml"), "<procEventoNFe><evento><infEvento/></evento></procEventoNFe>");
     gravaArquivo(home.filePath("Nfe/nfce.xml"), semDestinatario(nota("503", "10.00")));
     Nfe funda;
-    funda.chave = "NFe504";
+    funda.chave = chaveDe("504");
     gravaArquivo(home.filePath("Nfe/funda.xml"), notaAninhada(200000, funda)); // 1.4 MB: hours in a document parser
     QDir().mkpath(home.filePath("Nfe/PROCESSADO"));
 
@@ -223,8 +223,8 @@ TEST_P(UnattendedRunUnderABackup, TheInvoiceIsRecordedAndToldOnce)
 
     const QString log[2] = {QString::fromUtf8(registros[0]), QString::fromUtf8(registros[1])};
     EXPECT_TRUE(log[0].contains(kPerdida)) << log[0].toStdString();
-    const QString recusa = QString::fromUtf8("Conferência de NF-e: 7002.xml: A nota não foi gravada de novo: a chave NFe7002 "
-                                             "já foi gravada por outra conferência em ");
+    const QString recusa = "Conferência de NF-e: 7002.xml: A nota não foi gravada de novo: a chave " + chaveDe("7002")
+        + " já foi gravada por outra conferência em ";
     const int recusadas = log[0].count(recusa) + log[1].count(recusa);
     EXPECT_EQ(recusadas, 1) << log[0].toStdString() << "\n----\n" << log[1].toStdString();
     for (const QString& l : log) {
@@ -244,6 +244,96 @@ TEST_P(UnattendedRunUnderABackup, TheInvoiceIsRecordedAndToldOnce)
 
 INSTANTIATE_TEST_SUITE_P(LockLost, UnattendedRunUnderABackup, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "ByIdleTimeOut" : "ByKill"; });
+
+// Two invoices without an access key (`infNFe` without `Id`): the second was taken for the first's
+// recording and moved away without a row, a notice or a word but "a chave  já foi gravada". Each is
+// no invoice to record: it stays in the folder, named with why in the run log and the closing list.
+// Two files of one invoice: the first is recorded and told, the second said to be of an invoice this
+// very run recorded (no other check's) and moved with it.
+TEST_F(UnattendedInvoiceRun, AFileWithoutAnAccessKeyStaysAndASecondFileOfAnInvoiceIsSaidToBeThisRuns)
+{
+    gravaArquivo(home.filePath("nfe/7101.xml"), comId(nota("7101", "11.00")));
+    gravaArquivo(home.filePath("nfe/7102.xml"), comId(nota("7102", "11.00")));
+    gravaArquivo(home.filePath("nfe/7103-a.xml"), nota("7103", "11.00"));
+    gravaArquivo(home.filePath("nfe/7103-b.xml"), nota("7103", "11.00"));
+    ASSERT_EQ(run(FAUNORA_EXECUTABLE, "AXA"), 0) << output.toStdString();
+
+    const QString log = QString::fromUtf8(output);
+    const QStringList linhas = log.split(u'\n');
+    const QString semChave = QString::fromUtf8(": a nota não tem chave de acesso (o atributo Id de infNFe) e não foi lida");
+    const QString pasta = QDir::toNativeSeparators(home.filePath("nfe"));
+    const QStringList ficaram = linhas.filter(QString::fromUtf8("Arquivos não processados (ficaram na pasta):"));
+    ASSERT_EQ(ficaram.size(), 1) << log.toStdString();
+    for (const QString arquivo : {"7101.xml", "7102.xml"}) {
+        EXPECT_EQ(log.count(QString::fromUtf8("Conferência de NF-e: ") + arquivo + semChave + " (o arquivo ficou em " + pasta + ")"), 1)
+            << log.toStdString();
+        EXPECT_TRUE(ficaram[0].contains(arquivo + semChave)) << ficaram[0].toStdString();
+    }
+    const QString segunda = QString::fromUtf8("7103-b.xml: A nota não foi gravada de novo: esta conferência já gravou a chave ")
+        + chaveDe("7103") + " em ";
+    EXPECT_EQ(log.count(QString::fromUtf8("Conferência de NF-e: ") + segunda), 1) << log.toStdString();
+    const QStringList jaGravadas =
+        linhas.filter(QString::fromUtf8("Arquivos de notas que esta conferência já tinha gravado (tratados como processados):"));
+    ASSERT_EQ(jaGravadas.size(), 1) << log.toStdString();
+    EXPECT_TRUE(jaGravadas[0].contains(segunda)) << jaGravadas[0].toStdString();
+    EXPECT_FALSE(log.contains(QString::fromUtf8("outra conferência"))) << log.toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT numeroNota, COUNT(*) FROM nfeRecebida GROUP BY numeroNota"), QStringList({"7103|1"}));
+    EXPECT_EQ(gateway.requestCount(), 2) << "the buyers told of 7103 once, and of nothing else";
+    EXPECT_EQ(arquivos("nfe"), QStringList({"7101.xml", "7102.xml"}));
+    EXPECT_EQ(arquivos("nfe/Processado"), QStringList({"7103-a.xml", "7103-b.xml"}));
+}
+
+// The order lines an invoice delivers are matched when its file is read. A backup's table lock holds
+// the first run's record of 7001 while that run's server lock idles out; a second run takes the turn
+// and reads first a new invoice, 7003, of the same item: both files were read while the store's order
+// line was open, and both invoices were recorded against it ("qtdPedido 24"), the line naming one.
+// When the backup ends, the invoice recorded first takes the line; the transaction of the other locks
+// the line, finds it taken and refuses, and that file stays, named in its run's log and closing list,
+// for a later reading (the second run's own, or the next run's) that finds no open line. Each invoice
+// is recorded once, one with the order and the line naming it, the other with none, as when one run
+// follows the other.
+TEST_F(UnattendedInvoiceRun, TwoInvoicesReadWhileTheirOrderLineWasOpenTakeItOnce)
+{
+    execProdutos("INSERT INTO TelaPedido (idTelaPedido, Modelo, Loja, CodLive, Pedido, LocalPedido, status, dataPedido) VALUES"
+                 " ('2026/03/12 10:00:00', 'MODELO', 'LJ01 CENTRO', 1, 24, 'FORNECEDOR', 'ENVIADO', NOW() - INTERVAL 3 DAY)");
+    const QString linha = rowsProdutos("SELECT id FROM TelaPedido").value(0);
+    gravaArquivo(home.filePath("nfe/2-7001.xml"), nota("7001", "10.00"));
+    ShortIdleTimeOut ocioso(5);
+    CentralDb backup(testCnStringProdutos());
+    backup.execute("SET SESSION wait_timeout = 600");
+    backup.execute("FLUSH TABLES WITH READ LOCK");
+    auto fimDoBackup = qScopeGuard([&] { backup.execute("UNLOCK TABLES"); });
+    QProcess execucoes[2];
+    QByteArray registros[2], saidas[2];
+    for (QProcess& p : execucoes)
+        p.setProcessEnvironment(environment(home.path()));
+    execucoes[0].start(FAUNORA_EXECUTABLE, {"AXA"});
+    ASSERT_TRUE(esperaNaVez(1)) << "the first run's record of 7001 waits for the backup";
+    gravaArquivo(home.filePath("nfe/1-7003.xml"), nota("7003", "10.00"));
+    ASSERT_TRUE(esperaTravaLivre(kVezDaConferencia)) << "the idle session of the first run's lock was ended";
+    execucoes[1].start(FAUNORA_EXECUTABLE, {"AXA"});
+    ASSERT_TRUE(esperaNaVez(2)) << "the second run read 7003 and its record waits too";
+    fimDoBackup.dismiss();
+    backup.execute("UNLOCK TABLES");
+    EXPECT_EQ(finish(execucoes[0], registros[0], saidas[0]), 1) << registros[0].toStdString();
+    EXPECT_EQ(finish(execucoes[1], registros[1], saidas[1]), 0) << registros[1].toStdString();
+    if (!arquivos("nfe").isEmpty()) { // the next scheduled run
+        EXPECT_EQ(run(FAUNORA_EXECUTABLE, "AXA"), 0) << output.toStdString();
+    }
+
+    const QStringList gravadas = rowsProdutos("SELECT numeroNota, qtdPedido FROM nfeRecebida ORDER BY idNFE");
+    ASSERT_EQ(gravadas.size(), 2) << gravadas.join(", ").toStdString();
+    const QString primeira = gravadas[0].section(u'|', 0, 0);
+    const QString segunda = primeira == "7001" ? "7003" : "7001";
+    EXPECT_EQ(gravadas, QStringList({primeira + "|24", segunda + "|0"}));
+    EXPECT_EQ(rowsProdutos("SELECT entregue, numeroNotaRecebida FROM TelaPedido"), QStringList({"4|" + primeira}));
+    const QString tomada = "A nota não foi gravada: a linha de pedido " + linha + " (item 1) foi entregue pela nota " + primeira
+        + " depois que este arquivo foi lido.";
+    EXPECT_EQ(QString::fromUtf8(registros[0]).count(tomada) + QString::fromUtf8(registros[1]).count(tomada), 2)
+        << "the refusal in the run log and the closing list of the run that read the line open";
+    EXPECT_TRUE(arquivos("nfe").isEmpty());
+    EXPECT_EQ(arquivos("nfe/Processado"), QStringList({"1-7003.xml", "2-7001.xml"}));
+}
 
 TEST_F(UnattendedInvoiceRun, ALowerCaseModeIsAnInteractiveRun)
 {

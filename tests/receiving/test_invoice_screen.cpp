@@ -553,7 +553,7 @@ private:
 };
 
 // The screen of the test beside the unattended run of the real executable, in one program folder.
-class InvoiceScreenBesideTheUnattendedRun : public InvoiceScreenTest, public ::testing::WithParamInterface<bool> {
+class InvoiceScreenBesideARun : public InvoiceScreenTest {
 protected:
     void SetUp() override
     {
@@ -563,12 +563,6 @@ protected:
         truncateTables({"faunoradb2.versao"});
         execProdutos("INSERT INTO versao (Major, Minor, Revision) VALUES (5, 1, 971)");
     }
-    void TearDown() override
-    {
-        ocioso.reset();
-        InvoiceScreenTest::TearDown();
-    }
-    bool porOciosidade() const { return GetParam(); }
     // Runs "AXA" to its end; its status, and its run log (its standard error) in `registro`.
     int execucaoAutomatica(QString& registro) const
     {
@@ -585,6 +579,58 @@ protected:
         registro = QString::fromUtf8(axa.readAllStandardError());
         return axa.exitStatus() == QProcess::NormalExit ? axa.exitCode() : -2;
     }
+};
+
+// A buyer opens invoice 7003 from a folder of downloads, recording off, while the store's order line
+// for its item is open; then the unattended run records 7001, which delivers that line. "PROCESSADO" on
+// 7003 took the line again (both invoices recorded against it, the line naming the later): its
+// recording is refused in a box and writes nothing. Opened again, 7003 finds no open line, and
+// "PROCESSADO" records it with no order, as it would have had it been read after the run; the line
+// stays 7001's.
+TEST_F(InvoiceScreenBesideARun, ProcessedOnAFileReadBeforeARunTookItsOrderLineIsRefusedUntilItIsReadAgain)
+{
+    resetClockForTests(); // the screen and the run of the executable read the open orders on one clock
+    execProdutos("UPDATE TelaPedido SET dataPedido = NOW() - INTERVAL 3 DAY");
+    const QString baixada = gravaArquivo(home.filePath("baixadas/7003.xml"), nfeXml(aprovada("7003")));
+    nota("7001.xml", aprovada("7001"));
+    abre();
+    escolhas << baixada;
+    clica("cmd_Avulso");
+    ASSERT_EQ(tela->grade().text(1, kPedido), "24");
+    QString registroDaExecucao;
+    ASSERT_EQ(execucaoAutomatica(registroDaExecucao), 0) << registroDaExecucao.toStdString();
+    const QString linha = "SELECT entregue, numeroNotaRecebida FROM TelaPedido WHERE id = ?";
+    ASSERT_EQ(rowsProdutos(linha, {linhaPedido}), QStringList({"24|7001"})) << registroDaExecucao.toStdString();
+
+    ui.clear();
+    clica("CMD_PROCESSADO");
+    ASSERT_EQ(ui.msgBoxes().size(), 1) << ui.prompts().join(" | ").toStdString();
+    EXPECT_EQ(ui.msgBoxes()[0].title, "Nota não gravada");
+    EXPECT_EQ(ui.msgBoxes()[0].prompt, "7003.xml: A nota não foi gravada: a linha de pedido " + QString::number(linhaPedido)
+                                           + " (item 1) foi entregue pela nota 7001 depois que este arquivo foi lido. Leia o "
+                                             "arquivo de novo para conferir o pedido.");
+    EXPECT_EQ(gravadas(), QStringList({"1|7001|Aprovada Automatica"}));
+
+    ui.clear();
+    escolhas << baixada;
+    clica("cmd_Avulso");
+    EXPECT_EQ(tela->grade().text(1, kPedido), "0");
+    ui.answerMsgBox(vbYes); // move it
+    clica("CMD_PROCESSADO");
+    EXPECT_EQ(rowsProdutos("SELECT numeroNota, qtdPedido, status FROM nfeRecebida ORDER BY idNFE"),
+              QStringList({"7001|24|Aprovada Automatica", "7003|0|Aprovada Automatica"}));
+    EXPECT_EQ(rowsProdutos(linha, {linhaPedido}), QStringList({"24|7001"}));
+    EXPECT_EQ(processados(), QStringList({"7001.xml", "7003.xml"}));
+}
+
+class InvoiceScreenBesideTheUnattendedRun : public InvoiceScreenBesideARun, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override
+    {
+        ocioso.reset();
+        InvoiceScreenBesideARun::TearDown();
+    }
+    bool porOciosidade() const { return GetParam(); }
 
     std::optional<ShortIdleTimeOut> ocioso;
 };

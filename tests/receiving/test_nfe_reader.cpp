@@ -141,7 +141,7 @@ TEST(NfeReader, RefusedFilesChangeNoLabel)
     EXPECT_TRUE(quebrada.motivo.contains("linha")) << quebrada.motivo.toStdString();
 
     Nfe naoNumero;
-    naoNumero.chave = "NFe999";
+    naoNumero.chave = chaveDe("999");
     naoNumero.itens[0].qCom = "quatro";
     const NfeLida recusada = leNota(naoNumero, rotulos);
     EXPECT_EQ(recusada.resultado, NfeResultado::Recusada);
@@ -158,18 +158,62 @@ TEST(NfeReader, LabelsOfElementsAFileLacksAreEmpty)
     // The number stands where the layout does not look for it (after the eighth child of ide).
     QByteArray nfce = semDestinatario(nfeXml(Nfe{}));
     nfce.replace("<nNF>1234</nNF>", "<a/><b/><c/><nNF>999</nNF>");
-    nfce.replace("Id=\"NFe", "Outro=\"NFe");
     const NfeLida lida = lerNfe(nfce, rotulos, {});
     ASSERT_EQ(lida.resultado, NfeResultado::Lida);
-    for (const QString& rotulo : {rotulos.numero, rotulos.chave, rotulos.destCnpj, rotulos.destRazaoSocial, rotulos.destEndereco})
+    for (const QString& rotulo : {rotulos.numero, rotulos.destCnpj, rotulos.destRazaoSocial, rotulos.destEndereco})
         EXPECT_EQ(rotulo, "");
     EXPECT_EQ(rotulos.razaoSocial, "DISTRIBUIDORA TESTE LTDA");
     ASSERT_EQ(lida.linhas.size(), 1);
-    EXPECT_EQ(lida.linhas[0].mid(kOrigem, 6), QStringList({"DISTRIBUIDORA TESTE LTDA", "12345678000190", "", "", "", ""}));
+    EXPECT_EQ(lida.linhas[0].mid(kOrigem, 6),
+              QStringList({"DISTRIBUIDORA TESTE LTDA", "12345678000190", "", "", "", Nfe{}.chave}));
 
     NotaRotulos daTela;
     ASSERT_EQ(lerNfe(nfce, daTela, {}).resultado, NfeResultado::Lida);
     EXPECT_EQ(daTela.destCnpj, "") << "nor the screen's design caption";
+}
+
+// The access key is what an invoice's record is known by: an invoice to check whose `Id` is not "NFe"
+// and 44 digits is refused with why, and changes no label. Its check digit is not computed (the
+// fixtures' keys carry a 5 where the computed digit is 1). An invoice that is not checked needs none.
+TEST(NfeReader, AnInvoiceWithoutAnAccessKeyIsRefused)
+{
+    const QString digitos = Nfe{}.chave.mid(3);
+    const struct {
+        const char* caso;
+        QByteArray id;
+        QString motivo; // empty: read
+        NfeIgnoradas ignoradas = {};
+    } casos[] = {
+        {"no Id", "", "a nota não tem chave de acesso (o atributo Id de infNFe) e não foi lida"},
+        {"an empty Id", " Id=\"\"", "a nota não tem chave de acesso (o atributo Id de infNFe) e não foi lida"},
+        {"43 digits", " Id=\"NFe" + digitos.chopped(1).toUtf8() + "\"",
+         "a chave de acesso \"NFe" + digitos.chopped(1) + "\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
+        {"45 digits", " Id=\"NFe" + digitos.toUtf8() + "0\"",
+         "a chave de acesso \"NFe" + digitos + "0\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
+        {"a letter among the digits", " Id=\"NFe" + digitos.left(43).toUtf8() + "X\"",
+         "a chave de acesso \"NFe" + digitos.left(43) + "X\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
+        {"the digits without NFe", " Id=\"" + digitos.toUtf8() + "\"",
+         "a chave de acesso \"" + digitos + "\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
+        {"a line break after the key", " Id=\"NFe" + digitos.toUtf8() + "&#10;\"",
+         "a chave de acesso \"NFe" + digitos + "\n\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
+        {"a key whose check digit is not the computed one", " Id=\"NFe" + digitos.toUtf8() + "\"", {}},
+        {"no Id on an invoice that is not checked", "", {}, {QString(), {"12345678"}}},
+    };
+    for (const auto& c : casos) {
+        NotaRotulos rotulos;
+        ASSERT_EQ(leNota(Nfe{}, rotulos).resultado, NfeResultado::Lida);
+        rotulos.chave = "anterior";
+        const NfeLida lida = lerNfe(comId(nfeXml(Nfe{}), c.id), rotulos, c.ignoradas);
+        if (c.motivo.isEmpty()) {
+            EXPECT_NE(lida.resultado, NfeResultado::Recusada) << c.caso << ": " << lida.motivo.toStdString();
+            continue;
+        }
+        EXPECT_EQ(lida.resultado, NfeResultado::Recusada) << c.caso;
+        EXPECT_EQ(lida.motivo, c.motivo) << c.caso;
+        EXPECT_TRUE(lida.linhas.isEmpty()) << c.caso;
+        EXPECT_EQ(rotulos.chave, "anterior") << c.caso;
+        EXPECT_EQ(rotulos.numero, "1234") << c.caso;
+    }
 }
 
 // Well-formed documents that travel with invoices but are none: nothing changes, and they say so.
@@ -250,7 +294,7 @@ TEST(NfeReader, AFileNestedTooDeepIsRefusedFastBeforeItIsRead)
     const QString chave = rotulos.chave;
 
     Nfe outra;
-    outra.chave = "NFe999";
+    outra.chave = chaveDe("999");
     for (const int niveis : {kXmlDepthLimit - 5, 200000}) {
         const QByteArray xml = notaAninhada(niveis, outra);
         QElapsedTimer relogio;
@@ -360,8 +404,8 @@ TEST(NfeReader, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
 
 // The fuzz target's seeds (fuzz/corpus/nfe): the demo's two invoices, and files made with the
 // tests' writer: a prefixed one, one of Simples Nacional and quantity-based groups, one with
-// entities and a value that is no number, and two nested at the depth limit and one past it. With FAUNORA_WRITE_FUZZ_SEEDS set they are made anew in the
-// checkout first.
+// entities and a value that is no number, one without its access key, and two nested at the depth
+// limit and one past it. With FAUNORA_WRITE_FUZZ_SEEDS set they are made anew in the checkout first.
 const QString kSementes = QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/fuzz/corpus/nfe/");
 
 Nfe notaPrefixada()
@@ -414,6 +458,7 @@ void escreveSementes()
     gravaArquivo(kSementes + "prefixed.xml", nfeXml(notaPrefixada()));
     gravaArquivo(kSementes + "simples.xml", nfeXml(notaSimples()));
     gravaArquivo(kSementes + "entities.xml", nfeXml(notaComEntidades()));
+    gravaArquivo(kSementes + "no-key.xml", comId(nfeXml(Nfe{})));
     gravaArquivo(kSementes + "nested-limit.xml", notaAninhada(kXmlDepthLimit - 6));
     gravaArquivo(kSementes + "nested-deep.xml", notaAninhada(kXmlDepthLimit - 5));
 }
@@ -449,6 +494,7 @@ TEST(NfeReader, SeedFilesOfTheFuzzTargetReadAsTheyShould)
     const NfeLida entidades = le("entities.xml", r);
     EXPECT_EQ(entidades.resultado, NfeResultado::Recusada);
     EXPECT_EQ(entidades.motivo, kComDoctype);
+    EXPECT_EQ(le("no-key.xml", r).resultado, NfeResultado::Recusada);
     EXPECT_EQ(le("nested-limit.xml", r).resultado, NfeResultado::Lida);
     EXPECT_EQ(le("nested-deep.xml", r).resultado, NfeResultado::Recusada);
 }

@@ -93,7 +93,7 @@ void enviaArquivo(const QString& caminho, const QString& loja, const QDate& dia,
         const SendResult enviado = EnviaEmail(para, assunto, QStringLiteral("Segue Arquivo Anexo"), caminho,
                                               QStringLiteral("Gerador de Arquivos Faunora"));
         if (!enviado)
-            writeRunLog(QStringLiteral("Email %1 não enviado para \"%2\": %3").arg(assunto, para, enviado.reason));
+            writeRunLog(QStringLiteral("Email %1 %2 para \"%3\": %4").arg(assunto, mailNotSentWords(enviado), para, enviado.reason));
     }
 }
 

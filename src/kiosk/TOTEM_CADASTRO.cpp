@@ -202,8 +202,9 @@ void TOTEM_CADASTRO::saudaOCliente()
     registraMensagem(QStringLiteral("Mensagem de boas-vindas para ") + numero, envio);
 }
 
-// The mail window logs a mail that does not go out; the sign-up goes on either way. A code that
-// neither the text message nor the mail surely delivered goes back to stock. The code stays held
+// The mail window logs a mail that does not go out; the sign-up goes on either way. A code goes back
+// to stock only when neither the text message nor the mail may have delivered it: a mail the server
+// had whole when its answer was lost may have, and the code stays the customer's. The code stays held
 // until its return is written: a save the server interrupted there returns it at the next tick,
 // without a second mail.
 void TOTEM_CADASTRO::enviaOEmail()

@@ -72,7 +72,8 @@ private:
     bool m_emailTentado = false;
     QString m_cupom;
     // The code the text message surely did not deliver: the mail carries it, and it goes back to
-    // stock only when the mail does not deliver it either; it stays here until its return is written.
+    // stock only when the mail surely did not deliver it either; it stays here until its return is
+    // written.
     std::optional<ClaimedCoupon> m_cupomSemMensagem;
 };
 

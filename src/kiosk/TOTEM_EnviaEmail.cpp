@@ -46,7 +46,8 @@ TOTEM_EnviaEmail::TOTEM_EnviaEmail(QWidget* parent)
     closeWhenFieldsIncomplete();
     connect(this, &QDialog::finished, this, [this] {
         if (!outcome().ok)
-            writeRunLog(QStringLiteral("E-mail de boas-vindas para %1 não enviado: %2").arg(fields().to, outcome().reason));
+            writeRunLog(QStringLiteral("E-mail de boas-vindas para %1 %2: %3")
+                            .arg(fields().to, mailNotSentWords(outcome()), outcome().reason));
     });
 }
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <curl/curl.h>
 #include <memory>
+#include <sys/socket.h>
 
 namespace faunora {
 
@@ -168,6 +169,29 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user)
     return n;
 }
 
+// Whether a failed send had handed the server the whole message with no answer to its end: the last
+// answer is still DATA's go-ahead (an answer to the end would have replaced it) and every byte of the
+// message was written. libcurl writes the end of the data as soon as the last byte is out, so the
+// server may have it and deliver the message. A failure before the end, or the server's answer to it,
+// means the server surely does not deliver it.
+bool wholeMessageWentOut(CURL* c, long lastReply, const Upload& upload)
+{
+    constexpr long kStartMailInput = 354;
+    curl_off_t written = 0;
+    curlLibrary().easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &written);
+    return lastReply == kStartMailInput && upload.sent == upload.data.size() && written >= curl_off_t(upload.data.size());
+}
+
+// After a failure the connection is shut before the handle is let go: libcurl ends the session with
+// QUIT and waits for its answer with no regard to the send's time-out, and a server that stopped
+// answering would hold the caller that long again (two minutes).
+void shutAfterFailure(CURL* c)
+{
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curlLibrary().easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
 } // namespace
 
 QString mailAddressOf(const QString& mailbox) { return parseMailbox(mailbox).address; }
@@ -279,6 +303,12 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message)
         curlLibrary().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply);
         result.error = transferCause(code, reply, QStringLiteral("servidor de e-mail"),
                                      QString::fromUtf8(errorText[0] ? errorText : curlLibrary().easy_strerror(code)));
+        result.mayHaveGone = wholeMessageWentOut(c, reply, upload);
+        shutAfterFailure(c);
+        if (result.mayHaveGone)
+            result.error = QStringLiteral("o servidor de e-mail recebeu a mensagem inteira e não confirmou o recebimento (%1);"
+                                          " ela pode ter sido entregue")
+                               .arg(result.error);
         return result;
     }
     result.ok = true;

@@ -28,6 +28,9 @@ struct MailMessage {
 struct SmtpResult {
     bool ok = false;
     QString error;          // why the message was not taken; empty when ok
+    // Failed after the server had the whole message and its end, with no answer to it (a time-out or
+    // a dropped connection): the server may have taken it and may deliver it.
+    bool mayHaveGone = false;
 };
 
 // The address part of "Name<addr>" / "Name <addr>" / "addr" (trimmed); empty when there is none.
@@ -37,7 +40,7 @@ QStringList mailRecipients(const QString& list);
 // The message as it goes on the wire (headers, body, attachment), CR LF line ends.
 QByteArray composeMail(const MailMessage& message, QString* error = nullptr);
 
-// Connects, authenticates, sends and reports whether the server took the message.
+// Connects, authenticates, sends and reports whether the server took the message, or may have.
 SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message);
 
 } // namespace faunora

@@ -131,7 +131,8 @@ void ValidaBematech::enviaRelatorio()
         Parametro[0] = para;
         ValidaBematech_EnviaEmail janela(this);
         if (const SendResult enviado = showMailWindow(janela); !enviado)
-            writeRunLog(QStringLiteral("E-mail das divergências de preço do PDV não enviado para \"%1\": %2").arg(para, enviado.reason));
+            writeRunLog(QStringLiteral("E-mail das divergências de preço do PDV %1 para \"%2\": %3")
+                            .arg(mailNotSentWords(enviado), para, enviado.reason));
     }
 }
 

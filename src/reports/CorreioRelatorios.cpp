@@ -25,13 +25,13 @@ QStringList destinatariosDaGerencia()
 
 QString emailDoGerente() { return setting(QStringLiteral("REPORTS_MANAGER_MAIL")).trimmed(); }
 
-bool enviaEmailDoRelatorio(const QString& para, const QString& assunto, const QString& texto, const QString& anexo,
-                           const QString& remetente)
+SendResult enviaEmailDoRelatorio(const QString& para, const QString& assunto, const QString& texto, const QString& anexo,
+                                 const QString& remetente)
 {
-    const SendResult enviado = EnviaEmail(para, assunto, texto, anexo, remetente);
+    SendResult enviado = EnviaEmail(para, assunto, texto, anexo, remetente);
     if (!enviado)
-        writeRunLog(QStringLiteral("Email \"%1\" não enviado para \"%2\": %3").arg(assunto, para, enviado.reason));
-    return bool(enviado);
+        writeRunLog(QStringLiteral("Email \"%1\" %2 para \"%3\": %4").arg(assunto, mailNotSentWords(enviado), para, enviado.reason));
+    return enviado;
 }
 
 } // namespace faunora

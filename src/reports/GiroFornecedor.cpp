@@ -70,7 +70,7 @@ void GiroFornecedor::enviaModelo(const QString& modelo, const QString& email, co
     ExportaExcel(*Flex1->model(), arquivo, TiposDeCelula::ComoDigitadas);
     writeRunLog(QStringLiteral("Giro do fornecedor %1: %2 (%3 linhas)").arg(modelo, arquivo).arg(Flex1->rowCount() - 1));
     const QString assunto = QStringLiteral("Relatorio de Vendas Mensal - ") + modelo;
-    enviaEmailDoRelatorio(email, assunto, QStringLiteral("Segue Anexo Relatório de Giro"), arquivo,
+    (void)enviaEmailDoRelatorio(email, assunto, QStringLiteral("Segue Anexo Relatório de Giro"), arquivo,
                           builtInMailAccount().fromEmail);
 }
 

@@ -96,7 +96,7 @@ void Metas::enviaEmails(const QStringList& lojas, const QDate& ontem)
     if (gerencia.isEmpty())
         writeRunLog(QStringLiteral("Metas: nenhum destinatário da gerência configurado (FAUNORA_REPORTS_MANAGEMENT_MAIL)."));
     for (const QString& para : lojas + gerencia)
-        enviaEmailDoRelatorio(para, assunto, m_texto, QString());
+        (void)enviaEmailDoRelatorio(para, assunto, m_texto, QString());
 }
 
 // The flex grid's row numbers count the title row: the first store is row 1.

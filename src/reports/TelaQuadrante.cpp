@@ -323,7 +323,7 @@ void TelaQuadrante::ativacao()
     CMD_Processar_Click();
     m_grade->escondeFigurasDaReferencia();
     if (!m_automaticoEmCurso)
-        m_emailsEnviados = m_emailsNaoEnviados = 0;
+        m_emailsEnviados = m_emailsNaoEnviados = m_emailsNaoConfirmados = 0;
     m_automaticoEmCurso = true;
     m_timer2->start(g_esperas.envioAutomatico);
 }
@@ -348,25 +348,29 @@ void TelaQuadrante::pausa() const
         QThread::msleep(ulong(g_esperas.antesDoEmail));
 }
 
-// What the automatic run has mailed: a mail whose picture could not be written did not go either.
+// What the automatic run has mailed: a mail whose picture could not be written did not go either; one
+// the server had whole without answering may have gone.
 QString TelaQuadrante::contagemDosEmails() const
 {
-    return QStringLiteral("%1 de %2 e-mails enviados, %3 não enviados")
-        .arg(m_emailsEnviados)
-        .arg(m_emailsEnviados + m_emailsNaoEnviados)
-        .arg(m_emailsNaoEnviados);
+    const QString contagem = QStringLiteral("%1 de %2 e-mails enviados, %3 não enviados")
+                                 .arg(m_emailsEnviados)
+                                 .arg(m_emailsEnviados + m_emailsNaoEnviados + m_emailsNaoConfirmados)
+                                 .arg(m_emailsNaoEnviados);
+    return m_emailsNaoConfirmados == 0
+               ? contagem
+               : contagem + QStringLiteral(", %1 não confirmados (podem ter sido entregues)").arg(m_emailsNaoConfirmados);
 }
 
 void TelaQuadrante::Timer2_Timer()
 {
     m_enviando = true;
     const QString arquivo = programPath(kArquivoDoEmail);
-    bool enviado = false;
+    SendResult enviado = SendResult::failure(QString());
     if (capturaPara(arquivo)) {
         pausa();
         enviado = enviaEmailDoRelatorio(emailDaLoja(m_combo1->currentText()), assunto(), kTextoDoEmail, arquivo);
     }
-    ++(enviado ? m_emailsEnviados : m_emailsNaoEnviados);
+    ++(enviado ? m_emailsEnviados : enviado.uncertain ? m_emailsNaoConfirmados : m_emailsNaoEnviados);
     m_enviando = false;
     proximaEntradaOuFecha();
 }
@@ -405,7 +409,7 @@ void TelaQuadrante::cmd_email_Click()
     const QString para = InputBox(QStringLiteral("Email para Envio:"), QStringLiteral("Email"), emailPadrao()).trimmed();
     if (para.isEmpty()) // Cancel: nothing is mailed
         return;
-    enviaEmailDoRelatorio(para, assunto(), kTextoDoEmail, arquivo);
+    (void)enviaEmailDoRelatorio(para, assunto(), kTextoDoEmail, arquivo);
     depoisDoEmail();
 }
 

@@ -101,6 +101,7 @@ private:
     bool m_automaticoEmCurso = false;
     int m_emailsEnviados = 0;    // in the automatic run under way
     int m_emailsNaoEnviados = 0;
+    int m_emailsNaoConfirmados = 0; // the server had them whole and did not answer: they may have gone
 };
 
 } // namespace faunora

@@ -250,6 +250,34 @@ TEST_F(SignUpFlow_, ACodeTheTextMessageDidNotCarryGoesInTheMailAndStaysTheCustom
     EXPECT_FALSE(runLog().contains("devolvido ao estoque")) << runLog().toStdString();
 }
 
+// The gateway is unavailable (503) and the mail server takes the whole welcome mail but never answers
+// its end: the mail may have brought the customer the code, so the code stays the customer's, no
+// later sign-up can get it, and the mail is not sent a second time.
+TEST_F(SignUpFlow_, ACodeWhoseMailMayHaveGoneStaysTheCustomers)
+{
+    coupon("FID-1", campaign("FIDELIDADE", "Cupom XXX.XXX.XXX-X"));
+    HttpStubReply unavailable;
+    unavailable.status = 503;
+    gateway.respond(unavailable);
+    SmtpPeer swallowing(SmtpPeerEnd::Swallow);
+    ASSERT_TRUE(swallowing.isRunning()) << swallowing.startError().toStdString();
+    pointMailAccountAt(swallowing);
+    qputenv("FAUNORA_SMTP_TIMEOUT", "2");
+    struct TimeOutBack {
+        ~TimeOutBack() { qunsetenv("FAUNORA_SMTP_TIMEOUT"); }
+    } timeOutBack;
+    signUpWithOnePet();
+    ASSERT_TRUE(swallowing.waitForMessages(1, 5000));
+    EXPECT_TRUE(mailText(swallowing.messages().value(0)).contains("Use o código FID-1 para ativar seu desconto Fidelidade"));
+    EXPECT_EQ(couponRow("FID-1"), (QVariantList{1, "52998224725"}));
+    EXPECT_FALSE(runLog().contains("devolvido ao estoque")) << runLog().toStdString();
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("E-mail de boas-vindas para MARIA@EXEMPLO.COM não confirmado: o servidor"
+                                                    " de e-mail recebeu a mensagem inteira")))
+        << runLog().toStdString();
+    EXPECT_EQ(shown.count("TOTEM_EnviaEmail"), 1);
+    EXPECT_EQ(swallowing.messages().size(), 1);
+}
+
 // The central server stops while the box that asks for another pet is open and the customer touches
 // "Não": the kiosk asks the customer to wait, in words without the server's text and with no box to
 // answer, tries again once a second, logs the outage once when it starts and once when it ends, and

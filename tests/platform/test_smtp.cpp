@@ -1,8 +1,11 @@
-// Mail through a real SMTP server on loopback: sender forms, recipients, attachment, refusals.
+// Mail through a real SMTP server on loopback: sender forms, recipients, attachment, refusals, and a
+// server that takes the whole message and never answers its end.
 #include "platform/Smtp.h"
 #include "support/SmtpPeer.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -185,6 +188,48 @@ TEST_F(SmtpTest, FailuresAreReportedWithAReason)
     EXPECT_EQ(result.error, u"o servidor de e-mail não respondeu"_qs);
 
     EXPECT_TRUE(peer.messages().isEmpty());
+}
+
+// A failed send may have been delivered only when the server had the whole message and its end and
+// its answer never came: a refusal of the end, a server that never greets and one that is not there
+// surely deliver nothing. Each send ends within its time-out, the end of the session included.
+TEST_F(SmtpTest, OnlyAMessageWhoseEndWentUnansweredMayHaveGone)
+{
+    SmtpPeer swallowing(test::SmtpPeerEnd::Swallow);
+    SmtpPeer refusing(test::SmtpPeerEnd::Refuse);
+    ASSERT_TRUE(swallowing.isRunning() && refusing.isRunning()) << swallowing.startError().toStdString()
+                                                                << refusing.startError().toStdString();
+    QTcpServer silent; // the system completes the connection; nobody ever answers on it
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const struct {
+        const char* peer;
+        quint16 port;
+        bool mayHaveGone;
+        const char* error;
+    } cases[] = {
+        {"keeps the message and never answers its end", swallowing.port(), true,
+         "o servidor de e-mail recebeu a mensagem inteira e não confirmou o recebimento (tempo esgotado); ela pode ter"
+         " sido entregue"},
+        {"refuses the message at its end", refusing.port(), false, "o servidor de e-mail recusou o pedido (código 554)"},
+        {"never greets", silent.serverPort(), false, "tempo esgotado"},
+        {"is not there", test::closedLoopbackPort(), false, "o servidor de e-mail não respondeu"},
+    };
+    const MailMessage message{u"A<a@faunora.test>"_qs, u"b@faunora.test"_qs, u"Cupom"_qs, u"Seu cupom: FID-1"_qs, QString()};
+    account.totalTimeoutSeconds = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.peer);
+        account.port = c.port;
+        QElapsedTimer took;
+        took.start();
+        const SmtpResult result = sendMail(account, message);
+        EXPECT_LT(took.elapsed(), 3500);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.mayHaveGone, c.mayHaveGone);
+        EXPECT_EQ(result.error, QString::fromUtf8(c.error));
+    }
+    ASSERT_TRUE(swallowing.waitForMessages(1, 5000)) << "the server had the whole message";
+    EXPECT_EQ(parts(swallowing.messages().value(0).content).value(0).body, QByteArray("Seu cupom: FID-1"));
+    EXPECT_TRUE(refusing.messages().isEmpty());
 }
 
 } // namespace

@@ -41,10 +41,13 @@ QString makeCertificate(const QString& folder, QString* error)
 
 } // namespace
 
-SmtpPeer::SmtpPeer(const QString& user, const QString& password, SmtpPeerTls tls) : m_user(user), m_password(password)
+SmtpPeer::SmtpPeer(const QString& user, const QString& password, SmtpPeerTls tls, SmtpPeerEnd end)
+    : m_user(user), m_password(password)
 {
     QStringList arguments{scriptPath(), QStringLiteral("--folder"), m_folder.path(), QStringLiteral("--user"), user,
                           QStringLiteral("--password"), password};
+    if (end != SmtpPeerEnd::Answer)
+        arguments << QStringLiteral("--end") << (end == SmtpPeerEnd::Refuse ? QStringLiteral("refuse") : QStringLiteral("swallow"));
     if (tls == SmtpPeerTls::Implicit) {
         // The messages folder holds the certificate too: the peer lists only its .json files.
         m_certificate = makeCertificate(m_folder.path(), &m_error);

@@ -2,7 +2,8 @@
 // A real SMTP server on 127.0.0.1 for tests (aiosmtpd under Debian's own python3): it takes AUTH
 // LOGIN and PLAIN for one user and password, without TLS or with TLS from the first byte (as a mail
 // provider's port 465, with a certificate the peer makes for 127.0.0.1), and keeps each message it
-// receives so a test can read its envelope and content.
+// receives so a test can read its envelope and content. It may also refuse each message at its end,
+// or keep it and never answer its end (a server that stalls once it has the whole message).
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -25,11 +26,18 @@ struct ReceivedMail {
 };
 
 enum class SmtpPeerTls { None, Implicit };
+// What the peer answers to the end of a message: 250 (kept), 554 (refused, not kept), or nothing
+// ever (kept, the answer swallowed).
+enum class SmtpPeerEnd { Answer, Refuse, Swallow };
 
 class SmtpPeer {
 public:
     SmtpPeer(const QString& user = QStringLiteral("loja@faunora.test"),
-             const QString& password = QStringLiteral("segredo-teste"), SmtpPeerTls tls = SmtpPeerTls::None);
+             const QString& password = QStringLiteral("segredo-teste"), SmtpPeerTls tls = SmtpPeerTls::None,
+             SmtpPeerEnd end = SmtpPeerEnd::Answer);
+    // The default account, plain SMTP, answering the end of a message as `end` says.
+    explicit SmtpPeer(SmtpPeerEnd end) : SmtpPeer(QStringLiteral("loja@faunora.test"), QStringLiteral("segredo-teste"),
+                                                  SmtpPeerTls::None, end) {}
     ~SmtpPeer();
     SmtpPeer(const SmtpPeer&) = delete;
     SmtpPeer& operator=(const SmtpPeer&) = delete;

@@ -4,8 +4,10 @@
 Accepts AUTH LOGIN and PLAIN for one user and password, over plain TCP or, with --cert and --key,
 over TLS from the first byte (implicit TLS, as on port 465), and stores every message it
 takes as <n>.eml (the DATA as received) and <n>.json (envelope sender, recipients, login) in the
-given folder. Prints the listening port on its first line of output, then serves until stdin
-closes or it is terminated.
+given folder. With --end refuse it answers the end of each message with a refusal and keeps nothing;
+with --end swallow it keeps the message and never answers its end, as a server that stalls after
+taking the whole message. Prints the listening port on its first line of output, then serves until
+stdin closes or it is terminated.
 """
 import argparse
 import asyncio
@@ -26,11 +28,14 @@ def login_of(session):
 
 
 class Store:
-    def __init__(self, folder):
+    def __init__(self, folder, end):
         self.folder = folder
+        self.end = end
         self.count = 0
 
     async def handle_DATA(self, server, session, envelope):
+        if self.end == "refuse":
+            return "554 5.6.0 Mensagem recusada"
         self.count += 1
         base = os.path.join(self.folder, "%04d" % self.count)
         with open(base + ".eml.tmp", "wb") as f:
@@ -44,6 +49,8 @@ class Store:
             json.dump(meta, f)
         os.replace(base + ".eml.tmp", base + ".eml")
         os.replace(base + ".json.tmp", base + ".json")  # the .json appears last: the message is complete
+        if self.end == "swallow":
+            await asyncio.Event().wait()  # never set: the end of the message is never answered
         return "250 OK"
 
 
@@ -63,6 +70,7 @@ async def main():
     parser.add_argument("--password", required=True)
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--end", choices=["answer", "refuse", "swallow"], default="answer")
     args = parser.parse_args()
 
     context = None
@@ -70,7 +78,7 @@ async def main():
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
 
-    store = Store(args.folder)
+    store = Store(args.folder, args.end)
     loop = asyncio.get_running_loop()
     server = await loop.create_server(
         lambda: SMTP(store, hostname="localhost", authenticator=authenticator(args.user, args.password),

@@ -156,6 +156,7 @@ void EnviaEmailChamada::setBusy(bool busy)
 
 void EnviaEmailChamada::cmdSend_Click()
 {
+    Timer1->stop(); // a send by hand before the window's own one second is the window's send
     const MailFields current = fields();
     if (!mailFieldsComplete(current)) {
         Label2->setText(QString::fromLatin1(kMailFieldsRequired));

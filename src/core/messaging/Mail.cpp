@@ -85,7 +85,16 @@ SendResult SendMail(const QString& to, const QString& subject, const QString& fr
     account.totalTimeoutSeconds = smtpTotalTimeoutSeconds();
     account.connectTimeoutSeconds = std::min(kSmtpConnectSeconds, account.totalTimeoutSeconds);
     const SmtpResult sent = sendMail(account, MailMessage{from, to, subject, text, attachment});
-    return sent.ok ? SendResult::success() : SendResult::failure(sent.error);
+    if (sent.ok)
+        return SendResult::success();
+    SendResult failed = SendResult::failure(sent.error);
+    failed.uncertain = sent.mayHaveGone;
+    return failed;
+}
+
+QString mailNotSentWords(const SendResult& result)
+{
+    return result.uncertain ? QStringLiteral("não confirmado") : QStringLiteral("não enviado");
 }
 
 SendResult sendMailFields(const MailFields& f)

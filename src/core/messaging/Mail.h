@@ -33,7 +33,9 @@ QString mailSender(const QString& fromName, const QString& fromEmail);
 
 // Hands one message to the server: authenticated SMTP, FAUNORA_SMTP_TIMEOUT seconds (default 120) in
 // all from the connection on, at most 30 of them to connect. `to` may list several addresses separated by "," or ";"; an empty
-// attachment means none. Failure carries the server's or the transport's reason.
+// attachment means none. Failure carries the server's or the transport's reason; a mail the server had
+// whole when its answer was lost is `uncertain`: it may have been delivered, so whatever it carried
+// stays given and it is never sent again automatically.
 SendResult SendMail(const QString& to, const QString& subject, const QString& from, const QString& text,
                     const QString& server, int port, const QString& username, const QString& password,
                     const QString& attachment, bool ssl);
@@ -41,6 +43,10 @@ SendResult SendMail(const QString& to, const QString& subject, const QString& fr
 // The window's send: the trimmed fields, checked, then SendMail. The failure reason is what the
 // window's status line shows ("Error: All fields are required!", the server's error, ...).
 SendResult sendMailFields(const MailFields& fields);
+
+// How a log line names a mail that failed: "não enviado", or "não confirmado" when it may have been
+// delivered (`uncertain`); the reason follows.
+QString mailNotSentWords(const SendResult& result);
 
 // The status-line texts of the mail window.
 inline const char* const kMailFieldsRequired = "Error: All fields are required!";

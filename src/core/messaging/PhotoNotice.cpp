@@ -21,7 +21,7 @@ SendResult EnviaAvisoFotoErrada(const QString& texto)
     SendResult result = EnviaEmail(photoNoticeRecipient(), QStringLiteral("Notificação de Foto Errada"), texto,
                                    QString(), photoNoticeSender());
     if (!result)
-        writeRunLog(QStringLiteral("Aviso de foto errada não enviado: ") + result.reason);
+        writeRunLog(QStringLiteral("Aviso de foto errada %1: %2").arg(mailNotSentWords(result), result.reason));
     return result;
 }
 

@@ -9,7 +9,7 @@ struct [[nodiscard]] SendResult {
     bool ok = false;
     QString reason; // why it failed; empty on success
     QString reply;  // the peer's answer where it gives one (the second gateway's answer text)
-    bool uncertain = false; // failed, yet the peer may have taken it (a time-out after sending)
+    bool uncertain = false; // failed, yet the peer may have taken it (a time-out or a lost answer after sending)
 
     explicit operator bool() const { return ok; }
 

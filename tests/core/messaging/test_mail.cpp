@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,29 @@ TEST_F(MailTest, ASilentServerIsGivenUpAfterTheTimeOutSetting)
     EXPECT_FALSE(result.ok);
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_GE(clock.elapsed(), 1500);
+}
+
+// A server that takes the whole mail and never answers its end may deliver it: the window sends it once,
+// by itself, its status line says it may have gone, and its caller is told so (uncertain).
+TEST_F(MailTest, AMailTheServerHadWholeWithoutAnsweringMayHaveGone)
+{
+    SmtpPeer swallowing(SmtpPeerEnd::Swallow);
+    ASSERT_TRUE(swallowing.isRunning()) << swallowing.startError().toStdString();
+    pointMailAccountAt(swallowing);
+    qputenv("FAUNORA_SMTP_TIMEOUT", "2");
+    handOverMail(u"a@b.test"_qs, u"Seu cupom"_qs, u"FID-1"_qs, QString(), u"Loja"_qs);
+    EnviaEmailChamada w;
+    w.show();
+    const bool ended = QTest::qWaitFor([&] { return !w.isVisible(); }, 10000);
+    qunsetenv("FAUNORA_SMTP_TIMEOUT");
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(w.outcome().ok);
+    EXPECT_TRUE(w.outcome().uncertain);
+    EXPECT_EQ(mailNotSentWords(w.outcome()), u"não confirmado"_qs);
+    EXPECT_EQ(child<QLabel>(&w, "Label2")->text(), w.outcome().reason);
+    EXPECT_TRUE(w.outcome().reason.endsWith(u"ela pode ter sido entregue"_qs)) << w.outcome().reason.toStdString();
+    EXPECT_EQ(swallowing.messages().size(), 1);
+    EXPECT_EQ(mailNotSentWords(SendResult::failure(u"recusado"_qs)), u"não enviado"_qs);
 }
 
 TEST_F(MailTest, UnattendedRunReturnsAtOnceOnABlankFieldOrAFailure)

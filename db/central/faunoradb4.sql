@@ -470,8 +470,9 @@ CREATE TABLE smsRecebido (
   telefone      VARCHAR(20) NOT NULL DEFAULT '',
   mensagem      VARCHAR(1000) NOT NULL DEFAULT '',
   data          DATETIME NULL,
-  lida          INT NOT NULL DEFAULT 0, -- 0 unread, 1 answered, 2 answered but the gateway did not confirm
+  lida          INT NOT NULL DEFAULT 0, -- 0 unread, 1 answered, 2 answered but not confirmed: from the claim of a reply until the gateway answers, and for good when it did not
   resposta      TEXT NULL,
+  envioIniciado DATETIME NULL,          -- when the reply of lida 2 was handed to the gateway
   PRIMARY KEY (idsmsRecebido),
   KEY ix_smsRecebido_naoLidas (lida, data)
 ) ENGINE=InnoDB;
@@ -525,10 +526,11 @@ CREATE TABLE agendaSMS (
   celular              VARCHAR(20) NOT NULL DEFAULT '',
   SMS                  VARCHAR(1000) NOT NULL DEFAULT '',
   enviado              INT NOT NULL DEFAULT 0,
-  resposta             VARCHAR(255) NOT NULL DEFAULT '', -- "NAO CONFIRMADO: ..." from the claim until the gateway answers, and for good when it may have taken it
+  resposta             VARCHAR(255) NOT NULL DEFAULT '', -- "NAO CONFIRMADO: envio iniciado em ..." from the claim until the gateway answers, and "NAO CONFIRMADO: ..." for good when it may have taken it
   PRIMARY KEY (idAgendaSMS),
   KEY ix_agendaSMS_aguardando (idCampanhaAutomatica, celular, enviado),
-  KEY ix_agendaSMS_devidas (enviado, dataEnvio)
+  KEY ix_agendaSMS_devidas (enviado, dataEnvio),
+  KEY ix_agendaSMS_resposta (enviado, resposta)
 ) ENGINE=InnoDB;
 
 -- Loyalty enrolments: a customer (CPF) and a product (barcode) with a goal in units, an end date and
@@ -550,7 +552,8 @@ CREATE TABLE fidelidadeAdesao (
 -- The purchase lines the loyalty messages counted, each once (its receipt line and enrolment); SMS_ENVIADO
 -- 1 once the line's message went, 0 when the gateway refused it, 2 from the count until the gateway
 -- answers and for good when it did not answer in time (not confirmed: it may have gone, and is never
--- sent again).
+-- sent again). The phone, the text and the moment of the line's message are kept with it, so that
+-- each later run can name the messages left not confirmed.
 CREATE TABLE fidelidadeCompras (
   idfidelidadeCompras INT NOT NULL AUTO_INCREMENT,
   idCupomFiscal       BIGINT NOT NULL DEFAULT 0,
@@ -562,8 +565,12 @@ CREATE TABLE fidelidadeCompras (
   idCPF               VARCHAR(14) NOT NULL DEFAULT '',
   DataRegistro        DATETIME NULL,
   SMS_ENVIADO         INT NOT NULL DEFAULT 0,
+  celular             VARCHAR(20) NULL,        -- the number the line's message went to
+  SMS                 TEXT NULL,               -- the line's message as handed to the gateway
+  envioIniciado       DATETIME NULL,           -- when it was counted and its message handed over
   PRIMARY KEY (idfidelidadeCompras),
   KEY ix_fidelidadeCompras_cupom (idCupomFiscal),
+  KEY ix_fidelidadeCompras_sms (SMS_ENVIADO),
   UNIQUE KEY ux_fidelidadeCompras_linha (idCupomFiscal, idCupomFiscalItens, idFidelidadeAdesao)
 ) ENGINE=InnoDB;
 

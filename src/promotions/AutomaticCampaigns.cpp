@@ -101,6 +101,7 @@ struct Due {
     QVariant id, campanha;
     QDateTime moment;
     QString celular, sms;
+    QDateTime claimed; // when this run claimed it
 };
 
 QList<Due> dueMessages(SqlSession& db)
@@ -110,24 +111,24 @@ QList<Due> dueMessages(SqlSession& db)
                            {Agora().addDays(1)});
     QList<Due> due;
     while (q.next())
-        due << Due{q.value(0), q.value(1), q.value(2).toDateTime(), q.value(3).toString(), q.value(4).toString()};
+        due << Due{q.value(0), q.value(1), q.value(2).toDateTime(), q.value(3).toString(), q.value(4).toString(), QDateTime()};
     return due;
 }
 
-// A write on a claimed message, only while it is still claimed and waiting for the gateway's answer.
-void writeClaimed(SqlSession& db, const QVariant& id, const QString& set, const QVariantList& values = {})
+// A write on a claimed message, only while it is still this run's claim waiting for the gateway's answer.
+void writeClaimed(SqlSession& db, const Due& d, const QString& set, const QVariantList& values = {})
 {
     db.execute(QStringLiteral("UPDATE agendaSMS SET %1 WHERE idAgendaSMS = ? AND enviado = 1 AND resposta = ?").arg(set),
-               values + QVariantList{id, QString::fromUtf16(kEnvioNaoConfirmado)});
+               values + QVariantList{d.id, envioIniciadoSemResposta(d.claimed)});
 }
 
 // A refused message waits again, with its coupon, unless another of its campaign waits for the phone.
 void giveBack(SqlSession& db, const Due& d)
 {
     if (messageWaits(db, d.campanha, d.celular))
-        writeClaimed(db, d.id, QStringLiteral("resposta = ?"), {QString::fromUtf16(kRecusadaOutraAguarda)});
+        writeClaimed(db, d, QStringLiteral("resposta = ?"), {QString::fromUtf16(kRecusadaOutraAguarda)});
     else
-        writeClaimed(db, d.id, QStringLiteral("enviado = 0, resposta = ''"));
+        writeClaimed(db, d, QStringLiteral("enviado = 0, resposta = ''"));
 }
 
 void sendClaimed(const Due& d, AutomaticCampaignRun& run)
@@ -140,29 +141,57 @@ void sendClaimed(const Due& d, AutomaticCampaignRun& run)
     const QString rowSays =
         QStringLiteral("a mensagem agendada %1 fica como enviada e não confirmada, e não será enviada de novo")
             .arg(d.id.toString());
-    // Taken: the mark goes. Refused: back to waiting, with its coupon, for a later run (giveBack).
+    // Taken: the mark goes. Refused: back to waiting, with its coupon, for a later run (giveBack). No
+    // answer in time: it may have gone, and the mark says so.
     countOutcome(run, settleClaimedSend(sent, what,
-                                        {[&d](SqlSession& db) { writeClaimed(db, d.id, QStringLiteral("resposta = ''")); },
-                                         [&d](SqlSession& db) { giveBack(db, d); }, nullptr},
+                                        {[&d](SqlSession& db) { writeClaimed(db, d, QStringLiteral("resposta = ''")); },
+                                         [&d](SqlSession& db) { giveBack(db, d); },
+                                         [&d](SqlSession& db) {
+                                             writeClaimed(db, d, QStringLiteral("resposta = ?"), {envioSemRespostaATempo(d.claimed)});
+                                         }},
                                         rowSays));
 }
 
 void sendDue(SqlSession& db, const NamedLock& turn, AutomaticCampaignRun& run)
 {
-    for (const Due& d : dueMessages(db)) {
+    for (Due& d : dueMessages(db)) {
         turn.confirm();
-        // Claimed first, marked not confirmed until the gateway answers: a message is handed over once,
-        // and one whose run stopped during its send is never taken for unsent.
+        // Claimed first, marked not confirmed with the moment of its send until the gateway answers: a
+        // message is handed over once, and one whose run stopped during its send is never taken for
+        // unsent nor said to have had no answer in time.
+        d.claimed = Agora();
         if (db.execute(QStringLiteral("UPDATE agendaSMS SET enviado = 1, resposta = ? WHERE idAgendaSMS = ?"
                                       " AND enviado = 0"),
-                       {QString::fromUtf16(kEnvioNaoConfirmado), d.id})
+                       {envioIniciadoSemResposta(d.claimed), d.id})
             != 1)
             continue;
         sendClaimed(d, run);
     }
 }
 
+// The messages that earlier runs left sent and not confirmed, named in the run log.
+void nameUnconfirmedScheduled(SqlSession& db)
+{
+    nameUnconfirmedSends(db, QStringLiteral("Campanha automática"),
+                         QStringLiteral("SELECT idAgendaSMS, celular, resposta, SMS, COUNT(*) OVER () FROM agendaSMS"
+                                        " WHERE enviado = 1 AND resposta LIKE 'NAO CONFIRMADO:%' ORDER BY idAgendaSMS DESC"),
+                         {}, [](const QSqlQuery& q) {
+                             return UnconfirmedSend{QStringLiteral("Mensagem agendada %1").arg(q.value(0).toString()),
+                                                    q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+                         });
+}
+
 } // namespace
+
+QString envioIniciadoSemResposta(const QDateTime& inicio)
+{
+    return QStringLiteral("NAO CONFIRMADO: envio iniciado em %1, sem resposta registrada").arg(sendMoment(inicio));
+}
+
+QString envioSemRespostaATempo(const QDateTime& inicio)
+{
+    return QString::fromUtf16(kEnvioNaoConfirmado) + QStringLiteral(" (envio iniciado em %1)").arg(sendMoment(inicio));
+}
 
 QDateTime automaticMessageMoment(const QDateTime& compra, int intervaloDias)
 {
@@ -176,6 +205,7 @@ AutomaticCampaignRun ProcessaCampanhaAutomatica()
     // purchase and each message is handled once by its own key or claim whatever happens.
     const NamedLock turn(db, QStringLiteral("faunora.campanhaAutomatica"), kRunWaitSeconds,
                          QStringLiteral("Campanha automática"));
+    nameUnconfirmedScheduled(db);
     AutomaticCampaignRun run;
     const QList<Purchase> purchases = listedPurchases(db);
     for (qsizetype i = 0; i < purchases.size(); ++i)

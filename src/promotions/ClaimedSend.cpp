@@ -4,6 +4,10 @@
 #include "platform/DbError.h"
 #include "platform/MsgBox.h"
 
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace faunora {
 
 namespace {
@@ -41,7 +45,41 @@ const std::function<void(SqlSession&)>& writeOf(const ClaimWrites& writes, SendO
     return writes.mayHaveGone;
 }
 
+// One line of the run log: the message on a single line, as the gateway got it.
+QString unconfirmedLine(const QString& pass, const UnconfirmedSend& m)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    const QString para = m.celular.isEmpty() ? QStringLiteral("celular não registrado") : m.celular;
+    const QString texto = m.texto.isEmpty() ? QStringLiteral("texto não registrado")
+                                            : QLatin1Char('"') + QString(m.texto).replace(lineBreaks, QStringLiteral(" ")) + QLatin1Char('"');
+    return QStringLiteral("%1: %2 para %3, %4: %5").arg(pass, m.what, para, m.state, texto);
+}
+
 } // namespace
+
+QString sendMoment(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+
+void nameUnconfirmedSends(SqlSession& db, const QString& pass, const QString& select, const QVariantList& params,
+                          const std::function<UnconfirmedSend(const QSqlQuery&)>& read)
+{
+    QSqlQuery q = db.query(select + QStringLiteral(" LIMIT ?"), params + QVariantList{kUnconfirmedNamed});
+    qint64 all = 0;
+    QStringList lines;
+    while (q.next()) {
+        all = q.value(q.record().count() - 1).toLongLong();
+        lines << unconfirmedLine(pass, read(q));
+    }
+    if (lines.isEmpty())
+        return;
+    writeRunLog(QStringLiteral("%1: %2 mensagem(ns) não confirmada(s) por execuções anteriores: podem ter chegado ao cliente"
+                               " e não são enviadas de novo.")
+                    .arg(pass)
+                    .arg(all));
+    for (const QString& line : lines)
+        writeRunLog(line);
+    if (all > lines.size())
+        writeRunLog(QStringLiteral("%1: e mais %2 não confirmada(s), mais antigas.").arg(pass).arg(all - lines.size()));
+}
 
 SendOutcome settleClaimedSend(const SendResult& sent, const QString& what, const ClaimWrites& writes,
                               const QString& rowSays)

@@ -4,11 +4,17 @@
 // is a conditional write on the pass's own row, made only while the row still holds the claim's mark,
 // so no server lock is needed for it. It runs on a session of its own, never on the lock's: a lock's
 // session never makes its connection again, and the server may have restarted or dropped that
-// connection while the gateway took its time.
+// connection while the gateway took its time. A message whose row stays not confirmed (the gateway
+// did not answer in time, or the run stopped between the claim and the answer) may have reached the
+// customer and is never sent again; each later run names it in its run log (nameUnconfirmedSends).
 #include "core/messaging/SendResult.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QVariantList>
 #include <functional>
+
+class QSqlQuery;
 
 namespace faunora {
 
@@ -28,6 +34,27 @@ struct ClaimWrites {
 // row says meanwhile (`rowSays`, such as "a linha 7 fica como não confirmada"), and its failure rises.
 SendOutcome settleClaimedSend(const SendResult& sent, const QString& what, const ClaimWrites& writes,
                               const QString& rowSays);
+
+// One message a row leaves not confirmed, as the run log names it.
+struct UnconfirmedSend {
+    QString what;    // "Mensagem agendada 7"
+    QString celular; // empty: not recorded
+    QString state;   // what is known: "envio iniciado em 18/03/2026 10:00:00, sem confirmação do gateway"
+    QString texto;   // the message; empty: not recorded
+};
+
+// The moment a send started, as the stored texts and the run log write it ("18/03/2026 10:00:00").
+QString sendMoment(const QDateTime& moment);
+
+// The most messages a run names one by one; the rest are counted.
+constexpr int kUnconfirmedNamed = 20;
+
+// Writes to the run log, each line beginning with `pass` ("Mensagens de fidelidade"), the messages
+// that earlier runs left not confirmed: `select` (with its values `params`) lists them newest first,
+// with the count of all of them in its last column (COUNT(*) OVER ()), and the first kUnconfirmedNamed
+// are named; `read` makes one of them from its row. Nothing is written when there is none.
+void nameUnconfirmedSends(SqlSession& db, const QString& pass, const QString& select, const QVariantList& params,
+                          const std::function<UnconfirmedSend(const QSqlQuery&)>& read);
 
 // Counts an outcome into a run's `sent`, `failed` (refused) and `unconfirmed`.
 template <class Run>

@@ -60,18 +60,25 @@ QList<Keyword> keywords(SqlSession& db)
 
 QString couponMark(const Received& m) { return QStringLiteral("C") + m.telefone; }
 
-// In one transaction: the message claimed (its first reply) or its reply text rewritten (a later
-// keyword), and the coupon of a coupon reply taken. Nothing when another pass has the message.
+// The message answered (lida 1), once its claimed reply went or when there is nothing to send, only
+// while it is still the claim of this pass.
+void markAnswered(SqlSession& db, const Received& m)
+{
+    db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 1 WHERE idsmsRecebido = ? AND lida = 2"), {m.id});
+}
+
+// In one transaction: the message claimed for this reply (unread for its first reply, answered for a
+// later keyword's) with the reply's text and the moment, marked not confirmed until the gateway answers,
+// and the coupon of a coupon reply taken; a reply with no coupon left is not sent and the message is
+// answered. Nothing when another pass has the message.
 std::optional<Reply> prepareReply(SqlSession& db, const Received& m, const Keyword& k, bool first)
 {
     Transaction t(db);
-    if (first) {
-        if (db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 1, resposta = ? WHERE idsmsRecebido = ? AND lida = 0"),
-                       {k.resposta, m.id}) != 1)
-            return std::nullopt;
-    } else {
-        db.execute(QStringLiteral("UPDATE smsRecebido SET resposta = ? WHERE idsmsRecebido = ?"), {k.resposta, m.id});
-    }
+    if (db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 2, resposta = ?, envioIniciado = ? WHERE idsmsRecebido = ?"
+                                  " AND lida = ?"),
+                   {k.resposta, Agora(), m.id, first ? 0 : 1})
+        != 1)
+        return std::nullopt;
     Reply reply{k.resposta, std::nullopt, true};
     if (k.resposta.contains(kCouponPlaceholder)) {
         // One coupon per phone and campaign, also between passes running at once.
@@ -87,40 +94,58 @@ std::optional<Reply> prepareReply(SqlSession& db, const Received& m, const Keywo
         else
             reply.send = false;
     }
+    if (!reply.send)
+        markAnswered(db, m);
     t.commit();
     return reply;
 }
 
-// A reply the gateway did not take: its coupon back in stock and, before any reply of the message
-// went, the message unread again while it is still this pass's, so a later pass answers it.
+// A reply the gateway did not take: its coupon back in stock and the message, while it is still this
+// pass's, unread again before any reply of it went, so a later pass answers it, or answered by the
+// replies that went.
 void giveBack(SqlSession& db, const Received& m, const Reply& reply, bool first)
 {
     if (first)
-        db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 0, resposta = NULL WHERE idsmsRecebido = ? AND lida = 1"),
+        db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 0, resposta = NULL, envioIniciado = NULL"
+                                  " WHERE idsmsRecebido = ? AND lida = 2"),
                    {m.id});
+    else
+        markAnswered(db, m);
     if (reply.coupon)
         returnCoupon(db, *reply.coupon, couponMark(m));
 }
 
-// A reply the gateway may have delivered without saying so: the message keeps its coupon, is marked
-// lida = 2 (answered, not confirmed) and no pass answers it again.
-void markUnconfirmed(SqlSession& db, const Received& m)
-{
-    db.execute(QStringLiteral("UPDATE smsRecebido SET lida = 2 WHERE idsmsRecebido = ? AND lida = 1"), {m.id});
-}
-
-// Sends a reply and records how it ended (promotions/ClaimedSend.h); whether the gateway took it.
+// Sends a reply and records how it ended (promotions/ClaimedSend.h); whether the gateway took it. One
+// the gateway may have delivered without saying so keeps its coupon and lida = 2 (answered, not
+// confirmed): no pass answers the message again.
 bool sendReply(const Received& m, const Reply& reply, bool first)
 {
     const SendResult sent = EnviaSMS(m.telefone, reply.text, envioImediato(), QStringLiteral("00:00"));
     return settleClaimedSend(sent, QStringLiteral("Resposta a %1").arg(m.telefone),
-                             {nullptr, [&](SqlSession& db) { giveBack(db, m, reply, first); },
-                              [&](SqlSession& db) { markUnconfirmed(db, m); }},
-                             QStringLiteral("a mensagem recebida %1 fica como respondida").arg(m.id))
+                             {[&](SqlSession& db) { markAnswered(db, m); },
+                              [&](SqlSession& db) { giveBack(db, m, reply, first); }, nullptr},
+                             QStringLiteral("a mensagem recebida %1 fica como respondida e não confirmada").arg(m.id))
            == SendOutcome::Sent;
 }
 
 } // namespace
+
+void nameUnconfirmedReplies()
+{
+    CentralDb db = dbClientes();
+    nameUnconfirmedSends(db, QStringLiteral("Resposta automática de SMS"),
+                         QStringLiteral("SELECT idsmsRecebido, telefone, envioIniciado, resposta, COUNT(*) OVER ()"
+                                        " FROM smsRecebido WHERE lida = 2 ORDER BY idsmsRecebido DESC"),
+                         {}, [](const QSqlQuery& q) {
+                             const QDateTime inicio = q.value(2).toDateTime();
+                             return UnconfirmedSend{
+                                 QStringLiteral("Resposta à mensagem recebida %1").arg(q.value(0).toString()),
+                                 q.value(1).toString(),
+                                 inicio.isValid() ? QStringLiteral("envio iniciado em %1, sem confirmação do gateway").arg(sendMoment(inicio))
+                                                  : QStringLiteral("sem confirmação do gateway"),
+                                 q.value(3).toString()};
+                         });
+}
 
 int keywordReplyPass()
 {
@@ -153,6 +178,7 @@ QString keywordReplyCaption(qint64 count)
 
 void RespondeSMSPalavraChave(QWidget* batchWindow)
 {
+    nameUnconfirmedReplies();
     const int count = keywordReplyPass();
     if (batchWindow)
         batchWindow->setWindowTitle(keywordReplyCaption(count));

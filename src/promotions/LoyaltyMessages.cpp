@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "core/messaging/TextMessages.h"
 #include "core/screens/RefusedInput.h"
+#include "platform/Clock.h"
 #include "platform/NamedLock.h"
 #include "platform/VbFormat.h"
 #include "promotions/ClaimedSend.h"
@@ -109,14 +110,25 @@ Counted raiseCount(SqlSession& db, const Line& l, const QVariant& recorded)
             recorded};
 }
 
-// One transaction: the line recorded and counted (unless recorded before) and, with the receipt's last
-// line, the watermark past the receipt.
+// The message kept with its line, with the moment it is handed over: what a later run names while the
+// line stays not confirmed.
+void keepMessage(SqlSession& db, const Counted& counted)
+{
+    db.execute(QStringLiteral("UPDATE fidelidadeCompras SET celular = ?, SMS = ?, envioIniciado = ?"
+                              " WHERE idfidelidadeCompras = ?"),
+               {counted.celular, counted.message, Agora(), counted.recorded});
+}
+
+// One transaction: the line recorded and counted with its message (unless recorded before) and, with
+// the receipt's last line, the watermark past the receipt.
 std::optional<Counted> countLine(SqlSession& db, const Line& l, bool closesReceipt)
 {
     Transaction t(db);
     std::optional<Counted> counted;
-    if (const std::optional<QVariant> recorded = recordLine(db, l))
+    if (const std::optional<QVariant> recorded = recordLine(db, l)) {
         counted = raiseCount(db, l, *recorded);
+        keepMessage(db, *counted);
+    }
     if (closesReceipt)
         passReceipt(db, Watermark::Loyalty, l.idCupomFiscal);
     t.commit();
@@ -147,6 +159,23 @@ void tell(const Line& line, const Counted& counted, LoyaltyRun& run)
                                         rowSays));
 }
 
+// The lines whose message earlier runs left not confirmed, named in the run log.
+void nameUnconfirmedLines(SqlSession& db)
+{
+    nameUnconfirmedSends(db, QStringLiteral("Mensagens de fidelidade"),
+                         QStringLiteral("SELECT idCupomFiscal, celular, envioIniciado, SMS, COUNT(*) OVER ()"
+                                        " FROM fidelidadeCompras WHERE SMS_ENVIADO = ? ORDER BY idfidelidadeCompras DESC"),
+                         {kLoyaltyUnconfirmed}, [](const QSqlQuery& q) {
+                             const QDateTime inicio = q.value(2).toDateTime();
+                             return UnconfirmedSend{
+                                 QStringLiteral("Mensagem de fidelidade do cupom %1").arg(q.value(0).toString()),
+                                 q.value(1).toString(),
+                                 inicio.isValid() ? QStringLiteral("envio iniciado em %1, sem confirmação do gateway").arg(sendMoment(inicio))
+                                                  : QStringLiteral("sem confirmação do gateway"),
+                                 q.value(3).toString()};
+                         });
+}
+
 } // namespace
 
 QString loyaltyMessage(const QString& smsCompra, double quantidade, const QString& apelido, int faltam,
@@ -167,6 +196,7 @@ LoyaltyRun ProcessaSuperFidelidade()
     // is counted once by its key whatever happens. A run whose turn went with its connection stops
     // before its next line.
     const NamedLock turn(db, QStringLiteral("faunora.superFidelidade"), 600, QStringLiteral("Mensagens de fidelidade"));
+    nameUnconfirmedLines(db);
     LoyaltyRun run;
     const QList<Line> lines = purchaseLines(db);
     for (qsizetype i = 0; i < lines.size(); ++i) {

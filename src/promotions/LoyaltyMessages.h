@@ -28,9 +28,11 @@ QString loyaltyMessage(const QString& smsCompra, double quantidade, const QStrin
 // One run. A line is counted once by its own key (its receipt line, as the purchase view lists it in
 // idcupomFiscalItens, and the enrolment): the record, the count and, with the receipt's last line, the
 // watermark are one transaction, and a line recorded before is passed over. Its message goes after the
-// commit; the record says "not confirmed" until the gateway answers, then "sent" or, refused, "not
-// sent" (written on a session of its own, promotions/ClaimedSend.h; a refusal is logged and the run
-// goes on). Database failures, and a line whose message lacks a value, rise. One run at a time (a lock
+// commit; the record keeps the message, its phone and that moment, and says "not confirmed" until the
+// gateway answers, then "sent" or, refused, "not sent" (written on a session of its own,
+// promotions/ClaimedSend.h; a refusal is logged and the run goes on). Each run first names in its run
+// log the lines earlier runs left not confirmed. Database failures, and a line whose message lacks a
+// value, rise. One run at a time (a lock
 // of the central server, confirmed before each line): a run whose lock went with its connection stops
 // there with LockLost (platform/NamedLock.h), its text the run log's line, and the next run counts the
 // lines it left.

@@ -43,6 +43,10 @@ void SMS_RECEBE::AtualizaHora()
 void SMS_RECEBE::RespondeSMSRecebidos()
 {
     try {
+        if (!m_naoConfirmadasNomeadas) {
+            nameUnconfirmedReplies();
+            m_naoConfirmadasNomeadas = true;
+        }
         m_total += keywordReplyPass();
         setWindowTitle(keywordReplyCaption(m_total));
     } catch (const DbError& e) {

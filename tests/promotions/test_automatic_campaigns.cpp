@@ -135,7 +135,7 @@ TEST_F(AutomaticCampaignTest, AFailureAfterTheInsertLeavesNothingOfThePurchase)
 }
 
 // Handed to a gateway that answers after the time-out, the message may have gone out: it stays sent,
-// marked as not confirmed, and no later run sends it again.
+// marked as not confirmed since its send, no later run sends it again, and each later run names it.
 TEST_F(AutomaticCampaignTest, AMessageTheGatewayMayHaveTakenIsNeverSentAgain)
 {
     execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
@@ -144,13 +144,18 @@ TEST_F(AutomaticCampaignTest, AMessageTheGatewayMayHaveTakenIsNeverSentAgain)
     const AutomaticCampaignRun late = runAt(QDateTime(kD, QTime(10, 0)));
     EXPECT_EQ(late.unconfirmed, 1);
     EXPECT_EQ(late.failed, 0);
-    EXPECT_EQ(rowsProdutos("SELECT enviado, resposta FROM faunoradb4.agendaSMS"),
-              QStringList{QStringLiteral("1|") + QString::fromUtf16(kEnvioNaoConfirmado)});
+    const QString mark = "NAO CONFIRMADO: o gateway nao respondeu a tempo (envio iniciado em 10/03/2026 10:00:00)";
+    EXPECT_EQ(envioSemRespostaATempo(QDateTime(kD, QTime(10, 0))), mark);
+    EXPECT_EQ(rowsProdutos("SELECT enviado, resposta FROM faunoradb4.agendaSMS"), QStringList{"1|" + mark});
     EXPECT_TRUE(runLog().contains(QString::fromUtf8("não confirmada"))) << runLog().toStdString();
     runAt(QDateTime(kD, QTime(11, 0)));
     runAt(QDateTime(kD.addDays(1), QTime(11, 0)));
     EXPECT_EQ(sentTexts(), QStringList{"Volte sempre! Cupom C-001\r\nFaunora"});
     EXPECT_EQ(valor4("SELECT COUNT(*) FROM cupons WHERE enviado = 1").toInt(), 1);
+    EXPECT_EQ(runLog().count(QString::fromUtf8("Campanha automática: Mensagem agendada 1 para 11911110001, ") + mark
+                             + ": \"Volte sempre! Cupom C-001|Faunora\""),
+              2)
+        << runLog().toStdString();
 }
 
 TEST_F(AutomaticCampaignTest, ARefusedSendStaysForALaterRunAndTwoRunsAtOnceSendOnce)
@@ -301,7 +306,8 @@ TEST_F(AutomaticCampaignTest, AMessageRefusedAcrossARestartIsGivenBackAndSentOnc
 }
 
 // A run that ended while its message was with the gateway leaves the message sent and marked not
-// confirmed, never taken for unsent or delivered.
+// confirmed since its send, with no answer recorded: never taken for unsent or delivered, nor said to
+// have had no answer in time.
 TEST_F(AutomaticCampaignTest, AClaimedMessageSaysNotConfirmedUntilTheGatewayAnswers)
 {
     execClientes("UPDATE campanhaAutomatica SET intervaloDias = 0");
@@ -316,7 +322,8 @@ TEST_F(AutomaticCampaignTest, AClaimedMessageSaysNotConfirmedUntilTheGatewayAnsw
     });
     runAt(QDateTime(kD, QTime(10, 0)));
     observer.join();
-    EXPECT_EQ(whileSending, QStringList{QStringLiteral("1|") + QString::fromUtf16(kEnvioNaoConfirmado)});
+    EXPECT_EQ(whileSending, QStringList{"1|NAO CONFIRMADO: envio iniciado em 10/03/2026 10:00:00, sem resposta registrada"});
+    EXPECT_EQ(envioIniciadoSemResposta(QDateTime(kD, QTime(10, 0))), whileSending.value(0).mid(2));
     EXPECT_EQ(rowsProdutos("SELECT enviado, resposta FROM faunoradb4.agendaSMS"), QStringList{"1|"});
 }
 

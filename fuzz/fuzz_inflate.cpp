@@ -1,5 +1,5 @@
 // The own inflater on arbitrary data, checked against zlib: whatever zlib decodes into an output
-// of the same size, the inflater decodes to the same bytes.
+// of the same size, the inflater decodes to the same bytes, into a block or handed on in pieces.
 #include "imaging/readers/Inflate.h"
 
 #include <cstdlib>
@@ -17,6 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> ours(outSize), theirs(outSize);
     const faunora::InflateOutcome r = faunora::inflateZlibStream(input, ours.data(), ours.size());
     if (r.produced > outSize)
+        abort();
+    // Handed on piece by piece, the same bytes and the same verdict.
+    std::vector<uint8_t> streamed;
+    const faunora::InflateOutcome s = faunora::inflateZlibStream(input, outSize, [&](const uint8_t* bytes, size_t count) {
+        streamed.insert(streamed.end(), bytes, bytes + count);
+        return true;
+    });
+    if (s.ok != r.ok || (r.ok && (streamed.size() != r.produced || std::memcmp(streamed.data(), ours.data(), r.produced) != 0)))
         abort();
     uLongf produced = uLongf(outSize);
     Bytef spare = 0;

@@ -2,13 +2,9 @@
 
 #include "imaging/ImageSurface.h"
 #include "imaging/ImagingSwitches.h"
-#include "imaging/readers/JpegHeader.h"
-#include "imaging/readers/PixelBudget.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,103 +88,18 @@ int SortedListFind(const std::vector<int32_t>& list, int32_t value, int count, b
     return value > list[size_t(middle - 1)] ? middle + 1 : middle;
 }
 
-namespace {
-
-// The first bytes of a JPEG read for its header: its markers before the first scan (a camera's
-// metadata and colour profile among them) fit well within them.
-constexpr qint64 kJpegHeaderBytes = 4 * 1024 * 1024;
-
-// Read before Qt's handler takes any byte from the device.
-bool jpegKeepsPixelRule(QIODevice* device)
-{
-    if (!device || device->isSequential())
-        return false;
-    const QByteArray head = device->peek(kJpegHeaderBytes);
-    JpegHeader header;
-    return readJpegHeader(ConstByteView(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size())), header) &&
-           jpegWithinBounds(header, device->size() - device->pos() - header.scanStart);
-}
-
-// Qt's allocation limit, in MiB, for `pixels` pixels at the widest pixel format Qt decodes into.
-int allocationMiBFor(int64_t pixels)
-{
-    static const int widestBytes = [] {
-        int bits = 0;
-        for (int format = QImage::Format_Mono; format < QImage::NImageFormats; ++format)
-            bits = std::max(bits, int(QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel()));
-        return bits / 8;
-    }();
-    const int64_t bytes = pixels * widestBytes;
-    return int(std::max<int64_t>(1, (bytes + (int64_t(1) << 20) - 1) >> 20));
-}
-
-// For one read, Qt's allocation limit is what the picture's declared size needs: a format that holds
-// a picture larger than its header says (an icon's PNG entry) is refused by Qt before the memory is
-// taken. The process's limit comes back after the read.
-class AllocationLimitForRead {
-public:
-    explicit AllocationLimitForRead(int64_t pixels) : m_previous(QImageReader::allocationLimit())
-    {
-        QImageReader::setAllocationLimit(allocationMiBFor(pixels));
-    }
-    ~AllocationLimitForRead() { QImageReader::setAllocationLimit(m_previous); }
-    AllocationLimitForRead(const AllocationLimitForRead&) = delete;
-    AllocationLimitForRead& operator=(const AllocationLimitForRead&) = delete;
-
-private:
-    int m_previous;
-};
-
-} // namespace
-
-QImage ReadWithinPixelCap(QImageReader& reader)
-{
-    if (reader.format() == "jpeg" && !jpegKeepsPixelRule(reader.device()))
-        return QImage();
-    const QSize declared = reader.size();
-    if (declared.isValid() && !pixelsWithinCap(declared.width(), declared.height()))
-        return QImage();
-    const AllocationLimitForRead limit(declared.isValid() ? int64_t(declared.width()) * declared.height() : kMaxImagePixels);
-    const QImage image = reader.read();
-    if (image.isNull() || !pixelsWithinCap(image.width(), image.height()))
-        return QImage();
-    return image;
-}
-
-QImage ReadPictureFile(const QString& path)
-{
-    QImageReader reader(path);
-    return ReadWithinPixelCap(reader);
-}
-
-QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    return ReadWithinPixelCap(reader);
-}
-
-int qtAllocationLimitForPixelCap() { return allocationMiBFor(kMaxImagePixels); }
-
-void allowQtReadsUpToPixelCap() { QImageReader::setAllocationLimit(qtAllocationLimitForPixelCap()); }
-
 Picture PictureFromBytes(const QByteArray& bytes, int start, int length)
 {
     Picture picture;
     if (!imagingBridgeAvailable() || start < 0 || length <= 0 || int64_t(start) + length > bytes.size())
         return picture;
-    QByteArray slice = bytes.mid(start, length);
-    QBuffer buffer(&slice);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format().toLower();
+    const QByteArray slice = QByteArray::fromRawData(bytes.constData() + start, length);
+    const QByteArray format = pictureFormatOf(slice);
     // What the platform's picture loader reads: bitmaps, icons and cursors, GIF and JPEG.
-    static const QList<QByteArray> accepted{"bmp", "ico", "cur", "gif", "jpeg", "jpg"};
+    static const QList<QByteArray> accepted{"bmp", "ico", "cur", "gif", "jpeg"};
     if (!accepted.contains(format))
         return picture;
-    QImage image = ReadWithinPixelCap(reader);
+    QImage image = ReadPictureBytes(slice, format);
     if (image.isNull())
         return picture;
     picture.type = (format == "ico" || format == "cur") ? 3 : 1;

@@ -10,8 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "imaging/PictureFiles.h"
+
 class QFile;
-class QImageReader;
 
 namespace faunora {
 
@@ -92,23 +93,6 @@ int32_t SwapLongBytes(int32_t value);
 // Binary search over list[0..count-1], ascending, with 1-based positions: the position of value
 // (notFound false) or the position where it would be inserted (notFound true).
 int SortedListFind(const std::vector<int32_t>& list, int32_t value, int count, bool& notFound);
-
-// What Qt reads for the library keeps the readers' pixel rule (PixelBudget.h): a picture over the cap
-// is refused from its header where the format tells its size there, and in any case before the caller
-// copies its pixels; a JPEG is held to the rule from its own header (readers/JpegHeader.h) before
-// Qt's decoder, which makes up missing data, sees it. A null image on failure.
-QImage ReadWithinPixelCap(QImageReader& reader);
-// A picture file read the same way (a null image when it is missing, unreadable or over the rule).
-QImage ReadPictureFile(const QString& path);
-// A picture's bytes read the same way, in `format` ("png", "jpeg") or the one they show.
-QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format = {});
-
-// Qt's readers refuse a picture whose pixel memory passes their allocation limit (128 MiB unless
-// set: a photo of 33.5 megapixels). The limit the cap needs at the widest pixel format Qt decodes
-// into, in MiB: with it every picture within the cap reads, and ReadWithinPixelCap keeps the cap.
-int qtAllocationLimitForPixelCap();
-// Sets Qt's allocation limit to that, once at start-up (the program's and the tests').
-void allowQtReadsUpToPixelCap();
 
 // The platform picture loader stand-in (bitmap, icon, GIF, JPEG data through the imaging service);
 // a null picture on failure or when the imaging service is switched off.

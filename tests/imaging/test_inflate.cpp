@@ -51,8 +51,38 @@ TEST(Inflate, MatchesZlibByteForByte)
             EXPECT_TRUE(r.ok);
             EXPECT_EQ(r.produced, data.size());
             EXPECT_TRUE(out == data);
+            // Handed on piece by piece (only the window kept), the same bytes.
+            Bytes pieces;
+            const InflateOutcome s = inflateZlibStream(view(stream), data.size(), [&pieces](const uint8_t* b, size_t n) {
+                pieces.insert(pieces.end(), b, b + n);
+                return true;
+            });
+            EXPECT_TRUE(s.ok);
+            EXPECT_EQ(s.produced, data.size());
+            EXPECT_TRUE(pieces == data);
         }
     }
+}
+
+// A streamed inflate stops where its output would pass the limit, and where its taker refuses.
+TEST(Inflate, AStreamedInflateStopsAtItsLimitAndAtItsTakersWord)
+{
+    const Bytes data = sampleData(400000);
+    const Bytes stream = zlibCompress(data, 6);
+    size_t taken = 0;
+    const auto count = [&taken](const uint8_t*, size_t n) {
+        taken += n;
+        return true;
+    };
+    EXPECT_FALSE(inflateZlibStream(view(stream), data.size() - 1, count).ok);
+    EXPECT_LT(taken, data.size());
+    taken = 0;
+    const InflateOutcome refused = inflateZlibStream(view(stream), data.size(), [&taken](const uint8_t*, size_t n) {
+        taken += n;
+        return taken < 100000;
+    });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_LT(taken, 400000u);
 }
 
 TEST(Inflate, HeaderBytesAndChecksumAreNotJudged)

@@ -342,3 +342,81 @@ TEST(PngReader, SliceInsideALargerArrayAndPlatformHandOver)
     EXPECT_EQ(offered, png.size());
     EXPECT_FALSE(out.hasImage());
 }
+
+namespace {
+
+// What a target of tw x th gets from a picture: the mean of the premultiplied channels of the pixels
+// that fall to each of its pixels (column x * tw / w, row y * th / h), rounded.
+std::vector<uint32_t> boxAverage(const PixelBuffer& full, int tw, int th)
+{
+    std::vector<uint64_t> sums(size_t(tw) * size_t(th) * 4, 0), counts(size_t(tw) * size_t(th), 0);
+    for (int y = 0; y < full.height; ++y)
+        for (int x = 0; x < full.width; ++x) {
+            const size_t at = size_t(y * th / full.height) * size_t(tw) + size_t(x * tw / full.width);
+            const uint32_t v = full.at(x, y);
+            for (int c = 0; c < 4; ++c)
+                sums[at * 4 + size_t(c)] += (v >> (24 - 8 * c)) & 255;
+            ++counts[at];
+        }
+    std::vector<uint32_t> out(counts.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        for (int c = 0; c < 4; ++c)
+            out[i] |= uint32_t((sums[i * 4 + size_t(c)] + counts[i] / 2) / counts[i]) << (24 - 8 * c);
+    return out;
+}
+
+// Decoded into a target of tw x th, top row first.
+std::vector<uint32_t> reducedPng(const Bytes& png, int tw, int th, bool zlib)
+{
+    std::vector<uint32_t> target(size_t(tw) * size_t(th), 0xDEADBEEF);
+    DecodedImage out;
+    PngReadOptions options;
+    options.useZlib = zlib;
+    options.allocate = [&](int, int) { return PixelTarget{target.data(), ptrdiff_t(tw), tw, th}; };
+    EXPECT_EQ(readPng(view(png), out, options).result, ReadResult::Image);
+    EXPECT_TRUE(out.inTarget);
+    return target;
+}
+
+} // namespace
+
+// A picture read into a smaller target, as a screen that shows it small reads it, gets in each pixel
+// the average of those it covers, whatever pass of an interlaced picture brings them, at every colour
+// type and depth, with zlib or the own inflater.
+TEST(PngReader, AReducedReadIsTheAverageOfThePixelsEachTargetPixelCovers)
+{
+    const struct {
+        int w, h, tw, th;
+    } sizes[] = {{37, 23, 5, 4}, {100, 7, 33, 2}, {9, 40, 9, 3}, {16, 16, 1, 1}};
+    for (const Kind& k : kKinds)
+        for (int interlace : {0, 1})
+            for (const auto& s : sizes)
+                for (bool zlib : {true, false}) {
+                    SCOPED_TRACE(::testing::Message() << "type " << k.colourType << " depth " << k.depth << " interlace "
+                                                    << interlace << " " << s.w << "x" << s.h << " into " << s.tw << "x"
+                                                    << s.th << (zlib ? " zlib" : " own inflater"));
+                    const Bytes png = makePng(imageOf(k, s.w, s.h, interlace));
+                    const DecodedImage full = decodedPng(png, zlib);
+                    EXPECT_EQ(reducedPng(png, s.tw, s.th, zlib), boxAverage(full.pixels, s.tw, s.th));
+                }
+}
+
+// A target smaller than a 2,048th of the picture's side is reached through sums of that size (each
+// within 32 bits), averaged again: a picture of one colour stays that colour.
+TEST(PngReader, ATinyTargetOfAWidePictureKeepsItsColour)
+{
+    PngImage s = imageOf({2, 8}, 5000, 3, 0);
+    s.filterCycle = 1;
+    Bytes rows;
+    for (int y = 0; y < s.height; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < s.width; ++x)
+            rows.insert(rows.end(), {200, 100, 50});
+    }
+    Bytes png = pngSignature();
+    appendChunk(png, "IHDR", ihdr(s.width, s.height, 8, 2, 0));
+    appendChunk(png, "IDAT", zlibCompress(rows, 6));
+    appendChunk(png, "IEND", {});
+    EXPECT_EQ(reducedPng(png, 1, 1, true), std::vector<uint32_t>{0xFFC86432u});
+    EXPECT_EQ(reducedPng(png, 2, 1, false), (std::vector<uint32_t>{0xFFC86432u, 0xFFC86432u}));
+}

@@ -22,10 +22,14 @@ struct DecodedImage {
 };
 
 // Memory a reader may decode straight into: rows of width words, `top` the image's top row, `stride`
-// words from one row to the next (negative for memory that keeps its rows bottom-up).
+// words from one row to the next (negative for memory that keeps its rows bottom-up). A reader that
+// can reduce as it reads (PNG) takes a smaller target (width and height set, each no larger than the
+// image's): each of its pixels is then the average of the image's pixels it covers.
 struct PixelTarget {
     uint32_t* top = nullptr;
     ptrdiff_t stride = 0;
+    int width = 0; // 0: the image's own size
+    int height = 0;
 };
 // Gives the memory for an image of the size; a null top refuses.
 using PixelAllocator = std::function<PixelTarget(int width, int height)>;

@@ -74,9 +74,20 @@ bool buildTable(const uint8_t* lengths, unsigned count, HuffTable& table)
     return true;
 }
 
+// The most a back-reference reaches behind the output (DEFLATE's window).
+constexpr size_t kWindow = 32768;
+// What a streamed inflate holds besides the window before it hands the bytes on.
+constexpr size_t kStreamPiece = 256 * 1024;
+
 class Inflater {
 public:
-    Inflater(ConstByteView in, uint8_t* out, size_t outSize) : in_(in), out_(out), outSize_(outSize) {}
+    // Into a block of outSize bytes.
+    Inflater(ConstByteView in, uint8_t* out, size_t outSize) : in_(in), out_(out), capacity_(outSize), limit_(outSize) {}
+    // Handed to `sink` piece by piece, at most `limit` bytes in all; only the window is kept.
+    Inflater(ConstByteView in, size_t limit, const InflateSink& sink)
+        : in_(in), buffer_(kWindow + kStreamPiece), out_(buffer_.data()), capacity_(buffer_.size()), limit_(limit), sink_(&sink)
+    {
+    }
 
     InflateOutcome run()
     {
@@ -98,12 +109,42 @@ public:
             default: ok = false; break;
             }
         }
+        if (ok && sink_)
+            ok = handOn();
         result.ok = ok;
-        result.produced = outPos_;
+        result.produced = base_ + outPos_;
         return result;
     }
 
 private:
+    size_t produced() const { return base_ + outPos_; }
+
+    // Gives the sink what it has not had yet.
+    bool handOn()
+    {
+        if (outPos_ > handedOn_ && !(*sink_)(out_ + handedOn_, outPos_ - handedOn_))
+            return false;
+        handedOn_ = outPos_;
+        return true;
+    }
+
+    // Room for `n` more bytes: within the limit, and in a streamed inflate the block handed on and
+    // its last window moved to the front once it is full.
+    bool room(size_t n)
+    {
+        if (n > limit_ - produced())
+            return false;
+        if (!sink_ || n <= capacity_ - outPos_)
+            return true;
+        if (!handOn())
+            return false;
+        const size_t keep = outPos_ < kWindow ? outPos_ : kWindow;
+        std::memmove(out_, out_ + outPos_ - keep, keep);
+        base_ += outPos_ - keep;
+        outPos_ = handedOn_ = keep;
+        return n <= capacity_ - outPos_;
+    }
+
     void fill()
     {
         while (bitCount_ <= 56 && pos_ < in_.size()) {
@@ -153,12 +194,18 @@ private:
         pos_ += 4;
         if (len != (~nlen & 0xFFFF))
             return false;
-        if (!in_.contains(int64_t(pos_), len) || len > outSize_ - outPos_)
+        if (!in_.contains(int64_t(pos_), len))
             return false;
-        if (len > 0)
-            std::memcpy(out_ + outPos_, in_.data() + pos_, len);
-        pos_ += len;
-        outPos_ += len;
+        // In pieces a streamed inflate has room for.
+        for (uint32_t left = len; left > 0;) {
+            const uint32_t piece = uint32_t(left < kStreamPiece ? left : kStreamPiece);
+            if (!room(piece))
+                return false;
+            std::memcpy(out_ + outPos_, in_.data() + pos_, piece);
+            pos_ += piece;
+            outPos_ += piece;
+            left -= piece;
+        }
         return true;
     }
 
@@ -249,7 +296,7 @@ private:
             if (!decode(*lit_, sym))
                 return false;
             if (sym < 256) {
-                if (outPos_ >= outSize_)
+                if (!room(1))
                     return false;
                 out_[outPos_++] = uint8_t(sym);
                 continue;
@@ -269,7 +316,7 @@ private:
             const size_t distance = kDistBase[dsym] + extra;
             if (length == 0)
                 continue;
-            if (distance > outPos_ || length > outSize_ - outPos_)
+            if (distance > produced() || distance > kWindow || !room(length) || distance > outPos_)
                 return false;
             uint8_t* dst = out_ + outPos_;
             const uint8_t* src = dst - distance;
@@ -284,9 +331,14 @@ private:
     }
 
     ConstByteView in_;
+    std::vector<uint8_t> buffer_; // a streamed inflate's window and piece
     uint8_t* out_;
-    size_t outSize_;
-    size_t outPos_ = 0;
+    size_t capacity_;
+    size_t limit_;
+    const InflateSink* sink_ = nullptr;
+    size_t base_ = 0;     // bytes moved out of the block before out_[0]
+    size_t outPos_ = 0;   // bytes in the block
+    size_t handedOn_ = 0; // of those, the ones the sink has had
     size_t pos_ = 0;
     uint64_t bitBuf_ = 0;
     unsigned bitCount_ = 0;
@@ -303,6 +355,12 @@ InflateOutcome inflateZlibStream(ConstByteView input, uint8_t* out, size_t outSi
     if (!out)
         outSize = 0;
     Inflater inflater(input, out, outSize);
+    return inflater.run();
+}
+
+InflateOutcome inflateZlibStream(ConstByteView input, size_t limit, const InflateSink& sink)
+{
+    Inflater inflater(input, limit, sink);
     return inflater.run();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -25,6 +26,9 @@ constexpr int kWholeImage = 7;
 // Deflate cannot expand data by more than about 1032:1; data that could not fill the rows fails
 // before the output block is allocated.
 constexpr int64_t kMaxInflateRatio = 1032;
+// Two rows of the pass being read are held whole (a row is unfiltered against the one above it): a
+// row of more than 16 MiB (two million pixels at 16 bits a channel) is no picture read here.
+constexpr int64_t kMaxRowBytes = 16 * 1024 * 1024;
 
 struct Geometry {
     int filterUnit = 1;
@@ -201,34 +205,36 @@ inline uint32_t pixel(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
     return a << 24 | r << 16 | g << 8 | b;
 }
 
+// Where converted rows go: straight into the caller's memory, or averaged into a smaller picture.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // The words of image row y that a pass's pixels are written into.
+    virtual uint32_t* row(int64_t y) = 0;
+    // The pixels of pass p are in row(y).
+    virtual void written(int p, int64_t y) = 0;
+    // A new start from the first row (what was taken before is dropped).
+    virtual void restart() = 0;
+};
+
 class Converter {
 public:
-    Converter(const PngHeader& h, const std::vector<uint8_t>& palette, PixelTarget target)
-        : h_(h), geo_(geometryOf(h)), palette_(palette), target_(target)
+    Converter(const PngHeader& h, const std::vector<uint8_t>& palette, RowSink& sink)
+        : h_(h), geo_(geometryOf(h)), palette_(palette), sink_(sink)
     {
         key_ = h.transparentKey;
-    }
-
-    // Converts rowCount rows of the pass held in rows (each stride bytes, filter byte first).
-    bool convert(int p, const uint8_t* rows, int64_t rowCount, int64_t stride) const
-    {
-        for (int64_t k = 0; k < rowCount; ++k) {
-            const int64_t y = kPasses[p].yStart + k * kPasses[p].yStep;
-            if (y >= h_.height || !convertRow(p, y, rows + k * stride + 1))
-                return false;
-        }
-        return true;
     }
 
     // One unfiltered row (without its filter byte) of pass p into image row y.
     bool convertRow(int p, int64_t y, const uint8_t* src) const
     {
-        uint32_t* dst = target_.top + ptrdiff_t(y) * target_.stride;
-        if (h_.depth == 16)
-            return row16(p, src, dst);
-        if (h_.colourType == 0 || h_.colourType == 3)
-            return rowIndexed(p, src, dst);
-        return row8(p, src, dst);
+        uint32_t* dst = sink_.row(y);
+        const bool ok = h_.depth == 16 ? row16(p, src, dst)
+                        : (h_.colourType == 0 || h_.colourType == 3) ? rowIndexed(p, src, dst)
+                                                                      : row8(p, src, dst);
+        if (ok)
+            sink_.written(p, y);
+        return ok;
     }
 
 private:
@@ -327,7 +333,7 @@ private:
     const PngHeader& h_;
     Geometry geo_;
     const std::vector<uint8_t>& palette_;
-    PixelTarget target_;
+    RowSink& sink_;
     int32_t key_;
 };
 
@@ -348,74 +354,230 @@ std::vector<uint8_t> buildPalette(const PngHeader& h)
     return pal;
 }
 
-bool decodeNonInterlaced(const PngHeader& h, uint8_t* data, const Converter& conv)
+// Rows written straight into the caller's memory.
+class TargetRows : public RowSink {
+public:
+    explicit TargetRows(PixelTarget target) : target_(target) {}
+    uint32_t* row(int64_t y) override { return target_.top + ptrdiff_t(y) * target_.stride; }
+    void written(int, int64_t) override {}
+    // Every pixel is written again: Adam7's passes, like the whole image, cover each pixel once.
+    void restart() override {}
+
+private:
+    PixelTarget target_;
+};
+
+// Each pixel of a w x h grid of channel sums (alpha, red, green, blue) laid over an image of
+// imageW x imageH: its sums divided by the count of the image's pixels that fall to it.
+void averageSums(const uint32_t* sums, int w, int h, int64_t imageW, int64_t imageH, uint32_t* out)
 {
-    const Geometry g = geometryOf(h);
-    const int64_t n = rowBytes(g.bitsPerPixel, h.width), stride = n + 1;
-    for (int64_t y = 0; y < h.height; ++y) {
-        uint8_t* row = data + y * stride;
-        unfilterRow(row[0], row + 1, y > 0 ? row + 1 - stride : nullptr, size_t(n), size_t(g.filterUnit));
-    }
-    return conv.convert(kWholeImage, data, h.height, stride);
+    std::vector<uint64_t> columns(size_t(w), 0), rows(size_t(h), 0);
+    for (int64_t x = 0; x < imageW; ++x)
+        ++columns[size_t(x * w / imageW)];
+    for (int64_t y = 0; y < imageH; ++y)
+        ++rows[size_t(y * h / imageH)];
+    for (size_t y = 0; y < size_t(h); ++y)
+        for (size_t x = 0; x < size_t(w); ++x) {
+            const uint32_t* s = sums + (y * size_t(w) + x) * 4;
+            const uint64_t n = std::max<uint64_t>(1, columns[x] * rows[y]);
+            const auto mean = [n](uint64_t sum) { return uint32_t((sum + n / 2) / n); };
+            out[y * size_t(w) + x] = mean(s[0]) << 24 | mean(s[1]) << 16 | mean(s[2]) << 8 | mean(s[3]);
+        }
 }
 
-enum class Streamed { Done, Refused, Failed };
-
-// Non-interlaced data straight from zlib, some rows at a time while they are in the cache. Refused
-// when zlib does not take the data (the caller then tries the own inflater on the whole data).
-Streamed streamNonInterlaced(const PngHeader& h, const std::vector<ConstByteView>& idat, const Converter& conv)
+inline void addPixel(uint32_t* sums, uint32_t v)
 {
-    const Geometry g = geometryOf(h);
-    const int64_t n = rowBytes(g.bitsPerPixel, h.width), stride = n + 1;
-    // About 256 KiB of rows per step; slot 0 keeps the last row of the step before.
-    const int64_t batch = std::max<int64_t>(1, (int64_t(1) << 18) / stride);
-    std::vector<uint8_t> buffer(size_t(stride * (std::min<int64_t>(batch, h.height) + 1)));
-    uint8_t* first = buffer.data() + stride;
-    zlibaccess::InflateStream stream(idat);
-    for (int64_t y = 0; y < h.height;) {
-        const int64_t rows = std::min<int64_t>(batch, h.height - y);
-        if (!stream.read(first, size_t(rows * stride)))
-            return Streamed::Refused;
-        for (int64_t k = 0; k < rows; ++k) {
-            uint8_t* cur = first + k * stride;
-            unfilterRow(cur[0], cur + 1, y + k > 0 ? cur + 1 - stride : nullptr, size_t(n), size_t(g.filterUnit));
-            if (!conv.convertRow(kWholeImage, y + k, cur + 1))
-                return Streamed::Failed;
-        }
-        std::memcpy(buffer.data(), first + (rows - 1) * stride, size_t(stride));
-        y += rows;
-    }
-    return stream.finish() ? Streamed::Done : Streamed::Refused;
+    sums[0] += v >> 24;
+    sums[1] += (v >> 16) & 255;
+    sums[2] += (v >> 8) & 255;
+    sums[3] += v & 255;
 }
 
-bool decodeInterlaced(const PngHeader& h, const uint8_t* data, const Converter& conv)
-{
-    const Geometry g = geometryOf(h);
-    std::vector<uint8_t> work;
-    int64_t offset = 0;
-    for (int p = 0; p < 7; ++p) {
-        const int64_t cols = passColumns(h, p), rows = passRows(h, p);
-        if (cols < 1 || rows < 1)
-            continue;
-        const int64_t n = rowBytes(g.bitsPerPixel, cols), stride = n + 1;
-        work.assign(data + offset, data + offset + rows * stride);
-        for (int64_t k = 0; k < rows; ++k) {
-            uint8_t* row = work.data() + k * stride;
-            if (row[0] > 4)
-                return false;
-            unfilterRow(row[0], row + 1, k > 0 ? row + 1 - stride : nullptr, size_t(n), size_t(g.filterUnit));
+// Rows averaged into a smaller picture as they are read: each of its pixels sums the premultiplied
+// channels of the image's pixels it covers, whatever pass brings them, so that one row of the image is
+// all that is held at its size. A sum stays within 32 bits while it covers at most kMaxCovered pixels
+// a side; a smaller target is reached through sums of that size, averaged once more at the end.
+class ReducedRows : public RowSink {
+public:
+    static constexpr int64_t kMaxCovered = 2048;
+
+    ReducedRows(const PngHeader& h, PixelTarget target)
+        : h_(h), target_(target), scratch_(size_t(h.width)),
+          sumWidth_(int(std::max<int64_t>(target.width, (h.width + kMaxCovered - 1) / kMaxCovered))),
+          sumHeight_(int(std::max<int64_t>(target.height, (h.height + kMaxCovered - 1) / kMaxCovered))),
+          sums_(size_t(sumWidth_) * size_t(sumHeight_) * 4)
+    {
+    }
+
+    uint32_t* row(int64_t) override { return scratch_.data(); }
+
+    void written(int p, int64_t y) override
+    {
+        uint32_t* sums = sums_.data() + size_t(y * sumHeight_ / h_.height) * size_t(sumWidth_) * 4;
+        // The summing column moves on at each boundary, found without a division per pixel.
+        int64_t column = kPasses[p].xStart * sumWidth_ / h_.width;
+        int64_t next = firstOf(column + 1);
+        for (int64_t x = kPasses[p].xStart; x < h_.width; x += kPasses[p].xStep) {
+            while (x >= next)
+                next = firstOf(++column + 1);
+            addPixel(sums + column * 4, scratch_[size_t(x)]);
         }
-        if (!conv.convert(p, work.data(), rows, stride))
+    }
+
+    void restart() override { std::fill(sums_.begin(), sums_.end(), 0u); }
+
+    // The averages into the caller's memory.
+    void finish()
+    {
+        std::vector<uint32_t> averaged(size_t(sumWidth_) * size_t(sumHeight_));
+        averageSums(sums_.data(), sumWidth_, sumHeight_, h_.width, h_.height, averaged.data());
+        if (sumWidth_ != target_.width || sumHeight_ != target_.height) {
+            std::vector<uint32_t> again(size_t(target_.width) * size_t(target_.height) * 4, 0);
+            for (int64_t y = 0; y < sumHeight_; ++y)
+                for (int64_t x = 0; x < sumWidth_; ++x)
+                    addPixel(again.data() + size_t((y * target_.height / sumHeight_) * target_.width + x * target_.width / sumWidth_) * 4,
+                             averaged[size_t(y * sumWidth_ + x)]);
+            averaged.resize(size_t(target_.width) * size_t(target_.height));
+            averageSums(again.data(), target_.width, target_.height, sumWidth_, sumHeight_, averaged.data());
+        }
+        for (int y = 0; y < target_.height; ++y)
+            std::copy_n(averaged.data() + size_t(y) * size_t(target_.width), target_.width,
+                        target_.top + ptrdiff_t(y) * target_.stride);
+    }
+
+private:
+    // The first image column of summing column c.
+    int64_t firstOf(int64_t c) const { return (c * h_.width + sumWidth_ - 1) / sumWidth_; }
+
+    const PngHeader& h_;
+    PixelTarget target_;
+    std::vector<uint32_t> scratch_; // the row being converted, at the image's width
+    int sumWidth_, sumHeight_;
+    std::vector<uint32_t> sums_;    // alpha, red, green, blue of each summing pixel
+};
+
+// The inflated image data, taken piece by piece as it comes: each row of each pass is unfiltered
+// against the row before it and converted once it is whole, so that two rows of the pass being read
+// are all that is held, interlaced or not and at any depth.
+class RowAssembler {
+public:
+    RowAssembler(const PngHeader& h, const Converter& conv)
+        : h_(h), conv_(conv), unit_(size_t(geometryOf(h).filterUnit)), expected_(pngExpectedDataSize(h))
+    {
+        restart();
+    }
+
+    void restart()
+    {
+        taken_ = 0;
+        startPass(h_.interlace == 0 ? kWholeImage : 0);
+    }
+
+    // False on damage: more bytes than the image data holds, a filter an interlaced image does not
+    // know, or a row the converter refuses.
+    bool take(const uint8_t* bytes, size_t count)
+    {
+        taken_ += int64_t(count);
+        if (taken_ > expected_)
             return false;
-        offset += rows * stride;
+        while (count > 0 && !complete()) {
+            const size_t piece = std::min(count, cur_.size() - fill_);
+            std::memcpy(cur_.data() + fill_, bytes, piece);
+            fill_ += piece;
+            bytes += piece;
+            count -= piece;
+            if (fill_ == cur_.size() && !finishRow())
+                return false;
+        }
+        return true;
     }
-    return true;
+
+    bool complete() const { return pass_ > kWholeImage; }
+
+private:
+    bool finishRow()
+    {
+        const uint8_t filter = cur_[0];
+        if (h_.interlace != 0 && filter > 4)
+            return false;
+        unfilterRow(filter, cur_.data() + 1, row_ > 0 ? prev_.data() + 1 : nullptr, cur_.size() - 1, unit_);
+        if (!conv_.convertRow(pass_, kPasses[pass_].yStart + row_ * kPasses[pass_].yStep, cur_.data() + 1))
+            return false;
+        std::swap(cur_, prev_);
+        fill_ = 0;
+        if (++row_ == rows_)
+            startPass(h_.interlace == 0 ? kWholeImage + 1 : pass_ + 1);
+        return true;
+    }
+
+    // The first pass from `p` that has pixels (a pass without columns has no data at all).
+    void startPass(int p)
+    {
+        for (pass_ = p; pass_ <= kWholeImage; ++pass_) {
+            if (h_.interlace != 0 && pass_ == kWholeImage)
+                continue;
+            rows_ = passRows(h_, pass_);
+            const int64_t cols = passColumns(h_, pass_);
+            if (rows_ >= 1 && cols >= 1) {
+                const size_t stride = size_t(rowBytes(geometryOf(h_).bitsPerPixel, cols) + 1);
+                cur_.assign(stride, 0);
+                prev_.assign(stride, 0);
+                break;
+            }
+        }
+        row_ = 0;
+        fill_ = 0;
+    }
+
+    const PngHeader& h_;
+    const Converter& conv_;
+    size_t unit_;
+    int64_t expected_;
+    int64_t taken_ = 0;
+    int pass_ = 0;
+    int64_t row_ = 0, rows_ = 0;
+    std::vector<uint8_t> cur_, prev_; // the row being filled and the one before it, filter byte first
+    size_t fill_ = 0;
+};
+
+// zlib's inflate, the data handed on a piece at a time. True only for a whole stream that ends, its
+// checksum matching, with every row taken.
+bool inflateWithZlib(const std::vector<ConstByteView>& idat, RowAssembler& rows, bool& damaged)
+{
+    zlibaccess::InflateStream stream(idat);
+    std::vector<uint8_t> piece(64 * 1024);
+    while (!rows.complete()) {
+        const size_t got = stream.readSome(piece.data(), piece.size());
+        if (got == 0)
+            return false;
+        if (!rows.take(piece.data(), got)) {
+            damaged = true;
+            return false;
+        }
+    }
+    // Anything after the rows up to the data's own end is handed on too (and counted).
+    for (;;) {
+        const size_t got = stream.readSome(piece.data(), piece.size());
+        if (got == 0)
+            return stream.finish();
+        if (!rows.take(piece.data(), got)) {
+            damaged = true;
+            return false;
+        }
+    }
 }
 
 } // namespace
 
 int64_t pngExpectedDataSize(const PngHeader& header) { return dataSize(header, true); }
 int64_t pngRequiredDataSize(const PngHeader& header) { return dataSize(header, false); }
+
+bool pngDataCanGive(const PngHeader& h, int64_t idatBytes)
+{
+    const int64_t required = pngRequiredDataSize(h);
+    return pngExpectedDataSize(h) > 0 && required > 0 && required <= idatBytes * kMaxInflateRatio + 64 &&
+           rowBytes(geometryOf(h).bitsPerPixel, h.width) + 1 <= kMaxRowBytes;
+}
 
 bool buildPngImage(const PngHeader& h, const std::vector<ConstByteView>& idatParts, bool useZlib, DecodedImage& out,
                    const PixelAllocator& allocate)
@@ -425,14 +587,13 @@ bool buildPngImage(const PngHeader& h, const std::vector<ConstByteView>& idatPar
     for (const ConstByteView& part : idatParts)
         idatSize += int64_t(part.size());
     const int64_t expected = pngExpectedDataSize(h);
-    const int64_t required = pngRequiredDataSize(h);
-    if (expected <= 0 || required <= 0 || required > idatSize * kMaxInflateRatio + 64)
+    if (!pngDataCanGive(h, idatSize))
         return false;
     const std::vector<uint8_t> palette = buildPalette(h);
     PixelTarget target;
     if (allocate) {
         target = allocate(h.width, h.height);
-        if (!target.top)
+        if (!target.top || target.width < 0 || target.height < 0 || target.width > h.width || target.height > h.height)
             return false;
         out.inTarget = true;
     } else {
@@ -443,44 +604,36 @@ bool buildPngImage(const PngHeader& h, const std::vector<ConstByteView>& idatPar
         px.pixels.assign(size_t(h.width) * size_t(h.height), 0);
         target = {px.pixels.data(), ptrdiff_t(h.width)};
     }
-    const Converter conv(h, palette, target);
+    const bool reduced = target.width > 0 && target.height > 0 && (target.width < h.width || target.height < h.height);
+    TargetRows straight(target);
+    std::unique_ptr<ReducedRows> smaller;
+    if (reduced)
+        smaller = std::make_unique<ReducedRows>(h, target);
+    RowSink& sink = reduced ? static_cast<RowSink&>(*smaller) : straight;
+    const Converter conv(h, palette, sink);
+    RowAssembler rows(h, conv);
 
-    bool decoded = false;
-    Streamed streamed = Streamed::Refused;
-    if (useZlib && h.interlace == 0)
-        streamed = streamNonInterlaced(h, idatParts, conv);
-    if (streamed == Streamed::Done) {
-        decoded = true;
-    } else if (streamed == Streamed::Refused) {
-        // The whole data in one block; the input ends at its real length.
+    bool damaged = false;
+    bool decoded = useZlib && inflateWithZlib(idatParts, rows, damaged);
+    if (!decoded && !damaged) {
+        // The own inflater over the whole data (the input ends at its real length); a stream that
+        // ends before the rows are complete is a cut-off image, not a picture with blank rows.
         std::vector<uint8_t> idat;
         idat.reserve(size_t(idatSize));
         for (const ConstByteView& part : idatParts)
             idat.insert(idat.end(), part.data(), part.data() + part.size());
-        std::vector<uint8_t> data(size_t(expected), 0);
-        size_t produced = 0;
-        bool ok = useZlib && h.interlace != 0 &&
-                  zlibaccess::uncompress(idat.data(), idat.size(), data.data(), data.size(), produced);
-        if (!ok) {
-            std::memset(data.data(), 0, data.size());
-            const InflateOutcome r = inflateZlibStream(ConstByteView(idat), data.data(), data.size());
-            ok = r.ok;
-            produced = r.produced;
-        }
-        // A stream that ends before the rows are complete is a cut-off image, not a picture with
-        // blank rows.
-        if (ok && int64_t(produced) >= required) {
-            // Pixels the conversion leaves alone stay transparent black.
-            for (int y = 0; y < h.height; ++y)
-                std::fill_n(target.top + ptrdiff_t(y) * target.stride, h.width, 0u);
-            decoded = h.interlace == 0 ? decodeNonInterlaced(h, data.data(), conv)
-                                       : decodeInterlaced(h, data.data(), conv);
-        }
+        rows.restart();
+        sink.restart();
+        const InflateOutcome r = inflateZlibStream(ConstByteView(idat), size_t(expected),
+                                                   [&rows](const uint8_t* bytes, size_t count) { return rows.take(bytes, count); });
+        decoded = r.ok && rows.complete();
     }
     if (!decoded) {
         out.clear();
         return false;
     }
+    if (reduced)
+        smaller->finish();
     if (h.colourType == 4 || h.colourType == 6)
         out.alphaKind = AlphaPartial;
     else

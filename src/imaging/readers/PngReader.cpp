@@ -10,7 +10,7 @@ namespace faunora {
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr uint8_t kPngFileSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 uint32_t tag(const char* s) { return uint32_t(s[0]) << 24 | uint32_t(s[1]) << 16 | uint32_t(s[2]) << 8 | uint32_t(s[3]); }
 
@@ -164,7 +164,21 @@ private:
 bool hasPngSignature(ConstByteView data)
 {
     const uint8_t* p = data.ptr(0, 8);
-    return p && std::memcmp(p, kSignature, 8) == 0;
+    return p && std::memcmp(p, kPngFileSignature, 8) == 0;
+}
+
+bool readPngHeader(ConstByteView data, PngHeader& header, bool useZlib)
+{
+    if (!hasPngSignature(data))
+        return false;
+    ChunkWalk walk(data, useZlib);
+    if (!walk.run())
+        return false;
+    int64_t idatBytes = 0;
+    for (const ConstByteView& part : walk.idat())
+        idatBytes += int64_t(part.size());
+    header = walk.header();
+    return pngDataCanGive(header, idatBytes);
 }
 
 PngReadResult readPng(ConstByteView data, DecodedImage& out, const PngReadOptions& options)

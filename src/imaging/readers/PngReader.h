@@ -5,6 +5,7 @@
 
 #include "imaging/readers/ByteView.h"
 #include "imaging/readers/DecodedImage.h"
+#include "imaging/readers/PngPixels.h"
 
 namespace faunora {
 
@@ -28,5 +29,10 @@ struct PngReadResult {
 };
 
 PngReadResult readPng(ConstByteView data, DecodedImage& out, const PngReadOptions& options);
+
+// The chunks of PNG data walked and checked as readPng checks them before it decodes (the chunks and
+// their CRCs, the pixel rule, what the image data can give), decoding nothing: false for data readPng
+// refuses before any pixel memory is taken.
+bool readPngHeader(ConstByteView data, PngHeader& header, bool useZlib = true);
 
 } // namespace faunora

@@ -70,19 +70,15 @@ InflateStream::~InflateStream()
     delete state_;
 }
 
-bool InflateStream::read(uint8_t* dst, size_t n)
+size_t InflateStream::readSome(uint8_t* dst, size_t n)
 {
     z_stream& z = state_->z;
-    while (n > 0) {
-        if (!state_->ok || state_->ended)
-            return state_->ok = false;
-        const uInt chunk = n > UINT_MAX ? UINT_MAX : uInt(n);
+    const uInt chunk = n > UINT_MAX ? UINT_MAX : uInt(n);
+    while (chunk > 0 && state_->ok && !state_->ended) {
         z.next_out = dst;
         z.avail_out = chunk;
         const int rc = inflate(&z, Z_NO_FLUSH);
         const size_t got = chunk - z.avail_out;
-        dst += got;
-        n -= got;
         if (rc == Z_STREAM_END)
             state_->ended = true;
         else if (rc == Z_BUF_ERROR)
@@ -90,8 +86,10 @@ bool InflateStream::read(uint8_t* dst, size_t n)
             state_->ok = nextPart();
         else if (rc != Z_OK)
             state_->ok = false;
+        if (got > 0)
+            return got;
     }
-    return state_->ok;
+    return 0;
 }
 
 bool InflateStream::finish()

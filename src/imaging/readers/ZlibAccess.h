@@ -16,8 +16,8 @@ bool uncompress(const uint8_t* src, size_t srcSize, uint8_t* dst, size_t dstSize
 // CRC-32 (zlib's polynomial, initial value 0) of the bytes.
 uint32_t crc32(const uint8_t* data, size_t size);
 
-// zlib's inflate over a whole zlib stream, read out piece by piece (rows of an image while they
-// are in the cache). Any refusal by zlib, and data that ends early, make read() false.
+// zlib's inflate over a whole zlib stream, read out piece by piece. Any refusal by zlib, and data
+// that ends early, make finish() false.
 class InflateStream {
 public:
     // The stream's bytes may come in several parts (the data of consecutive PNG chunks).
@@ -26,8 +26,9 @@ public:
     InflateStream(const InflateStream&) = delete;
     InflateStream& operator=(const InflateStream&) = delete;
 
-    // Fills dst[0..n) completely; false otherwise.
-    bool read(uint8_t* dst, size_t n);
+    // Up to n bytes of output into dst; 0 once the stream has ended or zlib refused it (finish()
+    // tells which).
+    size_t readSome(uint8_t* dst, size_t n);
     // True when the stream ends here: no further output, checksum verified.
     bool finish();
 

@@ -1,0 +1,201 @@
+#pragma once
+// Picture files that cost much to read from little data, for every entry point that reads a picture
+// file or a picture's bytes: formats the system does not name under the name of one it does (a TIFF of
+// 32-bit float samples and one of 16-bit samples, named .bmp), and PNG of 16 bits a sample at
+// 8000 x 8000, RGBA interlaced and not and RGB interlaced, each from a megabyte or less. Their data is all
+// zeros, deflated by hand into a stream whose every 258 bytes take two bits, so that making them
+// costs nothing. A test holds each read to the picture bound in time and memory.
+#include <QByteArray>
+#include <QList>
+#include <QtEndian>
+#include <zlib.h>
+
+namespace faunora::repeats {
+
+struct PictureFile {
+    const char* name;
+    const char* fileName; // the name it is found under
+    QByteArray bytes;
+    int width;
+    int height;
+    bool isPicture; // one of the formats the system reads
+    bool opaque;    // a picture of black, not of transparent black
+};
+
+namespace picturedetail {
+
+// Bits written from the lowest of each byte up, as DEFLATE packs them.
+class Bits {
+public:
+    void put(quint32 value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            bit((value >> i) & 1);
+    }
+    // A Huffman code goes from its highest bit down.
+    void code(quint32 code, int length)
+    {
+        for (int i = length - 1; i >= 0; --i)
+            bit((code >> i) & 1);
+    }
+    void zeros(qint64 count)
+    {
+        while (count > 0 && m_used != 0) {
+            bit(0);
+            --count;
+        }
+        m_bytes.append(qsizetype(count / 8), '\0');
+        for (qint64 i = 0; i < count % 8; ++i)
+            bit(0);
+    }
+    QByteArray take()
+    {
+        if (m_used)
+            m_bytes.append(char(m_partial));
+        return m_bytes;
+    }
+
+private:
+    void bit(quint32 b)
+    {
+        m_partial |= b << m_used;
+        if (++m_used == 8) {
+            m_bytes.append(char(m_partial));
+            m_partial = 0;
+            m_used = 0;
+        }
+    }
+    QByteArray m_bytes;
+    quint32 m_partial = 0;
+    int m_used = 0;
+};
+
+// A zlib stream of `count` zero bytes: one dynamic block whose codes are 285 (a run of 258) and
+// distance 1 in one bit each, literal 0 and the end in two.
+inline QByteArray zlibZeros(qint64 count)
+{
+    Bits out;
+    out.put(1, 1);  // the last block
+    out.put(2, 2);  // dynamic codes
+    out.put(29, 5); // 286 literal and length codes
+    out.put(0, 5);  // one distance code
+    out.put(14, 4); // 18 code-length codes, in their order: 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1
+    const int lengths[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2};
+    for (int length : lengths)
+        out.put(quint32(length), 3);
+    // Code-length codes: 18 is "0", 1 is "10", 2 is "11".
+    const auto length = [&out](int l) { out.code(l == 1 ? 0b10 : 0b11, 2); };
+    const auto zeroRun = [&out](int n) { out.code(0, 1), out.put(quint32(n - 11), 7); };
+    length(2);     // literal 0
+    zeroRun(138);  // 1 .. 138
+    zeroRun(117);  // 139 .. 255
+    length(2);     // 256, the end
+    zeroRun(28);   // 257 .. 284
+    length(1);     // 285, a run of 258
+    length(1);     // distance code 0 (distance 1)
+    // Literal/length codes: 285 "0", literal 0 "10", the end "11"; the distance "0".
+    out.code(0b10, 2);
+    const qint64 runs = (count - 1) / 258;
+    out.zeros(runs * 2);
+    for (qint64 i = 0; i < (count - 1) % 258; ++i)
+        out.code(0b10, 2);
+    out.code(0b11, 2);
+    QByteArray stream("\x78\x01", 2);
+    stream += out.take();
+    // Adler-32 of zeros: a stays 1, b grows by 1 a byte.
+    char adler[4];
+    qToBigEndian(quint32((count % 65521) << 16 | 1), adler);
+    return stream.append(adler, 4);
+}
+
+inline void chunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    char raw[4];
+    qToBigEndian(quint32(data.size()), raw);
+    png.append(raw, 4);
+    const QByteArray typed = QByteArray(type, 4) + data;
+    png += typed;
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))), raw);
+    png.append(raw, 4);
+}
+
+// A PNG whose samples are all 0, at `depth` bits a sample: RGBA (colour type 6) transparent black,
+// RGB (2) black.
+inline QByteArray pngOfZeros(int width, int height, int depth, bool interlaced, int colourType = 6)
+{
+    const qint64 pixelBytes = (colourType == 6 ? 4 : 3) * depth / 8;
+    qint64 data = 0;
+    if (!interlaced) {
+        data = qint64(height) * (1 + width * pixelBytes);
+    } else {
+        const int starts[7][4] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4}, {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
+        for (const auto& p : starts) {
+            const qint64 rows = (height - p[0] + p[2] - 1) / p[2], cols = (width - p[1] + p[3] - 1) / p[3];
+            if (rows > 0 && cols > 0)
+                data += rows * (1 + cols * pixelBytes);
+        }
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(width), header.data());
+    qToBigEndian(quint32(height), header.data() + 4);
+    header[8] = char(depth);
+    header[9] = char(colourType);
+    header[12] = interlaced ? 1 : 0;
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", zlibZeros(data));
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// A little-endian TIFF of one deflated strip of zero RGBA samples: `bits` a sample, `sampleFormat`
+// 1 (unsigned) or 3 (floating point).
+inline QByteArray tiffOfZeros(int width, int height, int bits, int sampleFormat)
+{
+    const QByteArray strip = zlibZeros(qint64(width) * height * 4 * bits / 8);
+    const quint32 bitsAt = 8 + 2 + 12 * 12 + 4, formatsAt = bitsAt + 8, stripAt = formatsAt + 8;
+    QByteArray tiff("II*\0", 4);
+    char raw[4];
+    const auto u16 = [&](quint32 v) { qToLittleEndian(quint16(v), raw), tiff.append(raw, 2); };
+    const auto u32 = [&](quint32 v) { qToLittleEndian(v, raw), tiff.append(raw, 4); };
+    u32(8);
+    u16(12);
+    const quint32 entries[12][4] = {
+        {256, 4, 1, quint32(width)}, {257, 4, 1, quint32(height)}, {258, 3, 4, bitsAt}, {259, 3, 1, 8},
+        {262, 3, 1, 2}, {273, 4, 1, stripAt}, {277, 3, 1, 4}, {278, 4, 1, quint32(height)},
+        {279, 4, 1, quint32(strip.size())}, {284, 3, 1, 1}, {338, 3, 1, 2}, {339, 3, 4, formatsAt},
+    };
+    for (const auto& e : entries) {
+        u16(e[0]);
+        u16(e[1]);
+        u32(e[2]);
+        if (e[1] == 3 && e[2] == 1)
+            u16(e[3]), u16(0);
+        else
+            u32(e[3]);
+    }
+    u32(0);
+    for (int i = 0; i < 4; ++i)
+        u16(quint32(bits));
+    for (int i = 0; i < 4; ++i)
+        u16(quint32(sampleFormat));
+    return tiff + strip;
+}
+
+} // namespace picturedetail
+
+inline QList<PictureFile> pictureFiles()
+{
+    using namespace picturedetail;
+    return {
+        {"TIFF RGBA de ponto flutuante chamado .bmp", "foto.bmp", tiffOfZeros(8000, 8000, 32, 3), 8000, 8000, false, false},
+        {"TIFF RGBA de 16 bits chamado .bmp", "foto16.bmp", tiffOfZeros(8000, 8000, 16, 1), 8000, 8000, false, false},
+        {"PNG RGBA de 16 bits entrelaçada de 8000 x 8000", "entrelacada.png", pngOfZeros(8000, 8000, 16, true), 8000, 8000, true,
+         false},
+        {"PNG RGBA de 16 bits de 8000 x 8000", "dezesseis.png", pngOfZeros(8000, 8000, 16, false), 8000, 8000, true, false},
+        {"PNG RGB de 16 bits entrelaçada de 8000 x 8000", "preta.png", pngOfZeros(8000, 8000, 16, true, 2), 8000, 8000, true,
+         true},
+    };
+}
+
+} // namespace faunora::repeats

@@ -1,0 +1,209 @@
+#include "imaging/PictureFiles.h"
+
+#include "imaging/ImagingSwitches.h"
+#include "imaging/readers/BmpCodec.h"
+#include "imaging/readers/GifReader.h"
+#include "imaging/readers/IconReader.h"
+#include "imaging/readers/JpegHeader.h"
+#include "imaging/readers/PixelBudget.h"
+#include "imaging/readers/PngReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace faunora::ImageHelpers {
+
+namespace {
+
+// Qt's allocation limit, in MiB, for `pixels` pixels at the widest pixel format Qt decodes into.
+int allocationMiBFor(int64_t pixels)
+{
+    static const int widestBytes = [] {
+        int bits = 0;
+        for (int format = QImage::Format_Mono; format < QImage::NImageFormats; ++format)
+            bits = std::max(bits, int(QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel()));
+        return bits / 8;
+    }();
+    const int64_t bytes = pixels * widestBytes;
+    return int(std::max<int64_t>(1, (bytes + (int64_t(1) << 20) - 1) >> 20));
+}
+
+// For one read, Qt's allocation limit is what the picture's declared size needs. The process's
+// limit comes back after the read.
+class AllocationLimitForRead {
+public:
+    explicit AllocationLimitForRead(int64_t pixels) : m_previous(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(allocationMiBFor(pixels));
+    }
+    ~AllocationLimitForRead() { QImageReader::setAllocationLimit(m_previous); }
+    AllocationLimitForRead(const AllocationLimitForRead&) = delete;
+    AllocationLimitForRead& operator=(const AllocationLimitForRead&) = delete;
+
+private:
+    int m_previous;
+};
+
+QByteArray formatOf(ConstByteView d)
+{
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const uint8_t* head = d.ptr(0, 8);
+    if (head && std::memcmp(head, png, 8) == 0)
+        return "png";
+    if (d.u8(0) == 0xFF && d.u8(1) == 0xD8 && d.u8(2) == 0xFF)
+        return "jpeg";
+    const uint8_t* gif = d.ptr(0, 6);
+    if (gif && (std::memcmp(gif, "GIF87a", 6) == 0 || std::memcmp(gif, "GIF89a", 6) == 0))
+        return "gif";
+    if (d.u8(0) == 'B' && d.u8(1) == 'M')
+        return "bmp";
+    if (d.u16le(0) == 0 && (d.u16le(2) == 1 || d.u16le(2) == 2) && d.u16le(4) > 0)
+        return d.u16le(2) == 1 ? "ico" : "cur";
+    return QByteArray();
+}
+
+// The pixels a reader decoded, kept in the memory it decoded them into.
+QImage imageOf(PixelBuffer&& decoded)
+{
+    if (decoded.isEmpty())
+        return QImage();
+    auto* pixels = new std::vector<uint32_t>(std::move(decoded.pixels));
+    const QImage::Format format = decoded.premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
+    return QImage(reinterpret_cast<uchar*>(pixels->data()), decoded.width, decoded.height, qsizetype(decoded.width) * 4,
+                  format, [](void* kept) { delete static_cast<std::vector<uint32_t>*>(kept); }, pixels);
+}
+
+QImage shownAt(QImage image, const QSize& shown)
+{
+    const QSize size = pictureReadSize(image.size(), shown);
+    return image.isNull() || size == image.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// PNG through the library's reader, averaged down to the size read as its rows come.
+QImage readPngPicture(ConstByteView data, const QSize& shown)
+{
+    QImage image;
+    PngReadOptions options;
+    options.useZlib = zlibAvailable();
+    options.allocate = [&](int width, int height) -> PixelTarget {
+        const QSize size = pictureReadSize(QSize(width, height), shown);
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return {};
+        return {reinterpret_cast<uint32_t*>(image.bits()), ptrdiff_t(image.bytesPerLine() / 4), size.width(), size.height()};
+    };
+    DecodedImage decoded;
+    return readPng(data, decoded, options).result == ReadResult::Image ? image : QImage();
+}
+
+// JPEG through Qt's decoder, which reads a smaller scale straight from the coded blocks, after its
+// header has kept the rule. Only Qt's JPEG reader is asked: the content said JPEG.
+QImage readJpegPicture(ConstByteView data, const QSize& shown)
+{
+    JpegHeader header;
+    if (!readJpegHeader(data, header) || !jpegWithinBounds(header, int64_t(data.size()) - header.scanStart))
+        return QImage();
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    const QSize own(header.width, header.height);
+    if (reader.size() != own)
+        return QImage();
+    const QSize size = pictureReadSize(own, shown);
+    if (size != own)
+        reader.setScaledSize(size);
+    const AllocationLimitForRead limit(int64_t(own.width()) * own.height());
+    const QImage image = reader.read();
+    // A photo the camera held sideways comes turned as its orientation says.
+    return image.size() == size || image.size() == size.transposed() ? image : QImage();
+}
+
+// An icon or cursor: the entry nearest the size shown (the platform's 32 x 32 at its own size).
+QImage readIconPicture(ConstByteView data, const QSize& shown)
+{
+    IconRequest request;
+    if (shown.isValid() && !shown.isEmpty()) {
+        request.desiredWidth = shown.width();
+        request.desiredHeight = shown.height();
+    }
+    request.png.useZlib = zlibAvailable();
+    DecodedImage decoded;
+    return readIcon(data, request, decoded).result == ReadResult::Image ? imageOf(std::move(decoded.pixels)) : QImage();
+}
+
+QImage readPicture(ConstByteView data, const QByteArray& wanted, const QSize& shown)
+{
+    const QByteArray format = formatOf(data);
+    const QByteArray asked = wanted.toLower() == "jpg" ? QByteArray("jpeg") : wanted.toLower();
+    if (format.isEmpty() || (!asked.isEmpty() && asked != format))
+        return QImage();
+    if (format == "png")
+        return readPngPicture(data, shown);
+    if (format == "jpeg")
+        return readJpegPicture(data, shown);
+    if (format == "ico" || format == "cur")
+        return shownAt(readIconPicture(data, shown), shown);
+    DecodedImage decoded;
+    const ReadResult read = format == "gif" ? readGif(data, decoded) : readBmp(data, decoded);
+    return read == ReadResult::Image ? shownAt(imageOf(std::move(decoded.pixels)), shown) : QImage();
+}
+
+ConstByteView viewOf(const QByteArray& bytes)
+{
+    return ConstByteView(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+}
+
+// The file's bytes mapped, not copied: a large file costs no memory of its own while it is read. A
+// program resource that cannot be mapped (a compressed one) is read whole.
+QImage readFile(const QString& path, const QSize& shown)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return QImage();
+    uchar* mapped = file.map(0, file.size());
+    if (!mapped)
+        return path.startsWith(u':') ? readPicture(viewOf(file.readAll()), {}, shown) : QImage();
+    const QImage image = readPicture(ConstByteView(mapped, size_t(file.size())), {}, shown);
+    file.unmap(mapped);
+    return image;
+}
+
+} // namespace
+
+QByteArray pictureFormatOf(const QByteArray& head) { return formatOf(viewOf(head)); }
+
+QSize pictureReadSize(const QSize& own, const QSize& shown)
+{
+    if (own.isEmpty() || !shown.isValid() || shown.isEmpty())
+        return own;
+    const double scale = std::max(double(shown.width()) / own.width(), double(shown.height()) / own.height());
+    if (scale >= 1)
+        return own;
+    return QSize(std::clamp(int(std::ceil(own.width() * scale)), 1, own.width()),
+                 std::clamp(int(std::ceil(own.height() * scale)), 1, own.height()));
+}
+
+QImage ReadPictureFile(const QString& path) { return readFile(path, QSize()); }
+
+QImage ReadPictureFile(const QString& path, const QSize& shown) { return readFile(path, shown); }
+
+QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format) { return readPicture(viewOf(bytes), format, QSize()); }
+
+QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format, const QSize& shown)
+{
+    return readPicture(viewOf(bytes), format, shown);
+}
+
+int qtAllocationLimitForPixelCap() { return allocationMiBFor(kMaxImagePixels); }
+
+void allowQtReadsUpToPixelCap() { QImageReader::setAllocationLimit(qtAllocationLimitForPixelCap()); }
+
+} // namespace faunora::ImageHelpers

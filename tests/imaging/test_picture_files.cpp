@@ -1,0 +1,174 @@
+// Picture files and bytes as the screens read them: the format told by the content among the system's
+// (a TIFF named .bmp is no picture), each read at its own size or at the size shown, and every read,
+// whatever its format, depth or interlacing, within the picture bound in time and memory.
+#include "fuzz/repeats/PictureRepeats.h"
+#include "imaging/ImageHelpers.h"
+#include "imaging/ImageSurface.h"
+#include "imaging/writers/GifWriter.h"
+#include "support/Pictures.h"
+#include "support/ReadBudget.h"
+
+#include "imaging/ImagingSwitches.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace faunora;
+using faunora::test::measureRead;
+using faunora::test::ReadCost;
+
+namespace {
+
+// Generous for the sanitized build; a release build takes a fraction of it.
+constexpr double kPictureSeconds = 15;
+constexpr int64_t kPictureMiB = ImageHelpers::kMaxPictureReadBytes / (1024 * 1024) + faunora::test::kSanitizerQuarantineMiB;
+
+QString writtenAs(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+// A GIF of the picture, by the library's own writer (Qt writes none).
+QByteArray gifOf(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    PixelBuffer pixels;
+    pixels.width = argb.width();
+    pixels.height = argb.height();
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            pixels.pixels.push_back(argb.pixel(x, y));
+    QByteArray gif;
+    bool adaptive = false;
+    EXPECT_TRUE(GifWriter().SaveAsGIF(pixels, QString(), gif, adaptive, 128));
+    return gif;
+}
+
+} // namespace
+
+// The bytes decide, among PNG, JPEG, GIF, BMP and icons: a picture under another format's name reads
+// as what it is, and a format the system does not name reads as nothing under any name.
+TEST(PictureFiles, TheContentNotTheNameTellsWhatIsRead)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* format;
+    } cases[] = {
+        {"png.jpg", faunora::test::png(3, 2, Qt::red), "png"},
+        {"jpeg.png", faunora::test::imageBytes(faunora::test::solid(3, 2, Qt::red), "JPEG"), "jpeg"},
+        {"gif.bmp", gifOf(faunora::test::solid(3, 2, Qt::red)), "gif"},
+        {"bmp.gif", faunora::test::imageBytes(faunora::test::solid(3, 2, Qt::red), "BMP"), "bmp"},
+        {"icone.png", faunora::test::imageBytes(faunora::test::solid(3, 2, Qt::red), "ICO"), "ico"},
+        {"tiff.bmp", faunora::test::imageBytes(faunora::test::solid(3, 2, Qt::red), "TIFF"), ""},
+        {"webp.jpg", faunora::test::imageBytes(faunora::test::solid(3, 2, Qt::red), "WEBP"), ""},
+        {"texto.png", "não é imagem", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImageHelpers::pictureFormatOf(c.bytes), QByteArray(c.format));
+        const QImage image = ImageHelpers::ReadPictureFile(writtenAs(dir, c.name, c.bytes));
+        EXPECT_EQ(image.isNull(), *c.format == 0);
+        if (!image.isNull()) {
+            EXPECT_EQ(image.size(), QSize(3, 2));
+            EXPECT_GT(QColor(image.pixel(1, 1)).red(), 200);
+        }
+        EXPECT_EQ(ImageHelpers::ReadPictureBytes(c.bytes).isNull(), *c.format == 0);
+    }
+    EXPECT_TRUE(ImageHelpers::ReadPictureBytes(faunora::test::png(3, 2, Qt::red), "jpeg").isNull()) << "the format asked for";
+}
+
+// A picture read to be shown comes no larger than what covers the size shown with its proportions
+// kept, and never larger than its own; each format reads that way.
+TEST(PictureFiles, APictureReadToBeShownCoversTheSizeShown)
+{
+    const struct {
+        QSize own, shown, read;
+    } sizes[] = {
+        {{400, 300}, {100, 100}, {134, 100}}, {{300, 400}, {100, 100}, {100, 134}}, {{400, 300}, {800, 600}, {400, 300}},
+        {{8000, 6000}, {140, 140}, {187, 140}}, {{400, 300}, {}, {400, 300}},     {{5000, 3}, {1, 1}, {1667, 1}},
+    };
+    for (const auto& s : sizes)
+        EXPECT_EQ(ImageHelpers::pictureReadSize(s.own, s.shown), s.read) << s.own.width() << "x" << s.own.height();
+    const QImage picture = faunora::test::solid(400, 300, QColor(10, 200, 30));
+    for (const QByteArray& bytes : {faunora::test::imageBytes(picture, "PNG"), faunora::test::imageBytes(picture, "JPEG"),
+                                    gifOf(picture), faunora::test::imageBytes(picture, "BMP")}) {
+        SCOPED_TRACE(ImageHelpers::pictureFormatOf(bytes).constData());
+        const QImage shown = ImageHelpers::ReadPictureBytes(bytes, {}, QSize(100, 100));
+        EXPECT_EQ(shown.size(), QSize(134, 100));
+        EXPECT_GT(QColor(shown.pixel(60, 50)).green(), 180);
+    }
+}
+
+// A camera's photo of 8000 x 6000 shown as a tile: Qt's JPEG decoder reads it at an eighth of its
+// scale straight from the coded blocks, so its 183 MiB of pixels are never made.
+TEST(PictureFiles, APhotoShownSmallIsDecodedSmall)
+{
+    const QByteArray photo = faunora::test::photoJpeg(8000, 6000, QColor(200, 60, 20));
+    QImage shown;
+    const ReadCost cost = measureRead([&] { shown = ImageHelpers::ReadPictureBytes(photo, {}, QSize(140, 140)); });
+    std::printf("[ figures  ] a photo of 8000 x 6000 read for a tile: %.2f s, %lld MiB\n", cost.seconds,
+                static_cast<long long>(cost.peakGrowthMiB));
+    EXPECT_EQ(shown.size(), QSize(187, 140));
+    EXPECT_GT(QColor(shown.pixel(90, 70)).red(), 180);
+    EXPECT_LT(cost.peakGrowthMiB, 40);
+}
+
+// The files of the generator (fuzz/repeats/PictureRepeats.h), each a megabyte or less: through every
+// entry point that reads a picture file or bytes, a format the system does not name is no picture in
+// a moment, and a PNG of 16 bits at 8000 x 8000, interlaced or not, reads within the picture bound,
+// small when shown small.
+TEST(PictureFiles, EveryCostlyFileIsRefusedOrReadWithinTheBound)
+{
+    QTemporaryDir dir;
+    const ImagingSwitchScope switches(true, true);
+    // Which files an entry point reads: every one; what is no picture and the first PNG (a whole
+    // picture read is slow in the sanitized build, and the reader is the same for every PNG); or
+    // what is no picture alone.
+    enum class Reads { Every, FirstPicture, NoPicture };
+    bool firstPicture = true;
+    for (const repeats::PictureFile& file : repeats::pictureFiles()) {
+        const QString path = writtenAs(dir, QString::fromLatin1(file.fileName), file.bytes);
+        const struct {
+            const char* entry;
+            Reads reads;
+            std::function<QSize()> read;
+            int64_t mib;
+        } entries[] = {
+            {"ReadPictureFile", Reads::FirstPicture, [&] { return ImageHelpers::ReadPictureFile(path).size(); }, kPictureMiB},
+            {"ReadPictureFile for a tile", Reads::Every,
+             [&] { return ImageHelpers::ReadPictureFile(path, QSize(140, 140)).size(); },
+             32 + faunora::test::kSanitizerQuarantineMiB},
+            {"ReadPictureBytes", Reads::NoPicture, [&] { return ImageHelpers::ReadPictureBytes(file.bytes).size(); }, kPictureMiB},
+            {"the surface's load", Reads::FirstPicture,
+             [&] {
+                 ImageSurface surface;
+                 surface.LoadPicture_File(path);
+                 return QSize(surface.Width(), surface.Height());
+             },
+             kPictureMiB},
+        };
+        for (const auto& e : entries) {
+            if (file.isPicture && (e.reads == Reads::NoPicture || (e.reads == Reads::FirstPicture && !firstPicture)))
+                continue;
+            QSize size;
+            const ReadCost cost = measureRead([&] { size = e.read(); });
+            std::printf("[ figures  ] %-45s %-27s %6.2f s %5lld MiB\n", file.name, e.entry, cost.seconds,
+                        static_cast<long long>(cost.peakGrowthMiB));
+            SCOPED_TRACE(std::string(file.name) + " through " + e.entry);
+            EXPECT_EQ(!size.isEmpty(), file.isPicture);
+            EXPECT_LE(cost.seconds, kPictureSeconds);
+            EXPECT_LE(cost.peakGrowthMiB, e.mib);
+        }
+        firstPicture = firstPicture && !file.isPicture;
+    }
+}

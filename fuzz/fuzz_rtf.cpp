@@ -1,9 +1,10 @@
 // The clinic's rich-text reader on arbitrary data, and the writer over what it read: a document it
 // reads holds no more than its budget lets it carry to the screen, writes out and reads back with the
 // same text, and from then on writes the same bytes again (the first write may join runs whose looks
-// only the writer makes alike). Its pictures go through the image readers and Qt's JPEG decoder.
+// only the writer makes alike). Its pictures are checked when read and decoded as drawn, through the
+// image readers and Qt's JPEG decoder.
 // fuzz-qt: Core Gui Widgets
-// fuzz-sources: clinic/rtf/RtfReader.cpp clinic/rtf/RtfWriter.cpp clinic/rtf/RtfObjects.cpp clinic/rtf/RtfPackage.cpp clinic/rtf/RtfBudget.cpp clinic/rtf/RtfPicture.cpp platform/Text1252.cpp platform/VbFormat.cpp imaging/readers/PngReader.cpp imaging/readers/PngPixels.cpp imaging/readers/Inflate.cpp imaging/readers/ZlibAccess.cpp imaging/readers/BmpCodec.cpp imaging/readers/ReaderAlpha.cpp imaging/readers/JpegHeader.cpp
+// fuzz-sources: clinic/rtf/RtfReader.cpp clinic/rtf/RtfWriter.cpp clinic/rtf/RtfObjects.cpp clinic/rtf/RtfPackage.cpp clinic/rtf/RtfBudget.cpp clinic/rtf/RtfPicture.cpp platform/Text1252.cpp platform/VbFormat.cpp imaging/PictureFiles.cpp imaging/ImagingSwitches.cpp imaging/readers/PngReader.cpp imaging/readers/PngPixels.cpp imaging/readers/Inflate.cpp imaging/readers/ZlibAccess.cpp imaging/readers/BmpCodec.cpp imaging/readers/GifReader.cpp imaging/readers/IconReader.cpp imaging/readers/ReaderAlpha.cpp imaging/readers/JpegHeader.cpp
 #include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfReader.h"
@@ -14,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -26,22 +28,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 }
 
 // What the document carries to the screen stays within the budget: its paragraphs, and its pictures
-// kept no larger than a side of kRtfLongestKeptSide and, together, than the pixels kept for showing.
+// decoded as drawn no larger than a side of kRtfLongestKeptSide nor than their own size.
 static bool withinBudget(const QTextDocument& document)
 {
     using namespace faunora;
     if (document.blockCount() > kRtfMaxParagraphs)
         return false;
-    qint64 kept = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat()) {
-                const QSize size = pictureOf(&document, it.fragment().charFormat().toImageFormat()).size();
-                if (size.width() > kRtfLongestKeptSide || size.height() > kRtfLongestKeptSide)
+                const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
+                const QSize size = pictureOf(&document, format).size();
+                const QSize own = picturePixels(&document, format);
+                if (size.width() > std::min(kRtfLongestKeptSide, own.width()) || size.height() > std::min(kRtfLongestKeptSide, own.height()))
                     return false;
-                kept += qint64(size.width()) * size.height();
             }
-    return kept <= kRtfMaxKeptPixels;
+    return true;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

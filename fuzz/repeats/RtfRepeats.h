@@ -4,9 +4,10 @@
 // format, paragraphs, characters, table cells, font and colour entries, hidden text, footnotes,
 // skipped destinations, binary data, documents one after the other, objects, and pictures (PNG, JPEG,
 // progressive JPEG, bitmaps, metafiles), among them pictures that declare a huge size with little
-// data and pictures shown huge. A test holds the reader, and the box that shows what it read, to the
+// data, pictures shown huge, and a PNG of 16 bits at 8000 x 8000, interlaced, from half a megabyte. A test holds the reader, and the box that shows what it read, to the
 // document's budget with each.
 #include "clinic/rtf/RtfPackage.h"
+#include "fuzz/repeats/PictureRepeats.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -141,6 +142,7 @@ inline QList<RtfElement> rtfElements()
         {"JPEG acima do limite", picture("jpegblip", jpegClaiming(65000, 65000, false))},
         {"bitmap grande de poucos dados", picture("dibitmap0", dib(8000, 8000, false))},
         {"bitmap acima do limite", picture("dibitmap0", dib(30000, 30000, false))},
+        {"PNG de 16 bits entrelaçada de 8000 x 8000", picture("pngblip", picturedetail::pngOfZeros(8000, 8000, 16, true))},
     };
 }
 

@@ -1,7 +1,6 @@
 #include "clinic/ClinicTextEdit.h"
 
 #include "clinic/EmbeddedFiles.h"
-#include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPicture.h"
 #include "clinic/rtf/RtfReader.h"
@@ -140,19 +139,23 @@ bool ClinicTextEdit::insertPictureFile(const QString& path, QString* refusal)
     const QByteArray bytes = file.readAll();
     const QByteArray kind = pictureKindOf(bytes);
     if (kind.isEmpty()) {
-        // Other formats (bitmaps, GIF) through Qt within the pixel cap, written as PNG.
+        // Bitmaps, GIF and icons are read within the pixel rule and written as PNG; a file of any
+        // format the system does not name is no picture, whatever its name.
         const QImage image = ImageHelpers::ReadPictureBytes(bytes);
+        if (image.isNull() && refusal)
+            *refusal = ImageHelpers::pictureFormatOf(bytes).isEmpty()
+                           ? QStringLiteral("não está num formato que o sistema lê (PNG, JPEG, BMP, GIF ou ícone)")
+                           : QStringLiteral("está danificada, passa do limite de pixels de uma imagem ou não é lida aqui");
         return !image.isNull() && insertImage(image, refusal);
     }
-    PictureBudget left = pictureBudgetLeft(document());
-    const DocumentPicture picture = readDocumentPicture(kind, bytes, [](const QSize& pixels) { return QSizeF(pixels); }, left);
-    if (picture.image.isNull()) {
+    const PictureCheck picture = checkDocumentPicture(kind, bytes);
+    if (!picture.refusal.isEmpty()) {
         if (refusal)
             *refusal = picture.refusal;
         return false;
     }
     QTextCursor cursor = textCursor();
-    insertPicture(cursor, picture.image, picture.shown, {}, bytes, QString::fromLatin1(kind), picture.pixels);
+    insertPicture(cursor, QSizeF(picture.pixels), picture.pixels, bytes, QString::fromLatin1(kind));
     return true;
 }
 
@@ -161,17 +164,13 @@ bool ClinicTextEdit::insertImage(const QImage& image, QString* refusal)
 {
     if (image.isNull())
         return false;
-    PictureBudget left = pictureBudgetLeft(document());
-    const QSizeF shown(image.size());
-    const QString why = chargePicture(image.size(), shown, left);
-    if (!why.isEmpty()) {
+    if (const QString why = overCapRefusal(image.size()); !why.isEmpty()) {
         if (refusal)
             *refusal = why;
         return false;
     }
-    const QImage kept = image.scaled(keptSize(image.size(), shown), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QTextCursor cursor = textCursor();
-    insertPicture(cursor, kept, shown, {}, pngOf(image), QStringLiteral("png"), image.size());
+    insertPicture(cursor, QSizeF(image.size()), image.size(), pngOf(image), QStringLiteral("png"));
     return true;
 }
 

@@ -32,9 +32,10 @@ public:
     bool openFileAt(int position);
     // Scales the picture selected (or the one just before the caret); false when there is none.
     bool scalePicture(double factor);
-    // Inserts a picture file at the caret (PNG and JPEG kept as the file holds them); false when it is
-    // no picture, or (with the reason in `refusal`) when the file is larger than a document takes or
-    // the picture is over the pixels of one picture or over those left to the document's pictures.
+    // Inserts a picture file at the caret (PNG and JPEG kept as the file holds them, bitmaps, GIF and
+    // icons as PNG); false when it is no picture of a format the system reads, or (with the reason in
+    // `refusal`) when the file is larger than a document takes or the picture is over the pixel rule.
+    // A document takes as many pictures as staff put in: each is decoded only where it is drawn.
     bool insertPictureFile(const QString& path, QString* refusal = nullptr);
     // Embeds a file at the caret.
     void embedFile(const QString& path);

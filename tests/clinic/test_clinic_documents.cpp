@@ -11,11 +11,15 @@
 #include "clinic/Vet_Receituario.h"
 #include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
+#include "clinic/rtf/RtfPicture.h"
 #include "core/startup/EndRun.h"
+#include "fuzz/repeats/PictureRepeats.h"
 #include "fuzz/repeats/RtfRepeats.h"
 #include "platform/FileDialog.h"
 #include "platform/Printing.h"
+#include "platform/ScreenRegistry.h"
 #include "support/Pictures.h"
+#include "support/ReadBudget.h"
 #include "support/RealEvents.h"
 
 #include <QClipboard>
@@ -24,12 +28,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextImageFormat>
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 #include <QUrl>
+
+#include <cstdio>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -93,6 +103,53 @@ protected:
         };
     }
     QStringList pdfs() const { return QDir(prints.path()).entryList({"*.pdf"}); }
+
+    // The pictures of the editor's document, in order.
+    static QList<QTextImageFormat> reportPictures(ClinicTextEdit* editor)
+    {
+        QList<QTextImageFormat> pictures;
+        for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    pictures << it.fragment().charFormat().toImageFormat();
+        return pictures;
+    }
+    // The colour the editor draws at the middle of the n-th picture, as its viewport draws it (a picture
+    // a turn had no room for is drawn on a later turn); transparent when nothing is drawn there.
+    static QColor colourDrawnOnPicture(ClinicTextEdit* editor, int n)
+    {
+        QTextDocument* document = editor->document();
+        int seen = -1;
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                if (!it.fragment().charFormat().isImageFormat() || ++seen != n)
+                    continue;
+                const QTextImageFormat picture = it.fragment().charFormat().toImageFormat();
+                const QRectF block = document->documentLayout()->blockBoundingRect(b);
+                const int at = it.fragment().position() - b.position();
+                const QTextLine line = b.layout()->lineForTextPosition(at);
+                const QPointF middle(block.left() + line.cursorToX(at) + picture.width() / 2,
+                                     block.top() + line.y() + line.ascent() - picture.height() / 2);
+                for (int turn = 0; turn < 20; ++turn) {
+                    QImage canvas(1, 1, QImage::Format_ARGB32);
+                    canvas.fill(Qt::transparent);
+                    QPainter painter(&canvas);
+                    painter.translate(-middle);
+                    document->drawContents(&painter, QRectF(middle, QSizeF(1, 1)));
+                    painter.end();
+                    if (qAlpha(canvas.pixel(0, 0)) != 0)
+                        return canvas.pixelColor(0, 0);
+                    QApplication::processEvents();
+                }
+                return Qt::transparent;
+            }
+        return Qt::transparent;
+    }
+    static bool near(const QColor& a, const QColor& b)
+    {
+        return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
+    }
+
     QTemporaryDir prints, files;
 };
 
@@ -387,7 +444,7 @@ TEST_F(ClinicDocumentsTest, ThePictureButtonTakesAPhotoUpToTheCap)
     } refused[] = {
         {huge, "A imagem escolhida tem 65000 x 65000 pixels, mais que os 67,1 milhões de pixels que uma imagem pode ter e "
                "não foi incluída."},
-        {text, "O arquivo escolhido não é uma imagem."},
+        {text, "A imagem escolhida não está num formato que o sistema lê (PNG, JPEG, BMP, GIF ou ícone) e não foi incluída."},
     };
     for (const auto& r : refused) {
         chosen = r.file;
@@ -395,6 +452,145 @@ TEST_F(ClinicDocumentsTest, ThePictureButtonTakesAPhotoUpToTheCap)
         EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8(r.told));
     }
     EXPECT_EQ(report->editor()->rtf().count("\\pict"), 1);
+    ui.answerMsgBox(vbNo);
+    screen->close();
+}
+
+// The photo report takes what staff put in through "NOVO" and "Imagem": fifty phone photos of
+// 4000 x 3000 (the sixth and the ninth among them, which a document once refused), nine screenshots
+// and a camera's photo of 8000 x 6000, every one a picture of the report, drawn where the report draws
+// it (those a document once refused, and the first); saved and opened again, they show the same.
+TEST_F(ClinicDocumentsTest, AReportTakesFiftyPhonePhotosAndShowsEveryOne)
+{
+    const QColor phones[] = {QColor(200, 40, 40), QColor(40, 180, 60), QColor(30, 60, 200)};
+    QStringList chosenFiles;
+    QList<QColor> expected;
+    for (int i = 0; i < 50; ++i) {
+        const QString name = QString("foto%1.jpg").arg(i % 3);
+        if (i < 3)
+            writeFile(name, photoJpeg(4000, 3000, phones[i]));
+        chosenFiles << files.filePath(name);
+        expected << phones[i % 3];
+    }
+    writeFile("tela.png", png(1920, 1080, QColor(250, 250, 250)));
+    for (int i = 0; i < 9; ++i) {
+        chosenFiles << files.filePath("tela.png");
+        expected << QColor(250, 250, 250);
+    }
+    chosenFiles << writeFile("camera.jpg", photoJpeg(8000, 6000, QColor(90, 90, 90)));
+    expected << QColor(90, 90, 90);
+
+    Vet_Menu_Fotografico menu;
+    menu.show();
+    clickAt(child<QPushButton>(&menu, "cmd_NOVO"));
+    QPointer<Vet_Fotografico> report = qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+    ASSERT_TRUE(report);
+    QString chosen;
+    setFileChooser([&chosen](const FileDialogCall&) { return chosen; });
+    QPushButton* imagem = child<QPushButton>(report, "cmd_INSERIR_IMAGEM");
+    const int sampled[] = {0, 5, 8, 49, 58, 59}; // the first, the sixth, ninth and fiftieth photos, screenshot 9, the camera's
+    QList<QColor> drawn;
+    const ReadCost cost = measureRead([&] {
+        for (const QString& file : chosenFiles) {
+            chosen = file;
+            clickAt(imagem);
+            QApplication::processEvents();
+        }
+        for (int i : sampled)
+            drawn << colourDrawnOnPicture(report->editor(), i);
+    });
+    std::printf("[ figures  ] a report of %lld photos taken and drawn: %.2f s, %lld MiB\n",
+                static_cast<long long>(chosenFiles.size()), cost.seconds, static_cast<long long>(cost.peakGrowthMiB));
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+    const QList<QTextImageFormat> pictures = reportPictures(report->editor());
+    ASSERT_EQ(pictures.size(), chosenFiles.size());
+    for (int i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(picturePixels(report->editor()->document(), pictures[i]), i < 50 ? QSize(4000, 3000) : i < 59 ? QSize(1920, 1080) : QSize(8000, 6000));
+    for (int k = 0; k < int(std::size(sampled)); ++k)
+        EXPECT_TRUE(near(drawn[k], expected[sampled[k]])) << "picture " << sampled[k] + 1 << ": " << qPrintable(drawn[k].name());
+    // What stays decoded is the cache's at most, whatever the report holds.
+    EXPECT_LT(cost.peakGrowthMiB, kRtfShownPicturesBytes / (1024 * 1024) + 128 + kSanitizerQuarantineMiB);
+
+    ui.answerInputBox("FOTOS");
+    clickAt(child<QPushButton>(report, "cmd_SALVAR"));
+    EXPECT_EQ(ui.lastPrompt(), "O Arquivo 'FOTOS' foi salvo com Sucesso");
+    clickAt(child<QPushButton>(report, "cmd_FINALIZAR"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(report.isNull());
+    Parametro[1] = 1;
+    Parametro[2] = "FOTOS";
+    Parametro[3] = 0;
+    ui.clear();
+    std::unique_ptr<QWidget> again(Vet_Fotografico::open(nullptr));
+    again->show();
+    auto* reopened = static_cast<Vet_Fotografico*>(again.get());
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+    ASSERT_EQ(reportPictures(reopened->editor()).size(), chosenFiles.size());
+    for (int i : sampled)
+        EXPECT_TRUE(near(colourDrawnOnPicture(reopened->editor(), i), expected[i])) << "picture " << i + 1;
+    again->close();
+}
+
+// A stored report of eight phone photos opens with all eight shown, none told as left out.
+TEST_F(ClinicDocumentsTest, AStoredReportOfEightPhotosShowsEight)
+{
+    QByteArray rtf("{\\rtf1\\ansi Antes\\par ");
+    for (int i = 0; i < 8; ++i)
+        rtf += "{\\pict\\jpegblip\\picwgoal6000\\pichgoal4500 " + photoJpeg(4000, 3000, QColor(30 * i, 100, 200)).toHex() + "}\\par ";
+    exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
+                              "(5, 'OITO', ?, '2024-01-01', '10:00:00')",
+         {QString::fromLatin1(rtf + "}")});
+    Vet_Menu_Fotografico menu;
+    menu.show();
+    auto* grid = child<QTableView>(&menu, "DBGrid1");
+    doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+    QPointer<Vet_Fotografico> report = qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+    ASSERT_EQ(reportPictures(report->editor()).size(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(near(colourDrawnOnPicture(report->editor(), i), QColor(30 * i, 100, 200))) << "photo " << i + 1;
+    report->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Files that cost much to read from little data, chosen with "Imagem": a TIFF named .bmp is told as
+// no picture of the system's formats, and a PNG of 16 bits at 8000 x 8000, interlaced, is taken and
+// drawn, each in seconds and within the picture bound.
+TEST_F(ClinicDocumentsTest, CostlyPictureFilesAreToldOrShownWithinTheBound)
+{
+    std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
+    auto* report = static_cast<Vet_Fotografico*>(screen.get());
+    screen->show();
+    QString chosen;
+    setFileChooser([&chosen](const FileDialogCall&) { return chosen; });
+    for (const repeats::PictureFile& file : repeats::pictureFiles()) {
+        chosen = writeFile(QString::fromLatin1(file.fileName), file.bytes);
+        ui.clear();
+        const int before = reportPictures(report->editor()).size();
+        QColor drawn;
+        const ReadCost cost = measureRead([&] {
+            clickAt(child<QPushButton>(report, "cmd_INSERIR_IMAGEM"));
+            if (file.opaque)
+                drawn = colourDrawnOnPicture(report->editor(), before);
+        });
+        std::printf("[ figures  ] \"Imagem\" with %-45s %6.2f s %5lld MiB\n", file.name, cost.seconds,
+                    static_cast<long long>(cost.peakGrowthMiB));
+        SCOPED_TRACE(file.name);
+        EXPECT_LE(cost.seconds, 20);
+        EXPECT_LE(cost.peakGrowthMiB, 300 + kSanitizerQuarantineMiB);
+        if (file.isPicture) {
+            EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+            EXPECT_EQ(reportPictures(report->editor()).size(), before + 1);
+            if (file.opaque) {
+                EXPECT_EQ(drawn, QColor(Qt::black));
+            }
+        } else {
+            EXPECT_EQ(ui.lastPrompt(), "A imagem escolhida não está num formato que o sistema lê (PNG, JPEG, BMP, GIF ou ícone) "
+                                       "e não foi incluída.");
+            EXPECT_EQ(reportPictures(report->editor()).size(), before);
+        }
+    }
     ui.answerMsgBox(vbNo);
     screen->close();
 }

@@ -1,7 +1,7 @@
 // The clinic's documents are bounded where they are read and where they are shown: every element the
 // reader reads, repeated many times, is refused with a message or read and shown in the box within
-// the budget of time and memory; each bound refuses the document with its reason; the pictures of a
-// document share one budget of pixels, and one left out is told and kept as read.
+// the budget of time and memory; each bound refuses the document with its reason; every picture a
+// document holds shows, and one the pixel rule leaves out is told and kept as read.
 #include "clinic/ClinicTextEdit.h"
 #include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
@@ -141,36 +141,38 @@ TEST(RtfBounds, EachBoundRefusesTheDocumentWithItsReason)
     }
 }
 
-// A dozen white photos of 5792 x 5792 in one document. The first two fill the pixels of the document's
-// pictures and show, each kept at twice its shown size; the others are told by their order and kept
-// as read, so the document written again holds them all.
-TEST(RtfBounds, PicturesShareThePixelsOfTheirDocument)
+// A stored report of eight phone photos (4000 x 3000) shows all eight: no picture is left out for the
+// others', each is decoded at the size it is drawn, and the document writes back as it was read.
+TEST(RtfBounds, EveryPhotoOfAStoredDocumentShows)
 {
-    const QByteArray white = faunora::test::png(5792, 5792, Qt::white);
     QByteArray rtf("{\\rtf1\\ansi Fotos do exame\\par ");
-    for (int i = 0; i < 12; ++i)
-        rtf += pictGroup("pngblip", white) + "\\par ";
+    QList<QByteArray> photos;
+    for (int i = 0; i < 8; ++i) {
+        photos << faunora::test::photoJpeg(4000, 3000, QColor(20 + 25 * i, 120, 200 - 20 * i));
+        rtf += pictGroup("jpegblip", photos.last(), "\\picwgoal6000\\pichgoal4500") + "\\par ";
+    }
     rtf += "fim}";
     const Shown shown = showInBox(rtf);
-    std::printf("[ figures  ] twelve photos of 5792 x 5792: %.2f s, %lld MiB\n", shown.cost.seconds,
+    std::printf("[ figures  ] eight photos of 4000 x 3000: %.2f s, %lld MiB\n", shown.cost.seconds,
                 static_cast<long long>(shown.cost.peakGrowthMiB));
     ASSERT_TRUE(shown.ok) << qPrintable(shown.error);
+    EXPECT_TRUE(shown.notices.isEmpty()) << qPrintable(shown.notices.join('\n'));
     EXPECT_LE(shown.cost.seconds, kSecondsAllowed);
     EXPECT_LE(shown.cost.peakGrowthMiB, kMiBAllowed);
-    ASSERT_EQ(shown.notices.size(), 10);
-    EXPECT_EQ(shown.notices.first(), "A imagem 3 do documento tem 5792 x 5792 pixels e passaria do que as imagens de um "
-                                     "documento podem somar (67,1 milhões de pixels lidos, 16,8 milhões guardados para mostrar).");
-    EXPECT_TRUE(shown.notices.last().startsWith("A imagem 12 do documento")) << qPrintable(shown.notices.last());
 
     QTextDocument doc;
     ASSERT_TRUE(readRtf(rtf, &doc));
     const QList<QTextImageFormat> pictures = picturesOf(doc);
-    ASSERT_EQ(pictures.size(), 2);
-    for (const QTextImageFormat& p : pictures) {
-        EXPECT_EQ(pictureOf(&doc, p).size(), QSize(800, 800));
-        EXPECT_EQ(picturePixels(&doc, p), QSize(5792, 5792));
+    ASSERT_EQ(pictures.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(picturePixels(&doc, pictures[i]), QSize(4000, 3000));
+        const QImage drawn = pictureOf(&doc, pictures[i]);
+        EXPECT_EQ(drawn.size(), QSize(400, 300));
+        EXPECT_NEAR(QColor(drawn.pixel(200, 150)).red(), 20 + 25 * i, 6) << i;
     }
-    EXPECT_EQ(writeRtf(&doc).count(pictGroup("pngblip", white)), 12);
+    const QByteArray written = writeRtf(&doc);
+    for (const QByteArray& photo : photos)
+        EXPECT_TRUE(written.contains(pictGroup("jpegblip", photo, "\\picwgoal6000\\pichgoal4500")));
 }
 
 // Pictures the rule refuses, whatever their size says, are told and kept as they were read.
@@ -207,7 +209,7 @@ TEST(RtfBounds, PicturesOverTheRuleAreToldAndKept)
     }
 }
 
-// A camera's photo of 8000 x 6000 reads within the cap and is kept at what the document shows; its
+// A camera's photo of 8000 x 6000 reads within the cap and is decoded at what the document shows; its
 // JPEG data goes back as it was read, resized or not.
 TEST(RtfBounds, APhotoFromACameraReadsAndKeepsItsData)
 {
@@ -224,8 +226,8 @@ TEST(RtfBounds, APhotoFromACameraReadsAndKeepsItsData)
     ASSERT_TRUE(readRtf(rtf, &doc));
     const QList<QTextImageFormat> pictures = picturesOf(doc);
     ASSERT_EQ(pictures.size(), 1);
-    EXPECT_EQ(pictureOf(&doc, pictures[0]).size(), QSize(800, 600));
-    EXPECT_EQ(QColor(pictureOf(&doc, pictures[0]).pixel(400, 300)).red() / 10, 18);
+    EXPECT_EQ(pictureOf(&doc, pictures[0]).size(), QSize(400, 300));
+    EXPECT_EQ(QColor(pictureOf(&doc, pictures[0]).pixel(200, 150)).red() / 10, 18);
     EXPECT_TRUE(writeRtf(&doc).contains(pictGroup("jpegblip", jpeg, "\\picwgoal6000\\pichgoal4500")));
     QTextCursor cursor(&doc);
     cursor.setPosition(0);

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -125,9 +126,15 @@ TEST(RtfCodec, RoundTripsThroughATextDocument)
          }},
         {"a PNG and a JPEG picture",
          [&image](QTextCursor& c) {
-             insertPicture(c, image, QSizeF(12, 8), {}, imageBytes(image, "PNG"), "png");
-             insertPicture(c, image, QSizeF(6, 4), {}, imageBytes(image, "JPEG"), "jpeg");
-             insertPicture(c, image, QSizeF(3, 2)); // pasted: written as PNG
+             insertPicture(c, QSizeF(12, 8), image.size(), imageBytes(image, "PNG"), "png");
+             insertPicture(c, QSizeF(6, 4), image.size(), imageBytes(image, "JPEG"), "jpeg");
+             // A picture the document holds only as pixels is written as PNG.
+             c.document()->addResource(QTextDocument::ImageResource, QUrl("pixels:1"), image);
+             QTextImageFormat pixels;
+             pixels.setName("pixels:1");
+             pixels.setWidth(3);
+             pixels.setHeight(2);
+             c.insertImage(pixels);
          },
          [](const QList<Piece>& p) {
              int pictures = 0;

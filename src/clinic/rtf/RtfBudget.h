@@ -2,15 +2,12 @@
 // What reading one clinic document may cost. The reader charges every part of the document as it
 // reads it, before it builds anything from it: its bytes, its control words, symbols and group marks
 // (and how deep its groups go), its characters of text, its runs (text in one format, a picture, an
-// object), its paragraphs, the entries of its font and colour tables, and its pictures' pixels.
-// A document over any bound is refused whole with the reason; a picture over the pixels left to
-// the document is left out alone (PictureBudget below, RtfPicture.h).
+// object), its paragraphs and the entries of its font and colour tables. A document over any bound is
+// refused whole with the reason; a picture the pixel rule refuses is left out alone (RtfPicture.h).
 //
 // The bounds of what one paragraph carries are the box's: Qt lays out a paragraph in time that grows
 // with the square of its runs and of its longest word, so a paragraph of 40,000 runs that reads in
 // a moment would take a minute to show. Within these bounds any document shows within seconds.
-#include "imaging/readers/PixelBudget.h"
-
 #include <QString>
 #include <QtGlobal>
 #include <stdexcept>
@@ -26,19 +23,10 @@ constexpr qint64 kRtfMaxRuns = 200'000;
 constexpr qint64 kRtfMaxParagraphRuns = 2'000;
 constexpr qint64 kRtfMaxParagraphs = 100'000;
 constexpr qint64 kRtfMaxTableEntries = 10'000; // fonts and colours
-// All the pictures of one document together: as many pixels read as one picture may have, so that a
-// document's pictures cost no more time to show than one picture at the cap; and, since a picture is
-// kept only as large as it is shown (twice its shown size, within a square of kRtfLongestKeptSide),
-// no more kept for showing than four such squares (64 MiB).
-constexpr qint64 kRtfMaxPicturePixels = kMaxImagePixels;
+// Pictures are not charged to a document: each keeps its data as read, and is decoded only when it is
+// drawn, at the size it is drawn and never over kRtfLongestKeptSide a side (RtfPicture.h), so that
+// what the pictures hold in memory is bounded by what is shown, not by how many a document has.
 constexpr int kRtfLongestKeptSide = 2048;
-constexpr qint64 kRtfMaxKeptPixels = 4LL * kRtfLongestKeptSide * kRtfLongestKeptSide;
-
-// What the pictures of one document may still take: pixels to read, pixels to keep for showing.
-struct PictureBudget {
-    qint64 readLeft = kRtfMaxPicturePixels;
-    qint64 keptLeft = kRtfMaxKeptPixels;
-};
 
 // Why a document is not read: damaged data, or a part over its bound.
 struct RtfError : std::runtime_error {
@@ -57,9 +45,6 @@ public:
     void chargeParagraph();
     void chargeTableEntry();
 
-    // What the document's pictures may still take.
-    PictureBudget& pictures() { return m_pictures; }
-
 private:
     qint64 m_controls = 0;
     qint64 m_characters = 0;
@@ -68,7 +53,6 @@ private:
     qint64 m_paragraphCharacters = 0;
     qint64 m_paragraphRuns = 0;
     qint64 m_tableEntries = 0;
-    PictureBudget m_pictures;
 };
 
 } // namespace faunora

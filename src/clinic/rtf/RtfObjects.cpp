@@ -1,5 +1,7 @@
 #include "clinic/rtf/RtfObjects.h"
 
+#include "clinic/rtf/RtfPicture.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetrics>
@@ -8,14 +10,27 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
+#include <QWidget>
 
 namespace faunora {
 
 namespace {
 
 constexpr double kIconWidth = 96, kIconHeight = 64;
+
+// A grey box with a word in it: where the document has something it cannot show.
+void drawPlaceholder(QPainter* painter, const QRectF& rect, const QString& text)
+{
+    painter->save();
+    painter->setPen(Qt::gray);
+    painter->setBrush(QColor(0xE0, 0xE0, 0xE0));
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->drawText(rect, Qt::AlignCenter, text);
+    painter->restore();
+}
 
 // Draws embedded files as an icon over their name and kept groups as a grey box.
 class RtfObjectPainter : public QObject, public QTextObjectInterface {
@@ -48,12 +63,59 @@ public:
             painter->drawText(QRectF(rect.left(), rect.top() + 36, rect.width(), rect.height() - 36),
                               Qt::AlignHCenter | Qt::AlignTop, name);
         } else {
-            painter->setPen(Qt::gray);
-            painter->setBrush(QColor(0xE0, 0xE0, 0xE0));
-            painter->drawRect(rect.adjusted(0, 0, -1, -1));
-            painter->drawText(rect, Qt::AlignCenter, QStringLiteral("[objeto]"));
+            drawPlaceholder(painter, rect, QStringLiteral("[objeto]"));
         }
         painter->restore();
+    }
+};
+
+// Draws the document's pictures from their data, each decoded at the size it takes on the device
+// (RtfPicture.h). One the turn had no room for is drawn on the next turn.
+class RtfPicturePainter : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override
+    {
+        const QTextImageFormat image = format.toImageFormat();
+        if (image.width() > 0 && image.height() > 0)
+            return QSizeF(image.width(), image.height());
+        return QSizeF(picturePixels(document, image)); // a picture given no size shows at its own
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int, const QTextFormat& format) override
+    {
+        const QTextImageFormat image = format.toImageFormat();
+        const QSizeF onDevice = painter->deviceTransform().mapRect(rect).size();
+        bool waiting = false;
+        const QImage picture = pictureDrawn(document, image, onDevice, &waiting);
+        if (waiting) {
+            if (auto* widget = dynamic_cast<QWidget*>(painter->device()))
+                QTimer::singleShot(0, widget, [widget] { widget->update(); });
+            return;
+        }
+        if (picture.isNull()) {
+            drawPlaceholder(painter, rect, QStringLiteral("[imagem danificada]"));
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(rect, picture);
+        painter->restore();
+    }
+
+private:
+    static QImage pictureDrawn(const QTextDocument* document, const QTextImageFormat& format, const QSizeF& onDevice,
+                               bool* waiting)
+    {
+        const QByteArray blip = format.property(kRtfBlipBytes).toByteArray();
+        if (blip.isEmpty())
+            return pictureOf(document, format);
+        const QSize pixels = picturePixels(document, format);
+        return drawnPicture(format.name(), format.property(kRtfBlipKind).toString().toLatin1(), blip, pixels,
+                            keptSize(pixels, onDevice), waiting);
     }
 };
 
@@ -76,6 +138,7 @@ void registerRtfObjects(QTextDocument* document)
     document->documentLayout()->registerHandler(kRtfEmbeddedFile, painter);
     document->documentLayout()->registerHandler(kRtfKeptGroup, painter);
     document->documentLayout()->registerHandler(kRtfHiddenText, painter);
+    document->documentLayout()->registerHandler(QTextFormat::ImageObject, new RtfPicturePainter(document));
 }
 
 void insertEmbeddedFile(QTextCursor& cursor, const QString& name, const QByteArray& bytes, const QByteArray& rawGroup)
@@ -99,33 +162,32 @@ void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharF
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), hidden);
 }
 
-void insertPicture(QTextCursor& cursor, const QImage& image, const QSizeF& shownSize, const QByteArray& rawGroup,
-                   const QByteArray& blip, const QString& kind, const QSize& pixels)
+void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pixels, const QByteArray& blip,
+                   const QString& kind, const QByteArray& rawGroup)
 {
-    QTextDocument* document = cursor.document();
-    // A name of its own for each picture.
+    // A name of its own for each picture: the key of what is decoded of it.
     static quint64 pictures = 0;
-    const QUrl name(QStringLiteral("rtfimage:%1").arg(++pictures));
-    document->addResource(QTextDocument::ImageResource, name, image);
     QTextImageFormat format;
-    format.setName(name.toString());
+    format.setName(QStringLiteral("rtfimage:%1").arg(++pictures));
     format.setWidth(shownSize.width());
     format.setHeight(shownSize.height());
     format.setProperty(kRtfRawSize, shownSize);
     if (!rawGroup.isEmpty())
         format.setProperty(kRtfRawGroup, rawGroup);
-    if (!blip.isEmpty()) {
-        format.setProperty(kRtfBlipBytes, blip);
-        format.setProperty(kRtfBlipKind, kind);
-    }
-    if (pixels.isValid() && pixels != image.size())
-        format.setProperty(kRtfPixelSize, pixels);
+    format.setProperty(kRtfBlipBytes, blip);
+    format.setProperty(kRtfBlipKind, kind);
+    format.setProperty(kRtfPixelSize, pixels);
     cursor.insertImage(format);
 }
 
 QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format)
 {
-    return document->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    const QByteArray blip = format.property(kRtfBlipBytes).toByteArray();
+    if (blip.isEmpty())
+        return document->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    const QSize pixels = picturePixels(document, format);
+    return drawnPicture(format.name(), format.property(kRtfBlipKind).toString().toLatin1(), blip, pixels,
+                        keptSize(pixels, QSizeF(format.width(), format.height())));
 }
 
 QSize picturePixels(const QTextDocument* document, const QTextImageFormat& format)

@@ -26,9 +26,9 @@ constexpr int kRtfBlipBytes = QTextFormat::UserProperty + 4;  // QByteArray: PNG
 constexpr int kRtfBlipKind = QTextFormat::UserProperty + 5;   // QString: "png", "jpeg" or "dib"
 constexpr int kRtfRawSize = QTextFormat::UserProperty + 6;    // QSizeF: the picture's size as read
 constexpr int kRtfHiddenCharacters = QTextFormat::UserProperty + 7; // QString: the hidden text
-constexpr int kRtfPixelSize = QTextFormat::UserProperty + 8;  // QSize: a picture's own size, where less is kept
+constexpr int kRtfPixelSize = QTextFormat::UserProperty + 8;  // QSize: a picture's own size
 
-// Lets the document draw the clinic's objects (call once per document, before showing it).
+// Lets the document draw the clinic's objects and pictures (call once per document, before showing it).
 void registerRtfObjects(QTextDocument* document);
 
 // Inserts an embedded file (shown as an icon with its name).
@@ -38,11 +38,11 @@ void insertKeptGroup(QTextCursor& cursor, const QByteArray& rawGroup);
 // Inserts hidden text: it takes no room and shows nothing, and is written back hidden. `format` is
 // the text's own (font, size and the like).
 void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
-// Inserts a picture; `blip` and `kind` keep its data as read (PNG, JPEG or bitmap), `rawGroup` the group
-// as read, `pixels` its own size when `image` keeps less of it.
-void insertPicture(QTextCursor& cursor, const QImage& image, const QSizeF& shownSize, const QByteArray& rawGroup = {},
-                   const QByteArray& blip = {}, const QString& kind = {}, const QSize& pixels = {});
-// The picture of an image format, as kept.
+// Inserts a picture of `pixels` its own size shown at `shownSize`; `blip` and `kind` keep its data as
+// read (PNG, JPEG or bitmap), `rawGroup` the group as read. It is decoded where it is drawn.
+void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pixels, const QByteArray& blip,
+                   const QString& kind, const QByteArray& rawGroup = {});
+// A picture of the document as it is drawn at its shown size on the screen.
 QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format);
 // A picture's own size.
 QSize picturePixels(const QTextDocument* document, const QTextImageFormat& format);

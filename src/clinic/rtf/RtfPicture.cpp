@@ -1,22 +1,17 @@
 #include "clinic/rtf/RtfPicture.h"
 
-#include "clinic/rtf/RtfObjects.h"
+#include "imaging/PictureFiles.h"
 #include "imaging/readers/BmpCodec.h"
 #include "imaging/readers/JpegHeader.h"
 #include "imaging/readers/PixelBudget.h"
 #include "imaging/readers/PngReader.h"
 #include "platform/VbFormat.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextImageFormat>
+#include <QCache>
+#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <vector>
 
 namespace faunora {
 
@@ -29,214 +24,175 @@ ConstByteView viewOf(const QByteArray& data)
 
 QString megapixels(qint64 pixels) { return FormatNumberBR(double(pixels) / 1e6, 1); }
 
-QString sizeText(qint64 width, qint64 height) { return QStringLiteral("%1 x %2 pixels").arg(width).arg(height); }
+PictureCheck damaged() { return {QSize(), QStringLiteral("está danificada ou num formato que não é lido aqui")}; }
 
-QString overCap(qint64 width, qint64 height)
+// A size read from a header: over the cap it is told as such, else it is the picture's.
+PictureCheck sized(qint64 width, qint64 height)
 {
-    return QStringLiteral("tem %1, mais que os %2 milhões de pixels que uma imagem pode ter")
-        .arg(sizeText(width, height), megapixels(kMaxImagePixels));
+    const QSize pixels(int(std::min<qint64>(width, INT_MAX)), int(std::min<qint64>(height, INT_MAX)));
+    if (!pixelsWithinCap(width, height))
+        return {pixels, overCapRefusal(pixels)};
+    return {pixels, QString()};
 }
 
-qint64 area(const QSize& size) { return qint64(size.width()) * size.height(); }
-
-// One picture's read: its size charged to the document's budget before its pixels are decoded.
-class PictureRead {
-public:
-    PictureRead(const std::function<QSizeF(const QSize&)>& shownSize, PictureBudget& budget)
-        : m_shownSize(shownSize), m_budget(budget)
-    {
-    }
-
-    // False (with the reason) for a size over the cap or over what the document has left.
-    bool charge(qint64 width, qint64 height)
-    {
-        if (!m_picture.refusal.isEmpty())
-            return false;
-        if (!pixelsWithinCap(width, height))
-            return refuse(overCap(width, height));
-        m_picture.pixels = QSize(int(width), int(height));
-        m_picture.shown = m_shownSize(m_picture.pixels);
-        if (const QString why = chargePicture(m_picture.pixels, m_picture.shown, m_budget); !why.isEmpty())
-            return refuse(why);
-        return true;
-    }
-    bool refuse(const QString& why)
-    {
-        if (m_picture.refusal.isEmpty())
-            m_picture.refusal = why;
-        m_picture.image = QImage();
-        return false;
-    }
-    bool damaged() { return refuse(QStringLiteral("está danificada ou num formato que não é lido aqui")); }
-    QSize kept() const { return keptSize(m_picture.pixels, m_picture.shown); }
-
-    // The decoded picture, brought down to the size kept.
-    DocumentPicture done(QImage image)
-    {
-        if (image.isNull() && m_picture.refusal.isEmpty())
-            damaged();
-        else if (m_picture.refusal.isEmpty())
-            m_picture.image = image.size() == kept() ? image : image.scaled(kept(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return m_picture;
-    }
-
-private:
-    const std::function<QSizeF(const QSize&)>& m_shownSize;
-    PictureBudget& m_budget;
-    DocumentPicture m_picture;
-};
-
-// The project's own PNG reader holds the rule (the cap at the header, the best ratio of deflate before
-// the rows are allocated) and decodes straight into the image, four bytes a pixel at any depth.
-DocumentPicture readPngPicture(const QByteArray& data, PictureRead& read)
+PictureCheck checkPng(const QByteArray& data)
 {
-    QImage full;
-    PngReadOptions options;
-    options.allocate = [&](int width, int height) -> PixelTarget {
-        if (!read.charge(width, height))
-            return {};
-        full = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-        if (full.isNull())
-            return {};
-        return {reinterpret_cast<uint32_t*>(full.bits()), ptrdiff_t(full.bytesPerLine() / 4)};
-    };
     const ConstByteView view = viewOf(data);
-    DecodedImage decoded;
-    if (readPng(view, decoded, options).result != ReadResult::Image) {
-        // A header over the cap is told as such; anything else is damaged data.
-        if (view.u32be(12) == 0x49484452u && !pixelsWithinCap(view.u32be(16), view.u32be(20))) // "IHDR", the first chunk
-            read.charge(view.u32be(16), view.u32be(20));
-        return read.done(QImage());
-    }
-    return read.done(full);
+    // A header over the cap is told as such ("IHDR", the first chunk); anything else refused is damage.
+    if (view.u32be(12) == 0x49484452u && !pixelsWithinCap(view.u32be(16), view.u32be(20)))
+        return sized(view.u32be(16), view.u32be(20));
+    PngHeader header;
+    if (!readPngHeader(view, header))
+        return damaged();
+    return sized(header.width, header.height);
 }
 
-// JPEG: the header read here (Qt's decoder makes up missing data), then Qt decodes it straight at
-// the size kept.
-DocumentPicture readJpegPicture(const QByteArray& data, PictureRead& read)
+PictureCheck checkJpeg(const QByteArray& data)
 {
     JpegHeader header;
     if (!readJpegHeader(viewOf(data), header))
-        return read.done(QImage());
-    if (pixelsWithinCap(header.width, header.height) && !jpegWithinBounds(header, data.size() - header.scanStart))
-        read.damaged();
-    if (!read.charge(header.width, header.height))
-        return read.done(QImage());
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    if (reader.size() != QSize(header.width, header.height))
-        return read.done(QImage());
-    reader.setScaledSize(read.kept());
-    return read.done(reader.read());
+        return damaged();
+    const PictureCheck check = sized(header.width, header.height);
+    if (check.refusal.isEmpty() && !jpegWithinBounds(header, data.size() - header.scanStart))
+        return damaged();
+    return check;
 }
 
-// The colours of a bitmap, kept in the memory its reader decoded them into.
-QImage imageOf(PixelBuffer&& decoded)
-{
-    auto* pixels = new std::vector<uint32_t>(std::move(decoded.pixels));
-    const QImage::Format format = decoded.premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
-    return QImage(reinterpret_cast<uchar*>(pixels->data()), decoded.width, decoded.height,
-                  qsizetype(decoded.width) * 4, format,
-                  [](void* kept) { delete static_cast<std::vector<uint32_t>*>(kept); }, pixels);
-}
+// What a device-independent bitmap's header says: its size, and where its pixels start.
+struct DibHeader {
+    qint64 width = 0, height = 0;
+    quint32 pixelsAt = 0; // after the header, the bit-field masks and the colours
+    bool sound = false;
+};
 
-// A device-independent bitmap (its header, colours and pixels) read by the project's bitmap reader
-// behind the file header it lacks.
-DocumentPicture readDibPicture(const QByteArray& dib, PictureRead& read)
+DibHeader dibHeaderOf(const QByteArray& dib)
 {
     const ConstByteView view = viewOf(dib);
+    DibHeader h;
     const quint32 headerSize = view.u32le(0);
-    const qint64 width = view.i32le(4), height = std::abs(qint64(view.i32le(8)));
+    h.width = view.i32le(4);
+    h.height = std::abs(qint64(view.i32le(8)));
     const int bits = view.u16le(14);
     const quint32 compression = view.u32le(16), used = view.u32le(32);
     const quint32 colours = used ? used : (bits <= 8 ? (1u << bits) : 0);
     if (dib.size() < 40 || headerSize < 40 || headerSize > quint32(dib.size()) || colours > 256)
-        return read.done(QImage());
+        return h;
     // Bit-field masks follow a 40-byte header.
     const quint32 masks = headerSize == 40 ? (compression == 3 ? 12 : compression == 6 ? 16 : 0) : 0;
-    // The pixels' data must be able to give the picture (the bitmap reader's rule) before it is charged.
-    const qint64 data = dib.size() - qint64(headerSize + masks + colours * 4);
-    if (pixelsWithinCap(width, height) && !dibDataCanGive(width, height, bits, compression, data))
-        return read.done(QImage());
-    if (!read.charge(width, height))
-        return read.done(QImage());
+    h.pixelsAt = headerSize + masks + colours * 4;
+    // The pixels' data must be able to give the picture (the bitmap reader's rule).
+    h.sound = !pixelsWithinCap(h.width, h.height)
+              || dibDataCanGive(h.width, h.height, bits, compression, dib.size() - qint64(h.pixelsAt));
+    return h;
+}
+
+PictureCheck checkDib(const QByteArray& dib)
+{
+    const DibHeader h = dibHeaderOf(dib);
+    return h.sound ? sized(h.width, h.height) : damaged();
+}
+
+// The bitmap behind the file header it lacks, for the bitmap reader.
+QByteArray bmpFileOf(const QByteArray& dib)
+{
     QByteArray file("BM");
     char raw[4];
     qToLittleEndian(quint32(14 + dib.size()), raw);
     file.append(raw, 4).append(4, '\0');
-    qToLittleEndian(quint32(14 + headerSize + masks + colours * 4), raw);
-    file.append(raw, 4).append(dib);
-    DecodedImage decoded;
-    if (readBmp(viewOf(file), decoded) != ReadResult::Image)
-        return read.done(QImage());
-    file.clear();
-    return read.done(imageOf(std::move(decoded.pixels)));
+    qToLittleEndian(quint32(14 + dibHeaderOf(dib).pixelsAt), raw);
+    return file.append(raw, 4).append(dib);
+}
+
+// The decoded pictures drawn lately, by name and size; the cost of each in KiB.
+QCache<QString, QImage>& shownPictures()
+{
+    static QCache<QString, QImage> cache(kRtfShownPicturesBytes / 1024);
+    return cache;
+}
+
+// The pixels decoded in this turn of the event loop; the first decode of a turn sets it back to 0 at
+// the turn's end.
+qint64 g_decodedThisTurn = 0;
+
+bool roomThisTurn(qint64 pixels)
+{
+    if (g_decodedThisTurn > 0 && g_decodedThisTurn + pixels > kRtfPixelsDecodedPerTurn)
+        return false;
+    if (g_decodedThisTurn == 0)
+        QTimer::singleShot(0, [] { g_decodedThisTurn = 0; });
+    g_decodedThisTurn += std::max<qint64>(1, pixels);
+    return true;
 }
 
 } // namespace
 
 QByteArray pictureKindOf(const QByteArray& data)
 {
-    if (data.startsWith("\x89PNG\r\n\x1a\n"))
-        return "png";
-    if (data.startsWith("\xff\xd8\xff"))
-        return "jpeg";
-    return QByteArray();
+    const QByteArray format = ImageHelpers::pictureFormatOf(data);
+    return format == "png" || format == "jpeg" ? format : QByteArray();
 }
 
-QString chargePicture(const QSize& pixels, const QSizeF& shown, PictureBudget& budget)
+QString overCapRefusal(const QSize& pixels)
 {
-    if (!pixelsWithinCap(pixels.width(), pixels.height()))
-        return overCap(pixels.width(), pixels.height());
-    const qint64 kept = area(keptSize(pixels, shown));
-    if (area(pixels) > budget.readLeft || kept > budget.keptLeft)
-        return QStringLiteral("tem %1 e passaria do que as imagens de um documento podem somar (%2 milhões de pixels lidos, "
-                              "%3 milhões guardados para mostrar)")
-            .arg(sizeText(pixels.width(), pixels.height()), megapixels(kRtfMaxPicturePixels), megapixels(kRtfMaxKeptPixels));
-    budget.readLeft -= area(pixels);
-    budget.keptLeft -= kept;
-    return QString();
+    if (pixelsWithinCap(pixels.width(), pixels.height()))
+        return QString();
+    return QStringLiteral("tem %1 x %2 pixels, mais que os %3 milhões de pixels que uma imagem pode ter")
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(megapixels(kMaxImagePixels));
 }
 
-PictureBudget pictureBudgetLeft(const QTextDocument* document)
+PictureCheck checkDocumentPicture(const QByteArray& kind, const QByteArray& data)
 {
-    PictureBudget left;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (const QTextCharFormat format = it.fragment().charFormat(); format.isImageFormat()) {
-                left.readLeft -= area(picturePixels(document, format.toImageFormat()));
-                left.keptLeft -= area(pictureOf(document, format.toImageFormat()).size());
-            }
-    return left;
+    if (kind == "png")
+        return checkPng(data);
+    if (kind == "jpeg")
+        return checkJpeg(data);
+    if (kind == "dib")
+        return checkDib(data);
+    return damaged();
 }
 
-QSize keptSize(const QSize& pixels, const QSizeF& shown)
+QImage decodeDocumentPicture(const QByteArray& kind, const QByteArray& data, const QSize& size)
+{
+    const QImage image = kind == "dib" ? ImageHelpers::ReadPictureBytes(bmpFileOf(data), "bmp", size)
+                                       : ImageHelpers::ReadPictureBytes(data, kind, size);
+    // Read to cover the size with its own proportions; a picture drawn out of them is kept at the size.
+    if (image.isNull() || (image.width() <= size.width() && image.height() <= size.height()))
+        return image;
+    return image.scaled(size.boundedTo(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QSize keptSize(const QSize& pixels, const QSizeF& drawn)
 {
     if (pixels.isEmpty())
         return pixels;
-    double scale = double(kRtfLongestKeptSide) / std::max(pixels.width(), pixels.height());
-    if (shown.width() > 0)
-        scale = std::min(scale, 2 * shown.width() / pixels.width());
-    if (shown.height() > 0)
-        scale = std::min(scale, 2 * shown.height() / pixels.height());
-    if (scale >= 1)
-        return pixels;
-    return QSize(std::max(1, int(std::ceil(pixels.width() * scale))), std::max(1, int(std::ceil(pixels.height() * scale))));
+    // What covers the drawn size, never above the picture's own; then, past the longest side kept,
+    // smaller in proportion.
+    const auto side = [](double drawnSide, int own) { return drawnSide > 0 ? std::min(std::ceil(drawnSide), double(own)) : own; };
+    double width = side(drawn.width(), pixels.width()), height = side(drawn.height(), pixels.height());
+    const double longest = std::max(width, height);
+    if (longest > kRtfLongestKeptSide) {
+        width *= kRtfLongestKeptSide / longest;
+        height *= kRtfLongestKeptSide / longest;
+    }
+    return QSize(std::max(1, int(std::ceil(width - 1e-9))), std::max(1, int(std::ceil(height - 1e-9))));
 }
 
-DocumentPicture readDocumentPicture(const QByteArray& kind, const QByteArray& data,
-                                    const std::function<QSizeF(const QSize&)>& shownSize, PictureBudget& budget)
+QImage drawnPicture(const QString& name, const QByteArray& kind, const QByteArray& data, const QSize& pixels,
+                    const QSize& size, bool* waiting)
 {
-    PictureRead read(shownSize, budget);
-    if (kind == "png")
-        return readPngPicture(data, read);
-    if (kind == "jpeg")
-        return readJpegPicture(data, read);
-    if (kind == "dib")
-        return readDibPicture(data, read);
-    return read.done(QImage());
+    const QString key = name + QStringLiteral("@%1x%2").arg(size.width()).arg(size.height());
+    if (const QImage* kept = shownPictures().object(key))
+        return *kept;
+    if (waiting && !roomThisTurn(qint64(pixels.width()) * pixels.height())) {
+        *waiting = true;
+        return QImage();
+    }
+    // A picture whose data turns out damaged is kept too (as no picture), so it is not decoded again.
+    const QImage image = decodeDocumentPicture(kind, data, size);
+    shownPictures().insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    return image;
 }
 
 } // namespace faunora

@@ -1,11 +1,15 @@
 #pragma once
 // The pictures of the clinic's documents (PNG, JPEG and device-independent bitmaps) as a document
-// shows them. Each is held to the pixel rule of every picture (imaging/readers/PixelBudget.h: the
-// cap, and no more pixels than its data can give), checked from its header before any pixel memory
-// is taken, and the pictures of one document share one budget (PictureBudget, RtfBudget.h) charged
-// before a picture is decoded. A picture is kept in memory only as large as the document shows it
-// (twice its shown size at most, for a sharper print and screens of more dots): its own data stays as
-// read, for the document to be written back.
+// shows them. A document keeps each picture's data as read, for it to be written back; when the
+// document is read a picture is only checked from its header against the pixel rule of every picture
+// (imaging/readers/PixelBudget.h: the cap, and no more pixels than its data can give). It is decoded
+// where it is drawn, at the size drawn (never over its own size nor kRtfLongestKeptSide a side: JPEG
+// at a smaller scale straight from its data, PNG averaged down as its rows are read), and what is
+// decoded stays in one cache for all documents, kRtfShownPicturesBytes at most, the picture drawn
+// longest ago dropped first. So a document holds and shows as many photos as staff put in, and its
+// pictures cost memory by what is drawn, not by how many it has. One turn of the event loop decodes
+// pictures of at most kRtfPixelsDecodedPerTurn pixels (always one): a picture past that is drawn on
+// the next turn, so that a document of many large pictures shown small never holds the screen up.
 #include "clinic/rtf/RtfBudget.h"
 
 #include <QByteArray>
@@ -13,37 +17,36 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
-#include <functional>
-
-class QTextDocument;
 
 namespace faunora {
 
-// What a picture's data is: "png", "jpeg" or "dib" (a bitmap without its file header); empty for data
-// in another format.
+constexpr qint64 kRtfShownPicturesBytes = 192LL * 1024 * 1024;
+constexpr qint64 kRtfPixelsDecodedPerTurn = 128LL * 1024 * 1024;
+
+// What a picture's data is, for data kept as it is: "png" or "jpeg"; empty for data in another format.
 QByteArray pictureKindOf(const QByteArray& data);
 
-struct DocumentPicture {
-    QImage image;   // as shown: no larger than its shown size allows
-    QSize pixels;   // its own size
-    QSizeF shown;   // the size the document shows it at
-    QString refusal; // why it is not shown ("passa do limite ..."); empty when it is
+// A picture's own size, or why it is not shown ("tem 30000 x 30000 pixels, mais que ...").
+struct PictureCheck {
+    QSize pixels;
+    QString refusal; // empty when it can be shown
 };
+// Checks a picture of that kind ("png", "jpeg", "dib") from its header, decoding nothing.
+PictureCheck checkDocumentPicture(const QByteArray& kind, const QByteArray& data);
+// Why a picture of that size is over the cap of one picture; empty when it is not.
+QString overCapRefusal(const QSize& pixels);
 
-// Reads a picture of that kind ("png", "jpeg", "dib"), shown at the size `shownSize` gives for its
-// own size, charging `budget` before its pixels are decoded. A picture over the cap or over what is
-// left, or whose data is damaged, comes back with a refusal and no image.
-DocumentPicture readDocumentPicture(const QByteArray& kind, const QByteArray& data,
-                                    const std::function<QSizeF(const QSize&)>& shownSize, PictureBudget& budget);
+// The picture decoded at no more than `size` (which is no larger than its own); null when its data
+// turns out damaged.
+QImage decodeDocumentPicture(const QByteArray& kind, const QByteArray& data, const QSize& size);
 
-// Why a picture of `pixels` shown at `shown` cannot join pictures that have `budget` left (over the cap
-// of one picture, or over what is left); empty when it can, and then it is charged.
-QString chargePicture(const QSize& pixels, const QSizeF& shown, PictureBudget& budget);
+// The size a picture of `pixels` is decoded at to be drawn over `drawn` pixels of the device.
+QSize keptSize(const QSize& pixels, const QSizeF& drawn);
 
-// What the pictures a document shows leave of its budget.
-PictureBudget pictureBudgetLeft(const QTextDocument* document);
-
-// The size a picture of `pixels` is kept at when shown at `shown`.
-QSize keptSize(const QSize& pixels, const QSizeF& shown);
+// The picture named `name` (one name for each picture a document holds), of `pixels` its own size,
+// decoded at `size`: from the cache, or decoded now. With `waiting`, a picture this turn has no room
+// left for comes back null and `waiting` is set: it is drawn on the next turn.
+QImage drawnPicture(const QString& name, const QByteArray& kind, const QByteArray& data, const QSize& pixels,
+                    const QSize& size, bool* waiting = nullptr);
 
 } // namespace faunora

@@ -373,8 +373,8 @@ private:
         });
     }
 
-    // PNG, JPEG and bitmaps show within the pixels left to the document; any other picture, or one
-    // left out, is kept as it was read.
+    // PNG, JPEG and bitmaps within the pixel rule show (decoded where they are drawn); any other
+    // picture, or one the rule leaves out, is kept as it was read.
     void readPicture(const QByteArray& raw)
     {
         ++m_pictures;
@@ -409,17 +409,15 @@ private:
             insertKeptGroup(m_cursor, raw); // metafiles and the like, or any picture not to be shown
             return;
         }
-        const auto shownSize = [&](const QSize& pixels) {
-            return QSizeF((goalW > 0 ? goalW / 15.0 : pixels.width()) * scaleX / 100.0,
-                          (goalH > 0 ? goalH / 15.0 : pixels.height()) * scaleY / 100.0);
-        };
-        const DocumentPicture picture = readDocumentPicture(format, data, shownSize, m_budget.pictures());
-        if (picture.image.isNull()) {
+        const PictureCheck picture = checkDocumentPicture(format, data);
+        if (!picture.refusal.isEmpty()) {
             leftOut(picture.refusal);
             insertKeptGroup(m_cursor, raw);
             return;
         }
-        insertPicture(m_cursor, picture.image, picture.shown, raw, data, QString::fromLatin1(format), picture.pixels);
+        const QSizeF shown((goalW > 0 ? goalW / 15.0 : picture.pixels.width()) * scaleX / 100.0,
+                           (goalH > 0 ? goalH / 15.0 : picture.pixels.height()) * scaleY / 100.0);
+        insertPicture(m_cursor, shown, picture.pixels, data, QString::fromLatin1(format), raw);
     }
 
     void readObject(const QByteArray& raw)

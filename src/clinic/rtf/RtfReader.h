@@ -8,8 +8,9 @@
 // documents one after the other reads them all. Every read is bounds-checked and charged to the
 // document's budget (RtfBudget.h): damaged data (unbalanced braces, cut hex data, a binary length past
 // the end), another code page, data after the last document or a part over its bound fails the whole
-// read with its reason and leaves the document empty. A picture that cannot be shown (over the pixels
-// left to the document, over the cap of one picture, damaged) is kept as it was read, and told.
+// read with its reason and leaves the document empty. Pictures are checked from their headers, not
+// decoded (RtfPicture.h): one that cannot be shown (over the cap of one picture, or its data unable to
+// give it) is kept as it was read, and told; a document holds as many pictures as its bounds let it.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,7 @@ namespace faunora {
 // over its budget. `notices` gets one sentence for each picture left out.
 bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error = nullptr, QStringList* notices = nullptr);
 // True when `rtf` reads within its budget, as readRtf would read it; false with the reason in `error`.
-// Its pictures are not decoded: one that cannot be shown never fails a read.
+// Its pictures are not even checked: one that cannot be shown never fails a read.
 bool rtfWithinBounds(const QByteArray& rtf, QString* error);
 
 } // namespace faunora

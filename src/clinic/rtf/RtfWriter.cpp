@@ -184,7 +184,7 @@ private:
         if (!blip.isEmpty())
             return pictGroup(format.property(kRtfBlipKind).toString().toLatin1(), blip, picturePixels(m_document, format), shown);
         const QImage image = pictureOf(m_document, format);
-        return pictGroup("png", pngOf(image), image.size(), shown);
+        return image.isNull() ? QByteArray() : pictGroup("png", pngOf(image), image.size(), shown);
     }
 
     static QByteArray object(const QTextCharFormat& format)

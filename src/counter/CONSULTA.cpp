@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -184,9 +185,12 @@ void fillPromotionGrid(QTableWidget* grid, const PromotionRows& rows)
     }
 }
 
+// The banner stretches over the centre of the window, which is never larger than its screen: the
+// picture is read at that size, not at a camera's.
 bool loadPicture(QLabel* target, const QString& path)
 {
-    const QImage picture = path.isEmpty() ? QImage() : ImageHelpers::ReadPictureFile(path);
+    const QSize shown = target->screen() ? target->screen()->size() * target->devicePixelRatioF() : target->size();
+    const QImage picture = path.isEmpty() ? QImage() : ImageHelpers::ReadPictureFile(path, shown);
     if (picture.isNull())
         return false;
     target->setPixmap(QPixmap::fromImage(picture));

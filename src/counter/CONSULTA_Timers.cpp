@@ -146,7 +146,7 @@ void CONSULTA::webcamPictureTick()
 {
     try {
         if (webcamActive().value_or(false)) {
-            if (const QImage capture = ImageHelpers::ReadPictureFile(capturePath()); !capture.isNull())
+            if (const QImage capture = ImageHelpers::ReadPictureFile(capturePath(), m_webcam->size()); !capture.isNull())
                 m_webcam->setPixmap(QPixmap::fromImage(capture));
         }
     } catch (const std::exception&) {

@@ -42,6 +42,7 @@ constexpr int kAlturaLinha = 19;
 constexpr int kEsquerdaColunas = 60;
 constexpr int kLarguraColuna = 132;
 constexpr int kDireita = 864; // the side panel
+constexpr int kCarSide = 14;   // the pick-up car's icon, read at this size
 const QColor kVerdeHora(0, 255, 0);
 const QColor kTextoHora(192, 0, 0);
 
@@ -139,7 +140,7 @@ void Form1::buildSlotRow(int slot, int y)
         celula->installEventFilter(this);
         m_celulas.insert(chave, celula);
         QLabel* carro = makeLabel(this, QString(), indexado("carro", chave));
-        carro->setGeometry(x + 117, y + 1, 14, 14);
+        carro->setGeometry(x + 117, y + 1, kCarSide, kCarSide);
         carro->setScaledContents(true);
         carro->hide();
         m_carros.insert(chave, carro);
@@ -407,7 +408,7 @@ QPixmap Form1::carPicture(const QString& path)
 {
     auto it = m_figuras.find(path);
     if (it == m_figuras.end())
-        it = m_figuras.insert(path, QPixmap::fromImage(ImageHelpers::ReadPictureFile(path)));
+        it = m_figuras.insert(path, QPixmap::fromImage(ImageHelpers::ReadPictureFile(path, QSize(kCarSide, kCarSide))));
     return *it;
 }
 

@@ -96,7 +96,7 @@ TouchZone* addTouchZone(QWidget* window, const QString& name, const QRect& pixel
 
 QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, const QString& picture)
 {
-    return addPicture(parent, name, pixels, QPixmap::fromImage(ImageHelpers::ReadPictureFile(picture)));
+    return addPicture(parent, name, pixels, QPixmap::fromImage(ImageHelpers::ReadPictureFile(picture, pixels.size())));
 }
 
 QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, const QPixmap& picture)
@@ -123,10 +123,12 @@ void keepTouches(QWidget* control)
     control->installEventFilter(keeper);
 }
 
-QPixmap programPicture(const QString& windowsRelative)
+QPixmap programPicture(const QString& windowsRelative) { return programPicture(windowsRelative, QSize()); }
+
+QPixmap programPicture(const QString& windowsRelative, const QSize& shown)
 {
     const QString path = programPath(windowsRelative);
-    return path.isEmpty() ? QPixmap() : QPixmap::fromImage(ImageHelpers::ReadPictureFile(path));
+    return path.isEmpty() ? QPixmap() : QPixmap::fromImage(ImageHelpers::ReadPictureFile(path, shown));
 }
 
 } // namespace faunora

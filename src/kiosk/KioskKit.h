@@ -54,5 +54,8 @@ void keepTouches(QWidget* control);
 // A picture file of the program folder ("TOTEM\LOJAS\1.JPG"), read under the pixel cap; a null pixmap
 // when it is missing, cannot be read or is over the rule.
 QPixmap programPicture(const QString& windowsRelative);
+// The same read at the size it is shown (no larger than what covers `shown`, its proportions kept):
+// a camera's photo on a small tile never takes its whole size in memory.
+QPixmap programPicture(const QString& windowsRelative, const QSize& shown);
 
 } // namespace faunora

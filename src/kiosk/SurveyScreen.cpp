@@ -83,7 +83,8 @@ void SurveyScreen::addTile(int i)
                                    [this, i] { m_marcas[i]->setVisible(m_marcas[i]->isHidden()); });
     if (!m_especie.figuras)
         return;
-    const QPixmap figura = programPicture(QString::fromLatin1(m_especie.figuras) + QString::number(i) + QStringLiteral(".jpg"));
+    const QPixmap figura =
+        programPicture(QString::fromLatin1(m_especie.figuras) + QString::number(i) + QStringLiteral(".jpg"), zona->size());
     if (!figura.isNull())
         addPicture(zona, QString(), lugarDaFigura(zona->rect(), figura.size()), figura);
 }

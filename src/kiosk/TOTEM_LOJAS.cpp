@@ -37,7 +37,7 @@ TOTEM_LOJAS::TOTEM_LOJAS(QWidget* parent) : QDialog(parent)
 // A picture that is missing or unreadable leaves the panel as it was.
 void TOTEM_LOJAS::showStore(int index)
 {
-    const QPixmap picture = programPicture(QStringLiteral("TOTEM\\LOJAS\\%1.JPG").arg(index));
+    const QPixmap picture = programPicture(QStringLiteral("TOTEM\\LOJAS\\%1.JPG").arg(index), m_loja->size());
     if (!picture.isNull())
         m_loja->setPixmap(picture);
 }

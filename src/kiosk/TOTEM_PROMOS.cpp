@@ -49,10 +49,10 @@ void setLine(QLabel* label, const QString& text, Qt::Alignment align, double poi
     label->setAlignment(align | Qt::AlignVCenter);
 }
 
-QPixmap tilePhoto(const PromotionTile& promotion)
+QPixmap tilePhoto(const PromotionTile& promotion, const QSize& shown)
 {
-    const QPixmap own = programPicture(tilePhotoFile(promotion));
-    return own.isNull() ? programPicture(QString::fromLatin1(kNoPhotoFile)) : own;
+    const QPixmap own = programPicture(tilePhotoFile(promotion), shown);
+    return own.isNull() ? programPicture(QString::fromLatin1(kNoPhotoFile), shown) : own;
 }
 
 } // namespace
@@ -129,7 +129,7 @@ void TOTEM_PROMOS::fillTile(Tile& t, const PromotionTile& promotion)
     t.arg1->setVisible(lines.known);
     t.arg2->setVisible(lines.known);
     t.produto->show();
-    t.photo->setPixmap(tilePhoto(promotion));
+    t.photo->setPixmap(tilePhoto(promotion, t.photo->size()));
     t.photo->show();
 }
 

@@ -159,7 +159,7 @@ void PromocoesAtivas::BaixaCartaz(const QString& id)
 bool PromocoesAtivas::copyPoster(PosterKind kind, const QString& path, const QString& notice)
 {
     ProductPhotoBox& box = kind == PosterKind::A4 ? *m_a4 : *m_sheet;
-    if (!box.surface().LoadPicture_File(path, 256, 256, true, 32)) {
+    if (!box.loadShown(path)) {
         MsgBox(QStringLiteral("O cartaz %1 não pôde ser lido. Nada foi copiado.").arg(path), vbOKOnly + vbExclamation,
                kTituloCartaz);
         return false;

@@ -121,8 +121,7 @@ void Pedido_Valida_Grid::abreFotoDoItem()
 void Pedido_Valida_Grid::TestaFoto(const QString& arquivo, int desenha)
 {
     // A file the library refuses leaves nothing of the previous photo to draw.
-    if (!m_foto->surface().LoadPicture_File(arquivo, 256, 256, true, 32))
-        m_foto->surface().DestroySurface();
+    m_foto->loadShown(arquivo);
     if (desenha != 0)
         DesenhaFoto();
 }

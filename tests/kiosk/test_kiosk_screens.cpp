@@ -24,6 +24,7 @@
 #include <QtEndian>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 using namespace faunora;
@@ -364,6 +365,29 @@ TEST_F(Carousel_, ATilePhotoOverThePictureRuleShowsTheNoPhotoPictureWithoutMemor
     const ReadCost cost = measureRead([&] { open(); });
     EXPECT_TRUE(near(colourOf(label("PROMO1", 1)), Qt::blue));
     EXPECT_LT(cost.peakGrowthMiB, 128); // its pixels alone would take 244 MiB
+}
+
+// Six camera photos of 8000 x 6000 open on their tiles decoded at the tile's size (Qt's JPEG decoder
+// reads an eighth of their scale), not at theirs: 1.1 GiB of pixels never made, each tile its photo.
+TEST_F(Carousel_, SixCameraPhotosOpenAtTheSizeOfTheirTiles)
+{
+    addPromotions(6);
+    execProdutos("UPDATE promocoes SET imagem = 1");
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta, Qt::cyan};
+    for (int i = 1; i <= 6; ++i) {
+        QSaveFile file(folder.filePath(QStringLiteral("FOTOS_PRODUTOS/78900003%1.jpg").arg(i, 2, 10, QChar('0'))));
+        QDir().mkpath(QFileInfo(file.fileName()).path());
+        const QByteArray photo = photoJpeg(8000, 6000, colours[i - 1]);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(photo) == photo.size() && file.commit());
+    }
+    const ReadCost cost = measureRead([&] { open(); });
+    std::printf("[ figures  ] six tiles of 8000 x 6000 photos: %.2f s, %lld MiB\n", cost.seconds,
+                static_cast<long long>(cost.peakGrowthMiB));
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_TRUE(near(colourOf(label("PROMO1", i)), colours[i - 1])) << i;
+        EXPECT_LE(label("PROMO1", i)->pixmap().width(), 2 * label("PROMO1", i)->width()) << i;
+    }
+    EXPECT_LT(cost.peakGrowthMiB, 64);
 }
 
 // Descriptions of two lines stand above the photos ("SEM FOTO" where a product has none), not over them.

@@ -35,8 +35,8 @@ QString answerProblem(const HttpResponse& answer)
         return answer.error;
     if (answer.status != 200)
         return QStringLiteral("o servidor de fotos respondeu %1").arg(answer.status);
-    // What the photo box shows decodes within the pixel cap, whatever Qt's own limit lets through.
-    if (!answer.body.startsWith(kPngSignature) || ImageHelpers::ReadPictureBytes(answer.body, "png").isNull())
+    // What the photo box shows decodes within the pixel rule; it is decoded small here, only to know.
+    if (!answer.body.startsWith(kPngSignature) || ImageHelpers::ReadPictureBytes(answer.body, "png", QSize(1, 1)).isNull())
         return QStringLiteral("a resposta do servidor de fotos não é uma imagem PNG");
     return QString();
 }

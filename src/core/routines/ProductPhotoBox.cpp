@@ -1,6 +1,7 @@
 #include "core/routines/ProductPhotoBox.h"
 
 #include "core/routines/ProductPhoto.h"
+#include "imaging/ImageHelpers.h"
 #include "imaging/ImageSurface.h"
 #include "imaging/PictureBox.h"
 
@@ -50,9 +51,18 @@ void ProductPhotoBox::CarregaFoto(const QString& barcode)
         m_box->update();
         return;
     }
-    if (!m_surface->LoadPicture_File(path, 256, 256, true, 32))
-        m_surface->DestroySurface();
+    loadShown(path);
     AjustaFoto();
+}
+
+bool ProductPhotoBox::loadShown(const QString& path)
+{
+    const Picture picture =
+        ImageHelpers::PictureFromHandle(ImageHelpers::ReadPictureFile(path, QSize(m_box->innerWidth(), m_box->innerHeight())), 1);
+    if (m_surface->LoadPicture_StdPicture(&picture))
+        return true;
+    m_surface->DestroySurface();
+    return false;
 }
 
 void ProductPhotoBox::AjustaFoto()

@@ -31,6 +31,10 @@ public:
     // which shows its checkerboard again; a file the image library refuses leaves the box cleared
     // rather than showing the previous product's photo.
     void CarregaFoto(const QString& barcode);
+    // Loads a picture file into the surface at the size the box shows it (what covers the box with its
+    // proportions kept): a camera's photo never takes its whole size in memory. False, the surface
+    // emptied, when the file is no picture the library reads.
+    bool loadShown(const QString& path);
     // Draws the loaded photo as large as the box allows with its proportions kept, centred (an odd
     // spare pixel to the right and bottom).
     void AjustaFoto();

@@ -208,8 +208,8 @@ TEST_P(PhotoBox_, NoFileShowsTheCheckerboardAgainAndARefusedFileNoOldPhoto)
 
 INSTANTIATE_TEST_SUITE_P(BridgeOnAndOff, PhotoBox_, ::testing::Values(true, false));
 
-// A camera's photo of 8000 x 6000 (past Qt's own allocation limit, within the pixel cap) shows through
-// the imaging service, whatever name the file has.
+// A camera's photo of 8000 x 6000 (past Qt's own allocation limit, within the pixel cap) shows,
+// whatever name the file has, read at the size of the box that shows it.
 TEST_F(ProductPhoto_, ACameraPhotoWithinThePixelCapShows)
 {
     const ImagingSwitchScope bridge(true, true);
@@ -218,7 +218,7 @@ TEST_F(ProductPhoto_, ACameraPhotoWithinThePixelCapShows)
     box.resize(124, 100);
     ProductPhotoBox photo(&box);
     photo.CarregaFoto("camera");
-    EXPECT_EQ(photo.surface().Width(), 8000);
+    EXPECT_EQ(QSize(photo.surface().Width(), photo.surface().Height()), QSize(134, 100));
     const QColor centre = box.image().pixelColor(62, 50);
     EXPECT_TRUE(centre.blue() > 200 && centre.red() < 50) << qPrintable(centre.name());
 }

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         streamed.insert(streamed.end(), bytes, bytes + count);
         return true;
     });
-    if (s.ok != r.ok || (r.ok && (streamed.size() != r.produced || std::memcmp(streamed.data(), ours.data(), r.produced) != 0)))
+    if (s.ok != r.ok || (r.ok && (streamed.size() != r.produced ||
+                                  (r.produced > 0 && std::memcmp(streamed.data(), ours.data(), r.produced) != 0))))
         abort();
     uLongf produced = uLongf(outSize);
     Bytef spare = 0;

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -77,6 +78,37 @@ bool unreachableCode(const QString& code)
 {
     static const QStringList codes = {QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2005")};
     return codes.contains(code) || lostConnectionCode(code);
+}
+
+// The server's refusals of a statement that names what the schema lacks, with the words that name it
+// (from the server's English text; a text in another language is named by its kind alone).
+struct MissingObject {
+    int code;
+    const char* pattern;
+    const char* named;   // %1 (and %2) from the pattern
+    const char* unnamed;
+};
+
+const MissingObject kMissingObjects[] = {
+    {1146, "Table '([^']+)' doesn't exist", "O banco central não tem a tabela %1, que esta versão do programa usa",
+     "O banco central não tem uma tabela que esta versão do programa usa"},
+    {1054, "Unknown column '([^']+)'", "O banco central não tem a coluna %1, que esta versão do programa usa",
+     "O banco central não tem uma coluna que esta versão do programa usa"},
+    {1356, "View '([^']+)'", "A visão %1 do banco central se refere a tabelas ou colunas que ele não tem",
+     "Uma visão do banco central se refere a tabelas ou colunas que ele não tem"},
+    {1176, "Key '([^']+)' doesn't exist in table '([^']+)'",
+     "O banco central não tem o índice %1 da tabela %2, que esta versão do programa usa",
+     "O banco central não tem um índice que esta versão do programa usa"},
+};
+
+QString missingObjectText(const MissingObject& missing, const QString& serverText)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QLatin1String(missing.pattern)).match(serverText);
+    QString what = QString::fromUtf8(m.hasMatch() ? missing.named : missing.unnamed);
+    if (m.hasMatch())
+        what = m.lastCapturedIndex() >= 2 ? what.arg(m.captured(1), m.captured(2)) : what.arg(m.captured(1));
+    return QStringLiteral("%1: rode faunora-admin upgrade-central para atualizá-lo. Resposta do servidor: %2")
+        .arg(what, serverText);
 }
 
 QString poolKey(const QString& text)
@@ -247,6 +279,15 @@ void CentralDb::attachConnection(const QString& name)
 }
 
 bool CentralDb::connectionLost(const QSqlError& error) const { return lostConnectionCode(error.nativeErrorCode()); }
+
+QString CentralDb::failureText(const QSqlError& error) const
+{
+    const int code = error.nativeErrorCode().toInt();
+    for (const MissingObject& missing : kMissingObjects)
+        if (missing.code == code)
+            return missingObjectText(missing, error.text().trimmed());
+    return SqlSession::failureText(error);
+}
 
 bool CentralDb::replaceLostConnection()
 {

@@ -29,6 +29,9 @@ protected:
     // outside a transaction and while no server lock is held, before the statement runs again (see
     // SqlSession).
     bool connectionLost(const QSqlError& error) const override;
+    // A table, column, view or index this version of the program uses that the schema lacks is named,
+    // with the command that adds it (faunora-admin upgrade-central), before the server's text.
+    QString failureText(const QSqlError& error) const override;
     bool replaceLostConnection() override;
     std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params, QSqlError& error,
                                      bool& prepared) override;

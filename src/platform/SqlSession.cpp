@@ -31,6 +31,8 @@ std::optional<QSqlQuery> SqlSession::runOnce(const QString& sql, const QVariantL
     return std::nullopt;
 }
 
+QString SqlSession::failureText(const QSqlError& error) const { return error.text(); }
+
 // A statement is run again on a new connection only when it surely did not run on the lost one (the
 // server never got it: it failed to prepare, or could not be sent), and only where the connection may
 // be replaced at all.
@@ -80,7 +82,7 @@ void SqlSession::fail(const QSqlError& error)
 {
     if (!connectionLost(error)) {
         m_failed = true;
-        throw DbError(error.text(), false, error.nativeErrorCode().toInt());
+        throw DbError(failureText(error), false, error.nativeErrorCode().toInt());
     }
     QString text = QStringLiteral("A conexão com o banco %1 foi perdida: %2.")
                        .arg(database().databaseName(), error.text().trimmed());

@@ -52,6 +52,9 @@ protected:
     // Puts a new connection in place of a lost one; false when the kind of session cannot. Throws
     // DbError when no new connection can be had.
     virtual bool replaceLostConnection() { return false; }
+    // What a refused statement's DbError says: the server's text (the central database names a missing
+    // object and the command that adds it).
+    virtual QString failureText(const QSqlError& error) const;
     // Runs a statement once on the attached connection (the driver prepares it anew each time). On
     // failure gives the error and whether the statement was prepared, so that an execute was tried.
     virtual std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params, QSqlError& error,

@@ -418,7 +418,8 @@ TEST_F(SchedulerGoesOn, ASlotWhoseTaskFailsIsLoggedAndTheNextSlotsAndMarksRun)
     execClientes("RENAME TABLE eCommerceOpaFora TO eCommerceOpa");
 
     EXPECT_TRUE(ran.isEmpty());
-    EXPECT_TRUE(log().contains("[Erro] Agendador, slot 0: Lote, emails do e-commerce: Table 'faunoradb4.eCommerceOpa' doesn't exist"))
+    EXPECT_TRUE(log().contains("[Erro] Agendador, slot 0: Lote, emails do e-commerce: O banco central n\xc3\xa3o tem a tabela "
+                               "faunoradb4.eCommerceOpa"))
         << log().toStdString();
     EXPECT_EQ(fileContents(feito), "feito\n") << "the next slot of the mark";
     EXPECT_TRUE(child<QTimer>(&w, "Timer1")->isActive());

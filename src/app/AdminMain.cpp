@@ -3,11 +3,19 @@
 //   faunora-admin add-staff NAME    store staff (PONTO_2008)
 //   faunora-admin add-vet NAME      clinic staff (CADASTRO_97)
 //   faunora-admin add-groomer NAME  groomers (AGENDA_TOSA)
-// The password is read twice on standard input, not echoed on a terminal.
+// The password is read twice on standard input, not echoed on a terminal. And:
+//   faunora-admin upgrade-central   the central schemas of the program's connection texts brought
+//                                   up to this version; each change, and what is left, on standard
+//                                   output (status 0 when nothing is left for a later run)
 #include "clinic/VetRegister.h"
+#include "core/ProcessContext.h"
+#include "core/schema/UpgradeCentral.h"
 #include "core/screens/RefusedInput.h"
+#include "core/startup/BuiltInConnections.h"
+#include "core/startup/RemoteConfiguration.h"
 #include "core/staff/StaffAdmin.h"
 #include "grooming/JobReport.h"
+#include "platform/ConnectionText.h"
 #include "platform/DbError.h"
 #include "platform/LocalDb.h"
 
@@ -88,6 +96,8 @@ const SubCommand* subCommandNamed(const QString& name)
     return nullptr;
 }
 
+const char kUpgradeCentral[] = "upgrade-central";
+
 void sayUsage()
 {
     QString text = QStringLiteral("Uso: faunora-admin SUBCOMANDO NOME\n"
@@ -96,6 +106,10 @@ void sayUsage()
     for (const SubCommand& command : kSubCommands)
         text += QStringLiteral("\n  faunora-admin %1 NOME\n      %2 (%3)")
                     .arg(QLatin1String(command.name), QString::fromUtf8(command.usage), QLatin1String(command.file));
+    text += QStringLiteral("\nOu: faunora-admin %1\n"
+                           "      atualiza os esquemas centrais (FAUNORA_CNSTRING_PRODUTOS e FAUNORA_CNSTRING_CLIENTES)\n"
+                           "      para esta versão do programa: inclui só o que falta e diz o que incluiu.")
+                .arg(QLatin1String(kUpgradeCentral));
     say(text);
 }
 
@@ -111,19 +125,60 @@ int run(const SubCommand& command, const QString& name)
     return 0;
 }
 
+void tellLine(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+// Where the connection text points, never its password.
+QString whereIs(const QString& connectionText)
+{
+    const faunora::ConnectionText c = faunora::ConnectionText::parse(connectionText);
+    return QStringLiteral("%1 em %2").arg(c.database, c.server.isEmpty() ? c.socket : c.server);
+}
+
+QString upgradeEnd(const faunora::UpgradeSummary& summary)
+{
+    QString text = summary.added == 0 ? QStringLiteral("Nada foi incluído")
+                                      : QStringLiteral("%1 alteração(ões) feita(s)").arg(summary.added);
+    if (summary.complete())
+        return text + QStringLiteral(": o banco central tem o que esta versão do programa usa.");
+    return text + QStringLiteral("; ficou para depois o que foi dito acima (%1 chave(s) com linhas repetidas, %2 passo(s) "
+                                 "que falharam). Rode o comando de novo depois de corrigir.")
+                      .arg(summary.heldBack)
+                      .arg(summary.failed);
+}
+
+// The program's connection texts, as start-up takes them (the settings, then the chain's remote
+// configuration), and both schemas brought up to this version.
+int runUpgradeCentral()
+{
+    faunora::CnStringProdutos = faunora::builtInCnStringProdutos();
+    faunora::CnStringClientes = faunora::builtInCnStringClientes();
+    faunora::LeConfiguracaoRemota();
+    tellLine(QStringLiteral("Atualização do banco central: %1; %2.")
+                 .arg(whereIs(faunora::CnStringProdutos), whereIs(faunora::CnStringClientes)));
+    const faunora::UpgradeSummary summary = faunora::upgradeCentral(
+        faunora::CnStringProdutos, faunora::CnStringClientes, [](const faunora::UpgradeStep& step) { tellLine(step.text); });
+    tellLine(upgradeEnd(summary));
+    return summary.complete() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    const bool upgrade = args == QStringList{QLatin1String(kUpgradeCentral)};
     const SubCommand* command = args.isEmpty() ? nullptr : subCommandNamed(args.first());
-    if (!command || args.size() < 2) {
+    if (!upgrade && (!command || args.size() < 2)) {
         sayUsage();
         return 2;
     }
     try {
-        return run(*command, args.mid(1).join(QLatin1Char(' ')));
+        return upgrade ? runUpgradeCentral() : run(*command, args.mid(1).join(QLatin1Char(' ')));
     } catch (const faunora::RefusedInput& e) {
         say(QStringLiteral("faunora-admin: %1 Nada foi gravado.").arg(e.text()));
     } catch (const faunora::DbError& e) {

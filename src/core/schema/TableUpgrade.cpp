@@ -15,7 +15,7 @@ namespace faunora {
 namespace {
 
 // The temporary table in which the server reads a script's table for us.
-const QString kProbe = QStringLiteral("faunora_sonda");
+const QString kProbeTable = QStringLiteral("faunora_sonda");
 
 // The tables the schema holds, found as the server compares names.
 class LiveTables {
@@ -53,12 +53,12 @@ TableShape shapeOf(SqlSession& db, const QString& table)
 // session, read and dropped.
 TableShape wantedShape(SqlSession& db, const ScriptTable& table)
 {
-    const QString drop = QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(quotedName(kProbe));
+    const QString drop = QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1").arg(quotedName(kProbeTable));
     db.execute(drop);
-    db.execute(createTableAs(table.createSql, kProbe));
+    db.execute(createTableAs(table.createSql, kProbeTable));
     for (const QString& index : table.indexSql)
-        db.execute(createIndexOn(index, kProbe));
-    TableShape shape = shapeOf(db, kProbe);
+        db.execute(createIndexOn(index, kProbeTable));
+    TableShape shape = shapeOf(db, kProbeTable);
     db.execute(drop);
     return shape;
 }
@@ -181,11 +181,13 @@ void upgradeTable(SqlSession& db, const ScriptTable& table, const QString& actua
 {
     TableShape wanted;
     TableShape current;
+    bool read = false; // both shapes, or nothing is compared
     log.attempt(QStringLiteral("ler a tabela %1").arg(table.name), [&] {
         wanted = wantedShape(db, table);
         current = shapeOf(db, actual);
+        read = true;
     });
-    if (wanted.columns.isEmpty())
+    if (!read)
         return;
     addColumns(db, actual, wanted, current, log);
     reviseColumns(db, actual, wanted, current, log);

@@ -12,7 +12,7 @@ namespace faunora {
 namespace {
 
 // The view in which the server reads the program's definition for us.
-const QString kProbe = QStringLiteral("faunora_sonda_visao");
+const QString kProbeView = QStringLiteral("faunora_sonda_visao");
 
 struct ViewName {
     QString schema;
@@ -40,7 +40,7 @@ QStringList columnsOf(SqlSession& db, const ViewName& view)
 
 QStringList wantedColumns(SqlSession& db, const ViewName& view, const QString& select)
 {
-    const ViewName probe{view.schema, kProbe};
+    const ViewName probe{view.schema, kProbeView};
     const QString drop = QStringLiteral("DROP VIEW IF EXISTS ") + probe.quoted();
     db.execute(QStringLiteral("CREATE OR REPLACE VIEW %1 AS %2").arg(probe.quoted(), select));
     QStringList columns;

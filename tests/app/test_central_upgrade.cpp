@@ -299,7 +299,8 @@ TEST_F(CentralUpgrade, TheInvoiceScreenSaysForEachInvoiceWhichTableIsMissingAndT
 }
 
 // The chain of the tree before the turn table updates its program. Its automatic campaigns stop on
-// the missing purchase table, the run log naming it and the command. The command adds what this
+// the missing purchase table, its loyalty messages on a column their tables and view lack, the run
+// log naming each and the command. The command adds what this
 // version needs and says so; run again it adds nothing. Then the unattended invoice check records both
 // demo invoices, and the loyalty messages and the automatic campaigns, run from the scheduler's
 // buttons, count, schedule and send what the demo's receipts give them.
@@ -317,10 +318,17 @@ TEST_F(CentralUpgrade, AChainFromBeforeTheTurnTableGetsItsInvoiceCheckCampaignsA
     scheduler.show();
     QApplication::processEvents();
     clickAt(child<QPushButton>(&scheduler, "cmd_Executa(0)")); // task 3, the automatic campaigns
-    const QStringList failed = runLog().split(u'\n').filter(QStringLiteral("[Erro] Agendador, slot 0"));
-    ASSERT_EQ(failed.size(), 1) << runLog().toStdString();
-    EXPECT_TRUE(failed[0].contains(QStringLiteral("a tabela faunoradb4.campanhaAutomaticaCompra"))) << failed[0].toStdString();
-    EXPECT_TRUE(failed[0].contains(QStringLiteral("rode faunora-admin upgrade-central"))) << failed[0].toStdString();
+    clickAt(child<QPushButton>(&scheduler, "cmd_Executa(1)")); // task 5, the loyalty messages
+    const struct { const char* slot; const char* named; } stopped[] = {
+        {"[Erro] Agendador, slot 0: ", "a tabela faunoradb4.campanhaAutomaticaCompra"},
+        {"[Erro] Agendador, slot 1: ", "O banco central não tem a coluna "},
+    };
+    for (const auto& s : stopped) {
+        const QStringList failed = runLog().split(u'\n').filter(QLatin1String(s.slot));
+        ASSERT_EQ(failed.size(), 1) << runLog().toStdString();
+        EXPECT_TRUE(failed[0].contains(QString::fromUtf8(s.named))) << failed[0].toStdString();
+        EXPECT_TRUE(failed[0].contains(QStringLiteral("rode faunora-admin upgrade-central"))) << failed[0].toStdString();
+    }
     EXPECT_EQ(gateway.requestCount(), 0);
 
     QByteArray first, second;
@@ -369,7 +377,7 @@ TEST_F(CentralUpgrade, AChainFromBeforeTheTurnTableGetsItsInvoiceCheckCampaignsA
     EXPECT_EQ(rows("SELECT enviado, COUNT(*) FROM faunoradb4.agendaSMS GROUP BY enviado"), QStringList{"1|3"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM faunoradb4.cupons WHERE idcampanha = 903 AND enviado = 1"), QStringList{"3"});
     EXPECT_EQ(gateway.requestCount(), 2 + 12 + 3);
-    EXPECT_EQ(runLog().count(QStringLiteral("[Erro]")), 1) << "only the run before the command" << runLog().toStdString();
+    EXPECT_EQ(runLog().count(QStringLiteral("[Erro]")), 2) << "only the runs before the command" << runLog().toStdString();
 }
 
 // Databases made by older scripts, upgraded, hold every table, column and key of today's (compared

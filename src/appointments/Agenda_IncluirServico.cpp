@@ -424,7 +424,8 @@ void Agenda_IncluirServico::confirm()
             return;
         }
     }
-    switch (ConfirmaAgendamento(booking())) {
+    QString why;
+    switch (ConfirmaAgendamento(booking(), &why)) {
     case BookingOutcome::Written:
         accept();
         return;
@@ -440,8 +441,8 @@ void Agenda_IncluirServico::confirm()
                QStringLiteral("Atenção"));
         return;
     case BookingOutcome::Failed:
-        MsgBox(QStringLiteral("Não foi possível gravar o agendamento. Nada foi gravado: tente novamente."), vbCritical,
-               QStringLiteral("Atenção"));
+        MsgBox(QStringLiteral("Não foi possível gravar o agendamento. Nada foi gravado: tente novamente.\n\n%1").arg(why),
+               vbCritical, QStringLiteral("Atenção"));
         return;
     }
 }

@@ -146,7 +146,7 @@ QString freeSlotStatementText(const SlotSearch& s)
            + QStringLiteral(" GROUP BY `horarios`.`hora` ") + QStringLiteral(" ORDER BY `horarios`.`hora` ASC ");
 }
 
-BookingOutcome ConfirmaAgendamento(const Booking& b)
+BookingOutcome ConfirmaAgendamento(const Booking& b, QString* why)
 {
     const QVariantList common = {b.loja, b.profissional, b.agenda, b.day, b.hora, b.servico, b.idpet, b.idcliente};
     try {
@@ -166,7 +166,11 @@ BookingOutcome ConfirmaAgendamento(const Booking& b)
             return BookingOutcome::Gone;
         return BookingOutcome::Written;
     } catch (const DbError& e) {
-        return e.text().contains(QLatin1String("evitaDuplicar")) ? BookingOutcome::SlotTaken : BookingOutcome::Failed;
+        if (e.text().contains(QLatin1String("evitaDuplicar")))
+            return BookingOutcome::SlotTaken;
+        if (why)
+            *why = e.text();
+        return BookingOutcome::Failed;
     }
 }
 

@@ -72,8 +72,9 @@ enum class BookingOutcome { Written, SlotTaken, Gone, Failed };
 
 // Writes a new appointment (booked, with this program's origin) or changes one (its status, time
 // stamps and origin stay). The slot's unique key refuses a slot taken in the meantime; a change to an
-// appointment deleted in the meantime writes nothing and says Gone.
-BookingOutcome ConfirmaAgendamento(const Booking& booking);
+// appointment deleted in the meantime writes nothing and says Gone. Failed leaves the database's words
+// in `why` (a table this version needs and the database lacks is named there).
+BookingOutcome ConfirmaAgendamento(const Booking& booking, QString* why = nullptr);
 
 // An appointment as a change starts from, with the names of its store, professional and service.
 struct LoadedAppointment {

@@ -337,7 +337,8 @@ TEST_F(BookingWizard, AChangeThatCannotBeWrittenSaysSoAndKeepsTheScreenOpen)
          "Este agendamento foi excluído em outro computador. Nada foi gravado."},
         {"the book cannot be written", "RENAME TABLE agendamentos TO agendamentos_fora",
          "RENAME TABLE agendamentos_fora TO agendamentos",
-         "Não foi possível gravar o agendamento. Nada foi gravado: tente novamente."},
+         "Não foi possível gravar o agendamento. Nada foi gravado: tente novamente.\n\nO banco central não tem a tabela"
+         " faunoradb4.agendamentos, que esta versão do programa usa: rode faunora-admin upgrade-central"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,7 +354,7 @@ TEST_F(BookingWizard, AChangeThatCannotBeWrittenSaysSoAndKeepsTheScreenOpen)
             execClientes(c.restore);
         EXPECT_NE(w.result(), QDialog::Accepted);
         ASSERT_EQ(ui.msgBoxes().size(), 1);
-        EXPECT_EQ(ui.lastPrompt(), c.message);
+        EXPECT_TRUE(ui.lastPrompt().startsWith(QString::fromUtf8(c.message))) << ui.lastPrompt().toStdString();
         EXPECT_EQ(clientesValue("SELECT COUNT(*) FROM agendamentos WHERE cliente = 'Beatriz'").toInt(), 0);
     }
 }

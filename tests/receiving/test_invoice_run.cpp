@@ -7,16 +7,17 @@
 #include "NfeFixtures.h"
 #include "Vezes.h"
 #include "platform/CentralDb.h"
+#include "platform/DbError.h"
 #include "receiving/VezDaConferencia.h"
 #include "support/ProgramRun.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -54,6 +55,32 @@ protected:
         return nfeXml(n);
     }
     QStringList arquivos(const QString& pasta) const { return QDir(home.filePath(pasta)).entryList(QDir::Files); }
+    // A backup's table lock on a session of its own, held until released or the test ends.
+    class BackupLock {
+    public:
+        BackupLock()
+        {
+            m_session.execute("SET SESSION wait_timeout = 600");
+            m_session.execute("FLUSH TABLES WITH READ LOCK");
+        }
+        ~BackupLock()
+        {
+            try {
+                release();
+            } catch (const DbError&) {
+                // The server went with the test's failure: the lock went with its session.
+            }
+        }
+        void release()
+        {
+            if (std::exchange(m_held, false))
+                m_session.execute("UNLOCK TABLES");
+        }
+
+    private:
+        CentralDb m_session{testCnStringProdutos()};
+        bool m_held = true;
+    };
 
     HttpStub gateway;
 };
@@ -195,10 +222,7 @@ TEST_P(UnattendedRunUnderABackup, TheInvoiceIsRecordedAndToldOnce)
     gravaArquivo(home.filePath("nfe/7002.xml"), nota("7002", "11.00"));
     if (porOciosidade())
         ocioso.emplace(5);
-    CentralDb backup(testCnStringProdutos());
-    backup.execute("SET SESSION wait_timeout = 600");
-    backup.execute("FLUSH TABLES WITH READ LOCK");
-    auto fimDoBackup = qScopeGuard([&] { backup.execute("UNLOCK TABLES"); });
+    BackupLock backup;
     QProcess execucoes[2];
     QByteArray registros[2], saidas[2];
     for (QProcess& p : execucoes)
@@ -216,8 +240,7 @@ TEST_P(UnattendedRunUnderABackup, TheInvoiceIsRecordedAndToldOnce)
     QThread::msleep(std::max<qint64>(0, 6500 - desdeAPrimeira.elapsed()));
     execucoes[1].start(FAUNORA_EXECUTABLE, {"AXA"});
     ASSERT_TRUE(esperaNaVez(2)) << "the second run read the file and its record waits too";
-    fimDoBackup.dismiss();
-    backup.execute("UNLOCK TABLES");
+    backup.release();
     EXPECT_EQ(finish(execucoes[0], registros[0], saidas[0]), 1) << registros[0].toStdString();
     EXPECT_EQ(finish(execucoes[1], registros[1], saidas[1]), 0) << registros[1].toStdString();
 
@@ -299,10 +322,7 @@ TEST_F(UnattendedInvoiceRun, TwoInvoicesReadWhileTheirOrderLineWasOpenTakeItOnce
     const QString linha = rowsProdutos("SELECT id FROM TelaPedido").value(0);
     gravaArquivo(home.filePath("nfe/2-7001.xml"), nota("7001", "10.00"));
     ShortIdleTimeOut ocioso(5);
-    CentralDb backup(testCnStringProdutos());
-    backup.execute("SET SESSION wait_timeout = 600");
-    backup.execute("FLUSH TABLES WITH READ LOCK");
-    auto fimDoBackup = qScopeGuard([&] { backup.execute("UNLOCK TABLES"); });
+    BackupLock backup;
     QProcess execucoes[2];
     QByteArray registros[2], saidas[2];
     for (QProcess& p : execucoes)
@@ -313,8 +333,7 @@ TEST_F(UnattendedInvoiceRun, TwoInvoicesReadWhileTheirOrderLineWasOpenTakeItOnce
     ASSERT_TRUE(esperaTravaLivre(kVezDaConferencia)) << "the idle session of the first run's lock was ended";
     execucoes[1].start(FAUNORA_EXECUTABLE, {"AXA"});
     ASSERT_TRUE(esperaNaVez(2)) << "the second run read 7003 and its record waits too";
-    fimDoBackup.dismiss();
-    backup.execute("UNLOCK TABLES");
+    backup.release();
     EXPECT_EQ(finish(execucoes[0], registros[0], saidas[0]), 1) << registros[0].toStdString();
     EXPECT_EQ(finish(execucoes[1], registros[1], saidas[1]), 0) << registros[1].toStdString();
     if (!arquivos("nfe").isEmpty()) { // the next scheduled run

@@ -104,9 +104,6 @@ TEST(RtfBounds, EachBoundRefusesTheDocumentWithItsReason)
         QByteArray over;
         const char* reason;
     } cases[] = {
-        {"bytes", document("{\\*\\x " + QByteArray(kRtfMaxBytes - 15, ' ') + "}"),
-         document("{\\*\\x " + QByteArray(kRtfMaxBytes - 14, ' ') + "}"),
-         "o documento tem 64,1 MB, mais que os 64 MB que esta tela lê"},
         {"controls", document(QByteArray("\\b").repeated(kRtfMaxControls - 3)), document(QByteArray("\\b").repeated(kRtfMaxControls - 2)),
          "o documento tem mais de 2.000.000 palavras de controle e grupos, o máximo que esta tela mostra"},
         {"depth", document(QByteArray("{").repeated(kRtfMaxDepth - 1) + QByteArray("}").repeated(kRtfMaxDepth - 1)),
@@ -139,6 +136,20 @@ TEST(RtfBounds, EachBoundRefusesTheDocumentWithItsReason)
         EXPECT_TRUE(doc.isEmpty()) << c.part;
         EXPECT_LE(cost.seconds, kSecondsAllowed) << c.part;
     }
+
+    // The bytes, made in place (a document as large as the bound, a group of blanks skipped): it reads;
+    // a byte more is refused before anything is read.
+    QByteArray rtf(kRtfMaxBytes, ' ');
+    const QByteArray head("{\\rtf1 {\\*\\x ");
+    rtf.replace(0, head.size(), head).replace(rtf.size() - 2, 2, "}}");
+    QTextDocument doc;
+    QString error;
+    ReadCost cost = measureRead([&] { EXPECT_TRUE(readRtf(rtf, &doc, &error)) << qPrintable(error); });
+    std::printf("[ figures  ] a document of %lld MiB read: %.2f s\n", static_cast<long long>(kRtfMaxBytes / (1024 * 1024)), cost.seconds);
+    EXPECT_LE(cost.seconds, kSecondsAllowed);
+    rtf += ' ';
+    EXPECT_FALSE(readRtf(rtf, &doc, &error));
+    EXPECT_EQ(error, QString::fromUtf8("o documento tem 640,1 MB, mais que os 640 MB que esta tela lê"));
 }
 
 // A stored report of eight phone photos (4000 x 3000) shows all eight: no picture is left out for the

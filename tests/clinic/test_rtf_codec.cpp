@@ -208,6 +208,55 @@ TEST(RtfCodec, StoredDocumentsKeepWhatTheyCannotShow)
     EXPECT_EQ(writeRtf(&again), written);
 }
 
+// A picture goes back as it was read, byte for byte, however its group lays out its hex digits. A
+// group that is its data in lines of one length between a head and a tail is not held beside the data
+// (a document holds its pictures' bytes once, not again as the hex they were read from); any other is
+// held as read.
+TEST(RtfCodec, PicturesGoBackAsReadHoldingTheirDataOnce)
+{
+    const QByteArray jpeg = imageBytes(sample(), "JPEG");
+    const QByteArray hex = jpeg.toHex();
+    const auto lines = [&hex](qsizetype width, const QByteArray& lineBreak, bool upper = false) {
+        QByteArrayList out;
+        for (qsizetype i = 0; i < hex.size(); i += width)
+            out << (upper ? hex.mid(i, width).toUpper() : hex.mid(i, width));
+        return out.join(lineBreak);
+    };
+    const QByteArray head("{\\pict\\jpegblip\\picwgoal600\\pichgoal450 ");
+    const struct {
+        const char* what;
+        QByteArray group;
+        bool heldAsRead;
+    } cases[] = {
+        {"as this program writes it", "{\\pict\\jpegblip\\picw6\\pich4\\picwgoal90\\pichgoal60\n" + lines(128, "\n") + "\n}", false},
+        {"on one line", head + hex + "}", false},
+        {"in lines of 64 ended by CR LF, after the picture's properties",
+         "{\\pict{\\*\\picprop{\\sp{\\sn wzName}{\\sv Foto 1}}}\\jpegblip\\picwgoal600\\pichgoal450\r\n" + lines(64, "\r\n")
+             + "\r\n}",
+         false},
+        {"in upper case", head + lines(78, "\n", true) + "}", false},
+        {"in lines of two lengths", head + hex.left(100) + "\n" + hex.mid(100, 50) + "\n" + hex.mid(150) + "}", true},
+        {"with a blank inside a line", head + hex.left(10) + " " + hex.mid(10) + "}", true},
+    };
+    for (const auto& c : cases) {
+        const QByteArray rtf = "{\\rtf1\\ansi antes " + c.group + " depois}";
+        QTextDocument doc;
+        ASSERT_TRUE(readRtf(rtf, &doc)) << c.what;
+        QList<QTextImageFormat> pictures;
+        for (const Piece& p : pieces(doc))
+            if (p.format.isImageFormat())
+                pictures << p.format.toImageFormat();
+        ASSERT_EQ(pictures.size(), 1) << c.what;
+        EXPECT_EQ(pictures[0].property(kRtfBlipBytes).toByteArray(), jpeg) << c.what;
+        EXPECT_EQ(pictures[0].hasProperty(kRtfRawGroup), c.heldAsRead) << c.what;
+        const QByteArray written = writeRtf(&doc);
+        EXPECT_TRUE(written.contains(c.group)) << c.what;
+        QTextDocument again;
+        ASSERT_TRUE(readRtf(written, &again)) << c.what;
+        EXPECT_EQ(writeRtf(&again), written) << c.what;
+    }
+}
+
 TEST(RtfCodec, DeviceIndependentBitmapsShow)
 {
     QTextDocument doc;

@@ -14,7 +14,11 @@
 
 namespace faunora {
 
-constexpr qint64 kRtfMaxBytes = 64LL * 1024 * 1024;
+// A photo report holds what staff put in: fifty phone photos of 12 MP (JPEG of up to 5 MB, twice that
+// as hex digits) take about 480 MiB; the bound leaves room for their screenshots and a quarter more, and
+// keeps a document within the 1,000,000,000 bytes SQLite stores in one value. A picture's hex digits
+// are bytes of the document, not control words or characters: no other bound counts them.
+constexpr qint64 kRtfMaxBytes = 640LL * 1024 * 1024;
 constexpr qint64 kRtfMaxControls = 2'000'000; // control words, symbols and group marks
 constexpr qint64 kRtfMaxDepth = 256;          // groups inside groups
 constexpr qint64 kRtfMaxCharacters = 1'000'000;

@@ -1,6 +1,7 @@
 #include "clinic/rtf/RtfObjects.h"
 
 #include "clinic/rtf/RtfPicture.h"
+#include "clinic/rtf/RtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -14,6 +15,24 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
+#include <optional>
+
+namespace faunora {
+
+// How a picture's group as read lays out its data: what stands before and after its hex digits, how
+// many digits make a line and what breaks the lines, in upper case or lower.
+struct PictureHexLayout {
+    QByteArray head, tail, lineBreak;
+    qsizetype lineDigits = 0;
+    bool upper = false;
+    bool operator==(const PictureHexLayout&) const = default;
+};
+
+} // namespace faunora
+
+Q_DECLARE_METATYPE(faunora::PictureHexLayout)
 
 namespace faunora {
 
@@ -119,6 +138,45 @@ private:
     }
 };
 
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The layout of the group a picture of `data` was read from, when the group is its head, the data in
+// hex lines of one length, and its tail: what is found is kept only once the group made again from it
+// and the data is the group as read, byte for byte.
+std::optional<PictureHexLayout> hexLayoutOf(QByteArrayView raw, const QByteArray& data)
+{
+    if (data.isEmpty())
+        return std::nullopt;
+    PictureHexLayout layout;
+    const QByteArray first = data.first(std::min<qsizetype>(data.size(), 16)).toHex();
+    qsizetype at = raw.indexOf(first);
+    if (at < 0) {
+        layout.upper = true;
+        at = raw.indexOf(first.toUpper());
+    }
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype digits = 2 * data.size();
+    qsizetype width = 0;
+    while (at + width < raw.size() && width < digits && isHexDigit(raw[at + width]))
+        ++width;
+    qsizetype next = at + width;
+    while (width < digits && next < raw.size() && !isHexDigit(raw[next]))
+        ++next;
+    layout.lineDigits = width;
+    layout.lineBreak = raw.sliced(at + width, next - at - width).toByteArray();
+    const qsizetype length = digits + (digits - 1) / width * layout.lineBreak.size();
+    if (at + length > raw.size())
+        return std::nullopt;
+    QByteArray made;
+    appendHex(made, data, layout.lineDigits, layout.lineBreak, layout.upper);
+    if (raw.sliced(at, length) != QByteArrayView(made))
+        return std::nullopt;
+    layout.head = raw.first(at).toByteArray();
+    layout.tail = raw.sliced(at + length).toByteArray();
+    return layout;
+}
+
 QTextCharFormat objectFormat(int type, const QByteArray& rawGroup)
 {
     QTextCharFormat format;
@@ -163,7 +221,7 @@ void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharF
 }
 
 void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pixels, const QByteArray& blip,
-                   const QString& kind, const QByteArray& rawGroup)
+                   const QString& kind, QByteArrayView rawGroup)
 {
     // A name of its own for each picture: the key of what is decoded of it.
     static quint64 pictures = 0;
@@ -172,12 +230,30 @@ void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pi
     format.setWidth(shownSize.width());
     format.setHeight(shownSize.height());
     format.setProperty(kRtfRawSize, shownSize);
-    if (!rawGroup.isEmpty())
-        format.setProperty(kRtfRawGroup, rawGroup);
+    if (!rawGroup.isEmpty()) {
+        if (const std::optional<PictureHexLayout> layout = hexLayoutOf(rawGroup, blip))
+            format.setProperty(kRtfHexLayout, QVariant::fromValue(*layout));
+        else
+            format.setProperty(kRtfRawGroup, rawGroup.toByteArray());
+    }
     format.setProperty(kRtfBlipBytes, blip);
     format.setProperty(kRtfBlipKind, kind);
     format.setProperty(kRtfPixelSize, pixels);
     cursor.insertImage(format);
+}
+
+bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format)
+{
+    if (format.hasProperty(kRtfHexLayout)) {
+        const auto layout = format.property(kRtfHexLayout).value<PictureHexLayout>();
+        out += layout.head;
+        appendHex(out, format.property(kRtfBlipBytes).toByteArray(), layout.lineDigits, layout.lineBreak, layout.upper);
+        out += layout.tail;
+        return true;
+    }
+    const QByteArray raw = format.property(kRtfRawGroup).toByteArray();
+    out += raw;
+    return !raw.isEmpty();
 }
 
 QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format)

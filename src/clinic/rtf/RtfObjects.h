@@ -1,8 +1,11 @@
 #pragma once
 // What the clinic's documents hold besides text, as a text document carries it: pictures (image
 // formats) and objects (embedded files, and the groups the editor cannot show), each keeping the RTF
-// group it was read from so that an untouched one is written back byte for byte.
+// group it was read from so that an untouched one is written back byte for byte. A picture whose group
+// is its data in lines of hex digits keeps only how the group lays them out, and makes the group again
+// from its data: a document holds its pictures' data once, not again as the hex it was read from.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSizeF>
 #include <QString>
 #include <QTextFormat>
@@ -27,6 +30,7 @@ constexpr int kRtfBlipKind = QTextFormat::UserProperty + 5;   // QString: "png",
 constexpr int kRtfRawSize = QTextFormat::UserProperty + 6;    // QSizeF: the picture's size as read
 constexpr int kRtfHiddenCharacters = QTextFormat::UserProperty + 7; // QString: the hidden text
 constexpr int kRtfPixelSize = QTextFormat::UserProperty + 8;  // QSize: a picture's own size
+constexpr int kRtfHexLayout = QTextFormat::UserProperty + 9;  // a picture's group as read, but its data
 
 // Lets the document draw the clinic's objects and pictures (call once per document, before showing it).
 void registerRtfObjects(QTextDocument* document);
@@ -41,7 +45,10 @@ void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharF
 // Inserts a picture of `pixels` its own size shown at `shownSize`; `blip` and `kind` keep its data as
 // read (PNG, JPEG or bitmap), `rawGroup` the group as read. It is decoded where it is drawn.
 void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pixels, const QByteArray& blip,
-                   const QString& kind, const QByteArray& rawGroup = {});
+                   const QString& kind, QByteArrayView rawGroup = {});
+// Appends the group a picture was read from, as it was read; false (nothing appended) for a picture
+// not read from a document.
+bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format);
 // A picture of the document as it is drawn at its shown size on the screen.
 QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format);
 // A picture's own size.

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <array>
 
 namespace faunora {
 
@@ -41,6 +42,9 @@ int hexValue(char c)
     return -1;
 }
 
+// Text bytes: all but the group marks and the backslash.
+bool isText(char c) { return c != '{' && c != '}' && c != '\\'; }
+
 // A bounds-checked cursor over the bytes. The document's own scanner charges the budget for every
 // control word, symbol and group mark it reads; a look ahead or a second pass over a group does not.
 class Scanner {
@@ -51,6 +55,16 @@ public:
     }
     qsizetype pos() const { return m_pos; }
     bool atEnd() const { return m_pos >= m_end; }
+
+    // The text bytes from here to the next mark or backslash, passed over (a picture's hex digits are
+    // read as one run, not byte by byte); each is what next() would give as a byte of text.
+    QByteArrayView text()
+    {
+        const qsizetype from = m_pos;
+        while (m_pos < m_end && isText(m_data[m_pos]))
+            ++m_pos;
+        return QByteArrayView(m_data).sliced(from, m_pos - from);
+    }
 
     Token next()
     {
@@ -88,6 +102,7 @@ public:
     {
         int depth = 1;
         while (!atEnd()) {
+            text();
             const Token t = next();
             if (t.kind == Token::Open)
                 ++depth;
@@ -150,22 +165,37 @@ private:
 };
 
 // Hex digits (blanks and line breaks between them allowed) decoded as they are met, so that a
-// picture's data is held once as text and once as bytes. A fault is told when the bytes are asked for.
+// picture's data is held as bytes only; or, for a check of the bounds, only checked. A fault is told
+// when the bytes are asked for.
 class HexBytes {
 public:
-    explicit HexBytes(qsizetype digits) { m_bytes.reserve(digits / 2); }
-    void add(char c)
+    enum Keep { Bytes, CheckOnly };
+    explicit HexBytes(qsizetype digits, Keep keep = Bytes) : m_keep(keep == Bytes)
     {
-        if (c == ' ' || c == '\r' || c == '\n' || c == '\t')
-            return;
-        const int value = hexValue(c);
-        if (value < 0)
-            m_invalid = true;
-        else if (m_high < 0)
-            m_high = value;
-        else {
-            m_bytes += char(m_high * 16 + value);
-            m_high = -1;
+        if (m_keep)
+            m_bytes.reserve(digits / 2);
+    }
+    void add(QByteArrayView digits)
+    {
+        static const std::array<signed char, 256> values = [] {
+            std::array<signed char, 256> v{};
+            for (int c = 0; c < 256; ++c)
+                v[c] = static_cast<signed char>(c == ' ' || c == '\r' || c == '\n' || c == '\t' ? kBlank : hexValue(char(c)));
+            return v;
+        }();
+        for (const char c : digits) {
+            const int value = values[uchar(c)];
+            if (value == kBlank)
+                continue;
+            if (value < 0)
+                m_invalid = true;
+            else if (m_high < 0)
+                m_high = value;
+            else {
+                if (m_keep)
+                    m_bytes += char(m_high * 16 + value);
+                m_high = -1;
+            }
         }
     }
     QByteArray take()
@@ -178,9 +208,11 @@ public:
     }
 
 private:
+    static constexpr int kBlank = -2;
     QByteArray m_bytes;
     int m_high = -1;
     bool m_invalid = false;
+    bool m_keep;
 };
 
 // Whether a read decodes the pictures it can show, or keeps every picture as it was read (a picture
@@ -287,18 +319,18 @@ private:
             m_states.append(m_states.last());
             return;
         }
-        const qsizetype end = m_scan.groupEnd();
-        const QByteArray raw = m_data.mid(start, end - start);
+        // A group read whole is read where it stands in the document; one skipped is not copied.
+        const Group group{start, m_scan.groupEnd()};
         if (name == "fonttbl")
-            readFonts(raw);
+            readFonts(group);
         else if (name == "colortbl")
-            readColours(raw);
+            readColours(group);
         else if (name == "pict")
-            readPicture(raw);
+            readPicture(group);
         else if (name == "object")
-            readObject(raw);
+            readObject(group);
         else if (name == "footnote")
-            keep(raw); // kept whole, out of the running text
+            keep(group); // kept whole, out of the running text
     }
 
     static bool isSpecial(const QByteArray& name)
@@ -314,14 +346,25 @@ private:
         return skipped.contains(name);
     }
 
+    // A group of the document read whole: from its "{" to just after its "}".
+    struct Group {
+        qsizetype start, end;
+    };
+    QByteArrayView raw(const Group& group) const { return QByteArrayView(m_data).sliced(group.start, group.end - group.start); }
+
     // Every token of a group and its subgroups, in order, with the depth below the group (a subgroup's
-    // marks are handed on at the depth inside them) and the data of \bin.
-    template <typename OnToken>
-    void walk(const QByteArray& raw, OnToken onToken)
+    // marks are handed on at the depth inside them) and the data of \bin; the text between them in
+    // runs to `onText`.
+    template <typename OnToken, typename OnText>
+    void walk(const Group& group, OnToken onToken, OnText onText)
     {
-        Scanner s(raw, 1, raw.size() - 1);
+        Scanner s(m_data, group.start + 1, group.end - 1);
         int depth = 0;
         while (!s.atEnd()) {
+            if (const QByteArrayView text = s.text(); !text.isEmpty()) {
+                onText(text, depth);
+                continue;
+            }
             const Token t = s.next();
             if (t.kind == Token::Open)
                 ++depth;
@@ -331,15 +374,28 @@ private:
                 --depth;
         }
     }
+    // The same, each byte of text handed on as a token of its own.
+    template <typename OnToken>
+    void walk(const Group& group, OnToken onToken)
+    {
+        walk(group, onToken, [&onToken](QByteArrayView text, int depth) {
+            for (const char c : text) {
+                Token t;
+                t.kind = Token::Byte;
+                t.byte = c;
+                onToken(t, depth, QByteArray());
+            }
+        });
+    }
 
     // A font's name is the text at its entry's own level: the groups inside an entry ({\*\panose ...},
     // {\*\falt ...}) describe the font and are not part of its name.
-    void readFonts(const QByteArray& raw)
+    void readFonts(const Group& group)
     {
         qint64 index = -1;
         int entryDepth = -1;
         QByteArray name;
-        walk(raw, [&](const Token& t, int depth, const QByteArray&) {
+        walk(group, [&](const Token& t, int depth, const QByteArray&) {
             if (t.kind == Token::Word && t.word == "f") {
                 index = t.param;
                 entryDepth = depth;
@@ -356,11 +412,11 @@ private:
         });
     }
 
-    void readColours(const QByteArray& raw)
+    void readColours(const Group& group)
     {
         int rgb[3] = {0, 0, 0};
         bool any = false;
-        walk(raw, [&](const Token& t, int, const QByteArray&) {
+        walk(group, [&](const Token& t, int, const QByteArray&) {
             if (t.kind == Token::Word && (t.word == "red" || t.word == "green" || t.word == "blue")) {
                 rgb[t.word == "red" ? 0 : (t.word == "green" ? 1 : 2)] = int(std::clamp<qint64>(t.param, 0, 255));
                 any = true;
@@ -374,14 +430,20 @@ private:
     }
 
     // PNG, JPEG and bitmaps within the pixel rule show (decoded where they are drawn); any other
-    // picture, or one the rule leaves out, is kept as it was read.
-    void readPicture(const QByteArray& raw)
+    // picture, or one the rule leaves out, is kept as it was read. A check of the bounds decodes no
+    // data and keeps none.
+    void readPicture(const Group& group)
     {
         ++m_pictures;
         QByteArray kind, binary;
-        HexBytes hex(raw.size());
+        const bool shown = m_pictureMode == Pictures::Shown;
+        HexBytes hex(group.end - group.start, shown ? HexBytes::Bytes : HexBytes::CheckOnly);
         qint64 goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
-        walk(raw, [&](const Token& t, int depth, const QByteArray& bin) {
+        const auto onText = [&hex](QByteArrayView text, int depth) {
+            if (depth == 0)
+                hex.add(text);
+        };
+        walk(group, [&](const Token& t, int depth, const QByteArray& bin) {
             if (depth > 0)
                 return; // {\*\picprop ...} and the like
             if (t.kind == Token::Word) {
@@ -398,55 +460,58 @@ private:
                     scaleY = t.param;
                 else if (t.word == "bin")
                     binary += bin;
-            } else if (t.kind == Token::Byte) {
-                hex.add(t.byte);
             }
-        });
+        }, onText);
         const QByteArray data = binary.isEmpty() ? hex.take() : binary;
         const QByteArray format = kind == "pngblip" ? "png" : kind == "jpegblip" ? "jpeg" : kind == "dibitmap" ? "dib" : "";
         m_budget.chargeRun();
-        if (format.isEmpty() || m_pictureMode == Pictures::KeptAsRead) {
-            insertKeptGroup(m_cursor, raw); // metafiles and the like, or any picture not to be shown
+        if (!shown) {
+            insertKeptGroup(m_cursor, QByteArray()); // in its place, for the bounds alone
+            return;
+        }
+        if (format.isEmpty()) {
+            insertKeptGroup(m_cursor, raw(group).toByteArray()); // metafiles and the like
             return;
         }
         const PictureCheck picture = checkDocumentPicture(format, data);
         if (!picture.refusal.isEmpty()) {
             leftOut(picture.refusal);
-            insertKeptGroup(m_cursor, raw);
+            insertKeptGroup(m_cursor, raw(group).toByteArray());
             return;
         }
-        const QSizeF shown((goalW > 0 ? goalW / 15.0 : picture.pixels.width()) * scaleX / 100.0,
-                           (goalH > 0 ? goalH / 15.0 : picture.pixels.height()) * scaleY / 100.0);
-        insertPicture(m_cursor, shown, picture.pixels, data, QString::fromLatin1(format), raw);
+        const QSizeF size((goalW > 0 ? goalW / 15.0 : picture.pixels.width()) * scaleX / 100.0,
+                          (goalH > 0 ? goalH / 15.0 : picture.pixels.height()) * scaleY / 100.0);
+        insertPicture(m_cursor, size, picture.pixels, data, QString::fromLatin1(format), raw(group));
     }
 
-    void readObject(const QByteArray& raw)
+    void readObject(const Group& group)
     {
         QByteArray className;
-        HexBytes hex(raw.size());
+        HexBytes hex(group.end - group.start);
         int classDepth = -1, dataDepth = -1; // the subgroups of \objclass and \objdata while open
-        walk(raw, [&](const Token& t, int depth, const QByteArray&) {
+        walk(group, [&](const Token& t, int depth, const QByteArray&) {
             if (t.kind == Token::Word && t.word == "objclass")
                 classDepth = depth;
             else if (t.kind == Token::Word && t.word == "objdata")
                 dataDepth = depth;
-            else if (t.kind == Token::Byte && depth == classDepth)
-                className += t.byte;
-            else if (t.kind == Token::Byte && depth == dataDepth)
-                hex.add(t.byte);
             else if (t.kind == Token::Close && depth == classDepth)
                 classDepth = -1;
             else if (t.kind == Token::Close && depth == dataDepth)
                 dataDepth = -1;
+        }, [&](QByteArrayView text, int depth) {
+            if (depth == classDepth)
+                className += text;
+            else if (depth == dataDepth)
+                hex.add(text);
         });
         const std::optional<PackagedFile> file =
             className.trimmed() == "Package" ? readPackagedFile(hex.take()) : std::nullopt;
         if (!file) {
-            keep(raw);
+            keep(group);
             return;
         }
         m_budget.chargeRun();
-        insertEmbeddedFile(m_cursor, file->name, file->bytes, raw);
+        insertEmbeddedFile(m_cursor, file->name, file->bytes, raw(group).toByteArray());
     }
 
     // Each picture left out is told by its order, up to a few; the rest by their number.
@@ -464,10 +529,10 @@ private:
     }
 
     // A group the box cannot show, kept as it was read.
-    void keep(const QByteArray& raw)
+    void keep(const Group& group)
     {
         m_budget.chargeRun();
-        insertKeptGroup(m_cursor, raw);
+        insertKeptGroup(m_cursor, raw(group).toByteArray());
     }
 
     void word(const Token& t)

@@ -15,7 +15,9 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace faunora {
 
@@ -28,10 +30,30 @@ QByteArray pngOf(const QImage& image)
     return png;
 }
 
+void appendHex(QByteArray& out, QByteArrayView data, qsizetype lineDigits, QByteArrayView lineBreak, bool upper)
+{
+    const char* digit = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    const qsizetype count = 2 * data.size();
+    const qsizetype breaks = count > 0 ? (count - 1) / lineDigits : 0;
+    qsizetype at = out.size();
+    out.resize(at + count + breaks * lineBreak.size());
+    char* to = out.data();
+    for (qsizetype i = 0; i < count;) {
+        if (i > 0) {
+            std::memcpy(to + at, lineBreak.data(), size_t(lineBreak.size()));
+            at += lineBreak.size();
+        }
+        for (const qsizetype end = std::min(count, i + lineDigits); i < end; ++i) {
+            const uchar byte = uchar(data[i / 2]);
+            to[at++] = digit[i % 2 ? byte & 15 : byte >> 4];
+        }
+    }
+}
+
 namespace {
 
 const QString kDefaultFamily = QStringLiteral("Courier New");
-constexpr int kHexLine = 128;
+constexpr qsizetype kHexLine = 128;
 
 QString familyOf(const QTextCharFormat& format)
 {
@@ -41,45 +63,51 @@ QString familyOf(const QTextCharFormat& format)
 
 QByteArray number(qint64 value) { return QByteArray::number(value); }
 
-QByteArray hexLines(const QByteArray& data)
+// The data in lines of hex digits, each line ended.
+void appendHexLines(QByteArray& out, QByteArrayView data)
 {
-    const QByteArray hex = data.toHex();
-    QByteArray out;
-    for (qsizetype i = 0; i < hex.size(); i += kHexLine)
-        out += hex.mid(i, kHexLine) + '\n';
-    return out;
+    appendHex(out, data, kHexLine, "\n");
+    if (!data.isEmpty())
+        out += '\n';
 }
 
-QByteArray pictGroup(const QByteArray& kind, const QByteArray& data, const QSize& pixels, const QSizeF& shown)
+void appendPictGroup(QByteArray& out, const QByteArray& kind, QByteArrayView data, const QSize& pixels, const QSizeF& shown)
 {
     const QByteArray word = kind == "dib" ? QByteArray("dibitmap0") : kind + "blip";
-    return "{\\pict\\" + word + "\\picw" + number(pixels.width()) + "\\pich" + number(pixels.height()) + "\\picwgoal"
-        + number(qRound64(shown.width() * 15)) + "\\pichgoal" + number(qRound64(shown.height() * 15)) + "\n"
-        + hexLines(data) + "}";
+    out += "{\\pict\\" + word + "\\picw" + number(pixels.width()) + "\\pich" + number(pixels.height()) + "\\picwgoal"
+        + number(qRound64(shown.width() * 15)) + "\\pichgoal" + number(qRound64(shown.height() * 15)) + "\n";
+    appendHexLines(out, data);
+    out += '}';
 }
 
 class Writer {
 public:
     explicit Writer(const QTextDocument* document) : m_document(document) {}
 
+    // The font and colour tables first, from the looks of the runs in the order the text meets them;
+    // then the text, written straight after them.
     QByteArray run()
     {
         m_fonts << kDefaultFamily;
-        QByteArray body;
-        for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-            if (block != m_document->begin())
-                body += "\\par\n";
-            body += "\\pard" + alignment(block.blockFormat().alignment());
+        for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it)
-                body += fragment(it.fragment());
-        }
+                if (const QTextCharFormat format = it.fragment().charFormat(); hasLooks(format))
+                    characterWords(format);
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i)
             out += "{\\f" + number(i) + "\\fnil\\fcharset0 " + toWindows1252(m_fonts[i]) + ";}";
         out += "}\n{\\colortbl ;";
         for (const QColor& c : std::as_const(m_colours))
             out += "\\red" + number(c.red()) + "\\green" + number(c.green()) + "\\blue" + number(c.blue()) + ";";
-        out += "}\n\\viewkind4\\uc1\n" + body + "}\n";
+        out += "}\n\\viewkind4\\uc1\n";
+        for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+            if (block != m_document->begin())
+                out += "\\par\n";
+            out += "\\pard" + alignment(block.blockFormat().alignment());
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                fragment(out, it.fragment());
+        }
+        out += "}\n";
         return out;
     }
 
@@ -109,21 +137,26 @@ private:
         return int(m_colours.indexOf(colour)) + 1;
     }
 
-    QByteArray fragment(const QTextFragment& fragment)
+    // Runs of text and hidden text have looks of their own; pictures and objects do not.
+    static bool hasLooks(const QTextCharFormat& format)
+    {
+        return !format.isImageFormat() && format.objectType() != kRtfEmbeddedFile && format.objectType() != kRtfKeptGroup;
+    }
+
+    void fragment(QByteArray& out, const QTextFragment& fragment)
     {
         const QTextCharFormat format = fragment.charFormat();
         if (format.isImageFormat()) {
-            QByteArray out;
             for (int i = 0; i < fragment.length(); ++i)
-                out += picture(format.toImageFormat());
-            return out;
+                picture(out, format.toImageFormat());
+        } else if (format.objectType() == kRtfEmbeddedFile || format.objectType() == kRtfKeptGroup) {
+            out += object(format).repeated(fragment.length());
+        } else if (format.objectType() == kRtfHiddenText) {
+            out += ("{" + characterWords(format) + "\\v " + text(format.property(kRtfHiddenCharacters).toString()) + "}")
+                       .repeated(fragment.length());
+        } else {
+            out += "{" + characterWords(format) + " " + text(fragment.text()) + "}";
         }
-        if (format.objectType() == kRtfEmbeddedFile || format.objectType() == kRtfKeptGroup)
-            return object(format).repeated(fragment.length());
-        if (format.objectType() == kRtfHiddenText)
-            return ("{" + characterWords(format) + "\\v " + text(format.property(kRtfHiddenCharacters).toString()) + "}")
-                .repeated(fragment.length());
-        return "{" + characterWords(format) + " " + text(fragment.text()) + "}";
     }
 
     // The control words of a run's look: font, size, bold, italic, underline, strike, raised or
@@ -174,17 +207,17 @@ private:
 
     // An untouched picture goes back as it was read; a new or resized one is written as PNG (or the
     // PNG, JPEG or bitmap data it was read with).
-    QByteArray picture(const QTextImageFormat& format)
+    void picture(QByteArray& out, const QTextImageFormat& format)
     {
         const QSizeF shown(format.width(), format.height());
-        const QByteArray raw = format.property(kRtfRawGroup).toByteArray();
-        if (!raw.isEmpty() && format.property(kRtfRawSize).toSizeF() == shown)
-            return raw;
+        if (format.property(kRtfRawSize).toSizeF() == shown && appendPictureAsRead(out, format))
+            return;
         const QByteArray blip = format.property(kRtfBlipBytes).toByteArray();
         if (!blip.isEmpty())
-            return pictGroup(format.property(kRtfBlipKind).toString().toLatin1(), blip, picturePixels(m_document, format), shown);
-        const QImage image = pictureOf(m_document, format);
-        return image.isNull() ? QByteArray() : pictGroup("png", pngOf(image), image.size(), shown);
+            return appendPictGroup(out, format.property(kRtfBlipKind).toString().toLatin1(), blip,
+                                   picturePixels(m_document, format), shown);
+        if (const QImage image = pictureOf(m_document, format); !image.isNull())
+            appendPictGroup(out, "png", pngOf(image), image.size(), shown);
     }
 
     static QByteArray object(const QTextCharFormat& format)
@@ -196,9 +229,13 @@ private:
                                                    format.property(kRtfFileBytes).toByteArray()});
         const QSizeF icon = embeddedFileIconSize();
         const QImage picture = QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32).toImage();
-        return "{\\object\\objemb{\\*\\objclass Package}\\objw" + number(qRound64(icon.width() * 15)) + "\\objh"
-            + number(qRound64(icon.height() * 15)) + "{\\*\\objdata\n" + hexLines(data) + "}{\\result"
-            + pictGroup("png", pngOf(picture), picture.size(), icon) + "}}";
+        QByteArray out = "{\\object\\objemb{\\*\\objclass Package}\\objw" + number(qRound64(icon.width() * 15)) + "\\objh"
+            + number(qRound64(icon.height() * 15)) + "{\\*\\objdata\n";
+        appendHexLines(out, data);
+        out += "}{\\result";
+        appendPictGroup(out, "png", pngOf(picture), picture.size(), icon);
+        out += "}}";
+        return out;
     }
 
     const QTextDocument* m_document;

@@ -3,14 +3,18 @@
 // from a document are written back as they were read unless they were resized; a document read and
 // written untouched gives the same text again, which is how the editors tell a changed document.
 #include <QByteArray>
+#include <QByteArrayView>
 
 class QImage;
 class QTextDocument;
 
 namespace faunora {
 
+// The whole document in one buffer, written once: a document of many photos costs its size, not more.
 QByteArray writeRtf(const QTextDocument* document);
 // The PNG data a picture that came as pixels is written with.
 QByteArray pngOf(const QImage& image);
+// Appends `data` as hex digits, `lineDigits` to a line and `lineBreak` between lines.
+void appendHex(QByteArray& out, QByteArrayView data, qsizetype lineDigits, QByteArrayView lineBreak, bool upper = false);
 
 } // namespace faunora

@@ -10,6 +10,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -82,6 +83,8 @@ bool ClinicTextEdit::canStore(const QByteArray& rtf)
 }
 
 QByteArray ClinicTextEdit::rtf() const { return writeRtf(document()); }
+
+QByteArray ClinicTextEdit::digestOf(const QByteArray& rtf) { return QCryptographicHash::hash(rtf, QCryptographicHash::Sha1); }
 
 void ClinicTextEdit::showUnreadable(const QString& damage)
 {

@@ -65,22 +65,28 @@ Vet_Exames::Vet_Exames(QWidget* parent) : QWidget(parent, Qt::Window)
     showPetHeader(m_header, m_pet);
     if (!m_editor->showDocument(examDocument(m_pet, ClinicTextEdit::emptyRtf()), QStringLiteral("O documento de exames")))
         toolbar->setEnabled(false);
-    m_stored = m_editor->rtf();
+    m_stored = ClinicTextEdit::digestOf(m_editor->rtf());
     closeOnEscape(this);
 }
 
-// A document too large to be read again is not stored: the screen stays open with it.
+// A document too large to be read again is not stored: the screen stays open with it. One left
+// untouched since it was loaded or saved is not written again to tell whether it changed.
 void Vet_Exames::closeEvent(QCloseEvent* event)
 {
+    if (m_editor->unreadable() || !m_editor->document()->isModified()) {
+        event->accept();
+        return;
+    }
     const QByteArray now = m_editor->rtf();
-    if (!m_editor->unreadable() && now != m_stored
+    if (ClinicTextEdit::digestOf(now) != m_stored
         && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes) {
         if (!m_editor->canStore(now)) {
             event->ignore();
             return;
         }
         saveExamDocument(m_pet, now);
-        m_stored = now;
+        m_stored = ClinicTextEdit::digestOf(now);
+        m_editor->document()->setModified(false);
     }
     event->accept();
 }

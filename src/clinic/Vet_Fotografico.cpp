@@ -33,17 +33,17 @@ QWidget* Vet_Fotografico::open(QWidget* parent)
         return findOpenScreen(kScreen);
     if (Parametro[1].toInt() != 1)
         return new Vet_Fotografico(parent, 0, QString(), QByteArray());
-    const std::optional<PhotoReport> report =
+    std::optional<PhotoReport> report =
         findPhotoReport(petCodeOf(Parametro[0].toString()), Parametro[3].toLongLong(), Parametro[2].toString());
     if (!report) {
         // The run goes on: other clinic screens may hold unsaved work.
         MsgBox(QStringLiteral("ERRO AO ENCONTRAR ARQUIVO."), vbCritical, QStringLiteral("ERRO"));
         return nullptr;
     }
-    return new Vet_Fotografico(parent, report->key, report->title, report->rtf);
+    return new Vet_Fotografico(parent, report->key, report->title, std::move(report->rtf));
 }
 
-Vet_Fotografico::Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, const QByteArray& rtf)
+Vet_Fotografico::Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, QByteArray rtf)
     : QWidget(parent, Qt::Window), m_key(key), m_title(title)
 {
     setObjectName(kScreen);
@@ -70,7 +70,8 @@ Vet_Fotografico::Vet_Fotografico(QWidget* parent, qint64 key, const QString& tit
         for (QWidget* tool : m_tools->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             tool->setEnabled(tool->objectName() == QLatin1String("cmd_FINALIZAR"));
     }
-    m_stored = m_editor->rtf();
+    rtf = QByteArray(); // the box holds the report now: its text read is let go before it is written again
+    m_stored = ClinicTextEdit::digestOf(m_editor->rtf());
     closeOnEscape(this);
 }
 
@@ -114,7 +115,7 @@ bool Vet_Fotografico::salvar()
             MsgBox(QStringLiteral("ERRO AO SALVAR ARQUIVO"));
             return false;
         }
-        m_stored = rtf;
+        markStored(rtf);
         MsgBox(QStringLiteral("O Arquivo '%1' foi salvo com Sucesso").arg(m_title), vbInformation, QStringLiteral("Salvar"));
         return true;
     }
@@ -127,7 +128,7 @@ bool Vet_Fotografico::salvar()
     // The report keeps its own row from now on, whatever other report has the same title.
     m_key = addPhotoReport(m_pet, title, rtf);
     m_title = title;
-    m_stored = rtf;
+    markStored(rtf);
     Parametro[1] = 1;
     Parametro[2] = title;
     Parametro[3] = m_key;
@@ -135,11 +136,20 @@ bool Vet_Fotografico::salvar()
     return true;
 }
 
+// What is stored now, and that the box holds it: a report left untouched since is not written again
+// to tell whether it changed.
+void Vet_Fotografico::markStored(const QByteArray& rtf)
+{
+    m_stored = ClinicTextEdit::digestOf(rtf);
+    m_editor->document()->setModified(false);
+}
+
 // A new report is always offered for saving; one that is not saved (no title, more than a report can
 // hold, gone from the file) keeps the screen open with what the clerk wrote.
 void Vet_Fotografico::closeEvent(QCloseEvent* event)
 {
-    const bool ask = !m_editor->unreadable() && (isNew() || m_editor->rtf() != m_stored);
+    const bool ask = !m_editor->unreadable()
+                     && (isNew() || (m_editor->document()->isModified() && ClinicTextEdit::digestOf(m_editor->rtf()) != m_stored));
     if (ask && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes
         && !salvar()) {
         event->ignore();

@@ -30,16 +30,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, const QByteArray& rtf);
+    Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, QByteArray rtf);
     QWidget* buildTools();
     void exportar();
     void scale(double factor);
     void inserirImagem();
+    void markStored(const QByteArray& rtf);
 
     int m_pet = 0;
     qint64 m_key = 0; // 0 while the report is new
     QString m_title;
-    QByteArray m_stored;
+    QByteArray m_stored; // the digest of the report as loaded or last saved, written again
     ClinicTextEdit* m_editor = nullptr;
     QLabel* m_titleLabel = nullptr;
     QWidget* m_tools = nullptr;

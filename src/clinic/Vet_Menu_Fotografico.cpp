@@ -22,9 +22,12 @@ Vet_Menu_Fotografico::Vet_Menu_Fotografico(QWidget* parent) : QWidget(parent, Qt
 {
     setObjectName(QStringLiteral("Vet_Menu_Fotografico"));
     setWindowTitle(QStringLiteral("MENU RELATÓRIO FOTOGRÁFICO"));
+    // The list reads what it shows and the key, not the reports: each is read when it opens.
     m_reports = std::make_unique<RecordSet>(kClinicHistory, QStringLiteral("FOTOGRAFICO"), QStringLiteral("PET_CODIGO = ?"),
                                             QStringLiteral("DATA_MODIFICACAO DESC, HORA_MODIFICACAO DESC, rowid DESC"),
-                                            QVariantList{petCodeOf(Parametro[0].toString())});
+                                            QVariantList{petCodeOf(Parametro[0].toString())},
+                                            QStringList{QStringLiteral("ID"), QStringLiteral("TITULO"),
+                                                        QStringLiteral("DATA_CRIACAO"), QStringLiteral("DATA_MODIFICACAO")});
     auto* model = new RecordSetModel({QStringLiteral("DATA_CRIACAO"), QStringLiteral("TITULO"), QStringLiteral("DATA_MODIFICACAO")},
                                      {QStringLiteral("Data de Criação"), QStringLiteral("Titulo do Relatório"),
                                       QStringLiteral("Data Modificação")},

@@ -119,8 +119,8 @@ bool writeRowOrTell(const std::function<void()>& write, const QString& title)
 }
 
 RecordSet::RecordSet(const QString& file, const QString& table, const QString& where, const QString& orderBy,
-                     const QVariantList& params)
-    : m_file(file), m_table(table), m_where(where), m_orderBy(orderBy), m_params(params)
+                     const QVariantList& params, const QStringList& columns)
+    : m_file(file), m_table(table), m_where(where), m_orderBy(orderBy), m_params(params), m_columns(columns)
 {
     load();
     m_pos = m_rows.isEmpty() ? -1 : 0;
@@ -130,7 +130,11 @@ RecordSet::RecordSet(const QString& file, const QString& table, const QString& w
 void RecordSet::load()
 {
     LocalDb db(m_file);
-    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1").arg(quoteIdentifier(m_table));
+    QStringList columns;
+    for (const QString& column : m_columns)
+        columns << quoteIdentifier(column);
+    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", %1 FROM %2")
+                      .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), quoteIdentifier(m_table));
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy);

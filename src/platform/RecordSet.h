@@ -45,9 +45,10 @@ public:
 
     // `file`: local file name ("PONTO_2008"); `table`: the table; `where`/`orderBy`: optional SQL
     // fragments written by the program (never typed text) with "?" placeholders for `params`.
-    // Without an order the rows come in rowid order, the order they were added.
+    // Without an order the rows come in rowid order, the order they were added. `columns`, when
+    // given, are the only fields read (a list that shows a few of a table's fields beside a large one).
     RecordSet(const QString& file, const QString& table, const QString& where = QString(),
-              const QString& orderBy = QString(), const QVariantList& params = {});
+              const QString& orderBy = QString(), const QVariantList& params = {}, const QStringList& columns = {});
 
     void refresh();                    // re-reads the rows; keeps the position where it can
     int recordCount() const { return m_rows.size(); }
@@ -105,6 +106,7 @@ private:
 
     QString m_file, m_table, m_where, m_orderBy;
     QVariantList m_params;
+    QStringList m_columns;
     QStringList m_fields;                 // without the rowid
     QVector<QVariantList> m_rows;         // rowid first, then the fields
     QVariantList m_buffer;                // the row being added or edited

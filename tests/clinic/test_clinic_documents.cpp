@@ -1,6 +1,7 @@
 // The clinic's documents: exam documents, photographic reports and prescriptions.
 #include "ClinicTestSupport.h"
 
+#include "clinic/ClinicDocuments.h"
 #include "clinic/ClinicTextEdit.h"
 #include "clinic/EmbeddedFiles.h"
 #include "clinic/PrescriptionPage.h"
@@ -22,15 +23,18 @@
 #include "support/ReadBudget.h"
 #include "support/RealEvents.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -145,6 +149,32 @@ protected:
             }
         return Qt::transparent;
     }
+    // A phone's photo of 12 MP as a real one is: light that changes across the picture and the grain of
+    // detail in every pixel (which makes such a JPEG 3 to 5 MB), saved at quality 90.
+    static QByteArray phonePhoto()
+    {
+        QImage photo(4000, 3000, QImage::Format_RGB888);
+        QRandomGenerator grain(84);
+        for (int y = 0; y < photo.height(); ++y) {
+            uchar* line = photo.scanLine(y);
+            for (int x = 0; x < photo.width(); ++x) {
+                const int light[3] = {40 + x * 160 / 4000, 60 + y * 150 / 3000, 200 - (x + y) * 120 / 7000};
+                const quint32 noise = grain.generate();
+                for (int c = 0; c < 3; ++c)
+                    line[3 * x + c] = uchar(std::clamp(light[c] + int((noise >> (8 * c)) & 31) - 16, 0, 255));
+            }
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setQuality(90);
+        EXPECT_TRUE(writer.write(photo));
+        return bytes;
+    }
+    // The light in the middle of that photo.
+    static inline const QColor kPhoneMiddle{120, 135, 140};
+
     static bool near(const QColor& a, const QColor& b)
     {
         return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
@@ -456,21 +486,23 @@ TEST_F(ClinicDocumentsTest, ThePictureButtonTakesAPhotoUpToTheCap)
     screen->close();
 }
 
-// The photo report takes what staff put in through "NOVO" and "Imagem": fifty phone photos of
-// 4000 x 3000 (the sixth and the ninth among them, which a document once refused), nine screenshots
-// and a camera's photo of 8000 x 6000, every one a picture of the report, drawn where the report draws
-// it (those a document once refused, and the first); saved and opened again, they show the same.
+// The photo report takes what staff put in through "NOVO" and "Imagem": fifty photos of a phone's
+// 12 MP (one real photo's file of 3 to 5 MB, chosen fifty times: the sixth and ninth among them, which a
+// document once refused), nine screenshots and a camera's photo of 8000 x 6000, every one a picture of
+// the report, drawn where the report draws it. Saved and opened again from the list, as staff do, they
+// show the same with their bytes as the files gave them, and taking, saving and opening cost a few
+// times the report's size at most: the pictures' data once, and what is drawn of them.
 TEST_F(ClinicDocumentsTest, AReportTakesFiftyPhonePhotosAndShowsEveryOne)
 {
-    const QColor phones[] = {QColor(200, 40, 40), QColor(40, 180, 60), QColor(30, 60, 200)};
+    const QByteArray photo = phonePhoto();
+    ASSERT_GE(photo.size(), 3'000'000);
+    ASSERT_LE(photo.size(), 5'000'000);
     QStringList chosenFiles;
     QList<QColor> expected;
+    writeFile("foto.jpg", photo);
     for (int i = 0; i < 50; ++i) {
-        const QString name = QString("foto%1.jpg").arg(i % 3);
-        if (i < 3)
-            writeFile(name, photoJpeg(4000, 3000, phones[i]));
-        chosenFiles << files.filePath(name);
-        expected << phones[i % 3];
+        chosenFiles << files.filePath("foto.jpg");
+        expected << kPhoneMiddle;
     }
     writeFile("tela.png", png(1920, 1080, QColor(250, 250, 250)));
     for (int i = 0; i < 9; ++i) {
@@ -490,7 +522,7 @@ TEST_F(ClinicDocumentsTest, AReportTakesFiftyPhonePhotosAndShowsEveryOne)
     QPushButton* imagem = child<QPushButton>(report, "cmd_INSERIR_IMAGEM");
     const int sampled[] = {0, 5, 8, 49, 58, 59}; // the first, the sixth, ninth and fiftieth photos, screenshot 9, the camera's
     QList<QColor> drawn;
-    const ReadCost cost = measureRead([&] {
+    const ReadCost taken = measureRead([&] {
         for (const QString& file : chosenFiles) {
             chosen = file;
             clickAt(imagem);
@@ -499,8 +531,8 @@ TEST_F(ClinicDocumentsTest, AReportTakesFiftyPhonePhotosAndShowsEveryOne)
         for (int i : sampled)
             drawn << colourDrawnOnPicture(report->editor(), i);
     });
-    std::printf("[ figures  ] a report of %lld photos taken and drawn: %.2f s, %lld MiB\n",
-                static_cast<long long>(chosenFiles.size()), cost.seconds, static_cast<long long>(cost.peakGrowthMiB));
+    std::printf("[ figures  ] a report of %lld pictures taken and drawn: %.2f s, %lld MiB\n",
+                static_cast<long long>(chosenFiles.size()), taken.seconds, static_cast<long long>(taken.peakGrowthMiB));
     EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
     const QList<QTextImageFormat> pictures = reportPictures(report->editor());
     ASSERT_EQ(pictures.size(), chosenFiles.size());
@@ -508,27 +540,82 @@ TEST_F(ClinicDocumentsTest, AReportTakesFiftyPhonePhotosAndShowsEveryOne)
         EXPECT_EQ(picturePixels(report->editor()->document(), pictures[i]), i < 50 ? QSize(4000, 3000) : i < 59 ? QSize(1920, 1080) : QSize(8000, 6000));
     for (int k = 0; k < int(std::size(sampled)); ++k)
         EXPECT_TRUE(near(drawn[k], expected[sampled[k]])) << "picture " << sampled[k] + 1 << ": " << qPrintable(drawn[k].name());
-    // What stays decoded is the cache's at most, whatever the report holds.
-    EXPECT_LT(cost.peakGrowthMiB, kRtfShownPicturesBytes / (1024 * 1024) + 128 + kSanitizerQuarantineMiB);
+    // The photos' data once, and what stays decoded: the cache's at most, whatever the report holds.
+    const qint64 photosMiB = 50 * photo.size() / (1024 * 1024);
+    EXPECT_LT(taken.peakGrowthMiB, photosMiB + kRtfShownPicturesBytes / (1024 * 1024) + 128 + kSanitizerQuarantineMiB);
 
     ui.answerInputBox("FOTOS");
-    clickAt(child<QPushButton>(report, "cmd_SALVAR"));
+    const ReadCost saved = measureRead([&] { clickAt(child<QPushButton>(report, "cmd_SALVAR")); });
     EXPECT_EQ(ui.lastPrompt(), "O Arquivo 'FOTOS' foi salvo com Sucesso");
+    const qint64 reportMiB = scalar("HISTORICO_CLINICO", "SELECT length(MEMO) FROM FOTOGRAFICO").toLongLong() / (1024 * 1024);
+    std::printf("[ figures  ] the report of %lld MiB saved: %.2f s, %lld MiB\n", static_cast<long long>(reportMiB), saved.seconds,
+                static_cast<long long>(saved.peakGrowthMiB));
+    EXPECT_GT(reportMiB, 2 * photosMiB);
+    EXPECT_LT(saved.peakGrowthMiB, 3 * reportMiB + kSanitizerQuarantineMiB);
     clickAt(child<QPushButton>(report, "cmd_FINALIZAR"));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(report.isNull());
-    Parametro[1] = 1;
-    Parametro[2] = "FOTOS";
-    Parametro[3] = 0;
+
     ui.clear();
-    std::unique_ptr<QWidget> again(Vet_Fotografico::open(nullptr));
-    again->show();
-    auto* reopened = static_cast<Vet_Fotografico*>(again.get());
+    Vet_Menu_Fotografico list;
+    list.show();
+    auto* grid = child<QTableView>(&list, "DBGrid1");
+    const ReadCost opened = measureRead([&] {
+        doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        report = qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+        QApplication::processEvents();
+    });
+    std::printf("[ figures  ] the report opened from the list: %.2f s, %lld MiB\n", opened.seconds,
+                static_cast<long long>(opened.peakGrowthMiB));
+    ASSERT_TRUE(report);
+    EXPECT_LT(opened.peakGrowthMiB, 3 * reportMiB + kRtfShownPicturesBytes / (1024 * 1024) + kSanitizerQuarantineMiB);
     EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
-    ASSERT_EQ(reportPictures(reopened->editor()).size(), chosenFiles.size());
+    const QList<QTextImageFormat> again = reportPictures(report->editor());
+    ASSERT_EQ(again.size(), chosenFiles.size());
+    for (int i : {0, 49})
+        EXPECT_EQ(again[i].property(kRtfBlipBytes).toByteArray(), photo) << "photo " << i + 1 << " as its file gave it";
     for (int i : sampled)
-        EXPECT_TRUE(near(colourDrawnOnPicture(reopened->editor(), i), expected[i])) << "picture " << i + 1;
-    again->close();
+        EXPECT_TRUE(near(colourDrawnOnPicture(report->editor(), i), expected[i])) << "picture " << i + 1;
+    report->close();
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << "opened untouched: nothing asked";
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A document is kept as the text it always was, whatever its bytes: saved now by each screen's
+// routine, its column holds text that reads back as the document the way earlier versions read it,
+// and a document an earlier version stored reads back byte for byte.
+TEST_F(ClinicDocumentsTest, DocumentsAreStoredAsTheTextTheyAlwaysWere)
+{
+    const QByteArray documents[] = {
+        "{\\rtf1\\ansi Raio X do joelho\\par}",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 N\xe9" "ctar;}}\\f0 Raio X \xe7\xe3o\\par}", // bytes past 7 bits, in a font's name
+    };
+    int pet = 10;
+    for (const QByteArray& rtf : documents) {
+        SCOPED_TRACE(rtf.constData());
+        ++pet;
+        const qint64 report = addPhotoReport(pet, "NOVO", rtf);
+        saveExamDocument(pet, rtf);
+        Prescription prescription;
+        prescription.pet = pet;
+        prescription.rtf = rtf;
+        addPrescription(prescription);
+        for (const char* table : {"FOTOGRAFICO", "EXAMES", "RECEITAS"}) {
+            const QString where = QString(" FROM %1 WHERE PET_CODIGO = ?").arg(table);
+            EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT typeof(MEMO)" + where, {pet}).toString(), "text") << table;
+            EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT MEMO" + where, {pet}).toString().toLatin1(), rtf) << table;
+        }
+        EXPECT_EQ(findPhotoReport(pet, report, QString())->rtf, rtf);
+        EXPECT_EQ(examDocument(pet, QByteArray()), rtf);
+        ASSERT_TRUE(savePhotoReport(report, rtf + " "));
+        EXPECT_EQ(findPhotoReport(pet, 0, "NOVO")->rtf, rtf + " ");
+
+        for (const char* table : {"FOTOGRAFICO", "EXAMES"})
+            exec("HISTORICO_CLINICO", QString("UPDATE %1 SET MEMO = ? WHERE PET_CODIGO = ?").arg(table),
+                 {QString::fromLatin1(rtf + "\\par antes"), pet});
+        EXPECT_EQ(findPhotoReport(pet, report, QString())->rtf, rtf + "\\par antes");
+        EXPECT_EQ(examDocument(pet, QByteArray()), rtf + "\\par antes");
+    }
 }
 
 // A stored report of eight phone photos opens with all eight shown, none told as left out.

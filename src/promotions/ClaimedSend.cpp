@@ -59,6 +59,12 @@ QString unconfirmedLine(const QString& pass, const UnconfirmedSend& m)
 
 QString sendMoment(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 
+QString unconfirmedSince(const QDateTime& started)
+{
+    return started.isValid() ? QStringLiteral("envio iniciado em %1, sem confirmação do gateway").arg(sendMoment(started))
+                             : QStringLiteral("sem confirmação do gateway");
+}
+
 void nameUnconfirmedSends(SqlSession& db, const QString& pass, const QString& select, const QVariantList& params,
                           const std::function<UnconfirmedSend(const QSqlQuery&)>& read)
 {

@@ -46,6 +46,10 @@ struct UnconfirmedSend {
 // The moment a send started, as the stored texts and the run log write it ("18/03/2026 10:00:00").
 QString sendMoment(const QDateTime& moment);
 
+// What a row of a claimed message says is known when it records only the moment the send started
+// (invalid: not recorded): "envio iniciado em 18/03/2026 10:00:00, sem confirmação do gateway".
+QString unconfirmedSince(const QDateTime& started);
+
 // The most messages a run names one by one; the rest are counted.
 constexpr int kUnconfirmedNamed = 20;
 

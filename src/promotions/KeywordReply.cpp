@@ -137,13 +137,8 @@ void nameUnconfirmedReplies()
                          QStringLiteral("SELECT idsmsRecebido, telefone, envioIniciado, resposta, COUNT(*) OVER ()"
                                         " FROM smsRecebido WHERE lida = 2 ORDER BY idsmsRecebido DESC"),
                          {}, [](const QSqlQuery& q) {
-                             const QDateTime inicio = q.value(2).toDateTime();
-                             return UnconfirmedSend{
-                                 QStringLiteral("Resposta à mensagem recebida %1").arg(q.value(0).toString()),
-                                 q.value(1).toString(),
-                                 inicio.isValid() ? QStringLiteral("envio iniciado em %1, sem confirmação do gateway").arg(sendMoment(inicio))
-                                                  : QStringLiteral("sem confirmação do gateway"),
-                                 q.value(3).toString()};
+                             return UnconfirmedSend{QStringLiteral("Resposta à mensagem recebida %1").arg(q.value(0).toString()),
+                                                    q.value(1).toString(), unconfirmedSince(q.value(2).toDateTime()), q.value(3).toString()};
                          });
 }
 

@@ -166,13 +166,8 @@ void nameUnconfirmedLines(SqlSession& db)
                          QStringLiteral("SELECT idCupomFiscal, celular, envioIniciado, SMS, COUNT(*) OVER ()"
                                         " FROM fidelidadeCompras WHERE SMS_ENVIADO = ? ORDER BY idfidelidadeCompras DESC"),
                          {kLoyaltyUnconfirmed}, [](const QSqlQuery& q) {
-                             const QDateTime inicio = q.value(2).toDateTime();
-                             return UnconfirmedSend{
-                                 QStringLiteral("Mensagem de fidelidade do cupom %1").arg(q.value(0).toString()),
-                                 q.value(1).toString(),
-                                 inicio.isValid() ? QStringLiteral("envio iniciado em %1, sem confirmação do gateway").arg(sendMoment(inicio))
-                                                  : QStringLiteral("sem confirmação do gateway"),
-                                 q.value(3).toString()};
+                             return UnconfirmedSend{QStringLiteral("Mensagem de fidelidade do cupom %1").arg(q.value(0).toString()), q.value(1).toString(),
+                                                    unconfirmedSince(q.value(2).toDateTime()), q.value(3).toString()};
                          });
 }
 

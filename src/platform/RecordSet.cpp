@@ -130,11 +130,8 @@ RecordSet::RecordSet(const QString& file, const QString& table, const QString& w
 void RecordSet::load()
 {
     LocalDb db(m_file);
-    QStringList columns;
-    for (const QString& column : m_columns)
-        columns << quoteIdentifier(column);
-    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", %1 FROM %2")
-                      .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(u','), quoteIdentifier(m_table));
+    const QString columns = m_columns.isEmpty() ? QStringLiteral("*") : columnList(m_columns, quoteIdentifier);
+    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", %1 FROM %2").arg(columns, quoteIdentifier(m_table));
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy);

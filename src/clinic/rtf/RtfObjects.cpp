@@ -88,8 +88,20 @@ public:
     }
 };
 
-// Draws the document's pictures from their data, each decoded at the size it takes on the device
-// (RtfPicture.h). One the turn had no room for is drawn on the next turn.
+// A picture of the document decoded to be drawn over `drawn` pixels (RtfPicture.h), or one the
+// document holds only as pixels as it holds it. With `waiting`, as drawnPicture.
+QImage pictureAt(const QTextDocument* document, const QTextImageFormat& format, const QSizeF& drawn, bool* waiting = nullptr)
+{
+    const QByteArray blip = format.property(kRtfBlipBytes).toByteArray();
+    if (blip.isEmpty())
+        return document->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    const QSize pixels = picturePixels(document, format);
+    return drawnPicture(format.name(), format.property(kRtfBlipKind).toString().toLatin1(), blip, pixels,
+                        keptSize(pixels, drawn), waiting);
+}
+
+// Draws the document's pictures from their data, each decoded at the size it takes on the device.
+// One the turn had no room for is drawn on the next turn.
 class RtfPicturePainter : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -109,7 +121,7 @@ public:
         const QTextImageFormat image = format.toImageFormat();
         const QSizeF onDevice = painter->deviceTransform().mapRect(rect).size();
         bool waiting = false;
-        const QImage picture = pictureDrawn(document, image, onDevice, &waiting);
+        const QImage picture = pictureAt(document, image, onDevice, &waiting);
         if (waiting) {
             if (auto* widget = dynamic_cast<QWidget*>(painter->device()))
                 QTimer::singleShot(0, widget, [widget] { widget->update(); });
@@ -123,18 +135,6 @@ public:
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(rect, picture);
         painter->restore();
-    }
-
-private:
-    static QImage pictureDrawn(const QTextDocument* document, const QTextImageFormat& format, const QSizeF& onDevice,
-                               bool* waiting)
-    {
-        const QByteArray blip = format.property(kRtfBlipBytes).toByteArray();
-        if (blip.isEmpty())
-            return pictureOf(document, format);
-        const QSize pixels = picturePixels(document, format);
-        return drawnPicture(format.name(), format.property(kRtfBlipKind).toString().toLatin1(), blip, pixels,
-                            keptSize(pixels, onDevice), waiting);
     }
 };
 
@@ -258,12 +258,7 @@ bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format)
 
 QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format)
 {
-    const QByteArray blip = format.property(kRtfBlipBytes).toByteArray();
-    if (blip.isEmpty())
-        return document->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
-    const QSize pixels = picturePixels(document, format);
-    return drawnPicture(format.name(), format.property(kRtfBlipKind).toString().toLatin1(), blip, pixels,
-                        keptSize(pixels, QSizeF(format.width(), format.height())));
+    return pictureAt(document, format, QSizeF(format.width(), format.height()));
 }
 
 QSize picturePixels(const QTextDocument* document, const QTextImageFormat& format)

@@ -215,8 +215,8 @@ private:
     bool m_keep;
 };
 
-// Whether a read decodes the pictures it can show, or keeps every picture as it was read (a picture
-// never fails a read, so a check of the bounds spares decoding them).
+// Whether a read checks the pictures it can show and keeps their data, or only charges their place (a
+// picture never fails a read, so a check of the bounds neither checks nor keeps them).
 enum class Pictures { Shown, KeptAsRead };
 
 class Reader {

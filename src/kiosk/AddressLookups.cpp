@@ -96,14 +96,7 @@ RespostaCep leResposta(const QByteArray& xml, XmlGuard* veredito)
 
 } // namespace
 
-XmlLimits limitesDaRespostaCep()
-{
-    XmlLimits limites;
-    limites.elements = 10000;
-    limites.attributes = 10000;
-    limites.characters = 100000;
-    return limites;
-}
+XmlLimits limitesDaRespostaCep() { return {.elements = 10000, .attributes = 10000, .characters = 100000}; }
 
 RespostaCep lerRespostaCep(const QByteArray& xml) { return leResposta(xml, nullptr); }
 

@@ -146,14 +146,7 @@ QString refusalOf(const XmlGuard& verdict, qsizetype bytes)
 
 } // namespace
 
-XmlLimits geocodeAnswerLimits()
-{
-    XmlLimits limits;
-    limits.elements = 50000;
-    limits.attributes = 50000;
-    limits.characters = 1000000;
-    return limits;
-}
+XmlLimits geocodeAnswerLimits() { return {.elements = 50000, .attributes = 50000, .characters = 1000000}; }
 
 void readGeocodeAnswer(const QByteArray& xml, GeocodeEntries& entries) { readAnswer(xml, guardAnswer(xml), entries); }
 

@@ -284,7 +284,7 @@ struct GuardedXmlReader::Private {
     // The element just opened, its depth and the namespaces it declares counted; false past a bound.
     bool open()
     {
-        if (++depth > limit)
+        if (qsizetype(declaredAt.size()) >= limit)
             return stop(XmlGuard::TooDeep);
         const qsizetype declared = reader.namespaceDeclarations().size();
         declaredAt.push_back(declared);
@@ -295,7 +295,6 @@ struct GuardedXmlReader::Private {
     }
     void close()
     {
-        --depth;
         if (!declaredAt.empty()) {
             inScope -= declaredAt.back();
             declaredAt.pop_back();
@@ -306,8 +305,9 @@ struct GuardedXmlReader::Private {
     GuardedDevice device;
     QXmlStreamReader reader;
     int limit;
-    int depth = 0;
-    std::vector<qsizetype> declaredAt; // by each open element (none without namespace processing)
+    // The namespaces each open element declared (none without namespace processing), outermost first:
+    // as many as the depth.
+    std::vector<qsizetype> declaredAt;
     qsizetype inScope = 0;
     bool done = false;
     XmlGuard guard;

@@ -16,7 +16,7 @@ inline QList<XmlRepeat> cepRepeats(qint64 bytes)
     QList<XmlShape> shapes;
     for (const char* name : {"cep", "logradouro", "bairro", "localidade", "uf", "ibge", "erro"})
         shapes.append({name, start, "<" + QByteArray(name) + ">@</" + QByteArray(name) + ">", fields + end});
-    shapes += commonShapes(start + fields, end, 0);
+    shapes += commonShapes(start + fields, end);
     return filledShapes(shapes, bytes);
 }
 

@@ -28,7 +28,7 @@ inline QList<XmlRepeat> geocodeRepeats(qint64 bytes)
         {"location", start + result + component + "<geometry>", "<location><lat>@</lat><lng>-47.0</lng></location>",
          "</geometry>" + end},
     };
-    shapes += commonShapes(start + result + component, geometry + end, 0);
+    shapes += commonShapes(start + result + component, geometry + end);
     return filledShapes(shapes, bytes);
 }
 

@@ -176,11 +176,23 @@ inline QList<XlsxRepeat> xlsxRepeats(qint64 times, qint64 textLength)
 {
     using namespace xlsx_parts;
     const QByteArray row2 = "<row r=\"2\">", rowEnd = "</row>" + kSheetTail;
+    // Namespace declarations: past the bound on those in scope (63 levels of 63, as a hostile part
+    // declares them), and just within it (the part's own default namespace and 7 levels of 9), with an
+    // element whose prefix is looked up through all of them repeated after them.
+    const NamespaceNesting hostile = namespacesInScope(63, 63), within = namespacesInScope(7, 9);
     const struct {
         const char* what;
         const char* part;
         QByteArray head, unit, tail;
     } cases[] = {
+        {"prefixed element under 63 levels of 63 namespaces", "xl/sharedStrings.xml", kStringsHead + hostile.head,
+         prefixedElement("@"), hostile.tail + "</sst>"},
+        {"prefixed element under 64 namespaces", "xl/sharedStrings.xml", kStringsHead + within.head, prefixedElement("@"),
+         within.tail + "</sst>"},
+        {"prefixed cell under 64 namespaces", "xl/worksheets/sheet1.xml", kSheetHead + within.head + row2,
+         "<c q0000:a=\"@\"><v>1</v></c>", rowEnd.left(rowEnd.indexOf("</sheetData>")) + within.tail + kSheetTail},
+        {"element declaring namespaces", "xl/worksheets/sheet1.xml", kSheetHead + row2,
+         "<c xmlns:p=\"urn:@\" xmlns:q=\"urn:q\" p:a=\"\"><v>1</v></c>", rowEnd},
         {"sheet", "xl/workbook.xml", kWorkbookHead + "<sheets>", "<sheet name=\"@\" sheetId=\"1\" r:id=\"rId1\"/>", "</sheets></workbook>"},
         {"workbookPr", "xl/workbook.xml", kWorkbookHead, "<workbookPr date1904=\"false\" codeName=\"@\"/>", kSheets + "</workbook>"},
         {"sheets", "xl/workbook.xml", kWorkbookHead, "<sheets>@</sheets>", kSheets + "</workbook>"},
@@ -221,30 +233,8 @@ inline QList<XlsxRepeat> xlsxRepeats(qint64 times, qint64 textLength)
         {"mergeCell after the cells", "xl/worksheets/sheet1.xml", kSheetHead + "</sheetData><mergeCells>",
          "<mergeCell ref=\"@\"/>", "</mergeCells></worksheet>"},
     };
-    // Namespace declarations: past the bound on those in scope (63 levels of 63, as a hostile part
-    // declares them), and just within it (the part's own default namespace and 7 levels of 9), with an
-    // element whose prefix is looked up through all of them repeated after them.
-    const NamespaceNesting hostile = namespacesInScope(63, 63), within = namespacesInScope(7, 9);
-    const struct {
-        const char* what;
-        const char* part;
-        QByteArray head, unit, tail;
-    } namespaces[] = {
-        {"prefixed element under 63 levels of 63 namespaces", "xl/sharedStrings.xml", kStringsHead + hostile.head,
-         prefixedElement("@"), hostile.tail + "</sst>"},
-        {"prefixed element under 64 namespaces", "xl/sharedStrings.xml", kStringsHead + within.head, prefixedElement("@"),
-         within.tail + "</sst>"},
-        {"prefixed cell under 64 namespaces", "xl/worksheets/sheet1.xml", kSheetHead + within.head + row2,
-         "<c q0000:a=\"@\"><v>1</v></c>", rowEnd.left(rowEnd.indexOf("</sheetData>")) + within.tail + kSheetTail},
-        {"element declaring namespaces", "xl/worksheets/sheet1.xml", kSheetHead + row2,
-         "<c xmlns:p=\"urn:@\" xmlns:q=\"urn:q\" p:a=\"\"><v>1</v></c>", rowEnd},
-    };
     const QByteArray text = textLength > 0 ? QByteArray(qsizetype(textLength), 'x') : QByteArray("0");
     QList<XlsxRepeat> files;
-    for (const auto& c : namespaces) {
-        const RepeatedPart part{c.head, QByteArray(c.unit).replace("@", text), c.tail, times};
-        files.append({QString::fromUtf8(c.what), workbookWith(QString::fromLatin1(c.part), part)});
-    }
     for (const auto& c : cases) {
         const RepeatedPart part{c.head, QByteArray(c.unit).replace("@", text), c.tail, times};
         files.append({QString::fromUtf8(c.what), workbookWith(QString::fromLatin1(c.part), part)});

@@ -7,21 +7,21 @@
 
 namespace faunora::repeats {
 
-// `levels` elements named `name`, one inside the other, each declaring `prefixes` prefixes; the
-// first declared is q0000, which a look-up therefore finds only after passing every other one.
+// `levels` elements, one inside the other, each declaring `prefixes` prefixes; the first declared is
+// q0000, which a look-up therefore finds only after passing every other one.
 struct NamespaceNesting {
     QByteArray head, tail;
 };
 
-inline NamespaceNesting namespacesInScope(int levels, int prefixes, const QByteArray& name = "x")
+inline NamespaceNesting namespacesInScope(int levels, int prefixes)
 {
     NamespaceNesting nesting;
     for (int level = 0; level < levels; ++level) {
-        nesting.head += "<" + name;
+        nesting.head += "<x";
         for (int p = 0; p < prefixes; ++p)
             nesting.head += " xmlns:q" + QByteArray::number(level * prefixes + p).rightJustified(4, '0') + "=\"urn:q\"";
         nesting.head += ">";
-        nesting.tail += "</" + name + ">";
+        nesting.tail += "</x>";
     }
     return nesting;
 }
@@ -61,14 +61,14 @@ inline QList<XmlRepeat> filledShapes(const QList<XmlShape>& shapes, qint64 bytes
 // The shapes every XML reader meets whatever it reads, inside `head` ... `tail` where the reader looks:
 // plain elements, attributes, comments, processing instructions, CDATA sections, and an element whose
 // prefix is looked up through namespace declarations in scope, past their bound (63 levels of 63) and
-// just within it (`inScope` declared before `head`'s, in levels of 8 or fewer).
-inline QList<XmlShape> commonShapes(const QByteArray& head, const QByteArray& tail, int inScope)
+// just within it (8 levels of 8, under a `head` that declares none).
+inline QList<XmlShape> commonShapes(const QByteArray& head, const QByteArray& tail)
 {
     QByteArray attributes = "<a";
     for (int i = 0; i < 63; ++i)
         attributes += " b" + QByteArray::number(i) + "=\"" + (i == 0 ? "@" : "") + "\"";
     attributes += "/>";
-    const NamespaceNesting hostile = namespacesInScope(63, 63), within = namespacesInScope(8, (64 - inScope) / 8);
+    const NamespaceNesting hostile = namespacesInScope(63, 63), within = namespacesInScope(8, 8);
     return {
         {"empty element", head, "<a>@</a>", tail},
         {"element of many attributes", head, attributes, tail},

@@ -5,6 +5,7 @@
 // parser holds them, and the budget of a file charged as it is read.
 #include "platform/XmlDepth.h"
 
+#include "fuzz/repeats/XmlRepeats.h"
 #include "support/ReadBudget.h"
 
 #include <QElapsedTimer>
@@ -223,15 +224,8 @@ TEST(XmlGuard, AFilesBudgetIsChargedAsItsPartsAreRead)
 // `levels` elements one inside the other, each declaring `prefixes` prefixes, around `inside`.
 QByteArray declaring(int levels, int prefixes, const QByteArray& inside)
 {
-    QByteArray head, tail;
-    for (int level = 0; level < levels; ++level) {
-        head += "<x";
-        for (int p = 0; p < prefixes; ++p)
-            head += " xmlns:q" + QByteArray::number(level * prefixes + p) + "=\"urn:q\"";
-        head += ">";
-        tail += "</x>";
-    }
-    return head + inside + tail;
+    const repeats::NamespaceNesting nesting = repeats::namespacesInScope(levels, prefixes);
+    return nesting.head + inside + nesting.tail;
 }
 
 // A namespace-aware parser looks each prefix up, and an element's own namespace too, through every
@@ -241,7 +235,7 @@ QByteArray declaring(int levels, int prefixes, const QByteArray& inside)
 // processing they are plain attributes, looked up by nothing.
 TEST(XmlGuard, NamespacesInScopeAreBoundedSoEachElementCostsAFewLookUps)
 {
-    const QByteArray prefixed = QByteArray("<z q0:a=\"\"/>").repeated(1000);
+    const QByteArray prefixed = repeats::prefixedElement().repeated(1000);
     const struct {
         const char* what;
         QByteArray xml;
@@ -263,7 +257,7 @@ TEST(XmlGuard, NamespacesInScopeAreBoundedSoEachElementCostsAFewLookUps)
         EXPECT_EQ(guardXml(c.xml, XmlNamespaces::On).verdict, c.on) << c.what;
     }
 
-    const QByteArray hostile = declaring(63, 63, QByteArray("<z q0:a=\"\"/>").repeated(1000000));
+    const QByteArray hostile = declaring(63, 63, repeats::prefixedElement().repeated(1000000));
     XmlGuard verdict;
     const test::ReadCost cost = test::measureRead([&] { verdict = guardXml(hostile, XmlNamespaces::On); });
     EXPECT_EQ(verdict.verdict, XmlGuard::TooLarge);

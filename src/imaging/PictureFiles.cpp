@@ -85,21 +85,27 @@ QImage shownAt(QImage image, const QSize& shown)
     return image.isNull() || size == image.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// PNG through the library's reader, averaged down to the size read as its rows come.
+// PNG through the library's reader, averaged down to the size read as its rows come. Averaging holds
+// 20 bytes of sums for each pixel it makes besides the picture, so a picture shown at more than a
+// fifth of its pixels is read whole and scaled: that costs less, and keeps the read within its bound.
 QImage readPngPicture(ConstByteView data, const QSize& shown)
 {
     QImage image;
+    QSize read;
     PngReadOptions options;
     options.useZlib = zlibAvailable();
     options.allocate = [&](int width, int height) -> PixelTarget {
-        const QSize size = pictureReadSize(QSize(width, height), shown);
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        read = pictureReadSize(QSize(width, height), shown);
+        const bool averaged = int64_t(read.width()) * read.height() * 5 <= int64_t(width) * height;
+        image = QImage(averaged ? read : QSize(width, height), QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
             return {};
-        return {reinterpret_cast<uint32_t*>(image.bits()), ptrdiff_t(image.bytesPerLine() / 4), size.width(), size.height()};
+        return {reinterpret_cast<uint32_t*>(image.bits()), ptrdiff_t(image.bytesPerLine() / 4), image.width(), image.height()};
     };
     DecodedImage decoded;
-    return readPng(data, decoded, options).result == ReadResult::Image ? image : QImage();
+    if (readPng(data, decoded, options).result != ReadResult::Image)
+        return QImage();
+    return image.size() == read ? image : image.scaled(read, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // JPEG through Qt's decoder, which reads a smaller scale straight from the coded blocks, after its

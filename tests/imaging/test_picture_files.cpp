@@ -126,7 +126,7 @@ TEST(PictureFiles, APhotoShownSmallIsDecodedSmall)
 // The files of the generator (fuzz/repeats/PictureRepeats.h), each a megabyte or less: through every
 // entry point that reads a picture file or bytes, a format the system does not name is no picture in
 // a moment, and a PNG of 16 bits at 8000 x 8000, interlaced or not, reads within the picture bound,
-// small when shown small.
+// small when shown small and within it when shown nearly at its size.
 TEST(PictureFiles, EveryCostlyFileIsRefusedOrReadWithinTheBound)
 {
     QTemporaryDir dir;
@@ -145,6 +145,9 @@ TEST(PictureFiles, EveryCostlyFileIsRefusedOrReadWithinTheBound)
             int64_t mib;
         } entries[] = {
             {"ReadPictureFile", Reads::FirstPicture, [&] { return ImageHelpers::ReadPictureFile(path).size(); }, kPictureMiB},
+            // Shown nearly at its own size (a banner on a large screen): no dearer than read whole.
+            {"ReadPictureFile nearly at its size", Reads::FirstPicture,
+             [&] { return ImageHelpers::ReadPictureFile(path, QSize(7000, 7000)).size(); }, kPictureMiB},
             {"ReadPictureFile for a tile", Reads::Every,
              [&] { return ImageHelpers::ReadPictureFile(path, QSize(140, 140)).size(); },
              32 + faunora::test::kSanitizerQuarantineMiB},

@@ -167,13 +167,20 @@ ConstByteView viewOf(const QByteArray& bytes)
     return ConstByteView(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
 }
 
-// The file's bytes mapped, not copied: a large file costs no memory of its own while it is read. A
-// program resource that cannot be mapped (a compressed one) is read whole.
+// Files up to this size (any photo a camera or phone makes) are read into memory: a mapped file cut
+// short while it is read (the webcam program's capture written again, a photo copied over) faults.
+constexpr qint64 kReadWholeBytes = qint64(32) << 20;
+
+// The file's bytes read, or, past kReadWholeBytes, mapped, not copied: a large file costs no memory
+// of its own while it is read. A program resource that cannot be mapped (a compressed one) is read
+// whole.
 QImage readFile(const QString& path, const QSize& shown)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return QImage();
+    if (file.size() <= kReadWholeBytes)
+        return readPicture(viewOf(file.read(kReadWholeBytes)), {}, shown);
     uchar* mapped = file.map(0, file.size());
     if (!mapped)
         return path.startsWith(u':') ? readPicture(viewOf(file.readAll()), {}, shown) : QImage();

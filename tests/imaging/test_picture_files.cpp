@@ -12,11 +12,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 using namespace faunora;
 using faunora::test::measureRead;
@@ -121,6 +126,46 @@ TEST(PictureFiles, APhotoShownSmallIsDecodedSmall)
     EXPECT_EQ(shown.size(), QSize(187, 140));
     EXPECT_GT(QColor(shown.pixel(90, 70)).red(), 180);
     EXPECT_LT(cost.peakGrowthMiB, 40);
+}
+
+// The webcam program writes its capture again every moment, and a photo may be copied over while a
+// screen reads it: a file cut short and written again under the read gives the picture, a picture
+// with what was missing made up, or none, never a fault (a mapped file cut short faults).
+TEST(PictureFiles, AFileWrittenAgainWhileItIsReadIsNoFault)
+{
+    QImage noise(640, 480, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    const QByteArray capture = faunora::test::imageBytes(noise, "JPEG");
+    QTemporaryDir dir;
+    const QString path = writtenAs(dir, "capture0.jpg", capture);
+    std::atomic<bool> done{false};
+    std::thread webcam([&] {
+        while (!done) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) // cut to nothing, then written a piece at a time
+                continue;
+            for (qsizetype at = 0; at < capture.size() && !done; at += 16384) {
+                file.write(capture.constData() + at, std::min<qsizetype>(16384, capture.size() - at));
+                file.flush();
+            }
+            file.close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    int pictures = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QImage image = ImageHelpers::ReadPictureFile(path, QSize(160, 120));
+        if (!image.isNull()) {
+            ++pictures;
+            EXPECT_EQ(image.size(), QSize(160, 120));
+        }
+    }
+    done = true;
+    webcam.join();
+    EXPECT_GT(pictures, 0);
 }
 
 // The files of the generator (fuzz/repeats/PictureRepeats.h), each a megabyte or less: through every

@@ -52,9 +52,7 @@ private:
 
 QByteArray formatOf(ConstByteView d)
 {
-    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    const uint8_t* head = d.ptr(0, 8);
-    if (head && std::memcmp(head, png, 8) == 0)
+    if (hasPngSignature(d))
         return "png";
     if (d.u8(0) == 0xFF && d.u8(1) == 0xD8 && d.u8(2) == 0xFF)
         return "jpeg";

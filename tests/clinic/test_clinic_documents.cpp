@@ -409,7 +409,8 @@ TEST_F(ClinicDocumentsTest, ADocumentThatDoesNotReadStaysByteForByte)
 }
 
 // A report with a picture over the cap opens to be worked on: the picture is told by its order and
-// kept as it was read, so what the clerk types is saved with it byte for byte.
+// kept as it was read, so what the clerk types is saved with it byte for byte. After that save, a
+// change of a picture's size alone is a change: Esc asks, and the new size is stored.
 TEST_F(ClinicDocumentsTest, APictureLeftOutIsToldAndSavedAsItWasRead)
 {
     using namespace repeats::rtfdetail;
@@ -437,6 +438,21 @@ TEST_F(ClinicDocumentsTest, APictureLeftOutIsToldAndSavedAsItWasRead)
     EXPECT_TRUE(stored.contains(over));
     EXPECT_TRUE(stored.contains(small));
     EXPECT_TRUE(stored.contains("e depois"));
+
+    QTextCursor caret = report->editor()->textCursor();
+    caret.setPosition(objectAt(report->editor(), QTextFormat::ImageObject) + 1); // just after the picture shown
+    report->editor()->setTextCursor(caret);
+    clickAt(child<QPushButton>(report, "cmd_AUMENTAR"));
+    ui.clear();
+    ui.answerMsgBox(vbYes);
+    QTest::keyClick(report->editor(), Qt::Key_Escape);
+    ASSERT_EQ(ui.msgBoxes().size(), 2);
+    EXPECT_EQ(ui.msgBoxes().first().prompt, "SALVAR AS ALTERAÇÕES?");
+    EXPECT_EQ(ui.lastPrompt(), "O Arquivo 'PATA' foi salvo com Sucesso");
+    EXPECT_FALSE(screen->isVisible());
+    const QByteArray resized = scalar("HISTORICO_CLINICO", "SELECT MEMO FROM FOTOGRAFICO WHERE TITULO = 'PATA'").toString().toLatin1();
+    EXPECT_TRUE(resized.contains("\\picw30\\pich20\\picwgoal660\\pichgoal660")) << resized.left(400).constData();
+    EXPECT_TRUE(resized.contains(over));
 }
 
 // "Imagem" takes a camera's photo of 8000 x 6000 (past Qt's own allocation limit) and keeps its JPEG

@@ -80,13 +80,12 @@ void upgradeView(SqlSession& db, const ScriptView& view, UpgradeLog& log)
         log.kept(QStringLiteral("%1 é uma tabela, não uma visão: mantida como está.").arg(view.name));
         return;
     }
-    const QStringList wanted = wantedColumns(db, name, view.selectSql);
     if (type.isEmpty()) {
         db.execute(view.createSql);
         log.added(QStringLiteral("visão %1 criada pela definição do programa.").arg(view.name));
         return;
     }
-    const QStringList missing = missingFrom(wanted, columnsOf(db, name));
+    const QStringList missing = missingFrom(wantedColumns(db, name, view.selectSql), columnsOf(db, name));
     if (missing.isEmpty())
         return;
     const QString before = definitionOf(db, name);

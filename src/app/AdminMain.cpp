@@ -160,7 +160,7 @@ int runUpgradeCentral()
     tellLine(QStringLiteral("Atualização do banco central: %1; %2.")
                  .arg(whereIs(faunora::CnStringProdutos), whereIs(faunora::CnStringClientes)));
     const faunora::UpgradeSummary summary = faunora::upgradeCentral(
-        faunora::CnStringProdutos, faunora::CnStringClientes, [](const faunora::UpgradeStep& step) { tellLine(step.text); });
+        faunora::CnStringProdutos, faunora::CnStringClientes, tellLine);
     tellLine(upgradeEnd(summary));
     return summary.complete() ? 0 : 1;
 }

@@ -11,20 +11,27 @@ void UpgradeLog::attempt(const QString& what, const std::function<void()>& step)
     } catch (const DbError& e) {
         if (e.serverUnreachable())
             throw;
-        tell(UpgradeStep::Kind::Failed, QStringLiteral("não foi possível %1: %2").arg(what, e.text().trimmed()));
+        ++m_summary.failed;
+        tell(QStringLiteral("não foi possível %1: %2").arg(what, e.text().trimmed()));
     }
 }
 
-void UpgradeLog::tell(UpgradeStep::Kind kind, const QString& text)
+void UpgradeLog::added(const QString& text)
 {
-    switch (kind) {
-    case UpgradeStep::Kind::Added: ++m_summary.added; break;
-    case UpgradeStep::Kind::Kept: ++m_summary.kept; break;
-    case UpgradeStep::Kind::HeldBack: ++m_summary.heldBack; break;
-    case UpgradeStep::Kind::Failed: ++m_summary.failed; break;
-    }
+    ++m_summary.added;
+    tell(text);
+}
+
+void UpgradeLog::heldBack(const QString& text)
+{
+    ++m_summary.heldBack;
+    tell(text);
+}
+
+void UpgradeLog::tell(const QString& text)
+{
     if (m_tell)
-        m_tell({kind, m_schema.isEmpty() ? text : m_schema + QStringLiteral(": ") + text});
+        m_tell(m_schema.isEmpty() ? text : m_schema + QStringLiteral(": ") + text);
 }
 
 } // namespace faunora

@@ -7,22 +7,16 @@
 
 namespace faunora {
 
-struct UpgradeStep {
-    enum class Kind { Added, Kept, HeldBack, Failed };
-    Kind kind = Kind::Added;
-    QString text; // "faunoradb2: tabela nfeRecebidaVez criada."
-};
-
 struct UpgradeSummary {
     int added = 0;
-    int kept = 0;
     int heldBack = 0;
     int failed = 0;
     // Nothing left for a later run: no key held back, no step failed.
     bool complete() const { return heldBack == 0 && failed == 0; }
 };
 
-using UpgradeTeller = std::function<void(const UpgradeStep&)>;
+// Hears each step's line: "faunoradb2: tabela nfeRecebidaVez criada."
+using UpgradeTeller = std::function<void(const QString&)>;
 
 class UpgradeLog {
 public:
@@ -30,9 +24,9 @@ public:
 
     // The schema the next steps are about, named at the head of each line.
     void setSchema(const QString& schema) { m_schema = schema; }
-    void added(const QString& text) { tell(UpgradeStep::Kind::Added, text); }
-    void kept(const QString& text) { tell(UpgradeStep::Kind::Kept, text); }
-    void heldBack(const QString& text) { tell(UpgradeStep::Kind::HeldBack, text); }
+    void added(const QString& text);
+    void kept(const QString& text) { tell(text); }
+    void heldBack(const QString& text);
     // Runs one step of its own: a refusal of the server fails that step alone ("não foi possível
     // <what>: <server's text>") and the upgrade goes on; a server out of reach ends it.
     void attempt(const QString& what, const std::function<void()>& step);
@@ -40,7 +34,7 @@ public:
     const UpgradeSummary& summary() const { return m_summary; }
 
 private:
-    void tell(UpgradeStep::Kind kind, const QString& text);
+    void tell(const QString& text);
 
     UpgradeTeller m_tell;
     QString m_schema;

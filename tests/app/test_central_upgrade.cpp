@@ -10,6 +10,7 @@
 #include "core/CommandLine.h"
 #include "core/ProcessContext.h"
 #include "core/schema/TableShape.h"
+#include "core/schema/UpgradeCentral.h"
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
 #include "receiving/ValidaXML.h"
@@ -468,4 +469,34 @@ TEST_F(CentralUpgrade, TwoUpgradesAtOnceMakeEachChangeOnce)
     EXPECT_EQ(made, 1) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("não foi possível"))) << said.toStdString();
     EXPECT_EQ(compareWithToday().missing, QStringList());
+}
+
+// Each step waits for a table in use no longer than the bound its session sets, which lives with the
+// connection: the upgrade's connection killed in the middle ends the upgrade, saying so, rather than
+// going on without the bound on a new one; the next run does the rest.
+TEST_F(CentralUpgrade, AConnectionLostMidwayEndsTheUpgradeAndTheNextRunDoesTheRest)
+{
+    loadVersion(kBeforeTheTurnTable);
+    loadToday();
+    QStringList killed;
+    const auto killAtFirstClientesLine = [&](const QString& line) {
+        if (!killed.isEmpty() || !line.startsWith(QStringLiteral("faunoradb4: ")))
+            return;
+        killed = rows("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = 'faunoradb4'");
+        for (const QString& id : std::as_const(killed))
+            ASSERT_EQ(s_server->run("KILL CONNECTION " + id.toLatin1()), QString());
+    };
+    try {
+        upgradeCentral(CnStringProdutos, CnStringClientes, killAtFirstClientesLine);
+        ADD_FAILURE() << "the upgrade went on after its connection was killed";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.serverUnreachable()) << e.what();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("A conexão com o banco faunoradb4 foi perdida"))) << e.what();
+    }
+    EXPECT_EQ(killed.size(), 1) << "the upgrade's one session on faunoradb4";
+    EXPECT_FALSE(compareWithToday().missing.isEmpty()) << "the upgrade stopped midway";
+
+    QByteArray rest;
+    ASSERT_EQ(upgrade(rest), 0) << rest.toStdString();
+    EXPECT_EQ(compareWithToday().missing, QStringList()) << rest.toStdString();
 }

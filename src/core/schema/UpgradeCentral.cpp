@@ -18,10 +18,17 @@ public:
     explicit UpgradeSession(const QString& connectionText) : CentralDb(connectionText)
     {
         execute(QStringLiteral("SET SESSION lock_wait_timeout = ?"), {kUpgradeLockWaitS});
+        m_waitBounded = true;
     }
 
 protected:
     QString failureText(const QSqlError& error) const override { return SqlSession::failureText(error); }
+    // The bound on waiting lives with the connection, and a new one would wait as long as the server
+    // lets it: a connection lost once the bound is set ends the upgrade (safe to run again).
+    bool replaceLostConnection() override { return !m_waitBounded && CentralDb::replaceLostConnection(); }
+
+private:
+    bool m_waitBounded = false;
 };
 
 void upgradeSchema(SqlSession& db, const QString& script, UpgradeLog& log)

@@ -9,8 +9,9 @@
 
 namespace faunora {
 
-// `tell` hears each step as it is done. Throws DbError when a server cannot be reached, or when
-// another upgrade is running (one at a time: a server lock on the first schema's server).
+// `tell` hears each step as it is done. Throws DbError when a server cannot be reached or drops the
+// upgrade's connection, or when another upgrade is running (one at a time: a server lock on the first
+// schema's server).
 UpgradeSummary upgradeCentral(const QString& cnStringProdutos, const QString& cnStringClientes,
                               const UpgradeTeller& tell);
 

@@ -51,6 +51,8 @@ ClinicTextEdit::ClinicTextEdit(QWidget* parent, const QString& name) : QTextEdit
 bool ClinicTextEdit::loadRtf(const QByteArray& rtf, QString* error, QStringList* notices)
 {
     const bool ok = readRtf(rtf, document(), error, notices);
+    // The reading moved the box's cursor along with the text: a document opens at its beginning.
+    moveCursor(QTextCursor::Start);
     document()->clearUndoRedoStacks();
     document()->setModified(false);
     m_unreadable = m_unreadable && !ok;

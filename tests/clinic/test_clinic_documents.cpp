@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -651,6 +652,10 @@ TEST_F(ClinicDocumentsTest, AStoredReportOfEightPhotosShowsEight)
     ASSERT_TRUE(report);
     EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
     ASSERT_EQ(reportPictures(report->editor()).size(), 8);
+    QApplication::processEvents();
+    EXPECT_EQ(report->editor()->textCursor().position(), 0) << "a stored report opens at its beginning";
+    EXPECT_EQ(report->editor()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(report->editor()->horizontalScrollBar()->value(), 0);
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(near(colourDrawnOnPicture(report->editor(), i), QColor(30 * i, 100, 200))) << "photo " << i + 1;
     report->close();

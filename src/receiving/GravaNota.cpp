@@ -172,23 +172,22 @@ void tomaAVez(SqlSession& db)
 // check recorded it since this one read the file, or this very run did (`daConferencia`) from another
 // file of the invoice. Refuses it too when a recording of this very moment holds one: the collector
 // check sums the items of an invoice's latest moment, so two recordings of one moment would count
-// every item twice; a later recording (the buyer's re-check, "PROCESSADO") is a moment of its own. An
-// empty key is no invoice's and never counts as recorded. Asked in the transaction that writes, after
-// its turn.
+// every item twice; a later recording (the buyer's re-check, "PROCESSADO") is a moment of its own.
+// Every key is an access key by then (linhasDoRegistro refuses any other), so an empty one never counts
+// as recorded. Asked in the transaction that writes, after its turn.
 void recusaJaGravadas(SqlSession& db, const NotaGrid& g, int lidaApos, const QDateTime& momento,
                       const QSet<int>& daConferencia)
 {
     QSet<QString> chaves;
     for (int r = 1; r <= g.lastRow(); ++r)
-        if (!g.text(r, kChave).isEmpty())
-            chaves.insert(g.text(r, kChave));
+        chaves.insert(g.text(r, kChave));
     if (chaves.isEmpty())
         return;
     QVariantList valores(chaves.cbegin(), chaves.cend());
     const qsizetype n = valores.size();
     valores << lidaApos << momento.toString(kFormatoDoMomento);
     QSqlQuery q = db.query(QStringLiteral("SELECT Chave, idNFE, dataupdate FROM nfeRecebida WHERE Chave IN (%1)"
-                                          " AND Chave <> '' AND (idNFE > ? OR dataupdate = ?)"
+                                          " AND (idNFE > ? OR dataupdate = ?)"
                                           " ORDER BY idNFE DESC LIMIT 1 LOCK IN SHARE MODE")
                                .arg(placeholders(n)),
                            valores);

@@ -123,8 +123,6 @@ void keepTouches(QWidget* control)
     control->installEventFilter(keeper);
 }
 
-QPixmap programPicture(const QString& windowsRelative) { return programPicture(windowsRelative, QSize()); }
-
 QPixmap programPicture(const QString& windowsRelative, const QSize& shown)
 {
     const QString path = programPath(windowsRelative);

@@ -51,11 +51,10 @@ QLabel* addPicture(QWidget* parent, const QString& name, const QRect& pixels, co
 // Keeps touches on a control to itself, so they do not reach the screen's background below it.
 void keepTouches(QWidget* control);
 
-// A picture file of the program folder ("TOTEM\LOJAS\1.JPG"), read under the pixel cap; a null pixmap
-// when it is missing, cannot be read or is over the rule.
-QPixmap programPicture(const QString& windowsRelative);
-// The same read at the size it is shown (no larger than what covers `shown`, its proportions kept):
-// a camera's photo on a small tile never takes its whole size in memory.
+// A picture file of the program folder ("TOTEM\LOJAS\1.JPG"), read under the pixel cap at the size it
+// is shown (no larger than what covers `shown`, its proportions kept), so that a camera's photo on a
+// small tile never takes its whole size in memory; a null pixmap when it is missing, cannot be read or
+// is over the rule.
 QPixmap programPicture(const QString& windowsRelative, const QSize& shown);
 
 } // namespace faunora

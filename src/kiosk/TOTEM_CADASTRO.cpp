@@ -41,7 +41,7 @@ TOTEM_CADASTRO::TOTEM_CADASTRO(QWidget* parent) : QDialog(parent)
 {
     m_codigoOng = QStringLiteral("UPA");
     makeKioskScreen(this, QStringLiteral("TOTEM_CADASTRO"), QStringLiteral(" "), QString());
-    setKioskBackground(this, programPicture(kFundoDoPasso1));
+    setKioskBackground(this, programPicture(kFundoDoPasso1, size()));
     buildPasso1();
     buildPasso2();
     addTouchZone(this, QStringLiteral("Image9"), QRect(726, 12, 289, 120), [this] { volta(); });
@@ -90,7 +90,7 @@ void TOTEM_CADASTRO::avancaDoPasso1()
     // The keyboard types into step 2's fields only, once one is touched.
     if (QWidget* focused = focusWidget(); focused && m_frame1->isAncestorOf(focused))
         focused->clearFocus();
-    setKioskBackground(this, programPicture(kFundoDoPasso2));
+    setKioskBackground(this, programPicture(kFundoDoPasso2, size()));
     Parametro[15] = m_frame1->texto(SignUpPersonalData::Celular);
 }
 

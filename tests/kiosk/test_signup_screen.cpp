@@ -2,6 +2,8 @@
 // and the personal-data fields with their focus, Enter and postal-code rules.
 #include "kiosk/KioskKit.h"
 #include "signup_fixture.h"
+#include "support/Pictures.h"
+#include "support/ReadBudget.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,6 +83,20 @@ TEST_F(SignUpScreen_, AMissingBackgroundLeavesTheScreenWhite)
     EXPECT_EQ(backgroundShown(s.get()), QColor(Qt::white));
     onScreen(s.get(), "ANA");
     EXPECT_EQ(text(s.get(), Dados::Nome), "ANA");
+}
+
+// A camera's photo of 8000 x 6000 as the background is decoded at the screen's size, not at its own
+// (its 183 MiB of pixels never made).
+TEST_F(SignUpScreen_, ACameraPhotoAsTheBackgroundIsReadAtTheScreensSize)
+{
+    QFile file(folder.filePath("TOTEM/TELAS/TELA-11.JPG"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_GT(file.write(photoJpeg(8000, 6000, Qt::darkGreen)), 0);
+    file.close();
+    std::unique_ptr<TOTEM_CADASTRO> s;
+    const ReadCost cost = measureRead([&] { s = openSignUp(); });
+    EXPECT_TRUE(near(backgroundShown(s.get()), Qt::darkGreen));
+    EXPECT_LT(cost.peakGrowthMiB, 64); // its pixels alone would take 183 MiB
 }
 
 TEST_F(SignUpScreen_, EveryKeyTypesItsCharacterIntoTheFocusedField)

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr qint64 kCells = 2000;
-constexpr qint64 kCharacters = 20000;
-
 void checkWithinBudget(const QList<faunora::WorkbookSheet>& sheets)
 {
     qint64 cells = 0;
@@ -24,10 +21,10 @@ void checkWithinBudget(const QList<faunora::WorkbookSheet>& sheets)
         for (const faunora::WorkbookSheet::Row& row : sheet.rows()) {
             cells += row.size();
             for (const QVariant& value : row)
-                if (value.typeId() == QMetaType::QString && value.toString().size() > kCharacters)
+                if (value.typeId() == QMetaType::QString && value.toString().size() > kXlsFuzzLimits.characters)
                     abort();
         }
-    if (cells > kCells)
+    if (cells > kXlsFuzzLimits.cells)
         abort();
 }
 
@@ -35,8 +32,7 @@ void checkWithinBudget(const QList<faunora::WorkbookSheet>& sheets)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    faunora::setWorkbookCellLimitForTests(kCells);
-    faunora::setWorkbookTextLimitForTests(kCharacters);
+    setFuzzWorkbookLimits(kXlsFuzzLimits);
     return 0;
 }
 

@@ -11,8 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    faunora::setWorkbookCellLimitForTests(2000);
-    faunora::setWorkbookTextLimitForTests(100000);
+    setFuzzWorkbookLimits(kXlsxFuzzLimits);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/DbfMemo.h"
 #include "platform/DbfTable.h"
 #include "platform/Workbook.h"
+#include "fuzz/WorkbookChecks.h"
+#include "fuzz/repeats/XlsxRepeats.h"
 #include "support/DbfFile.h"
 #include "support/Workbooks.h"
 #include "support/XlsBytes.h"
@@ -40,6 +42,32 @@ QByteArray dbfSeed(const QString& table, const QString& memo, bool foxPro)
     return QByteArray(1, char(head & 0xFF)) + char(head >> 8) + t + m;
 }
 
+// Two sheets of one name, each of `cells` cells (a header and numbers): what a spreadsheet program
+// refuses to save but a file may hold. Under the fuzz targets' limits the two together pass the
+// workbook's cells, so the second, which no look-up by name reaches, is refused when all are read.
+QByteArray xlsxOfTwoSheetsOfOneName(qint64 cells)
+{
+    using namespace repeats;
+    using namespace repeats::xlsx_parts;
+    const QByteArray sheets = "<sheets><sheet name=\"Dados\" sheetId=\"1\" r:id=\"rId1\"/>"
+                              "<sheet name=\"Dados\" sheetId=\"2\" r:id=\"rId2\"/></sheets>";
+    const RepeatedPart sheet{"<worksheet " + kMain + "><sheetData><row><c t=\"inlineStr\"><is><t>Codigo</t></is></c></row>",
+                             "<row><c><v>7891000100103</v></c></row>", kSheetTail, cells - 1};
+    return zipOf({{"xl/workbook.xml", {kWorkbookHead + sheets + "</workbook>", {}, {}, 0}},
+                  {"xl/_rels/workbook.xml.rels",
+                   {kRelationsHead + "<Relationship Id=\"rId2\" Target=\"worksheets/sheet2.xml\"/></Relationships>", {}, {}, 0}},
+                  {"xl/worksheets/sheet1.xml", sheet},
+                  {"xl/worksheets/sheet2.xml", sheet}});
+}
+
+QByteArray xlsOfTwoSheetsOfOneName(qint64 cells)
+{
+    QByteArray records = biffLabel(8, 0, 0, "Codigo");
+    for (quint16 row = 1; qint64(row - 1) * 250 < cells - 1; ++row)
+        records += biffMultipleRk(row, 0, QList<quint32>(int(qMin<qint64>(250, cells - 1 - (row - 1) * 250)), 0x3FF80000));
+    return compoundDocument("Workbook", biffWorkbookStream(8, biffCellFormats(8, {}), {{"Dados", records}, {"Dados", records}}));
+}
+
 void writeSeeds()
 {
     QTemporaryDir dir;
@@ -65,6 +93,8 @@ void writeSeeds()
     saveSeed("xls", "biff8.xls", compoundDocument("Workbook", biff8SampleStream()));
     saveSeed("xls", "biff8-mini4096.xls", compoundDocument("Workbook", biff8SampleStream(), 12, true));
     saveSeed("xls", "biff5.xls", compoundDocument("Book", biff5SampleStream()));
+    saveSeed("xlsx", "two-sheets-of-one-name.xlsx", xlsxOfTwoSheetsOfOneName(kXlsxFuzzLimits.cells / 2 + 1));
+    saveSeed("xls", "two-sheets-of-one-name.xls", xlsOfTwoSheetsOfOneName(kXlsFuzzLimits.cells / 2 + 1));
 
     const QList<DbfColumn> columns{{"CODIGO", 'N', 6}, {"OBS", 'M'}, {"INICIO", 'D', 8}, {"ATIVO", 'L', 1}};
     const QList<QVariantList> rows{{1.0, "Alergia a frango", QDate(2026, 3, 1), true}, {2.0, QVariant(), QVariant(), false}};
@@ -110,6 +140,33 @@ TEST(FuzzSeeds, EveryReaderReadsItsSeedsWhole)
         EXPECT_FALSE(t.records().isEmpty());
     }
     EXPECT_GE(seeds("xlsx").size() + seeds("xls").size() + seeds("dbf").size(), 6);
+}
+
+// Every fuzz run starts from the seeds: the workbook targets' checks hold on each, under the targets'
+// own small limits, or the run turns red with no fault in the reader. Two sheets of one name are a
+// file the reader may be given; the look-up by name reaches only the first, so the second is read,
+// and may be refused, only when every sheet is asked for.
+TEST(FuzzSeeds, TheWorkbookChecksHoldOnEverySeedUnderTheTargetsLimits)
+{
+    using Open = std::unique_ptr<WorkbookSource> (*)(const QByteArray&, const QString&);
+    const struct {
+        const char* target;
+        FuzzWorkbookLimits limits;
+        Open open;
+    } targets[] = {
+        {"xlsx", kXlsxFuzzLimits, [](const QByteArray& data, const QString& path) { return openXlsxWorkbookData(data, path); }},
+        {"xls", kXlsFuzzLimits, openXlsWorkbookData},
+    };
+    for (const auto& t : targets) {
+        setFuzzWorkbookLimits(t.limits);
+        for (const QFileInfo& f : QDir(kSeeds + "/" + t.target).entryInfoList(QDir::Files)) {
+            std::fprintf(stderr, "fuzz check of %s\n", qPrintable(f.fileName())); // the last one named, if it aborts
+            const QByteArray bytes = fileContents(f.filePath());
+            readWorkbookAsAStoreDoes(f.fileName(), [&] { return t.open(bytes, f.fileName()); });
+        }
+    }
+    setWorkbookCellLimitForTests(std::nullopt);
+    setWorkbookTextLimitForTests(std::nullopt);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -106,8 +107,23 @@ QImage readPngPicture(ConstByteView data, const QSize& shown)
     return image.size() == read ? image : image.scaled(read, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The picture turned and mirrored as its EXIF orientation says, so that it shows upright: 2 to 4
+// mirror it (3 both ways, upside down), 5 to 8 turn it a quarter, 5 and 7 mirrored first.
+QImage uprightOf(QImage image, int orientation)
+{
+    const bool across = orientation == 2 || orientation == 3 || orientation == 7;
+    const bool down = orientation == 3 || orientation == 4 || orientation == 5;
+    if (across || down)
+        image = std::move(image).mirrored(across, down);
+    if (orientation >= 5)
+        image = image.transformed(QTransform().rotate(orientation == 8 ? 270 : 90));
+    return image;
+}
+
 // JPEG through Qt's decoder, which reads a smaller scale straight from the coded blocks, after its
-// header has kept the rule. Only Qt's JPEG reader is asked: the content said JPEG.
+// header has kept the rule. Only Qt's JPEG reader is asked: the content said JPEG. A photo the camera
+// held sideways comes turned as its orientation says: the size shown is the upright picture's, and
+// Qt, which scales before anything is turned, is asked for that size as the file lies.
 QImage readJpegPicture(ConstByteView data, const QSize& shown)
 {
     JpegHeader header;
@@ -118,16 +134,17 @@ QImage readJpegPicture(ConstByteView data, const QSize& shown)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
     reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false); // turned here, as the header was read
     const QSize own(header.width, header.height);
     if (reader.size() != own)
         return QImage();
-    const QSize size = pictureReadSize(own, shown);
+    const QSize upright = pictureReadSize(QSize(header.uprightWidth(), header.uprightHeight()), shown);
+    const QSize size = header.sideways() ? upright.transposed() : upright;
     if (size != own)
         reader.setScaledSize(size);
     const AllocationLimitForRead limit(int64_t(own.width()) * own.height());
-    const QImage image = reader.read();
-    // A photo the camera held sideways comes turned as its orientation says.
-    return image.size() == size || image.size() == size.transposed() ? image : QImage();
+    QImage image = reader.read();
+    return image.size() == size ? uprightOf(std::move(image), header.orientation) : QImage();
 }
 
 // An icon or cursor: the entry nearest the size shown (the platform's 32 x 32 at its own size).

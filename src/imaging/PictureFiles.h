@@ -14,17 +14,20 @@ namespace faunora::ImageHelpers {
 // "gif", "bmp", "ico", "cur"; empty for anything else, which is not read, whatever its name says: a
 // TIFF named .bmp is no picture here). PNG, GIF, BMP and icons go through the library's own readers,
 // JPEG through Qt's decoder, held to the pixel rule from its own header first (readers/JpegHeader.h),
-// since Qt's decoder makes up missing data. Whatever its format, depth or interlacing, a read takes
-// at most kMaxPictureReadBytes: the picture at four bytes a pixel (256 MiB at the cap) and the
-// reader's working memory. A null image when the picture is missing, unreadable or over the rule.
+// since Qt's decoder makes up missing data, and turned upright as its EXIF orientation says (a phone's
+// photo taken upright is stored on its side; the size of the upright picture, for a box laid out
+// from the header alone: JpegHeader::uprightWidth and uprightHeight). Whatever its format, depth or
+// interlacing, a read takes at most kMaxPictureReadBytes: the picture at four bytes a pixel (256 MiB
+// at the cap) and the reader's working memory. A null image when the picture is missing, unreadable
+// or over the rule.
 QByteArray pictureFormatOf(const QByteArray& head);
 constexpr int64_t kMaxPictureReadBytes = int64_t(512) << 20;
 // At the picture's own size.
 QImage ReadPictureFile(const QString& path);
 QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format = {});
 // At the size it is shown: no larger than what covers `shown` with its proportions kept (never
-// larger than its own). PNG is averaged down as its rows are read and JPEG decoded at a smaller
-// scale directly, so a photo shown small never takes its whole size in memory.
+// larger than its own; a JPEG's proportions upright). PNG is averaged down as its rows are read and
+// JPEG decoded at a smaller scale directly, so a photo shown small never takes its whole size in memory.
 QImage ReadPictureFile(const QString& path, const QSize& shown);
 // `format` ("png", "jpeg", ...; empty: any of the system's) must be what the bytes are.
 QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format, const QSize& shown);

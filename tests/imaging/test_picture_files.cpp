@@ -9,6 +9,7 @@
 #include "support/ReadBudget.h"
 
 #include "imaging/ImagingSwitches.h"
+#include "imaging/readers/JpegHeader.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +127,62 @@ TEST(PictureFiles, APhotoShownSmallIsDecodedSmall)
     EXPECT_EQ(shown.size(), QSize(187, 140));
     EXPECT_GT(QColor(shown.pixel(90, 70)).red(), 180);
     EXPECT_LT(cost.peakGrowthMiB, 40);
+}
+
+// A phone photo taken upright is stored on its side and says so in its orientation (6; a camera may
+// store any of eight, mirrored ones too): every read gives it upright, at its own size and at a
+// tile's, where the size shown is the upright picture's. The stored picture's top-left square is red
+// and its top-right blue; each lands at the corner of the upright picture its orientation says.
+TEST(PictureFiles, APhotoComesUprightAsItsOrientationSays)
+{
+    QImage stored(96, 64, QImage::Format_RGB32);
+    stored.fill(Qt::gray);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            stored.setPixel(x, y, qRgb(255, 0, 0));
+            stored.setPixel(95 - x, y, qRgb(0, 0, 255));
+        }
+    const QByteArray photo = faunora::test::imageBytes(stored, "JPEG");
+    // The corner of the upright picture each square lands at: 0 left or top, 1 right or bottom.
+    const struct {
+        int orientation;
+        QPoint red, blue;
+    } cases[] = {
+        {1, {0, 0}, {1, 0}}, {2, {1, 0}, {0, 0}}, {3, {1, 1}, {0, 1}}, {4, {0, 1}, {1, 1}},
+        {5, {0, 0}, {0, 1}}, {6, {1, 0}, {1, 1}}, {7, {1, 1}, {1, 0}}, {8, {0, 1}, {0, 0}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const bool bigEndian = c.orientation % 2 == 0;
+        const QByteArray bytes = faunora::test::withOrientation(photo, c.orientation, bigEndian);
+        const QString path = writtenAs(dir, QStringLiteral("foto%1.jpg").arg(c.orientation), bytes);
+        const bool sideways = c.orientation >= 5;
+        const struct {
+            const char* read;
+            QImage image;
+            QSize size;
+        } reads[] = {
+            {"its own size", ImageHelpers::ReadPictureBytes(bytes), sideways ? QSize(64, 96) : QSize(96, 64)},
+            {"a tile's size", ImageHelpers::ReadPictureBytes(bytes, {}, QSize(24, 24)), sideways ? QSize(24, 36) : QSize(36, 24)},
+            {"a tile's size from its file", ImageHelpers::ReadPictureFile(path, QSize(24, 24)),
+             sideways ? QSize(24, 36) : QSize(36, 24)},
+        };
+        for (const auto& r : reads) {
+            SCOPED_TRACE(std::string("orientation ") + std::to_string(c.orientation) + " at " + r.read);
+            ASSERT_EQ(r.image.size(), r.size);
+            const auto at = [&](QPoint corner) {
+                const int w = r.image.width(), h = r.image.height();
+                return QColor(r.image.pixel(corner.x() ? w - 1 - w / 8 : w / 8, corner.y() ? h - 1 - h / 8 : h / 8));
+            };
+            EXPECT_GT(at(c.red).red(), 200);
+            EXPECT_LT(at(c.red).blue(), 60);
+            EXPECT_GT(at(c.blue).blue(), 200);
+            EXPECT_LT(at(c.blue).red(), 60);
+        }
+        JpegHeader header;
+        ASSERT_TRUE(readJpegHeader(ConstByteView(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())), header));
+        EXPECT_EQ(QSize(header.uprightWidth(), header.uprightHeight()), reads[0].size);
+    }
 }
 
 // The webcam program writes its capture again every moment, and a photo may be copied over while a

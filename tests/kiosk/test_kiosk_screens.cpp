@@ -390,6 +390,29 @@ TEST_F(Carousel_, SixCameraPhotosOpenAtTheSizeOfTheirTiles)
     EXPECT_LT(cost.peakGrowthMiB, 64);
 }
 
+// A phone photo taken upright is stored on its side, its orientation saying so: its tile shows it
+// upright, the stored left half (red) on top and the right half (blue) below, as the customer took it.
+TEST_F(Carousel_, APhotoTakenUprightShowsUprightOnItsTile)
+{
+    addPromotions(1);
+    execProdutos("UPDATE promocoes SET imagem = 1");
+    QImage stored(400, 300, QImage::Format_RGB32);
+    stored.fill(Qt::red);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 200; x < 400; ++x)
+            stored.setPixel(x, y, qRgb(0, 0, 255));
+    QSaveFile file(folder.filePath(QStringLiteral("FOTOS_PRODUTOS/78900003%1.jpg").arg(1, 2, 10, QChar('0'))));
+    QDir().mkpath(QFileInfo(file.fileName()).path());
+    const QByteArray photo = withOrientation(imageBytes(stored, "JPEG"), 6);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(photo) == photo.size() && file.commit());
+    open();
+    QLabel* tile = label("PROMO1", 1);
+    EXPECT_GT(tile->pixmap().height(), tile->pixmap().width());
+    const QImage seen = tile->grab().toImage();
+    EXPECT_TRUE(near(seen.pixel(seen.width() / 2, seen.height() / 5), Qt::red));
+    EXPECT_TRUE(near(seen.pixel(seen.width() / 2, seen.height() * 4 / 5), Qt::blue));
+}
+
 // Descriptions of two lines stand above the photos ("SEM FOTO" where a product has none), not over them.
 TEST_F(Carousel_, TheDescriptionsStandClearOfThePhotos)
 {

@@ -2,12 +2,15 @@
 
 #include "imaging/readers/PixelBudget.h"
 
+#include <cstring>
+
 namespace faunora {
 
 namespace {
 
 constexpr int kStartOfImage = 0xD8, kEndOfImage = 0xD9, kStartOfScan = 0xDA;
 constexpr int kBaseline = 0xC0, kExtended = 0xC1, kProgressive = 0xC2;
+constexpr int kExifSegment = 0xE1;
 
 // Start-of-frame markers of every coding; C4 (Huffman tables), C8 and CC (arithmetic conditioning)
 // share the range.
@@ -50,6 +53,33 @@ bool readFrame(ConstByteView frame, int marker, JpegHeader& h)
     return true;
 }
 
+// The orientation an APP1 segment's EXIF data gives (its first directory's tag 0x112, a short of 1
+// to 8), or 0 when the segment holds none.
+int exifOrientation(ConstByteView segment)
+{
+    const uint8_t* id = segment.ptr(0, 6);
+    if (!id || std::memcmp(id, "Exif\0\0", 6) != 0)
+        return 0;
+    const ConstByteView tiff = segment.from(6);
+    const bool little = tiff.u16be(0) == 0x4949; // "II", else "MM"
+    if (!little && tiff.u16be(0) != 0x4D4D)
+        return 0;
+    const auto u16 = [&](int64_t at) { return little ? tiff.u16le(at) : tiff.u16be(at); };
+    const int64_t directory = little ? tiff.u32le(4) : tiff.u32be(4);
+    if (u16(2) != 42)
+        return 0;
+    for (int i = 0, entries = u16(directory); i < entries; ++i) {
+        const int64_t entry = directory + 2 + 12 * int64_t(i);
+        if (!tiff.contains(entry, 12))
+            return 0;
+        if (u16(entry) == 0x112) {
+            const int value = u16(entry + 8);
+            return u16(entry + 2) == 3 && value >= 1 && value <= 8 ? value : 0;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 bool readJpegHeader(ConstByteView data, JpegHeader& out)
@@ -76,7 +106,10 @@ bool readJpegHeader(ConstByteView data, JpegHeader& out)
         if (length < 2 || !data.contains(pos, length))
             return false;
         const ConstByteView segment = data.slice(pos + 2, length - 2);
-        if (isFrame(marker)) {
+        if (marker == kExifSegment && out.orientation == 1) {
+            if (const int orientation = exifOrientation(segment))
+                out.orientation = orientation;
+        } else if (isFrame(marker)) {
             if (haveFrame || !readFrame(segment, marker, out))
                 return false;
             haveFrame = true;

@@ -11,10 +11,12 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace faunora::test {
 
@@ -43,6 +45,42 @@ inline void doubleClickAt(QWidget* target, QPoint pos = QPoint())
     QWidget* window = target->window();
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, pos.isNull() ? target->rect().center() : pos));
 }
+
+// A person's click, or double-click, on `target` made while the program is busy in a handler: the
+// window system keeps such input until the program's event loop comes back, then hands it to the
+// window. Here its events wait in the program's queue, addressed to the window (which finds the
+// control under the pointer, as for the window system's own), in the order a double-click arrives:
+// press, release, press, double-click, release. Made on the test's thread; `post` may run on another
+// (a click made while the program waits on a peer), once.
+class QueuedClicks {
+public:
+    explicit QueuedClicks(QWidget* target, int clicks = 1)
+    {
+        QWidget* window = target->window();
+        m_window = window->windowHandle();
+        const QPointF local = target->mapTo(window, target->rect().center());
+        const QPointF global = window->mapToGlobal(local);
+        const auto add = [&](QEvent::Type type, Qt::MouseButtons held) {
+            m_events.push_back(std::make_unique<QMouseEvent>(type, local, local, global, Qt::LeftButton, held, Qt::NoModifier));
+        };
+        for (int i = 0; i < clicks; ++i) {
+            add(QEvent::MouseButtonPress, Qt::LeftButton);
+            if (i > 0)
+                add(QEvent::MouseButtonDblClick, Qt::LeftButton);
+            add(QEvent::MouseButtonRelease, Qt::NoButton);
+        }
+    }
+    void post()
+    {
+        for (std::unique_ptr<QMouseEvent>& event : m_events)
+            QCoreApplication::postEvent(m_window, event.release());
+        m_events.clear();
+    }
+
+private:
+    QWindow* m_window;
+    std::vector<std::unique_ptr<QMouseEvent>> m_events;
+};
 
 // A person's click on the arrow of a list box, which opens its list; then on an entry of that list.
 inline void clickArrowOf(QComboBox* box)

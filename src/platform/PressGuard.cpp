@@ -1,0 +1,67 @@
+#include "platform/PressGuard.h"
+
+#include "platform/MsgBox.h"
+
+#include <QAbstractEventDispatcher>
+
+namespace faunora {
+
+namespace {
+
+// The window system's input and the events posted to the program's objects (a repaint, a queued
+// call): no timer, so neither the window's own timers nor another window's periodic work start in
+// the middle of the press, and no socket.
+constexpr QEventLoop::ProcessEventsFlags kQueuedInput = QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+// Passes over the queue: one takes what is there; a few more take what handling it queued.
+constexpr int kPasses = 4;
+
+void handQueuedInputOn()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; dispatcher && pass < kPasses; ++pass) {
+        // The press's handler runs inside the loop's delivery of what was queued before it: a pass made
+        // from here looks at the rest of the queue only once the loop is woken.
+        dispatcher->wakeUp();
+        dispatcher->processEvents(kQueuedInput);
+    }
+}
+
+} // namespace
+
+PressHold holdForPress(const QList<QWidget*>& controls)
+{
+    PressHold hold;
+    for (QWidget* control : controls) {
+        if (!control || control->testAttribute(Qt::WA_ForceDisabled))
+            continue;
+        if (!hold.window)
+            hold.window = control->window();
+        QWidget* focused = hold.window->focusWidget();
+        if (focused && (focused == control || control->isAncestorOf(focused)))
+            hold.focus = focused;
+        control->setEnabled(false);
+        hold.turnedOff << control;
+    }
+    if (hold.window)
+        hold.focusMovedTo = hold.window->focusWidget();
+    return hold;
+}
+
+void releasePress(PressHold& hold)
+{
+    const QPointer<QWidget> window = hold.window;
+    if (window && window->isVisible() && !isUnattended()) {
+        window->repaint(); // the outcome is on the screen before anything queued is handled
+        handQueuedInputOn();
+    }
+    for (const QPointer<QWidget>& control : std::as_const(hold.turnedOff)) {
+        if (control)
+            control->setEnabled(true);
+    }
+    if (window && hold.focus && window->focusWidget() == hold.focusMovedTo.data() && hold.focus->isEnabled()
+        && hold.focus->isVisible())
+        hold.focus->setFocus();
+    hold = PressHold{};
+}
+
+} // namespace faunora

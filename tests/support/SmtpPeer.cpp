@@ -41,13 +41,15 @@ QString makeCertificate(const QString& folder, QString* error)
 
 } // namespace
 
-SmtpPeer::SmtpPeer(const QString& user, const QString& password, SmtpPeerTls tls, SmtpPeerEnd end)
+SmtpPeer::SmtpPeer(const QString& user, const QString& password, SmtpPeerTls tls, SmtpPeerEnd end, int answerAfterMs)
     : m_user(user), m_password(password)
 {
     QStringList arguments{scriptPath(), QStringLiteral("--folder"), m_folder.path(), QStringLiteral("--user"), user,
                           QStringLiteral("--password"), password};
     if (end != SmtpPeerEnd::Answer)
         arguments << QStringLiteral("--end") << (end == SmtpPeerEnd::Refuse ? QStringLiteral("refuse") : QStringLiteral("swallow"));
+    if (answerAfterMs > 0)
+        arguments << QStringLiteral("--answer-after") << QString::number(answerAfterMs / 1000.0);
     if (tls == SmtpPeerTls::Implicit) {
         // The messages folder holds the certificate too: the peer lists only its .json files.
         m_certificate = makeCertificate(m_folder.path(), &m_error);

@@ -3,7 +3,8 @@
 // LOGIN and PLAIN for one user and password, without TLS or with TLS from the first byte (as a mail
 // provider's port 465, with a certificate the peer makes for 127.0.0.1), and keeps each message it
 // receives so a test can read its envelope and content. It may also refuse each message at its end,
-// or keep it and never answer its end (a server that stalls once it has the whole message).
+// keep it and never answer its end (a server that stalls once it has the whole message), or keep it
+// and answer its end late (a slow server).
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -32,12 +33,14 @@ enum class SmtpPeerEnd { Answer, Refuse, Swallow };
 
 class SmtpPeer {
 public:
+    // `answerAfterMs`: how long an answered message waits for its 250, the message being kept first.
     SmtpPeer(const QString& user = QStringLiteral("loja@faunora.test"),
              const QString& password = QStringLiteral("segredo-teste"), SmtpPeerTls tls = SmtpPeerTls::None,
-             SmtpPeerEnd end = SmtpPeerEnd::Answer);
-    // The default account, plain SMTP, answering the end of a message as `end` says.
-    explicit SmtpPeer(SmtpPeerEnd end) : SmtpPeer(QStringLiteral("loja@faunora.test"), QStringLiteral("segredo-teste"),
-                                                  SmtpPeerTls::None, end) {}
+             SmtpPeerEnd end = SmtpPeerEnd::Answer, int answerAfterMs = 0);
+    // The default account, plain SMTP, answering the end of a message as `end` says, that late.
+    explicit SmtpPeer(SmtpPeerEnd end, int answerAfterMs = 0)
+        : SmtpPeer(QStringLiteral("loja@faunora.test"), QStringLiteral("segredo-teste"), SmtpPeerTls::None, end,
+                   answerAfterMs) {}
     ~SmtpPeer();
     SmtpPeer(const SmtpPeer&) = delete;
     SmtpPeer& operator=(const SmtpPeer&) = delete;

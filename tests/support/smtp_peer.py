@@ -6,7 +6,8 @@ over TLS from the first byte (implicit TLS, as on port 465), and stores every me
 takes as <n>.eml (the DATA as received) and <n>.json (envelope sender, recipients, login) in the
 given folder. With --end refuse it answers the end of each message with a refusal and keeps nothing;
 with --end swallow it keeps the message and never answers its end, as a server that stalls after
-taking the whole message. Prints the listening port on its first line of output, then serves until
+taking the whole message; with --answer-after SECONDS it keeps the message and answers its end that
+late (a slow server). Prints the listening port on its first line of output, then serves until
 stdin closes or it is terminated.
 """
 import argparse
@@ -28,9 +29,10 @@ def login_of(session):
 
 
 class Store:
-    def __init__(self, folder, end):
+    def __init__(self, folder, end, answer_after):
         self.folder = folder
         self.end = end
+        self.answer_after = answer_after
         self.count = 0
 
     async def handle_DATA(self, server, session, envelope):
@@ -51,6 +53,7 @@ class Store:
         os.replace(base + ".json.tmp", base + ".json")  # the .json appears last: the message is complete
         if self.end == "swallow":
             await asyncio.Event().wait()  # never set: the end of the message is never answered
+        await asyncio.sleep(self.answer_after)
         return "250 OK"
 
 
@@ -71,6 +74,7 @@ async def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--end", choices=["answer", "refuse", "swallow"], default="answer")
+    parser.add_argument("--answer-after", type=float, default=0.0)
     args = parser.parse_args()
 
     context = None
@@ -78,7 +82,7 @@ async def main():
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
 
-    store = Store(args.folder, args.end)
+    store = Store(args.folder, args.end, args.answer_after)
     loop = asyncio.get_running_loop()
     server = await loop.create_server(
         lambda: SMTP(store, hostname="localhost", authenticator=authenticator(args.user, args.password),

@@ -1,6 +1,7 @@
 #include "core/messaging/EnviaEmailChamada.h"
 
 #include "core/ProcessContext.h"
+#include "platform/PressGuard.h"
 #include "platform/ScreenRegistry.h"
 
 #include <QCheckBox>
@@ -147,16 +148,11 @@ void EnviaEmailChamada::Timer1_Timer()
     cmdSend_Click();
 }
 
-void EnviaEmailChamada::setBusy(bool busy)
-{
-    Frame1->setEnabled(!busy);
-    Frame2->setEnabled(!busy);
-    cmdSend->setEnabled(!busy);
-}
-
 void EnviaEmailChamada::cmdSend_Click()
 {
     Timer1->stop(); // a send by hand before the window's own one second is the window's send
+    if (m_sendSettled)
+        return; // sent, or it may have gone: this window never sends it again
     const MailFields current = fields();
     if (!mailFieldsComplete(current)) {
         Label2->setText(QString::fromLatin1(kMailFieldsRequired));
@@ -168,12 +164,16 @@ void EnviaEmailChamada::cmdSend_Click()
         }
         return;
     }
-    setBusy(true);
+    Timer2->stop(); // a send again after a refusal: its own outcome decides when the window closes
+    PressGuard press({Frame1, Frame2, cmdSend});
     Label2->setText(QStringLiteral("Sending..."));
     Label2->repaint();
     m_outcome = sendMailFields(current);
-    setBusy(false);
     Label2->setText(m_outcome.ok ? QStringLiteral("Message sent!") : m_outcome.reason);
+    // Only a refusal (the server surely has nothing) may be tried again, by a press made after it shows.
+    m_sendSettled = m_outcome.ok || m_outcome.uncertain;
+    if (m_sendSettled)
+        press.keepOff(cmdSend);
     if (!m_outcome.ok && mailRunIsUnattended()) {
         reject();
         return;

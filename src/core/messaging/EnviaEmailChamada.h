@@ -38,7 +38,6 @@ private:
     void setFields(const MailFields& fields);
     void cmdSend_Click();
     void Timer1_Timer();
-    void setBusy(bool busy);
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -59,6 +58,7 @@ private:
     QTimer* Timer2 = nullptr;
     SendResult m_outcome = SendResult::failure(QStringLiteral("Mensagem não enviada"));
     bool m_closeWhenIncomplete = false;
+    bool m_sendSettled = false; // the message went, or may have: Send stays off
 };
 
 // Shows a mail window modally, as EnviaEmail does, and returns whether it handed its message to the

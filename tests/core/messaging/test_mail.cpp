@@ -4,6 +4,7 @@
 #include "core/ProcessContext.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
+#include "support/RealEvents.h"
 #include "support/SmtpPeer.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace faunora {
 void registerMessagingScreens();
@@ -181,6 +184,127 @@ TEST_F(MailTest, AMailTheServerHadWholeWithoutAnsweringMayHaveGone)
     EXPECT_TRUE(w.outcome().reason.endsWith(u"ela pode ter sido entregue"_qs)) << w.outcome().reason.toStdString();
     EXPECT_EQ(swallowing.messages().size(), 1);
     EXPECT_EQ(mailNotSentWords(SendResult::failure(u"recusado"_qs)), u"não enviado"_qs);
+}
+
+// One press, one mail: once a send has started the window sends no more, whatever is pressed and
+// whatever the outcome; only a refusal may be tried again, by a press made after it shows. Driven
+// against a server that answers the end of a message late, with clicks that wait in the queue while
+// the window's synchronous send runs, as the window system keeps them.
+class MailPressTest : public MailTest {
+protected:
+    static constexpr int kSlowAnswerMs = 1500;
+
+    void SetUp() override
+    {
+        MailTest::SetUp();
+        ASSERT_TRUE(slow.isRunning()) << slow.startError().toStdString();
+        pointMailAccountAt(slow);
+        handOverMail(u"gerente@faunora.test"_qs, u"Relatorio AK"_qs, u"Segue o relatorio."_qs, QString(), u"Relatorio"_qs);
+    }
+    void TearDown() override
+    {
+        qunsetenv("FAUNORA_SMTP_TIMEOUT");
+        MailTest::TearDown();
+    }
+    // Runs the window until it closes by itself (a second after its outcome).
+    static bool runUntilClosed(EnviaEmailChamada& w) { return QTest::qWaitFor([&] { return !w.isVisible(); }, 20000); }
+    static QPushButton* send(EnviaEmailChamada& w) { return child<QPushButton>(&w, "cmdSend"); }
+    static QString status(EnviaEmailChamada& w) { return child<QLabel>(&w, "Label2")->text(); }
+
+    SmtpPeer slow{SmtpPeerEnd::Answer, kSlowAnswerMs};
+};
+
+TEST_F(MailPressTest, ADoubleClickOnSendSendsOnce)
+{
+    EnviaEmailChamada w;
+    w.show();
+    QueuedClicks(send(w), 2).post(); // the second half waits while the first one's send runs
+    ASSERT_TRUE(runUntilClosed(w));
+    EXPECT_TRUE(w.outcome().ok) << w.outcome().reason.toStdString();
+    EXPECT_EQ(slow.messages().size(), 1);
+}
+
+// The window's own send (a second after it opens) waits on the server; a click on the grey Send
+// meanwhile is kept by the window system and reaches the window only when the send has returned.
+TEST_F(MailPressTest, AClickWhileTheWindowsOwnSendWaitsSendsNothing)
+{
+    EnviaEmailChamada w;
+    w.show();
+    QueuedClicks click(send(w));
+    bool clickedWhileSending = false;
+    std::thread person([&] {
+        // The server has the whole message and keeps its answer: the send is under way.
+        clickedWhileSending = slow.waitForMessages(1, 10000);
+        if (clickedWhileSending)
+            click.post();
+    });
+    const bool closed = runUntilClosed(w);
+    person.join();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(clickedWhileSending);
+    EXPECT_EQ(status(w), u"Message sent!"_qs);
+    EXPECT_EQ(slow.messages().size(), 1);
+}
+
+// In the second the window stays open after its outcome, Send does nothing: the mail went, or the
+// server had it whole and may deliver it.
+TEST_F(MailPressTest, AClickAfterTheOutcomeSendsNothing)
+{
+    SmtpPeer swallowing(SmtpPeerEnd::Swallow);
+    ASSERT_TRUE(swallowing.isRunning()) << swallowing.startError().toStdString();
+    const struct {
+        const SmtpPeer* server;
+        bool sent;
+    } cases[] = {{&slow, true}, {&swallowing, false}};
+    qputenv("FAUNORA_SMTP_TIMEOUT", "2");
+    for (const auto& c : cases) {
+        pointMailAccountAt(*c.server);
+        EnviaEmailChamada w;
+        w.show();
+        clickAt(send(w)); // the person sends before the window's own second
+        EXPECT_EQ(w.outcome().ok, c.sent);
+        EXPECT_EQ(w.outcome().uncertain, !c.sent);
+        EXPECT_EQ(status(w), c.sent ? u"Message sent!"_qs : w.outcome().reason);
+        clickAt(send(w));
+        EXPECT_FALSE(send(w)->isEnabled());
+        ASSERT_TRUE(runUntilClosed(w));
+        EXPECT_EQ(c.server->messages().size(), 1) << c.sent;
+    }
+}
+
+// A send the server surely did not take (it never greeted: given up after the time-out, nothing sent)
+// is shown; the second half of the double-click that started it is not a new press, the person's
+// press after the refusal is: the mail goes once.
+TEST_F(MailPressTest, ARefusedSendIsTriedAgainOnlyByAPressAfterTheRefusal)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    qputenv("FAUNORA_SMTP_PORT", QByteArray::number(silent.serverPort()));
+    qputenv("FAUNORA_SMTP_TIMEOUT", "1");
+    EnviaEmailChamada w;
+    w.show();
+    QueuedClicks(send(w), 2).post();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status(w) != u"Status"_qs; }, 10000));
+    EXPECT_FALSE(w.outcome().ok);
+    EXPECT_FALSE(w.outcome().uncertain);
+    EXPECT_EQ(status(w), w.outcome().reason);
+    EXPECT_TRUE(send(w)->isEnabled());
+
+    qunsetenv("FAUNORA_SMTP_TIMEOUT");
+    replaceTextIn(child<QLineEdit>(&w, "txtPort"), QString::number(slow.port()));
+    clickAt(send(w));
+    EXPECT_EQ(status(w).toStdString(), "Message sent!");
+    ASSERT_TRUE(runUntilClosed(w));
+    EXPECT_TRUE(w.outcome().ok);
+    EXPECT_EQ(slow.messages().size(), 1);
+    int attempts = 0;
+    do {
+        while (silent.hasPendingConnections()) {
+            delete silent.nextPendingConnection();
+            ++attempts;
+        }
+    } while (silent.waitForNewConnection(100));
+    EXPECT_EQ(attempts, 1);
 }
 
 TEST_F(MailTest, UnattendedRunReturnsAtOnceOnABlankFieldOrAFailure)

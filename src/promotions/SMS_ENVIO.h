@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/FileDialog.h"
+#include "platform/PressGuard.h"
 #include "promotions/CampaignMessages.h"
 
 #include <QDialog>
@@ -67,7 +68,7 @@ private:
     void setCsvDialog();
     void appendLines(QListWidget* list, const QString& path);
     void setMessageLimit(int limit);
-    void lockWhileSending(bool sending);
+    QList<QWidget*> lockedWhileSending();
     void terminaEnvio();
 
     std::array<QGroupBox*, 6> m_frames{};
@@ -79,13 +80,14 @@ private:
     QTableWidget* m_grid;
     QPushButton* m_send;
     QTimer* m_timer;
-    QList<QPointer<QWidget>> m_lockedBySend; // what the send disabled, enabled again at its end
+    PressHold m_sendHold; // what the send turned off, on again once its outcome is shown
     int m_limit = 160;
     FileDialogCall m_dialog;   // one dialog: each action sets some settings, the rest carry over
     QString m_extension;       // the dialog's default extension
     QList<SmsRow> m_rows;      // the send grid's rows
     int m_cursor = 0;
-    int m_failures = 0;
+    int m_refused = 0;     // the gateway surely did not take them
+    int m_unconfirmed = 0; // no answer once asked: they may have gone
     QDate m_sendDate;
     QString m_sendTime;
 };

@@ -1,6 +1,7 @@
 // The campaign screen, steps 3 to 6: the template, the codes, the send moment and the sending.
 #include "promotions/SMS_ENVIO.h"
 
+#include "core/messaging/SendResult.h"
 #include "core/messaging/TextMessages.h"
 #include "core/routines/WorkbookExport.h"
 #include "core/screens/FlexGrid.h"
@@ -30,6 +31,22 @@ namespace {
 const QString kEnviar = QStringLiteral("Enviar SMS");
 const QString kCodesNeeded = QStringLiteral("Precisa Salvar a Lista de Codigos primeiro");
 const FlexColumn kGridColumns[] = {{"Celular", 1500}, {"Mensagem", 8000}, {"", 1200}}; // whole mobile numbers
+
+// The end of a send: the messages refused apart from those that may have gone, which a second send
+// would give the customer twice.
+QString sendSummary(int refused, int unconfirmed, qsizetype total)
+{
+    if (refused == 0 && unconfirmed == 0)
+        return QStringLiteral("Todos SMS enviados com Sucesso");
+    QStringList lines;
+    if (refused > 0)
+        lines << QStringLiteral("%1 de %2 SMS não foram enviados.").arg(refused).arg(total);
+    if (unconfirmed > 0)
+        lines << QStringLiteral("%1 de %2 SMS sem confirmação do envio (podem ter sido enviados): não os envie de novo.")
+                     .arg(unconfirmed)
+                     .arg(total);
+    return lines.join(QStringLiteral("\r\n"));
+}
 
 // Every lower-case "xxx" of the template is raised when the box loses the focus.
 class RaisePlaceholder : public QObject {
@@ -244,6 +261,7 @@ void SMS_ENVIO::IniciaEnvio()
 {
     if (m_timer->isActive())
         return;
+    PressGuard press(lockedWhileSending());
     const QDateTime date = parseDateBR(m_dataEnvio->text().trimmed());
     const std::optional<int> interval = wholeNumber(m_intervalo->text().trimmed());
     QString problem;
@@ -281,34 +299,22 @@ void SMS_ENVIO::IniciaEnvio()
     if (MsgBox(QStringLiteral("Inicia envio das Mensagens Agora?"), vbYesNo, kEnviar) != vbYes)
         return;
     m_cursor = 0;
-    m_failures = 0;
+    m_refused = m_unconfirmed = 0;
     m_grid->setCurrentCell(0, 0);
-    lockWhileSending(true);
+    m_sendHold = press.keepUntilReleased();
     m_timer->setInterval(*interval);
     m_timer->start();
 }
 
 // While the timer sends, nothing may rebuild or change the rows it reads: the steps that make the
-// lists and the template, the product search and "Exporta" wait until the last row went.
-void SMS_ENVIO::lockWhileSending(bool sending)
+// lists and the template, the product search and "Exporta" wait until the last row went, and the send
+// button until the outcome of the last one is shown.
+QList<QWidget*> SMS_ENVIO::lockedWhileSending()
 {
-    if (!sending) {
-        for (const QPointer<QWidget>& w : std::as_const(m_lockedBySend)) {
-            if (w)
-                w->setEnabled(true);
-        }
-        m_lockedBySend.clear();
-        return;
-    }
     QList<QWidget*> parts(m_frames.begin(), m_frames.end() - 1);
     parts << m_send << findChild<QWidget*>(QStringLiteral("cmd_exporta_Mensagem"))
           << findChild<QWidget*>(QStringLiteral("CMD_BUSCA"));
-    for (QWidget* w : std::as_const(parts)) {
-        if (w && w->isEnabled()) {
-            w->setEnabled(false);
-            m_lockedBySend << w;
-        }
-    }
+    return parts;
 }
 
 void SMS_ENVIO::EnviaProximo()
@@ -321,10 +327,14 @@ void SMS_ENVIO::EnviaProximo()
     log(QStringLiteral("---->ENVIANDO PARA NUMERO ") + row.celular + QStringLiteral("\r\n"));
     const SendResult sent = EnviaSMS(row.celular, row.mensagem, m_sendDate, m_sendTime, QStringLiteral("0"), true);
     const QString now = Agora().time().toString(QStringLiteral("hh:mm:ss"));
-    if (sent)
+    if (sent) {
         log(QStringLiteral("----------->Enviado com Sucesso - ") + now + QStringLiteral("\r\n"));
-    else {
-        ++m_failures;
+    } else if (settleFailedSend(sent, QStringLiteral("Campanha de SMS para ") + row.celular) == FailedSend::MayHaveGone) {
+        ++m_unconfirmed;
+        log(QStringLiteral("----------->Sem confirmação do envio (pode ter sido enviado) - ") + now + QStringLiteral(" - ")
+            + sent.reason + QStringLiteral("\r\n"));
+    } else {
+        ++m_refused;
         log(QStringLiteral("----------->Falha no envio - ") + now + QStringLiteral(" - ") + sent.reason + QStringLiteral("\r\n"));
     }
     if (++m_cursor < m_rows.size()) {
@@ -337,15 +347,10 @@ void SMS_ENVIO::EnviaProximo()
 void SMS_ENVIO::terminaEnvio()
 {
     m_timer->stop();
-    lockWhileSending(false);
-    if (m_failures == 0) {
-        log(QStringLiteral("Todos SMS enviados com Sucesso\r\n\r\n"));
-        MsgBox(QStringLiteral("Todos SMS enviados com Sucesso"), vbOKOnly + vbInformation, QStringLiteral("SMS"));
-        return;
-    }
-    const QString summary = QStringLiteral("%1 de %2 SMS não foram enviados.").arg(m_failures).arg(m_rows.size());
+    const QString summary = sendSummary(m_refused, m_unconfirmed, m_rows.size());
     log(summary + QStringLiteral("\r\n\r\n"));
-    MsgBox(summary, vbOKOnly + vbExclamation, QStringLiteral("SMS"));
+    MsgBox(summary, vbOKOnly + (m_refused + m_unconfirmed == 0 ? vbInformation : vbExclamation), QStringLiteral("SMS"));
+    releasePress(m_sendHold);
 }
 
 void SMS_ENVIO::ExportaMensagens()

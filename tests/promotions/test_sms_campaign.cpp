@@ -25,10 +25,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -455,6 +457,62 @@ TEST_F(CampaignSendTest, NothingChangesTheRowsWhileTheyAreSent)
     for (const char* name : {"cmd_exporta_Mensagem", "CMD_ENVIA_SMS", "CMD_BUSCA"})
         EXPECT_TRUE(get<QPushButton>(name)->isEnabled()) << name;
     EXPECT_TRUE(codes->isEnabled());
+}
+
+// A message whose answer did not come within the time-out may have reached the customer: the log, the
+// run log and the closing summary tell it apart from the one the gateway refused, so nobody sends it
+// again. A click on the send button while the last message waits reaches it still grey: the campaign
+// is not started again.
+TEST_F(CampaignSendTest, AMessageWhoseAnswerTimedOutIsToldAsMayHaveGoneApartFromTheRefused)
+{
+    QTemporaryDir runLog;
+    qputenv("FAUNORA_RUN_LOG", runLog.filePath("run.log").toUtf8());
+    qputenv("FAUNORA_SMS_TIMEOUT", "1");
+    get<QLineEdit>("txt_intervalo")->setText("60000"); // the ticks come from the test
+    m_ui.answerMsgBox(vbNo);  // no workbook
+    m_ui.answerMsgBox(vbNo);  // no log
+    m_ui.answerMsgBox(vbYes); // start
+    m_gateway.enqueue({200, "OK"});
+    m_gateway.enqueue({500, "recusado"});
+    HttpStubReply late;
+    late.delayMs = 2500;
+    m_gateway.enqueue(late);
+    clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
+    auto* timer = m_screen->findChild<QTimer*>("Timer1");
+    ASSERT_TRUE(timer->isActive());
+    m_ui.clear();
+    deliverTick(timer);
+    deliverTick(timer);
+    QueuedClicks again(get<QPushButton>("CMD_ENVIA_SMS"));
+    std::thread person([&] {
+        if (m_gateway.waitForRequests(3, 10000))
+            again.post();
+    });
+    deliverTick(timer);
+    person.join();
+    QCoreApplication::processEvents();
+    qunsetenv("FAUNORA_SMS_TIMEOUT");
+    qunsetenv("FAUNORA_RUN_LOG");
+
+    const QString refused = QString::fromUtf8("1 de 3 SMS não foram enviados.");
+    const QString unconfirmed =
+        QString::fromUtf8("1 de 3 SMS sem confirmação do envio (podem ter sido enviados): não os envie de novo.");
+    EXPECT_EQ(m_ui.prompts(), QStringList{refused + "\r\n" + unconfirmed});
+    const QString log = get<QPlainTextEdit>("TXT_LOG")->toPlainText();
+    EXPECT_TRUE(log.startsWith(refused)) << log.toStdString();
+    EXPECT_EQ(log.count(unconfirmed), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QString::fromUtf8("----------->Falha no envio - 10:00:00 - ")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QString::fromUtf8("----------->Sem confirmação do envio (pode ter sido enviado) - 10:00:00 - ")), 1)
+        << log.toStdString();
+    EXPECT_EQ(log.count("Enviado com Sucesso"), 1);
+    QFile written(runLog.filePath("run.log"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("Campanha de SMS para 11922222222: não enviada"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("Campanha de SMS para 11933333333: não confirmada"))) << lines.toStdString();
+    EXPECT_EQ(m_gateway.requestCount(), 3);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(get<QPushButton>("CMD_ENVIA_SMS")->isEnabled());
 }
 
 TEST_F(CampaignSendTest, AFutureMomentIsCarriedAndTheTimerRunsToTheEnd)

@@ -2,9 +2,10 @@
 // reason (always one the guard does not pass: nested too deep, a document type, an element of too
 // many attributes, a token too long, not readable to its end under the parser's rules) or skips it,
 // never reads outside the data; it gives at most the 990 items of an NF-e, every row with the grid's
-// 44 cells, labels change only when the file is an invoice, and an invoice read has an access key.
+// 44 cells, labels change only when the file is an invoice, and an invoice read has an access key
+// (letters in the issuer's CNPJ included).
 // fuzz-qt: Core Gui Xml
-// fuzz-sources: receiving/NfeReader.cpp receiving/NotaGrid.cpp platform/VbFormat.cpp platform/Settings.cpp platform/XmlDepth.cpp
+// fuzz-sources: receiving/NfeReader.cpp receiving/NotaGrid.cpp core/routines/Cnpj.cpp platform/VbFormat.cpp platform/Settings.cpp platform/XmlDepth.cpp
 #include "platform/XmlDepth.h"
 #include "receiving/NfeReader.h"
 #include "receiving/NotaGrid.h"

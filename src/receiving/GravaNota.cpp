@@ -95,8 +95,8 @@ QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, const QS
         }
         confere(db, QStringLiteral("nfeRecebida"), r, campos);
         if (!chaveDeAcessoValida(g.text(r, kChave)))
-            recusa(r, QStringLiteral("Chave: \"%1\" não é uma chave de acesso (NFe seguido de 44 dígitos)")
-                          .arg(g.text(r, kChave).left(60)));
+            recusa(r, QStringLiteral("Chave: \"%1\" não é uma chave de acesso (%2)")
+                          .arg(g.text(r, kChave).left(60), formaDaChaveDeAcesso()));
         QVariantList valores;
         for (const FieldValue& f : campos)
             valores << f.value;

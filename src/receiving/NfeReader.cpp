@@ -1,5 +1,6 @@
 #include "receiving/NfeReader.h"
 
+#include "core/routines/Cnpj.h"
 #include "platform/Settings.h"
 #include "platform/VbFormat.h"
 #include "platform/XmlDepth.h"
@@ -308,16 +309,23 @@ QString semChave(const QString& id)
 {
     if (id.isEmpty())
         return QStringLiteral("a nota não tem chave de acesso (o atributo Id de infNFe) e não foi lida");
-    return QStringLiteral("a chave de acesso \"%1\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota "
-                          "não foi lida")
-        .arg(id.left(60));
+    return QStringLiteral("a chave de acesso \"%1\" (o atributo Id de infNFe) não é %2, e a nota não foi lida")
+        .arg(id.left(60), formaDaChaveDeAcesso());
 }
 
 } // namespace
 
+QString formaDaChaveDeAcesso()
+{
+    return QStringLiteral("NFe seguido dos 44 caracteres da chave: só dígitos, fora as letras maiúsculas que o CNPJ "
+                          "do emitente pode ter");
+}
+
 bool chaveDeAcessoValida(const QString& id)
 {
-    static const QRegularExpression chave(QRegularExpression::anchoredPattern(QStringLiteral("NFe[0-9]{44}")));
+    // State and month, the issuer's CNPJ, then model, series, number, emission type, code and check digit.
+    static const QRegularExpression chave(
+        QRegularExpression::anchoredPattern(QStringLiteral("NFe[0-9]{6}") + padraoCnpj() + QStringLiteral("[0-9]{24}")));
     return chave.match(id).hasMatch();
 }
 
@@ -333,10 +341,11 @@ bool NfeIgnoradas::ignora(const NotaRotulos& r) const
 
 NfeIgnoradas NfeIgnoradas::dasConfiguracoes()
 {
+    // Typed CNPJs and roots, compared with the invoice's as the layout writes them (capital letters).
     NfeIgnoradas ignoradas;
-    ignoradas.destinatario = setting(QStringLiteral("NFE_SKIP_RECIPIENT_CNPJ")).trimmed();
+    ignoradas.destinatario = cnpjDigitado(setting(QStringLiteral("NFE_SKIP_RECIPIENT_CNPJ")));
     for (int i = 1; i <= 3; ++i)
-        ignoradas.raizesEmitente << setting(QStringLiteral("NFE_SKIP_ISSUER_ROOT_%1").arg(i)).trimmed();
+        ignoradas.raizesEmitente << cnpjDigitado(setting(QStringLiteral("NFE_SKIP_ISSUER_ROOT_%1").arg(i)));
     return ignoradas;
 }
 

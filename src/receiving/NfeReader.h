@@ -52,9 +52,14 @@ struct NfeLida {
 // The largest file the check reads, far beyond any NF-e; the reader's budget of bytes too.
 inline constexpr qint64 kMaiorNota = 20 * 1024 * 1024;
 
-// Whether `id` (the `Id` of `infNFe`) names an invoice: "NFe" and the 44 digits of its access key.
-// The key's check digit is not computed: what tells one invoice from another is its 44 digits.
+// Whether `id` (the `Id` of `infNFe`) names an invoice: "NFe" and the 44 characters of its access key
+// as the NF-e layout writes them today: digits, but for the issuer's CNPJ (characters 7 to 20), whose
+// first 12 may be capital letters (core/routines/Cnpj.h). The key's check digit is not computed: what
+// tells one invoice from another is its 44 characters.
 bool chaveDeAcessoValida(const QString& id);
+
+// That form as the messages say it ("NFe seguido dos 44 caracteres da chave: ...").
+QString formaDaChaveDeAcesso();
 
 // Reads the file's bytes. Before any document is built the whole text passes the XML guard
 // (platform/XmlDepth.h) with the invoice's budget: a file nested deeper than kXmlDepthLimit, with a

@@ -122,9 +122,15 @@ TEST_F(InvoiceRecord, ARefusedCellWritesNothing)
         {kCustoNota, "1e300", "A nota não foi gravada: na linha 2, CustoNota: valor acima do limite."},
         {kCustoNota, "123456789012", "A nota não foi gravada: na linha 2, CustoNota: valor acima do limite."},
         {kCfop, "51020000000", "A nota não foi gravada: na linha 2, CFOP: texto acima do limite de 10 caracteres."},
-        {faunora::kChave, "", "A nota não foi gravada: na linha 2, Chave: \"\" não é uma chave de acesso (NFe seguido de 44 dígitos)."},
+        {faunora::kChave, "", "A nota não foi gravada: na linha 2, Chave: \"\" não é uma chave de acesso (NFe seguido dos 44 "
+                              "caracteres da chave: só dígitos, fora as letras maiúsculas que o CNPJ do emitente pode ter)."},
         {faunora::kChave, "NFe999",
-         "A nota não foi gravada: na linha 2, Chave: \"NFe999\" não é uma chave de acesso (NFe seguido de 44 dígitos)."},
+         "A nota não foi gravada: na linha 2, Chave: \"NFe999\" não é uma chave de acesso (NFe seguido dos 44 caracteres da "
+         "chave: só dígitos, fora as letras maiúsculas que o CNPJ do emitente pode ter)."},
+        {faunora::kChave, "NFe35261212abc345000188550010000070041401130047",
+         "A nota não foi gravada: na linha 2, Chave: \"NFe35261212abc345000188550010000070041401130047\" não é uma chave de "
+         "acesso (NFe seguido dos 44 caracteres da chave: só dígitos, fora as letras maiúsculas que o CNPJ do emitente pode "
+         "ter)."},
     };
     for (const Case& c : cases) {
         tresItens();

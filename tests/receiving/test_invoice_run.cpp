@@ -1,19 +1,31 @@
 // The unattended invoice check ("XA") run by the real executable: it checks the whole incoming
-// folder without a question, tells the buyers, moves what it recorded, writes the tax columns of
-// the invoice read last, leaves what it cannot take in place and names it, and ends by itself; two
-// runs at once record and tell each invoice once, the second told, also when the first's turn is lost
-// on the way (a run then stops at its next file, or at its end, and says so); "AxA" is an interactive
-// run.
+// folder without a question (an issuer's CNPJ with letters included), tells the buyers, moves what it
+// recorded, writes the tax columns of the invoice read last, leaves what it cannot take in place and
+// names it, and ends by itself; two runs at once record and tell each invoice once, the second told,
+// also when the first's turn is lost on the way (a run then stops at its next file, or at its end, and
+// says so); "AxA" is an interactive run.
 #include "NfeFixtures.h"
 #include "Vezes.h"
+#include "core/ProcessContext.h"
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
+#include "platform/Text1252.h"
+#include "receiving/CarregaContagem.h"
+#include "receiving/Valida_Arquivo.h"
 #include "receiving/VezDaConferencia.h"
+#include "support/Controls.h"
 #include "support/ProgramRun.h"
+#include "support/RealEvents.h"
+#include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFrame>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
@@ -352,6 +364,87 @@ TEST_F(UnattendedInvoiceRun, TwoInvoicesReadWhileTheirOrderLineWasOpenTakeItOnce
         << "the refusal in the run log and the closing list of the run that read the line open";
     EXPECT_TRUE(arquivos("nfe").isEmpty());
     EXPECT_EQ(arquivos("nfe/Processado"), QStringList({"1-7003.xml", "2-7001.xml"}));
+}
+
+// The demo's invoice 7001 re-issued as 7004 by a supplier whose CNPJ has letters (12ABC345000188, as
+// firms registered since July 2026 have, its access key carrying them) was left in the folder on
+// every run as no access key, so its goods could never be received. It is read and recorded like any
+// other: the supplier's products found by its CNPJ, the store's order delivered, a dearer 7005 of the
+// same supplier told to the buyers, both moved; and the collector check lets 7004's goods in.
+TEST_F(UnattendedInvoiceRun, AnInvoiceOfACnpjWithLettersIsCheckedRecordedAndLetIn)
+{
+    const QString cnpj = "12ABC345000188";
+    const QString chaves[] = {"35261212ABC345000188550010000070041401130047", "35261212ABC345000188550010000070051401130050"};
+    execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, unidade, cadastroLiberado, prcompra_base, TRIBUT, CL_FISCAL,"
+                 " cnpj_fornecedor, codigo_fornecedor, unidade_fornecedor, fator_conversao) VALUES"
+                 " (2020, '7892000000202', 'RACAO CAES', 'UN', 1, 78.33, '18', '23091000', ?, 'F-20', 'CX', '6'),"
+                 " (2024, '7892000000240', 'RACAO GATOS', 'UN', 1, 92.96, '18', '23091000', ?, 'F-24', 'CX', '6')",
+                 {cnpj, cnpj});
+    execProdutos("INSERT INTO TelaPedido (idTelaPedido, Modelo, Loja, CodLive, Pedido, LocalPedido, status, dataPedido)"
+                 " SELECT '2026/12/07 10:00:00', 'PREMIERPET', 'LJ01 CENTRO', codigo, 24, 'FORNECEDOR', 'ENVIADO',"
+                 " NOW() - INTERVAL 3 DAY FROM produtos WHERE codigo IN (2020, 2024)");
+    QFile demo(FAUNORA_TEST_SOURCE_DIR "/db/demo/files/nfe/35261212345678000190550010000070011401130013-nfe.xml");
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QByteArray de7001 = demo.readAll();
+    const auto reemitida = [&](const QString& chave, const QString& numero, const QByteArray& preco) {
+        QByteArray xml = de7001;
+        xml.replace("35261212345678000190550010000070011401130013", chave.toLatin1())
+            .replace("12345678000190", cnpj.toLatin1())
+            .replace("<nNF>7001</nNF>", "<nNF>" + numero.toLatin1() + "</nNF>")
+            .replace("<vUnCom>469.9800000000</vUnCom>", "<vUnCom>" + preco + "</vUnCom>");
+        return gravaArquivo(home.filePath("nfe/" + chave + "-nfe.xml"), xml);
+    };
+    reemitida(chaves[0], "7004", "469.9800000000");
+    reemitida(chaves[1], "7005", "499.9800000000");
+
+    ASSERT_EQ(run(FAUNORA_EXECUTABLE, "AXA"), 0) << output.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(output).contains(QString::fromUtf8("chave de acesso"))) << output.toStdString();
+    EXPECT_EQ(rowsProdutos("SELECT numeroNota, status, OrigemCNPJ, Chave, codigoLive, qtdNota + 0, qtdPedido + 0"
+                           " FROM nfeRecebida ORDER BY idnfeRecebida"),
+              QStringList({"7004|Aprovada Automatica|" + cnpj + "|NFe" + chaves[0] + "|2020|24|24",
+                           "7004|Aprovada Automatica|" + cnpj + "|NFe" + chaves[0] + "|2024|24|24",
+                           "7005|ComErros - Aguardando Analise|" + cnpj + "|NFe" + chaves[1] + "|2020|24|0",
+                           "7005|ComErros - Aguardando Analise|" + cnpj + "|NFe" + chaves[1] + "|2024|24|0"}));
+    EXPECT_EQ(rowsProdutos("SELECT CodLive, entregue + 0, numeroNotaRecebida FROM TelaPedido ORDER BY CodLive"),
+              QStringList({"2020|24|7004", "2024|24|7004"}));
+    ASSERT_EQ(gateway.requestCount(), 2) << "7005 told to the two buyers";
+    for (const HttpStubRequest& r : gateway.requests()) {
+        const QString texto = QUrl::fromPercentEncoding(QByteArray(r.query()).replace('+', ' '));
+        EXPECT_TRUE(texto.contains("DISTRIBUID 7005\r\nPreMaior 1\r\n")) << texto.toStdString();
+    }
+    EXPECT_TRUE(arquivos("nfe").isEmpty());
+    EXPECT_EQ(arquivos("nfe/Processado"), QStringList({chaves[0] + "-nfe.xml", chaves[1] + "-nfe.xml"}));
+
+    // The goods arrive: the store types 7004's key on the collector check (the lamp turns green, as it
+    // stays red for 7005 under review), and its count of the two foods agrees with the invoice.
+    resetProcessContext();
+    CnStringProdutos = testCnStringProdutos();
+    CnStringClientes = testCnStringClientes();
+    numLoja = 1;
+    ScriptedUi ui;
+    Valida_Arquivo tela;
+    tela.show();
+    QApplication::processEvents();
+    clickAt(child<QRadioButton>(&tela, "Opt_Entrada"));
+    auto* chave = child<QLineEdit>(&tela, "TXT_CHAVE");
+    const auto lampada = [&tela] { return child<QFrame>(&tela, "Shape1")->palette().color(QPalette::Window); };
+    for (const auto& [digitada, cor] : {std::pair{chaves[1], QColor(255, 0, 0)}, std::pair{chaves[0], QColor(0, 255, 0)}}) {
+        clickAt(chave);
+        chave->selectAll();
+        typeKeys(chave, digitada);
+        pressEnter(chave);
+        EXPECT_EQ(lampada(), cor) << digitada.toStdString();
+    }
+    const QString contagem = home.filePath("contagem.csv");
+    ASSERT_TRUE(writeTextFile(contagem, {"7892000000202;24", "7892000000240;24"}));
+    const CargaContagem carga = carregaContagem(
+        {contagem, kOutroFornecedor, "LJ01 CENTRO", TipoOperacao::Entrada, CountFileLayout::CodeQuantity, chaves[0]});
+    ASSERT_TRUE(carga.ok) << carga.erro.toStdString();
+    ASSERT_EQ(carga.grade.linhas.size(), 2);
+    for (const LinhaContagem& l : carga.grade.linhas)
+        EXPECT_EQ(l.texto[kQtdNF], "24") << l.texto[kCodigo].toStdString();
+    EXPECT_FALSE(carga.grade.gerarOculto) << "the count agrees with the invoice: its entry file may be written";
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.prompts().join(" | ").toStdString();
 }
 
 TEST_F(UnattendedInvoiceRun, ALowerCaseModeIsAnInteractiveRun)

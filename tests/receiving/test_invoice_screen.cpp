@@ -191,6 +191,30 @@ TEST_F(InvoiceScreen, OnlyOrderDifferencesAreApprovedAndAMissingProductIsReviewe
     EXPECT_EQ(processados(), QStringList({"1.xml", "2.xml"}));
 }
 
+// An invoice of a supplier whose CNPJ has letters (and so its access key) showed an empty grid and
+// stayed in the folder: it is read and checked as any other, its products found by that CNPJ.
+TEST_F(InvoiceScreen, AnInvoiceOfACnpjWithLettersFillsTheGridAsAnyOther)
+{
+    execProdutos("UPDATE produtos SET cnpj_fornecedor = '12ABC345000188'");
+    Nfe reemitida = aprovada("7004");
+    reemitida.emitCnpj = "12ABC345000188";
+    reemitida.chave = "NFe35261212ABC345000188550010000070041401130047";
+    nota("7004.xml", reemitida);
+    abre();
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    EXPECT_EQ(ui.prompts(), QStringList({"Processar todas as notas? Isso vai demorar... "})) << "nothing left unread";
+    ASSERT_EQ(tela->grade().rows(), 2);
+    EXPECT_EQ(tela->findChild<QTableView*>("Flex1")->model()->rowCount(), 1) << "the item shown";
+    EXPECT_EQ(tela->grade().text(1, kCodLive), "1") << "the supplier's product, found by its CNPJ";
+    EXPECT_EQ(tela->grade().text(1, kQtdNota), "24");
+    EXPECT_EQ(tela->grade().text(1, kPedido), "24");
+    EXPECT_EQ(tela->grade().text(1, kOrigemCnpj), "12ABC345000188");
+    EXPECT_EQ(tela->grade().text(1, kChave), reemitida.chave);
+    EXPECT_EQ(tela->findChild<QLabel*>("LBL_CNPJ")->text(), "12ABC345000188");
+    EXPECT_EQ(tela->contagem(), ContagemNota{});
+}
+
 TEST_F(InvoiceScreen, EachFileIsReadOnceARefusedOneStaysAndIsSaidOnce)
 {
     nota("1-quebrada.xml", QByteArray("<nfeProc><NFe>"));

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -173,39 +174,57 @@ TEST(NfeReader, LabelsOfElementsAFileLacksAreEmpty)
 }
 
 // The access key is what an invoice's record is known by: an invoice to check whose `Id` is not "NFe"
-// and 44 digits is refused with why, and changes no label. Its check digit is not computed (the
-// fixtures' keys carry a 5 where the computed digit is 1). An invoice that is not checked needs none.
+// and the key's 44 characters is refused with why, and changes no label. The key is digits but for
+// the issuer's CNPJ, whose first 12 characters may be capital letters (CNPJs issued since July 2026);
+// a letter anywhere else, or a small one, is no key. Its check digit is not computed (the fixtures'
+// keys carry a 5 where the computed digit is 1). An invoice that is not checked needs none.
 TEST(NfeReader, AnInvoiceWithoutAnAccessKeyIsRefused)
 {
     const QString digitos = Nfe{}.chave.mid(3);
+    const auto naoE = [](const QString& id) {
+        return "a chave de acesso \"" + id + "\" (o atributo Id de infNFe) não é NFe seguido dos 44 caracteres da chave: "
+               "só dígitos, fora as letras maiúsculas que o CNPJ do emitente pode ter, e a nota não foi lida";
+    };
+    // State and month, the issuer's CNPJ, the rest: "NFe" + 6 + 14 + 24.
+    const auto chave = [](const QString& cnpj, const QString& uf = "352612") {
+        return "NFe" + uf + cnpj + "550010000070041401130047";
+    };
     const struct {
         const char* caso;
-        QByteArray id;
+        QString id;
         QString motivo; // empty: read
         NfeIgnoradas ignoradas = {};
     } casos[] = {
-        {"no Id", "", "a nota não tem chave de acesso (o atributo Id de infNFe) e não foi lida"},
-        {"an empty Id", " Id=\"\"", "a nota não tem chave de acesso (o atributo Id de infNFe) e não foi lida"},
-        {"43 digits", " Id=\"NFe" + digitos.chopped(1).toUtf8() + "\"",
-         "a chave de acesso \"NFe" + digitos.chopped(1) + "\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
-        {"45 digits", " Id=\"NFe" + digitos.toUtf8() + "0\"",
-         "a chave de acesso \"NFe" + digitos + "0\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
-        {"a letter among the digits", " Id=\"NFe" + digitos.left(43).toUtf8() + "X\"",
-         "a chave de acesso \"NFe" + digitos.left(43) + "X\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
-        {"the digits without NFe", " Id=\"" + digitos.toUtf8() + "\"",
-         "a chave de acesso \"" + digitos + "\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
-        {"a line break after the key", " Id=\"NFe" + digitos.toUtf8() + "&#10;\"",
-         "a chave de acesso \"NFe" + digitos + "\n\" (o atributo Id de infNFe) não é NFe seguido de 44 dígitos, e a nota não foi lida"},
-        {"a key whose check digit is not the computed one", " Id=\"NFe" + digitos.toUtf8() + "\"", {}},
-        {"no Id on an invoice that is not checked", "", {}, {QString(), {"12345678"}}},
+        {"no Id", QString(), "a nota não tem chave de acesso (o atributo Id de infNFe) e não foi lida"},
+        {"an empty Id", "", "a nota não tem chave de acesso (o atributo Id de infNFe) e não foi lida"},
+        {"43 digits", "NFe" + digitos.chopped(1), naoE("NFe" + digitos.chopped(1))},
+        {"45 digits", "NFe" + digitos + "0", naoE("NFe" + digitos + "0")},
+        {"a letter among the last digits", "NFe" + digitos.left(43) + "X", naoE("NFe" + digitos.left(43) + "X")},
+        {"the digits without NFe", digitos, naoE(digitos)},
+        {"a line break after the key", "NFe" + digitos + "\n", naoE("NFe" + digitos + "\n")},
+        {"a key whose check digit is not the computed one", "NFe" + digitos, {}},
+        {"letters in the issuer's CNPJ", chave("12ABC345000188"), {}},
+        {"letters in the whole of the CNPJ's root and branch", chave("ABCDEFGHIJKL80"), {}},
+        {"small letters in the issuer's CNPJ", chave("12abc345000188"), naoE(chave("12abc345000188"))},
+        {"a letter in the CNPJ's check digits", chave("12ABC3450001A8"), naoE(chave("12ABC3450001A8"))},
+        {"a letter before the CNPJ", chave("12ABC345000188", "3526A2"), naoE(chave("12ABC345000188", "3526A2"))},
+        {"a letter after the CNPJ", "NFe35261212ABC34500018855001000007004140113004A",
+         naoE("NFe35261212ABC34500018855001000007004140113004A")},
+        {"the CNPJ a character short, the key too", chave("12ABC34500018"), naoE(chave("12ABC34500018"))},
+        {"no Id on an invoice that is not checked", QString(), {}, {QString(), {"12345678"}}},
     };
     for (const auto& c : casos) {
         NotaRotulos rotulos;
         ASSERT_EQ(leNota(Nfe{}, rotulos).resultado, NfeResultado::Lida);
         rotulos.chave = "anterior";
-        const NfeLida lida = lerNfe(comId(nfeXml(Nfe{}), c.id), rotulos, c.ignoradas);
+        const QByteArray id = c.id.isNull() ? QByteArray() : " Id=\"" + c.id.toUtf8().replace("\n", "&#10;") + "\"";
+        const NfeLida lida = lerNfe(comId(nfeXml(Nfe{}), id), rotulos, c.ignoradas);
         if (c.motivo.isEmpty()) {
             EXPECT_NE(lida.resultado, NfeResultado::Recusada) << c.caso << ": " << lida.motivo.toStdString();
+            if (!c.id.isNull()) {
+                EXPECT_EQ(rotulos.chave, c.id) << c.caso;
+                EXPECT_EQ(lida.linhas.value(0).value(kChave), c.id) << c.caso;
+            }
             continue;
         }
         EXPECT_EQ(lida.resultado, NfeResultado::Recusada) << c.caso;
@@ -262,6 +281,33 @@ TEST(NfeReader, InvoicesThatAreNotCheckedGiveTheirLabelsAndNoRow)
             EXPECT_TRUE(lida.linhas.isEmpty()) << c.what;
         }
     }
+}
+
+// The settings are typed by a person: a root or CNPJ with small letters is taken in the capitals the
+// invoice's CNPJ is written in, and blanks around it are dropped.
+TEST(NfeReader, TypedSettingsOfInvoicesNotCheckedMatchACnpjWithLetters)
+{
+    const QList<QByteArray> nomes = {"FAUNORA_NFE_SKIP_RECIPIENT_CNPJ", "FAUNORA_NFE_SKIP_ISSUER_ROOT_1",
+                                     "FAUNORA_NFE_SKIP_ISSUER_ROOT_2", "FAUNORA_NFE_SKIP_ISSUER_ROOT_3"};
+    const auto limpa = qScopeGuard([&nomes] {
+        for (const QByteArray& nome : nomes)
+            qunsetenv(nome.constData());
+    });
+    qputenv("FAUNORA_NFE_SKIP_ISSUER_ROOT_2", " 12abc345 ");
+    const NfeIgnoradas ignoradas = NfeIgnoradas::dasConfiguracoes();
+    EXPECT_EQ(ignoradas.raizesEmitente, QStringList({"", "12ABC345", ""}));
+    Nfe nota;
+    nota.emitCnpj = "12ABC345000188";
+    nota.chave = "NFe35261212ABC345000188550010000070041401130047";
+    NotaRotulos rotulos;
+    EXPECT_EQ(leNota(nota, rotulos, ignoradas).resultado, NfeResultado::Ignorada);
+    nota.emitCnpj = "12ABD345000188";
+    EXPECT_EQ(leNota(nota, rotulos, ignoradas).resultado, NfeResultado::Lida);
+
+    qputenv("FAUNORA_NFE_SKIP_RECIPIENT_CNPJ", "11aaa333000144");
+    EXPECT_EQ(NfeIgnoradas::dasConfiguracoes().destinatario, "11AAA333000144");
+    nota.destCnpj = "11AAA333000144";
+    EXPECT_EQ(leNota(nota, rotulos, NfeIgnoradas::dasConfiguracoes()).resultado, NfeResultado::Ignorada);
 }
 
 TEST(NfeReader, AnExternalEntityReadsNothingOutsideTheFile)
@@ -404,8 +450,8 @@ TEST(NfeReader, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
 
 // The fuzz target's seeds (fuzz/corpus/nfe): the demo's two invoices, and files made with the
 // tests' writer: a prefixed one, one of Simples Nacional and quantity-based groups, one with
-// entities and a value that is no number, one without its access key, and two nested at the depth
-// limit and one past it. With FAUNORA_WRITE_FUZZ_SEEDS set they are made anew in the checkout first.
+// entities and a value that is no number, one without its access key, one of an issuer whose CNPJ
+// has letters, and two nested at the depth limit and one past it. With FAUNORA_WRITE_FUZZ_SEEDS set they are made anew in the checkout first.
 const QString kSementes = QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/fuzz/corpus/nfe/");
 
 Nfe notaPrefixada()
@@ -435,6 +481,15 @@ Nfe notaSimples()
     return n;
 }
 
+Nfe notaDeCnpjComLetras()
+{
+    Nfe n;
+    n.emitCnpj = "12ABC345000188";
+    n.chave = "NFe35261212ABC345000188550010000070041401130047";
+    n.nNF = "7004";
+    return n;
+}
+
 Nfe notaComEntidades()
 {
     Nfe n;
@@ -459,6 +514,7 @@ void escreveSementes()
     gravaArquivo(kSementes + "simples.xml", nfeXml(notaSimples()));
     gravaArquivo(kSementes + "entities.xml", nfeXml(notaComEntidades()));
     gravaArquivo(kSementes + "no-key.xml", comId(nfeXml(Nfe{})));
+    gravaArquivo(kSementes + "alphanumeric-cnpj.xml", nfeXml(notaDeCnpjComLetras()));
     gravaArquivo(kSementes + "nested-limit.xml", notaAninhada(kXmlDepthLimit - 6));
     gravaArquivo(kSementes + "nested-deep.xml", notaAninhada(kXmlDepthLimit - 5));
 }
@@ -495,6 +551,10 @@ TEST(NfeReader, SeedFilesOfTheFuzzTargetReadAsTheyShould)
     EXPECT_EQ(entidades.resultado, NfeResultado::Recusada);
     EXPECT_EQ(entidades.motivo, kComDoctype);
     EXPECT_EQ(le("no-key.xml", r).resultado, NfeResultado::Recusada);
+    const NfeLida comLetras = le("alphanumeric-cnpj.xml", r);
+    EXPECT_EQ(comLetras.resultado, NfeResultado::Lida) << comLetras.motivo.toStdString();
+    EXPECT_EQ(r.chave, notaDeCnpjComLetras().chave);
+    EXPECT_EQ(comLetras.linhas.value(0).value(kOrigemCnpj), "12ABC345000188");
     EXPECT_EQ(le("nested-limit.xml", r).resultado, NfeResultado::Lida);
     EXPECT_EQ(le("nested-deep.xml", r).resultado, NfeResultado::Recusada);
 }

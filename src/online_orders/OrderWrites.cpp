@@ -1,5 +1,6 @@
 #include "online_orders/OrderWrites.h"
 
+#include "core/routines/Cnpj.h"
 #include "core/routines/DecimalText.h"
 #include "core/screens/RefusedInput.h"
 #include "online_orders/OrderRouting.h"
@@ -62,7 +63,11 @@ QString observacaoDoCupom(const PedidoPlanilha& p) { return QStringLiteral("PARC
 
 ConstantesEcommerce constantesEcommerce()
 {
-    const QString cnpj = digitosExatos(QStringLiteral("CNPJ_ECOMMERCE"), 14, QStringLiteral("o CNPJ da loja virtual"));
+    const QString cnpj = cnpjDigitado(setting(QStringLiteral("CNPJ_ECOMMERCE")));
+    if (!cnpjBemFormado(cnpj))
+        throw RefusedInput(QStringLiteral("A configuração FAUNORA_CNPJ_ECOMMERCE (o CNPJ da loja virtual) deve ser um CNPJ"
+                                          " sem pontuação, 12 dígitos ou letras e 2 dígitos verificadores: nenhum pedido"
+                                          " foi importado."));
     const QString loja = digitosExatos(QStringLiteral("NUMERO_LOJA_ECOMMERCE"), 9,
                                        QStringLiteral("o número da loja virtual no ERP"));
     return {cnpj, loja.toLongLong()};

@@ -18,7 +18,7 @@ struct ItemPlanilha;
 
 // The two constants of the online sale, settings of the installation.
 struct ConstantesEcommerce {
-    QString cnpj;        // FAUNORA_CNPJ_ECOMMERCE, 14 digits: the receipt's CodigoLoja
+    QString cnpj;        // FAUNORA_CNPJ_ECOMMERCE, a CNPJ in capitals (core/routines/Cnpj.h): the receipt's CodigoLoja
     qint64 numeroLoja;   // FAUNORA_NUMERO_LOJA_ECOMMERCE, 9 digits: the receipt's NumeroLoja
 };
 // Raises RefusedInput naming the setting that is missing or malformed.

@@ -493,3 +493,44 @@ TEST_F(OrderImport, NothingIsWrittenWhenTheFileOrTheSettingsFail)
     CnStringClientes = "Server=127.0.0.1;Port=9;Database=x;User=x;Password=x;";
     EXPECT_EQ(importa(planilha({})).mensagem(), "");
 }
+
+// An online shop registered this year has a CNPJ with letters, and the import took only 14 digits: it
+// imported nothing. The shop's CNPJ is taken as the layout writes it (typed in small letters, it is
+// written in capitals); anything else is refused before an order is read or written.
+TEST_F(OrderImport, TheShopsCnpjIsTakenAsTheLayoutWritesItLettersIncluded)
+{
+    const struct {
+        const char* configurado;
+        const char* gravado; // null: refused
+    } casos[] = {
+        {"12ABC34501DE35", "12ABC34501DE35"},
+        {"12abc34501de35", "12ABC34501DE35"},
+        {" 11222333000181 ", "11222333000181"},
+        {"12.ABC.345/01DE-35", nullptr},
+        {"12ABC34501DEA5", nullptr}, // a letter in the check digits
+        {"12ABC34501DE3", nullptr},
+        {"", nullptr},
+    };
+    const QString recusa = QString::fromUtf8("A configuração FAUNORA_CNPJ_ECOMMERCE (o CNPJ da loja virtual) deve ser um"
+                                             " CNPJ sem pontuação, 12 dígitos ou letras e 2 dígitos verificadores: nenhum"
+                                             " pedido foi importado.");
+    int numero = 100500;
+    for (const auto& c : casos) {
+        qputenv("FAUNORA_CNPJ_ECOMMERCE", c.configurado);
+        const QString codigo = QString::number(++numero);
+        ui.clear();
+        importaPorNome(planilha({linhaPedido(codigo)}, {{codigo, 2001.0, "Pagamento Aprovado", 1.0, 49.9, 49.9}}));
+        const QStringList cupom = rows("SELECT CodigoLoja FROM faunoradb4.cupomFiscal WHERE Numero = ?", {codigo});
+        if (!c.gravado) {
+            EXPECT_EQ(ui.lastPrompt(), recusa) << c.configurado;
+            EXPECT_TRUE(cupom.isEmpty()) << c.configurado;
+            continue;
+        }
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << c.configurado << ": " << ui.lastPrompt().toStdString();
+        EXPECT_EQ(cupom, QStringList{c.gravado}) << c.configurado;
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM faunoradb4.cupomFiscalItens i JOIN faunoradb4.cupomFiscal c"
+                       " USING (idcupomFiscal) WHERE c.Numero = ?", {codigo}),
+                  QStringList{"1"}) << c.configurado << ": its line too";
+    }
+    EXPECT_EQ(conta("eCommercePedido"), 3);
+}

@@ -105,20 +105,23 @@ QList<QVariantList> linhasDoRegistro(SqlSession& db, const NotaGrid& g, const QS
     return linhas;
 }
 
-// An order line the check matched to an item row, and what the row delivers into it.
+// An order line the check matched to item rows, and what they deliver into it together.
 struct PedidoDaLinha {
-    int linha = 0;     // the grid row
+    int linha = 0;     // the first grid row that names it
     QVariant id;       // the line's key
     QVariant nota;     // the invoice's number; NULL for an invoice without one
-    QVariant entregue; // the quantity the invoice delivers
+    QVariant entregue; // the quantity the invoice delivers: that of every item that names the line
 };
 
 // The order lines the check matched, each key checked against its column, and the delivery too when
-// `entrega` (an approved recording writes it); a line that two items name takes the later one.
+// `entrega` (an approved recording writes it). The items of one product all name its line: the line
+// takes their quantities together, each item's and the sum checked against the column.
 QList<PedidoDaLinha> pedidosDaGrade(SqlSession& db, const NotaGrid& g, bool entrega)
 {
     QMap<QString, PedidoDaLinha> porLinha;
+    QHash<QString, double> entregas;
     const QString tabela = QStringLiteral("TelaPedido");
+    const QString entregue = QStringLiteral("entregue"), qtdNota = QStringLiteral("Qtd Nota");
     for (int r = 1; r <= g.lastRow(); ++r) {
         const FieldValue id{QStringLiteral("id"), numeroDaGrade(g.text(r, kIdPedido)), QStringLiteral("IdPedido")};
         confere(db, tabela, r, {id});
@@ -127,11 +130,20 @@ QList<PedidoDaLinha> pedidosDaGrade(SqlSession& db, const NotaGrid& g, bool entr
         const QList<FieldValue> valores = {
             // An invoice without a number leaves the line's number NULL, as undelivered lines have it.
             {QStringLiteral("numeroNotaRecebida"), textOrNull(g.text(r, kNumeroNota)), QStringLiteral("NumeroNota")},
-            {QStringLiteral("entregue"), numeroDaGrade(g.text(r, kQtdNota)), QStringLiteral("Qtd Nota")},
+            {entregue, numeroDaGrade(g.text(r, kQtdNota)), qtdNota},
         };
         if (entrega)
             confere(db, tabela, r, valores);
-        porLinha.insert(id.value.toString(), {r, id.value, valores[0].value, valores[1].value});
+        const QString chave = id.value.toString();
+        if (!porLinha.contains(chave))
+            porLinha.insert(chave, {r, id.value, valores[0].value, QVariant()});
+        entregas[chave] += valores[1].value.toString().toDouble();
+    }
+    for (PedidoDaLinha& p : porLinha) {
+        // Fifteen digits, as the grid writes a quantity: no sum of parts shows a binary remainder.
+        p.entregue = QString::number(entregas.value(p.id.toString()), 'g', 15);
+        if (entrega)
+            confere(db, tabela, p.linha, {{entregue, p.entregue, qtdNota}});
     }
     return porLinha.values();
 }

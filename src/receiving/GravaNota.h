@@ -34,7 +34,8 @@ public:
 
 // Records every item row of the grid under one new number `idNFE` (the highest recorded plus one;
 // the first is 1) and one date and time, with the status. An approved recording also writes the
-// delivery (invoice number and quantity) into the order lines the check matched. All of it lands, or
+// delivery (invoice number, and the quantity of all the items that name the line) into the order
+// lines the check matched, each once. All of it lands, or
 // nothing does. A cell that does not fit its column (no number, out of range, a text too long, a key
 // that is no access key) raises RefusedInput naming the row and the column before anything is
 // written; so does an invoice already recorded at the same moment (two files of one invoice). An

@@ -9,6 +9,7 @@
 #include "receiving/ReceivingQueries.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -196,20 +197,36 @@ QHash<int, LinhaPedido> buscaPedidos(SqlSession& db, const NotaGrid& g, const QL
     return achados;
 }
 
+// The quantity the invoice bills of each product (catalogue code), over every item that lists it.
+QHash<QString, double> faturadoPorProduto(const NotaGrid& g, const QList<int>& linhas)
+{
+    QHash<QString, double> faturado;
+    for (int r : linhas)
+        faturado[g.text(r, kCodLive)] += valor(g.text(r, kQtdNota));
+    return faturado;
+}
+
+// The items of one product answer its order line together: an order split over several items is one
+// delivery, and a product billed beyond its order is marked on each of its items and counted once,
+// however the invoice splits it.
 void conferePedidos(SqlSession& db, NotaGrid& g, const QList<int>& linhas, const NotaRotulos& rotulos, ContagemNota& n)
 {
     const QHash<int, LinhaPedido> pedidos = buscaPedidos(db, g, linhas, rotulos);
+    const QHash<QString, double> faturado = faturadoPorProduto(g, linhas);
+    QSet<QString> alemDoPedido;
     for (int r : linhas) {
         const auto p = pedidos.constFind(r);
         g.setText(r, kPedido, p == pedidos.cend() ? QStringLiteral("0") : p->pedido);
         if (p != pedidos.cend())
             g.setText(r, kIdPedido, p->id);
-        if (Val(g.text(r, kPedido)) < Val(g.text(r, kQtdNota))) {
+        const QString produto = g.text(r, kCodLive);
+        if (valor(g.text(r, kPedido)) < faturado.value(produto)) {
             g.pinta(r, kQtdNota, cor_nota::freteOuPedido);
             g.pinta(r, kPedido, cor_nota::freteOuPedido);
-            ++n.pedido;
+            alemDoPedido.insert(produto);
         }
     }
+    n.pedido += int(alemDoPedido.size());
 }
 
 } // namespace

@@ -20,7 +20,7 @@ struct ContagemNota {
     int ipi = 0;
     int st = 0;
     int frete = 0;
-    int pedido = 0; // more invoiced than ordered; does not hold approval back
+    int pedido = 0; // products billed beyond their order (once each, over all their items); does not hold approval back
 
     // The differences that hold back automatic approval.
     int retidas() const { return cadastro + preMaior + preMenor + ipi + st + frete; }
@@ -42,8 +42,10 @@ inline const QColor destaque{255, 128, 0}; // text of a bold cell
 } // namespace cor_nota
 
 // Checks the rows from `primeira` to the last against the catalogue (and, with `verificaPedido`,
-// the open supplier orders of the last 20 days of the store whose CNPJ is the invoice's addressee)
-// and returns the counts. Reads `produtos`, `TelaPedido` and `nomeLoja` with a few statements.
+// the open supplier orders of the last 20 days of the store whose CNPJ is the invoice's addressee:
+// every item of a product names the product's oldest open line, and the quantity of all of them
+// together is compared with it) and returns the counts. Reads `produtos`, `TelaPedido` and
+// `nomeLoja` with a few statements.
 ContagemNota ValidaItensNota(NotaGrid& grade, int primeira, const NotaRotulos& rotulos, bool verificaPedido);
 
 // The catalogue's tax code against the item's ICMS CST (and CFOP): whether they agree, and the

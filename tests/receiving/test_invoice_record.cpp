@@ -92,6 +92,52 @@ TEST_F(InvoiceRecord, AnApprovedInvoiceDeliversTheMatchedOrderLines)
     EXPECT_EQ(valor("SELECT entregue FROM TelaPedido WHERE id = ?", {outra}).toDouble(), 0);
 }
 
+// The items of one product all name its order line: an approved recording delivers the line once,
+// with their quantities together (the later item's alone was written before), and refuses a sum
+// the line cannot hold, naming the first item.
+TEST_F(InvoiceRecord, TheItemsOfOneProductDeliverTheirLineOnceAndTogether)
+{
+    produto(1, "F-1");
+    const struct {
+        const char* caso;
+        QList<int> quantidades;
+        const char* entregue;
+    } casos[] = {
+        {"an order of 24 split exactly", {12, 12}, "24"},
+        {"150 items of 24", QList<int>(150, 24), "3600"},
+        {"one item", {4}, "4"},
+    };
+    for (const auto& c : casos) {
+        truncateTables({"faunoradb2.TelaPedido", "faunoradb2.nfeRecebida"});
+        const int linha = pedido(1, 24);
+        QList<ItemNfe> itens;
+        for (const int quantidade : c.quantidades) {
+            itens << itemDe("F-1");
+            itens.last().qCom = QString::number(quantidade);
+        }
+        confere(notaCom(itens));
+        grava(kStatusAprovada);
+        EXPECT_EQ(rowsProdutos("SELECT id, entregue + 0, numeroNotaRecebida FROM TelaPedido"),
+                  QStringList({QString::number(linha) + "|" + c.entregue + "|1234"}))
+            << c.caso;
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida").toInt(), c.quantidades.size()) << c.caso << ": each item listed";
+    }
+
+    truncateTables({"faunoradb2.TelaPedido", "faunoradb2.nfeRecebida"});
+    const int linha = pedido(1, 24);
+    confere(notaCom({itemDe("F-1"), itemDe("F-1")}));
+    for (int r : {1, 2})
+        grade.setText(r, kQtdNota, "600000000"); // each fits the line, together they do not
+    try {
+        grava(kStatusAprovada);
+        ADD_FAILURE() << "a delivery past what the order line holds was recorded";
+    } catch (const RefusedInput& e) {
+        EXPECT_EQ(e.text(), "A nota não foi gravada: na linha 1, Qtd Nota: valor acima do limite.");
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM nfeRecebida").toInt(), 0);
+    EXPECT_EQ(valor("SELECT entregue FROM TelaPedido WHERE id = ?", {linha}).toDouble(), 0);
+}
+
 // An invoice without a number delivers under no number, so a later one without a number does not
 // take that line again as its own delivery.
 TEST_F(InvoiceRecord, AnInvoiceWithoutNumberDeliversUnderNone)

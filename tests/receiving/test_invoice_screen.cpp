@@ -215,6 +215,53 @@ TEST_F(InvoiceScreen, AnInvoiceOfACnpjWithLettersFillsTheGridAsAnyOther)
     EXPECT_EQ(tela->contagem(), ContagemNota{});
 }
 
+// One product over many items was compared item by item with its order line: 150 items of 24 against
+// an order of 24 passed unmarked and the line took 24. The items count together: the product is
+// marked on each item and counted once, and the line takes all 3,600 (an order's difference alone
+// holds no approval back, as for one item of 3,600). An order split exactly is approved with no mark
+// and its line delivered once, with the whole.
+TEST_F(InvoiceScreen, TheItemsOfAProductAreComparedWithItsOrderTogether)
+{
+    Nfe demais = aprovada("8001");
+    demais.itens = QList<ItemNfe>(150, demais.itens[0]); // 4 boxes of 6 each
+    nota("8001.xml", demais);
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    ASSERT_EQ(tela->grade().rows(), 151);
+    EXPECT_EQ(tela->contagem().pedido, 1);
+    for (int r : {1, 75, 150}) {
+        EXPECT_EQ(tela->grade().text(r, kPedido), "24") << r;
+        EXPECT_EQ(tela->grade().look(r, kQtdNota).fundo, cor_nota::freteOuPedido) << r;
+    }
+    EXPECT_EQ(rowsProdutos("SELECT COUNT(*), SUM(qtdNota), MIN(status) FROM nfeRecebida"),
+              QStringList({"150|3600|Aprovada Automatica"}));
+    EXPECT_EQ(rowsProdutos("SELECT entregue, numeroNotaRecebida FROM TelaPedido WHERE id = ?", {linhaPedido}),
+              QStringList({"3600|8001"}));
+
+    const int outraLinha = pedido(1, 24);
+    ItemNfe duasCaixas = aprovada().itens[0];
+    duasCaixas.qCom = "2";
+    duasCaixas.vProd = "120.00";
+    Nfe exata = aprovada("8002");
+    exata.itens = {duasCaixas, duasCaixas};
+    nota("8002.xml", exata);
+    tela.reset();
+    abre();
+    marca("CHK_NOTIFICA");
+    ui.answerMsgBox(vbYes);
+    clica("cmdLista");
+    ASSERT_EQ(tela->grade().rows(), 3);
+    EXPECT_EQ(tela->contagem(), ContagemNota{});
+    EXPECT_FALSE(tela->grade().look(1, kQtdNota).fundo.isValid());
+    EXPECT_EQ(rowsProdutos("SELECT numeroNota, status, qtdNota + 0, qtdPedido + 0 FROM nfeRecebida WHERE numeroNota = '8002'"),
+              QStringList(2, "8002|Aprovada Automatica|12|24"));
+    EXPECT_EQ(rowsProdutos("SELECT entregue + 0, numeroNotaRecebida FROM TelaPedido WHERE id = ?", {outraLinha}),
+              QStringList({"24|8002"}));
+    EXPECT_EQ(gateway.requestCount(), 0);
+}
+
 TEST_F(InvoiceScreen, EachFileIsReadOnceARefusedOneStaysAndIsSaidOnce)
 {
     nota("1-quebrada.xml", QByteArray("<nfeProc><NFe>"));

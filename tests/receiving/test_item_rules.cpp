@@ -1,6 +1,7 @@
 // The item check over the catalogue and the open supplier orders: how an item is found, what the
 // catalogue's side shows, the unit conversion, and each rule with its colour and count.
 #include "ReceivingTest.h"
+#include "platform/VbFormat.h"
 
 using namespace faunora;
 using namespace faunora::test;
@@ -211,6 +212,61 @@ TEST_F(ItemRules, OpenOrderOfTheReceivingStoreFromTheLastTwentyDays)
 
     EXPECT_EQ(confere(notaCom(itens), false).pedido, 0);
     EXPECT_EQ(grade.text(1, kPedido), "0,0") << "not filled without the order check";
+}
+
+// An invoice that lists one product on several items was compared item by item with the same order
+// line: 150 items of 24 against an order of 24 passed. The items of one product (found by the
+// supplier's code or by the barcode alike) are counted together against its line: beyond it, each
+// of them is marked and the product counted once; an order split exactly over several items passes.
+TEST_F(ItemRules, TheItemsOfOneProductAreComparedTogetherWithItsOrderLine)
+{
+    produto(1, "F-1");
+    produto(2, "F-2");
+    const QString barraDo1 = QStringLiteral("7891000000001");
+    const auto item = [](const QString& codigo, int quantidade) {
+        ItemNfe i = itemDe(codigo);
+        i.qCom = QString::number(quantidade);
+        return i;
+    };
+    const struct {
+        const char* caso;
+        QList<int> quantidades; // items of product 1
+        double pedido;          // its order line; 0: none
+        bool alem;
+    } casos[] = {
+        {"150 items of 24 against 24", QList<int>(150, 24), 24, true},
+        {"an order of 24 split exactly", {12, 12}, 24, false},
+        {"split within the order", {10, 10, 3}, 24, false},
+        {"split one beyond the order", {12, 13}, 24, true},
+        {"several items and no order", {4, 4}, 0, true},
+        {"one item, as ordered", {24}, 24, false},
+    };
+    for (const auto& c : casos) {
+        truncateTables({"faunoradb2.TelaPedido"});
+        const int linha = c.pedido > 0 ? pedido(1, c.pedido) : 0;
+        pedido(2, 4);
+        QList<ItemNfe> itens;
+        for (qsizetype i = 0; i < c.quantidades.size(); ++i) {
+            // Every other item found by its barcode, not the supplier's code: the same product.
+            ItemNfe porBarra = item("NAO-TEM", c.quantidades[i]);
+            porBarra.cEAN = barraDo1;
+            itens << (i % 2 ? porBarra : item("F-1", c.quantidades[i]));
+        }
+        itens.insert(1, item("F-2", 4));
+        const ContagemNota n = confere(notaCom(itens));
+        EXPECT_EQ(n.pedido, c.alem ? 1 : 0) << c.caso << ": the product once, however it is split";
+        EXPECT_FALSE(grade.look(2, kQtdNota).fundo.isValid()) << c.caso << ": the other product, as ordered";
+        for (int r = 1; r <= grade.lastRow(); ++r) {
+            if (r == 2)
+                continue;
+            EXPECT_EQ(grade.text(r, kCodLive), "1") << c.caso << ", row " << r;
+            EXPECT_EQ(grade.text(r, kPedido), CStr(c.pedido)) << c.caso << ", row " << r;
+            EXPECT_EQ(grade.text(r, kIdPedido), QString::number(linha)) << c.caso << ", row " << r;
+            const QColor marca = c.alem ? cor_nota::freteOuPedido : QColor();
+            EXPECT_EQ(grade.look(r, kQtdNota).fundo, marca) << c.caso << ", row " << r;
+            EXPECT_EQ(grade.look(r, kPedido).fundo, marca) << c.caso << ", row " << r;
+        }
+    }
 }
 
 } // namespace

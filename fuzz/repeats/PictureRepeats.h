@@ -5,10 +5,16 @@
 // 8000 x 8000, RGBA interlaced and not and RGB interlaced, each from a megabyte or less. Their data is all
 // zeros, deflated by hand into a stream whose every 258 bytes take two bits, so that making them
 // costs nothing. A test holds each read to the picture bound in time and memory.
+// Besides, progressive JPEG written scan by scan (`jpegOfScans`): the pictures of least data a scan
+// script can make (every coefficient 0, a flat grey), and the files of many scans that cost a decoder
+// a walk over every block each (`jpegScanFiles`), which the work rule refuses as damaged.
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QtEndian>
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace faunora::repeats {
 
@@ -20,6 +26,15 @@ struct PictureFile {
     int height;
     bool isPicture; // one of the formats the system reads
     bool opaque;    // a picture of black, not of transparent black
+    bool damaged = false; // of those formats but refused as damaged: its decode costs far more than its data
+};
+
+// One scan of a JPEG: the components it holds (indexes into the frame's), its band of coefficients
+// (Ss to Se) and successive approximation (Ah, Al), and whether it holds its data or none.
+struct JpegScan {
+    QList<int> components;
+    int ss, se, ah, al;
+    bool coded = true;
 };
 
 namespace picturedetail {
@@ -182,6 +197,144 @@ inline QByteArray tiffOfZeros(int width, int height, int bits, int sampleFormat)
     return tiff + strip;
 }
 
+
+// Bits of a JPEG's coded data, from the highest of each byte down, each 0xFF byte followed by a
+// stuffed 0, the last byte filled with ones.
+class CodedBits {
+public:
+    void put(quint32 value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            bit((value >> i) & 1);
+    }
+    void zeros(qint64 count)
+    {
+        while (count > 0 && m_used != 0) {
+            bit(0);
+            --count;
+        }
+        m_bytes.append(qsizetype(count / 8), '\0');
+        for (qint64 i = 0; i < count % 8; ++i)
+            bit(0);
+    }
+    QByteArray take()
+    {
+        while (m_used != 0)
+            bit(1);
+        return m_bytes;
+    }
+
+private:
+    void bit(quint32 b)
+    {
+        m_partial = m_partial << 1 | b;
+        if (++m_used == 8) {
+            m_bytes.append(char(m_partial));
+            if (m_partial == 0xFF)
+                m_bytes.append('\0');
+            m_partial = 0;
+            m_used = 0;
+        }
+    }
+    QByteArray m_bytes;
+    quint32 m_partial = 0;
+    int m_used = 0;
+};
+
+inline void segment(QByteArray& jpeg, int marker, const QByteArray& body)
+{
+    char length[2];
+    qToBigEndian(quint16(body.size() + 2), length);
+    jpeg.append(char(0xFF)).append(char(marker)).append(length, 2).append(body);
+}
+
+// The Huffman tables of a picture whose coefficients are all 0: for DC a one-bit code for the
+// difference 0; for AC four-bit codes for the end-of-band runs EOB0 to EOB14 (symbol r x 16 is the
+// code r, then r bits more: runs of 2^r to 2^(r + 1) - 1 blocks).
+inline QByteArray flatTables()
+{
+    QByteArray dc("\x00", 1), ac("\x10", 1);
+    dc += QByteArray(16, '\0');
+    dc[1] = 1;
+    dc.append('\0');
+    ac += QByteArray(16, '\0');
+    ac[4] = 15;
+    for (int r = 0; r < 15; ++r)
+        ac.append(char(r << 4));
+    return dc + ac;
+}
+
+inline void endOfBandRuns(CodedBits& out, qint64 blocks)
+{
+    while (blocks > 0) {
+        const qint64 run = std::min<qint64>(blocks, 32767);
+        int r = 0;
+        while ((qint64(2) << r) <= run)
+            ++r;
+        out.put(quint32(r), 4);
+        out.put(quint32(run - (qint64(1) << r)), r);
+        blocks -= run;
+    }
+}
+
+// A progressive JPEG of a flat grey picture (every coefficient 0), written scan by scan as `scans`
+// says with the least data each can hold: a bit a block in a DC scan, end-of-band runs in an AC one.
+// `sampling` gives each component's factors (horizontal, vertical); with `tablesEachScan` the AC
+// table is written again before each scan, as an encoder that fits a table to each scan does.
+inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>>& sampling, const QList<JpegScan>& scans,
+                              bool tablesEachScan = false)
+{
+    QByteArray jpeg("\xFF\xD8", 2);
+    segment(jpeg, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
+    QByteArray frame(1, 8);
+    char size[4];
+    qToBigEndian(quint16(height), size);
+    qToBigEndian(quint16(width), size + 2);
+    frame.append(size, 4).append(char(sampling.size()));
+    int maxH = 1, maxV = 1;
+    for (int c = 0; c < sampling.size(); ++c) {
+        frame.append(char(c + 1)).append(char(sampling[c].first << 4 | sampling[c].second)).append('\0');
+        maxH = std::max(maxH, sampling[c].first);
+        maxV = std::max(maxV, sampling[c].second);
+    }
+    segment(jpeg, 0xC2, frame);
+    const QByteArray tables = flatTables();
+    segment(jpeg, 0xC4, tables);
+    const auto ceilDiv = [](qint64 a, qint64 b) { return (a + b - 1) / b; };
+    for (const JpegScan& scan : scans) {
+        if (tablesEachScan)
+            segment(jpeg, 0xC4, tables.mid(18));
+        QByteArray header(1, char(scan.components.size()));
+        qint64 blocks = 0;
+        for (int c : scan.components) {
+            header.append(char(c + 1)).append('\0');
+            const auto [h, v] = sampling[c];
+            blocks += scan.components.size() == 1
+                          ? ceilDiv(ceilDiv(qint64(width) * h, maxH), 8) * ceilDiv(ceilDiv(qint64(height) * v, maxV), 8)
+                          : qint64(h) * v * ceilDiv(width, 8 * maxH) * ceilDiv(height, 8 * maxV);
+        }
+        header.append(char(scan.ss)).append(char(scan.se)).append(char(scan.ah << 4 | scan.al));
+        segment(jpeg, 0xDA, header);
+        CodedBits data;
+        if (scan.coded && scan.ss == 0)
+            data.zeros(blocks);
+        else if (scan.coded)
+            endOfBandRuns(data, blocks);
+        jpeg += data.take();
+    }
+    return jpeg.append("\xFF\xD9", 2);
+}
+
+// libjpeg's own progressive script: ten scans for colour, six for grey.
+inline QList<JpegScan> libjpegScript(bool colour)
+{
+    if (!colour)
+        return {{{0}, 0, 0, 0, 1}, {{0}, 1, 5, 0, 2}, {{0}, 6, 63, 0, 2}, {{0}, 1, 63, 2, 1}, {{0}, 0, 0, 1, 0}, {{0}, 1, 63, 1, 0}};
+    return {{{0, 1, 2}, 0, 0, 0, 1}, {{0}, 1, 5, 0, 2},  {{2}, 1, 63, 0, 1},      {{1}, 1, 63, 0, 1},
+            {{0}, 6, 63, 0, 2},      {{0}, 1, 63, 2, 1}, {{0, 1, 2}, 0, 0, 1, 0}, {{2}, 1, 63, 1, 0},
+            {{1}, 1, 63, 1, 0},      {{0}, 1, 63, 1, 0}};
+}
+
 } // namespace picturedetail
 
 inline QList<PictureFile> pictureFiles()
@@ -195,6 +348,26 @@ inline QList<PictureFile> pictureFiles()
         {"PNG RGBA de 16 bits de 8000 x 8000", "dezesseis.png", pngOfZeros(8000, 8000, 16, false), 8000, 8000, true, false},
         {"PNG RGB de 16 bits entrelaçada de 8000 x 8000", "preta.png", pngOfZeros(8000, 8000, 16, true, 2), 8000, 8000, true,
          true},
+    };
+}
+
+// Progressive JPEG of 8192 x 8191 grey (the most blocks whose coefficients a decoder keeps within
+// the pixel memory) that cost a decoder a walk over every block for each of their many scans: a DC
+// scan without data, then an AC scan and refinements of it, each end-of-band runs over the whole
+// picture in 114 bytes. 100, 500 and 2,000 scans: 12, 62 and 248 kB.
+inline QList<PictureFile> jpegScanFiles()
+{
+    using namespace picturedetail;
+    const auto manyScans = [](int refinements) {
+        QList<JpegScan> scans{{{0}, 0, 0, 0, 0, false}, {{0}, 1, 63, 0, 1}};
+        for (int i = 0; i < refinements; ++i)
+            scans.append({{0}, 1, 63, 1, 0});
+        return jpegOfScans(8192, 8191, {{1, 1}}, scans);
+    };
+    return {
+        {"JPEG de 8192 x 8191 com 100 varreduras vazias", "varreduras100.jpg", manyScans(98), 8192, 8191, true, true, true},
+        {"JPEG de 8192 x 8191 com 500 varreduras vazias", "varreduras500.jpg", manyScans(498), 8192, 8191, true, true, true},
+        {"JPEG de 8192 x 8191 com 2000 varreduras vazias", "varreduras2000.jpg", manyScans(1998), 8192, 8191, true, true, true},
     };
 }
 

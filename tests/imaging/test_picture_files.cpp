@@ -227,18 +227,22 @@ TEST(PictureFiles, AFileWrittenAgainWhileItIsReadIsNoFault)
 
 // The files of the generator (fuzz/repeats/PictureRepeats.h), each a megabyte or less: through every
 // entry point that reads a picture file or bytes, a format the system does not name is no picture in
-// a moment, and a PNG of 16 bits at 8000 x 8000, interlaced or not, reads within the picture bound,
-// small when shown small and within it when shown nearly at its size.
+// a moment, and so is a JPEG of many empty scans (damaged: its decode would walk an 8192 x 8191
+// picture's blocks for each), while a PNG of 16 bits at 8000 x 8000, interlaced or not, reads within
+// the picture bound, small when shown small and within it when shown nearly at its size.
 TEST(PictureFiles, EveryCostlyFileIsRefusedOrReadWithinTheBound)
 {
     QTemporaryDir dir;
     const ImagingSwitchScope switches(true, true);
-    // Which files an entry point reads: every one; what is no picture and the first PNG (a whole
+    // Which files an entry point reads: every one; what is refused and the first PNG (a whole
     // picture read is slow in the sanitized build, and the reader is the same for every PNG); or
-    // what is no picture alone.
+    // what is refused alone.
     enum class Reads { Every, FirstPicture, NoPicture };
+    // What is refused is refused in a moment.
+    constexpr double kRefusalSeconds = 1;
     bool firstPicture = true;
-    for (const repeats::PictureFile& file : repeats::pictureFiles()) {
+    for (const repeats::PictureFile& file : repeats::pictureFiles() + repeats::jpegScanFiles()) {
+        const bool reads = file.isPicture && !file.damaged;
         const QString path = writtenAs(dir, QString::fromLatin1(file.fileName), file.bytes);
         const struct {
             const char* entry;
@@ -263,17 +267,17 @@ TEST(PictureFiles, EveryCostlyFileIsRefusedOrReadWithinTheBound)
              kPictureMiB},
         };
         for (const auto& e : entries) {
-            if (file.isPicture && (e.reads == Reads::NoPicture || (e.reads == Reads::FirstPicture && !firstPicture)))
+            if (reads && (e.reads == Reads::NoPicture || (e.reads == Reads::FirstPicture && !firstPicture)))
                 continue;
             QSize size;
             const ReadCost cost = measureRead([&] { size = e.read(); });
-            std::printf("[ figures  ] %-45s %-27s %6.2f s %5lld MiB\n", file.name, e.entry, cost.seconds,
+            std::printf("[ figures  ] %-47s %-34s %6.2f s %5lld MiB\n", file.name, e.entry, cost.seconds,
                         static_cast<long long>(cost.peakGrowthMiB));
             SCOPED_TRACE(std::string(file.name) + " through " + e.entry);
-            EXPECT_EQ(!size.isEmpty(), file.isPicture);
-            EXPECT_LE(cost.seconds, kPictureSeconds);
+            EXPECT_EQ(!size.isEmpty(), reads);
+            EXPECT_LE(cost.seconds, reads ? kPictureSeconds : kRefusalSeconds);
             EXPECT_LE(cost.peakGrowthMiB, e.mib);
         }
-        firstPicture = firstPicture && !file.isPicture;
+        firstPicture = firstPicture && !reads;
     }
 }

@@ -12,6 +12,7 @@
 #include "imaging/readers/TgaReader.h"
 
 #include "ReaderTestFiles.h"
+#include "fuzz/repeats/PictureRepeats.h"
 #include "support/Pictures.h"
 #include "support/ReadBudget.h"
 
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -299,7 +301,8 @@ TEST(ReaderBounds, WhatQtReadsKeepsTheCapWhateverQtsOwnLimit)
 
 // A JPEG is held to the rule from its own header, before Qt's decoder (which makes up missing data)
 // takes any memory: a baseline frame its data cannot cover, a progressive one whose coefficients would
-// pass the cap's pixel memory, and codings not read here are refused; the rest still read.
+// pass the cap's pixel memory or whose scans would walk far more blocks than its data justifies, and
+// codings not read here are refused; the rest still read.
 TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
 {
     ImagingSwitchScope switches(true, true);
@@ -317,7 +320,8 @@ TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
         {"a small baseline picture", small, true, true},
         {"a progressive picture", jpegFrame(16, 16, true, true), true, true},
         {"a baseline frame of 8000 x 8000 with no data for it", jpegFrame(8000, 8000, true, false), true, false},
-        {"a grey progressive frame of 8000 x 6000", jpegFrame(8000, 6000, false, true), true, true},
+        // Six scans walk its 750,000 blocks each from a 16 x 16 picture's data: the work rule refuses it.
+        {"a grey progressive frame of 8000 x 6000 over a small picture's scans", jpegFrame(8000, 6000, false, true), true, false},
         {"a finely sampled progressive frame at the cap", jpegFrame(8192, 8191, true, true, true), true, false},
         {"arithmetic coding", arithmetic, false, false},
         {"no scan", cut, false, false},
@@ -336,6 +340,80 @@ TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
         EXPECT_EQ(image.isNull(), !c.within);
         if (!c.within) {
             EXPECT_LT(grown, kGrowthAllowedMiB);
+        }
+    }
+}
+
+// The work rule never refuses what an encoder makes, however flat the picture: an 8000 x 6000 photo
+// of one colour, progressive by libjpeg's script through Qt's writer (the least data a real photo of
+// that size has), a screenshot, and flat pictures written scan by scan at the least data each scan
+// can hold, 4:2:0 and grey at 8000 x 6000 and 4:4:4 at 6000 x 4000 (at 8000 x 6000 its coefficients
+// pass the pixel memory), up to fifteen scans a component with its DC in one scan (the rule's edge).
+// Past the edge, seventeen scans a component over a flat picture are refused, before Qt decodes
+// anything; what passes reads, at a tile's size, in its colour.
+TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
+{
+    using repeats::JpegScan;
+    using repeats::picturedetail::jpegOfScans;
+    using repeats::picturedetail::libjpegScript;
+    const auto written = [](const QImage& image, bool progressive) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        writer.write(image);
+        return jpeg;
+    };
+    // One scan of the DC of every component, then `acScans` AC scans of each, in bands.
+    const auto dcOnceThenBands = [](int components, int acScans) {
+        QList<JpegScan> scans{{components == 1 ? QList<int>{0} : QList<int>{0, 1, 2}, 0, 0, 0, 0}};
+        for (int c = 0; c < components; ++c)
+            for (int band = 0; band < acScans; ++band)
+                scans.append({{c}, 1 + 62 * band / acScans, 62 * (band + 1) / acScans, 0, 0});
+        return scans;
+    };
+    QImage white(8000, 6000, QImage::Format_RGB888), black(8000, 6000, QImage::Format_Grayscale8), screen(1920, 1080, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    black.fill(Qt::black);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        for (int y = 20; y < 1080; y += 18)
+            painter.drawText(10, y, QStringLiteral("RACAO PREMIUM CAES ADULTOS 15 KG        1        R$ 199,90"));
+    }
+    const QList<QPair<int, int>> fine{{1, 1}, {1, 1}, {1, 1}}, halved{{2, 2}, {1, 1}, {1, 1}}, grey{{1, 1}};
+    const QColor mid(128, 128, 128); // every coefficient 0
+    const struct {
+        const char* what;
+        QByteArray jpeg;
+        bool within;
+        QColor colour;
+    } cases[] = {
+        {"a white colour photo, progressive", written(white, true), true, Qt::white},
+        {"a white colour photo, baseline", written(white, false), true, Qt::white},
+        {"a black grey photo, progressive", written(black, true), true, Qt::black},
+        {"a screenshot, progressive", written(screen, true), true, Qt::white},
+        {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript(true)), true, mid},
+        {"flat 4:2:0 by libjpeg's script", jpegOfScans(8000, 6000, halved, libjpegScript(true)), true, mid},
+        {"flat grey by libjpeg's script", jpegOfScans(8000, 6000, grey, libjpegScript(false)), true, mid},
+        {"flat 4:4:4 of fifteen scans a component", jpegOfScans(6000, 4000, fine, dcOnceThenBands(3, 14)), true, mid},
+        {"flat grey of fifteen scans, tables before each", jpegOfScans(8000, 6000, grey, dcOnceThenBands(1, 14), true), true, mid},
+        {"flat 4:4:4 of seventeen scans a component", jpegOfScans(6000, 4000, fine, dcOnceThenBands(3, 16)), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JpegHeader header;
+        ASSERT_TRUE(readJpegHeader(ConstByteView(reinterpret_cast<const uint8_t*>(c.jpeg.constData()), size_t(c.jpeg.size())), header));
+        std::printf("[ figures  ] %-48s %2d scans %8lld coded bytes %10lld block visits, %5.1f a byte\n", c.what, header.scans,
+                    static_cast<long long>(header.codedBytes), static_cast<long long>(header.blockVisits),
+                    double(header.blockVisits) / double(header.codedBytes));
+        EXPECT_EQ(jpegWithinBounds(header, c.jpeg.size() - header.scanStart), c.within);
+        const QImage tile = ImageHelpers::ReadPictureBytes(c.jpeg, {}, QSize(140, 140));
+        ASSERT_EQ(tile.isNull(), !c.within);
+        if (c.within) {
+            const QColor seen = tile.pixel(tile.width() / 2, tile.height() / 2);
+            EXPECT_LT(std::abs(seen.lightness() - c.colour.lightness()), 12) << seen.name().toStdString();
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "imaging/readers/PixelBudget.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace faunora {
@@ -20,37 +21,125 @@ bool standsAlone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marke
 
 int64_t ceilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
+// The frame's components as scans name them, with their sampling.
+struct Frame {
+    int count = 0;
+    int ids[4] = {};
+    int horizontal[4] = {}, vertical[4] = {};
+    int maxH = 1, maxV = 1;
+
+    int indexOf(int id) const
+    {
+        for (int i = 0; i < count; ++i)
+            if (ids[i] == id)
+                return i;
+        return -1;
+    }
+};
+
 // The frame's size and components. Only Huffman-coded frames read here: baseline, extended, progressive.
-bool readFrame(ConstByteView frame, int marker, JpegHeader& h)
+bool readFrame(ConstByteView segment, int marker, JpegHeader& h, Frame& f)
 {
     if (marker != kBaseline && marker != kExtended && marker != kProgressive)
         return false;
-    const int components = frame.u8(5);
-    if (components < 1 || components > 4 || !frame.contains(0, 6 + 3 * int64_t(components)))
+    const int components = segment.u8(5);
+    if (components < 1 || components > 4 || !segment.contains(0, 6 + 3 * int64_t(components)))
         return false;
-    h.height = frame.u16be(1);
-    h.width = frame.u16be(3);
+    h.height = segment.u16be(1);
+    h.width = segment.u16be(3);
     if (h.width < 1 || h.height < 1)
         return false;
-    int horizontal[4], vertical[4], maxH = 1, maxV = 1;
     for (int i = 0; i < components; ++i) {
-        const int sampling = frame.u8(6 + 3 * i + 1);
-        horizontal[i] = sampling >> 4;
-        vertical[i] = sampling & 15;
-        if (horizontal[i] < 1 || horizontal[i] > 4 || vertical[i] < 1 || vertical[i] > 4)
+        const int sampling = segment.u8(6 + 3 * i + 1);
+        f.ids[i] = segment.u8(6 + 3 * i);
+        f.horizontal[i] = sampling >> 4;
+        f.vertical[i] = sampling & 15;
+        if (f.horizontal[i] < 1 || f.horizontal[i] > 4 || f.vertical[i] < 1 || f.vertical[i] > 4)
             return false;
-        maxH = horizontal[i] > maxH ? horizontal[i] : maxH;
-        maxV = vertical[i] > maxV ? vertical[i] : maxV;
+        f.maxH = std::max(f.maxH, f.horizontal[i]);
+        f.maxV = std::max(f.maxV, f.vertical[i]);
     }
+    f.count = components;
     // Each component's 8 x 8 blocks of 64 two-byte coefficients, whole groups of its sampling factors.
     for (int i = 0; i < components; ++i) {
-        const int64_t across = ceilDiv(ceilDiv(int64_t(h.width) * horizontal[i], maxH), 8);
-        const int64_t down = ceilDiv(ceilDiv(int64_t(h.height) * vertical[i], maxV), 8);
-        h.coefficientBytes += ceilDiv(across, horizontal[i]) * horizontal[i] * ceilDiv(down, vertical[i]) * vertical[i] * 128;
+        const int64_t across = ceilDiv(ceilDiv(int64_t(h.width) * f.horizontal[i], f.maxH), 8);
+        const int64_t down = ceilDiv(ceilDiv(int64_t(h.height) * f.vertical[i], f.maxV), 8);
+        h.coefficientBytes += ceilDiv(across, f.horizontal[i]) * f.horizontal[i] * ceilDiv(down, f.vertical[i]) * f.vertical[i] * 128;
     }
     h.components = components;
     h.progressive = marker == kProgressive;
     return true;
+}
+
+// The blocks a scan's decode walks: its one component's blocks, or, interleaved, every MCU's blocks
+// of the components it names. -1 when it names a component the frame lacks.
+int64_t scanBlocks(ConstByteView scan, const Frame& f, const JpegHeader& h)
+{
+    const int inScan = scan.u8(0);
+    if (inScan < 1 || inScan > f.count || !scan.contains(0, 1 + 2 * int64_t(inScan)))
+        return -1;
+    int64_t blocks = 0;
+    for (int i = 0; i < inScan; ++i) {
+        const int c = f.indexOf(scan.u8(1 + 2 * i));
+        if (c < 0)
+            return -1;
+        if (inScan == 1)
+            return ceilDiv(ceilDiv(int64_t(h.width) * f.horizontal[c], f.maxH), 8) *
+                   ceilDiv(ceilDiv(int64_t(h.height) * f.vertical[c], f.maxV), 8);
+        blocks += f.horizontal[c] * f.vertical[c];
+    }
+    return blocks * ceilDiv(h.width, 8 * f.maxH) * ceilDiv(h.height, 8 * f.maxV);
+}
+
+// Where the marker after `pos` is, as the decoder finds it: coded data and anything between
+// segments skipped to an 0xFF that is neither a stuffed byte, a fill byte, a restart nor TEM (which
+// carry no length and end no scan); the offset of the marker's code, or -1 when the data ends first.
+int64_t nextMarker(ConstByteView data, int64_t pos)
+{
+    while (data.contains(pos, 1)) {
+        const auto* ff = static_cast<const uint8_t*>(std::memchr(data.data() + pos, 0xFF, data.size() - size_t(pos)));
+        if (!ff)
+            return -1;
+        pos = ff - data.data() + 1;
+        while (data.u8(pos) == 0xFF)
+            ++pos;
+        if (!data.contains(pos, 1))
+            return -1;
+        const int code = data.u8(pos);
+        if (code != 0x00 && !standsAlone(code))
+            return pos;
+    }
+    return -1;
+}
+
+// The file from the first scan's coded data on, as the decoder reads it to its end marker or the
+// data's end: each scan counted with the blocks it walks, the segments between skipped by their
+// length, the coded data between them counted in bytes. False where the decoder stops with an error
+// (a second start or frame, a scan naming a component the frame lacks) or a segment runs past the data.
+bool walkScans(ConstByteView data, int64_t pos, const Frame& frame, JpegHeader& h)
+{
+    for (;;) {
+        const int64_t code = nextMarker(data, pos);
+        h.codedBytes += (code < 0 ? int64_t(data.size()) : code - 1) - pos;
+        if (code < 0)
+            return true;
+        const int marker = data.u8(code);
+        if (marker == kEndOfImage)
+            return true;
+        if (marker == kStartOfImage || isFrame(marker))
+            return false;
+        const int64_t length = data.u16be(code + 1);
+        if (length < 2 || !data.contains(code + 1, length))
+            return false;
+        if (marker == kStartOfScan) {
+            const int64_t blocks = scanBlocks(data.slice(code + 3, length - 2), frame, h);
+            if (blocks < 0)
+                return false;
+            ++h.scans;
+            h.blockVisits += blocks;
+        }
+        pos = code + 1 + length;
+    }
 }
 
 // The orientation an APP1 segment's EXIF data gives (its first directory's tag 0x112, a short of 1
@@ -87,7 +176,7 @@ bool readJpegHeader(ConstByteView data, JpegHeader& out)
     out = JpegHeader();
     if (data.u8(0) != 0xFF || data.u8(1) != kStartOfImage)
         return false;
-    bool haveFrame = false;
+    Frame frame;
     for (int64_t pos = 2;;) {
         if (!data.contains(pos, 2) || data.u8(pos) != 0xFF)
             return false;
@@ -110,16 +199,18 @@ bool readJpegHeader(ConstByteView data, JpegHeader& out)
             if (const int orientation = exifOrientation(segment))
                 out.orientation = orientation;
         } else if (isFrame(marker)) {
-            if (haveFrame || !readFrame(segment, marker, out))
+            if (frame.count > 0 || !readFrame(segment, marker, out, frame))
                 return false;
-            haveFrame = true;
         } else if (marker == kStartOfScan) {
-            const int inScan = segment.u8(0);
-            if (!haveFrame || inScan < 1 || inScan > out.components)
+            const int64_t blocks = frame.count > 0 ? scanBlocks(segment, frame, out) : -1;
+            if (blocks < 0)
                 return false;
-            out.severalScans = out.progressive || inScan < out.components;
+            out.severalScans = out.progressive || segment.u8(0) < out.components;
             out.scanStart = markerAt;
-            return true;
+            out.scans = 1;
+            // Every block once more, when the coefficients are turned into pixels.
+            out.blockVisits = blocks + out.coefficientBytes / 128;
+            return walkScans(data, pos + length, frame, out);
         }
         pos += length;
     }
@@ -136,7 +227,8 @@ bool jpegWithinBounds(const JpegHeader& header, int64_t dataBytes)
     const BestRatio best = header.progressive ? BestRatio{int64_t(64) * 16 * 32767, 15}
                            : header.severalScans ? BestRatio{64 * 16, 2}
                                                  : BestRatio{64, 2};
-    return pictureWithinBounds(header.width, header.height, dataBytes, best);
+    return pictureWithinBounds(header.width, header.height, dataBytes, best) &&
+           header.blockVisits <= kJpegVisitsAllowed + kJpegVisitsPerCodedByte * header.codedBytes;
 }
 
 } // namespace faunora

@@ -1,6 +1,7 @@
 #include "platform/XmlDepth.h"
 
 #include <QIODevice>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -11,8 +12,8 @@ namespace faunora {
 
 bool XmlBudget::element(qint64 attributes)
 {
-    const bool elements = within(++m_elements, m_limits.elements);
-    return within(m_attributes += attributes, m_limits.attributes) && elements;
+    const bool elements = within(++m_elements, m_limits.elements, XmlBound::Elements);
+    return within(m_attributes += attributes, m_limits.attributes, XmlBound::Attributes) && elements;
 }
 
 namespace {
@@ -56,6 +57,7 @@ public:
         return size;
     }
     XmlGuard::Verdict refusal() const { return m_refusal; }
+    XmlBound bound() const { return m_bound; }
 
 private:
     enum State { Text, Open, Bang, CommentOpen, CDataOpen, Comment, CData, Pi, Tag, Quoted };
@@ -70,7 +72,7 @@ private:
             return true;
         }
         if (++m_tokenUnits * m_unit > kXmlTokenBytes && startsCharacter(c))
-            return refuse(XmlGuard::TooLarge);
+            return refuse(XmlGuard::TooLarge, XmlBound::TokenBytes);
         switch (m_state) {
         case Text:
             break;
@@ -118,7 +120,7 @@ private:
             else if (c == u'>')
                 endToken();
             else if (c == u'=' && ++m_attributes > kXmlAttributesPerElement)
-                return refuse(XmlGuard::TooLarge);
+                return refuse(XmlGuard::TooLarge, XmlBound::AttributesPerElement);
             break;
         case Quoted:
             if (c == m_quote)
@@ -138,9 +140,10 @@ private:
         m_state = Text;
         m_tokenUnits = 0;
     }
-    bool refuse(XmlGuard::Verdict verdict)
+    bool refuse(XmlGuard::Verdict verdict, XmlBound bound = XmlBound::None)
     {
         m_refusal = verdict;
+        m_bound = bound;
         return false;
     }
 
@@ -152,6 +155,7 @@ private:
     int m_attributes = 0, m_match = 0;
     char16_t m_quote = 0;
     XmlGuard::Verdict m_refusal = XmlGuard::Sound;
+    XmlBound m_bound = XmlBound::None;
 };
 
 // The text as the parser reads it: each byte charged to the budget and scanned before it is given;
@@ -163,8 +167,9 @@ public:
         open(QIODevice::ReadOnly);
     }
     bool isSequential() const override { return true; }
-    // Sound while every byte was given; else why the parser got no more.
+    // Sound while every byte was given; else why the parser got no more, and the bound it passed.
     XmlGuard::Verdict refusal() const { return m_refusal; }
+    XmlBound bound() const { return m_bound; }
     int unitBytes() const { return m_scan.unitBytes(); }
 
 protected:
@@ -177,9 +182,10 @@ protected:
             const qsizetype wanted = qsizetype(qMin<qint64>(max - given, m_piece.size() - m_at));
             const qsizetype allowed = m_scan.scan(m_piece.constData() + m_at, wanted);
             if (allowed < wanted)
-                m_refusal = m_scan.refusal();
+                m_refusal = m_scan.refusal(), m_bound = m_scan.bound();
             if (!m_budget.bytes(allowed)) {
                 m_refusal = XmlGuard::TooLarge;
+                m_bound = m_budget.passed();
                 break;
             }
             std::memcpy(data + given, m_piece.constData() + m_at, size_t(allowed));
@@ -224,6 +230,7 @@ private:
     qsizetype m_at = 0;
     bool m_detected = false;
     XmlGuard::Verdict m_refusal = XmlGuard::Sound;
+    XmlBound m_bound = XmlBound::None;
 };
 
 XmlPieces wholeText(const QByteArray& xml)
@@ -254,10 +261,11 @@ struct GuardedXmlReader::Private {
         reader.setNamespaceProcessing(namespaces == XmlNamespaces::On);
     }
 
-    bool stop(XmlGuard::Verdict verdict, const QString& error = {})
+    bool stop(XmlGuard::Verdict verdict, XmlBound bound = XmlBound::None, const QString& error = {})
     {
         done = true;
         guard.verdict = verdict;
+        guard.bound = bound;
         if (verdict == XmlGuard::NotWellFormed) {
             guard.error = error.isEmpty() ? reader.errorString() : error;
             guard.line = reader.lineNumber();
@@ -269,9 +277,10 @@ struct GuardedXmlReader::Private {
     // whole document (a zip member found damaged only at its end).
     bool refused()
     {
-        return stop(device.refusal(), device.refusal() == XmlGuard::NotWellFormed
-                                          ? QStringLiteral("The text is in an encoding that is not read (UTF-32).")
-                                          : QString());
+        return stop(device.refusal(), device.bound(),
+                    device.refusal() == XmlGuard::NotWellFormed
+                        ? QStringLiteral("The text is in an encoding that is not read (UTF-32).")
+                        : QString());
     }
     // The parser stopped: at the end of what the device gave after a refusal, or at its own error.
     bool failed()
@@ -285,14 +294,16 @@ struct GuardedXmlReader::Private {
     bool open()
     {
         if (qsizetype(declaredAt.size()) >= limit)
-            return stop(XmlGuard::TooDeep);
+            return stop(XmlGuard::TooDeep, XmlBound::Depth);
         const qsizetype declared = reader.namespaceDeclarations().size();
         declaredAt.push_back(declared);
         inScope += declared;
-        if (inScope > kXmlNamespacesInScope || !budget.element(reader.attributes().size() + declared))
-            return stop(XmlGuard::TooLarge);
-        return true;
+        if (inScope > kXmlNamespacesInScope)
+            return stop(XmlGuard::TooLarge, XmlBound::NamespacesInScope);
+        return budget.element(reader.attributes().size() + declared) || pastBudget();
     }
+    // The file's budget refused what was just read: stopped, naming the limit it passed.
+    bool pastBudget() { return stop(XmlGuard::TooLarge, budget.passed()); }
     void close()
     {
         if (!declaredAt.empty()) {
@@ -337,7 +348,7 @@ bool GuardedXmlReader::next()
     switch (r.readNext()) {
     case QXmlStreamReader::StartDocument:
         if (!scannedEncoding(r.documentEncoding(), d->device.unitBytes()))
-            return d->stop(XmlGuard::NotWellFormed,
+            return d->stop(XmlGuard::NotWellFormed, XmlBound::None,
                            QStringLiteral("The encoding %1 is not read.").arg(r.documentEncoding().toString()));
         return true;
     case QXmlStreamReader::StartElement:
@@ -348,8 +359,8 @@ bool GuardedXmlReader::next()
     case QXmlStreamReader::Characters:
         // A CDATA section is a node of its own in a document, however short: charged as an element too.
         if (r.isCDATA() && !d->budget.element(0))
-            return d->stop(XmlGuard::TooLarge);
-        return d->budget.characters(r.text().size()) || d->stop(XmlGuard::TooLarge);
+            return d->pastBudget();
+        return d->budget.characters(r.text().size()) || d->pastBudget();
     case QXmlStreamReader::DTD:
         return d->stop(XmlGuard::DocumentType);
     case QXmlStreamReader::EndDocument:
@@ -359,7 +370,7 @@ bool GuardedXmlReader::next()
     case QXmlStreamReader::Comment:
     case QXmlStreamReader::ProcessingInstruction:
         // A document built from the text keeps each as a node: charged as an element.
-        return d->budget.element(0) || d->stop(XmlGuard::TooLarge);
+        return d->budget.element(0) || d->pastBudget();
     default:
         return true; // entity references, which the guard refuses with the document type
     }
@@ -377,6 +388,35 @@ XmlGuard guardXml(const QByteArray& xml, XmlNamespaces namespaces, int limit)
 {
     XmlBudget unbounded;
     return guardXml(xml, namespaces, unbounded, limit);
+}
+
+QString xmlBoundPassed(XmlBound bound, const XmlLimits& limits, int depthLimit)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const auto more = [&brazil](qint64 limit, const char* what) {
+        return QStringLiteral("mais de %1 %2").arg(brazil.toString(limit), QString::fromUtf8(what));
+    };
+    switch (bound) {
+    case XmlBound::None:
+        break;
+    case XmlBound::Depth:
+        return QStringLiteral("elementos aninhados em mais de %1 níveis").arg(depthLimit);
+    case XmlBound::Bytes:
+        return more(limits.bytes, "bytes de XML");
+    case XmlBound::Elements:
+        return more(limits.elements, "elementos");
+    case XmlBound::Attributes:
+        return more(limits.attributes, "atributos");
+    case XmlBound::Characters:
+        return more(limits.characters, "caracteres de texto");
+    case XmlBound::AttributesPerElement:
+        return QStringLiteral("um elemento de mais de %1 atributos").arg(kXmlAttributesPerElement);
+    case XmlBound::NamespacesInScope:
+        return more(kXmlNamespacesInScope, "declarações de espaço de nomes de uma vez");
+    case XmlBound::TokenBytes:
+        return QStringLiteral("um texto ou uma marcação de mais de %1 bytes").arg(brazil.toString(kXmlTokenBytes));
+    }
+    return {};
 }
 
 } // namespace faunora

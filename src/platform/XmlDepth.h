@@ -34,6 +34,19 @@ constexpr int kXmlNamespacesInScope = 64;
 // characters, and an invoice's longest text a few thousand.
 constexpr qint64 kXmlTokenBytes = 4 * 1024 * 1024;
 
+// What a text refused as nested too deep or too large was past: each is said in its own words.
+enum class XmlBound {
+    None,
+    Depth,                // the depth limit the text was read with (kXmlDepthLimit unless a reader sets its own)
+    Bytes,                // XmlLimits::bytes
+    Elements,             // XmlLimits::elements
+    Attributes,           // XmlLimits::attributes
+    Characters,           // XmlLimits::characters
+    AttributesPerElement, // kXmlAttributesPerElement
+    NamespacesInScope,    // kXmlNamespacesInScope
+    TokenBytes,           // kXmlTokenBytes
+};
+
 // Whether the guarded reader resolves prefixes against their declarations (QXmlStreamReader's
 // default) or takes names as they stand (QDomDocument::setContent without namespace processing).
 enum class XmlNamespaces { Off, On };
@@ -52,17 +65,25 @@ class XmlBudget {
 public:
     explicit XmlBudget(const XmlLimits& limits = {}) : m_limits(limits) {}
     // Each charges and tells whether the file is still within its limits; once past one, it stays so.
-    bool bytes(qint64 count) { return within(m_bytes += count, m_limits.bytes); }
+    bool bytes(qint64 count) { return within(m_bytes += count, m_limits.bytes, XmlBound::Bytes); }
     bool element(qint64 attributes);
-    bool characters(qint64 count) { return within(m_characters += count, m_limits.characters); }
-    bool exceeded() const { return m_exceeded; }
+    bool characters(qint64 count) { return within(m_characters += count, m_limits.characters, XmlBound::Characters); }
+    bool exceeded() const { return m_passed != XmlBound::None; }
+    // The first limit passed (None while within all of them).
+    XmlBound passed() const { return m_passed; }
+    const XmlLimits& limits() const { return m_limits; }
 
 private:
-    bool within(qint64 used, qint64 limit) { return !(m_exceeded = m_exceeded || used > limit); }
+    bool within(qint64 used, qint64 limit, XmlBound bound)
+    {
+        if (m_passed == XmlBound::None && used > limit)
+            m_passed = bound;
+        return m_passed == XmlBound::None;
+    }
 
     XmlLimits m_limits;
     qint64 m_bytes = 0, m_elements = 0, m_attributes = 0, m_characters = 0;
-    bool m_exceeded = false;
+    XmlBound m_passed = XmlBound::None;
 };
 
 struct XmlGuard {
@@ -75,6 +96,8 @@ struct XmlGuard {
         Unreadable, // its source failed (a damaged zip member)
     };
     Verdict verdict = Sound;
+    // For TooDeep and TooLarge: what the text was past.
+    XmlBound bound = XmlBound::None;
     // For NotWellFormed: the reader's own words and where it stopped.
     QString error;
     qint64 line = 0, column = 0;
@@ -115,5 +138,10 @@ private:
 // given. An empty text is not well-formed.
 XmlGuard guardXml(const QByteArray& xml, XmlNamespaces namespaces, int limit = kXmlDepthLimit);
 XmlGuard guardXml(const QByteArray& xml, XmlNamespaces namespaces, XmlBudget& budget, int limit = kXmlDepthLimit);
+
+// What a text was past, in Portuguese words that follow "tem" ("mais de 50.000 elementos", "um
+// elemento de mais de 64 atributos", "elementos aninhados em mais de 64 níveis"), from the limits it
+// was read with; empty for XmlBound::None.
+QString xmlBoundPassed(XmlBound bound, const XmlLimits& limits, int depthLimit = kXmlDepthLimit);
 
 } // namespace faunora

@@ -61,6 +61,7 @@ TEST(XmlGuard, ReadsTheWholeTextAndRefusesWhatItCannotRead)
     }
     EXPECT_TRUE(guardXml(nested(10), XmlNamespaces::Off, 10).sound());
     EXPECT_EQ(guardXml(nested(11), XmlNamespaces::Off, 10).verdict, XmlGuard::TooDeep);
+    EXPECT_EQ(guardXml(nested(11), XmlNamespaces::Off, 10).bound, XmlBound::Depth);
 
     // A text it cannot read is named as the reader names it, with the place it stopped.
     const XmlGuard stray = guardXml("<r>\n  </x></r>", XmlNamespaces::Off);
@@ -132,19 +133,21 @@ TEST(XmlGuard, AttributesAndTokensAreBoundedFromTheBytesInAnyPieces)
         const char* what;
         QByteArray xml;
         XmlGuard::Verdict verdict;
+        XmlBound bound = XmlBound::None;
     } cases[] = {
         {"as many attributes as an element may have", withAttributes(kXmlAttributesPerElement), XmlGuard::Sound},
-        {"one attribute more", withAttributes(kXmlAttributesPerElement + 1), XmlGuard::TooLarge},
-        {"a hundred thousand attributes", withAttributes(100000), XmlGuard::TooLarge},
+        {"one attribute more", withAttributes(kXmlAttributesPerElement + 1), XmlGuard::TooLarge, XmlBound::AttributesPerElement},
+        {"a hundred thousand attributes", withAttributes(100000), XmlGuard::TooLarge, XmlBound::AttributesPerElement},
         {"the markup's characters inside values, comments and sections", markupInside, XmlGuard::Sound},
         {"a text as long as a token may be", "<r>" + longText + "</r>", XmlGuard::Sound},
-        {"a text longer", "<r>" + longText + "x</r>", XmlGuard::TooLarge},
-        {"an attribute as long", "<r a=\"" + longText + "\"/>", XmlGuard::TooLarge},
-        {"a comment as long", "<r><!--" + longText + "--></r>", XmlGuard::TooLarge},
+        {"a text longer", "<r>" + longText + "x</r>", XmlGuard::TooLarge, XmlBound::TokenBytes},
+        {"an attribute as long", "<r a=\"" + longText + "\"/>", XmlGuard::TooLarge, XmlBound::TokenBytes},
+        {"a comment as long", "<r><!--" + longText + "--></r>", XmlGuard::TooLarge, XmlBound::TokenBytes},
         {"a document type after a comment", "<!-- x --><!DOCTYPE r><r/>", XmlGuard::DocumentType},
         {"a document type in a comment", "<!-- <!DOCTYPE r> --><r/>", XmlGuard::Sound},
         {"UTF-16 with its mark", utf16("<r a='>'/>"), XmlGuard::Sound},
-        {"UTF-16 of too many attributes", utf16(withAttributes(kXmlAttributesPerElement + 1)), XmlGuard::TooLarge},
+        {"UTF-16 of too many attributes", utf16(withAttributes(kXmlAttributesPerElement + 1)), XmlGuard::TooLarge,
+         XmlBound::AttributesPerElement},
         {"UTF-32", QByteArray("<\0\0\0r\0\0\0/\0\0\0>\0\0\0", 16), XmlGuard::NotWellFormed},
         {"an encoding whose bytes hide the markup", "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><r/>", XmlGuard::NotWellFormed},
         {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>a\xE7</r>", XmlGuard::Sound},
@@ -153,7 +156,9 @@ TEST(XmlGuard, AttributesAndTokensAreBoundedFromTheBytesInAnyPieces)
     for (const auto& c : cases)
         for (const qsizetype piece : {qsizetype(c.xml.size() < 100000 ? 1 : 4096), qsizetype(7919), c.xml.size() + 1}) {
             XmlBudget unbounded;
-            EXPECT_EQ(guardPieces(c.xml, piece, unbounded).verdict, c.verdict) << c.what << ", in pieces of " << piece;
+            const XmlGuard verdict = guardPieces(c.xml, piece, unbounded);
+            EXPECT_EQ(verdict.verdict, c.verdict) << c.what << ", in pieces of " << piece;
+            EXPECT_EQ(verdict.bound, c.bound) << c.what << ", in pieces of " << piece;
         }
 }
 
@@ -171,11 +176,12 @@ TEST(XmlGuard, AFilesBudgetIsChargedAsItsPartsAreRead)
         const char* what;
         qint64 XmlLimits::*bound;
         qint64 twoParts;
+        XmlBound passed;
     } cases[] = {
-        {"elements", &XmlLimits::elements, 4},
-        {"attributes", &XmlLimits::attributes, 4},
-        {"characters", &XmlLimits::characters, 6},
-        {"bytes", &XmlLimits::bytes, 2 * part.size()},
+        {"elements", &XmlLimits::elements, 4, XmlBound::Elements},
+        {"attributes", &XmlLimits::attributes, 4, XmlBound::Attributes},
+        {"characters", &XmlLimits::characters, 6, XmlBound::Characters},
+        {"bytes", &XmlLimits::bytes, 2 * part.size(), XmlBound::Bytes},
     };
     for (const auto& c : cases) {
         XmlBudget enough(limited(c.bound, c.twoParts));
@@ -183,8 +189,10 @@ TEST(XmlGuard, AFilesBudgetIsChargedAsItsPartsAreRead)
         EXPECT_TRUE(guardXml(part, XmlNamespaces::On, enough).sound()) << c.what;
         XmlBudget short_(limited(c.bound, c.twoParts - 1));
         EXPECT_TRUE(guardXml(part, XmlNamespaces::On, short_).sound()) << c.what;
-        EXPECT_EQ(guardXml(part, XmlNamespaces::On, short_).verdict, XmlGuard::TooLarge) << c.what;
-        EXPECT_TRUE(short_.exceeded()) << c.what;
+        const XmlGuard refused = guardXml(part, XmlNamespaces::On, short_);
+        EXPECT_EQ(refused.verdict, XmlGuard::TooLarge) << c.what;
+        EXPECT_EQ(refused.bound, c.passed) << c.what << ": the limit passed, and no other";
+        EXPECT_EQ(short_.passed(), c.passed) << c.what;
     }
 
     // A reader stops at the token past the budget: it never sees it.
@@ -254,7 +262,9 @@ TEST(XmlGuard, NamespacesInScopeAreBoundedSoEachElementCostsAFewLookUps)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(guardXml(c.xml, XmlNamespaces::Off).verdict, c.off) << c.what;
-        EXPECT_EQ(guardXml(c.xml, XmlNamespaces::On).verdict, c.on) << c.what;
+        const XmlGuard on = guardXml(c.xml, XmlNamespaces::On);
+        EXPECT_EQ(on.verdict, c.on) << c.what;
+        EXPECT_EQ(on.bound, on.verdict == XmlGuard::TooLarge ? XmlBound::NamespacesInScope : XmlBound::None) << c.what;
     }
 
     const QByteArray hostile = declaring(63, 63, repeats::prefixedElement().repeated(1000000));

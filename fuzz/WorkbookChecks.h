@@ -50,17 +50,25 @@ inline void checkWorkbookSheets(const QList<faunora::WorkbookSheet>& sheets)
     }
 }
 
-// The refusal of a file named `path` of the given sheets: unreadable, too large as a whole or in its
-// shared strings, or a sheet of too many cells.
-inline void checkWorkbookRefusal(const QString& text, const QString& path, const QStringList& sheets = {})
+// Whether `text` is the refusal of a file named `path` of the given sheets: unreadable, past one of
+// the limits of a whole workbook or of its shared strings, or a sheet of too many cells.
+inline bool isWorkbookRefusal(const QString& text, const QString& path, const QStringList& sheets = {})
 {
-    if (text == faunora::workbookTooLargeMessage(path) || text == faunora::tooManySharedStringsMessage(path)
-        || text == QStringLiteral("Não foi possível ler a planilha %1.").arg(path))
-        return;
+    if (text == faunora::tooManySharedStringsMessage(path) || text == QStringLiteral("Não foi possível ler a planilha %1.").arg(path))
+        return true;
+    for (int limit = 0; limit < faunora::kWorkbookLimits; ++limit)
+        if (text == faunora::workbookTooLargeMessage(path, faunora::WorkbookLimit(limit)))
+            return true;
     for (const QString& sheet : sheets)
         if (text == faunora::tooManyCellsMessage(sheet, path))
-            return;
-    abort();
+            return true;
+    return false;
+}
+
+inline void checkWorkbookRefusal(const QString& text, const QString& path, const QStringList& sheets = {})
+{
+    if (!isWorkbookRefusal(text, path, sheets))
+        abort();
 }
 
 // The sheet the reader's look-up by name gives: the first of that name, in any case. A file may list

@@ -6,7 +6,7 @@
 // sets small so that its refusals are reached: no more cells over all sheets than the cell limit, no
 // text longer than the text limit; once a sheet is refused, every later request is refused the same way.
 // fuzz-qt: Core
-// fuzz-sources: platform/CompoundFile.cpp platform/BiffRecords.cpp platform/XlsReader.cpp platform/XlsNumberFormats.cpp platform/Workbook.cpp platform/VbFormat.cpp platform/Text1252.cpp
+// fuzz-sources: platform/CompoundFile.cpp platform/BiffRecords.cpp platform/XlsReader.cpp platform/XlsNumberFormats.cpp platform/Workbook.cpp platform/XmlDepth.cpp platform/VbFormat.cpp platform/Text1252.cpp
 #include "WorkbookChecks.h"
 
 #include <cstdint>

@@ -110,11 +110,48 @@ QString tooManySharedStringsMessage(const QString& path)
         .arg(path, FormatNumberBR(double(workbookSharedStringLimit()), 0));
 }
 
-QString workbookTooLargeMessage(const QString& path)
+namespace {
+constexpr qint64 kEntryLimit = 100000;
+constexpr qint64 kRecordsPerCell = 4, kFirstPartRecords = 65536;
+constexpr qint64 kMaxXlsMiB = 128;
+} // namespace
+
+// A few records for each cell a workbook may keep, and those of a first part however plain.
+qint64 xlsRecordLimit() { return kRecordsPerCell * workbookCellLimit() + kFirstPartRecords; }
+// A workbook within the budget (a million cells and 64 million characters of text in 8-bit
+// characters, as Portuguese text is kept) takes some 85 MB.
+qint64 xlsFileByteLimit() { return kMaxXlsMiB << 20; }
+
+QString workbookTooLargeMessage(const QString& path, WorkbookLimit limit)
 {
-    return QStringLiteral("A planilha %1 é grande demais: todas as suas abas juntas passam de %2 células ou de %3 "
-                          "caracteres de texto. Divida-a em arquivos menores.")
-        .arg(path, FormatNumberBR(double(workbookCellLimit()), 0), FormatNumberBR(double(workbookTextLimit()), 0));
+    const auto number = [](qint64 n) { return FormatNumberBR(double(n), 0); };
+    const auto tooLarge = [&path](const QString& over) {
+        return QStringLiteral("A planilha %1 é grande demais: %2. Divida-a em arquivos menores.").arg(path, over);
+    };
+    // What no spreadsheet program writes, however large the workbook: splitting it cures nothing.
+    const auto unreadable = [&path](const QString& wrong) {
+        return QStringLiteral("A planilha %1 não pode ser lida: %2.").arg(path, wrong);
+    };
+    const XmlLimits xml = workbookXmlLimits();
+    const auto guard = [&](XmlBound bound) { return unreadable(QStringLiteral("o seu XML tem ") + xmlBoundPassed(bound, xml)); };
+    switch (limit) {
+    case WorkbookLimit::Cells:
+        return tooLarge(QStringLiteral("todas as suas abas juntas passam de %1 células").arg(number(workbookCellLimit())));
+    case WorkbookLimit::Text:
+        return tooLarge(QStringLiteral("todas as suas abas juntas passam de %1 caracteres de texto").arg(number(workbookTextLimit())));
+    case WorkbookLimit::DirectoryEntries:
+        return unreadable(QStringLiteral("lista mais de %1 abas, estilos de célula e formatos de número").arg(number(kEntryLimit)));
+    case WorkbookLimit::Records: return tooLarge(QStringLiteral("o arquivo passa de %1 registros").arg(number(xlsRecordLimit())));
+    case WorkbookLimit::FileBytes: return tooLarge(QStringLiteral("o arquivo passa de %1 MB").arg(kMaxXlsMiB));
+    case WorkbookLimit::XmlBytes: return tooLarge(QStringLiteral("o seu XML passa de %1 bytes").arg(number(xml.bytes)));
+    case WorkbookLimit::XmlElements: return tooLarge(QStringLiteral("o seu XML passa de %1 elementos").arg(number(xml.elements)));
+    case WorkbookLimit::XmlAttributes: return tooLarge(QStringLiteral("o seu XML passa de %1 atributos").arg(number(xml.attributes)));
+    case WorkbookLimit::XmlDepth: return guard(XmlBound::Depth);
+    case WorkbookLimit::XmlAttributesPerElement: return guard(XmlBound::AttributesPerElement);
+    case WorkbookLimit::XmlNamespacesInScope: return guard(XmlBound::NamespacesInScope);
+    case WorkbookLimit::XmlTokenBytes: return guard(XmlBound::TokenBytes);
+    }
+    return {};
 }
 
 XmlLimits workbookXmlLimits()
@@ -132,14 +169,30 @@ XmlLimits workbookXmlLimits()
 
 WorkbookBudget::WorkbookBudget(QString path) : m_path(std::move(path)), m_xml(workbookXmlLimits()) {}
 
-void WorkbookBudget::refuse() const { throw WorkbookError(workbookTooLargeMessage(m_path)); }
+void WorkbookBudget::refuse(WorkbookLimit limit) const { throw WorkbookError(workbookTooLargeMessage(m_path, limit)); }
+
+void WorkbookBudget::refuse(XmlBound bound) const
+{
+    switch (bound) {
+    case XmlBound::Characters: refuse(WorkbookLimit::Text);
+    case XmlBound::Bytes: refuse(WorkbookLimit::XmlBytes);
+    case XmlBound::Elements: refuse(WorkbookLimit::XmlElements);
+    case XmlBound::Attributes: refuse(WorkbookLimit::XmlAttributes);
+    case XmlBound::Depth: refuse(WorkbookLimit::XmlDepth);
+    case XmlBound::AttributesPerElement: refuse(WorkbookLimit::XmlAttributesPerElement);
+    case XmlBound::NamespacesInScope: refuse(WorkbookLimit::XmlNamespacesInScope);
+    case XmlBound::TokenBytes: refuse(WorkbookLimit::XmlTokenBytes);
+    case XmlBound::None: break;
+    }
+    throw std::logic_error("a guard's refusal without its bound");
+}
 
 void WorkbookBudget::cell(const QString& sheet, qint64 sheetCells)
 {
     if (sheetCells > workbookCellLimit())
         throw WorkbookError(tooManyCellsMessage(sheet, m_path));
     if (++m_cells > workbookCellLimit())
-        refuse();
+        refuse(WorkbookLimit::Cells);
 }
 
 void WorkbookBudget::sharedString()
@@ -171,16 +224,15 @@ void WorkbookBudget::entry(const QString& text)
     // hundred number formats, and no workbook has that many sheets. Not scaled with the cell limit:
     // under a small one the few dozen entries of a plain file never refuse it before its sheet's own
     // count of cells does.
-    constexpr qint64 kEntryLimit = 100000;
     if (++m_entries > kEntryLimit)
-        refuse();
+        refuse(WorkbookLimit::DirectoryEntries);
     this->text(text.size());
 }
 
 void WorkbookBudget::text(qsizetype length)
 {
     if (!m_xml.characters(length))
-        refuse();
+        refuse(m_xml.passed());
 }
 
 int WorkbookSheet::column(const QString& name) const

@@ -93,9 +93,32 @@ QString tooManySharedStringsMessage(const QString& path);
 // The characters of text a whole workbook may hold (64 million); tests may set a smaller limit.
 qint64 workbookTextLimit();
 void setWorkbookTextLimitForTests(std::optional<qint64> limit);
-// A workbook past the cell limit over all its sheets, or past the text limit: "A planilha <file> é
-// grande demais ...".
-QString workbookTooLargeMessage(const QString& path);
+
+// What a whole workbook is refused for, each told in its own message.
+enum class WorkbookLimit {
+    Cells,            // the cell limit, over all its sheets read
+    Text,             // the text limit
+    DirectoryEntries, // sheets, cell styles and number formats listed (100,000)
+    Records,          // .xls records met (4 for each cell of the limit, and 65,536)
+    FileBytes,        // an .xls file's size (128 MiB)
+    XmlBytes,         // .xlsx: the bounds of workbookXmlLimits() ...
+    XmlElements,
+    XmlAttributes,
+    XmlDepth,         // ... and those of the XML guard (platform/XmlDepth.h)
+    XmlAttributesPerElement,
+    XmlNamespacesInScope,
+    XmlTokenBytes,
+};
+inline constexpr int kWorkbookLimits = int(WorkbookLimit::XmlTokenBytes) + 1;
+// The .xls reader's own bounds: the records met over the first part and the sheets read, and the
+// file's size.
+qint64 xlsRecordLimit();
+qint64 xlsFileByteLimit();
+// The refusal naming what is over: "A planilha <file> é grande demais: todas as suas abas juntas
+// passam de 1.000.000 células. Divida-a em arquivos menores." where splitting the workbook cures it;
+// "A planilha <file> não pode ser lida: ..." for what no spreadsheet program writes (100,000 entries,
+// and the guard's bounds: "o seu XML tem um elemento de mais de 64 atributos").
+QString workbookTooLargeMessage(const QString& path, WorkbookLimit limit);
 // What the XML of one .xlsx may cost its reader as a whole, over every part it reads, from the two
 // limits above: the elements and the attributes met (8 for each cell of the limit, and 100,000 for the
 // directory: 8,100,000 each), the characters of text (the text limit) and the bytes inflated (64 a
@@ -122,8 +145,10 @@ public:
     // The budget of the XML an .xlsx reads through the guard: its bytes, elements and attributes,
     // and every character of its text, counted with those of text() against the one text limit.
     XmlBudget& xml() { return m_xml; }
-    // Raises WorkbookError "A planilha <file> é grande demais ...".
-    [[noreturn]] void refuse() const;
+    // Raises WorkbookError with workbookTooLargeMessage for `limit`.
+    [[noreturn]] void refuse(WorkbookLimit limit) const;
+    // The same for a part the XML guard refused as nested too deep or too large (`bound`).
+    [[noreturn]] void refuse(XmlBound bound) const;
 
 private:
     QString m_path;

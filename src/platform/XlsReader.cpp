@@ -48,7 +48,6 @@ constexpr quint16 kBiff5 = 0x0500;
 constexpr quint16 kGlobalsPart = 0x0005;
 constexpr quint16 kUtf16CodePage = 1200;
 constexpr quint16 kFirstWorkbookFormat = 164;
-constexpr qint64 kMaxFileBytes = qint64(128) << 20;
 
 struct SheetEntry {
     QString name;
@@ -82,9 +81,9 @@ void require(bool condition)
 }
 
 // What an .xls costs beyond what every workbook reader charges the file's budget (cells, texts, and
-// the entries of the first part: sheets listed, cell formats, number formats): the records met, a
-// few for each cell a workbook may keep and those of a first part however plain, over the first part
-// and the sheets read. Each is charged as it is reached, before anything is built from it.
+// the entries of the first part: sheets listed, cell formats, number formats): the records met
+// (xlsRecordLimit), over the first part and the sheets read. Each is charged as it is reached,
+// before anything is built from it.
 class XlsBudget {
 public:
     explicit XlsBudget(const QString& path) : m_workbook(path) {}
@@ -92,8 +91,8 @@ public:
     WorkbookBudget& workbook() { return m_workbook; }
     void record()
     {
-        if (++m_records > kRecordsPerCell * workbookCellLimit() + kFirstPartRecords)
-            m_workbook.refuse();
+        if (++m_records > xlsRecordLimit())
+            m_workbook.refuse(WorkbookLimit::Records);
     }
     // The records of the stream from `at`, each charged as it is met.
     BiffRecords records(QByteArrayView stream, qint64 at, qint64 maxData)
@@ -102,9 +101,6 @@ public:
     }
 
 private:
-    static constexpr qint64 kRecordsPerCell = 4;
-    static constexpr qint64 kFirstPartRecords = 65536;
-
     WorkbookBudget m_workbook;
     qint64 m_records = 0;
 };
@@ -492,10 +488,9 @@ std::unique_ptr<WorkbookSource> openXlsWorkbook(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    // A file larger than a workbook within the budget need be (a million cells and 64 million
-    // characters of text in 8-bit characters, as Portuguese text is kept, take some 85 MB) is not read.
-    if (file.size() > kMaxFileBytes)
-        throw WorkbookError(workbookTooLargeMessage(path));
+    // A file larger than a workbook within the budget need be is not read.
+    if (file.size() > xlsFileByteLimit())
+        throw WorkbookError(workbookTooLargeMessage(path, WorkbookLimit::FileBytes));
     return openXlsFile(file, path);
 }
 

@@ -51,7 +51,7 @@ bool ends(const QXmlStreamReader& r, QStringView name) { return r.isEndElement()
 
 // Reads one part through the guard, giving each token to `take` (false: the part is damaged). True
 // when the part was read to its end and found sound, or is absent and not `required`; WorkbookError
-// past the budget.
+// naming what is over past the budget or the guard's bounds.
 bool readPart(const ZipArchive& zip, const QString& name, bool required, WorkbookBudget& budget,
               const std::function<bool(const QXmlStreamReader&)>& take)
 {
@@ -64,8 +64,8 @@ bool readPart(const ZipArchive& zip, const QString& name, bool required, Workboo
     while (xml.next())
         if (!take(xml.token()))
             return false;
-    if (xml.verdict().verdict == XmlGuard::TooLarge)
-        budget.refuse();
+    if (xml.verdict().verdict == XmlGuard::TooLarge || xml.verdict().verdict == XmlGuard::TooDeep)
+        budget.refuse(xml.verdict().bound);
     return xml.verdict().sound();
 }
 

@@ -3,7 +3,8 @@
 // is the first declared (249 kB in all): picked at the order list's Importar, it froze the screen for
 // four minutes, every element's prefix looked up through the four thousand declarations in scope,
 // and then imported the orders as if nothing happened. It is refused in seconds with the reader's
-// message, and nothing is written.
+// message naming the namespace declarations (not a million cells, as it once said of this workbook of
+// a few hundred), and nothing is written.
 #include "OrderScreensTest.h"
 #include "fuzz/repeats/XlsxRepeats.h"
 #include "online_orders/EcommercePedidos.h"
@@ -66,7 +67,10 @@ TEST_F(HostileOrderWorkbook, SharedStringsUnderThousandsOfNamespacesAreRefusedIn
     std::printf("Importar, 8,000,000 prefixed elements under 63 levels of 63 namespaces: %.2f s, %lld MiB\n", custo.seconds,
                 static_cast<long long>(custo.peakGrowthMiB));
     EXPECT_LT(custo.seconds, 10);
-    EXPECT_EQ(ui.prompts(), QStringList{workbookTooLargeMessage(hostil) + QStringLiteral("\r\n\r\nNenhum pedido foi importado.")});
+    EXPECT_EQ(ui.prompts(), QStringList{workbookTooLargeMessage(hostil, WorkbookLimit::XmlNamespacesInScope)
+                                        + QStringLiteral("\r\n\r\nNenhum pedido foi importado.")});
+    EXPECT_TRUE(ui.prompts().value(0).contains(QString::fromUtf8("tem mais de 64 declarações de espaço de nomes de uma vez")))
+        << "what is over, not a million cells";
     EXPECT_EQ(rows("SELECT COUNT(*) FROM faunoradb4.eCommercePedido"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM faunoradb4.cupomFiscal"), QStringList{"0"});
     EXPECT_EQ(geocoder.requestCount(), 0);

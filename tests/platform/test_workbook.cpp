@@ -1,5 +1,6 @@
 #include "platform/Workbook.h"
 
+#include "fuzz/repeats/XlsxRepeats.h"
 #include "support/ProgramFolder.h"
 #include "support/Workbooks.h"
 #include "support/XlsBytes.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <set>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -220,7 +223,7 @@ TEST(Workbook, UnreadableFilesRaiseAClearMessage)
         esperaIlegivel(caminho);
 }
 
-// A part nested deeper than any workbook's is refused before it is read: the file is unreadable.
+// A part nested deeper than any workbook's is refused before it is read, saying so.
 TEST(Workbook, XlsxPartNestedTooDeepIsRefused)
 {
     QTemporaryDir dir;
@@ -240,7 +243,14 @@ with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
 )", caminho});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    esperaIlegivel(caminho);
+    try {
+        Workbook::open(caminho).sheets();
+        ADD_FAILURE();
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho, WorkbookLimit::XmlDepth));
+        EXPECT_TRUE(e.text().endsWith(QString::fromUtf8(": o seu XML tem elementos aninhados em mais de 64 níveis.")))
+            << e.text().toStdString();
+    }
 }
 
 // An .xlsx made of the given parts (name -> bytes), for shapes no spreadsheet program writes.
@@ -315,16 +325,22 @@ TEST(Workbook, AnXlsxIsBoundedAsAWhole)
     vazios["xl/sharedStrings.xml"] = "<sst>" + QByteArray("<si/>").repeated(workbookSharedStringLimit() + 1) + "</sst>";
     longos["xl/worksheets/sheet1.xml"] = folhaDeTextos(20, QByteArray("x").repeated(4000));
     setWorkbookTextLimitForTests(50000);
-    for (const auto& [nome, partes] : {std::pair{"duas-partes.xlsx", duasPartes}, std::pair{"textos-vazios.xlsx", vazios},
-                                       std::pair{"textos-longos.xlsx", longos}}) {
-        const QString caminho = gravaXlsx(dir, nome, partes);
+    const struct {
+        const char* nome;
+        QMap<QString, QByteArray> partes;
+        std::function<QString(const QString&)> recusa;
+    } casos[] = {
+        {"duas-partes.xlsx", duasPartes, [](const QString& c) { return workbookTooLargeMessage(c, WorkbookLimit::Cells); }},
+        {"textos-vazios.xlsx", vazios, tooManySharedStringsMessage},
+        {"textos-longos.xlsx", longos, [](const QString& c) { return workbookTooLargeMessage(c, WorkbookLimit::Text); }},
+    };
+    for (const auto& c : casos) {
+        const QString caminho = gravaXlsx(dir, c.nome, c.partes);
         try {
             Workbook::open(caminho).sheets();
-            ADD_FAILURE() << nome;
+            ADD_FAILURE() << c.nome;
         } catch (const WorkbookError& e) {
-            EXPECT_EQ(e.text(), QString(nome) == "textos-vazios.xlsx" ? tooManySharedStringsMessage(caminho)
-                                                                     : workbookTooLargeMessage(caminho))
-                << nome;
+            EXPECT_EQ(e.text(), c.recusa(caminho)) << c.nome;
         }
     }
     setWorkbookTextLimitForTests(std::nullopt);
@@ -546,7 +562,7 @@ TEST(XlsReader, TheCellsOfAllTheSheetsAreCountedTogether)
         Workbook::open(caminho).sheets();
         ADD_FAILURE();
     } catch (const WorkbookError& e) {
-        EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho));
+        EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho, WorkbookLimit::Cells));
     }
     setWorkbookCellLimitForTests(std::nullopt);
     EXPECT_EQ(Workbook::open(caminho).sheets().size(), 2);
@@ -562,6 +578,89 @@ TEST(XlsReader, TheWorkbookIsTheFilesOwnStreamNotAnEmbeddedObjects)
         writeBytes(dir, "com-objeto.xls", compoundDocumentWithEmbedded("Workbook", biff8SampleStream(), embutida)));
     EXPECT_FALSE(pasta.hasSheet("Embutida"));
     esperaAmostraBiff8(pasta);
+}
+
+// The little .xlsx of one sheet "Pedidos" with its sheet's part between the head and tail of a sheet
+// (a header row of shared strings), holding `inside` repeated `times` times.
+QByteArray pedidosXlsx(const QByteArray& inside, qint64 times = 1, const QByteArray& styles = repeats::xlsx_parts::kStyles)
+{
+    using namespace repeats::xlsx_parts;
+    return repeats::zipOf({{"xl/workbook.xml", {kWorkbook, {}, {}, 0}},
+                           {"xl/_rels/workbook.xml.rels", {kRelations, {}, {}, 0}},
+                           {"xl/sharedStrings.xml", {kStrings, {}, {}, 0}},
+                           {"xl/styles.xml", {styles, {}, {}, 0}},
+                           {"xl/worksheets/sheet1.xml", {kSheetHead, inside, kSheetTail, times}}});
+}
+
+// Each refusal of a whole workbook names what is over: a workbook of 397 cells whose part declared
+// too many namespaces was told that its sheets passed a million cells or 64 million characters. Each
+// file passes one bound alone, under limits scaled down where the bound follows from them; what
+// splitting cures says "Divida-a", what no spreadsheet program writes says what is wrong.
+TEST(WorkbookRefusal, EachNamesWhatIsOver)
+{
+    std::set<QString> messages;
+    for (int limit = 0; limit < kWorkbookLimits; ++limit)
+        messages.insert(workbookTooLargeMessage("a.xlsx", WorkbookLimit(limit)));
+    EXPECT_EQ(int(messages.size()), kWorkbookLimits) << "each limit its own message";
+
+    QByteArray manyAttributes = "<x";
+    for (int i = 0; i <= kXmlAttributesPerElement; ++i)
+        manyAttributes += " a" + QByteArray::number(i) + "=\"\"";
+    // Over two elements: 65 declarations on one would be an element of too many attributes.
+    const repeats::NamespaceNesting namespaces = repeats::namespacesInScope(2, kXmlNamespacesInScope / 2 + 1);
+    QByteArray blanks;
+    for (int i = 0; i < 65600; ++i)
+        blanks += biffRecord(0x0201, le16(quint16(1 + i / 256)) + le16(quint16(i % 256)) + le16(15));
+    constexpr qint64 kCells = 10, kCharacters = 1000; // an XML budget of 100,080 elements and attributes, 1,003,640 bytes
+    const struct {
+        WorkbookLimit limit;
+        const char* file;
+        QByteArray bytes;
+        std::optional<qint64> cells, characters;
+        const char* over;
+    } cases[] = {
+        {WorkbookLimit::Text, "texto.xlsx", pedidosXlsx("<row><c t=\"inlineStr\"><is><t>" + QByteArray(1001, 'x') + "</t></is></c></row>"),
+         std::nullopt, kCharacters, "é grande demais: todas as suas abas juntas passam de 1.000 caracteres de texto. Divida-a"},
+        {WorkbookLimit::DirectoryEntries, "estilos.xlsx",
+         pedidosXlsx({}, 0, "<styleSheet " + repeats::xlsx_parts::kMain + "><cellXfs>" + QByteArray("<xf numFmtId=\"0\"/>").repeated(100001)
+                                + "</cellXfs></styleSheet>"),
+         std::nullopt, std::nullopt, "não pode ser lida: lista mais de 100.000 abas, estilos de célula e formatos de número."},
+        {WorkbookLimit::Records, "registros.xls",
+         compoundDocument("Workbook", biffWorkbookStream(8, biffCellFormats(8, {}), {{"Dados", biffLabel(8, 0, 0, "Codigo") + blanks}})),
+         kCells, std::nullopt, "é grande demais: o arquivo passa de 65.576 registros. Divida-a"},
+        {WorkbookLimit::XmlBytes, "bytes.xlsx", pedidosXlsx("<!--" + QByteArray(1100000, ' ') + "-->"), kCells, kCharacters,
+         "é grande demais: o seu XML passa de 1.003.640 bytes. Divida-a"},
+        {WorkbookLimit::XmlElements, "elementos.xlsx", pedidosXlsx("<x/>", 100100), kCells, kCharacters,
+         "é grande demais: o seu XML passa de 100.080 elementos. Divida-a"},
+        {WorkbookLimit::XmlAttributes, "atributos.xlsx", pedidosXlsx("<x a=\"\" b=\"\"/>", 50050), kCells, kCharacters,
+         "é grande demais: o seu XML passa de 100.080 atributos. Divida-a"},
+        {WorkbookLimit::XmlDepth, "fundo.xlsx", pedidosXlsx(QByteArray("<x>").repeated(kXmlDepthLimit) + QByteArray("</x>").repeated(kXmlDepthLimit)),
+         std::nullopt, std::nullopt, "não pode ser lida: o seu XML tem elementos aninhados em mais de 64 níveis."},
+        {WorkbookLimit::XmlAttributesPerElement, "um-elemento.xlsx", pedidosXlsx(manyAttributes + "/>"), std::nullopt, std::nullopt,
+         "não pode ser lida: o seu XML tem um elemento de mais de 64 atributos."},
+        {WorkbookLimit::XmlNamespacesInScope, "espacos-de-nomes.xlsx", pedidosXlsx(namespaces.head + namespaces.tail), std::nullopt,
+         std::nullopt, "não pode ser lida: o seu XML tem mais de 64 declarações de espaço de nomes de uma vez."},
+        {WorkbookLimit::XmlTokenBytes, "texto-longo.xlsx",
+         pedidosXlsx("<row><c t=\"inlineStr\"><is><t>" + QByteArray(kXmlTokenBytes + 1, 'x') + "</t></is></c></row>"), std::nullopt,
+         std::nullopt, "não pode ser lida: o seu XML tem um texto ou uma marcação de mais de 4.194.304 bytes."},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        setWorkbookCellLimitForTests(c.cells);
+        setWorkbookTextLimitForTests(c.characters);
+        const QString caminho = writeBytes(dir, c.file, c.bytes);
+        try {
+            Workbook::open(caminho).sheets();
+            ADD_FAILURE();
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.text().toStdString(), workbookTooLargeMessage(caminho, c.limit).toStdString());
+            EXPECT_TRUE(e.text().startsWith(QString::fromUtf8("A planilha %1 %2").arg(caminho, QString::fromUtf8(c.over))))
+                << e.text().toStdString();
+        }
+    }
+    setWorkbookCellLimitForTests(std::nullopt);
+    setWorkbookTextLimitForTests(std::nullopt);
 }
 
 TEST(Workbook, CellReferences)

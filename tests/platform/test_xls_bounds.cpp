@@ -4,6 +4,7 @@
 #include "platform/Workbook.h"
 #include "platform/XlsNumberFormats.h"
 
+#include "fuzz/WorkbookChecks.h"
 #include "fuzz/repeats/XlsRepeats.h"
 #include "support/ReadBudget.h"
 #include "support/Workbooks.h"
@@ -87,9 +88,7 @@ TEST(XlsBounds, RepeatedRecordsAreRefusedOrReadWithinTheBudget)
         const std::optional<QString> recusa = leMedido(caminho, r.name);
         if (r.pastBudget) {
             ASSERT_TRUE(recusa.has_value());
-            EXPECT_TRUE(*recusa == workbookTooLargeMessage(caminho) || *recusa == tooManyCellsMessage("Dados", caminho)
-                        || *recusa == tooManySharedStringsMessage(caminho))
-                << recusa->toStdString();
+            EXPECT_TRUE(isWorkbookRefusal(*recusa, caminho, {"Dados"}) && *recusa != ilegivel(caminho)) << recusa->toStdString();
         } else {
             EXPECT_FALSE(recusa.has_value()) << recusa.value_or(QString()).toStdString();
         }
@@ -148,7 +147,7 @@ TEST(XlsBounds, AFileLargerThanAnyWorkbookWithinTheBudgetIsNotRead)
     f.write(compoundDocument("Workbook", biffWorkbookStream(8, biffCellFormats(8, {}), {{"Dados", biffNumber(0, 0, 15, 1)}})));
     ASSERT_TRUE(f.resize((qint64(128) << 20) + 1)); // sparse: no disk taken
     f.close();
-    EXPECT_EQ(leMedido(f.fileName(), "arquivo de 128 MiB"), workbookTooLargeMessage(f.fileName()));
+    EXPECT_EQ(leMedido(f.fileName(), "arquivo de 128 MiB"), workbookTooLargeMessage(f.fileName(), WorkbookLimit::FileBytes));
 }
 
 // Rows of 256 numbers in multiple-RK records, `count` cells at least, under a header row of names.
@@ -181,7 +180,7 @@ TEST(XlsBounds, OnlyTheSheetsAskedForAreReadAndCharged)
         pasta->sheet("Grande");
         ADD_FAILURE();
     } catch (const WorkbookError& e) {
-        EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho));
+        EXPECT_EQ(e.text(), workbookTooLargeMessage(caminho, WorkbookLimit::Cells));
     }
     std::optional<QString> recusa;
     const ReadCost grande = measureRead([&] {

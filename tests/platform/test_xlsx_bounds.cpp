@@ -3,6 +3,7 @@
 // budget, in bounded time and memory; and a sheet read, and charged, only when it is asked for.
 #include "platform/Workbook.h"
 
+#include "fuzz/WorkbookChecks.h"
 #include "fuzz/repeats/XlsxRepeats.h"
 #include "support/ReadBudget.h"
 #include "support/Workbooks.h"
@@ -60,9 +61,8 @@ TEST_F(XlsxBounds, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
             const QString path = writeBytes(m_dir, QStringLiteral("repetido.xlsx"), r.file);
             QString refusal;
             const ReadCost cost = measureRead([&] { refusal = refusalOf(path); });
-            EXPECT_TRUE(refusal.isEmpty() || refusal == workbookTooLargeMessage(path)
-                        || refusal == tooManyCellsMessage(QStringLiteral("Pedidos"), path)
-                        || refusal == tooManySharedStringsMessage(path))
+            const bool damaged = refusal == QString::fromUtf8("Não foi possível ler a planilha %1.").arg(path);
+            EXPECT_TRUE(refusal.isEmpty() || (isWorkbookRefusal(refusal, path, {QStringLiteral("Pedidos")}) && !damaged))
                 << what << ": " << refusal.toStdString();
             EXPECT_LT(cost.seconds, 20) << what;
             EXPECT_LT(cost.peakGrowthMiB, 300 + kSanitizerQuarantineMiB) << what;
@@ -115,7 +115,7 @@ TEST(XlsxSheetsOnRequest, ASheetIsReadAndChargedWhenItIsAskedFor)
         book.sheet(QStringLiteral("outra"));
         ADD_FAILURE() << "the two sheets pass the cells of a workbook";
     } catch (const WorkbookError& e) {
-        EXPECT_EQ(e.text(), workbookTooLargeMessage(scaled));
+        EXPECT_EQ(e.text(), workbookTooLargeMessage(scaled, WorkbookLimit::Cells));
     }
     setWorkbookCellLimitForTests(std::nullopt);
 }

@@ -120,14 +120,8 @@ RespostaCep consultaCep(const QString& cep)
                         .arg(cep)
                         .arg(kXmlDepthLimit));
     else if (veredito.verdict == XmlGuard::TooLarge)
-        writeRunLog(QStringLiteral("Consulta do CEP %1: a resposta do serviço de CEP tem elementos ou texto demais (mais"
-                                   " de %2 elementos, %3 atributos, %4 caracteres ou %5 declarações de espaço de nomes"
-                                   " de uma vez) e não foi lida")
-                        .arg(cep)
-                        .arg(limitesDaRespostaCep().elements)
-                        .arg(limitesDaRespostaCep().attributes)
-                        .arg(limitesDaRespostaCep().characters)
-                        .arg(kXmlNamespacesInScope));
+        writeRunLog(QStringLiteral("Consulta do CEP %1: a resposta do serviço de CEP tem %2 e não foi lida")
+                        .arg(cep, xmlBoundPassed(veredito.bound, limitesDaRespostaCep())));
     return resposta;
 }
 

@@ -84,7 +84,9 @@ public:
                                             p.texto("estado"), p.texto("cep"));
         m_esgotadasSeguidas = achado.timedOut ? m_esgotadasSeguidas + 1 : 0;
         if (!achado.ok) {
-            motivo = QStringLiteral("o serviço de geocodificação não respondeu (%1)").arg(achado.error);
+            // Only a time-out is the service not answering: a refusal or an answer refused is told as it is.
+            motivo = achado.timedOut ? QStringLiteral("o serviço de geocodificação não respondeu (%1)").arg(achado.cause)
+                                     : achado.cause;
             return std::nullopt;
         }
         return coordenadasLidas(achado.latitude, achado.longitude);

@@ -264,12 +264,11 @@ XmlLimits limitesDaNota()
     return limites;
 }
 
-QString grandeDemais()
+// Names the one bound the file passed, not every bound an invoice has.
+QString grandeDemais(XmlBound passou)
 {
-    return QStringLiteral("o arquivo é grande demais para uma NF-e (mais de %1 elementos, %1 atributos ou %2 caracteres de "
-                          "texto, ou mais de %3 atributos num elemento) e não foi lido")
-        .arg(FormatNumberBR(double(kMaisElementos), 0), FormatNumberBR(double(kMaisCaracteres), 0))
-        .arg(kXmlAttributesPerElement);
+    return QStringLiteral("o arquivo é grande demais para uma NF-e (tem %1) e não foi lido")
+        .arg(xmlBoundPassed(passou, limitesDaNota()));
 }
 
 // The whole text passes the guard, read as the document parser reads it, with the invoice's budget
@@ -297,7 +296,7 @@ std::optional<QString> recusaDaGuarda(const QByteArray& xml)
     case XmlGuard::DocumentType:
         return QStringLiteral("o arquivo tem uma declaração de tipo de documento (DOCTYPE), que uma NF-e não tem, e não foi lido");
     case XmlGuard::TooLarge:
-        return grandeDemais();
+        return grandeDemais(guarda.bound);
     default:
         return naoBemFormado(guarda.error, guarda.line, guarda.column);
     }

@@ -8,6 +8,7 @@
 #include "support/ReadBudget.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,39 +71,56 @@ TEST(CepAnswerDepth, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudget)
     }
 }
 
-// Through the service: an answer whose elements' prefix is looked up through 63 levels of 63
-// namespace declarations gives nothing at once, and the run log names what was over.
-TEST(CepAnswerDepth, AnAnswerOfTooManyNamespacesOrElementsGivesNothingAndIsLogged)
+// Through the service, each answer that gives nothing is logged for what it is: one whose elements'
+// prefix is looked up through 63 levels of 63 namespace declarations, one of too many elements, one
+// past the 256 KiB an answer may take, and one that comes after the time-out. The guard's refusals
+// come back at once.
+TEST(CepAnswerDepth, EachAnswerRefusedGivesNothingAndIsLoggedForWhatItIs)
 {
     HttpStub cep;
     QTemporaryDir dir;
     const QString log = dir.filePath("run.log");
     qputenv("FAUNORA_CEP_URL", cep.url(QString()).toLatin1());
     qputenv("FAUNORA_RUN_LOG", log.toUtf8());
+    qputenv("FAUNORA_CEP_TIMEOUT", "1");
 
     const repeats::NamespaceNesting nesting = repeats::namespacesInScope(63, 63);
     const QByteArray unit = repeats::prefixedElement();
-    const QByteArray hostile = "<xmlcep>" + nesting.head
+    const QByteArray namespaces = "<xmlcep>" + nesting.head
         + unit.repeated((250 * 1024 - nesting.head.size() - nesting.tail.size()) / unit.size()) + nesting.tail
         + "<cep>01001-000</cep></xmlcep>";
-    for (const QByteArray& body : {hostile, "<xmlcep>" + QByteArray("<a/>").repeated(60000) + "<cep>01001-000</cep></xmlcep>"}) {
-        cep.respond(200, body, "application/xml");
+    const QByteArray elements = "<xmlcep>" + QByteArray("<a/>").repeated(60000) + "<cep>01001-000</cep></xmlcep>";
+    const QByteArray large = answer(QByteArray(256 * 1024, 'x'));
+    const struct {
+        const char* what;
+        HttpStubReply reply;
+        const char* logged;
+    } cases[] = {
+        {"namespaces", {200, namespaces, "application/xml"},
+         "a resposta do serviço de CEP tem mais de 64 declarações de espaço de nomes de uma vez e não foi lida"},
+        {"elements", {200, elements, "application/xml"}, "a resposta do serviço de CEP tem mais de 10.000 elementos e não foi lida"},
+        {"past 256 KiB", {200, large, "application/xml"}, "a resposta do serviço de CEP é grande demais"},
+        {"late", {200, answer("Praca da Se"), "application/xml", 2500}, "tempo esgotado"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QFile::resize(log, 0) || !QFile::exists(log)) << c.what;
+        cep.respond(c.reply);
         QElapsedTimer clock;
         clock.start();
         const RespostaCep resposta = consultaCep("01001000");
-        EXPECT_LT(clock.elapsed(), 1000);
-        EXPECT_TRUE(resposta.valores.isEmpty());
+        EXPECT_LT(clock.elapsed(), c.reply.delayMs + 1000) << c.what;
+        EXPECT_TRUE(resposta.valores.isEmpty()) << c.what;
+        const QString logged = QString::fromUtf8(fileContents(log));
+        EXPECT_EQ(logged.count(QString::fromUtf8("Consulta do CEP 01001000: ") + QString::fromUtf8(c.logged)), 1)
+            << c.what << ": " << logged.toStdString();
     }
-    const QString logged = QString::fromUtf8(fileContents(log));
-    EXPECT_EQ(logged.count(QString::fromUtf8("Consulta do CEP 01001000: a resposta do serviço de CEP tem elementos ou texto demais")),
-              2)
-        << logged.toStdString();
 
     cep.respond(200, answer("Praca da Se"), "application/xml");
     EXPECT_TRUE(consultaCep("01001000").completa());
 
     qunsetenv("FAUNORA_CEP_URL");
     qunsetenv("FAUNORA_RUN_LOG");
+    qunsetenv("FAUNORA_CEP_TIMEOUT");
 }
 
 } // namespace

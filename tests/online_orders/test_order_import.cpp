@@ -391,7 +391,7 @@ TEST_F(OrderImport, AnOrderThatCannotBeWrittenLeavesNothingAndTheNextGoesIn)
     EXPECT_EQ(ui.msgBoxes()[0].title, "Importa Pedidos e Clientes");
     const QString texto = ui.lastPrompt();
     EXPECT_TRUE(texto.startsWith("Pedidos não importados (a próxima importação os traz como novos):\r\n100301: o serviço"
-                                 " de geocodificação não respondeu ("))
+                                 " de geocodificação recusou o pedido (código 503)\r\n"))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains("\r\n100303: subtotal em branco; telefone: texto acima do limite de 10 caracteres\r\n"
                                "100304: total: valor acima do limite\r\n"))
@@ -457,6 +457,39 @@ TEST_F(OrderImport, AGeocodingServiceThatTimesOutThreeTimesInARowIsAskedNoMore)
     const QString naoConsultado = QStringLiteral(": o serviço de geocodificação não foi consultado (não respondeu a tempo 3"
                                                  " vezes seguidas)");
     EXPECT_EQ(r.pedidosRecusados.mid(5), (QStringList{"700007" + naoConsultado, "700008" + naoConsultado}));
+}
+
+// An order the geocoding service gave no position for names why: "não respondeu" was said of an
+// answer refused for its size, of one the XML guard refused and of a refusal of the service alike.
+// Only an answer after the time-out is the service not answering.
+TEST_F(OrderImport, AGeocodingFailureIsToldForWhatItIs)
+{
+    qputenv("FAUNORA_GEOCODING_TIMEOUT", "1");
+    const struct {
+        const char* pedido;
+        HttpStubReply resposta;
+        const char* motivo;
+    } casos[] = {
+        {"800001", {200, "<GeocodeResponse>" + QByteArray(4 * 1024 * 1024, ' ') + "</GeocodeResponse>", "application/xml"},
+         "a resposta do serviço de geocodificação é grande demais"},
+        {"800002", {200, "<GeocodeResponse>" + QByteArray("<a/>").repeated(60000) + "</GeocodeResponse>", "application/xml"},
+         "a resposta do serviço de geocodificação tem mais de 50.000 elementos"},
+        {"800003", {503, "indisponivel"}, "o serviço de geocodificação recusou o pedido (código 503)"},
+        {"800004", {200, geocodeAnswer("-23.5500", "-46.6300"), "application/xml", 2500},
+         "o serviço de geocodificação não respondeu (tempo esgotado)"},
+    };
+    QList<QVariantList> pedidos;
+    QStringList esperados;
+    for (const auto& c : casos) {
+        geocoder.enqueue(c.resposta);
+        pedidos << linhaPedido(c.pedido);
+        esperados << QString::fromUtf8(c.pedido) + QStringLiteral(": ") + QString::fromUtf8(c.motivo);
+    }
+    const ResultadoImportacao r = importa(planilha(pedidos));
+    qunsetenv("FAUNORA_GEOCODING_TIMEOUT");
+    EXPECT_EQ(r.novos, 0);
+    EXPECT_EQ(r.pedidosRecusados, esperados);
+    EXPECT_EQ(conta("cupomFiscal") + conta("eCommercePedido") + conta("clientes"), 0);
 }
 
 TEST_F(OrderImport, ServiceAnswersAndCellsAreTakenAsValuesOnly)

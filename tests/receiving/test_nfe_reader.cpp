@@ -426,6 +426,33 @@ TEST(NfeReader, AnInvoiceOfMoreThan990ItemsIsRefused)
     EXPECT_LT(relogio.elapsed(), 5000);
 }
 
+// A file past one of the invoice's bounds is refused naming that bound: a text of five megabytes was
+// told that the file had more than 100,000 elements, 100,000 attributes or 2,000,000 characters, or
+// an element of more than 64 attributes.
+TEST(NfeReader, AFilePastABoundIsToldWhichOne)
+{
+    QByteArray atributos = "<x";
+    for (int i = 0; i <= kXmlAttributesPerElement; ++i)
+        atributos += " a" + QByteArray::number(i) + "=\"\"";
+    const struct {
+        const char* caso;
+        QByteArray dentro;
+        const char* tem;
+    } casos[] = {
+        {"elementos", QByteArray("<x/>").repeated(100001), "mais de 100.000 elementos"},
+        {"caracteres", "<x>" + QByteArray(2000001, 'x') + "</x>", "mais de 2.000.000 caracteres de texto"},
+        {"atributos num elemento", atributos + "/>", "um elemento de mais de 64 atributos"},
+        {"um texto longo", "<x a=\"" + QByteArray(5 * 1024 * 1024, 'x') + "\"/>", "um texto ou uma marcação de mais de 4.194.304 bytes"},
+    };
+    for (const auto& c : casos) {
+        NotaRotulos rotulos;
+        const NfeLida lida = lerNfe(nfeXml(Nfe{}).replace("</infNFe>", c.dentro + "</infNFe>"), rotulos, {});
+        EXPECT_EQ(lida.resultado, NfeResultado::Recusada) << c.caso;
+        EXPECT_EQ(lida.motivo, QString::fromUtf8("o arquivo é grande demais para uma NF-e (tem %1) e não foi lido").arg(QString::fromUtf8(c.tem)))
+            << c.caso;
+    }
+}
+
 // Every element the reader reads, repeated until the file reaches the 20 MB the invoice check takes
 // (365,000 items among them), or holding a text of a million characters: each file is refused with a
 // reason or read, within the invoice's budget, in bounded time and memory.

@@ -120,28 +120,15 @@ void readAnswer(const QByteArray& xml, const XmlGuard& verdict, GeocodeEntries& 
         entries[kGeoCity] = scan.fallbackCity;
 }
 
-// Why an answer the guard refused is no answer at all (nested too deep, or past its limits); empty for
-// the others, which read as "nothing found".
+// What an answer the guard refused, and so no answer at all, was past: nested too deep, or the one
+// limit it passed; empty for the others, which read as "nothing found".
 QString refusalOf(const XmlGuard& verdict, qsizetype bytes)
 {
-    const XmlLimits limits = geocodeAnswerLimits();
-    if (verdict.verdict == XmlGuard::TooDeep) {
-        writeRunLog(QStringLiteral("Geocodificação: resposta recusada (mais de %1 níveis de elementos, %2 bytes)")
-                        .arg(kXmlDepthLimit)
-                        .arg(bytes));
-        return QStringLiteral("A resposta do serviço de geocodificação tem elementos aninhados demais.");
-    }
-    if (verdict.verdict == XmlGuard::TooLarge) {
-        writeRunLog(QStringLiteral("Geocodificação: resposta recusada (mais de %1 elementos, %2 atributos, %3 caracteres"
-                                   " de texto ou %4 declarações de espaço de nomes de uma vez, %5 bytes)")
-                        .arg(limits.elements)
-                        .arg(limits.attributes)
-                        .arg(limits.characters)
-                        .arg(kXmlNamespacesInScope)
-                        .arg(bytes));
-        return QStringLiteral("A resposta do serviço de geocodificação tem elementos ou texto demais.");
-    }
-    return {};
+    if (verdict.verdict != XmlGuard::TooDeep && verdict.verdict != XmlGuard::TooLarge)
+        return {};
+    const QString past = xmlBoundPassed(verdict.bound, geocodeAnswerLimits());
+    writeRunLog(QStringLiteral("Geocodificação: resposta recusada (%1, %2 bytes)").arg(past).arg(bytes));
+    return verdict.verdict == XmlGuard::TooDeep ? QStringLiteral("elementos aninhados demais") : past;
 }
 
 } // namespace
@@ -176,13 +163,15 @@ GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before)
     GeocodeResult result;
     result.ok = response.ok;
     result.timedOut = response.timedOut;
+    result.cause = response.error;
     result.error = response.ok ? QString() : QStringLiteral("Falha na geocodificação: ") + response.error;
-    // An answer nested too deep or past its limits is no answer: said as a failure, not read as
-    // "nothing found".
+    // An answer nested too deep or past its limits is no answer: said as a failure naming what it
+    // was past, not read as "nothing found".
     const XmlGuard verdict = response.ok ? guardAnswer(response.body) : XmlGuard{};
-    if (const QString refusal = refusalOf(verdict, response.body.size()); !refusal.isEmpty()) {
+    if (const QString past = refusalOf(verdict, response.body.size()); !past.isEmpty()) {
         result.ok = false;
-        result.error = refusal;
+        result.cause = QStringLiteral("a resposta do serviço de geocodificação tem ") + past;
+        result.error = QStringLiteral("A resposta do serviço de geocodificação tem %1.").arg(past);
     }
     result.entries = before;
     if (result.ok)
@@ -202,6 +191,7 @@ LatLong BuscaLatLong(const QString& rua, const QString& cidade, const QString& e
     position.ok = answer.ok;
     position.timedOut = answer.timedOut;
     position.error = answer.error;
+    position.cause = answer.cause;
     if (!answer.entries[kGeoLatitude].isEmpty() || !answer.entries[kGeoLongitude].isEmpty()) {
         position.latitude = answer.entries[kGeoLatitude];
         position.longitude = answer.entries[kGeoLongitude];

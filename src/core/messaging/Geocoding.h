@@ -24,15 +24,20 @@ struct GeocodeResult {
     bool ok = false;        // the service answered (2xx); otherwise `error` says why
     bool timedOut = false;  // the service kept the whole time-out without answering
     QString error;
+    // The failure's cause alone, as it reads after an order's number ("tempo esgotado", "o serviço de
+    // geocodificação recusou o pedido (código 503)", "a resposta do serviço de geocodificação é grande
+    // demais", "a resposta do serviço de geocodificação tem mais de 50.000 elementos").
+    QString cause;
     GeocodeEntries entries; // entries[0] is "FALSE" whenever nothing usable was read
 
     bool found() const { return entries[0] == QLatin1String("TRUE"); }
 };
 
 struct LatLong {
-    bool ok = false;       // the service answered; otherwise `error` says why
+    bool ok = false;       // the service answered; otherwise `error` and `cause` say why
     bool timedOut = false; // the service kept the whole time-out without answering
     QString error;
+    QString cause;
     QString latitude = QStringLiteral("0");  // as the service writes it, "0" when none was found
     QString longitude = QStringLiteral("0");
 
@@ -60,9 +65,11 @@ GeocodeEntries parseGeocodeAnswer(const QByteArray& xml);
 QString geocodeAddress(const QString& address);
 
 // Looks the free-form address up (time-out FAUNORA_GEOCODING_TIMEOUT seconds, default 30); the
-// answer is read over `before` (readGeocodeAnswer). A request that fails, or an answer nested deeper
-// than kXmlDepthLimit or past its limits (refused before it is read, with its own `error`), leaves `before` with the
-// status "FALSE"; `error` never holds the request address (the key travels in it).
+// answer is read over `before` (readGeocodeAnswer). A request that fails ("Falha na geocodificação:
+// <cause>", an answer past 4 MiB among them), or an answer nested deeper than kXmlDepthLimit or past
+// its limits (refused before it is read: "A resposta do serviço de geocodificação tem <what it was
+// past>."), leaves `before` with the status "FALSE"; `error` never holds the request address (the
+// key travels in it).
 GeocodeResult Geocodifica(const QString& address, const GeocodeEntries& before = {});
 
 // Latitude and longitude of street (house number after a comma), city, state and postal code,

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 using namespace faunora;
 using faunora::test::HttpStub;
+using faunora::test::HttpStubReply;
 
 namespace {
 
@@ -268,7 +270,8 @@ TEST(GeocodeAnswerBounds, EveryElementRepeatedOrLongIsRefusedOrReadWithinTheBudg
 
 // Every new online order is geocoded: an answer of a million empty elements, or of elements whose
 // prefix is looked up through 63 levels of 63 namespace declarations, is refused before any document
-// is built, said as the service's failure with what was over, and nothing of it is read.
+// is built, said as the service's failure naming the one limit it was past (not every limit the
+// answer has), and nothing of it is read.
 TEST_F(GeocodingServiceTest, AnAnswerOfTooManyElementsIsRefusedFastAndSaid)
 {
     const repeats::NamespaceNesting nesting = repeats::namespacesInScope(63, 63);
@@ -278,10 +281,12 @@ TEST_F(GeocodingServiceTest, AnAnswerOfTooManyElementsIsRefusedFastAndSaid)
     const struct {
         const char* what;
         QByteArray answer;
+        const char* past;
     } cases[] = {
-        {"a million empty elements", head + QByteArray("<a/>").repeated(room / 4) + tail},
+        {"a million empty elements", head + QByteArray("<a/>").repeated(room / 4) + tail, "mais de 50.000 elementos"},
         {"prefixed elements under 63 levels of 63 namespaces",
-         head + nesting.head + unit.repeated((room - nesting.head.size() - nesting.tail.size()) / unit.size()) + nesting.tail + tail},
+         head + nesting.head + unit.repeated((room - nesting.head.size() - nesting.tail.size()) / unit.size()) + nesting.tail + tail,
+         "mais de 64 declarações de espaço de nomes de uma vez"},
     };
     for (const auto& c : cases) {
         ASSERT_LE(c.answer.size(), 4 * 1024 * 1024) << c.what;
@@ -294,7 +299,8 @@ TEST_F(GeocodingServiceTest, AnAnswerOfTooManyElementsIsRefusedFastAndSaid)
         EXPECT_LT(cost.peakGrowthMiB, 100 + test::kSanitizerQuarantineMiB) << c.what;
         std::printf("%s: %.2f s, %lld MiB\n", c.what, cost.seconds, static_cast<long long>(cost.peakGrowthMiB));
         EXPECT_FALSE(refused.ok) << c.what;
-        EXPECT_EQ(refused.error, u"A resposta do serviço de geocodificação tem elementos ou texto demais."_qs) << c.what;
+        EXPECT_EQ(refused.error, QString::fromUtf8("A resposta do serviço de geocodificação tem %1.").arg(QString::fromUtf8(c.past)))
+            << c.what;
         EXPECT_EQ(refused.entries[kGeoStatus], u"FALSE"_qs) << c.what;
         EXPECT_EQ(refused.entries[kGeoCity], u"Campinas"_qs) << c.what;
         for (int i : {kGeoStreet, kGeoFormatted, kGeoLatitude, kGeoLongitude})
@@ -304,6 +310,54 @@ TEST_F(GeocodingServiceTest, AnAnswerOfTooManyElementsIsRefusedFastAndSaid)
     // An answer of a real size reads as before.
     stub.respond(200, kFull, "application/xml; charset=UTF-8");
     EXPECT_TRUE(Geocodifica(u"Rua X"_qs).found());
+}
+
+// Each failure is told for what it is, in `error` and in the cause alone that the shop import puts
+// after an order: an answer past the 4 MiB an answer may take is no silence of the service, nor is an
+// answer the guard refused or a refusal of the service; only an answer that comes after the time-out
+// is the service not answering.
+TEST_F(GeocodingServiceTest, EachFailureIsToldForWhatItIs)
+{
+    qputenv("FAUNORA_GEOCODING_TIMEOUT", "1");
+    const QByteArray tooLarge = answer(result("  <type>route</type>\n  <formatted_address>" + QByteArray(4 * 1024 * 1024, 'x')
+                                                  + "</formatted_address>\n",
+                                              kFullComponents));
+    const QByteArray manyAttributes = "<GeocodeResponse a0=\"\"" + QByteArray(" a=\"\"").repeated(kXmlAttributesPerElement)
+                                      + "><status>OK</status></GeocodeResponse>";
+    const struct {
+        const char* what;
+        HttpStubReply reply;
+        bool timedOut;
+        const char* cause;
+        const char* error;
+    } cases[] = {
+        {"past 4 MiB", {200, tooLarge, "application/xml"}, false, "a resposta do serviço de geocodificação é grande demais",
+         "Falha na geocodificação: a resposta do serviço de geocodificação é grande demais"},
+        {"an element of too many attributes", {200, manyAttributes, "application/xml"}, false,
+         "a resposta do serviço de geocodificação tem um elemento de mais de 64 atributos",
+         "A resposta do serviço de geocodificação tem um elemento de mais de 64 atributos."},
+        {"refused", {503, "indisponivel"}, false, "o serviço de geocodificação recusou o pedido (código 503)",
+         "Falha na geocodificação: o serviço de geocodificação recusou o pedido (código 503)"},
+        {"late", {200, kFull, "application/xml", 2500}, true, "tempo esgotado", "Falha na geocodificação: tempo esgotado"},
+    };
+    for (const auto& c : cases) {
+        stub.respond(c.reply);
+        GeocodeEntries before;
+        before[kGeoCity] = u"Campinas"_qs;
+        const GeocodeResult failed = Geocodifica(u"Rua X"_qs, before);
+        EXPECT_FALSE(failed.ok) << c.what;
+        EXPECT_EQ(failed.timedOut, c.timedOut) << c.what;
+        EXPECT_EQ(failed.cause, QString::fromUtf8(c.cause)) << c.what;
+        EXPECT_EQ(failed.error, QString::fromUtf8(c.error)) << c.what;
+        EXPECT_EQ(failed.entries[kGeoStatus], u"FALSE"_qs) << c.what;
+        EXPECT_EQ(failed.entries[kGeoCity], u"Campinas"_qs) << c.what;
+        EXPECT_TRUE(failed.entries[kGeoLatitude].isEmpty()) << c.what;
+        const LatLong position = BuscaLatLong(u"Rua X"_qs, u"Campinas"_qs, u"SP"_qs, QString());
+        EXPECT_EQ(std::tuple(position.ok, position.timedOut, position.cause, position.error),
+                  std::tuple(false, c.timedOut, failed.cause, failed.error))
+            << c.what;
+    }
+    qunsetenv("FAUNORA_GEOCODING_TIMEOUT");
 }
 
 TEST(CalculaDistancia, Table)

@@ -10,7 +10,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -86,7 +85,7 @@ bool ClinicTextEdit::canStore(const QByteArray& rtf)
 
 QByteArray ClinicTextEdit::rtf() const { return writeRtf(document()); }
 
-QByteArray ClinicTextEdit::digestOf(const QByteArray& rtf) { return QCryptographicHash::hash(rtf, QCryptographicHash::Sha1); }
+QByteArray ClinicTextEdit::digest() const { return rtfDigest(document()); }
 
 void ClinicTextEdit::showUnreadable(const QString& damage)
 {

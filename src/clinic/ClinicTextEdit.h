@@ -18,9 +18,9 @@ public:
     // ("<what> não pode ser mostrado: <why>") and left unreadable; pictures left out are told.
     bool showDocument(const QByteArray& rtf, const QString& what);
     QByteArray rtf() const;
-    // A short digest of a document as the box gives it: what a screen keeps to tell whether its
-    // document changed since it was loaded or saved, instead of a copy of the whole text.
-    static QByteArray digestOf(const QByteArray& rtf);
+    // A short digest of the document as the box would give it (rtfDigest): what a screen keeps to
+    // tell whether its document changed since it was loaded or saved, taken without writing it.
+    QByteArray digest() const;
     // What an empty box gives.
     static QByteArray emptyRtf();
     // A stored document that did not read: the box stays empty and read-only, and `damage` is told

@@ -65,7 +65,7 @@ Vet_Exames::Vet_Exames(QWidget* parent) : QWidget(parent, Qt::Window)
     showPetHeader(m_header, m_pet);
     if (!m_editor->showDocument(examDocument(m_pet, ClinicTextEdit::emptyRtf()), QStringLiteral("O documento de exames")))
         toolbar->setEnabled(false);
-    m_stored = ClinicTextEdit::digestOf(m_editor->rtf());
+    m_stored = m_editor->digest();
     closeOnEscape(this);
 }
 
@@ -77,15 +77,15 @@ void Vet_Exames::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    const QByteArray now = m_editor->rtf();
-    if (ClinicTextEdit::digestOf(now) != m_stored
+    if (m_editor->digest() != m_stored
         && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes) {
+        const QByteArray now = m_editor->rtf();
         if (!m_editor->canStore(now)) {
             event->ignore();
             return;
         }
         saveExamDocument(m_pet, now);
-        m_stored = ClinicTextEdit::digestOf(now);
+        m_stored = m_editor->digest();
         m_editor->document()->setModified(false);
     }
     event->accept();

@@ -25,7 +25,7 @@ protected:
 
 private:
     int m_pet = 0;
-    QByteArray m_stored; // the digest of the document as loaded, written again: what "unchanged" means
+    QByteArray m_stored; // the digest of the document as loaded or saved: what "unchanged" means
     ClinicTextEdit* m_editor = nullptr;
     PetHeaderLabels m_header;
 };

@@ -70,8 +70,8 @@ Vet_Fotografico::Vet_Fotografico(QWidget* parent, qint64 key, const QString& tit
         for (QWidget* tool : m_tools->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             tool->setEnabled(tool->objectName() == QLatin1String("cmd_FINALIZAR"));
     }
-    rtf = QByteArray(); // the box holds the report now: its text read is let go before it is written again
-    m_stored = ClinicTextEdit::digestOf(m_editor->rtf());
+    rtf = QByteArray(); // the box holds the report now: its text as read is let go
+    m_stored = m_editor->digest();
     closeOnEscape(this);
 }
 
@@ -115,7 +115,7 @@ bool Vet_Fotografico::salvar()
             MsgBox(QStringLiteral("ERRO AO SALVAR ARQUIVO"));
             return false;
         }
-        markStored(rtf);
+        markStored();
         MsgBox(QStringLiteral("O Arquivo '%1' foi salvo com Sucesso").arg(m_title), vbInformation, QStringLiteral("Salvar"));
         return true;
     }
@@ -128,7 +128,7 @@ bool Vet_Fotografico::salvar()
     // The report keeps its own row from now on, whatever other report has the same title.
     m_key = addPhotoReport(m_pet, title, rtf);
     m_title = title;
-    markStored(rtf);
+    markStored();
     Parametro[1] = 1;
     Parametro[2] = title;
     Parametro[3] = m_key;
@@ -138,9 +138,9 @@ bool Vet_Fotografico::salvar()
 
 // What is stored now, and that the box holds it: a report left untouched since is not written again
 // to tell whether it changed.
-void Vet_Fotografico::markStored(const QByteArray& rtf)
+void Vet_Fotografico::markStored()
 {
-    m_stored = ClinicTextEdit::digestOf(rtf);
+    m_stored = m_editor->digest();
     m_editor->document()->setModified(false);
 }
 
@@ -149,7 +149,7 @@ void Vet_Fotografico::markStored(const QByteArray& rtf)
 void Vet_Fotografico::closeEvent(QCloseEvent* event)
 {
     const bool ask = !m_editor->unreadable()
-                     && (isNew() || (m_editor->document()->isModified() && ClinicTextEdit::digestOf(m_editor->rtf()) != m_stored));
+                     && (isNew() || (m_editor->document()->isModified() && m_editor->digest() != m_stored));
     if (ask && MsgBox(QStringLiteral("SALVAR AS ALTERAÇÕES?"), vbQuestion | vbYesNo, QStringLiteral("Sair")) == vbYes
         && !salvar()) {
         event->ignore();

@@ -35,12 +35,12 @@ private:
     void exportar();
     void scale(double factor);
     void inserirImagem();
-    void markStored(const QByteArray& rtf);
+    void markStored();
 
     int m_pet = 0;
     qint64 m_key = 0; // 0 while the report is new
     QString m_title;
-    QByteArray m_stored; // the digest of the report as loaded or last saved, written again
+    QByteArray m_stored; // the digest of the report as loaded or last saved
     ClinicTextEdit* m_editor = nullptr;
     QLabel* m_titleLabel = nullptr;
     QWidget* m_tools = nullptr;

@@ -6,6 +6,7 @@
 #include "clinic/rtf/RtfReader.h"
 #include "clinic/rtf/RtfWriter.h"
 #include "support/Pictures.h"
+#include "support/ReadBudget.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -255,6 +256,105 @@ TEST(RtfCodec, PicturesGoBackAsReadHoldingTheirDataOnce)
         ASSERT_TRUE(readRtf(written, &again)) << c.what;
         EXPECT_EQ(writeRtf(&again), written) << c.what;
     }
+}
+
+// The digest a screen keeps to tell a changed document follows what the document would write: each
+// edit changes it exactly when it changes the written text, pictures kept in either form and embedded
+// files included. It is taken without writing the document: its pictures' data count by the digests
+// taken when they were read, so a document of many photos costs little memory to digest.
+TEST(RtfCodec, TheDigestFollowsWhatIsWrittenWithoutWritingIt)
+{
+    const QByteArray jpeg = imageBytes(sample(), "JPEG");
+    const QByteArray hex = jpeg.toHex();
+    const QByteArray stored = fixture("stored_exam.rtf");
+    // A picture as this program writes it, one whose lines differ in length (kept as read) and the
+    // exam's metafile, embedded file and unknown object.
+    const QByteArray rtf = stored.left(stored.lastIndexOf('}')) + "\\par {\\pict\\jpegblip\\picwgoal90\\pichgoal60\n"
+                           + hex + "\n}{\\pict\\jpegblip\\picwgoal90\\pichgoal60 " + hex.left(100) + "\n" + hex.mid(100)
+                           + "} fim}";
+    // The n-th picture of the document, selected.
+    const auto picture = [](QTextDocument& doc, int n) {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat() && n-- == 0) {
+                    QTextCursor c(&doc);
+                    c.setPosition(it.fragment().position());
+                    c.setPosition(it.fragment().position() + 1, QTextCursor::KeepAnchor);
+                    return c;
+                }
+        ADD_FAILURE() << "no such picture";
+        return QTextCursor(&doc);
+    };
+    const auto resize = [&picture](QTextDocument& doc, int n, double factor) {
+        QTextCursor c = picture(doc, n);
+        QTextImageFormat f = c.charFormat().toImageFormat();
+        f.setWidth(f.width() * factor);
+        f.setHeight(f.height() * factor);
+        c.setCharFormat(f);
+    };
+    const struct {
+        const char* what;
+        std::function<void(QTextDocument&)> edit;
+    } edits[] = {
+        {"nothing", [](QTextDocument&) {}},
+        {"a letter typed and taken back", [](QTextDocument& doc) {
+             QTextCursor c(&doc);
+             c.insertText("x");
+             c.deletePreviousChar();
+         }},
+        {"a letter typed", [](QTextDocument& doc) { QTextCursor(&doc).insertText("x"); }},
+        {"a word made bold", [](QTextDocument& doc) {
+             QTextCursor c(&doc);
+             c.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+             QTextCharFormat bold;
+             bold.setFontWeight(QFont::Bold);
+             c.mergeCharFormat(bold);
+         }},
+        {"a picture resized", [&resize](QTextDocument& doc) { resize(doc, 0, 1.1); }},
+        {"a picture resized and sized back", [&resize](QTextDocument& doc) {
+             resize(doc, 0, 2);
+             resize(doc, 0, 0.5);
+         }},
+        {"a picture kept as read resized", [&resize](QTextDocument& doc) { resize(doc, 1, 0.9); }},
+        {"a picture put in place of another of its size", [&picture, &jpeg](QTextDocument& doc) {
+             QTextCursor c = picture(doc, 0);
+             c.removeSelectedText();
+             QByteArray other = jpeg;
+             other[other.size() / 2] = char(other[other.size() / 2] ^ 1);
+             insertPicture(c, QSizeF(6, 4), QSize(6, 4), other, "jpeg");
+         }},
+        {"the same picture put in again", [&picture, &jpeg](QTextDocument& doc) {
+             QTextCursor c = picture(doc, 0);
+             c.removeSelectedText();
+             insertPicture(c, QSizeF(6, 4), QSize(6, 4), jpeg, "jpeg");
+         }},
+        {"a file embedded", [](QTextDocument& doc) {
+             QTextCursor c(&doc);
+             insertEmbeddedFile(c, "laudo.pdf", "%PDF-1.4 laudo");
+         }},
+    };
+    QTextDocument original;
+    ASSERT_TRUE(readRtf(rtf, &original));
+    const QByteArray written = writeRtf(&original), digest = rtfDigest(&original);
+    for (const auto& e : edits) {
+        QTextDocument doc;
+        ASSERT_TRUE(readRtf(rtf, &doc));
+        e.edit(doc);
+        EXPECT_EQ(rtfDigest(&doc) != digest, writeRtf(&doc) != written) << e.what;
+    }
+
+    // Forty megabytes of photos are digested in the memory of a few of their lines.
+    QTextDocument photos;
+    QTextCursor cursor(&photos);
+    QByteArray data(5'000'000, '\0');
+    for (int i = 0; i < 8; ++i) {
+        data[0] = char(i);
+        insertPicture(cursor, QSizeF(400, 300), QSize(4000, 3000), QByteArray(data), "jpeg");
+    }
+    QByteArray taken;
+    const test::ReadCost cost = test::measureRead([&] { taken = rtfDigest(&photos); });
+    EXPECT_LT(cost.peakGrowthMiB, 8);
+    EXPECT_EQ(taken.size(), 20);
 }
 
 TEST(RtfCodec, DeviceIndependentBitmapsShow)

@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -166,11 +167,8 @@ std::optional<PictureHexLayout> hexLayoutOf(QByteArrayView raw, const QByteArray
     layout.lineDigits = width;
     layout.lineBreak = raw.sliced(at + width, next - at - width).toByteArray();
     const qsizetype length = digits + (digits - 1) / width * layout.lineBreak.size();
-    if (at + length > raw.size())
-        return std::nullopt;
-    QByteArray made;
-    appendHex(made, data, layout.lineDigits, layout.lineBreak, layout.upper);
-    if (raw.sliced(at, length) != QByteArrayView(made))
+    if (at + length > raw.size()
+        || !isHexOf(raw.sliced(at, length), data, layout.lineDigits, layout.lineBreak, layout.upper))
         return std::nullopt;
     layout.head = raw.first(at).toByteArray();
     layout.tail = raw.sliced(at + length).toByteArray();
@@ -237,17 +235,22 @@ void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pi
             format.setProperty(kRtfRawGroup, rawGroup.toByteArray());
     }
     format.setProperty(kRtfBlipBytes, blip);
+    format.setProperty(kRtfBlipDigest, QCryptographicHash::hash(blip, QCryptographicHash::Sha1));
     format.setProperty(kRtfBlipKind, kind);
     format.setProperty(kRtfPixelSize, pixels);
     cursor.insertImage(format);
 }
 
-bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format)
+bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format, PictureData data)
 {
     if (format.hasProperty(kRtfHexLayout)) {
         const auto layout = format.property(kRtfHexLayout).value<PictureHexLayout>();
         out += layout.head;
-        appendHex(out, format.property(kRtfBlipBytes).toByteArray(), layout.lineDigits, layout.lineBreak, layout.upper);
+        if (data == PictureData::Hex)
+            appendHex(out, format.property(kRtfBlipBytes).toByteArray(), layout.lineDigits, layout.lineBreak, layout.upper);
+        else // all that makes the digits: the layout and the data's digest
+            out += QByteArray::number(layout.lineDigits) + (layout.upper ? 'U' : 'L') + QByteArray::number(layout.lineBreak.size())
+                   + ' ' + layout.lineBreak + pictureDigest(format);
         out += layout.tail;
         return true;
     }
@@ -255,6 +258,8 @@ bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format)
     out += raw;
     return !raw.isEmpty();
 }
+
+QByteArray pictureDigest(const QTextImageFormat& format) { return format.property(kRtfBlipDigest).toByteArray(); }
 
 QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format)
 {

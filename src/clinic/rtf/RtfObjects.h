@@ -31,6 +31,7 @@ constexpr int kRtfRawSize = QTextFormat::UserProperty + 6;    // QSizeF: the pic
 constexpr int kRtfHiddenCharacters = QTextFormat::UserProperty + 7; // QString: the hidden text
 constexpr int kRtfPixelSize = QTextFormat::UserProperty + 8;  // QSize: a picture's own size
 constexpr int kRtfHexLayout = QTextFormat::UserProperty + 9;  // a picture's group as read, but its data
+constexpr int kRtfBlipDigest = QTextFormat::UserProperty + 10; // QByteArray: the SHA-1 of kRtfBlipBytes
 
 // Lets the document draw the clinic's objects and pictures (call once per document, before showing it).
 void registerRtfObjects(QTextDocument* document);
@@ -46,9 +47,14 @@ void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharF
 // read (PNG, JPEG or bitmap), `rawGroup` the group as read. It is decoded where it is drawn.
 void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pixels, const QByteArray& blip,
                    const QString& kind, QByteArrayView rawGroup = {});
+// How a picture's data goes into what is made of a document: as the hex digits written, or as the
+// digest of the data in their place (for a digest of the document, RtfWriter.h).
+enum class PictureData { Hex, Digest };
 // Appends the group a picture was read from, as it was read; false (nothing appended) for a picture
 // not read from a document.
-bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format);
+bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format, PictureData data = PictureData::Hex);
+// The digest of a picture's data, taken once when the picture was read or put in.
+QByteArray pictureDigest(const QTextImageFormat& format);
 // A picture of the document as it is drawn at its shown size on the screen.
 QImage pictureOf(const QTextDocument* document, const QTextImageFormat& format);
 // A picture's own size.

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace faunora {
 
@@ -45,6 +46,21 @@ int hexValue(char c)
 // Text bytes: all but the group marks and the backslash.
 bool isText(char c) { return c != '{' && c != '}' && c != '\\'; }
 
+// Whether any of eight bytes is `c` (each byte of `word` compared at once).
+bool holds(quint64 word, char c)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const quint64 x = word ^ (ones * uchar(c));
+    return ((x - ones) & ~x & highs) != 0;
+}
+// Whether eight bytes are all text: a picture's hex digits are passed over eight at a time.
+bool allText(const char* at)
+{
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    return !holds(word, '{') && !holds(word, '}') && !holds(word, '\\');
+}
+
 // A bounds-checked cursor over the bytes. The document's own scanner charges the budget for every
 // control word, symbol and group mark it reads; a look ahead or a second pass over a group does not.
 class Scanner {
@@ -61,7 +77,10 @@ public:
     QByteArrayView text()
     {
         const qsizetype from = m_pos;
-        while (m_pos < m_end && isText(m_data[m_pos]))
+        const char* bytes = m_data.constData();
+        while (m_end - m_pos >= 8 && allText(bytes + m_pos))
+            m_pos += 8;
+        while (m_pos < m_end && isText(bytes[m_pos]))
             ++m_pos;
         return QByteArrayView(m_data).sliced(from, m_pos - from);
     }
@@ -173,7 +192,7 @@ public:
     explicit HexBytes(qsizetype digits, Keep keep = Bytes) : m_keep(keep == Bytes)
     {
         if (m_keep)
-            m_bytes.reserve(digits / 2);
+            m_bytes.resize(digits / 2); // written in place, cut to what was read when taken
     }
     void add(QByteArrayView digits)
     {
@@ -183,6 +202,7 @@ public:
                 v[c] = static_cast<signed char>(c == ' ' || c == '\r' || c == '\n' || c == '\t' ? kBlank : hexValue(char(c)));
             return v;
         }();
+        char* to = m_keep ? m_bytes.data() : nullptr;
         for (const char c : digits) {
             const int value = values[uchar(c)];
             if (value == kBlank)
@@ -192,8 +212,9 @@ public:
             else if (m_high < 0)
                 m_high = value;
             else {
-                if (m_keep)
-                    m_bytes += char(m_high * 16 + value);
+                if (to && m_count < m_bytes.size())
+                    to[m_count] = char(m_high * 16 + value);
+                ++m_count;
                 m_high = -1;
             }
         }
@@ -204,12 +225,14 @@ public:
             throw RtfError("dados hexadecimais inválidos");
         if (m_high >= 0)
             throw RtfError("dados hexadecimais cortados");
+        m_bytes.truncate(m_count);
         return std::move(m_bytes);
     }
 
 private:
     static constexpr int kBlank = -2;
     QByteArray m_bytes;
+    qsizetype m_count = 0; // bytes read
     int m_high = -1;
     bool m_invalid = false;
     bool m_keep;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QColor>
+#include <QCryptographicHash>
 #include <QIcon>
 #include <QImage>
 #include <QStringList>
@@ -30,24 +31,59 @@ QByteArray pngOf(const QImage& image)
     return png;
 }
 
-void appendHex(QByteArray& out, QByteArrayView data, qsizetype lineDigits, QByteArrayView lineBreak, bool upper)
+namespace {
+
+// The hex digits of `data`, `lineDigits` to a line and `lineBreak` between lines, handed to `put` in
+// pieces of a few hundred digits at most; `put` returns false to stop there (and so does this).
+template <typename Put>
+bool eachHexPiece(QByteArrayView data, qsizetype lineDigits, QByteArrayView lineBreak, bool upper, Put put)
 {
     const char* digit = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    const qsizetype count = 2 * data.size();
+    char piece[512];
+    for (qsizetype i = 0; i < count;) {
+        if (i > 0 && !put(lineBreak))
+            return false;
+        for (const qsizetype end = std::min(count, i + lineDigits); i < end;) {
+            const qsizetype n = std::min<qsizetype>(end - i, qsizetype(sizeof piece));
+            for (qsizetype k = 0; k < n; ++k, ++i) {
+                const uchar byte = uchar(data[i / 2]);
+                piece[k] = digit[i % 2 ? byte & 15 : byte >> 4];
+            }
+            if (!put(QByteArrayView(piece, n)))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void appendHex(QByteArray& out, QByteArrayView data, qsizetype lineDigits, QByteArrayView lineBreak, bool upper)
+{
     const qsizetype count = 2 * data.size();
     const qsizetype breaks = count > 0 ? (count - 1) / lineDigits : 0;
     qsizetype at = out.size();
     out.resize(at + count + breaks * lineBreak.size());
     char* to = out.data();
-    for (qsizetype i = 0; i < count;) {
-        if (i > 0) {
-            std::memcpy(to + at, lineBreak.data(), size_t(lineBreak.size()));
-            at += lineBreak.size();
-        }
-        for (const qsizetype end = std::min(count, i + lineDigits); i < end; ++i) {
-            const uchar byte = uchar(data[i / 2]);
-            to[at++] = digit[i % 2 ? byte & 15 : byte >> 4];
-        }
-    }
+    eachHexPiece(data, lineDigits, lineBreak, upper, [&](QByteArrayView piece) {
+        if (!piece.isEmpty())
+            std::memcpy(to + at, piece.data(), size_t(piece.size()));
+        at += piece.size();
+        return true;
+    });
+}
+
+bool isHexOf(QByteArrayView text, QByteArrayView data, qsizetype lineDigits, QByteArrayView lineBreak, bool upper)
+{
+    qsizetype at = 0;
+    const bool same = eachHexPiece(data, lineDigits, lineBreak, upper, [&](QByteArrayView piece) {
+        if (text.size() - at < piece.size() || text.sliced(at, piece.size()) != piece)
+            return false;
+        at += piece.size();
+        return true;
+    });
+    return same && at == text.size();
 }
 
 namespace {
@@ -71,18 +107,15 @@ void appendHexLines(QByteArray& out, QByteArrayView data)
         out += '\n';
 }
 
-void appendPictGroup(QByteArray& out, const QByteArray& kind, QByteArrayView data, const QSize& pixels, const QSizeF& shown)
-{
-    const QByteArray word = kind == "dib" ? QByteArray("dibitmap0") : kind + "blip";
-    out += "{\\pict\\" + word + "\\picw" + number(pixels.width()) + "\\pich" + number(pixels.height()) + "\\picwgoal"
-        + number(qRound64(shown.width() * 15)) + "\\pichgoal" + number(qRound64(shown.height() * 15)) + "\n";
-    appendHexLines(out, data);
-    out += '}';
-}
+// What the writer makes: the document's text, or its digest (rtfDigest).
+enum class Output { Text, Digest };
+
+// A digest is taken of what is made so far once it passes this, so the text is never held whole.
+constexpr qsizetype kDigestedAt = 1 << 20;
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument* document) : m_document(document) {}
+    Writer(const QTextDocument* document, Output output) : m_document(document), m_output(output) {}
 
     // The font and colour tables first, from the looks of the runs in the order the text meets them;
     // then the text, written straight after them.
@@ -106,9 +139,13 @@ public:
             out += "\\pard" + alignment(block.blockFormat().alignment());
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 fragment(out, it.fragment());
+            digestMade(out);
         }
         out += "}\n";
-        return out;
+        if (m_output == Output::Text)
+            return out;
+        m_digest.addData(out);
+        return m_digest.result();
     }
 
 private:
@@ -205,22 +242,51 @@ private:
         return out;
     }
 
+    // For a digest, what is made so far goes into it.
+    void digestMade(QByteArray& out)
+    {
+        if (m_output == Output::Digest && out.size() >= kDigestedAt) {
+            m_digest.addData(out);
+            out.resize(0);
+        }
+    }
+
+    // Data the text carries as lines of hex digits; for a digest, the data's digest (`digest`, or one
+    // taken now) in their place.
+    void appendData(QByteArray& out, QByteArrayView data, const QByteArray& digest = {}) const
+    {
+        if (m_output == Output::Text)
+            return appendHexLines(out, data);
+        appendHexLines(out, digest.isEmpty() ? QCryptographicHash::hash(data, QCryptographicHash::Sha1) : digest);
+    }
+
+    void appendPictGroup(QByteArray& out, const QByteArray& kind, QByteArrayView data, const QSize& pixels,
+                         const QSizeF& shown, const QByteArray& digest = {}) const
+    {
+        const QByteArray word = kind == "dib" ? QByteArray("dibitmap0") : kind + "blip";
+        out += "{\\pict\\" + word + "\\picw" + number(pixels.width()) + "\\pich" + number(pixels.height()) + "\\picwgoal"
+            + number(qRound64(shown.width() * 15)) + "\\pichgoal" + number(qRound64(shown.height() * 15)) + "\n";
+        appendData(out, data, digest);
+        out += '}';
+    }
+
     // An untouched picture goes back as it was read; a new or resized one is written as PNG (or the
     // PNG, JPEG or bitmap data it was read with).
     void picture(QByteArray& out, const QTextImageFormat& format)
     {
         const QSizeF shown(format.width(), format.height());
-        if (format.property(kRtfRawSize).toSizeF() == shown && appendPictureAsRead(out, format))
+        const PictureData data = m_output == Output::Text ? PictureData::Hex : PictureData::Digest;
+        if (format.property(kRtfRawSize).toSizeF() == shown && appendPictureAsRead(out, format, data))
             return;
         const QByteArray blip = format.property(kRtfBlipBytes).toByteArray();
         if (!blip.isEmpty())
             return appendPictGroup(out, format.property(kRtfBlipKind).toString().toLatin1(), blip,
-                                   picturePixels(m_document, format), shown);
+                                   picturePixels(m_document, format), shown, pictureDigest(format));
         if (const QImage image = pictureOf(m_document, format); !image.isNull())
             appendPictGroup(out, "png", pngOf(image), image.size(), shown);
     }
 
-    static QByteArray object(const QTextCharFormat& format)
+    QByteArray object(const QTextCharFormat& format) const
     {
         const QByteArray raw = format.property(kRtfRawGroup).toByteArray();
         if (!raw.isEmpty() || format.objectType() == kRtfKeptGroup)
@@ -231,7 +297,7 @@ private:
         const QImage picture = QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32).toImage();
         QByteArray out = "{\\object\\objemb{\\*\\objclass Package}\\objw" + number(qRound64(icon.width() * 15)) + "\\objh"
             + number(qRound64(icon.height() * 15)) + "{\\*\\objdata\n";
-        appendHexLines(out, data);
+        appendData(out, data);
         out += "}{\\result";
         appendPictGroup(out, "png", pngOf(picture), picture.size(), icon);
         out += "}}";
@@ -239,12 +305,16 @@ private:
     }
 
     const QTextDocument* m_document;
+    Output m_output;
+    QCryptographicHash m_digest{QCryptographicHash::Sha1};
     QStringList m_fonts;
     QList<QColor> m_colours;
 };
 
 } // namespace
 
-QByteArray writeRtf(const QTextDocument* document) { return Writer(document).run(); }
+QByteArray writeRtf(const QTextDocument* document) { return Writer(document, Output::Text).run(); }
+
+QByteArray rtfDigest(const QTextDocument* document) { return Writer(document, Output::Digest).run(); }
 
 } // namespace faunora

@@ -749,7 +749,8 @@ CREATE TABLE produtos (
 ) ENGINE=InnoDB;
 
 -- The partner store's customers, copied by the partner sync (mode "G") from the partner's own ERP:
--- the CNPJ as digits alone, added once and never updated. No screen of this system reads them.
+-- the CNPJ without its punctuation (digits, and the capital letters a CNPJ may hold since July 2026),
+-- added once and never updated. No screen of this system reads them.
 CREATE TABLE clientesVERDALIA (
   CNPJ          VARCHAR(20) NOT NULL,
   RAZAOSOCIAL   VARCHAR(150) NOT NULL DEFAULT '',

@@ -182,26 +182,20 @@ ConstByteView viewOf(const QByteArray& bytes)
     return ConstByteView(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
 }
 
-// Files up to this size (any photo a camera or phone makes) are read into memory: a mapped file cut
-// short while it is read (the webcam program's capture written again, a photo copied over) faults.
-constexpr qint64 kReadWholeBytes = qint64(32) << 20;
+// A picture file's bytes are read into memory, never mapped: a mapped file cut short under the read
+// (the webcam program writing its capture again, a product photo replaced on a shared folder) ends
+// the program on a bus error, whatever its size. What is read is what the file held at that moment:
+// cut short, the picture reads as damaged. The bytes are the read's working memory beside the
+// picture, so a file is read only up to the largest plain picture within the cap (a 32-bit BMP of
+// kMaxImagePixels, 256 MiB) and its headers: far more than any photo or picture staff make.
+constexpr qint64 kMaxPictureFileBytes = kMaxImagePixels * 4 + (qint64(1) << 20);
 
-// The file's bytes read, or, past kReadWholeBytes, mapped, not copied: a large file costs no memory
-// of its own while it is read. A program resource that cannot be mapped (a compressed one) is read
-// whole.
 QImage readFile(const QString& path, const QSize& shown)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() <= 0 || file.size() > kMaxPictureFileBytes)
         return QImage();
-    if (file.size() <= kReadWholeBytes)
-        return readPicture(viewOf(file.read(kReadWholeBytes)), {}, shown);
-    uchar* mapped = file.map(0, file.size());
-    if (!mapped)
-        return path.startsWith(u':') ? readPicture(viewOf(file.readAll()), {}, shown) : QImage();
-    const QImage image = readPicture(ConstByteView(mapped, size_t(file.size())), {}, shown);
-    file.unmap(mapped);
-    return image;
+    return readPicture(viewOf(file.read(file.size())), {}, shown);
 }
 
 } // namespace

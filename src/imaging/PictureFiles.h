@@ -18,8 +18,9 @@ namespace faunora::ImageHelpers {
 // photo taken upright is stored on its side; the size of the upright picture, for a box laid out
 // from the header alone: JpegHeader::uprightWidth and uprightHeight). Whatever its format, depth or
 // interlacing, a read takes at most kMaxPictureReadBytes: the picture at four bytes a pixel (256 MiB
-// at the cap) and the reader's working memory. A null image when the picture is missing, unreadable
-// or over the rule.
+// at the cap) and the reader's working memory; a file is read into memory, never mapped (one cut
+// short under the read is damaged, not a fault), up to the largest plain picture within the cap. A
+// null image when the picture is missing, unreadable or over the rule.
 QByteArray pictureFormatOf(const QByteArray& head);
 constexpr int64_t kMaxPictureReadBytes = int64_t(512) << 20;
 // At the picture's own size.

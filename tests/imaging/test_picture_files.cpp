@@ -11,8 +11,10 @@
 #include "imaging/ImagingSwitches.h"
 #include "imaging/readers/JpegHeader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -223,6 +225,69 @@ TEST(PictureFiles, AFileWrittenAgainWhileItIsReadIsNoFault)
     done = true;
     webcam.join();
     EXPECT_GT(pictures, 0);
+}
+
+// A product photo larger than a phone's (a 12 MP BMP and a PNG, 36 MB each) replaced on a shared
+// folder while a screen reads it: cut to nothing at moments of the read and written again a piece at
+// a time, it reads as the picture or as none, never ending the program (a mapped file cut short under
+// the read faults). A file larger than any picture within the cap is not read at all.
+TEST(PictureFiles, ALargeFileCutShortWhileItIsReadIsNoFault)
+{
+    QTemporaryDir dir;
+    {
+        QFile huge(dir.filePath(QStringLiteral("enorme.png")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write(faunora::test::png(8, 8, Qt::red)) > 0 &&
+                    huge.resize(qint64(1) << 30)); // the rest a hole: nothing written
+        QImage image;
+        const ReadCost cost = measureRead([&] { image = ImageHelpers::ReadPictureFile(huge.fileName(), QSize(160, 120)); });
+        EXPECT_TRUE(image.isNull());
+        EXPECT_LT(cost.peakGrowthMiB, 32);
+    }
+    QImage pattern(4000, 3000, QImage::Format_ARGB32);
+    for (int y = 0; y < pattern.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pattern.scanLine(y));
+        for (int x = 0; x < pattern.width(); ++x)
+            line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.setQuality(100); // stored, not deflated: 36 MB
+        writer.write(pattern.copy(0, 0, 3000, 3000));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize shown;
+    } files[] = {
+        {"foto.bmp", faunora::test::imageBytes(pattern, "BMP"), QSize(160, 120)},
+        {"foto.png", png, QSize(120, 120)},
+    };
+    for (const auto& f : files) {
+        ASSERT_GT(f.bytes.size(), 36'000'000) << f.name;
+        for (const int moment : {0, 20, 60}) {
+            SCOPED_TRACE(std::string(f.name) + ", cut " + std::to_string(moment) + " ms into the read");
+            const QString path = writtenAs(dir, QString::fromLatin1(f.name), f.bytes);
+            std::thread copy([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(moment));
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // cut to nothing
+                for (qsizetype at = 0; at < f.bytes.size(); at += 1 << 20) {
+                    file.write(f.bytes.constData() + at, std::min<qsizetype>(1 << 20, f.bytes.size() - at));
+                    file.flush();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+            const QImage image = ImageHelpers::ReadPictureFile(path, f.shown);
+            copy.join();
+            if (!image.isNull()) {
+                EXPECT_EQ(image.size(), f.shown);
+            }
+        }
+        EXPECT_EQ(ImageHelpers::ReadPictureFile(dir.filePath(QString::fromLatin1(f.name)), f.shown).size(), f.shown);
+    }
 }
 
 // The files of the generator (fuzz/repeats/PictureRepeats.h), each a megabyte or less: through every

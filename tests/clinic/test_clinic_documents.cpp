@@ -108,6 +108,15 @@ protected:
         };
     }
     QStringList pdfs() const { return QDir(prints.path()).entryList({"*.pdf"}); }
+    // Where a word stands on a printed page (points from the top left).
+    static std::optional<QRectF> wordBox(const PdfPage& page, const QString& word)
+    {
+        for (const PdfLine& line : page.lines)
+            for (const PdfWord& w : line.words)
+                if (w.text == word)
+                    return w.box;
+        return std::nullopt;
+    }
 
     // The pictures of the editor's document, in order.
     static QList<QTextImageFormat> reportPictures(ClinicTextEdit* editor)
@@ -909,6 +918,66 @@ TEST_F(ClinicDocumentsTest, LargeLettersThatWouldNotFitThePageAreRefusedAndThePa
             blue += c.blue() > 150 && c.red() < 120 && c.blue() - c.red() > 60;
         }
     EXPECT_EQ(blue, 0) << "the selection is not printed";
+}
+
+// A prescription's paper holds every picture its page shows: three camera photos of 8000 x 6000, or
+// fourteen phone photos of 12 MP, each printed beside its number as wide as the page shows it, however
+// many pixels the photos hold together.
+TEST_F(ClinicDocumentsTest, APrescriptionPrintsEveryPictureItShows)
+{
+    const struct {
+        const char* what;
+        int photos, perLine;
+        QByteArray jpeg;
+        QColor colour;
+        QSize shown;
+    } documents[] = {
+        {"three camera photos", 3, 1, photoJpeg(8000, 6000, QColor(40, 150, 60)), QColor(40, 150, 60), {120, 90}},
+        {"fourteen phone photos", 14, 2, photoJpeg(4000, 3000, QColor(200, 60, 40)), QColor(200, 60, 40), {40, 30}},
+    };
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.what);
+        QByteArray rtf("{\\rtf1\\ansi ");
+        const QByteArray pict = "{\\pict\\jpegblip\\picwgoal" + QByteArray::number(d.shown.width() * 15) + "\\pichgoal"
+                                + QByteArray::number(d.shown.height() * 15) + "\n" + d.jpeg.toHex() + "\n}";
+        for (int i = 1; i <= d.photos; ++i)
+            rtf += "F" + QByteArray::number(i) + " " + pict + (i % d.perLine ? " " : "\\par ");
+        exec("HISTORICO_CLINICO", "DELETE FROM RECEITAS");
+        exec("HISTORICO_CLINICO",
+             "INSERT INTO RECEITAS (PET_CODIGO, PET_NOME, CL_NOME, DATA, HORA, MEMO, VETERINARIO, CRMV) VALUES "
+             "(5, 'REX', 'CARLA', '2024-02-01', '09:00:00', ?, 'DRA A', 'CRMV 1')",
+             {QString::fromLatin1(rtf + "}")});
+        for (const QString& old : pdfs())
+            QFile::remove(prints.filePath(old));
+        Vet_Exibe_Receituario copies;
+        copies.show();
+        QApplication::processEvents();
+        PromptScript script;
+        chooser(script, true);
+        clickAt(child<QPushButton>(&copies, "cmd_IMPRIMIR"));
+        ASSERT_EQ(pdfs().size(), 1);
+        const QString pdf = prints.filePath(pdfs().first());
+        const QList<PdfPage> pages = readPdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        constexpr int dpi = 72; // a pixel a point
+        const QImage paper = pdfPagePicture(pdf, dpi);
+        ASSERT_FALSE(paper.isNull());
+        for (int i = 1; i <= d.photos; ++i) {
+            const std::optional<QRectF> number = wordBox(pages[0], QString("F%1").arg(i));
+            ASSERT_TRUE(number) << i << "\n" << qPrintable(pages[0].text());
+            // Along the middle of the number's letters, the photo starts after a blank and runs as wide
+            // as the page shows it (the page is printed at a little under a point a pixel).
+            const int y = qRound(number->center().y());
+            int x = qRound(number->right());
+            while (x < paper.width() && !near(paper.pixelColor(x, y), d.colour))
+                ++x;
+            const int start = x;
+            while (x < paper.width() && near(paper.pixelColor(x, y), d.colour))
+                ++x;
+            EXPECT_LT(start - number->right(), 12) << "photo " << i << " beside its number";
+            EXPECT_GE(x - start, 0.8 * d.shown.width()) << "photo " << i << " as wide as shown";
+        }
+    }
 }
 
 TEST_F(ClinicDocumentsTest, CopiesNewestFirstAndReprintedAsIssued)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QTextCursor>
@@ -101,8 +102,16 @@ QImage pictureAt(const QTextDocument* document, const QTextImageFormat& format, 
                         keptSize(pixels, drawn), waiting);
 }
 
+// Whether the painter paints the pixels of a screen, where a picture a turn has no room for is drawn on
+// a later turn; a print (or any other device painted once) draws every picture as it paints.
+bool paintsTheScreen(QPainter* painter)
+{
+    const QPaintEngine* engine = painter->paintEngine();
+    return engine && (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::OpenGL2);
+}
+
 // Draws the document's pictures from their data, each decoded at the size it takes on the device.
-// One the turn had no room for is drawn on the next turn.
+// On the screen, one the turn had no room for is drawn on the next turn.
 class RtfPicturePainter : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -122,7 +131,7 @@ public:
         const QTextImageFormat image = format.toImageFormat();
         const QSizeF onDevice = painter->deviceTransform().mapRect(rect).size();
         bool waiting = false;
-        const QImage picture = pictureAt(document, image, onDevice, &waiting);
+        const QImage picture = pictureAt(document, image, onDevice, paintsTheScreen(painter) ? &waiting : nullptr);
         if (waiting) {
             if (auto* widget = dynamic_cast<QWidget*>(painter->device()))
                 QTimer::singleShot(0, widget, [widget] { widget->update(); });

@@ -114,9 +114,11 @@ QCache<QString, QImage>& shownPictures()
 // the turn's end.
 qint64 g_decodedThisTurn = 0;
 
-bool roomThisTurn(qint64 pixels)
+// Charges a decode to this turn; false (nothing charged) when it may wait and the turn has no room
+// left for it. The first decode of a turn always has room.
+bool roomThisTurn(qint64 pixels, bool mayWait)
 {
-    if (g_decodedThisTurn > 0 && g_decodedThisTurn + pixels > kRtfPixelsDecodedPerTurn)
+    if (mayWait && g_decodedThisTurn > 0 && g_decodedThisTurn + pixels > kRtfPixelsDecodedPerTurn)
         return false;
     if (g_decodedThisTurn == 0)
         QTimer::singleShot(0, [] { g_decodedThisTurn = 0; });
@@ -185,7 +187,7 @@ QImage drawnPicture(const QString& name, const QByteArray& kind, const QByteArra
     const QString key = name + QStringLiteral("@%1x%2").arg(size.width()).arg(size.height());
     if (const QImage* kept = shownPictures().object(key))
         return *kept;
-    if (waiting && !roomThisTurn(qint64(pixels.width()) * pixels.height())) {
+    if (!roomThisTurn(qint64(pixels.width()) * pixels.height(), waiting != nullptr)) {
         *waiting = true;
         return QImage();
     }

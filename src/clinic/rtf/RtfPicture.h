@@ -7,9 +7,10 @@
 // at a smaller scale straight from its data, PNG averaged down as its rows are read), and what is
 // decoded stays in one cache for all documents, kRtfShownPicturesBytes at most, the picture drawn
 // longest ago dropped first. So a document holds and shows as many photos as staff put in, and its
-// pictures cost memory by what is drawn, not by how many it has. One turn of the event loop decodes
-// pictures of at most kRtfPixelsDecodedPerTurn pixels (always one): a picture past that is drawn on
-// the next turn, so that a document of many large pictures shown small never holds the screen up.
+// pictures cost memory by what is drawn, not by how many it has. On the screen, one turn of the event
+// loop decodes pictures of at most kRtfPixelsDecodedPerTurn pixels (always one): a picture past that is
+// drawn on the next turn, so that a document of many large pictures shown small never holds the screen
+// up. A print draws every picture as it paints: the paper holds every picture the screen shows.
 #include "clinic/rtf/RtfBudget.h"
 
 #include <QByteArray>
@@ -44,8 +45,9 @@ QImage decodeDocumentPicture(const QByteArray& kind, const QByteArray& data, con
 QSize keptSize(const QSize& pixels, const QSizeF& drawn);
 
 // The picture named `name` (one name for each picture a document holds), of `pixels` its own size,
-// decoded at `size`: from the cache, or decoded now. With `waiting`, a picture this turn has no room
-// left for comes back null and `waiting` is set: it is drawn on the next turn.
+// decoded at `size`: from the cache, or decoded now, and charged to this turn. With `waiting` (the
+// screen), a picture this turn has no room left for comes back null and `waiting` is set: it is drawn
+// on the next turn; without it (a print), it is decoded now.
 QImage drawnPicture(const QString& name, const QByteArray& kind, const QByteArray& data, const QSize& pixels,
                     const QSize& size, bool* waiting = nullptr);
 

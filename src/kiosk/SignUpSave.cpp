@@ -1,9 +1,9 @@
 #include "kiosk/SignUpSave.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/CustomerByCpf.h"
 #include "core/routines/FieldCheck.h"
 #include "platform/Clock.h"
-#include "platform/DbError.h"
 #include "platform/NamedLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SqlSession.h"
@@ -99,62 +99,34 @@ QList<ColunaDoCliente> colunasDoCliente(const FichaDoCadastro& f)
     };
 }
 
-// The customer row's statement parts: the insert half's values in capitals, the update half's as typed,
-// every one checked against its column.
-struct ComandoDoCliente {
-    QStringList nomes;
-    QStringList atualizacoes;
-    QVariantList insercao;
-    QVariantList atualizacao;
-};
-
-ComandoDoCliente comandoDoCliente(SqlSession& db, const QList<ColunaDoCliente>& colunas)
+// The customer row's statement parts: the insert half's values in capitals, the update half's as typed
+// (a customer already registered is rewritten with them), every one checked against its column.
+CustomerRows linhaDoCliente(SqlSession& db, const QList<ColunaDoCliente>& colunas)
 {
-    ComandoDoCliente c;
+    CustomerRows c;
+    QVariantList insercao;
+    QStringList atualizacoes;
     QList<FieldValue> conferir;
     for (const ColunaDoCliente& coluna : colunas) {
         const QString nome = QString::fromLatin1(coluna.coluna);
         const QString campo = QString::fromUtf8(coluna.campo);
-        c.nomes << nome;
-        c.atualizacoes << nome + QStringLiteral(" = ?");
-        c.insercao << emMaiusculas(coluna.insercao);
-        c.atualizacao << coluna.atualizacao;
-        conferir << FieldValue{nome, c.insercao.last(), campo} << FieldValue{nome, coluna.atualizacao, campo};
+        c.columns << nome;
+        atualizacoes << nome + QStringLiteral(" = ?");
+        insercao << emMaiusculas(coluna.insercao);
+        c.updateValues << coluna.atualizacao;
+        conferir << FieldValue{nome, insercao.last(), campo} << FieldValue{nome, coluna.atualizacao, campo};
     }
     checkFields(db, QStringLiteral("clientes"), conferir);
+    c.values = placeholders(c.columns.size());
+    c.update = atualizacoes.join(QStringLiteral(", "));
+    c.rows << insercao;
     return c;
-}
-
-QString insercaoDoCliente(const ComandoDoCliente& c)
-{
-    return QStringLiteral("INSERT INTO clientes (%1) VALUES (%2)").arg(c.nomes.join(QStringLiteral(", ")), placeholders(c.nomes.size()));
-}
-
-// A new customer: false when the CPF's row is already there (the unique key refused this one).
-bool insereCliente(SqlSession& db, const ComandoDoCliente& c)
-{
-    try {
-        db.execute(insercaoDoCliente(c), c.insercao);
-    } catch (const DbError& e) {
-        if (!e.duplicateKey())
-            throw;
-        return false;
-    }
-    return true;
-}
-
-// A customer already registered: "INSERT ... ON DUPLICATE KEY UPDATE NOME = ?, ...", the row of the
-// CPF rewritten as typed.
-void regravaCliente(SqlSession& db, const ComandoDoCliente& c)
-{
-    db.execute(insercaoDoCliente(c) + QStringLiteral(" ON DUPLICATE KEY UPDATE ") + c.atualizacoes.join(QStringLiteral(", ")),
-               c.insercao + c.atualizacao);
 }
 
 // Whether the CPF's row is the one this save's insert writes (the same name, mobile, store and
 // inclusion moment): a try of this save whose answer the server dropped had already put it in, with
 // its pets.
-bool ehDesteCadastro(SqlSession& db, const ComandoDoCliente& c)
+bool ehDesteCadastro(SqlSession& db, const CustomerRows& c)
 {
     static const QStringList identidade = {QStringLiteral("CPF"), QStringLiteral("NOME"), QStringLiteral("DATAINCLUSAO"),
                                            QStringLiteral("DDD_CELULAR"), QStringLiteral("CELULAR"), QStringLiteral("LOJA")};
@@ -162,7 +134,7 @@ bool ehDesteCadastro(SqlSession& db, const ComandoDoCliente& c)
     QVariantList valores;
     for (const QString& coluna : identidade) {
         condicoes << coluna + QStringLiteral(" = ?");
-        valores << c.insercao.at(c.nomes.indexOf(coluna));
+        valores << c.rows.first().at(c.columns.indexOf(coluna));
     }
     return db.scalar(QStringLiteral("SELECT count(*) FROM clientes WHERE ") + condicoes.join(QStringLiteral(" AND ")), valores)
                .toLongLong() > 0;
@@ -246,20 +218,24 @@ bool emailJaCadastrado(SqlSession& db, const QString& email, const QString& exce
 ResultadoDoCadastro gravaCadastro(const FichaDoCadastro& ficha, const QList<PetDoCadastro>& pets)
 {
     CentralDb db = dbClientes();
-    const ComandoDoCliente cliente = comandoDoCliente(db, colunasDoCliente(ficha));
+    const CustomerRows cliente = linhaDoCliente(db, colunasDoCliente(ficha));
     const NamedLock vez(db, kVezDoCadastro, kEsperaDaVezS, QStringLiteral("Cadastro do totem"));
-    Transaction transacao(db);
-    if (const std::optional<ResultadoDoCadastro> outro = contatoDeOutroCpf(db, ficha))
-        return *outro;
-    if (!ficha.clienteNovo)
-        regravaCliente(db, cliente);
-    else if (!insereCliente(db, cliente))
-        return ehDesteCadastro(db, cliente) ? ResultadoDoCadastro::Gravado : ResultadoDoCadastro::CpfAcabouDeSerCadastrado;
-    SalvaPets(db, digitosDoCpf(ficha.cpf), pets, ficha.momento);
-    // The look at the mobile number and e-mail held only while the turn did.
-    vez.confirm();
-    transacao.commit();
-    return ResultadoDoCadastro::Gravado;
+    // A save that met another computer's write of its CPF, where the customers have no unique key on
+    // it yet, is made once more and finds that customer.
+    return retryAfterDeadlock([&] {
+        Transaction transacao(db);
+        if (const std::optional<ResultadoDoCadastro> outro = contatoDeOutroCpf(db, ficha))
+            return *outro;
+        if (!ficha.clienteNovo)
+            writeCustomersByCpf(db, cliente);
+        else if (!insertNewCustomer(db, cliente))
+            return ehDesteCadastro(db, cliente) ? ResultadoDoCadastro::Gravado : ResultadoDoCadastro::CpfAcabouDeSerCadastrado;
+        SalvaPets(db, digitosDoCpf(ficha.cpf), pets, ficha.momento);
+        // The look at the mobile number and e-mail held only while the turn did.
+        vez.confirm();
+        transacao.commit();
+        return ResultadoDoCadastro::Gravado;
+    });
 }
 
 bool SALVA_DADOS(const QString& codigo, const QString& instrucao, const QList<PetDoCadastro>& pets)

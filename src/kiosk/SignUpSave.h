@@ -1,9 +1,11 @@
 #pragma once
 // Saving a loyalty sign-up, without a window: the customer row and the pets, both in one
 // transaction, so a customer never stands without this sign-up's pets. A new customer is an insert in
-// capitals that the unique key on the CPF decides: of two kiosks signing up one CPF at once, the second
-// is told and writes nothing. A customer already registered when the sign-up began has the whole row
-// of that CPF rewritten with the texts as typed. Every value is bound and first checked against its
+// capitals made only while no customer has the CPF (its unique key decides, or where the upgrade left
+// that key waiting, a locking read of the CPF: core/routines/CustomerByCpf.h): of two kiosks signing
+// up one CPF at once, the second is told and writes nothing. A customer already registered when the
+// sign-up began has the row of that CPF (the oldest, of rows that share it) rewritten with the texts
+// as typed. Every value is bound and first checked against its
 // column. And SALVA_DADOS, the sign-up written as statement text into a file.
 #include <QDate>
 #include <QDateTime>
@@ -69,9 +71,9 @@ enum class ResultadoDoCadastro {
 
 // The whole save: customer row, then the pets, in one transaction. Sign-ups at every kiosk take turns
 // (a lock of the central server) from their look at the mobile number and e-mail to their commit, so
-// two CPFs never end with one mobile or e-mail; the CPF itself is claimed by its unique key. Anything
-// but Gravado writes nothing (a try again of a save whose row is already in writes nothing either and
-// answers Gravado). A value that does not fit its column raises RefusedInput naming the field, and
+// two CPFs never end with one mobile or e-mail; the CPF itself is claimed at the database (see above).
+// Anything but Gravado writes nothing (a try again of a save whose row is already in writes nothing
+// either and answers Gravado). A value that does not fit its column raises RefusedInput naming the field, and
 // nothing is written. A turn whose lock went with its connection before the commit raises LockLost
 // (platform/NamedLock.h), and nothing is written.
 ResultadoDoCadastro gravaCadastro(const FichaDoCadastro& ficha, const QList<PetDoCadastro>& pets);

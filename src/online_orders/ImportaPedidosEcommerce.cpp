@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/messaging/Geocoding.h"
+#include "core/routines/CustomerByCpf.h"
 #include "core/screens/RefusedInput.h"
 #include "online_orders/OrderChecks.h"
 #include "online_orders/OrderRouting.h"
@@ -219,13 +220,19 @@ private:
     // The receipts read at the start may be out of date: the unique key on an online receipt's order
     // code refuses an order another import wrote since, and the order alone is then named as already
     // imported, not written again.
+    // A block that met another computer's write of a new customer's CPF, where the customers have no
+    // unique key on it yet, is written once more at once (the server lock still confirmed, since a
+    // rollback keeps it) and finds that customer.
     bool grava(const QList<PedidoNovo>& lote, bool sozinho = false)
     {
         m_vez.confirm();
         try {
-            Transaction t(m_db);
-            const QHash<QString, qint64> cupons = gravaPedidosNovos(m_db, lote, m_constantes);
-            t.commit();
+            const QHash<QString, qint64> cupons = retryAfterDeadlock([&] {
+                Transaction t(m_db);
+                QHash<QString, qint64> gravados = gravaPedidosNovos(m_db, lote, m_constantes);
+                t.commit();
+                return gravados;
+            });
             m_cupons.insert(cupons);
             m_resultado.novos += int(lote.size());
             registraSemCliente(lote);

@@ -1,6 +1,7 @@
 #include "online_orders/OrderWrites.h"
 
 #include "core/routines/Cnpj.h"
+#include "core/routines/CustomerByCpf.h"
 #include "core/routines/DecimalText.h"
 #include "core/screens/RefusedInput.h"
 #include "online_orders/OrderRouting.h"
@@ -139,32 +140,34 @@ void gravaPedidos(SqlSession& db, const QList<PedidoNovo>& novos)
                params);
 }
 
+// A known CPF's customer takes the e-mail, the delivery address and the last purchase; a new one is
+// written whole. Found by CPF even where the customers' unique key on it waits (core/routines).
 void gravaClientes(SqlSession& db, const QList<PedidoNovo>& novos)
 {
     const QString agora = Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QVariantList params;
+    CustomerRows clientes{
+        QStringLiteral("codigo, nome, cpf, rg, datanascimento, sexo, endereco, numero_end, bairro, cidade, cidade_ibge, cep,"
+                       " uf, end_complemento, contato, ddd, tel_complemento, telefone, tipoclassificador, classificador,"
+                       " email, DataModificacao, loja, ddd_celular, celular, ultimaCompra, ultimaLoja")
+            .split(QStringLiteral(", ")),
+        QStringLiteral("?, ?, ?, ?, '2000-01-01', 1, ?, ?, ?, ?, (SELECT idIBGE FROM cidades_ibge WHERE cidade = ? LIMIT 1), ?, ?,"
+                       " ?, ?, ?, '', ?, 'CLIENTE FIDELIDADE', 'UPA', ?, ?, 17, ?, ?, ?, 'ECOMMERCE'"),
+        QStringLiteral("email = VALUES(email), ultimaCompra = VALUES(ultimaCompra), ultimaLoja = 'ECOMMERCE',"
+                       " endereco = VALUES(endereco), numero_end = VALUES(numero_end), bairro = VALUES(bairro),"
+                       " cidade = VALUES(cidade), cidade_ibge = VALUES(cidade_ibge), cep = VALUES(cep), uf = VALUES(uf),"
+                       " end_complemento = VALUES(end_complemento)"),
+        {},
+        {}};
     for (const PedidoNovo& n : novos) {
         const PedidoPlanilha& p = *n.pedido;
         const QVariant nome = p.valor("nome"), ddd = p.valor("dddTelefone"), telefone = p.valor("telefone");
-        params << digitsOrNull(p.codigo().trimmed()) << nome << p.valor("cpf") << p.valor("cpf") << p.valor("endereco")
-               << p.valor("numeroEndereco") << p.valor("bairro") << p.valor("cidade") << p.valor("cidade")
-               << cepComOitoDigitos(p.texto("cep")) << p.valor("estado") << p.valor("complementoEndereco") << nome << ddd
-               << telefone << p.valor("email") << agora << ddd << telefone << p.valor("dataPedido");
+        clientes.rows << QVariantList{digitsOrNull(p.codigo().trimmed()), nome, p.valor("cpf"), p.valor("cpf"),
+                                      p.valor("endereco"), p.valor("numeroEndereco"), p.valor("bairro"), p.valor("cidade"),
+                                      p.valor("cidade"), cepComOitoDigitos(p.texto("cep")), p.valor("estado"),
+                                      p.valor("complementoEndereco"), nome, ddd, telefone, p.valor("email"), agora, ddd,
+                                      telefone, p.valor("dataPedido")};
     }
-    db.execute(QStringLiteral("INSERT INTO clientes (codigo, nome, cpf, rg, datanascimento, sexo, endereco, numero_end,"
-                              " bairro, cidade, cidade_ibge, cep, uf, end_complemento, contato, ddd, tel_complemento,"
-                              " telefone, tipoclassificador, classificador, email, DataModificacao, loja, ddd_celular,"
-                              " celular, ultimaCompra, ultimaLoja) VALUES ")
-                   + placeholders(novos.size(),
-                                  QStringLiteral("(?, ?, ?, ?, '2000-01-01', 1, ?, ?, ?, ?,"
-                                                 " (SELECT idIBGE FROM cidades_ibge WHERE cidade = ? LIMIT 1), ?, ?, ?, ?,"
-                                                 " ?, '', ?, 'CLIENTE FIDELIDADE', 'UPA', ?, ?, 17, ?, ?, ?, 'ECOMMERCE')"))
-                   + QStringLiteral(" ON DUPLICATE KEY UPDATE email = VALUES(email), ultimaCompra = VALUES(ultimaCompra),"
-                                    " ultimaLoja = 'ECOMMERCE', endereco = VALUES(endereco),"
-                                    " numero_end = VALUES(numero_end), bairro = VALUES(bairro), cidade = VALUES(cidade),"
-                                    " cidade_ibge = VALUES(cidade_ibge), cep = VALUES(cep), uf = VALUES(uf),"
-                                    " end_complemento = VALUES(end_complemento)"),
-               params);
+    writeCustomersByCpf(db, clientes);
 }
 
 } // namespace

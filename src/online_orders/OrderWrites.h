@@ -42,7 +42,8 @@ struct PedidoNovo {
 };
 // Writes the new orders' receipts, order rows (starting as "NOVO"; a row of the same code keeps its
 // other columns but takes the position, `passo` and the store) and customers (a known CPF takes only
-// the e-mail, the delivery address and the last purchase; an order without a CPF writes none), a
+// the e-mail, the delivery address and the last purchase, found by CPF whether or not the customers'
+// unique key on it is there yet: core/routines/CustomerByCpf.h; an order without a CPF writes none), a
 // block of orders in a few statements. Returns each order's receipt by its code. An order whose
 // receipt is there already fails the block (DbError, duplicateKey). The caller holds the transaction.
 QHash<QString, qint64> gravaPedidosNovos(SqlSession& db, const QList<PedidoNovo>& novos,

@@ -117,12 +117,14 @@ QString poolKey(const QString& text)
     return QStringLiteral("central-%1-%2").arg(QString::fromLatin1(hash)).arg(sessionThreadToken());
 }
 
-// One statement, one round trip: every new connection (and every one replaced) pays it.
+// One statement, one round trip: every new connection (and every one replaced) pays it. The
+// isolation is the server's default, set all the same: a write that finds its row by a locking read
+// (a customer by CPF where the unique key waits) relies on the gap locks of REPEATABLE READ.
 void configureSession(QSqlDatabase& db)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION',"
-                               " SESSION lc_time_names = 'en_US'")))
+                               " SESSION lc_time_names = 'en_US', SESSION tx_isolation = 'REPEATABLE-READ'")))
         throw DbError(q.lastError().text(), lostConnectionCode(q.lastError().nativeErrorCode()));
 }
 

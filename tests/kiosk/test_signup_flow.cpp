@@ -6,6 +6,7 @@
 #include "kiosk/TOTEM.h"
 #include "kiosk/SignUpSave.h"
 #include "kiosk/TOTEM_CADASTRO_PRE.h"
+#include "support/CpfKeyWaiting.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -71,6 +72,64 @@ protected:
     QStringList saveLog() const
     {
         return runLog().split('\n').filter("Cadastro fidelidade");
+    }
+
+    // Another kiosk signs the CPF up while this customer is on the pets step (and, where `shared`, a
+    // second customer of the CPF stands beside it); this sign-up's save then finds the CPF registered.
+    void cpfRegisteredDuringTheSignUp(bool shared)
+    {
+        coupon("FID-1", campaign("FIDELIDADE", "Cupom XXX.XXX.XXX-X"));
+        showForReal();
+        TOTEM home;
+        showActive(&home);
+        walk(upToTheFirstPet() + QList<PassoDoCliente>{
+            {"FIDELIDADE_PET_MSGBOX", [shared](QWidget* box) {
+                 FichaDoCadastro outra;
+                 outra.nome = "JOAO PRIMEIRO";
+                 outra.cpf = "529.982.247-25";
+                 outra.nascimento = "01/01/1980";
+                 outra.cep = "01001-000";
+                 outra.celular = "(21)912345678";
+                 outra.telefone = "(__)_________";
+                 outra.email = "joao@exemplo.com";
+                 EXPECT_EQ(gravaCadastro(outra, {}), ResultadoDoCadastro::Gravado);
+                 if (shared)
+                     execClientes("INSERT INTO clientes (nome, cpf) VALUES ('JOAO REPETIDO', '52998224725')");
+                 clickAt(child<QWidget>(box, "Command1"));
+             }},
+            // Reached only by a save that went in all the same: the customer leaves, and the test tells.
+            {"TOTEM_CELULAR_AREA", [](QWidget* s) { tap(s, "IMG_SAIR"); }}});
+        // Back on the CPF entry once the sign-up has closed: what it shows, then the exit.
+        QString mark, refusal;
+        bool refusalShown = false;
+        QTimer backOnTheEntry;
+        QObject::connect(&backOnTheEntry, &QTimer::timeout, [&] {
+            QWidget* front = QApplication::activeModalWidget();
+            if (stepsDone < 3 || !front || front->objectName() != QLatin1String("TOTEM_CADASTRO_PRE") || findOpenScreen("TOTEM_CADASTRO"))
+                return;
+            backOnTheEntry.stop();
+            mark = child<QLabel>(front, "lbl_check(0)")->text();
+            refusal = child<QLabel>(front, "lbl_jaCadastrado")->text();
+            refusalShown = child<QLabel>(front, "lbl_jaCadastrado")->isVisible();
+            tap(front, "IMG_SAIR");
+        });
+        backOnTheEntry.start(10);
+        tap(&home, "Image1");
+        ASSERT_TRUE(flowEnds(3)) << stepsDone << " steps; in front: "
+                                 << (QApplication::activeModalWidget() ? qPrintable(QApplication::activeModalWidget()->objectName()) : "");
+        EXPECT_EQ(ui.prompts(), QStringList{"Este CPF acabou de ser cadastrado em outro totem. Este cadastro não foi gravado."});
+        EXPECT_EQ(ui.msgBoxes().value(0).title, QStringLiteral("CARTÃO FIDELIDADE"));
+        EXPECT_EQ(mark, TOTEM_CADASTRO_PRE::kMarcaRecusado);
+        EXPECT_EQ(refusal, "CPF Já Cadastrado");
+        EXPECT_TRUE(refusalShown);
+        EXPECT_EQ(dbClientes().column("SELECT nome FROM clientes WHERE cpf = '52998224725' ORDER BY idcliente"),
+                  shared ? QStringList({"JOAO PRIMEIRO", "JOAO REPETIDO"}) : QStringList{"JOAO PRIMEIRO"});
+        EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM pet_cadastro").toInt(), 0);
+        EXPECT_TRUE(gateway.requests().isEmpty());
+        EXPECT_EQ(couponRow("FID-1").value(0).toInt(), 0);
+        EXPECT_FALSE(shown.contains("TOTEM_EnviaEmail"));
+        EXPECT_FALSE(shown.contains("TOTEM_CELULAR_AREA"));
+        EXPECT_EQ(openScreens(), QStringList{"TOTEM"});
     }
 
     SmtpPeer smtp;
@@ -389,56 +448,18 @@ TEST_F(SignUpFlow_, ACodeGoingBackWhenTheServerStopsGoesBackOnceTheServerReturns
 
 // Another kiosk registers the CPF while this customer is on the pets step: the save tells the
 // customer in a plain sentence, writes no pet and sends no welcome, the sign-up closes and the CPF
-// entry shows the CPF as registered; the customer leaves it for the kiosk home.
+// entry shows the CPF as registered; the customer leaves it for the kiosk home. So too on a chain
+// whose customers already share that CPF, where the upgrade left the unique key on it waiting: no
+// third customer of the CPF.
 TEST_F(SignUpFlow_, ACpfAnotherKioskRegistersDuringTheSignUpIsToldAndNothingIsWrittenOverIt)
 {
-    coupon("FID-1", campaign("FIDELIDADE", "Cupom XXX.XXX.XXX-X"));
-    showForReal();
-    TOTEM home;
-    showActive(&home);
-    walk(upToTheFirstPet() + QList<PassoDoCliente>{
-        {"FIDELIDADE_PET_MSGBOX", [](QWidget* box) {
-             FichaDoCadastro outra;
-             outra.nome = "JOAO PRIMEIRO";
-             outra.cpf = "529.982.247-25";
-             outra.nascimento = "01/01/1980";
-             outra.cep = "01001-000";
-             outra.celular = "(21)912345678";
-             outra.telefone = "(__)_________";
-             outra.email = "joao@exemplo.com";
-             EXPECT_EQ(gravaCadastro(outra, {}), ResultadoDoCadastro::Gravado);
-             clickAt(child<QWidget>(box, "Command1"));
-         }}});
-    // Back on the CPF entry once the sign-up has closed: what it shows, then the exit.
-    QString mark, refusal;
-    bool refusalShown = false;
-    QTimer backOnTheEntry;
-    QObject::connect(&backOnTheEntry, &QTimer::timeout, [&] {
-        QWidget* front = QApplication::activeModalWidget();
-        if (stepsDone < 3 || !front || front->objectName() != QLatin1String("TOTEM_CADASTRO_PRE") || findOpenScreen("TOTEM_CADASTRO"))
-            return;
-        backOnTheEntry.stop();
-        mark = child<QLabel>(front, "lbl_check(0)")->text();
-        refusal = child<QLabel>(front, "lbl_jaCadastrado")->text();
-        refusalShown = child<QLabel>(front, "lbl_jaCadastrado")->isVisible();
-        tap(front, "IMG_SAIR");
-    });
-    backOnTheEntry.start(10);
-    tap(&home, "Image1");
-    ASSERT_TRUE(flowEnds(3)) << stepsDone << " steps; in front: "
-                             << (QApplication::activeModalWidget() ? qPrintable(QApplication::activeModalWidget()->objectName()) : "");
-    EXPECT_EQ(ui.prompts(), QStringList{"Este CPF acabou de ser cadastrado em outro totem. Este cadastro não foi gravado."});
-    EXPECT_EQ(ui.msgBoxes().value(0).title, QStringLiteral("CARTÃO FIDELIDADE"));
-    EXPECT_EQ(mark, TOTEM_CADASTRO_PRE::kMarcaRecusado);
-    EXPECT_EQ(refusal, "CPF Já Cadastrado");
-    EXPECT_TRUE(refusalShown);
-    EXPECT_EQ(dbClientes().scalar("SELECT nome FROM clientes WHERE cpf = '52998224725'").toString(), "JOAO PRIMEIRO");
-    EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM pet_cadastro").toInt(), 0);
-    EXPECT_TRUE(gateway.requests().isEmpty());
-    EXPECT_EQ(couponRow("FID-1").value(0).toInt(), 0);
-    EXPECT_FALSE(shown.contains("TOTEM_EnviaEmail"));
-    EXPECT_FALSE(shown.contains("TOTEM_CELULAR_AREA"));
-    EXPECT_EQ(openScreens(), QStringList{"TOTEM"});
+    cpfRegisteredDuringTheSignUp(false);
+}
+
+TEST_F(SignUpFlow_, ACpfCustomersShareWhileItsKeyWaitsIsToldAndNoCustomerIsAdded)
+{
+    CpfKeyWaiting older;
+    cpfRegisteredDuringTheSignUp(true);
 }
 
 // A customer at a keypad fixed to the kiosk advances with its Enter key (pressed twice in a hurry):

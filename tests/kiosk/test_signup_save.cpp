@@ -9,11 +9,13 @@
 #include "platform/SqlSession.h"
 #include "platform/Text1252.h"
 #include "support/CoreDbTest.h"
+#include "support/CpfKeyWaiting.h"
 #include "support/ProgramFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <latch>
+#include <optional>
 #include <thread>
 
 using namespace faunora;
@@ -60,7 +62,7 @@ protected:
         f.usuario = "000 - TOTEM";
         return f;
     }
-    // The row of a CPF, column by column, as texts ("NULL" for a NULL).
+    // The row of a CPF (the oldest, of rows that share it), column by column, as texts ("NULL" for a NULL).
     static QMap<QString, QString> row(const QString& cpf = "52998224725")
     {
         CentralDb db = dbClientes();
@@ -68,7 +70,8 @@ protected:
                                " bairro, cidade, cidade_ibge, cep, uf, end_complemento, ddd, telefone, ddd_celular, celular,"
                                " tipoclassificador, classificador, email, DATE_FORMAT(datainclusao, '%Y-%m-%d %H:%i:%s'),"
                                " DATE_FORMAT(DataModificacao, '%Y-%m-%d %H:%i:%s'),"
-                               " DATE_FORMAT(DataSincronia, '%Y-%m-%d %H:%i:%s'), usuario, loja FROM clientes WHERE cpf = ?",
+                               " DATE_FORMAT(DataSincronia, '%Y-%m-%d %H:%i:%s'), usuario, loja FROM clientes WHERE cpf = ?"
+                               " ORDER BY idcliente",
                                {cpf});
         const char* names[] = {"nome", "cpf", "datanascimento", "sexo", "status", "endereco", "numero_end", "bairro",
                                "cidade", "cidade_ibge", "cep", "uf", "end_complemento", "ddd", "telefone", "ddd_celular",
@@ -114,51 +117,74 @@ TEST_F(SignUpSave_, ANewCustomerIsWrittenInCapitalsWithTheSignUpsOwnValues)
     EXPECT_EQ(r, expected);
 }
 
+// Where customers share the CPF (the upgrade left its unique key waiting), the oldest of them is
+// rewritten and no row is added.
 TEST_F(SignUpSave_, ASignUpOfACustomerRegisteredBeforeItBeganRewritesTheRowAsTyped)
 {
-    execClientes("INSERT INTO clientes (nome, cpf, classificador, datainclusao, DataSincronia, ddd, telefone, end_complemento,"
-                 " ddd_celular, celular, email)"
-                 " VALUES ('ANTIGA', '52998224725', 'OUTRA', '2020-01-01 08:00:00', '2026-03-01 08:00:00', '19', '32320000', 'CASA',"
-                 " '11', '987654321', 'MARIA@EXEMPLO.COM')");
-    FichaDoCadastro f = ficha();
-    f.clienteNovo = false;
-    f.masculino = true;
-    f.complemento = "  ";
-    setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(11, 0)));
-    // The customer's own mobile number and e-mail are no other CPF's.
-    EXPECT_EQ(gravaCadastro(f, {{"GATO", "SIAMES", "MIMI", "01/02/2020"}}), ResultadoDoCadastro::Gravado);
-    const QMap<QString, QString> r = row();
-    EXPECT_EQ(r["nome"], "Maria dÁvila Silva"); // apostrophes out of the name and street in both halves
-    EXPECT_EQ(r["endereco"], "Rua dAjuda");
-    EXPECT_EQ(r["bairro"], "Sé");
-    EXPECT_EQ(r["cidade"], "Mirassol d'Oeste");
-    EXPECT_EQ(r["uf"], "sp");
-    EXPECT_EQ(r["email"], "maria@exemplo.com");
-    EXPECT_EQ(r["sexo"], "0");
-    EXPECT_EQ(r["classificador"], "UPA");
-    EXPECT_EQ(r["end_complemento"], "NULL");
-    EXPECT_EQ(r["ddd"], "NULL");
-    EXPECT_EQ(r["telefone"], "NULL");
-    EXPECT_EQ(r["datainclusao"], "2026-03-18 11:00:00");
-    EXPECT_EQ(r["datasincronia"], "2000-01-01 00:00:00");
-    EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM clientes").toInt(), 1);
-    EXPECT_EQ(petRows().size(), 1);
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "customers share the CPF" : "one customer of the CPF");
+        truncateTables({"faunoradb4.clientes", "faunoradb4.pet_cadastro"});
+        std::optional<CpfKeyWaiting> older;
+        if (shared)
+            older.emplace();
+        execClientes("INSERT INTO clientes (nome, cpf, classificador, datainclusao, DataSincronia, ddd, telefone, end_complemento,"
+                     " ddd_celular, celular, email)"
+                     " VALUES ('ANTIGA', '52998224725', 'OUTRA', '2020-01-01 08:00:00', '2026-03-01 08:00:00', '19', '32320000', 'CASA',"
+                     " '11', '987654321', 'MARIA@EXEMPLO.COM')");
+        if (shared)
+            execClientes("INSERT INTO clientes (nome, cpf, email) VALUES ('REPETIDA', '52998224725', 'repetida@exemplo.com')");
+        FichaDoCadastro f = ficha();
+        f.clienteNovo = false;
+        f.masculino = true;
+        f.complemento = "  ";
+        setClockForTests(QDateTime(QDate(2026, 3, 18), QTime(11, 0)));
+        // The customer's own mobile number and e-mail are no other CPF's.
+        EXPECT_EQ(gravaCadastro(f, {{"GATO", "SIAMES", "MIMI", "01/02/2020"}}), ResultadoDoCadastro::Gravado);
+        const QMap<QString, QString> r = row();
+        EXPECT_EQ(r["nome"], "Maria dÁvila Silva"); // apostrophes out of the name and street in both halves
+        EXPECT_EQ(r["endereco"], "Rua dAjuda");
+        EXPECT_EQ(r["bairro"], "Sé");
+        EXPECT_EQ(r["cidade"], "Mirassol d'Oeste");
+        EXPECT_EQ(r["uf"], "sp");
+        EXPECT_EQ(r["email"], "maria@exemplo.com");
+        EXPECT_EQ(r["sexo"], "0");
+        EXPECT_EQ(r["classificador"], "UPA");
+        EXPECT_EQ(r["end_complemento"], "NULL");
+        EXPECT_EQ(r["ddd"], "NULL");
+        EXPECT_EQ(r["telefone"], "NULL");
+        EXPECT_EQ(r["datainclusao"], "2026-03-18 11:00:00");
+        EXPECT_EQ(r["datasincronia"], "2000-01-01 00:00:00");
+        EXPECT_EQ(dbClientes().column("SELECT nome FROM clientes ORDER BY idcliente"),
+                  shared ? QStringList({"Maria dÁvila Silva", "REPETIDA"}) : QStringList{"Maria dÁvila Silva"});
+        EXPECT_EQ(petRows().size(), 1);
+    }
 }
 
 // The CPF entry found no customer, and when the save comes the CPF's row is there: another kiosk
-// created it meanwhile. Nothing of this sign-up is written over it.
+// created it meanwhile (or, where the upgrade left the key waiting, two customers share it). Nothing
+// of this sign-up is written over it, and no customer is added.
 TEST_F(SignUpSave_, ASignUpThatFindsItsCpfRegisteredSinceItsCheckWritesNothing)
 {
-    execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular, email, datainclusao)"
-                 " VALUES ('JOAO PRIMEIRO', '52998224725', '21', '912345678', 'JOAO@EXEMPLO.COM', '2026-03-18 10:15:00')");
-    FichaDoCadastro f = ficha();
-    EXPECT_EQ(gravaCadastro(f, {{"CACHORRO", "POODLE", "REX", "01/02/2020"}}), ResultadoDoCadastro::CpfAcabouDeSerCadastrado);
-    const QMap<QString, QString> r = row();
-    EXPECT_EQ(r["nome"], "JOAO PRIMEIRO");
-    EXPECT_EQ(r["celular"], "912345678");
-    EXPECT_EQ(r["email"], "JOAO@EXEMPLO.COM");
-    EXPECT_EQ(r["datainclusao"], "2026-03-18 10:15:00");
-    EXPECT_TRUE(petRows().isEmpty());
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "customers share the CPF" : "one customer of the CPF");
+        truncateTables({"faunoradb4.clientes", "faunoradb4.pet_cadastro"});
+        std::optional<CpfKeyWaiting> older;
+        if (shared)
+            older.emplace();
+        execClientes("INSERT INTO clientes (nome, cpf, ddd_celular, celular, email, datainclusao)"
+                     " VALUES ('JOAO PRIMEIRO', '52998224725', '21', '912345678', 'JOAO@EXEMPLO.COM', '2026-03-18 10:15:00')");
+        if (shared)
+            execClientes("INSERT INTO clientes (nome, cpf) VALUES ('JOAO REPETIDO', '52998224725')");
+        FichaDoCadastro f = ficha();
+        EXPECT_EQ(gravaCadastro(f, {{"CACHORRO", "POODLE", "REX", "01/02/2020"}}), ResultadoDoCadastro::CpfAcabouDeSerCadastrado);
+        const QMap<QString, QString> r = row();
+        EXPECT_EQ(r["nome"], "JOAO PRIMEIRO");
+        EXPECT_EQ(r["celular"], "912345678");
+        EXPECT_EQ(r["email"], "JOAO@EXEMPLO.COM");
+        EXPECT_EQ(r["datainclusao"], "2026-03-18 10:15:00");
+        EXPECT_EQ(dbClientes().scalar("SELECT count(*) FROM clientes").toInt(), shared ? 2 : 1);
+        EXPECT_TRUE(petRows().isEmpty());
+    }
 }
 
 // The same save tried again (the server took the first try but its answer was lost): the row it finds
@@ -206,8 +232,8 @@ TEST_F(SignUpSave_, AMobileOrEmailAnotherCpfTookSinceTheCheckRefusesTheSave)
 }
 
 // Two kiosks save at the same moment, each on a connection of its own: of one CPF signed up with two
-// names and phones, exactly one creates the customer and its pet, the other is told; of two CPFs with
-// one mobile number, exactly one is saved.
+// names and phones, exactly one creates the customer and its pet, the other is told, also where the
+// upgrade left the CPF's unique key waiting; of two CPFs with one mobile number, exactly one is saved.
 TEST_F(SignUpSave_, TwoKiosksSavingAtOnceClaimEachCpfAndMobileOnce)
 {
     FichaDoCadastro primeira = ficha();
@@ -222,12 +248,17 @@ TEST_F(SignUpSave_, TwoKiosksSavingAtOnceClaimEachCpfAndMobileOnce)
         const char* oQue;
         FichaDoCadastro fichas[2];
         ResultadoDoCadastro perdedor;
+        bool chaveEspera;
     };
     const Corrida corridas[] = {
-        {"one CPF", {primeira, segunda}, ResultadoDoCadastro::CpfAcabouDeSerCadastrado},
-        {"one mobile", {primeira, outroCpf}, ResultadoDoCadastro::CelularDeOutroCpf},
+        {"one CPF", {primeira, segunda}, ResultadoDoCadastro::CpfAcabouDeSerCadastrado, false},
+        {"one CPF, its key waiting", {primeira, segunda}, ResultadoDoCadastro::CpfAcabouDeSerCadastrado, true},
+        {"one mobile", {primeira, outroCpf}, ResultadoDoCadastro::CelularDeOutroCpf, false},
     };
-    for (const Corrida& corrida : corridas)
+    for (const Corrida& corrida : corridas) {
+        std::optional<CpfKeyWaiting> older;
+        if (corrida.chaveEspera)
+            older.emplace();
         for (int rodada = 0; rodada < 4; ++rodada) {
             SCOPED_TRACE(corrida.oQue);
             truncateTables({"faunoradb4.clientes", "faunoradb4.pet_cadastro"});
@@ -252,6 +283,7 @@ TEST_F(SignUpSave_, TwoKiosksSavingAtOnceClaimEachCpfAndMobileOnce)
             ASSERT_EQ(pets.size(), 1);
             EXPECT_EQ(pets[0][3], vencedor == 0 ? "REX" : "TOBY");
         }
+    }
 }
 
 TEST_F(SignUpSave_, PhonesComplementAndEmailFollowTheirNullRulesAndAnEmptyNumberStaysEmpty)

@@ -1,18 +1,24 @@
 // The demo's online orders as scripts/run lays them out: the demo workbook, made by its script, goes in
 // whole through the import with the demo's own geocoding service, each order reaches the store the
 // README names, and store A's list shows its orders.
+#include "online_orders/EcommercePedidos.h"
 #include "online_orders/ImportaPedidosEcommerce.h"
 #include "online_orders/OrderList.h"
 #include "online_orders/ShopWorkbook.h"
+#include "platform/FileDialog.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Workbook.h"
+#include "support/Controls.h"
 #include "support/CoreDbTest.h"
+#include "support/CpfKeyWaiting.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -59,6 +65,17 @@ protected:
         CoreDbTest::TearDown();
     }
 
+    // The demo workbook, as its script makes it.
+    QString demoWorkbook() const
+    {
+        const QString arquivo = dir.filePath("PlanilhaPedidosEcommerce.xlsx");
+        EXPECT_EQ(QProcess::execute("/usr/bin/python3", {kSource + "/scripts/lib/demo-shop-workbook.py",
+                                                         kSource + "/db/demo/shop/pedidos.txt",
+                                                         kSource + "/db/demo/shop/itens.txt", arquivo}),
+                  0);
+        return arquivo;
+    }
+
     static inline bool s_demo = false;
     QTemporaryDir dir;
     QProcess geocoder;
@@ -68,12 +85,7 @@ protected:
 
 TEST_F(DemoOrders, TheDemoWorkbookGoesInAndEachOrderReachesItsStore)
 {
-    const QString arquivo = dir.filePath("PlanilhaPedidosEcommerce.xlsx");
-    ASSERT_EQ(QProcess::execute("/usr/bin/python3", {kSource + "/scripts/lib/demo-shop-workbook.py",
-                                                     kSource + "/db/demo/shop/pedidos.txt",
-                                                     kSource + "/db/demo/shop/itens.txt", arquivo}),
-              0);
-    const ResultadoImportacao r = importaPedidos(lePlanilhaPedidos(Workbook::open(arquivo)));
+    const ResultadoImportacao r = importaPedidos(lePlanilhaPedidos(Workbook::open(demoWorkbook())));
     EXPECT_EQ(r.mensagem(), "");
     EXPECT_EQ(r.novos, 7);
     EXPECT_EQ(r.linhas, 10);
@@ -119,4 +131,47 @@ TEST_F(DemoOrders, TheGalleryOpensTheOrderDialogOnADemoOrder)
     EXPECT_EQ(itens->item(0, 2)->text(), "RACAO GATOS CASTRADOS SALMAO 1KG");
     EXPECT_EQ(itens->item(1, 5)->text(), "19,90");
     EXPECT_TRUE(tela->findChild<QPushButton*>("CMD_ACEITAR")->isEnabled());
+}
+
+// The demo chain as an older chain comes out of the upgrade when two of its customers share a CPF: the
+// unique key on it waits. "Importar" at the head office with the shop's workbook then adds no
+// customer for a CPF that has one (its oldest customer takes the purchase), where it had added one for
+// each order, and one for a CPF that had none.
+TEST_F(DemoOrders, AtTheHeadOfficeTheWorkbookAddsNoCustomerForAKnownCpfWhileItsKeyWaits)
+{
+    CpfKeyWaiting older;
+    const QString arquivo = demoWorkbook();
+    execClientes("INSERT INTO clientes (nome, cpf) VALUES ('MARIA SILVA REPETIDA', '12345678909')");
+    // How many customers each CPF of the workbook has.
+    QVariantList cpfs;
+    for (const PedidoPlanilha& p : lePlanilhaPedidos(Workbook::open(arquivo)).pedidos)
+        cpfs << p.texto("cpf");
+    const auto clientesPorCpf = [&cpfs] {
+        QStringList contagem;
+        for (const QVariant& cpf : cpfs)
+            contagem << rowsProdutos("SELECT COUNT(*) FROM faunoradb4.clientes WHERE cpf = ?", {cpf})[0];
+        return contagem;
+    };
+    const QStringList antes = clientesPorCpf();
+    ASSERT_TRUE(antes.contains("2")) << "a CPF of the workbook is shared";
+    const int total = rowsProdutos("SELECT COUNT(*) FROM faunoradb4.clientes")[0].toInt();
+
+    ScriptedUi ui;
+    setFileChooser([arquivo](const FileDialogCall&) { return arquivo; });
+    const auto semEscolha = qScopeGuard([] { setFileChooser(nullptr); });
+    numLoja = lojaSelecionada = 99;
+    EcommercePedidos matriz;
+    matriz.show();
+    pressAndReleaseOn(child<QPushButton>(&matriz, "cmd_Importar"));
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.prompts().join("\n").toStdString();
+
+    QStringList esperado = antes;
+    for (QString& n : esperado)
+        if (n == QLatin1String("0"))
+            n = QStringLiteral("1");
+    EXPECT_EQ(clientesPorCpf(), esperado);
+    EXPECT_EQ(rowsProdutos("SELECT COUNT(*) FROM faunoradb4.clientes")[0].toInt(), total + int(antes.count("0")));
+    EXPECT_EQ(rowsProdutos("SELECT nome, ultimaLoja, email FROM faunoradb4.clientes WHERE cpf = '12345678909'"
+                           " ORDER BY idcliente"),
+              (QStringList{"MARIA SILVA|ECOMMERCE|maria@exemplo.com.br", "MARIA SILVA REPETIDA||"}));
 }

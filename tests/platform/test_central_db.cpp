@@ -114,6 +114,8 @@ TEST_F(CentralDb_, SessionRefusesValuesThatDoNotFitAndKeepsZeroDates)
     CentralDb db(testCnStringProdutos());
     EXPECT_EQ(db.scalar("SELECT @@SESSION.sql_mode").toString(), "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION");
     EXPECT_EQ(db.scalar("SELECT @@character_set_connection").toString(), "utf8mb4");
+    // The gap locks of a locking read that claims a value without a unique key need this level.
+    EXPECT_EQ(db.scalar("SELECT @@SESSION.tx_isolation").toString(), "REPEATABLE-READ");
     // Zero dates are accepted, as the statements of the system expect.
     db.execute("INSERT INTO t_platform (txt, d) VALUES ('z', '0000-00-00')");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t_platform WHERE d = '0000-00-00'").toInt(), 1);

@@ -32,6 +32,13 @@ bool ehDecimal(int tipo) { return tipo == QMetaType::Double || tipo == QMetaType
 QList<ArquivoDaLoja> arquivosDaView()
 {
     CentralDb db = dbProdutos();
+    // The view is the chain's own, made with the marketplace partner: the schema upgrade has no
+    // definition of it to make.
+    db.setOutsideObjectAdvice(QStringLiteral(
+        "A visão viewRappi do banco faunoradb2 (os produtos de cada loja no marketplace de entregas) não pôde ser lida:"
+        " falta a visão, uma tabela ou coluna a que ela se refere, ou a sua coluna store_id. Essa visão não é do"
+        " programa, e a atualização do banco central não a cria: quem a mantém para a rede e o parceiro de entregas"
+        " deve criá-la ou corrigi-la. Nenhum arquivo Rappi foi gerado."));
     QSqlQuery q = db.query(QStringLiteral("SELECT * FROM viewRappi ORDER BY store_id"));
     const QSqlRecord colunas = q.record();
     if (colunas.count() < kCamposRappi)

@@ -24,13 +24,20 @@ public:
     // (a negative value goes back to the setting).
     static void setIdleCloseForTests(qint64 ms);
 
+    // The statements of this session read an object that the chain or a partner keeps in the central
+    // database, which `faunora-admin upgrade-central` does not make: a refusal for a missing table,
+    // column, view's objects or index says `advice` (which names the object and who makes it)
+    // instead of that command, before the server's text.
+    void setOutsideObjectAdvice(const QString& advice);
+
 protected:
     // A pooled connection that the server dropped (a restart, a network drop) is replaced once,
     // outside a transaction and while no server lock is held, before the statement runs again (see
     // SqlSession).
     bool connectionLost(const QSqlError& error) const override;
     // A table, column, view or index this version of the program uses that the schema lacks is named,
-    // with the command that adds it (faunora-admin upgrade-central), before the server's text.
+    // with the command that adds it (faunora-admin upgrade-central), before the server's text; on a
+    // session given an outside object's advice, that advice instead.
     QString failureText(const QSqlError& error) const override;
     bool replaceLostConnection() override;
     std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params, QSqlError& error,
@@ -41,6 +48,7 @@ private:
 
     QString m_connectionText;
     QString m_poolKey;
+    QString m_outsideObjectAdvice;
     std::shared_ptr<KeptStatements> m_statements;
 };
 

@@ -4,6 +4,7 @@
 #include "batch/ArquivosRappi.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
+#include "platform/DbError.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
@@ -149,6 +150,41 @@ TEST_F(MarketplaceFiles, AnEmptyViewWritesNoFileAndSendsNoMail)
     EXPECT_EQ(GeraArquivosRappi(), 0);
     EXPECT_FALSE(QDir(home.filePath("Rappi")).exists());
     EXPECT_TRUE(filesWhenMailed.isEmpty());
+}
+
+// The view is the chain's own, kept with the marketplace partner, and the schema upgrade does not
+// make it: where it is missing, refers to a table the database lacks or has no store column, the
+// failure names the view and who makes it, never the upgrade's command, and no file is written.
+TEST_F(MarketplaceFiles, AViewThatCannotBeReadIsNamedAsTheChainsOwnWithoutTheUpgradeCommand)
+{
+    produto(1, "RACAO");
+    const struct { const char* how; QStringList statements; const char* server; } cases[] = {
+        {"missing", {"DROP VIEW viewRappi"}, "doesn't exist"},
+        {"over a table gone",
+         {"CREATE TABLE rappi_sai (store_id INT)", "CREATE OR REPLACE VIEW viewRappi AS SELECT store_id FROM rappi_sai",
+          "DROP TABLE rappi_sai"},
+         "references invalid table(s)"},
+        {"without store_id", {"CREATE OR REPLACE VIEW viewRappi AS SELECT codigo AS loja FROM produtos"}, "Unknown column"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const QString& statement : c.statements)
+            execProdutos(statement);
+        try {
+            GeraArquivosRappi();
+            ADD_FAILURE() << "the view was read";
+        } catch (const DbError& e) {
+            const QString text = e.text();
+            EXPECT_TRUE(text.startsWith(QString::fromUtf8("A visão viewRappi do banco faunoradb2"))) << e.what();
+            EXPECT_TRUE(text.contains(QString::fromUtf8("quem a mantém para a rede e o parceiro de entregas deve criá-la ou"
+                                                        " corrigi-la")))
+                << e.what();
+            EXPECT_FALSE(text.contains("upgrade-central")) << e.what();
+            EXPECT_TRUE(text.contains(QLatin1String(c.server))) << "the server's text after it: " << e.what();
+        }
+        EXPECT_FALSE(QDir(home.filePath("Rappi")).exists());
+        EXPECT_TRUE(filesWhenMailed.isEmpty());
+    }
 }
 
 TEST(MarketplaceFields, NamesAndValuesAsTheFileWritesThem)

@@ -173,6 +173,40 @@ TEST_F(CentralDb_, FailuresRaiseWithTheServersText)
     }
 }
 
+// A statement refused for a missing table or column names it and the upgrade command; on a session
+// that reads an object the chain keeps itself, its caller's advice stands in their place, before the
+// server's text. A refusal of another kind keeps the server's text alone on either.
+TEST_F(CentralDb_, AMissingObjectNamesTheUpgradeCommandUnlessTheSessionReadsAnOutsideObject)
+{
+    execProdutos("CREATE UNIQUE INDEX t_platform_txt ON faunoradb2.t_platform (txt)");
+    execProdutos("INSERT INTO t_platform (txt) VALUES ('um')");
+    const QString advice = QString::fromUtf8("A visão de fora não pôde ser lida: quem a mantém deve criá-la.");
+    const struct { const char* sql; const char* server; const char* named; } cases[] = {
+        {"SELECT txt FROM t_sumida", "doesn't exist", "O banco central não tem a tabela faunoradb2.t_sumida"},
+        {"SELECT sumida FROM t_platform", "Unknown column", "O banco central não tem a coluna sumida"},
+        {"INSERT INTO t_platform (txt) VALUES ('um')", "Duplicate entry", nullptr},
+    };
+    for (const bool outside : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.sql) + (outside ? " (outside object)" : ""));
+            CentralDb db(testCnStringProdutos());
+            if (outside)
+                db.setOutsideObjectAdvice(advice);
+            try {
+                db.execute(QLatin1String(c.sql));
+                ADD_FAILURE() << "the statement ran";
+            } catch (const DbError& e) {
+                const QString text = e.text();
+                EXPECT_TRUE(text.contains(QLatin1String(c.server))) << e.what();
+                const QString said = !c.named ? QString() : outside ? advice + " Resposta do servidor: "
+                                                                     : QString::fromUtf8(c.named);
+                EXPECT_TRUE(text.startsWith(said)) << e.what();
+                EXPECT_EQ(text.contains("upgrade-central"), c.named && !outside) << e.what();
+                EXPECT_EQ(text.contains(advice), c.named && outside) << e.what();
+            }
+        }
+}
+
 TEST_F(CentralDb_, TwoComputersClaimingOneKeyOrOneRunHaveOneWinnerAndTheOtherIsTold)
 {
     execProdutos("CREATE UNIQUE INDEX t_platform_txt ON faunoradb2.t_platform (txt)");

@@ -192,7 +192,7 @@ TEST_F(MailTest, AMailTheServerHadWholeWithoutAnsweringMayHaveGone)
 // the window's synchronous send runs, as the window system keeps them.
 class MailPressTest : public MailTest {
 protected:
-    static constexpr int kSlowAnswerMs = 1500;
+    static constexpr int kSlowAnswerMs = 2000;
 
     void SetUp() override
     {
@@ -255,10 +255,11 @@ TEST_F(MailPressTest, AClickAfterTheOutcomeSendsNothing)
     const struct {
         const SmtpPeer* server;
         bool sent;
-    } cases[] = {{&slow, true}, {&swallowing, false}};
-    qputenv("FAUNORA_SMTP_TIMEOUT", "2");
+        const char* timeOut; // seconds; the swallowed end is given up after it
+    } cases[] = {{&slow, true, "120"}, {&swallowing, false, "2"}};
     for (const auto& c : cases) {
         pointMailAccountAt(*c.server);
+        qputenv("FAUNORA_SMTP_TIMEOUT", c.timeOut);
         EnviaEmailChamada w;
         w.show();
         clickAt(send(w)); // the person sends before the window's own second

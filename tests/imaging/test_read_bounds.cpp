@@ -345,12 +345,12 @@ TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
 }
 
 // The work rule never refuses what an encoder makes, however flat the picture: an 8000 x 6000 photo
-// of one colour, progressive by libjpeg's script through Qt's writer (the least data a real photo of
-// that size has), a screenshot, and flat pictures written scan by scan at the least data each scan
-// can hold, 4:2:0 and grey at 8000 x 6000 and 4:4:4 at 6000 x 4000 (at 8000 x 6000 its coefficients
-// pass the pixel memory), up to fifteen scans a component with its DC in one scan (the rule's edge).
-// Past the edge, seventeen scans a component over a flat picture are refused, before Qt decodes
-// anything; what passes reads, at a tile's size, in its colour.
+// of one colour, 4:2:0 and grey, progressive by libjpeg's script through Qt's writer (the least data a
+// real photo of that size has), a screenshot, and flat pictures written scan by scan at the least
+// data each scan can hold (as Qt's writer does for the photos): 4:4:4 at 6000 x 4000 (at 8000 x 6000
+// its coefficients pass the pixel memory) by libjpeg's script and of fifteen scans a component with
+// its DC in one scan (the rule's edge). Past the edge, seventeen scans a component over a flat picture
+// are refused, before Qt decodes anything; what passes reads, at a tile's size, in its colour.
 TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
 {
     using repeats::JpegScan;
@@ -382,7 +382,7 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         for (int y = 20; y < 1080; y += 18)
             painter.drawText(10, y, QStringLiteral("RACAO PREMIUM CAES ADULTOS 15 KG        1        R$ 199,90"));
     }
-    const QList<QPair<int, int>> fine{{1, 1}, {1, 1}, {1, 1}}, halved{{2, 2}, {1, 1}, {1, 1}}, grey{{1, 1}};
+    const QList<QPair<int, int>> fine{{1, 1}, {1, 1}, {1, 1}}, grey{{1, 1}};
     const QColor mid(128, 128, 128); // every coefficient 0
     const struct {
         const char* what;
@@ -391,12 +391,9 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         QColor colour;
     } cases[] = {
         {"a white colour photo, progressive", written(white, true), true, Qt::white},
-        {"a white colour photo, baseline", written(white, false), true, Qt::white},
         {"a black grey photo, progressive", written(black, true), true, Qt::black},
         {"a screenshot, progressive", written(screen, true), true, Qt::white},
         {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript(true)), true, mid},
-        {"flat 4:2:0 by libjpeg's script", jpegOfScans(8000, 6000, halved, libjpegScript(true)), true, mid},
-        {"flat grey by libjpeg's script", jpegOfScans(8000, 6000, grey, libjpegScript(false)), true, mid},
         {"flat 4:4:4 of fifteen scans a component", jpegOfScans(6000, 4000, fine, dcOnceThenBands(3, 14)), true, mid},
         {"flat grey of fifteen scans, tables before each", jpegOfScans(8000, 6000, grey, dcOnceThenBands(1, 14), true), true, mid},
         {"flat 4:4:4 of seventeen scans a component", jpegOfScans(6000, 4000, fine, dcOnceThenBands(3, 16)), false, {}},

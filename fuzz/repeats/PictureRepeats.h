@@ -325,11 +325,9 @@ inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>
     return jpeg.append("\xFF\xD9", 2);
 }
 
-// libjpeg's own progressive script: ten scans for colour, six for grey.
-inline QList<JpegScan> libjpegScript(bool colour)
+// libjpeg's own progressive script for three components: ten scans.
+inline QList<JpegScan> libjpegScript()
 {
-    if (!colour)
-        return {{{0}, 0, 0, 0, 1}, {{0}, 1, 5, 0, 2}, {{0}, 6, 63, 0, 2}, {{0}, 1, 63, 2, 1}, {{0}, 0, 0, 1, 0}, {{0}, 1, 63, 1, 0}};
     return {{{0, 1, 2}, 0, 0, 0, 1}, {{0}, 1, 5, 0, 2},  {{2}, 1, 63, 0, 1},      {{1}, 1, 63, 0, 1},
             {{0}, 6, 63, 0, 2},      {{0}, 1, 63, 2, 1}, {{0, 1, 2}, 0, 0, 1, 0}, {{2}, 1, 63, 1, 0},
             {{1}, 1, 63, 1, 0},      {{0}, 1, 63, 1, 0}};

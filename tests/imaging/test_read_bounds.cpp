@@ -393,7 +393,7 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         {"a white colour photo, progressive", written(white, true), true, Qt::white},
         {"a black grey photo, progressive", written(black, true), true, Qt::black},
         {"a screenshot, progressive", written(screen, true), true, Qt::white},
-        {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript(true)), true, mid},
+        {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript()), true, mid},
         {"flat 4:4:4 of fifteen scans a component", jpegOfScans(6000, 4000, fine, dcOnceThenBands(3, 14)), true, mid},
         {"flat grey of fifteen scans, tables before each", jpegOfScans(8000, 6000, grey, dcOnceThenBands(1, 14), true), true, mid},
         {"flat 4:4:4 of seventeen scans a component", jpegOfScans(6000, 4000, fine, dcOnceThenBands(3, 16)), false, {}},

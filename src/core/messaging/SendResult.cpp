@@ -8,7 +8,7 @@ FailedSend settleFailedSend(const SendResult& result, const QString& what)
 {
     if (result.uncertain) {
         writeRunLog(QStringLiteral("%1: não confirmada, o gateway não respondeu e pode ter entregue a mensagem (%2);"
-                                   " o cupom fica com ela e ela não será enviada de novo automaticamente.")
+                                   " ela não será enviada de novo automaticamente.")
                         .arg(what, result.reason));
         return FailedSend::MayHaveGone;
     }

@@ -4,8 +4,9 @@
 // format, paragraphs, characters, table cells, font and colour entries, hidden text, footnotes,
 // skipped destinations, binary data, documents one after the other, objects, and pictures (PNG, JPEG,
 // progressive JPEG, bitmaps, metafiles), among them pictures that declare a huge size with little
-// data, pictures shown huge, and a PNG of 16 bits at 8000 x 8000, interlaced, from half a megabyte. A test holds the reader, and the box that shows what it read, to the
-// document's budget with each.
+// data, pictures shown huge, a PNG of 16 bits at 8000 x 8000, interlaced, from half a megabyte, and
+// small JPEG of empty scans that declare much decode work. A test holds the reader, and the box that
+// shows what it read, to the document's budget with each.
 #include "clinic/rtf/RtfPackage.h"
 #include "fuzz/repeats/PictureRepeats.h"
 
@@ -88,6 +89,18 @@ inline QByteArray dib(int width, int height, bool withPixels)
     return withPixels ? header + QByteArray(qsizetype((width * 3 + 3) / 4 * 4) * height, '\xff') : header + "\xff\xff\xff\xff";
 }
 
+// A progressive grey JPEG whose coefficients are all 0: a DC scan (a bit a block, or no data), then an
+// AC scan and `refinements` of it, each end-of-band runs over the whole picture. Of 2048 x 2048 with 29
+// refinements, 8.9 kB whose decode is just within the work rule of a picture; of 8192 x 8191 with 68,
+// as many kB that the rule refuses.
+inline QByteArray jpegOfEmptyScans(int width, int height, bool dcData, int refinements)
+{
+    QList<JpegScan> scans{{{0}, 0, 0, 0, 0, dcData}, {{0}, 1, 63, 0, 1}};
+    for (int i = 0; i < refinements; ++i)
+        scans.append({{0}, 1, 63, 1, 0});
+    return picturedetail::jpegOfScans(width, height, {{1, 1}}, scans);
+}
+
 // A picture in a paragraph of its own, so that a document holds as many as its runs allow.
 inline QByteArray picture(const QByteArray& word, const QByteArray& data, const QByteArray& size = "\\picwgoal600\\pichgoal600")
 {
@@ -99,6 +112,7 @@ inline QByteArray picture(const QByteArray& word, const QByteArray& data, const 
 inline QList<RtfElement> rtfElements()
 {
     using namespace rtfdetail;
+    const QByteArray tiny = "\\picwgoal60\\pichgoal60"; // 4 pixels
     const QByteArray package = writePackagedFile({"laudo.txt", "hemograma normal"}).toHex();
     return {
         {"palavra de controle desconhecida", "\\xyzzy12 "},
@@ -143,6 +157,8 @@ inline QList<RtfElement> rtfElements()
         {"bitmap grande de poucos dados", picture("dibitmap0", dib(8000, 8000, false))},
         {"bitmap acima do limite", picture("dibitmap0", dib(30000, 30000, false))},
         {"PNG de 16 bits entrelaçada de 8000 x 8000", picture("pngblip", picturedetail::pngOfZeros(8000, 8000, 16, true))},
+        {"JPEG de 8192 x 8191 em varreduras vazias", picture("jpegblip", jpegOfEmptyScans(8192, 8191, false, 68), tiny)},
+        {"JPEG no limite do trabalho de uma imagem", picture("jpegblip", jpegOfEmptyScans(2048, 2048, true, 29), tiny)},
     };
 }
 

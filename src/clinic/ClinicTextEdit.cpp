@@ -152,15 +152,7 @@ bool ClinicTextEdit::insertPictureFile(const QString& path, QString* refusal)
                            : QStringLiteral("está danificada, passa do limite de pixels de uma imagem ou não é lida aqui");
         return !image.isNull() && insertImage(image, refusal);
     }
-    const PictureCheck picture = checkDocumentPicture(kind, bytes);
-    if (!picture.refusal.isEmpty()) {
-        if (refusal)
-            *refusal = picture.refusal;
-        return false;
-    }
-    QTextCursor cursor = textCursor();
-    insertPicture(cursor, QSizeF(picture.pixels), picture.pixels, bytes, QString::fromLatin1(kind));
-    return true;
+    return insertPictureData(bytes, kind, refusal);
 }
 
 // A picture that comes as pixels is kept as PNG data, written once, and shown as large as any other.
@@ -173,8 +165,23 @@ bool ClinicTextEdit::insertImage(const QImage& image, QString* refusal)
             *refusal = why;
         return false;
     }
+    return insertPictureData(pngOf(image), "png", refusal);
+}
+
+// A picture's data kept as it is and shown at its own size, upright, when it keeps the rules of a
+// picture and the document's pictures with it keep the work rule (RtfPicture.h).
+bool ClinicTextEdit::insertPictureData(const QByteArray& data, const QByteArray& kind, QString* refusal)
+{
+    PictureCheck picture = checkDocumentPicture(kind, data);
+    if (picture.refusal.isEmpty() && !documentTakesPicture(document(), picture.workPastData))
+        picture.refusal = DocumentPictureWork::refusal();
+    if (!picture.refusal.isEmpty()) {
+        if (refusal)
+            *refusal = picture.refusal;
+        return false;
+    }
     QTextCursor cursor = textCursor();
-    insertPicture(cursor, QSizeF(image.size()), image.size(), pngOf(image), QStringLiteral("png"));
+    insertPicture(cursor, QSizeF(picture.pixels), picture, data, QString::fromLatin1(kind));
     return true;
 }
 

@@ -36,8 +36,9 @@ public:
     // Scales the picture selected (or the one just before the caret); false when there is none.
     bool scalePicture(double factor);
     // Inserts a picture file at the caret (PNG and JPEG kept as the file holds them, bitmaps, GIF and
-    // icons as PNG); false when it is no picture of a format the system reads, or (with the reason in
-    // `refusal`) when the file is larger than a document takes or the picture is over the pixel rule.
+    // icons as PNG), shown upright at its own size; false when it is no picture of a format the system
+    // reads, or (with the reason in `refusal`) when the file is larger than a document takes, the
+    // picture is over the rules of a picture or the document's pictures with it over the work rule.
     // A document takes as many pictures as staff put in: each is decoded only where it is drawn.
     bool insertPictureFile(const QString& path, QString* refusal = nullptr);
     // Embeds a file at the caret.
@@ -51,6 +52,7 @@ protected:
 
 private:
     bool insertImage(const QImage& image, QString* refusal);
+    bool insertPictureData(const QByteArray& data, const QByteArray& kind, QString* refusal);
 
     bool m_unreadable = false;
 };

@@ -13,9 +13,11 @@
 #include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPicture.h"
+#include "clinic/rtf/RtfWriter.h"
 #include "core/startup/EndRun.h"
 #include "fuzz/repeats/PictureRepeats.h"
 #include "fuzz/repeats/RtfRepeats.h"
+#include "imaging/readers/JpegHeader.h"
 #include "platform/FileDialog.h"
 #include "platform/Printing.h"
 #include "platform/ScreenRegistry.h"
@@ -25,6 +27,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
@@ -128,9 +131,8 @@ protected:
                     pictures << it.fragment().charFormat().toImageFormat();
         return pictures;
     }
-    // The colour the editor draws at the middle of the n-th picture, as its viewport draws it (a picture
-    // a turn had no room for is drawn on a later turn); transparent when nothing is drawn there.
-    static QColor colourDrawnOnPicture(ClinicTextEdit* editor, int n)
+    // Where the n-th picture of the editor's document lies, in the document's coordinates.
+    static QRectF pictureRect(ClinicTextEdit* editor, int n)
     {
         QTextDocument* document = editor->document();
         int seen = -1;
@@ -140,23 +142,33 @@ protected:
                     continue;
                 const QTextImageFormat picture = it.fragment().charFormat().toImageFormat();
                 const QRectF block = document->documentLayout()->blockBoundingRect(b);
-                const int at = it.fragment().position() - b.position();
-                const QTextLine line = b.layout()->lineForTextPosition(at);
-                const QPointF middle(block.left() + line.cursorToX(at) + picture.width() / 2,
-                                     block.top() + line.y() + line.ascent() - picture.height() / 2);
-                for (int turn = 0; turn < 20; ++turn) {
-                    QImage canvas(1, 1, QImage::Format_ARGB32);
-                    canvas.fill(Qt::transparent);
-                    QPainter painter(&canvas);
-                    painter.translate(-middle);
-                    document->drawContents(&painter, QRectF(middle, QSizeF(1, 1)));
-                    painter.end();
-                    if (qAlpha(canvas.pixel(0, 0)) != 0)
-                        return canvas.pixelColor(0, 0);
-                    QApplication::processEvents();
-                }
-                return Qt::transparent;
+                const int position = it.fragment().position() - b.position();
+                const QTextLine line = b.layout()->lineForTextPosition(position);
+                return QRectF(block.left() + line.cursorToX(position), block.top() + line.y() + line.ascent() - picture.height(),
+                              picture.width(), picture.height());
             }
+        return QRectF();
+    }
+    // The colour the editor draws at a point of the n-th picture (`at`: the fraction of its width and
+    // height from its top left; its middle unless said), as its viewport draws it: a picture a turn had
+    // no room for is drawn on a later turn. Transparent when nothing is drawn there.
+    static QColor colourDrawnOnPicture(ClinicTextEdit* editor, int n, QPointF at = {0.5, 0.5})
+    {
+        const QRectF picture = pictureRect(editor, n);
+        if (picture.isNull())
+            return Qt::transparent;
+        const QPointF point = picture.topLeft() + QPointF(picture.width() * at.x(), picture.height() * at.y());
+        for (int turn = 0; turn < 20; ++turn) {
+            QImage canvas(1, 1, QImage::Format_ARGB32);
+            canvas.fill(Qt::transparent);
+            QPainter painter(&canvas);
+            painter.translate(-point);
+            editor->document()->drawContents(&painter, QRectF(point, QSizeF(1, 1)));
+            painter.end();
+            if (qAlpha(canvas.pixel(0, 0)) != 0)
+                return canvas.pixelColor(0, 0);
+            QApplication::processEvents();
+        }
         return Qt::transparent;
     }
     // A phone's photo of 12 MP as a real one is: light that changes across the picture and the grain of
@@ -184,6 +196,20 @@ protected:
     }
     // The light in the middle of that photo.
     static inline const QColor kPhoneMiddle{120, 135, 140};
+
+    // A photo of 300 x 400 taken with the phone held upright, as the phone stores it: on its side (400 x
+    // 300, what is at the right of the scene at the top) and EXIF orientation 6. The scene's left half
+    // is kSceneLeft, its right half kSceneRight.
+    static inline const QColor kSceneLeft{30, 60, 200}, kSceneRight{210, 40, 40};
+    static QByteArray uprightPhonePhoto()
+    {
+        QImage stored(400, 300, QImage::Format_RGB32);
+        stored.fill(kSceneLeft);
+        QPainter painter(&stored);
+        painter.fillRect(0, 0, 400, 150, kSceneRight);
+        painter.end();
+        return withOrientation(imageBytes(stored, "JPEG"), 6);
+    }
 
     static bool near(const QColor& a, const QColor& b)
     {
@@ -512,6 +538,70 @@ TEST_F(ClinicDocumentsTest, ThePictureButtonTakesAPhotoUpToTheCap)
     screen->close();
 }
 
+// A phone's photo taken upright (stored on its side, EXIF orientation 6) shows upright in the clinic,
+// its bytes as the phone wrote them: chosen with "Imagem" it is laid out at its upright size and drawn
+// upright, and so after it is saved and opened again; a report an earlier version stored, which laid the
+// picture out as its data lies, shows it upright too and writes its group back byte for byte.
+TEST_F(ClinicDocumentsTest, APhotoTakenUprightShowsUprightAndKeepsItsBytes)
+{
+    const QByteArray photo = uprightPhonePhoto();
+    const auto expectUpright = [&photo](ClinicTextEdit* editor, const QSizeF& shown) {
+        const QList<QTextImageFormat> pictures = reportPictures(editor);
+        ASSERT_EQ(pictures.size(), 1);
+        EXPECT_EQ(picturePixels(editor->document(), pictures[0]), QSize(300, 400));
+        EXPECT_EQ(QSizeF(pictures[0].width(), pictures[0].height()), shown);
+        EXPECT_EQ(pictures[0].property(kRtfBlipBytes).toByteArray(), photo) << "the photo's bytes as the phone wrote them";
+        EXPECT_TRUE(near(colourDrawnOnPicture(editor, 0, {0.2, 0.5}), kSceneLeft)) << "the scene's left at the left";
+        EXPECT_TRUE(near(colourDrawnOnPicture(editor, 0, {0.8, 0.5}), kSceneRight)) << "the scene's right at the right";
+    };
+    {
+        SCOPED_TRACE("chosen with Imagem");
+        std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
+        auto* report = static_cast<Vet_Fotografico*>(screen.get());
+        screen->show();
+        const QString file = writeFile("celular.jpg", photo);
+        setFileChooser([&file](const FileDialogCall&) { return file; });
+        clickAt(child<QPushButton>(report, "cmd_INSERIR_IMAGEM"));
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+        expectUpright(report->editor(), QSizeF(300, 400));
+        ui.answerInputBox("CELULAR");
+        clickAt(child<QPushButton>(report, "cmd_SALVAR"));
+        EXPECT_EQ(ui.lastPrompt(), "O Arquivo 'CELULAR' foi salvo com Sucesso");
+        screen->close();
+    }
+    {
+        SCOPED_TRACE("saved and opened again");
+        Parametro[1] = 1;
+        Parametro[2] = "CELULAR";
+        Parametro[3] = 0;
+        ui.clear();
+        std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
+        screen->show();
+        expectUpright(static_cast<Vet_Fotografico*>(screen.get())->editor(), QSizeF(300, 400));
+        screen->close();
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << "opened untouched: nothing asked";
+    }
+    {
+        SCOPED_TRACE("stored by an earlier version, laid out as its data lies");
+        QByteArray lines;
+        appendHex(lines, photo, 128, "\n");
+        const QByteArray group = "{\\pict\\jpegblip\\picw400\\pich300\\picwgoal3000\\pichgoal2250\n" + lines + "\n}";
+        const QByteArray stored = "{\\rtf1\\ansi Foto de frente\\par " + group + "}";
+        exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
+                                  "(5, 'ANTIGO', ?, '2024-01-01', '10:00:00')",
+             {QString::fromLatin1(stored)});
+        Parametro[2] = "ANTIGO";
+        std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
+        screen->show();
+        ClinicTextEdit* editor = static_cast<Vet_Fotografico*>(screen.get())->editor();
+        expectUpright(editor, QSizeF(150, 200));
+        EXPECT_TRUE(editor->rtf().contains(group)) << "its group as it was read";
+        screen->close();
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << "opened untouched: nothing asked";
+        EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT MEMO FROM FOTOGRAFICO WHERE TITULO = 'ANTIGO'").toString().toLatin1(), stored);
+    }
+}
+
 // The photo report takes what staff put in through "NOVO" and "Imagem": fifty photos of a phone's
 // 12 MP (one real photo's file of 3 to 5 MB, chosen fifty times: the sixth and ninth among them, which a
 // document once refused), nine screenshots and a camera's photo of 8000 x 6000, every one a picture of
@@ -669,6 +759,107 @@ TEST_F(ClinicDocumentsTest, AStoredReportOfEightPhotosShowsEight)
         EXPECT_TRUE(near(colourDrawnOnPicture(report->editor(), i), QColor(30 * i, 100, 200))) << "photo " << i + 1;
     report->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A stored report of two hundred small pictures, each declaring much decode work in about 8 kB and
+// shown at 4 pixels, opens from the list and shows within seconds, no turn of the event loop holding
+// the screen long: pictures of 8192 x 8191 in empty scans, which the work rule of a picture refuses,
+// are told as damaged; of pictures each just within that rule, the document shows what its pictures'
+// data earns together and tells the rest; pictures within what their own data earns all show.
+TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithinSeconds)
+{
+    using repeats::rtfdetail::jpegOfEmptyScans;
+    const struct {
+        const char* what;
+        QByteArray jpeg;
+        int shown; // of 200; the rest are told
+    } documents[] = {
+        {"8192 x 8191 in empty scans", jpegOfEmptyScans(8192, 8191, false, 68), 0},
+        {"2048 x 2048 just within the work rule of a picture", jpegOfEmptyScans(2048, 2048, true, 29), 1},
+        {"2048 x 2048 within what their data earns", jpegOfEmptyScans(2048, 2048, true, 12), 200},
+    };
+    // A turn may take a picture's decode past the turn's allowance; generous for the sanitized build.
+    constexpr qint64 kLongestTurnMs = 1500, kShownWithinMs = 30000;
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.what);
+        const PictureCheck check = checkDocumentPicture("jpeg", d.jpeg);
+        EXPECT_NEAR(d.jpeg.size(), 8500, 500);
+        EXPECT_EQ(check.refusal.isEmpty(), d.shown > 0) << qPrintable(check.refusal);
+        if (d.shown == 1) {
+            EXPECT_GT(check.workPastData, kJpegVisitsAllowed * 9 / 10) << "just within the rule";
+        } else if (d.shown == 200) {
+            EXPECT_LE(check.workPastData, 0) << "its data earns its work";
+        }
+        const QByteArray pict = "{\\pict\\jpegblip\\picwgoal60\\pichgoal60\n" + d.jpeg.toHex() + "\n}";
+        exec("HISTORICO_CLINICO", "DELETE FROM FOTOGRAFICO");
+        exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
+                                  "(5, 'MIUDAS', ?, '2024-01-01', '10:00:00')",
+             {QString::fromLatin1("{\\rtf1\\ansi " + pict.repeated(200) + "}")});
+        ui.clear();
+        Vet_Menu_Fotografico menu;
+        menu.show();
+        auto* grid = child<QTableView>(&menu, "DBGrid1");
+        QElapsedTimer clock;
+        clock.start();
+        doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        const qint64 opened = clock.elapsed();
+        QPointer<Vet_Fotografico> report = qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+        ASSERT_TRUE(report);
+        // Turn after turn until the box paints no more: then nothing waits for a turn.
+        Paints paints;
+        report->editor()->viewport()->installEventFilter(&paints);
+        qint64 longest = 0;
+        for (int idle = 0; idle < 3 && clock.elapsed() < 2 * kShownWithinMs;) {
+            const int before = paints.count;
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents();
+            longest = std::max(longest, turn.elapsed());
+            idle = paints.count == before && paints.count > 0 ? idle + 1 : 0;
+        }
+        const qint64 shown = clock.elapsed();
+        std::printf("[ figures  ] 200 pictures of %s: opened in %.2f s, shown in %.2f s, the longest turn %.2f s\n", d.what,
+                    opened / 1000.0, shown / 1000.0, longest / 1000.0);
+        EXPECT_LE(shown, kShownWithinMs);
+        EXPECT_LE(opened, kLongestTurnMs);
+        EXPECT_LE(longest, kLongestTurnMs);
+        EXPECT_EQ(reportPictures(report->editor()).size(), d.shown);
+        if (d.shown < 200) {
+            EXPECT_TRUE(ui.lastPrompt().contains(QString("Outras %1 imagens do documento").arg(200 - d.shown - 10)))
+                << ui.lastPrompt().toStdString();
+        } else {
+            EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+        }
+        // What the screen shows now: each picture drawn, grey.
+        const QImage screen = report->editor()->viewport()->grab().toImage();
+        for (int i : {0, d.shown / 2, d.shown - 1}) {
+            if (i < 0 || i >= d.shown)
+                continue;
+            const QPointF at = pictureRect(report->editor(), i).center()
+                               - QPointF(report->editor()->horizontalScrollBar()->value(), report->editor()->verticalScrollBar()->value());
+            EXPECT_TRUE(near(screen.pixelColor(at.toPoint()), QColor(128, 128, 128)))
+                << "picture " << i + 1 << ": " << qPrintable(screen.pixelColor(at.toPoint()).name());
+        }
+        if (d.shown == 1) {
+            // "Imagem" holds the document to the same rule.
+            const QString file = writeFile("miuda.jpg", d.jpeg);
+            setFileChooser([&file](const FileDialogCall&) { return file; });
+            clickAt(child<QPushButton>(report, "cmd_INSERIR_IMAGEM"));
+            EXPECT_EQ(ui.lastPrompt(), "A imagem escolhida daria, com as outras imagens, mais trabalho para mostrar do que os "
+                                       "dados delas justificam e não foi incluída.");
+            EXPECT_EQ(reportPictures(report->editor()).size(), 1);
+        }
+        report->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Files that cost much to read from little data, chosen with "Imagem": a TIFF named .bmp is told as
@@ -922,24 +1113,26 @@ TEST_F(ClinicDocumentsTest, LargeLettersThatWouldNotFitThePageAreRefusedAndThePa
 
 // A prescription's paper holds every picture its page shows: three camera photos of 8000 x 6000, or
 // fourteen phone photos of 12 MP, each printed beside its number as wide as the page shows it, however
-// many pixels the photos hold together.
+// many pixels the photos hold together; and a phone's photo taken upright, stored on its side and laid
+// out so by an earlier version, prints upright.
 TEST_F(ClinicDocumentsTest, APrescriptionPrintsEveryPictureItShows)
 {
     const struct {
         const char* what;
         int photos, perLine;
         QByteArray jpeg;
-        QColor colour;
-        QSize shown;
+        QList<QColor> colours; // from left to right
+        QSize goal, shown; // as the document lays it out, and as the page shows it
     } documents[] = {
-        {"three camera photos", 3, 1, photoJpeg(8000, 6000, QColor(40, 150, 60)), QColor(40, 150, 60), {120, 90}},
-        {"fourteen phone photos", 14, 2, photoJpeg(4000, 3000, QColor(200, 60, 40)), QColor(200, 60, 40), {40, 30}},
+        {"three camera photos", 3, 1, photoJpeg(8000, 6000, QColor(40, 150, 60)), {QColor(40, 150, 60)}, {120, 90}, {120, 90}},
+        {"fourteen phone photos", 14, 2, photoJpeg(4000, 3000, QColor(200, 60, 40)), {QColor(200, 60, 40)}, {40, 30}, {40, 30}},
+        {"a phone photo taken upright", 1, 1, uprightPhonePhoto(), {kSceneLeft, kSceneRight}, {120, 90}, {90, 120}},
     };
     for (const auto& d : documents) {
         SCOPED_TRACE(d.what);
         QByteArray rtf("{\\rtf1\\ansi ");
-        const QByteArray pict = "{\\pict\\jpegblip\\picwgoal" + QByteArray::number(d.shown.width() * 15) + "\\pichgoal"
-                                + QByteArray::number(d.shown.height() * 15) + "\n" + d.jpeg.toHex() + "\n}";
+        const QByteArray pict = "{\\pict\\jpegblip\\picwgoal" + QByteArray::number(d.goal.width() * 15) + "\\pichgoal"
+                                + QByteArray::number(d.goal.height() * 15) + "\n" + d.jpeg.toHex() + "\n}";
         for (int i = 1; i <= d.photos; ++i)
             rtf += "F" + QByteArray::number(i) + " " + pict + (i % d.perLine ? " " : "\\par ");
         exec("HISTORICO_CLINICO", "DELETE FROM RECEITAS");
@@ -966,16 +1159,26 @@ TEST_F(ClinicDocumentsTest, APrescriptionPrintsEveryPictureItShows)
             const std::optional<QRectF> number = wordBox(pages[0], QString("F%1").arg(i));
             ASSERT_TRUE(number) << i << "\n" << qPrintable(pages[0].text());
             // Along the middle of the number's letters, the photo starts after a blank and runs as wide
-            // as the page shows it (the page is printed at a little under a point a pixel).
+            // as the page shows it, its colours in their order (the page is printed at a little under a
+            // point a pixel).
             const int y = qRound(number->center().y());
             int x = qRound(number->right());
-            while (x < paper.width() && !near(paper.pixelColor(x, y), d.colour))
+            while (x < paper.width() && !near(paper.pixelColor(x, y), d.colours.first()))
                 ++x;
-            const int start = x;
-            while (x < paper.width() && near(paper.pixelColor(x, y), d.colour))
-                ++x;
-            EXPECT_LT(start - number->right(), 12) << "photo " << i << " beside its number";
-            EXPECT_GE(x - start, 0.8 * d.shown.width()) << "photo " << i << " as wide as shown";
+            EXPECT_LT(x - number->right(), 12) << "photo " << i << " beside its number";
+            const int left = x;
+            for (qsizetype c = 0; c < d.colours.size(); ++c) {
+                const int start = x;
+                while (x < paper.width() && near(paper.pixelColor(x, y), d.colours[c]))
+                    ++x;
+                EXPECT_GE(x - start, 0.7 * d.shown.width() / d.colours.size())
+                    << "photo " << i << " as wide as shown, " << qPrintable(d.colours[c].name()) << " where the page shows it";
+                // Past the blend where this colour meets the next.
+                while (c + 1 < d.colours.size() && x < paper.width() && x - start < d.shown.width()
+                       && !near(paper.pixelColor(x, y), d.colours[c + 1]))
+                    ++x;
+            }
+            EXPECT_LE(x - left, d.shown.width()) << "photo " << i << " no wider than shown";
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPackage.h"
+#include "clinic/rtf/RtfPicture.h"
 #include "clinic/rtf/RtfReader.h"
 #include "clinic/rtf/RtfWriter.h"
 #include "support/Pictures.h"
@@ -30,6 +31,14 @@ QByteArray fixture(const char* name)
     QFile f(QStringLiteral(FAUNORA_TEST_SOURCE_DIR "/tests/fixtures/rtf/") + name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
+}
+
+// What a picture's check finds of its size alone, for data that is not read here.
+PictureCheck ownSize(const QSize& pixels)
+{
+    PictureCheck check;
+    check.pixels = pixels;
+    return check;
 }
 
 QImage sample()
@@ -127,8 +136,11 @@ TEST(RtfCodec, RoundTripsThroughATextDocument)
          }},
         {"a PNG and a JPEG picture",
          [&image](QTextCursor& c) {
-             insertPicture(c, QSizeF(12, 8), image.size(), imageBytes(image, "PNG"), "png");
-             insertPicture(c, QSizeF(6, 4), image.size(), imageBytes(image, "JPEG"), "jpeg");
+             const std::pair<const char*, QSizeF> pictures[] = {{"png", {12, 8}}, {"jpeg", {6, 4}}};
+             for (const auto& [kind, shown] : pictures) {
+                 const QByteArray data = imageBytes(image, kind);
+                 insertPicture(c, shown, checkDocumentPicture(kind, data), data, kind);
+             }
              // A picture the document holds only as pixels is written as PNG.
              c.document()->addResource(QTextDocument::ImageResource, QUrl("pixels:1"), image);
              QTextImageFormat pixels;
@@ -321,12 +333,12 @@ TEST(RtfCodec, TheDigestFollowsWhatIsWrittenWithoutWritingIt)
              c.removeSelectedText();
              QByteArray other = jpeg;
              other[other.size() / 2] = char(other[other.size() / 2] ^ 1);
-             insertPicture(c, QSizeF(6, 4), QSize(6, 4), other, "jpeg");
+             insertPicture(c, QSizeF(6, 4), ownSize(QSize(6, 4)), other, "jpeg");
          }},
         {"the same picture put in again", [&picture, &jpeg](QTextDocument& doc) {
              QTextCursor c = picture(doc, 0);
              c.removeSelectedText();
-             insertPicture(c, QSizeF(6, 4), QSize(6, 4), jpeg, "jpeg");
+             insertPicture(c, QSizeF(6, 4), ownSize(QSize(6, 4)), jpeg, "jpeg");
          }},
         {"a file embedded", [](QTextDocument& doc) {
              QTextCursor c(&doc);
@@ -349,7 +361,7 @@ TEST(RtfCodec, TheDigestFollowsWhatIsWrittenWithoutWritingIt)
     QByteArray data(5'000'000, '\0');
     for (int i = 0; i < 8; ++i) {
         data[0] = char(i);
-        insertPicture(cursor, QSizeF(400, 300), QSize(4000, 3000), QByteArray(data), "jpeg");
+        insertPicture(cursor, QSizeF(400, 300), ownSize(QSize(4000, 3000)), QByteArray(data), "jpeg");
     }
     QByteArray taken;
     const test::ReadCost cost = test::measureRead([&] { taken = rtfDigest(&photos); });

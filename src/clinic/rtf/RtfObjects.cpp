@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -98,8 +99,8 @@ QImage pictureAt(const QTextDocument* document, const QTextImageFormat& format, 
     if (blip.isEmpty())
         return document->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
     const QSize pixels = picturePixels(document, format);
-    return drawnPicture(format.name(), format.property(kRtfBlipKind).toString().toLatin1(), blip, pixels,
-                        keptSize(pixels, drawn), waiting);
+    return drawnPicture(format.name(), format.property(kRtfBlipKind).toString().toLatin1(), blip,
+                        format.property(kRtfDecodeWork).toLongLong(), keptSize(pixels, drawn), waiting);
 }
 
 // Whether the painter paints the pixels of a screen, where a picture a turn has no room for is drawn on
@@ -227,7 +228,7 @@ void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharF
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), hidden);
 }
 
-void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pixels, const QByteArray& blip,
+void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const PictureCheck& picture, const QByteArray& blip,
                    const QString& kind, QByteArrayView rawGroup)
 {
     // A name of its own for each picture: the key of what is decoded of it.
@@ -246,8 +247,21 @@ void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pi
     format.setProperty(kRtfBlipBytes, blip);
     format.setProperty(kRtfBlipDigest, QCryptographicHash::hash(blip, QCryptographicHash::Sha1));
     format.setProperty(kRtfBlipKind, kind);
-    format.setProperty(kRtfPixelSize, pixels);
+    format.setProperty(kRtfPixelSize, picture.pixels);
+    format.setProperty(kRtfDecodeWork, picture.work);
+    format.setProperty(kRtfWorkPastData, picture.workPastData);
     cursor.insertImage(format);
+}
+
+bool documentTakesPicture(const QTextDocument* document, qint64 workPastData)
+{
+    DocumentPictureWork work;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat format = it.fragment().charFormat(); format.isImageFormat())
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    work.take(format.property(kRtfWorkPastData).toLongLong());
+    return work.take(workPastData);
 }
 
 bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format, PictureData data)

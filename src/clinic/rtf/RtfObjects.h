@@ -16,6 +16,8 @@ class QTextImageFormat;
 
 namespace faunora {
 
+struct PictureCheck;
+
 // Object kinds of the clinic's rich text.
 constexpr int kRtfEmbeddedFile = QTextFormat::UserObject + 1;
 constexpr int kRtfKeptGroup = QTextFormat::UserObject + 2;
@@ -32,6 +34,8 @@ constexpr int kRtfHiddenCharacters = QTextFormat::UserProperty + 7; // QString: 
 constexpr int kRtfPixelSize = QTextFormat::UserProperty + 8;  // QSize: a picture's own size
 constexpr int kRtfHexLayout = QTextFormat::UserProperty + 9;  // a picture's group as read, but its data
 constexpr int kRtfBlipDigest = QTextFormat::UserProperty + 10; // QByteArray: the SHA-1 of kRtfBlipBytes
+constexpr int kRtfDecodeWork = QTextFormat::UserProperty + 11; // qint64: PictureCheck::work
+constexpr int kRtfWorkPastData = QTextFormat::UserProperty + 12; // qint64: PictureCheck::workPastData
 
 // Lets the document draw the clinic's objects and pictures (call once per document, before showing it).
 void registerRtfObjects(QTextDocument* document);
@@ -43,10 +47,14 @@ void insertKeptGroup(QTextCursor& cursor, const QByteArray& rawGroup);
 // Inserts hidden text: it takes no room and shows nothing, and is written back hidden. `format` is
 // the text's own (font, size and the like).
 void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
-// Inserts a picture of `pixels` its own size shown at `shownSize`; `blip` and `kind` keep its data as
-// read (PNG, JPEG or bitmap), `rawGroup` the group as read. It is decoded where it is drawn.
-void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const QSize& pixels, const QByteArray& blip,
+// Inserts a picture as its check found it (its own size, upright, and its decode work) shown at
+// `shownSize`; `blip` and `kind` keep its data as read (PNG, JPEG or bitmap), `rawGroup` the group as
+// read. It is decoded where it is drawn.
+void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const PictureCheck& picture, const QByteArray& blip,
                    const QString& kind, QByteArrayView rawGroup = {});
+// Whether the document's pictures and one more of that work past its data keep the work rule of one
+// picture (DocumentPictureWork).
+bool documentTakesPicture(const QTextDocument* document, qint64 workPastData);
 // How a picture's data goes into what is made of a document: as the hex digits written, or as the
 // digest of the data in their place (for a digest of the document, RtfWriter.h).
 enum class PictureData { Hex, Digest };

@@ -24,15 +24,24 @@ ConstByteView viewOf(const QByteArray& data)
 
 QString megapixels(qint64 pixels) { return FormatNumberBR(double(pixels) / 1e6, 1); }
 
-PictureCheck damaged() { return {QSize(), QStringLiteral("está danificada ou num formato que não é lido aqui")}; }
+PictureCheck damaged()
+{
+    PictureCheck check;
+    check.refusal = QStringLiteral("está danificada ou num formato que não é lido aqui");
+    return check;
+}
 
-// A size read from a header: over the cap it is told as such, else it is the picture's.
+// A size read from a header: over the cap it is told as such, else it is the picture's, decoded whole
+// at two visits a pixel.
 PictureCheck sized(qint64 width, qint64 height)
 {
-    const QSize pixels(int(std::min<qint64>(width, INT_MAX)), int(std::min<qint64>(height, INT_MAX)));
+    PictureCheck check;
+    check.pixels = QSize(int(std::min<qint64>(width, INT_MAX)), int(std::min<qint64>(height, INT_MAX)));
     if (!pixelsWithinCap(width, height))
-        return {pixels, overCapRefusal(pixels)};
-    return {pixels, QString()};
+        check.refusal = overCapRefusal(check.pixels);
+    else
+        check.work = 2 * width * height;
+    return check;
 }
 
 PictureCheck checkPng(const QByteArray& data)
@@ -47,14 +56,20 @@ PictureCheck checkPng(const QByteArray& data)
     return sized(header.width, header.height);
 }
 
+// Laid out and drawn upright; its work is its decode's block visits and its coded bytes.
 PictureCheck checkJpeg(const QByteArray& data)
 {
     JpegHeader header;
     if (!readJpegHeader(viewOf(data), header))
         return damaged();
-    const PictureCheck check = sized(header.width, header.height);
-    if (check.refusal.isEmpty() && !jpegWithinBounds(header, data.size() - header.scanStart))
+    PictureCheck check = sized(header.uprightWidth(), header.uprightHeight());
+    if (!check.refusal.isEmpty())
+        return check;
+    if (!jpegWithinBounds(header, data.size() - header.scanStart))
         return damaged();
+    check.sideways = header.sideways();
+    check.work = header.blockVisits + header.codedBytes;
+    check.workPastData = header.blockVisits - kJpegVisitsPerCodedByte * header.codedBytes;
     return check;
 }
 
@@ -110,19 +125,19 @@ QCache<QString, QImage>& shownPictures()
     return cache;
 }
 
-// The pixels decoded in this turn of the event loop; the first decode of a turn sets it back to 0 at
+// The decode work done in this turn of the event loop; the first decode of a turn sets it back to 0 at
 // the turn's end.
-qint64 g_decodedThisTurn = 0;
+qint64 g_workThisTurn = 0;
 
 // Charges a decode to this turn; false (nothing charged) when it may wait and the turn has no room
 // left for it. The first decode of a turn always has room.
-bool roomThisTurn(qint64 pixels, bool mayWait)
+bool roomThisTurn(qint64 work, bool mayWait)
 {
-    if (mayWait && g_decodedThisTurn > 0 && g_decodedThisTurn + pixels > kRtfPixelsDecodedPerTurn)
+    if (mayWait && g_workThisTurn > 0 && g_workThisTurn + work > kRtfDecodeWorkPerTurn)
         return false;
-    if (g_decodedThisTurn == 0)
-        QTimer::singleShot(0, [] { g_decodedThisTurn = 0; });
-    g_decodedThisTurn += std::max<qint64>(1, pixels);
+    if (g_workThisTurn == 0)
+        QTimer::singleShot(0, [] { g_workThisTurn = 0; });
+    g_workThisTurn += std::max<qint64>(1, work);
     return true;
 }
 
@@ -142,6 +157,19 @@ QString overCapRefusal(const QSize& pixels)
         .arg(pixels.width())
         .arg(pixels.height())
         .arg(megapixels(kMaxImagePixels));
+}
+
+bool DocumentPictureWork::take(qint64 workPastData)
+{
+    if (workPastData > 0 && m_pastData + workPastData > kJpegVisitsAllowed)
+        return false;
+    m_pastData += workPastData;
+    return true;
+}
+
+QString DocumentPictureWork::refusal()
+{
+    return QStringLiteral("daria, com as outras imagens, mais trabalho para mostrar do que os dados delas justificam");
 }
 
 PictureCheck checkDocumentPicture(const QByteArray& kind, const QByteArray& data)
@@ -181,13 +209,13 @@ QSize keptSize(const QSize& pixels, const QSizeF& drawn)
     return QSize(std::max(1, int(std::ceil(width - 1e-9))), std::max(1, int(std::ceil(height - 1e-9))));
 }
 
-QImage drawnPicture(const QString& name, const QByteArray& kind, const QByteArray& data, const QSize& pixels,
-                    const QSize& size, bool* waiting)
+QImage drawnPicture(const QString& name, const QByteArray& kind, const QByteArray& data, qint64 work, const QSize& size,
+                    bool* waiting)
 {
     const QString key = name + QStringLiteral("@%1x%2").arg(size.width()).arg(size.height());
     if (const QImage* kept = shownPictures().object(key))
         return *kept;
-    if (!roomThisTurn(qint64(pixels.width()) * pixels.height(), waiting != nullptr)) {
+    if (!roomThisTurn(work + qint64(size.width()) * size.height(), waiting != nullptr)) {
         *waiting = true;
         return QImage();
     }

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace faunora {
@@ -496,7 +497,9 @@ private:
             insertKeptGroup(m_cursor, raw(group).toByteArray()); // metafiles and the like
             return;
         }
-        const PictureCheck picture = checkDocumentPicture(format, data);
+        PictureCheck picture = checkDocumentPicture(format, data);
+        if (picture.refusal.isEmpty() && !m_pictureWork.take(picture.workPastData))
+            picture.refusal = DocumentPictureWork::refusal();
         if (!picture.refusal.isEmpty()) {
             leftOut(picture.refusal);
             insertKeptGroup(m_cursor, raw(group).toByteArray());
@@ -504,7 +507,18 @@ private:
         }
         const QSizeF size((goalW > 0 ? goalW / 15.0 : picture.pixels.width()) * scaleX / 100.0,
                           (goalH > 0 ? goalH / 15.0 : picture.pixels.height()) * scaleY / 100.0);
-        insertPicture(m_cursor, size, picture.pixels, data, QString::fromLatin1(format), raw(group));
+        insertPicture(m_cursor, uprightShown(size, picture), picture, data, QString::fromLatin1(format), raw(group));
+    }
+
+    // A photo the camera held sideways is shown upright: a size the document gives it in the
+    // proportions of its data as it lies (as a writer that did not turn it laid it out) is turned.
+    static QSizeF uprightShown(const QSizeF& shown, const PictureCheck& picture)
+    {
+        if (!picture.sideways || shown.isEmpty() || picture.pixels.width() == picture.pixels.height())
+            return shown;
+        const double ratio = shown.width() / shown.height();
+        const double upright = double(picture.pixels.width()) / picture.pixels.height();
+        return std::abs(std::log(ratio / upright)) > std::abs(std::log(ratio * upright)) ? shown.transposed() : shown;
     }
 
     void readObject(const Group& group)
@@ -720,6 +734,7 @@ private:
     QTextCursor m_cursor;
     QStringList* m_notices;
     Pictures m_pictureMode;
+    DocumentPictureWork m_pictureWork;
     static constexpr int kPicturesTold = 10;
     int m_pictures = 0; // pictures met so far, in the document's order
     int m_untold = 0;   // pictures left out past those told

@@ -9,8 +9,10 @@
 // document's budget (RtfBudget.h): damaged data (unbalanced braces, cut hex data, a binary length past
 // the end), another code page, data after the last document or a part over its bound fails the whole
 // read with its reason and leaves the document empty. Pictures are checked from their headers, not
-// decoded (RtfPicture.h): one that cannot be shown (over the cap of one picture, or its data unable to
-// give it) is kept as it was read, and told; a document holds as many pictures as its bounds let it.
+// decoded (RtfPicture.h): one that cannot be shown (over the cap of one picture, its data unable to
+// give it, or past the decode work the document's pictures' data earns) is kept as it was read, and
+// told; a document holds as many pictures as its bounds let it. A photo the camera held sideways is
+// laid out upright.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

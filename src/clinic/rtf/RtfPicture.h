@@ -31,7 +31,8 @@
 namespace faunora {
 
 constexpr qint64 kRtfShownPicturesBytes = 192LL * 1024 * 1024;
-// About a tenth of a second of decoding: a phone photo or two, or three flat camera photos, shown small.
+// 0.2 to 0.35 s of decoding in a Release build (measured): a phone photo or two, or three flat camera
+// photos, shown small.
 constexpr qint64 kRtfDecodeWorkPerTurn = 8LL * 1024 * 1024;
 
 // What a picture's data is, for data kept as it is: "png" or "jpeg"; empty for data in another format.

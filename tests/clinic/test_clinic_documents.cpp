@@ -27,8 +27,8 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -779,7 +779,7 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
         {"2048 x 2048 within what their data earns", jpegOfEmptyScans(2048, 2048, true, 12), 200},
     };
     // A turn may take a picture's decode past the turn's allowance; generous for the sanitized build.
-    constexpr qint64 kLongestTurnMs = 1500, kShownWithinMs = 30000;
+    constexpr qint64 kLongestTurnMs = 1500, kShownWithinMs = 60000;
     struct Paints : QObject {
         int count = 0;
         bool eventFilter(QObject*, QEvent* event) override

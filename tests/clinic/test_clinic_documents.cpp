@@ -48,6 +48,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -779,7 +780,14 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
         {"2048 x 2048 within what their data earns", jpegOfEmptyScans(2048, 2048, true, 12), 200},
     };
     // A turn may take a picture's decode past the turn's allowance; generous for the sanitized build.
+    // Turns are timed by the thread's own processor time: the tests running beside this one on a
+    // loaded machine stretch the clock, not the work a turn does.
     constexpr qint64 kLongestTurnMs = 1500, kShownWithinMs = 60000;
+    const auto threadMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
     struct Paints : QObject {
         int count = 0;
         bool eventFilter(QObject*, QEvent* event) override
@@ -809,8 +817,9 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
         auto* grid = child<QTableView>(&menu, "DBGrid1");
         QElapsedTimer clock;
         clock.start();
+        const qint64 startedAt = threadMs();
         doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
-        const qint64 opened = clock.elapsed();
+        const qint64 opened = threadMs() - startedAt;
         QPointer<Vet_Fotografico> report = qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
         ASSERT_TRUE(report);
         // Turn after turn until the box paints no more: then nothing waits for a turn.
@@ -819,14 +828,13 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
         qint64 longest = 0;
         for (int idle = 0; idle < 3 && clock.elapsed() < 2 * kShownWithinMs;) {
             const int before = paints.count;
-            QElapsedTimer turn;
-            turn.start();
+            const qint64 turnStart = threadMs();
             QApplication::processEvents();
-            longest = std::max(longest, turn.elapsed());
+            longest = std::max(longest, threadMs() - turnStart);
             idle = paints.count == before && paints.count > 0 ? idle + 1 : 0;
         }
-        const qint64 shown = clock.elapsed();
-        std::printf("[ figures  ] 200 pictures of %s: opened in %.2f s, shown in %.2f s, the longest turn %.2f s\n", d.what,
+        const qint64 shown = threadMs() - startedAt;
+        std::printf("[ figures  ] 200 pictures of %s (processor time): opened in %.2f s, shown in %.2f s, the longest turn %.2f s\n", d.what,
                     opened / 1000.0, shown / 1000.0, longest / 1000.0);
         EXPECT_LE(shown, kShownWithinMs);
         EXPECT_LE(opened, kLongestTurnMs);

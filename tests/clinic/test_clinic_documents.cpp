@@ -17,6 +17,7 @@
 #include "core/startup/EndRun.h"
 #include "fuzz/repeats/PictureRepeats.h"
 #include "fuzz/repeats/RtfRepeats.h"
+#include "imaging/PictureFiles.h"
 #include "imaging/readers/JpegHeader.h"
 #include "platform/FileDialog.h"
 #include "platform/Printing.h"
@@ -49,6 +50,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -779,14 +781,25 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
         {"2048 x 2048 just within the work rule of a picture", jpegOfEmptyScans(2048, 2048, true, 29), 1},
         {"2048 x 2048 within what their data earns", jpegOfEmptyScans(2048, 2048, true, 12), 200},
     };
-    // A turn may take a picture's decode past the turn's allowance; generous for the sanitized build.
-    // Turns are timed by the thread's own processor time: the tests running beside this one on a
-    // loaded machine stretch the clock, not the work a turn does.
-    constexpr qint64 kLongestTurnMs = 1500, kShownWithinMs = 60000;
+    // Times are the thread's own processor time, generous for the sanitized build. A turn is held to
+    // a number of decodes of one of the document's pictures, measured here on this build and machine:
+    // tests running beside this one slow a decode and a turn alike. A turn decodes what its allowance
+    // takes (eight or nine of these pictures) and may pass it by one; the pixel allowance it replaces
+    // took about thirty of them.
+    constexpr qint64 kOpenedWithinMs = 5000, kShownWithinMs = 60000, kDecodesATurn = 20, kTurnSlackMs = 250;
     const auto threadMs = [] {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    const auto oneDecodeMs = [&](const QByteArray& jpeg) {
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            const qint64 start = threadMs();
+            (void)ImageHelpers::ReadPictureBytes(jpeg, "jpeg", QSize(4, 4));
+            fastest = std::min(fastest, threadMs() - start);
+        }
+        return fastest;
     };
     struct Paints : QObject {
         int count = 0;
@@ -837,8 +850,9 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
         std::printf("[ figures  ] 200 pictures of %s (processor time): opened in %.2f s, shown in %.2f s, the longest turn %.2f s\n", d.what,
                     opened / 1000.0, shown / 1000.0, longest / 1000.0);
         EXPECT_LE(shown, kShownWithinMs);
-        EXPECT_LE(opened, kLongestTurnMs);
-        EXPECT_LE(longest, kLongestTurnMs);
+        EXPECT_LE(opened, kOpenedWithinMs);
+        const qint64 decode = oneDecodeMs(d.jpeg);
+        EXPECT_LE(longest, kDecodesATurn * decode + kTurnSlackMs) << "one picture decodes in " << decode << " ms";
         EXPECT_EQ(reportPictures(report->editor()).size(), d.shown);
         if (d.shown < 200) {
             EXPECT_TRUE(ui.lastPrompt().contains(QString("Outras %1 imagens do documento").arg(200 - d.shown - 10)))

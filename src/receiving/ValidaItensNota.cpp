@@ -197,12 +197,13 @@ QHash<int, LinhaPedido> buscaPedidos(SqlSession& db, const NotaGrid& g, const QL
     return achados;
 }
 
-// The quantity the invoice bills of each product (catalogue code), over every item that lists it.
+// The quantity the invoice bills of each product (catalogue code), over every item that lists it: the
+// leading numbers the comparison has always read, added up.
 QHash<QString, double> faturadoPorProduto(const NotaGrid& g, const QList<int>& linhas)
 {
     QHash<QString, double> faturado;
     for (int r : linhas)
-        faturado[g.text(r, kCodLive)] += valor(g.text(r, kQtdNota));
+        faturado[g.text(r, kCodLive)] += Val(g.text(r, kQtdNota));
     return faturado;
 }
 
@@ -220,7 +221,7 @@ void conferePedidos(SqlSession& db, NotaGrid& g, const QList<int>& linhas, const
         if (p != pedidos.cend())
             g.setText(r, kIdPedido, p->id);
         const QString produto = g.text(r, kCodLive);
-        if (valor(g.text(r, kPedido)) < faturado.value(produto)) {
+        if (Val(g.text(r, kPedido)) < faturado.value(produto)) {
             g.pinta(r, kQtdNota, cor_nota::freteOuPedido);
             g.pinta(r, kPedido, cor_nota::freteOuPedido);
             alemDoPedido.insert(produto);

@@ -4,7 +4,7 @@
 // in scope, not readable to its end),
 // and an answer that says the code is unknown gives no part.
 // fuzz-qt: Core Sql
-// fuzz-sources: kiosk/AddressLookups.cpp platform/XmlDepth.cpp
+// fuzz-sources: kiosk/AddressLookups.cpp platform/XmlDepth.cpp platform/VbFormat.cpp
 #include "kiosk/AddressLookups.h"
 #include "platform/XmlDepth.h"
 

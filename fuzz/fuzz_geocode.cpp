@@ -4,7 +4,7 @@
 // in scope, not readable to its end),
 // and reading over earlier parts gives what reading alone gives for every part the answer supplies.
 // fuzz-qt: Core Xml Sql
-// fuzz-sources: core/messaging/Geocoding.cpp platform/Like.cpp platform/XmlDepth.cpp
+// fuzz-sources: core/messaging/Geocoding.cpp platform/Like.cpp platform/XmlDepth.cpp platform/VbFormat.cpp
 #include "core/messaging/Geocoding.h"
 #include "platform/XmlDepth.h"
 

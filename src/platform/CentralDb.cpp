@@ -111,14 +111,6 @@ QString missingObjectText(const MissingObject& missing, const QString& serverTex
         .arg(what, serverText);
 }
 
-bool missingObjectCode(int code)
-{
-    for (const MissingObject& missing : kMissingObjects)
-        if (missing.code == code)
-            return true;
-    return false;
-}
-
 QString poolKey(const QString& text)
 {
     const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
@@ -293,11 +285,11 @@ bool CentralDb::connectionLost(const QSqlError& error) const { return lostConnec
 QString CentralDb::failureText(const QSqlError& error) const
 {
     const int code = error.nativeErrorCode().toInt();
-    if (!m_outsideObjectAdvice.isEmpty() && missingObjectCode(code))
-        return QStringLiteral("%1 Resposta do servidor: %2").arg(m_outsideObjectAdvice, error.text().trimmed());
     for (const MissingObject& missing : kMissingObjects)
         if (missing.code == code)
-            return missingObjectText(missing, error.text().trimmed());
+            return m_outsideObjectAdvice.isEmpty()
+                       ? missingObjectText(missing, error.text().trimmed())
+                       : QStringLiteral("%1 Resposta do servidor: %2").arg(m_outsideObjectAdvice, error.text().trimmed());
     return SqlSession::failureText(error);
 }
 

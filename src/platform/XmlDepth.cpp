@@ -1,7 +1,8 @@
 #include "platform/XmlDepth.h"
 
+#include "platform/VbFormat.h"
+
 #include <QIODevice>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -181,8 +182,10 @@ protected:
         while (given < max && m_refusal == XmlGuard::Sound && (m_at < m_piece.size() || pull())) {
             const qsizetype wanted = qsizetype(qMin<qint64>(max - given, m_piece.size() - m_at));
             const qsizetype allowed = m_scan.scan(m_piece.constData() + m_at, wanted);
-            if (allowed < wanted)
-                m_refusal = m_scan.refusal(), m_bound = m_scan.bound();
+            if (allowed < wanted) {
+                m_refusal = m_scan.refusal();
+                m_bound = m_scan.bound();
+            }
             if (!m_budget.bytes(allowed)) {
                 m_refusal = XmlGuard::TooLarge;
                 m_bound = m_budget.passed();
@@ -392,9 +395,8 @@ XmlGuard guardXml(const QByteArray& xml, XmlNamespaces namespaces, int limit)
 
 QString xmlBoundPassed(XmlBound bound, const XmlLimits& limits, int depthLimit)
 {
-    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    const auto more = [&brazil](qint64 limit, const char* what) {
-        return QStringLiteral("mais de %1 %2").arg(brazil.toString(limit), QString::fromUtf8(what));
+    const auto more = [](qint64 limit, const char* what) {
+        return QStringLiteral("mais de %1 %2").arg(FormatNumberBR(double(limit), 0), QString::fromUtf8(what));
     };
     switch (bound) {
     case XmlBound::None:
@@ -414,7 +416,7 @@ QString xmlBoundPassed(XmlBound bound, const XmlLimits& limits, int depthLimit)
     case XmlBound::NamespacesInScope:
         return more(kXmlNamespacesInScope, "declarações de espaço de nomes de uma vez");
     case XmlBound::TokenBytes:
-        return QStringLiteral("um texto ou uma marcação de mais de %1 bytes").arg(brazil.toString(kXmlTokenBytes));
+        return QStringLiteral("um texto ou uma marcação de mais de %1 bytes").arg(FormatNumberBR(double(kXmlTokenBytes), 0));
     }
     return {};
 }

@@ -186,6 +186,18 @@ Bytes jpegClaiming(int width, int height)
     return b;
 }
 
+// The picture as Qt's writer writes it, baseline or progressive.
+QByteArray writtenJpeg(const QImage& image, bool progressive)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return jpeg;
+}
+
 // A JPEG made from a small picture whose frame says `width` x `height`: grey or colour, baseline or
 // progressive, its colour sampled as finely as its brightness where asked (the finest progressive
 // files keep the most coefficients).
@@ -193,12 +205,7 @@ QByteArray jpegFrame(int width, int height, bool colour, bool progressive, bool 
 {
     QImage image(16, 16, colour ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
     image.fill(colour ? QColor(200, 40, 40) : QColor(128, 128, 128));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
+    QByteArray jpeg = writtenJpeg(image, progressive);
     const qsizetype frame = jpeg.indexOf(progressive ? "\xff\xc2" : "\xff\xc0");
     qToBigEndian(quint16(height), jpeg.data() + frame + 5);
     qToBigEndian(quint16(width), jpeg.data() + frame + 7);
@@ -356,15 +363,6 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
     using repeats::JpegScan;
     using repeats::picturedetail::jpegOfScans;
     using repeats::picturedetail::libjpegScript;
-    const auto written = [](const QImage& image, bool progressive) {
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setProgressiveScanWrite(progressive);
-        writer.write(image);
-        return jpeg;
-    };
     // One scan of the DC of every component, then `acScans` AC scans of each, in bands.
     const auto dcOnceThenBands = [](int components, int acScans) {
         QList<JpegScan> scans{{components == 1 ? QList<int>{0} : QList<int>{0, 1, 2}, 0, 0, 0, 0}};
@@ -390,9 +388,9 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         bool within;
         QColor colour;
     } cases[] = {
-        {"a white colour photo, progressive", written(white, true), true, Qt::white},
-        {"a black grey photo, progressive", written(black, true), true, Qt::black},
-        {"a screenshot, progressive", written(screen, true), true, Qt::white},
+        {"a white colour photo, progressive", writtenJpeg(white, true), true, Qt::white},
+        {"a black grey photo, progressive", writtenJpeg(black, true), true, Qt::black},
+        {"a screenshot, progressive", writtenJpeg(screen, true), true, Qt::white},
         {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript()), true, mid},
         {"flat 4:4:4 of fifteen scans a component", jpegOfScans(6000, 4000, fine, dcOnceThenBands(3, 14)), true, mid},
         {"flat grey of fifteen scans, tables before each", jpegOfScans(8000, 6000, grey, dcOnceThenBands(1, 14), true), true, mid},

@@ -3,6 +3,9 @@
 #include "platform/MsgBox.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWindow>
 
 namespace faunora {
 
@@ -15,8 +18,38 @@ constexpr QEventLoop::ProcessEventsFlags kQueuedInput = QEventLoop::ExcludeSocke
 // Passes over the queue: one takes what is there; a few more take what handling it queued.
 constexpr int kPasses = 4;
 
-void handQueuedInputOn()
+// Keys typed while the press worked were typed before its outcome showed: handed on, Esc would close
+// the window and Enter press whatever has the focus, the outcome unseen. So the window drops them.
+class KeysTypedBeforeTheOutcome : public QObject {
+public:
+    explicit KeysTypedBeforeTheOutcome(QWidget* window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+            return m_window && isOfWindow(receiver);
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The window system hands a key to the window (its QWindow), which hands it to its focus.
+    bool isOfWindow(QObject* receiver) const
+    {
+        if (receiver->isWindowType())
+            return receiver == m_window->windowHandle();
+        return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->window() == m_window;
+    }
+
+    QPointer<QWidget> m_window;
+};
+
+void handQueuedInputOn(QWidget* window)
 {
+    KeysTypedBeforeTheOutcome dropped(window);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (int pass = 0; dispatcher && pass < kPasses; ++pass) {
         // The press's handler runs inside the loop's delivery of what was queued before it: a pass made
@@ -52,7 +85,7 @@ void releasePress(PressHold& hold)
     const QPointer<QWidget> window = hold.window;
     if (window && window->isVisible() && !isUnattended()) {
         window->repaint(); // the outcome is on the screen before anything queued is handled
-        handQueuedInputOn();
+        handQueuedInputOn(window);
     }
     for (const QPointer<QWidget>& control : std::as_const(hold.turnedOff)) {
         if (control)

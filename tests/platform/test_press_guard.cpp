@@ -110,20 +110,33 @@ TEST(OnePress, ATimerDueDuringThePressTicksOnlyOnceTheControlsAreBack)
     EXPECT_EQ(enabledAtTick, true);
 }
 
-// A key queued during the press that closes the window is handled and the controls still come back;
-// a window deleted before the press ends is not touched (the sanitizer would catch it); one closed
+// Keys typed while the press works were typed before its outcome showed: Esc (the dialog's own close)
+// and Enter on the control the focus moved to do nothing once the outcome is there, and the controls
+// come back. A key typed after the outcome acts as ever.
+TEST(OnePress, AKeyTypedDuringThePressNeverActsOnItsOutcome)
+{
+    WritingWindow w(true);
+    int otherPresses = 0;
+    QObject::connect(w.other, &QPushButton::clicked, [&otherPresses] { ++otherPresses; });
+    w.during = [&w] {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(w.window.windowHandle(), new QKeyEvent(type, key, Qt::NoModifier));
+    };
+    clickAt(w.button);
+    EXPECT_EQ(w.writes, 1);
+    EXPECT_EQ(otherPresses, 0) << "Enter";
+    EXPECT_TRUE(w.window.isVisible()) << "Esc";
+    EXPECT_TRUE(w.button->isEnabled());
+
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(w.window.isVisible());
+}
+
+// A window deleted before the press ends is not touched (the sanitizer would catch it); one closed
 // gets no input handed on, as nobody can act on it.
 TEST(OnePress, AWindowClosedOrDeletedMeanwhileIsLeftAlone)
 {
-    {
-        WritingWindow w(true);
-        QueuedClicks(w.button, 1).post();
-        QCoreApplication::postEvent(w.window.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(w.writes, 1);
-        EXPECT_FALSE(w.window.isVisible());
-        EXPECT_TRUE(w.button->isEnabled());
-    }
     {
         auto* window = new QDialog;
         auto* button = new QPushButton(window);

@@ -447,9 +447,10 @@ CREATE TABLE metasItens (
 
 -- ===== Promotions and text messages =====
 
--- One message of a text-message campaign, logged when the campaign is prepared for sending (before
--- it goes): the number, the promotion code and its campaign (the code's first three characters),
--- the message and the moment asked for ("2001-01-01 00:00" for at once).
+-- One message of a text-message campaign: logged once it went (or may have gone) when the campaign
+-- screen sends it, or with the whole list when the campaign is prepared to be sent from elsewhere:
+-- the number, the promotion code and its campaign (the code's first three characters), the message
+-- and the moment asked for ("2001-01-01 00:00" for at once).
 CREATE TABLE smsEnviado (
   idsmsEnviado INT NOT NULL AUTO_INCREMENT,
   Celular      VARCHAR(20) NOT NULL DEFAULT '',

@@ -5,6 +5,7 @@
 #include "core/screens/ScreenParts.h"
 #include "platform/Outage.h"
 #include "platform/FormHelpers.h"
+#include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
@@ -96,6 +97,7 @@ SMS_ENVIO::SMS_ENVIO(QWidget* parent) : QDialog(parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
     onTick(m_timer, this, QStringLiteral("Campanha de SMS: envio"), [this] { EnviaProximo(); });
+    keepOpenWhile(this, [this] { return m_sending; });
 }
 
 QGroupBox* SMS_ENVIO::frame(int step, const char* caption, const QRect& place)

@@ -19,9 +19,12 @@ class QTimer;
 
 namespace faunora {
 
+struct SendResult;
+
 // "Envio de SMS": a text-message campaign in six steps: the phone list (a filter over receipts and
 // customers, workbook, text file or typed), the message template, the promotion codes, the send
-// moment, and the sending, one message per tick of Timer1, with its log.
+// moment, and the sending, one message per tick of Timer1, with its log. A sending goes to its end:
+// Esc and the close box leave the screen open until its summary has been shown.
 class SMS_ENVIO : public QDialog {
     Q_OBJECT
 public:
@@ -69,6 +72,7 @@ private:
     void appendLines(QListWidget* list, const QString& path);
     void setMessageLimit(int limit);
     QList<QWidget*> lockedWhileSending();
+    bool anotaResultado(const SmsRow& row, const SendResult& sent);
     void terminaEnvio();
 
     std::array<QGroupBox*, 6> m_frames{};
@@ -81,6 +85,8 @@ private:
     QPushButton* m_send;
     QTimer* m_timer;
     PressHold m_sendHold; // what the send turned off, on again once its outcome is shown
+    bool m_sending = false; // from the first message until its summary was shown
+    bool m_logEachSent = false; // "Salvar Log de Envio": each message goes to the sent log once it went
     int m_limit = 160;
     FileDialogCall m_dialog;   // one dialog: each action sets some settings, the rest carry over
     QString m_extension;       // the dialog's default extension

@@ -294,13 +294,17 @@ void SMS_ENVIO::IniciaEnvio()
     }
     m_sendDate = date.date();
     m_sendTime = m_horaEnvio->text().trimmed();
-    if (MsgBox(QStringLiteral("Salvar Log de Envio no Banco de Dados?"), vbYesNo, kEnviar) == vbYes)
-        GravaLogSMS(m_rows, m_sendDate, m_sendTime);
-    if (MsgBox(QStringLiteral("Inicia envio das Mensagens Agora?"), vbYesNo, kEnviar) != vbYes)
+    m_logEachSent = MsgBox(QStringLiteral("Salvar Log de Envio no Banco de Dados?"), vbYesNo, kEnviar) == vbYes;
+    if (MsgBox(QStringLiteral("Inicia envio das Mensagens Agora?"), vbYesNo, kEnviar) != vbYes) {
+        // Not sent from here (the workbook's integration, or later): the log takes the whole list now.
+        if (m_logEachSent)
+            GravaLogSMS(m_rows, m_sendDate, m_sendTime);
         return;
+    }
     m_cursor = 0;
     m_refused = m_unconfirmed = 0;
     m_grid->setCurrentCell(0, 0);
+    m_sending = true;
     m_sendHold = press.keepUntilReleased();
     m_timer->setInterval(*interval);
     m_timer->start();
@@ -323,25 +327,37 @@ void SMS_ENVIO::EnviaProximo()
         terminaEnvio();
         return;
     }
-    const SmsRow& row = m_rows[m_cursor];
+    const SmsRow row = m_rows[m_cursor++]; // a tick that fails after the send goes on with the next one
     log(QStringLiteral("---->ENVIANDO PARA NUMERO ") + row.celular + QStringLiteral("\r\n"));
     const SendResult sent = EnviaSMS(row.celular, row.mensagem, m_sendDate, m_sendTime, QStringLiteral("0"), true);
+    const bool reached = anotaResultado(row, sent);
+    if (m_cursor < m_rows.size())
+        m_grid->setCurrentCell(m_cursor, 0);
+    // The sent log names a message once it went, or may have gone (its coupon may be in the customer's
+    // hands): a run stopped part-way leaves in it only what reached the gateway.
+    if (reached && m_logEachSent)
+        GravaLogSMS({row}, m_sendDate, m_sendTime);
+    if (m_cursor >= m_rows.size())
+        terminaEnvio();
+}
+
+// The message's outcome in the screen's log and the counts; whether it went or may have gone.
+bool SMS_ENVIO::anotaResultado(const SmsRow& row, const SendResult& sent)
+{
     const QString now = Agora().time().toString(QStringLiteral("hh:mm:ss"));
     if (sent) {
         log(QStringLiteral("----------->Enviado com Sucesso - ") + now + QStringLiteral("\r\n"));
-    } else if (settleFailedSend(sent, QStringLiteral("Campanha de SMS para ") + row.celular) == FailedSend::MayHaveGone) {
+        return true;
+    }
+    if (settleFailedSend(sent, QStringLiteral("Campanha de SMS para ") + row.celular) == FailedSend::MayHaveGone) {
         ++m_unconfirmed;
         log(QStringLiteral("----------->Sem confirmação do envio (pode ter sido enviado) - ") + now + QStringLiteral(" - ")
             + sent.reason + QStringLiteral("\r\n"));
-    } else {
-        ++m_refused;
-        log(QStringLiteral("----------->Falha no envio - ") + now + QStringLiteral(" - ") + sent.reason + QStringLiteral("\r\n"));
+        return true;
     }
-    if (++m_cursor < m_rows.size()) {
-        m_grid->setCurrentCell(m_cursor, 0);
-        return;
-    }
-    terminaEnvio();
+    ++m_refused;
+    log(QStringLiteral("----------->Falha no envio - ") + now + QStringLiteral(" - ") + sent.reason + QStringLiteral("\r\n"));
+    return false;
 }
 
 void SMS_ENVIO::terminaEnvio()
@@ -351,6 +367,7 @@ void SMS_ENVIO::terminaEnvio()
     log(summary + QStringLiteral("\r\n\r\n"));
     MsgBox(summary, vbOKOnly + (m_refused + m_unconfirmed == 0 ? vbInformation : vbExclamation), QStringLiteral("SMS"));
     releasePress(m_sendHold);
+    m_sending = false;
 }
 
 void SMS_ENVIO::ExportaMensagens()

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -368,6 +370,10 @@ protected:
             click(step);
         m_ui.clear();
     }
+    static QStringList sentLog()
+    {
+        return rowsProdutos("SELECT Celular, CPF, idCampanha, cupom, SMS, Data FROM faunoradb4.smsEnviado ORDER BY idsmsEnviado");
+    }
     QStringList queries()
     {
         QStringList q;
@@ -378,7 +384,9 @@ protected:
     HttpStub m_gateway;
 };
 
-TEST_F(CampaignSendTest, LoggedThenSentOnePerTickWithFailuresTold)
+// The sent log names a message once it went: none before the first tick, and never the one the
+// gateway refused.
+TEST_F(CampaignSendTest, SentOnePerTickEachLoggedOnceItWentWithFailuresTold)
 {
     m_ui.answerMsgBox(vbNo);  // no workbook
     m_ui.answerMsgBox(vbYes); // log
@@ -386,13 +394,8 @@ TEST_F(CampaignSendTest, LoggedThenSentOnePerTickWithFailuresTold)
     m_gateway.enqueue({200, "OK"});
     m_gateway.enqueue({500, "erro"});
     click("CMD_ENVIA_SMS");
-    // Logged before anything went.
     EXPECT_EQ(m_gateway.requestCount(), 0);
-    EXPECT_EQ(rowsProdutos("SELECT Celular, CPF, idCampanha, cupom, SMS, Data FROM faunoradb4.smsEnviado"
-                           " ORDER BY idsmsEnviado"),
-              (QStringList{"11911111111|CPF|001|0010000012|Oi ANA, cupom 0010000012|2001-01-01T00:00:00.000",
-                           "11922222222|CPF|001|0010000155|Oi BIA, cupom 0010000155|2001-01-01T00:00:00.000",
-                           "11933333333|CPF|001|0010000233|Oi <NOME>, cupom 0010000233|2001-01-01T00:00:00.000"}));
+    EXPECT_EQ(sentLog(), QStringList());
     auto* timer = m_screen->findChild<QTimer*>("Timer1");
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 1000);
@@ -411,6 +414,36 @@ TEST_F(CampaignSendTest, LoggedThenSentOnePerTickWithFailuresTold)
     EXPECT_EQ(m_ui.lastPrompt(), "1 de 3 SMS não foram enviados.");
     EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(get<QPushButton>("CMD_ENVIA_SMS")->isEnabled());
+    EXPECT_EQ(sentLog(), (QStringList{"11911111111|CPF|001|0010000012|Oi ANA, cupom 0010000012|2001-01-01T00:00:00.000",
+                                      "11933333333|CPF|001|0010000233|Oi <NOME>, cupom 0010000233|2001-01-01T00:00:00.000"}));
+}
+
+// A run stopped part-way (a crash, a power cut) leaves in the sent log only the messages that went;
+// one whose answer timed out may be in the customer's hands, its coupon with it, so it is logged too.
+TEST_F(CampaignSendTest, TheSentLogGrowsAsTheMessagesGoOrMayHaveGone)
+{
+    qputenv("FAUNORA_SMS_TIMEOUT", "1");
+    get<QLineEdit>("txt_intervalo")->setText("60000"); // the ticks come from the test
+    m_ui.answerMsgBox(vbNo);  // no workbook
+    m_ui.answerMsgBox(vbYes); // log
+    m_ui.answerMsgBox(vbYes); // start
+    m_gateway.enqueue({200, "OK"});
+    HttpStubReply late;
+    late.delayMs = 2500;
+    m_gateway.enqueue(late);
+    clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
+    auto* timer = m_screen->findChild<QTimer*>("Timer1");
+    ASSERT_TRUE(timer->isActive());
+    const QStringList logged{"11911111111|CPF|001|0010000012|Oi ANA, cupom 0010000012|2001-01-01T00:00:00.000",
+                             "11922222222|CPF|001|0010000155|Oi BIA, cupom 0010000155|2001-01-01T00:00:00.000",
+                             "11933333333|CPF|001|0010000233|Oi <NOME>, cupom 0010000233|2001-01-01T00:00:00.000"};
+    for (int sent = 0; sent <= 3; ++sent) {
+        EXPECT_EQ(sentLog(), logged.mid(0, sent)) << sent << " sent";
+        if (sent < 3)
+            deliverTick(timer);
+    }
+    qunsetenv("FAUNORA_SMS_TIMEOUT");
+    EXPECT_TRUE(m_ui.lastPrompt().contains(QString::fromUtf8("1 de 3 SMS sem confirmação do envio"))) << m_ui.lastPrompt().toStdString();
 }
 
 // While the timer sends, what would change the rows it reads does nothing: a code removed and
@@ -538,6 +571,85 @@ TEST_F(CampaignSendTest, AFutureMomentIsCarriedAndTheTimerRunsToTheEnd)
     click("CMD_ENVIA_SMS");
     EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Intervalo inválido: \"rapido\"."));
     EXPECT_EQ(m_ui.msgBoxes().size(), 1);
+}
+
+// The campaign screen as the menu opens it, deleted when it closes, sending through a gateway that
+// keeps some answers a moment.
+class CampaignRunTest : public CampaignTest {
+protected:
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        if (IsSkipped())
+            return;
+        urlSMS = m_gateway.url("/envio?fone=<CELULAR>&texto=<MSG>");
+        m_screen->setAttribute(Qt::WA_DeleteOnClose);
+        m_open = m_screen.get();
+    }
+    void TearDown() override
+    {
+        if (!m_open)
+            (void)m_screen.release(); // it deleted itself
+        CampaignTest::TearDown();
+    }
+    // Esc and the close box, made while the program waits on the gateway: the window system keeps them
+    // until the send returns.
+    static void triesToClose(QWindow* window)
+    {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(window, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(window, new QCloseEvent);
+    }
+
+    HttpStub m_gateway;
+    QPointer<SMS_ENVIO> m_open;
+};
+
+// Four numbers typed in by hand, a message, no workbook, no log, sent now; Esc and the close box while
+// the second message waits on the gateway, and again while the last one does. The campaign goes to its
+// end: every message sent, the summary shown, the screen's log whole. After it, Esc closes the screen.
+TEST_F(CampaignRunTest, EscAndTheCloseBoxWhileAMessageWaitsLeaveTheCampaignToItsSummary)
+{
+    const QStringList numbers{"11911111111", "11922222222", "11933333333", "11944444444"};
+    for (const QString& number : numbers) {
+        m_ui.answerInputBox(number);
+        clickAt(get<QPushButton>("CMD_INSERIR"));
+    }
+    clickAt(get<QPlainTextEdit>("TXT_MSG"));
+    typeKeys(get<QPlainTextEdit>("TXT_MSG"), "Oferta da semana");
+    for (const char* step : {"cmd_passo3", "cmd_passo4", "cmd_passo5"})
+        clickAt(get<QPushButton>(step));
+    HttpStubReply late;
+    late.delayMs = 1500;
+    for (const HttpStubReply& reply : {HttpStubReply{}, late, HttpStubReply{}, late})
+        m_gateway.enqueue(reply);
+    std::thread person([this, window = m_screen->windowHandle()] {
+        for (const int request : {2, 4})
+            if (m_gateway.waitForRequests(request, 20000))
+                triesToClose(window);
+    });
+    m_ui.clear();
+    m_ui.answerMsgBox(vbNo);  // no workbook
+    m_ui.answerMsgBox(vbNo);  // no log
+    m_ui.answerMsgBox(vbYes); // now
+    clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
+    const QString summary = "Todos SMS enviados com Sucesso";
+    const bool ended = QTest::qWaitFor([&] { return !m_open || m_ui.lastPrompt() == summary; }, 30000);
+    person.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(m_gateway.requestCount(), 4);
+    ASSERT_TRUE(m_open) << "the screen closed part-way";
+    EXPECT_TRUE(m_open->isVisible());
+    EXPECT_EQ(m_ui.lastPrompt(), summary);
+    const QString log = get<QPlainTextEdit>("TXT_LOG")->toPlainText();
+    EXPECT_TRUE(log.startsWith(summary)) << log.toStdString();
+    for (const QString& number : numbers)
+        EXPECT_TRUE(log.contains("---->ENVIANDO PARA NUMERO " + number)) << log.toStdString();
+    EXPECT_EQ(log.count("Enviado com Sucesso"), 4) << log.toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM faunoradb4.smsEnviado").toInt(), 0);
+
+    QTest::keyClick(m_open->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_open; }, 2000)) << "Esc closes the screen once the campaign is over";
 }
 
 TEST_F(CampaignSendTest, TheMessageFileAndTheWorkbook)

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -243,6 +244,27 @@ TEST_F(MailPressTest, AClickWhileTheWindowsOwnSendWaitsSendsNothing)
     ASSERT_TRUE(closed);
     EXPECT_TRUE(clickedWhileSending);
     EXPECT_EQ(status(w), u"Message sent!"_qs);
+    EXPECT_EQ(slow.messages().size(), 1);
+}
+
+// Esc typed while the window's own send waits on the server was typed before the outcome showed: the
+// window shows "Message sent!" and stays open for its second, then closes by itself; the mail goes once.
+TEST_F(MailPressTest, EscTypedWhileTheSendWaitsLeavesTheOutcomeInSight)
+{
+    EnviaEmailChamada w;
+    w.show();
+    std::thread person([&] {
+        if (slow.waitForMessages(1, 10000))
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(w.windowHandle(), new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
+    });
+    const bool answered = QTest::qWaitFor([&] { return w.outcome().ok || !w.isVisible(); }, 20000);
+    person.join();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(w.isVisible()) << "the Esc typed before the outcome closed the window";
+    EXPECT_EQ(status(w), u"Message sent!"_qs);
+    ASSERT_TRUE(runUntilClosed(w));
+    EXPECT_EQ(w.result(), int(QDialog::Accepted)) << "closed by its own second";
     EXPECT_EQ(slow.messages().size(), 1);
 }
 

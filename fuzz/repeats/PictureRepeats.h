@@ -30,11 +30,14 @@ struct PictureFile {
 };
 
 // One scan of a JPEG: the components it holds (indexes into the frame's), its band of coefficients
-// (Ss to Se) and successive approximation (Ah, Al), and whether it holds its data or none.
+// (Ss to Se) and successive approximation (Ah, Al), and whether it holds its data or none; a DC scan
+// may spend 27 bits on each block instead of one, and zero bytes may follow its data.
 struct JpegScan {
     QList<int> components;
     int ss, se, ah, al;
     bool coded = true;
+    bool dearDc = false;
+    int padding = 0;
 };
 
 namespace picturedetail {
@@ -135,19 +138,20 @@ inline void chunk(QByteArray& png, const char* type, const QByteArray& data)
 }
 
 // A PNG whose samples are all 0, at `depth` bits a sample: RGBA (colour type 6) transparent black,
-// RGB (2) black.
+// RGB (2) or grey (0) black.
 inline QByteArray pngOfZeros(int width, int height, int depth, bool interlaced, int colourType = 6)
 {
-    const qint64 pixelBytes = (colourType == 6 ? 4 : 3) * depth / 8;
+    const qint64 pixelBits = (colourType == 6 ? 4 : colourType == 2 ? 3 : 1) * depth;
+    const auto rowBytes = [pixelBits](qint64 pixels) { return (pixels * pixelBits + 7) / 8; };
     qint64 data = 0;
     if (!interlaced) {
-        data = qint64(height) * (1 + width * pixelBytes);
+        data = qint64(height) * (1 + rowBytes(width));
     } else {
         const int starts[7][4] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4}, {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
         for (const auto& p : starts) {
             const qint64 rows = (height - p[0] + p[2] - 1) / p[2], cols = (width - p[1] + p[3] - 1) / p[3];
             if (rows > 0 && cols > 0)
-                data += rows * (1 + cols * pixelBytes);
+                data += rows * (1 + rowBytes(cols));
         }
     }
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
@@ -249,14 +253,16 @@ inline void segment(QByteArray& jpeg, int marker, const QByteArray& body)
 }
 
 // The Huffman tables of a picture whose coefficients are all 0: for DC a one-bit code for the
-// difference 0; for AC four-bit codes for the end-of-band runs EOB0 to EOB14 (symbol r x 16 is the
-// code r, then r bits more: runs of 2^r to 2^(r + 1) - 1 blocks).
+// difference 0 (and a 16-bit one, "1" and fifteen zeros, for the differences of 1,024 to 2,047); for
+// AC four-bit codes for the end-of-band runs EOB0 to EOB14 (symbol r x 16 is the code r, then r bits
+// more: runs of 2^r to 2^(r + 1) - 1 blocks).
 inline QByteArray flatTables()
 {
     QByteArray dc("\x00", 1), ac("\x10", 1);
     dc += QByteArray(16, '\0');
     dc[1] = 1;
-    dc.append('\0');
+    dc[16] = 1;
+    dc.append('\0').append('\x0B');
     ac += QByteArray(16, '\0');
     ac[4] = 15;
     for (int r = 0; r < 15; ++r)
@@ -277,12 +283,23 @@ inline void endOfBandRuns(CodedBits& out, qint64 blocks)
     }
 }
 
+// A DC scan's data that spends 27 bits on each block: the 16-bit code of the differences of 1,024
+// to 2,047, then 1,024 and -1,024 by turns, so that the blocks stay within range.
+inline void dearDcData(CodedBits& out, qint64 blocks)
+{
+    for (qint64 i = 0; i < blocks; ++i) {
+        out.put(0x8000, 16);
+        out.put(i % 2 ? 0x3FF : 0x400, 11);
+    }
+}
+
 // A progressive JPEG of a flat grey picture (every coefficient 0), written scan by scan as `scans`
 // says with the least data each can hold: a bit a block in a DC scan, end-of-band runs in an AC one.
 // `sampling` gives each component's factors (horizontal, vertical); with `tablesEachScan` the AC
-// table is written again before each scan, as an encoder that fits a table to each scan does.
+// table is written again before each scan, as an encoder that fits a table to each scan does;
+// `comments` empty comment segments stand before the end marker.
 inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>>& sampling, const QList<JpegScan>& scans,
-                              bool tablesEachScan = false)
+                              bool tablesEachScan = false, int comments = 0)
 {
     QByteArray jpeg("\xFF\xD8", 2);
     segment(jpeg, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
@@ -303,7 +320,7 @@ inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>
     const auto ceilDiv = [](qint64 a, qint64 b) { return (a + b - 1) / b; };
     for (const JpegScan& scan : scans) {
         if (tablesEachScan)
-            segment(jpeg, 0xC4, tables.mid(18));
+            segment(jpeg, 0xC4, tables.mid(19));
         QByteArray header(1, char(scan.components.size()));
         qint64 blocks = 0;
         for (int c : scan.components) {
@@ -316,13 +333,15 @@ inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>
         header.append(char(scan.ss)).append(char(scan.se)).append(char(scan.ah << 4 | scan.al));
         segment(jpeg, 0xDA, header);
         CodedBits data;
-        if (scan.coded && scan.ss == 0)
+        if (scan.coded && scan.ss == 0 && scan.dearDc)
+            dearDcData(data, blocks);
+        else if (scan.coded && scan.ss == 0)
             data.zeros(blocks);
         else if (scan.coded)
             endOfBandRuns(data, blocks);
-        jpeg += data.take();
+        jpeg += data.take() + QByteArray(scan.padding, '\0');
     }
-    return jpeg.append("\xFF\xD9", 2);
+    return jpeg.append(QByteArray("\xFF\xFE\x00\x02", 4).repeated(comments)).append("\xFF\xD9", 2);
 }
 
 // libjpeg's own progressive script for three components: ten scans.
@@ -352,20 +371,43 @@ inline QList<PictureFile> pictureFiles()
 // Progressive JPEG of 8192 x 8191 grey (the most blocks whose coefficients a decoder keeps within
 // the pixel memory) that cost a decoder a walk over every block for each of their many scans: a DC
 // scan without data, then an AC scan and refinements of it, each end-of-band runs over the whole
-// picture in 114 bytes. 100, 500 and 2,000 scans: 12, 62 and 248 kB.
+// picture in 114 bytes (100, 500 and 2,000 scans: 12, 62 and 248 kB); the same picture of a DC scan
+// spending 27 bits a block, then single coefficients refined band by band, 430 empty refinements of
+// a proper progression (3.6 MB); 500 empty refinements, each followed by 8 kB of zero bytes (4.3 MB);
+// and a small picture with 250,000 and 100,000 empty comment segments before its end marker, more
+// than any encoder writes (1 MB and 400 kB), which Qt's decoder keeps in a list walked to its end
+// for each new one.
 inline QList<PictureFile> jpegScanFiles()
 {
     using namespace picturedetail;
-    const auto manyScans = [](int refinements) {
-        QList<JpegScan> scans{{{0}, 0, 0, 0, 0, false}, {{0}, 1, 63, 0, 1}};
+    const auto manyScans = [](int refinements, int padding = 0) {
+        QList<JpegScan> scans{{{0}, 0, 0, 0, 0, padding > 0}, {{0}, 1, 63, 0, 1}};
         for (int i = 0; i < refinements; ++i)
-            scans.append({{0}, 1, 63, 1, 0});
+            scans.append({{0}, 1, 63, 1, 0, true, false, padding});
         return jpegOfScans(8192, 8191, {{1, 1}}, scans);
+    };
+    const auto bandByBand = [] {
+        QList<JpegScan> scans{{{0}, 0, 0, 0, 0, true, true}};
+        for (int k = 1; k <= 43; ++k) {
+            scans.append({{0}, k, k, 0, 10});
+            for (int bit = 10; bit >= 1; --bit)
+                scans.append({{0}, k, k, bit, bit - 1});
+        }
+        return jpegOfScans(8192, 8191, {{1, 1}}, scans);
+    };
+    const auto comments = [](int count) {
+        return jpegOfScans(640, 480, {{1, 1}}, {{{0}, 0, 0, 0, 0}, {{0}, 1, 63, 0, 0}}, false, count);
     };
     return {
         {"JPEG de 8192 x 8191 com 100 varreduras vazias", "varreduras100.jpg", manyScans(98), 8192, 8191, true, true, true},
         {"JPEG de 8192 x 8191 com 500 varreduras vazias", "varreduras500.jpg", manyScans(498), 8192, 8191, true, true, true},
         {"JPEG de 8192 x 8191 com 2000 varreduras vazias", "varreduras2000.jpg", manyScans(1998), 8192, 8191, true, true, true},
+        {"JPEG de 8192 x 8191 com 430 refinamentos de um coeficiente", "refinamentos.jpg", bandByBand(), 8192, 8191, true, true,
+         true},
+        {"JPEG de 8192 x 8191 com 500 varreduras e 8 kB de zeros", "enchimento.jpg", manyScans(500, 8192), 8192, 8191, true, true,
+         true},
+        {"JPEG com 250.000 comentários vazios", "comentarios250mil.jpg", comments(250000), 640, 480, true, true, true},
+        {"JPEG com 100.000 comentários vazios", "comentarios100mil.jpg", comments(100000), 640, 480, true, true, true},
     };
 }
 

@@ -173,7 +173,7 @@ bool ClinicTextEdit::insertImage(const QImage& image, QString* refusal)
 bool ClinicTextEdit::insertPictureData(const QByteArray& data, const QByteArray& kind, QString* refusal)
 {
     PictureCheck picture = checkDocumentPicture(kind, data);
-    if (picture.refusal.isEmpty() && !documentTakesPicture(document(), picture.workPastData))
+    if (picture.refusal.isEmpty() && !documentTakesPicture(document(), picture.declaredWork))
         picture.refusal = DocumentPictureWork::refusal();
     if (!picture.refusal.isEmpty()) {
         if (refusal)

@@ -765,38 +765,40 @@ TEST_F(ClinicDocumentsTest, AStoredReportOfEightPhotosShowsEight)
 }
 
 // A stored report of two hundred small pictures, each declaring much decode work in about 8 kB and
-// shown at 4 pixels, opens from the list and shows within seconds, no turn of the event loop holding
-// the screen long: pictures of 8192 x 8191 in empty scans, which the work rule of a picture refuses,
-// are told as damaged; of pictures each just within that rule, the document shows what its pictures'
-// data earns together and tells the rest; pictures within what their own data earns all show.
+// shown at 4 pixels, opens from the list and settles within seconds, no turn of the event loop holding
+// the screen long: one-bit PNGs of 8192 x 8191 (the most pixels a picture may have: a plain page
+// at 1,200 dpi), JPEGs just within the work rule of a picture, and JPEGs of empty scans past it, which
+// are told as damaged. The document shows as many of its pictures as its bound holds, whatever their
+// format, and tells the rest; pictures that declare little all show.
 TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithinSeconds)
 {
+    using repeats::picturedetail::pngOfZeros;
     using repeats::rtfdetail::jpegOfEmptyScans;
     const struct {
         const char* what;
-        QByteArray jpeg;
-        int shown; // of 200; the rest are told
+        QByteArray word; // the picture's kind in the document
+        QByteArray bytes;
     } documents[] = {
-        {"8192 x 8191 in empty scans", jpegOfEmptyScans(8192, 8191, false, 68), 0},
-        {"2048 x 2048 just within the work rule of a picture", jpegOfEmptyScans(2048, 2048, true, 29), 1},
-        {"2048 x 2048 within what their data earns", jpegOfEmptyScans(2048, 2048, true, 12), 200},
+        {"one-bit PNGs of 8192 x 8191", "pngblip", pngOfZeros(8192, 8191, 1, false, 0)},
+        {"JPEGs of 2048 x 2048 just within the work rule of a picture", "jpegblip", jpegOfEmptyScans(2048, 2048, true, 22)},
+        {"JPEGs of 8192 x 8191 in empty scans, past the work rule of a picture", "jpegblip", jpegOfEmptyScans(8192, 8191, false, 68)},
+        {"JPEGs of 2048 x 2048 that declare little", "jpegblip", jpegOfEmptyScans(2048, 2048, true, 0)},
     };
     // Times are the thread's own processor time, generous for the sanitized build. A turn is held to
     // a number of decodes of one of the document's pictures, measured here on this build and machine:
     // tests running beside this one slow a decode and a turn alike. A turn decodes what its allowance
-    // takes (eight or nine of these pictures) and may pass it by one; the pixel allowance it replaces
-    // took about thirty of them.
+    // takes and may pass it by one picture.
     constexpr qint64 kOpenedWithinMs = 5000, kShownWithinMs = 60000, kDecodesATurn = 20, kTurnSlackMs = 250;
     const auto threadMs = [] {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     };
-    const auto oneDecodeMs = [&](const QByteArray& jpeg) {
+    const auto oneDecodeMs = [&](const QByteArray& bytes) {
         qint64 fastest = std::numeric_limits<qint64>::max();
         for (int i = 0; i < 3; ++i) {
             const qint64 start = threadMs();
-            (void)ImageHelpers::ReadPictureBytes(jpeg, "jpeg", QSize(4, 4));
+            (void)ImageHelpers::ReadPictureBytes(bytes, {}, QSize(4, 4));
             fastest = std::min(fastest, threadMs() - start);
         }
         return fastest;
@@ -811,15 +813,10 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
     };
     for (const auto& d : documents) {
         SCOPED_TRACE(d.what);
-        const PictureCheck check = checkDocumentPicture("jpeg", d.jpeg);
-        EXPECT_NEAR(d.jpeg.size(), 8500, 500);
-        EXPECT_EQ(check.refusal.isEmpty(), d.shown > 0) << qPrintable(check.refusal);
-        if (d.shown == 1) {
-            EXPECT_GT(check.workPastData, kJpegVisitsAllowed * 9 / 10) << "just within the rule";
-        } else if (d.shown == 200) {
-            EXPECT_LE(check.workPastData, 0) << "its data earns its work";
-        }
-        const QByteArray pict = "{\\pict\\jpegblip\\picwgoal60\\pichgoal60\n" + d.jpeg.toHex() + "\n}";
+        EXPECT_LT(d.bytes.size(), 12000);
+        const PictureCheck check = checkDocumentPicture(pictureKindOf(d.bytes), d.bytes);
+        const int shownOf200 = !check.refusal.isEmpty() ? 0 : int(std::min<qint64>(200, kRtfDocumentPictureWork / check.declaredWork));
+        const QByteArray pict = "{\\pict\\" + d.word + "\\picwgoal60\\pichgoal60\n" + d.bytes.toHex() + "\n}";
         exec("HISTORICO_CLINICO", "DELETE FROM FOTOGRAFICO");
         exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
                                   "(5, 'MIUDAS', ?, '2024-01-01', '10:00:00')",
@@ -847,37 +844,92 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
             idle = paints.count == before && paints.count > 0 ? idle + 1 : 0;
         }
         const qint64 shown = threadMs() - startedAt;
-        std::printf("[ figures  ] 200 pictures of %s (processor time): opened in %.2f s, shown in %.2f s, the longest turn %.2f s\n", d.what,
-                    opened / 1000.0, shown / 1000.0, longest / 1000.0);
+        std::printf("[ figures  ] 200 %s (processor time): %d shown, opened in %.2f s, shown in %.2f s, the longest turn %.2f s\n",
+                    d.what, shownOf200, opened / 1000.0, shown / 1000.0, longest / 1000.0);
         EXPECT_LE(shown, kShownWithinMs);
         EXPECT_LE(opened, kOpenedWithinMs);
-        const qint64 decode = oneDecodeMs(d.jpeg);
+        const qint64 decode = oneDecodeMs(d.bytes);
         EXPECT_LE(longest, kDecodesATurn * decode + kTurnSlackMs) << "one picture decodes in " << decode << " ms";
-        EXPECT_EQ(reportPictures(report->editor()).size(), d.shown);
-        if (d.shown < 200) {
-            EXPECT_TRUE(ui.lastPrompt().contains(QString("Outras %1 imagens do documento").arg(200 - d.shown - 10)))
+        EXPECT_EQ(reportPictures(report->editor()).size(), shownOf200);
+        if (shownOf200 < 200) {
+            EXPECT_TRUE(ui.lastPrompt().contains(QString("Outras %1 imagens do documento").arg(200 - shownOf200 - 10)))
                 << ui.lastPrompt().toStdString();
         } else {
             EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
         }
-        // What the screen shows now: each picture drawn, grey.
+        // What the screen shows now: each picture drawn in its colour.
         const QImage screen = report->editor()->viewport()->grab().toImage();
-        for (int i : {0, d.shown / 2, d.shown - 1}) {
-            if (i < 0 || i >= d.shown)
+        for (int i : {0, shownOf200 / 2, shownOf200 - 1}) {
+            if (i < 0 || i >= shownOf200)
                 continue;
+            const QColor colour = ImageHelpers::ReadPictureBytes(d.bytes, {}, QSize(4, 4)).pixelColor(2, 2);
             const QPointF at = pictureRect(report->editor(), i).center()
                                - QPointF(report->editor()->horizontalScrollBar()->value(), report->editor()->verticalScrollBar()->value());
-            EXPECT_TRUE(near(screen.pixelColor(at.toPoint()), QColor(128, 128, 128)))
+            EXPECT_TRUE(near(screen.pixelColor(at.toPoint()), colour))
                 << "picture " << i + 1 << ": " << qPrintable(screen.pixelColor(at.toPoint()).name());
         }
-        if (d.shown == 1) {
-            // "Imagem" holds the document to the same rule.
-            const QString file = writeFile("miuda.jpg", d.jpeg);
+        if (shownOf200 > 0 && shownOf200 < 200) {
+            // "Imagem" holds the document to the same bound.
+            const QString file = writeFile("miuda." + pictureKindOf(d.bytes), d.bytes);
             setFileChooser([&file](const FileDialogCall&) { return file; });
             clickAt(child<QPushButton>(report, "cmd_INSERIR_IMAGEM"));
-            EXPECT_EQ(ui.lastPrompt(), "A imagem escolhida daria, com as outras imagens, mais trabalho para mostrar do que os "
-                                       "dados delas justificam e não foi incluída.");
-            EXPECT_EQ(reportPictures(report->editor()).size(), 1);
+            EXPECT_EQ(ui.lastPrompt(), "A imagem escolhida daria, com as outras imagens, mais trabalho para mostrar do que o "
+                                       "documento admite e não foi incluída.");
+            EXPECT_EQ(reportPictures(report->editor()).size(), shownOf200);
+        }
+        report->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// What a stored report shows does not depend on where its pictures stand: a flat camera page coded
+// with 16 scans a component, the same page again and a phone's photo all show, the photo first or
+// last; and of sixteen one-bit PNGs of 8192 x 8191 and a phone's photo, one more PNG than the
+// document's bound holds, the photo and fifteen PNGs show and the last PNG is told, the photo first
+// or last.
+TEST_F(ClinicDocumentsTest, ThePicturesAReportShowsDoNotDependOnTheirOrder)
+{
+    QImage white(8000, 6000, QImage::Format_RGB888);
+    white.fill(Qt::white);
+    const QByteArray flat = withScanScript(imageBytes(white, "JPEG"), scanScript(3, 7, 1, 1));
+    ASSERT_FALSE(flat.isEmpty()) << "jpegtran";
+    const QByteArray onePage = repeats::picturedetail::pngOfZeros(8192, 8191, 1, false, 0), photo = phonePhoto();
+    const auto pict = [](const QByteArray& bytes) {
+        return "{\\pict\\" + QByteArray(pictureKindOf(bytes) == "png" ? "pngblip" : "jpegblip") + "\\picwgoal600\\pichgoal450\n"
+               + bytes.toHex() + "\n}\\par ";
+    };
+    const struct {
+        const char* what;
+        QByteArray rtf;
+        int shown;
+        QString told; // the notice, if any
+    } documents[] = {
+        {"two pages, then a photo", pict(flat).repeated(2) + pict(photo), 3, {}},
+        {"a photo, then two pages", pict(photo) + pict(flat).repeated(2), 3, {}},
+        {"sixteen PNGs, then a photo", pict(onePage).repeated(16) + pict(photo), 16, "A imagem 16 do documento daria"},
+        {"a photo, then sixteen PNGs", pict(photo) + pict(onePage).repeated(16), 16, "A imagem 17 do documento daria"},
+    };
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.what);
+        exec("HISTORICO_CLINICO", "DELETE FROM FOTOGRAFICO");
+        exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
+                                  "(5, 'ORDEM', ?, '2024-01-01', '10:00:00')",
+             {QString::fromLatin1("{\\rtf1\\ansi " + d.rtf + "}")});
+        ui.clear();
+        Vet_Menu_Fotografico menu;
+        menu.show();
+        auto* grid = child<QTableView>(&menu, "DBGrid1");
+        doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        QPointer<Vet_Fotografico> report = qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+        ASSERT_TRUE(report);
+        const QList<QTextImageFormat> pictures = reportPictures(report->editor());
+        ASSERT_EQ(pictures.size(), d.shown);
+        const int photoAt = d.rtf.startsWith(pict(photo)) ? 0 : d.shown - 1;
+        EXPECT_EQ(pictures[photoAt].property(kRtfBlipBytes).toByteArray(), photo) << "the photo shows";
+        if (d.told.isEmpty()) {
+            EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+        } else {
+            EXPECT_TRUE(ui.lastPrompt().startsWith(d.told)) << ui.lastPrompt().toStdString();
         }
         report->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -308,8 +308,9 @@ TEST(ReaderBounds, WhatQtReadsKeepsTheCapWhateverQtsOwnLimit)
 
 // A JPEG is held to the rule from its own header, before Qt's decoder (which makes up missing data)
 // takes any memory: a baseline frame its data cannot cover, a progressive one whose coefficients would
-// pass the cap's pixel memory or whose scans would walk far more blocks than its data justifies, and
-// codings not read here are refused; the rest still read.
+// pass the cap's pixel memory, and codings not read here are refused; the rest still read, a
+// progressive frame larger than its scans' data among them, since its scans declare no more work than
+// an encoder's picture of its pixels takes.
 TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
 {
     ImagingSwitchScope switches(true, true);
@@ -327,8 +328,8 @@ TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
         {"a small baseline picture", small, true, true},
         {"a progressive picture", jpegFrame(16, 16, true, true), true, true},
         {"a baseline frame of 8000 x 8000 with no data for it", jpegFrame(8000, 8000, true, false), true, false},
-        // Six scans walk its 750,000 blocks each from a 16 x 16 picture's data: the work rule refuses it.
-        {"a grey progressive frame of 8000 x 6000 over a small picture's scans", jpegFrame(8000, 6000, false, true), true, false},
+        // libjpeg's six scans over its 750,000 blocks, whatever their data: what the picture declares.
+        {"a grey progressive frame of 8000 x 6000 over a small picture's scans", jpegFrame(8000, 6000, false, true), true, true},
         {"a finely sampled progressive frame at the cap", jpegFrame(8192, 8191, true, true, true), true, false},
         {"arithmetic coding", arithmetic, false, false},
         {"no scan", cut, false, false},
@@ -351,29 +352,37 @@ TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
     }
 }
 
-// The work rule never refuses what an encoder makes, however flat the picture: an 8000 x 6000 photo
-// of one colour, 4:2:0 and grey, progressive by libjpeg's script through Qt's writer (the least data a
-// real photo of that size has), a screenshot, and flat pictures written scan by scan at the least
-// data each scan can hold (as Qt's writer does for the photos): 4:4:4 at 6000 x 4000 (at 8000 x 6000
-// its coefficients pass the pixel memory) by libjpeg's script and of fifteen scans a component with
-// its DC in one scan (the rule's edge). Past the edge, seventeen scans a component over a flat picture
-// are refused, before Qt decodes anything; what passes reads, at a tile's size, in its colour.
+// The work rule never refuses what an encoder makes, however flat the picture and however many its
+// scans: an 8000 x 6000 photo of one colour, 4:2:0 and grey, progressive by libjpeg's script through
+// Qt's writer, a screenshot, flat pages coded again by jpegtran with scripts of many scans (an
+// 8000 x 6000 white page of 20 scans a component, colour and grey, a grey A4 page at 300 dpi of 32),
+// and flat pictures written scan by scan at the least data each scan can hold; what passes reads, at
+// a tile's size, in its colour. Past the rule's edge, an empty refinement of every AC coefficient
+// more than 23 times over a grey 8000 x 6000 picture is refused before Qt decodes anything, however
+// little or much data it holds.
 TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
 {
+    using faunora::test::scanScript;
+    using faunora::test::withScanScript;
     using repeats::JpegScan;
     using repeats::picturedetail::jpegOfScans;
     using repeats::picturedetail::libjpegScript;
-    // One scan of the DC of every component, then `acScans` AC scans of each, in bands.
-    const auto dcOnceThenBands = [](int components, int acScans) {
+    // The DC of every component in one scan, the AC in one band, then `refinements` refinements of it.
+    const auto refinedOver = [](int components, int refinements) {
         QList<JpegScan> scans{{components == 1 ? QList<int>{0} : QList<int>{0, 1, 2}, 0, 0, 0, 0}};
-        for (int c = 0; c < components; ++c)
-            for (int band = 0; band < acScans; ++band)
-                scans.append({{c}, 1 + 62 * band / acScans, 62 * (band + 1) / acScans, 0, 0});
+        for (int c = 0; c < components; ++c) {
+            scans.append({{c}, 1, 63, 0, 1});
+            for (int i = 0; i < refinements; ++i)
+                scans.append({{c}, 1, 63, 1, 0});
+        }
         return scans;
     };
     QImage white(8000, 6000, QImage::Format_RGB888), black(8000, 6000, QImage::Format_Grayscale8), screen(1920, 1080, QImage::Format_RGB32);
+    QImage whiteGrey(8000, 6000, QImage::Format_Grayscale8), page(2480, 3508, QImage::Format_Grayscale8);
     white.fill(Qt::white);
     black.fill(Qt::black);
+    whiteGrey.fill(Qt::white);
+    page.fill(Qt::white);
     screen.fill(Qt::white);
     {
         QPainter painter(&screen);
@@ -385,24 +394,30 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
     const struct {
         const char* what;
         QByteArray jpeg;
+        int scans; // a component, where it tells
         bool within;
         QColor colour;
     } cases[] = {
-        {"a white colour photo, progressive", writtenJpeg(white, true), true, Qt::white},
-        {"a black grey photo, progressive", writtenJpeg(black, true), true, Qt::black},
-        {"a screenshot, progressive", writtenJpeg(screen, true), true, Qt::white},
-        {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript()), true, mid},
-        {"flat 4:4:4 of fifteen scans a component", jpegOfScans(6000, 4000, fine, dcOnceThenBands(3, 14)), true, mid},
-        {"flat grey of fifteen scans, tables before each", jpegOfScans(8000, 6000, grey, dcOnceThenBands(1, 14), true), true, mid},
-        {"flat 4:4:4 of seventeen scans a component", jpegOfScans(6000, 4000, fine, dcOnceThenBands(3, 16)), false, {}},
+        {"a white colour photo, progressive", writtenJpeg(white, true), 0, true, Qt::white},
+        {"a black grey photo, progressive", writtenJpeg(black, true), 0, true, Qt::black},
+        {"a screenshot, progressive", writtenJpeg(screen, true), 0, true, Qt::white},
+        {"a white page of 20 scans, jpegtran", withScanScript(writtenJpeg(white, false), scanScript(3, 6, 2, 1)), 20, true, Qt::white},
+        {"a white grey page of 20 scans, jpegtran", withScanScript(writtenJpeg(whiteGrey, false), scanScript(1, 6, 2, 1)), 20, true,
+         Qt::white},
+        {"a grey A4 page of 32 scans, jpegtran", withScanScript(writtenJpeg(page, false), scanScript(1, 10, 2, 1)), 32, true, Qt::white},
+        {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript()), 0, true, mid},
+        {"flat grey, 23 refinements, tables before each", jpegOfScans(8000, 6000, grey, refinedOver(1, 23), true), 0, true, mid},
+        {"flat grey, 24 refinements", jpegOfScans(8000, 6000, grey, refinedOver(1, 24)), 0, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         JpegHeader header;
         ASSERT_TRUE(readJpegHeader(ConstByteView(reinterpret_cast<const uint8_t*>(c.jpeg.constData()), size_t(c.jpeg.size())), header));
-        std::printf("[ figures  ] %-48s %2d scans %8lld coded bytes %10lld block visits, %5.1f a byte\n", c.what, header.scans,
-                    static_cast<long long>(header.codedBytes), static_cast<long long>(header.blockVisits),
-                    double(header.blockVisits) / double(header.codedBytes));
+        std::printf("[ figures  ] %-42s %3d scans %8lld bytes %6.1f block visits a block\n", c.what, header.scans,
+                    static_cast<long long>(c.jpeg.size()), double(header.blockVisits) / double(header.blocks));
+        if (c.scans > 0) {
+            EXPECT_EQ(header.scans, c.scans * header.components - (header.components - 1) * 2) << "the DC's two scans hold every component";
+        }
         EXPECT_EQ(jpegWithinBounds(header, c.jpeg.size() - header.scanStart), c.within);
         const QImage tile = ImageHelpers::ReadPictureBytes(c.jpeg, {}, QSize(140, 140));
         ASSERT_EQ(tile.isNull(), !c.within);

@@ -3,7 +3,10 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace faunora::test {
@@ -61,6 +64,55 @@ inline QByteArray withOrientation(const QByteArray& jpeg, int orientation, bool 
     char length[2];
     qToBigEndian(quint16(segment.size() + 2), length);
     return jpeg.left(2) + "\xFF\xE1" + QByteArray(length, 2) + segment + jpeg.mid(2);
+}
+
+// The JPEG coded again, losslessly, by the system's jpegtran with the scan script given (each scan
+// "components: Ss-Se, Ah, Al;" as its -scans file takes them), as a person makes a picture of many
+// scans; empty when jpegtran is missing or refuses.
+inline QByteArray withScanScript(const QByteArray& jpeg, const QByteArray& script)
+{
+    QTemporaryDir dir;
+    QFile scans(dir.filePath("scans.txt")), in(dir.filePath("in.jpg"));
+    if (!scans.open(QIODevice::WriteOnly) || scans.write(script) != script.size() || !in.open(QIODevice::WriteOnly)
+        || in.write(jpeg) != jpeg.size())
+        return {};
+    scans.close();
+    in.close();
+    QProcess jpegtran;
+    jpegtran.start("jpegtran", {"-scans", scans.fileName(), in.fileName()});
+    if (!jpegtran.waitForFinished(60000) || jpegtran.exitStatus() != QProcess::NormalExit || jpegtran.exitCode() != 0)
+        return {};
+    return jpegtran.readAllStandardOutput();
+}
+
+// A scan script of the AC in `bands` bands of each of `components` components, each band first with
+// Al `levels` then refined down to 0, and the DC of all of them in one scan with Al `dcLevels` (no
+// more than `levels`) and its refinements: two levels of six bands and one of the DC make 20 scans a
+// component, of ten bands 32.
+inline QByteArray scanScript(int components, int bands, int levels, int dcLevels)
+{
+    QByteArray all = "0";
+    for (int c = 1; c < components; ++c)
+        all += "," + QByteArray::number(c);
+    const auto scan = [](const QByteArray& which, int ss, int se, int ah, int al) {
+        return which + ": " + QByteArray::number(ss) + "-" + QByteArray::number(se) + ", " + QByteArray::number(ah) + ", "
+               + QByteArray::number(al) + ";\n";
+    };
+    // Bands widen with the frequency, as the coefficients thin out.
+    QList<int> starts;
+    for (int b = 0; b < bands; ++b)
+        starts.append(1 + b + (62 - bands) * b * b / (bands * bands));
+    starts.append(64);
+    QByteArray script = scan(all, 0, 0, 0, dcLevels);
+    for (int level = levels; level >= 0; --level) {
+        if (level < dcLevels)
+            script += scan(all, 0, 0, level + 1, level);
+        for (int c = 0; c < components; ++c)
+            for (int b = 0; b < bands; ++b)
+                script += scan(QByteArray::number(c), starts[b], starts[b + 1] - 1,
+                               level == levels ? 0 : level + 1, level);
+    }
+    return script;
 }
 
 } // namespace faunora::test

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace faunora {
@@ -249,19 +250,33 @@ void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const PictureCh
     format.setProperty(kRtfBlipKind, kind);
     format.setProperty(kRtfPixelSize, picture.pixels);
     format.setProperty(kRtfDecodeWork, picture.work);
-    format.setProperty(kRtfWorkPastData, picture.workPastData);
+    format.setProperty(kRtfDeclaredWork, picture.declaredWork);
     cursor.insertImage(format);
 }
 
-bool documentTakesPicture(const QTextDocument* document, qint64 workPastData)
+QList<qint64> pictureWorkOf(const QTextDocument* document)
 {
-    DocumentPictureWork work;
+    QList<qint64> work;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (const QTextCharFormat format = it.fragment().charFormat(); format.isImageFormat())
-                for (int i = 0; i < it.fragment().length(); ++i)
-                    work.take(format.property(kRtfWorkPastData).toLongLong());
-    return work.take(workPastData);
+                work.insert(work.size(), it.fragment().length(), format.property(kRtfDeclaredWork).toLongLong());
+    return work;
+}
+
+bool documentTakesPicture(const QTextDocument* document, qint64 declaredWork)
+{
+    const QList<qint64> held = pictureWorkOf(document);
+    return DocumentPictureWork::takes(std::accumulate(held.begin(), held.end(), qint64(0)), declaredWork);
+}
+
+void leavePictureOut(QTextDocument* document, int position, const QByteArray& rawGroup)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    if (cursor.charFormat().isImageFormat())
+        insertKeptGroup(cursor, rawGroup);
 }
 
 bool appendPictureAsRead(QByteArray& out, const QTextImageFormat& format, PictureData data)

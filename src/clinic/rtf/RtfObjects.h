@@ -6,6 +6,7 @@
 // from its data: a document holds its pictures' data once, not again as the hex it was read from.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QTextFormat>
@@ -35,7 +36,7 @@ constexpr int kRtfPixelSize = QTextFormat::UserProperty + 8;  // QSize: a pictur
 constexpr int kRtfHexLayout = QTextFormat::UserProperty + 9;  // a picture's group as read, but its data
 constexpr int kRtfBlipDigest = QTextFormat::UserProperty + 10; // QByteArray: the SHA-1 of kRtfBlipBytes
 constexpr int kRtfDecodeWork = QTextFormat::UserProperty + 11; // qint64: PictureCheck::work
-constexpr int kRtfWorkPastData = QTextFormat::UserProperty + 12; // qint64: PictureCheck::workPastData
+constexpr int kRtfDeclaredWork = QTextFormat::UserProperty + 12; // qint64: PictureCheck::declaredWork
 
 // Lets the document draw the clinic's objects and pictures (call once per document, before showing it).
 void registerRtfObjects(QTextDocument* document);
@@ -52,9 +53,15 @@ void insertHiddenText(QTextCursor& cursor, const QString& text, const QTextCharF
 // read. It is decoded where it is drawn.
 void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const PictureCheck& picture, const QByteArray& blip,
                    const QString& kind, QByteArrayView rawGroup = {});
-// Whether the document's pictures and one more of that work past its data keep the work rule of one
-// picture (DocumentPictureWork).
-bool documentTakesPicture(const QTextDocument* document, qint64 workPastData);
+// The declared work of each picture of the document, in its order (a picture repeated in one run of
+// the text counts once for each time).
+QList<qint64> pictureWorkOf(const QTextDocument* document);
+// Whether the document's pictures and one more of that declared work keep the document's bound
+// (DocumentPictureWork).
+bool documentTakesPicture(const QTextDocument* document, qint64 declaredWork);
+// Puts a group the editor keeps as read in place of the picture at `position`: a picture the
+// document's bound leaves out once all its pictures are read.
+void leavePictureOut(QTextDocument* document, int position, const QByteArray& rawGroup);
 // How a picture's data goes into what is made of a document: as the hex digits written, or as the
 // digest of the data in their place (for a digest of the document, RtfWriter.h).
 enum class PictureData { Hex, Digest };

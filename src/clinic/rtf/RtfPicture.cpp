@@ -2,6 +2,7 @@
 
 #include "imaging/PictureFiles.h"
 #include "imaging/readers/BmpCodec.h"
+#include "imaging/readers/DecodeWork.h"
 #include "imaging/readers/JpegHeader.h"
 #include "imaging/readers/PixelBudget.h"
 #include "imaging/readers/PngReader.h"
@@ -31,16 +32,20 @@ PictureCheck damaged()
     return check;
 }
 
-// A size read from a header: over the cap it is told as such, else it is the picture's, decoded whole
-// at two visits a pixel.
+// A size read from a header: over the cap it is told as such, else it is the picture's.
 PictureCheck sized(qint64 width, qint64 height)
 {
     PictureCheck check;
     check.pixels = QSize(int(std::min<qint64>(width, INT_MAX)), int(std::min<qint64>(height, INT_MAX)));
     if (!pixelsWithinCap(width, height))
         check.refusal = overCapRefusal(check.pixels);
-    else
-        check.work = 2 * width * height;
+    return check;
+}
+
+PictureCheck withWork(PictureCheck check, const PictureWork& work)
+{
+    check.work = work.total();
+    check.declaredWork = work.declared;
     return check;
 }
 
@@ -53,10 +58,10 @@ PictureCheck checkPng(const QByteArray& data)
     PngHeader header;
     if (!readPngHeader(view, header))
         return damaged();
-    return sized(header.width, header.height);
+    return withWork(sized(header.width, header.height), pngWork(header, data.size()));
 }
 
-// Laid out and drawn upright; its work is its decode's block visits and its coded bytes.
+// Laid out and drawn upright.
 PictureCheck checkJpeg(const QByteArray& data)
 {
     JpegHeader header;
@@ -68,14 +73,13 @@ PictureCheck checkJpeg(const QByteArray& data)
     if (!jpegWithinBounds(header, data.size() - header.scanStart))
         return damaged();
     check.sideways = header.sideways();
-    check.work = header.blockVisits + header.codedBytes;
-    check.workPastData = header.blockVisits - kJpegVisitsPerCodedByte * header.codedBytes;
-    return check;
+    return withWork(check, jpegWork(header));
 }
 
 // What a device-independent bitmap's header says: its size, and where its pixels start.
 struct DibHeader {
     qint64 width = 0, height = 0;
+    int bits = 0;
     quint32 pixelsAt = 0; // after the header, the bit-field masks and the colours
     bool sound = false;
 };
@@ -87,7 +91,7 @@ DibHeader dibHeaderOf(const QByteArray& dib)
     const quint32 headerSize = view.u32le(0);
     h.width = view.i32le(4);
     h.height = std::abs(qint64(view.i32le(8)));
-    const int bits = view.u16le(14);
+    const int bits = h.bits = view.u16le(14);
     const quint32 compression = view.u32le(16), used = view.u32le(32);
     const quint32 colours = used ? used : (bits <= 8 ? (1u << bits) : 0);
     if (dib.size() < 40 || headerSize < 40 || headerSize > quint32(dib.size()) || colours > 256)
@@ -104,7 +108,7 @@ DibHeader dibHeaderOf(const QByteArray& dib)
 PictureCheck checkDib(const QByteArray& dib)
 {
     const DibHeader h = dibHeaderOf(dib);
-    return h.sound ? sized(h.width, h.height) : damaged();
+    return h.sound ? withWork(sized(h.width, h.height), bitmapWork(h.width, h.height, h.bits)) : damaged();
 }
 
 // The bitmap behind the file header it lacks, for the bitmap reader.
@@ -159,17 +163,32 @@ QString overCapRefusal(const QSize& pixels)
         .arg(megapixels(kMaxImagePixels));
 }
 
-bool DocumentPictureWork::take(qint64 workPastData)
+void DocumentPictureWork::add(int number, qint64 declaredWork) { m_pictures.append({declaredWork, number}); }
+
+QList<int> DocumentPictureWork::leftOut() const
 {
-    if (workPastData > 0 && m_pastData + workPastData > kJpegVisitsAllowed)
-        return false;
-    m_pastData += workPastData;
-    return true;
+    qint64 held = 0;
+    for (const auto& picture : m_pictures)
+        held += picture.first;
+    // The costliest first; of pictures that cost alike, the later.
+    QList<QPair<qint64, int>> costliest = m_pictures;
+    std::sort(costliest.begin(), costliest.end(), [](const auto& a, const auto& b) { return a > b; });
+    QList<int> out;
+    for (const auto& picture : costliest) {
+        if (held <= kRtfDocumentPictureWork)
+            break;
+        held -= picture.first;
+        out.append(picture.second);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
+
+bool DocumentPictureWork::takes(qint64 held, qint64 declaredWork) { return held + declaredWork <= kRtfDocumentPictureWork; }
 
 QString DocumentPictureWork::refusal()
 {
-    return QStringLiteral("daria, com as outras imagens, mais trabalho para mostrar do que os dados delas justificam");
+    return QStringLiteral("daria, com as outras imagens, mais trabalho para mostrar do que o documento admite");
 }
 
 PictureCheck checkDocumentPicture(const QByteArray& kind, const QByteArray& data)

@@ -11,19 +11,22 @@
 // document holds and shows as many photos as staff put in, and its pictures cost memory by what is
 // drawn, not by how many it has.
 //
-// Decode work is counted in the work rule's unit, a block visit (JpegHeader.h): a JPEG's visits and
-// its coded bytes, two a pixel for a picture decoded whole (PNG, bitmaps; about what a visit costs),
-// and one for each pixel made at the size drawn. A document's pictures together keep the work rule of
-// one picture of all their data (documentTakesPicture): the rule's allowance is the document's, not
-// each picture's, so a document of many small pictures that each declare much shows in the time its
-// bytes earn. On the screen, one turn of the event loop decodes kRtfDecodeWorkPerTurn at most (always
-// one picture): a picture past that is drawn on the next turn, so that the box never holds up the
-// screen, whatever the pictures' pixels. A print draws every picture as it paints: the paper holds
-// every picture the screen shows.
+// Decode work is counted in the work rule's unit, a block visit (imaging/readers/DecodeWork.h), from
+// each picture's header: what its pixels and structure declare, whatever its format, and what its
+// coded bytes take, and one more for each pixel made at the size drawn. A document's pictures together
+// declare at most kRtfDocumentPictureWork: past it, the costliest are left out, whatever their order
+// in the document (DocumentPictureWork), so that a document of many small pictures that each declare
+// much settles within seconds; its coded bytes cost what reading the document costs. On the screen,
+// one turn of the event loop decodes kRtfDecodeWorkPerTurn at most (always one picture): a picture
+// past that is drawn on the next turn, so that the box never holds up the screen, whatever the
+// pictures' pixels. A print draws every picture as it paints: the paper holds every picture the
+// screen shows.
 #include "clinic/rtf/RtfBudget.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -31,9 +34,12 @@
 namespace faunora {
 
 constexpr qint64 kRtfShownPicturesBytes = 192LL * 1024 * 1024;
-// 0.2 to 0.35 s of decoding in a Release build (measured): a phone photo or two, or three flat camera
-// photos, shown small.
+// About 40 ms of decoding in an optimised build (bench_imaging_picture_work): a phone's photo, or a
+// dozen small pictures, shown small.
 constexpr qint64 kRtfDecodeWorkPerTurn = 8LL * 1024 * 1024;
+// About five seconds of decoding: what the largest document of phone photos declares, sixteen
+// pictures of the most pixels a picture may declare, a handful of 8192 x 8191 PNGs.
+constexpr qint64 kRtfDocumentPictureWork = 1LL << 30;
 
 // What a picture's data is, for data kept as it is: "png" or "jpeg"; empty for data in another format.
 QByteArray pictureKindOf(const QByteArray& data);
@@ -43,11 +49,8 @@ QByteArray pictureKindOf(const QByteArray& data);
 struct PictureCheck {
     QSize pixels;         // upright: a photo the camera held sideways as it is shown
     bool sideways = false; // its data lies on its side (EXIF orientation 5 to 8)
-    qint64 work = 0;      // its decode at its own size, in block visits
-    // The work past what its data earns at the work rule's rate (kJpegVisitsPerCodedByte a coded byte):
-    // up to the rule's allowance for a JPEG that declares much in little data, less than nothing for
-    // one whose data earns more than it costs, nothing for a picture of another format.
-    qint64 workPastData = 0;
+    qint64 work = 0;         // its decode at its own size, in block visits
+    qint64 declaredWork = 0; // of that, what its header declares (DecodeWork.h): what a document's bound counts
     QString refusal; // empty when it can be shown
 };
 // Checks a picture of that kind ("png", "jpeg", "dib") from its header, decoding nothing.
@@ -55,17 +58,22 @@ PictureCheck checkDocumentPicture(const QByteArray& kind, const QByteArray& data
 // Why a picture of that size is over the cap of one picture; empty when it is not.
 QString overCapRefusal(const QSize& pixels);
 
-// The pictures' work past their data that a document holds, taken picture by picture: together they
-// keep within the work rule's allowance for one picture (kJpegVisitsAllowed).
+// The pictures a document holds, in its order, and which of them are left out for the others to keep
+// kRtfDocumentPictureWork together: the costliest first, so that what is shown does not depend on
+// where each picture stands.
 class DocumentPictureWork {
 public:
-    // Takes a picture's work past its data; false (nothing taken) when the document has no room for it.
-    bool take(qint64 workPastData);
+    // A picture of the document: its number among them and its declared work.
+    void add(int number, qint64 declaredWork);
+    // The numbers of the pictures left out, in the document's order.
+    QList<int> leftOut() const;
+    // Whether pictures of `held` declared work together take one more of `declaredWork`.
+    static bool takes(qint64 held, qint64 declaredWork);
     // Why a picture the document has no room for is not shown.
     static QString refusal();
 
 private:
-    qint64 m_pastData = 0;
+    QList<QPair<qint64, int>> m_pictures; // declared work, number
 };
 
 // The picture decoded at no more than `size` (which is no larger than its own); null when its data

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -497,16 +499,16 @@ private:
             insertKeptGroup(m_cursor, raw(group).toByteArray()); // metafiles and the like
             return;
         }
-        PictureCheck picture = checkDocumentPicture(format, data);
-        if (picture.refusal.isEmpty() && !m_pictureWork.take(picture.workPastData))
-            picture.refusal = DocumentPictureWork::refusal();
+        const PictureCheck picture = checkDocumentPicture(format, data);
         if (!picture.refusal.isEmpty()) {
-            leftOut(picture.refusal);
+            leftOut(m_pictures, picture.refusal);
             insertKeptGroup(m_cursor, raw(group).toByteArray());
             return;
         }
         const QSizeF size((goalW > 0 ? goalW / 15.0 : picture.pixels.width()) * scaleX / 100.0,
                           (goalH > 0 ? goalH / 15.0 : picture.pixels.height()) * scaleY / 100.0);
+        m_pictureWork.add(m_pictures, picture.declaredWork);
+        m_picturesShown.insert(m_pictures, {m_cursor.position(), raw(group)});
         insertPicture(m_cursor, uprightShown(size, picture), picture, data, QString::fromLatin1(format), raw(group));
     }
 
@@ -551,18 +553,22 @@ private:
         insertEmbeddedFile(m_cursor, file->name, file->bytes, raw(group).toByteArray());
     }
 
-    // Each picture left out is told by its order, up to a few; the rest by their number.
-    void leftOut(const QString& why)
-    {
-        if (m_notices && m_notices->size() < kPicturesTold)
-            m_notices->append(QStringLiteral("A imagem %1 do documento %2.").arg(m_pictures).arg(why));
-        else
-            ++m_untold;
-    }
+    void leftOut(int number, const QString& why) { m_leftOut.insert(number, why); }
+    // Once every picture is read, those past the document's bound are left out as read; then each
+    // picture left out is told by its order, up to a few, the rest by their number.
     void tellPicturesLeftOut()
     {
-        if (m_notices && m_untold > 0)
-            m_notices->append(QStringLiteral("Outras %1 imagens do documento também não são mostradas.").arg(m_untold));
+        for (const int number : m_pictureWork.leftOut()) {
+            const auto& [position, group] = m_picturesShown.value(number);
+            leavePictureOut(m_cursor.document(), position, group.toByteArray());
+            leftOut(number, DocumentPictureWork::refusal());
+        }
+        if (!m_notices)
+            return;
+        for (auto it = m_leftOut.cbegin(); it != m_leftOut.cend() && m_notices->size() < kPicturesTold; ++it)
+            m_notices->append(QStringLiteral("A imagem %1 do documento %2.").arg(it.key()).arg(it.value()));
+        if (m_leftOut.size() > kPicturesTold)
+            m_notices->append(QStringLiteral("Outras %1 imagens do documento também não são mostradas.").arg(m_leftOut.size() - kPicturesTold));
     }
 
     // A group the box cannot show, kept as it was read.
@@ -737,7 +743,8 @@ private:
     DocumentPictureWork m_pictureWork;
     static constexpr int kPicturesTold = 10;
     int m_pictures = 0; // pictures met so far, in the document's order
-    int m_untold = 0;   // pictures left out past those told
+    QMap<int, QString> m_leftOut; // why each picture left out is, by its number
+    QHash<int, QPair<int, QByteArrayView>> m_picturesShown; // where each picture shown stands, and its group
     QList<State> m_states;
     QHash<qint64, QString> m_fonts;
     QList<QColor> m_colours;

@@ -67,6 +67,7 @@ bool readFrame(ConstByteView segment, int marker, JpegHeader& h, Frame& f)
         h.coefficientBytes += ceilDiv(across, f.horizontal[i]) * f.horizontal[i] * ceilDiv(down, f.vertical[i]) * f.vertical[i] * 128;
     }
     h.components = components;
+    h.blocks = h.coefficientBytes / 128;
     h.progressive = marker == kProgressive;
     return true;
 }
@@ -89,6 +90,29 @@ int64_t scanBlocks(ConstByteView scan, const Frame& f, const JpegHeader& h)
         blocks += f.horizontal[c] * f.vertical[c];
     }
     return blocks * ceilDiv(h.width, 8 * f.maxH) * ceilDiv(h.height, 8 * f.maxV);
+}
+
+// The visits a scan's decode makes, as its header declares it (see the work rule): its blocks, each
+// walked once, or, for a scan that refines a band of AC coefficients, kJpegVisitsPerRefinedBlock plus
+// an eighth of the band's coefficients. -1 when the header is short or names a component the frame lacks.
+int64_t scanVisits(ConstByteView scan, const Frame& f, const JpegHeader& h)
+{
+    const int64_t blocks = scanBlocks(scan, f, h);
+    const int64_t band = 1 + 2 * int64_t(scan.u8(0)); // Ss, Se, then Ah and Al
+    if (blocks < 0 || !scan.contains(band, 3))
+        return -1;
+    const int first = scan.u8(band), last = scan.u8(band + 1), refined = scan.u8(band + 2) >> 4;
+    if (!h.progressive || first == 0 || refined == 0)
+        return blocks;
+    const int64_t coefficients = std::max(1, std::min(last, 63) - first + 1);
+    return blocks * (kJpegVisitsPerRefinedBlock + coefficients / 8);
+}
+
+// Charges a marker segment to the header's work.
+void countSegment(JpegHeader& h)
+{
+    ++h.segments;
+    h.blockVisits += kJpegVisitsPerSegment;
 }
 
 // Where the marker after `pos` is, as the decoder finds it: coded data and anything between
@@ -131,12 +155,13 @@ bool walkScans(ConstByteView data, int64_t pos, const Frame& frame, JpegHeader& 
         const int64_t length = data.u16be(code + 1);
         if (length < 2 || !data.contains(code + 1, length))
             return false;
+        countSegment(h);
         if (marker == kStartOfScan) {
-            const int64_t blocks = scanBlocks(data.slice(code + 3, length - 2), frame, h);
-            if (blocks < 0)
+            const int64_t visits = scanVisits(data.slice(code + 3, length - 2), frame, h);
+            if (visits < 0)
                 return false;
             ++h.scans;
-            h.blockVisits += blocks;
+            h.blockVisits += visits;
         }
         pos = code + 1 + length;
     }
@@ -195,6 +220,7 @@ bool readJpegHeader(ConstByteView data, JpegHeader& out)
         if (length < 2 || !data.contains(pos, length))
             return false;
         const ConstByteView segment = data.slice(pos + 2, length - 2);
+        countSegment(out);
         if (marker == kExifSegment && out.orientation == 1) {
             if (const int orientation = exifOrientation(segment))
                 out.orientation = orientation;
@@ -202,14 +228,14 @@ bool readJpegHeader(ConstByteView data, JpegHeader& out)
             if (frame.count > 0 || !readFrame(segment, marker, out, frame))
                 return false;
         } else if (marker == kStartOfScan) {
-            const int64_t blocks = frame.count > 0 ? scanBlocks(segment, frame, out) : -1;
-            if (blocks < 0)
+            const int64_t visits = frame.count > 0 ? scanVisits(segment, frame, out) : -1;
+            if (visits < 0)
                 return false;
             out.severalScans = out.progressive || segment.u8(0) < out.components;
             out.scanStart = markerAt;
             out.scans = 1;
             // Every block once more, when the coefficients are turned into pixels.
-            out.blockVisits = blocks + out.coefficientBytes / 128;
+            out.blockVisits += visits + out.blocks;
             return walkScans(data, pos + length, frame, out);
         }
         pos += length;
@@ -227,8 +253,8 @@ bool jpegWithinBounds(const JpegHeader& header, int64_t dataBytes)
     const BestRatio best = header.progressive ? BestRatio{int64_t(64) * 16 * 32767, 15}
                            : header.severalScans ? BestRatio{64 * 16, 2}
                                                  : BestRatio{64, 2};
-    return pictureWithinBounds(header.width, header.height, dataBytes, best) &&
-           header.blockVisits <= kJpegVisitsAllowed + kJpegVisitsPerCodedByte * header.codedBytes;
+    return pictureWithinBounds(header.width, header.height, dataBytes, best) && header.segments <= kJpegMostSegments &&
+           header.blockVisits <= kJpegVisitsAllowed + kJpegVisitsPerBlock * header.blocks;
 }
 
 } // namespace faunora

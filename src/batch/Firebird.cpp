@@ -5,6 +5,7 @@
 #include "core/Version.h"
 #include "core/screens/ScreenParts.h"
 #include "core/startup/EndRun.h"
+#include "platform/KeepOpen.h"
 
 #include <QListWidget>
 #include <QTimer>
@@ -34,6 +35,7 @@ Firebird::Firebird(QWidget* parent) : QDialog(parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &Firebird::Timer1_Timer);
     Timer1->start();
+    keepOpen(this); // Esc and the close box would drop the run, before it starts too
 }
 
 void Firebird::Timer1_Timer()

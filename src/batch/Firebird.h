@@ -30,9 +30,6 @@ public:
     // takes the failure as its slot's (platform/Outage.h, runScheduledTask). Null after a whole run.
     std::exception_ptr falha() const { return m_falha; }
 
-    // Esc, and the close box through it, would drop the run before it starts: nothing happens.
-    void reject() override {}
-
 private:
     QTimer* Timer1;
     QListWidget* List1;

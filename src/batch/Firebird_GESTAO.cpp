@@ -6,6 +6,7 @@
 #include "core/screens/EventHook.h"
 #include "core/startup/EndRun.h"
 #include "platform/Clock.h"
+#include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
 
 #include <QTimer>
@@ -24,6 +25,7 @@ Firebird_GESTAO::Firebird_GESTAO(QWidget* parent) : QWidget(parent)
     connect(Timer1, &QTimer::timeout, this, [] { EndRun(); });
     // The steps start once the activated window has been drawn, so it is seen while they work.
     aoAtivar(this, 500, [this] { QTimer::singleShot(0, this, [this] { sincroniza(); }); });
+    keepOpen(this); // Esc and the close box would drop the run before its steps
 }
 
 void Firebird_GESTAO::sincroniza()

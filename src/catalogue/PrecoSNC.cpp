@@ -8,6 +8,7 @@
 #include "core/startup/EndRun.h"
 #include "platform/Clock.h"
 #include "platform/DbfTable.h"
+#include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
 
@@ -108,6 +109,7 @@ PrecoSNC::PrecoSNC(QWidget* parent) : QWidget(parent)
     connect(m_timer, &QTimer::timeout, this, [] { EndRun(); });
     m_selecao = precosAgendadosDoErp(Hoje());
     aoAtivar(this, 500, [this] { ativa(); });
+    keepOpen(this); // Esc and the close box would drop the run before its upload
 }
 
 void PrecoSNC::ativa()

@@ -18,7 +18,8 @@ int enviaPrecosAgendados(const QList<QVariantList>& linhas, const QDate& hoje);
 
 // "Form5", the unattended run of mode "8": reads the ERP's scheduled prices when it loads, uploads
 // them when it is activated, shows the count ("37Registros") and ends the run 10 s later. An
-// activation that comes again repeats the steps on the rows already spent.
+// activation that comes again repeats the steps on the rows already spent. Esc and the close box leave
+// it open: the run has no cancel.
 class PrecoSNC : public QWidget {
     Q_OBJECT
 public:

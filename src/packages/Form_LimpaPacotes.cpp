@@ -5,6 +5,7 @@
 #include "packages/PackagePayments.h"
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
+#include "platform/KeepOpen.h"
 
 #include <QTimer>
 
@@ -25,6 +26,7 @@ Form_LimpaPacotes::Form_LimpaPacotes(QWidget* parent) : QWidget(parent, Qt::Wind
     m_timer->setInterval(3000);
     connect(m_timer, &QTimer::timeout, this, &Form_LimpaPacotes::executa);
     m_timer->start();
+    keepOpen(this); // Esc and the close box would drop the run before its clean-up
 }
 
 void Form_LimpaPacotes::executa()

@@ -9,6 +9,7 @@
 #include "core/startup/EndRun.h"
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
+#include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
 #include "receiving/ValidaBematech_EnviaEmail.h"
 
@@ -66,6 +67,7 @@ ValidaBematech::ValidaBematech(QWidget* parent) : QWidget(parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &ValidaBematech::Timer1_Timer);
     aoAtivar(this, 500, [this] { ativa(); });
+    keepOpen(this); // Esc and the close box would drop the run before its check
 }
 
 void ValidaBematech::ativa()

@@ -3,7 +3,8 @@
 // compares the till's product table with the catalogue's prices and tax codes
 // (receiving/DivergenciasPDV.h), mails the differences to the fixed recipients when there are any and
 // ends the run. Character 1 of the command line is the store, character 3 the till (case as typed);
-// till "P" also waits for a person to read "Finalizado" before the run ends.
+// till "P" also waits for a person to read "Finalizado" before the run ends. Esc and the close box
+// leave the window open: the run has no cancel.
 #include "receiving/DivergenciasPDV.h"
 
 #include <QWidget>

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -130,10 +131,13 @@ TEST_F(PartnerSync, AnUnreadableSalesSourceEndsTheRunAfterTheCustomersAndLeavesT
 }
 
 // As a run shows it: the steps start when the window is activated, and one second later the run ends.
+// The run has no cancel: the close box before its steps leaves the window open.
 TEST_F(PartnerSync, TheWindowSyncsWhenActivatedAndEndsTheRunASecondLater)
 {
     Firebird_GESTAO tela;
     tela.show();
+    tela.windowHandle()->close(); // what the close box asks of the window
+    EXPECT_TRUE(tela.isVisible());
     QTimer* timer = child<QTimer>(&tela, "Timer1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return timer->isActive(); }, 10000));
     EXPECT_EQ(timer->interval(), 1000);

@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "support/DbfFile.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 #include "CatalogueTest.h"
 
@@ -102,6 +103,18 @@ TEST_F(ErpPricesTest, UploadFromTodayPrunesBeyondFifteenDaysAndEndsTheRun)
 
     QFile::remove(m_pasta.filePath("SUPERDB/PRECOSNC.DBF"));
     EXPECT_THROW(PrecoSNC semTabela, std::runtime_error);
+}
+
+// The run has no cancel: the close box before the upload leaves the window open, and once activated it
+// uploads.
+TEST_F(ErpPricesTest, TheCloseBoxBeforeTheUploadLeavesTheRunToIt)
+{
+    dbf({{2.0, kHoje, "X", 12.5, QVariant(), "S", "N", "N"}});
+    PrecoSNC tela;
+    tela.show();
+    tela.windowHandle()->close(); // what the close box asks of the window
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&tela] { return tela.windowTitle() == "1Registros"; }, 5000)) << tela.windowTitle().toStdString();
 }
 
 // Prices kept as text in the ERP's table are read as every imported number is; one that is no number

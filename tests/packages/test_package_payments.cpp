@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -207,6 +208,7 @@ TEST_F(PackagePayments_, TheCleanUpCancelsABillAndDeletesItsVisitsTogetherOrNeit
     EXPECT_EQ(visits(kKey), 0);
 }
 
+// The run has no cancel: the close box in its three seconds leaves the window open for the clean-up.
 TEST_F(PackagePayments_, TheCleanUpScreenRunsOnItsButtonOrAfterThreeSecondsAndEndsTheRun)
 {
     bool ended = false;
@@ -227,6 +229,9 @@ TEST_F(PackagePayments_, TheCleanUpScreenRunsOnItsButtonOrAfterThreeSecondsAndEn
     ended = false;
     {
         Form_LimpaPacotes screen;
+        screen.show();
+        screen.windowHandle()->close(); // what the close box asks of the window
+        EXPECT_TRUE(screen.isVisible());
         screen.findChild<QTimer*>("Timer1")->start(0);
         QElapsedTimer waited;
         waited.start();

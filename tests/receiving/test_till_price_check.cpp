@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -240,6 +241,22 @@ TEST_F(TillPriceCheckWindow, OneDifferenceGivesASixLineReportMailedToTheFourReci
         << corpo.toStdString();
     EXPECT_EQ(fins, 1) << "the run ends after the one check";
     EXPECT_FALSE(tela->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+}
+
+// The run has no cancel: the close box before the check leaves the window open, and the check is made.
+TEST_F(TillPriceCheckWindow, TheCloseBoxBeforeTheCheckLeavesTheRunToIt)
+{
+    produto(1, 12.50, "18");
+    escreveTabelaDoPdv({{"1", "RACAO", 12.50, "18"}});
+    setCommandForTests("AB1");
+    tela = std::make_unique<ValidaBematech>();
+    tela->show();
+    tela->windowHandle()->close(); // what the close box asks of the window
+    EXPECT_TRUE(tela->isVisible());
+    auto* timer = tela->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(QTest::qWaitFor([timer] { return timer->isActive(); }, 5000)) << "armed on activation";
+    tela->Timer1_Timer();
+    EXPECT_EQ(fins, 1);
 }
 
 // The grid's columns keep their designed widths: each difference shows its value whole on hover.

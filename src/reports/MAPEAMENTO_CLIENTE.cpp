@@ -4,6 +4,7 @@
 #include "core/startup/EndRun.h"
 #include "platform/FileDialog.h"
 #include "platform/FormHelpers.h"
+#include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
 #include "platform/Settings.h"
@@ -80,6 +81,7 @@ MAPEAMENTO_CLIENTE::MAPEAMENTO_CLIENTE(QWidget* parent) : QWidget(parent)
     Timer1->setInterval(3000);
     onTick(Timer1, this, QStringLiteral("Mapeamento de clientes"), [this] { busca(); });
     Timer1->start();
+    keepOpenWhile(this, [this] { return Timer1->isActive(); }); // "PAUSE" stops the run; then it closes
 }
 
 void MAPEAMENTO_CLIENTE::montaCliente()

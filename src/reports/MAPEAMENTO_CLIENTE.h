@@ -4,7 +4,8 @@
 // stores the coordinates (or "-" when none were found); the run ends by itself when no customer is
 // left. Staff may pause it ("PAUSE"), run one step at once ("Lojas"), geocode an address typed into
 // the boxes ("Coordenadas", or Enter in a box and Enter again) and export the geocoded customers as a
-// map file ("EXPORTA KML", one colour of pin chosen among six).
+// map file ("EXPORTA KML", one colour of pin chosen among six). While the run goes on, Esc and the
+// close box leave the window open: "PAUSE" stops it first.
 #include "core/messaging/Geocoding.h"
 
 #include <QWidget>

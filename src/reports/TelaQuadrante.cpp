@@ -8,6 +8,7 @@
 #include "platform/FileDialog.h"
 #include "platform/FontFaces.h"
 #include "platform/FormHelpers.h"
+#include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ScreenRegistry.h"
@@ -18,7 +19,6 @@
 #include "reports/EntradaLoja.h"
 #include "reports/GradeQuadrante.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -129,6 +129,7 @@ TelaQuadrante::TelaQuadrante(QWidget* parent, const QString& nome, const QString
 
     m_dataDigitada->setText(Hoje().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
     aoAtivar(this, kEsperaDaAtivacao, [this] { ativacao(); });
+    keepOpenWhile(this, [this] { return m_automaticoEmCurso; }); // the automatic run mails every entry
 }
 
 void TelaQuadrante::montaFiltros()
@@ -269,19 +270,6 @@ void TelaQuadrante::abreSobreEsta(const QString& tela)
         openScreenModal(tela, this);
     }
     ativacao(); // processes again: the other report may have left the run on other servers
-}
-
-void TelaQuadrante::closeEvent(QCloseEvent* evento)
-{
-    m_timer2->stop();
-    if (m_automaticoEmCurso)
-        writeRunLog(QStringLiteral("%1: envio automático interrompido após %2 de %3 entradas: %4.")
-                        .arg(windowTitle())
-                        .arg(m_combo1->currentIndex())
-                        .arg(m_combo1->count())
-                        .arg(contagemDosEmails()));
-    m_automaticoEmCurso = false;
-    QWidget::closeEvent(evento);
 }
 
 qint64 TelaQuadrante::corte() const

@@ -3,7 +3,8 @@
 // monthly choice, the final date, "Processar", the period captions over the 31-column grid, the
 // legend, and the hand-over of the result as a picture of the window (saved as a bitmap, mailed to a
 // typed address, or mailed store entry after store entry by the automatic run, which then closes
-// the window). Each report says which rows it lists and how it totals a period.
+// the window; Esc and the close box leave the window open while that run goes on). Each report says
+// which rows it lists and how it totals a period.
 #include "reports/QuadrantePeriodos.h"
 
 #include <QDate>
@@ -54,9 +55,6 @@ protected:
     // Another report shown modally over this one: this one's automatic run waits, its mail not armed,
     // until the other has closed (and finished a run of its own), then takes its turn again.
     void abreSobreEsta(const QString& tela);
-    // An automatic run that has not mailed every entry is said in the run log, with the mails sent
-    // and not sent.
-    void closeEvent(QCloseEvent* evento) override;
 
     virtual void carregaLinhas(const SpanQuadrante& span, qint64 corte) = 0;
     virtual void totalizaPeriodo(const PeriodoQuadrante& periodo, int k, qint64 corte) = 0;

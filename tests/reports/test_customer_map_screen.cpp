@@ -101,6 +101,17 @@ TEST_F(CustomerMapScreen, LojasGeocodesEachCustomerAndTheTimerEndsTheRunWhenNone
     EXPECT_TRUE(ui.msgBoxes().isEmpty());
 }
 
+// While the run goes on the close box leaves the window open; PAUSE stops the run, and then it closes.
+TEST_F(CustomerMapScreen, TheCloseBoxClosesTheWindowOnlyOnceThePauseStoppedTheRun)
+{
+    tela->windowHandle()->close(); // what the close box asks of the window
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(Timer1->isActive());
+    clica("cmd_pause");
+    tela->windowHandle()->close();
+    EXPECT_FALSE(tela->isVisible());
+}
+
 TEST_F(CustomerMapScreen, AnAddressTypedInTheBoxesIsLookedUpWithEnterAndStoredOnlyForAWholeId)
 {
     cliente(8, "Campinas", "13015001", "-", "-");

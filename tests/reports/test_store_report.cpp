@@ -130,7 +130,9 @@ TEST_F(StoreReport, TheAutomaticRunMailsThePictureToEachStoreInNumberOrderAndClo
     EXPECT_FALSE(QImage(home.filePath("AnaliseQuadrante.BMP")).isNull()) << "the mail file stays, overwritten";
 }
 
-TEST_F(StoreReport, AnAutomaticRunClosedBeforeItsLastStoreIsSaidInTheRunLog)
+// Esc and the close box while the next store waits for its mail leave the window open: the automatic
+// run mails every store, says so in the run log and closes the window itself.
+TEST_F(StoreReport, EscAndTheCloseBoxLeaveTheAutomaticRunToMailEveryStore)
 {
     SmtpPeer peer;
     ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
@@ -141,12 +143,14 @@ TEST_F(StoreReport, AnAutomaticRunClosedBeforeItsLastStoreIsSaidInTheRunLog)
     Parametro[20] = QStringLiteral("AUTO");
     abre();
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer.messages().size() == 1; }, 5000));
-    tela->close(); // the window's close button, while the next store waits for its mail
-    QTest::qWait(600);
+    QTest::keyClick(tela->windowHandle(), Qt::Key_Escape);
+    tela->windowHandle()->close(); // what the close box asks of the window
+    EXPECT_TRUE(tela && tela->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.isNull(); }, 10000));
     clearMailAccountSettings();
-    EXPECT_EQ(peer.messages().size(), 1);
-    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático interrompido após 1 de 3"
-                                                    " entradas: 1 de 1 e-mails enviados, 0 não enviados.")))
+    EXPECT_EQ(peer.messages().size(), 3);
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático concluído: 3 de 3"
+                                                    " e-mails enviados, 0 não enviados.")))
         << runLog().toStdString();
 }
 

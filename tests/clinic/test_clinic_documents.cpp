@@ -7,12 +7,14 @@
 #include "clinic/PrescriptionPage.h"
 #include "clinic/Vet_Exames.h"
 #include "clinic/Vet_Exibe_Receituario.h"
+#include "clinic/Vet_Geral.h"
 #include "clinic/Vet_Fotografico.h"
 #include "clinic/Vet_Menu_Fotografico.h"
 #include "clinic/Vet_Receituario.h"
 #include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPicture.h"
+#include "clinic/rtf/RtfReader.h"
 #include "clinic/rtf/RtfWriter.h"
 #include "core/startup/EndRun.h"
 #include "fuzz/repeats/PictureRepeats.h"
@@ -1294,4 +1296,44 @@ TEST_F(ClinicDocumentsTest, CopiesNewestFirstAndReprintedAsIssued)
     EXPECT_FALSE(copies.page()->weightShown());
     copies.showRow(0);
     EXPECT_FALSE(copies.page()->weightShown());
+}
+
+// An exam written in another editor with dashes, a bullet and typographic quotes, opened as staff
+// open it: the clinic's main screen (mode "AJ") on the pet, then "Exames". The box shows every mark;
+// with one letter typed and the exam saved on closing, what is stored reads back with each of them;
+// opened again and closed untouched, nothing is asked and nothing written.
+TEST_F(ClinicDocumentsTest, AnExamOfDashesBulletsAndQuotesShowsThemAndKeepsThemWhenSaved)
+{
+    saveExamDocument(5, "{\\rtf1\\ansi Retorno \\endash dia 20\\par \\bullet Amoxicilina 250 mg\\par Tutora disse: "
+                        "\\ldblquote ela n\\'e3o come\\rdblquote \\emdash observar.}");
+    const QString shown = QString::fromUtf8("Retorno –dia 20\n•Amoxicilina 250 mg\nTutora disse: “ela não come”—observar.");
+    const auto openExams = [](Vet_Geral& clinic) {
+        clickAt(child<QPushButton>(&clinic, "cmd_EXAMES"));
+        return QPointer<Vet_Exames>(qobject_cast<Vet_Exames*>(findOpenScreen("Vet_Exames")));
+    };
+    Vet_Geral clinic;
+    clinic.show();
+    QPointer<Vet_Exames> exams = openExams(clinic);
+    ASSERT_TRUE(exams);
+    EXPECT_EQ(exams->pet(), 5);
+    EXPECT_EQ(exams->editor()->toPlainText(), shown);
+    QTest::keyClick(exams->editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(exams->editor(), Qt::Key_S);
+    ui.answerMsgBox(vbYes);
+    clickAt(child<QPushButton>(exams, "cmd_FINALIZAR"));
+    EXPECT_EQ(ui.lastPrompt(), "SALVAR AS ALTERAÇÕES?");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QByteArray stored = examDocument(5, QByteArray());
+    QTextDocument again;
+    ASSERT_TRUE(readRtf(stored, &again));
+    EXPECT_EQ(again.toPlainText(), shown + "s");
+
+    ui.clear();
+    exams = openExams(clinic);
+    ASSERT_TRUE(exams);
+    EXPECT_EQ(exams->editor()->toPlainText(), shown + "s");
+    clickAt(child<QPushButton>(exams, "cmd_FINALIZAR"));
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << "opened untouched: nothing asked";
+    EXPECT_EQ(examDocument(5, QByteArray()), stored);
 }

@@ -1,6 +1,8 @@
 // The clinic's RTF codec: round trips through a text document, the stored form of pictures and
 // embedded files, and damaged data.
+#include "clinic/ClinicTextEdit.h"
 #include "clinic/rtf/RtfBudget.h"
+#include "clinic/rtf/RtfFields.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPackage.h"
 #include "clinic/rtf/RtfPicture.h"
@@ -18,6 +20,7 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -556,4 +559,114 @@ TEST(RtfCodec, DamagedDataFailsCleanly)
     EXPECT_TRUE(readPackagedFile(package).has_value());
     for (qsizetype cut : {package.size() - 1, qsizetype(20), qsizetype(3)})
         EXPECT_FALSE(readPackagedFile(package.left(cut)).has_value()) << cut;
+}
+
+namespace {
+
+// The format of the run of the document that shows `text` (after a letter typed before it).
+QTextCharFormat runShowing(const QTextDocument& doc, const QString& text)
+{
+    for (const Piece& p : pieces(doc))
+        if (p.text.endsWith(text))
+            return p.format;
+    ADD_FAILURE() << "no run shows " << qPrintable(text);
+    return QTextCharFormat();
+}
+
+// A document whose text after "Paciente: " is `bytes` in a font of that charset.
+QByteArray inCharset(int charset, const QByteArray& bytes)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset" + QByteArray::number(charset)
+           + " Fonte;}}\\f0 Paciente: \\f1 " + bytes + "\\f0 .}";
+}
+
+// The document's characters as they are, a paragraph a line (plain text would turn a non-breaking
+// space into a space).
+QString charactersOf(const QTextDocument& doc) { return doc.toRawText().replace(QChar::ParagraphSeparator, u'\n'); }
+
+} // namespace
+
+// What other editors write, and what pasted text brings, as staff found it: each document read into
+// the clinic's box shows what it says (symbol words, the 8-bit text of each font's charset, breaks,
+// a link, highlighting, capitals; no first-page header or footer), and with one letter typed and
+// saved, what is stored reads back the same, the letter before it, and writes again as it was.
+TEST(RtfCodec, EveryWordAnotherEditorWritesIsShownAndSavedAsItReads)
+{
+    const auto underlinedLink = [](const QTextDocument& doc) {
+        const QTextCharFormat link = runShowing(doc, QString::fromUtf8("laudo do laboratório"));
+        EXPECT_TRUE(link.isAnchor());
+        EXPECT_EQ(link.anchorHref(), "http://lab.example/laudo/98765");
+        EXPECT_TRUE(link.fontUnderline());
+        EXPECT_FALSE(runShowing(doc, "Ver ").isAnchor());
+    };
+    const struct {
+        const char* what;
+        QByteArray rtf;
+        const char* shown;
+        std::function<void(const QTextDocument&)> check = {};
+    } cases[] = {
+        {"the exam's dashes, bullet and quotes",
+         "{\\rtf1\\ansi Retorno \\endash dia 20\\par \\bullet Amoxicilina\\par Tutora disse: \\ldblquote ela n\\'e3o come\\rdblquote "
+         "\\emdash observar.}",
+         "Retorno –dia 20\n•Amoxicilina\nTutora disse: “ela não come”—observar."},
+        {"the other symbol words",
+         "{\\rtf1 a\\emspace b\\enspace c\\qmspace d\\lquote e\\rquote f\\zwj g\\zwnj h\\zwbj i\\zwnbo j\\ltrmark k\\rtlmark l\\~m\\_n\\-o}",
+         "a\u2003b\u2002c\u2005d‘e’f\u200Dg\u200Ch\u200Bi\u2060j\u200Ek\u200Fl\u00A0m\u2011n\u00ADo"},
+        {"Central European", inCharset(238, "\\'c8esk\\'e1"), "Paciente: Česká."},
+        {"Central European in raw bytes", inCharset(238, "\xc8" "esk\xe1"), "Paciente: Česká."},
+        {"Greek", inCharset(161, "\\'d9\\'f4\\'df\\'f4\\'e9\\'e4\\'e1"), "Paciente: Ωτίτιδα."},
+        {"Cyrillic", inCharset(204, "\\'d1\\'ee\\'e1\\'e0\\'ea\\'e0"), "Paciente: Собака."},
+        {"Turkish", inCharset(162, "Kedi a\\'fe\\'fds\\'fd"), "Paciente: Kedi aşısı."},
+        {"Baltic", inCharset(186, "\\'d0un\\'f8"), "Paciente: Šunų."},
+        {"Shift-JIS, a pair's second byte as a letter", inCharset(128, "\\'8c\\'a2\\'82\\'cc\\'8e\\'a8 \\'83A"), "Paciente: 犬の耳 ア."},
+        {"Simplified Chinese", inCharset(134, "\\'c3\\'a8"), "Paciente: 猫."},
+        {"Traditional Chinese", inCharset(136, "\\'aa\\'af"), "Paciente: 狗."},
+        {"Korean", inCharset(129, "\\'b0\\'ed\\'be\\'e7\\'c0\\'cc"), "Paciente: 고양이."},
+        {"Johab", inCharset(130, "\\'88\\'81"), "Paciente: 개."},
+        {"the Symbol font", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\ftech\\fcharset2 Symbol;}}\\f0 {\\f1 \\'b7\\tab}dose \\f1 a\\'b1\\'b0}",
+         "•\tdose α±°"},
+        {"a page, a section and a column", "{\\rtf1 Resultado parcial\\page Resultado final\\sect Anexo\\column Coluna}",
+         "Resultado parcial\nResultado final\nAnexo\nColuna"},
+        {"a link", "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}Ver {\\field{\\*\\fldinst{HYPERLINK \"http://lab.example/laudo/98765\"}}"
+                   "{\\fldrslt{\\ul\\cf1 laudo do laborat\\'f3rio}}} hoje.}",
+         "Ver laudo do laboratório hoje.", underlinedLink},
+        {"a date field", "{\\rtf1 Em {\\field{\\*\\fldinst DATE \\\\@ \"dd/MM/yyyy\"}{\\fldrslt 05/03/2024}}.}", "Em 05/03/2024.",
+         [](const QTextDocument& doc) {
+             const QTextCharFormat date = runShowing(doc, "05/03/2024");
+             EXPECT_EQ(date.property(kRtfFieldInstruction).toString(), "DATE \\@ \"dd/MM/yyyy\"");
+             EXPECT_FALSE(date.isAnchor());
+         }},
+        {"highlighting", "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;\\red0\\green255\\blue0;}Alergia: {\\highlight1 DIPIRONA} e {\\cb2 L\\'c1TEX}}",
+         "Alergia: DIPIRONA e LÁTEX",
+         [](const QTextDocument& doc) {
+             EXPECT_EQ(runShowing(doc, "DIPIRONA").background().color(), QColor(255, 255, 0));
+             EXPECT_EQ(runShowing(doc, QString::fromUtf8("LÁTEX")).background().color(), QColor(0, 255, 0));
+             EXPECT_FALSE(runShowing(doc, "Alergia: ").hasProperty(QTextFormat::BackgroundBrush));
+         }},
+        {"capitals", "{\\rtf1 Diagn\\'f3stico: {\\caps otite externa}}", "Diagnóstico: otite externa",
+         [](const QTextDocument& doc) {
+             EXPECT_EQ(runShowing(doc, "otite externa").fontCapitalization(), QFont::AllUppercase);
+             EXPECT_EQ(runShowing(doc, QString::fromUtf8("Diagnóstico: ")).fontCapitalization(), QFont::MixedCase);
+         }},
+        {"first-page header and footer", "{\\rtf1{\\headerf cabec}{\\footerf rodape}{\\header outro}corpo}", "corpo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClinicTextEdit box(nullptr, QStringLiteral("rtxt_Teste"));
+        box.show();
+        QString error;
+        ASSERT_TRUE(box.loadRtf(c.rtf, &error)) << qPrintable(error);
+        EXPECT_EQ(charactersOf(*box.document()), QString::fromUtf8(c.shown));
+        if (c.check)
+            c.check(*box.document());
+
+        QTest::keyClick(&box, Qt::Key_X);
+        const QByteArray stored = box.rtf();
+        QTextDocument again;
+        ASSERT_TRUE(readRtf(stored, &again, &error)) << qPrintable(error);
+        EXPECT_EQ(charactersOf(again), "x" + QString::fromUtf8(c.shown));
+        if (c.check)
+            c.check(again);
+        EXPECT_EQ(writeRtf(&again), stored);
+    }
 }

@@ -1,6 +1,8 @@
 #include "clinic/rtf/RtfReader.h"
 
 #include "clinic/rtf/RtfBudget.h"
+#include "clinic/rtf/RtfCharacters.h"
+#include "clinic/rtf/RtfFields.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPackage.h"
 #include "clinic/rtf/RtfPicture.h"
@@ -290,6 +292,8 @@ private:
         m_states.last().chars.setFontPointSize(kDefaultPointSize);
         while (!m_states.isEmpty()) {
             t = m_scan.next();
+            if (t.kind != Token::Hex && t.kind != Token::Byte)
+                endLeadByte();
             switch (t.kind) {
             case Token::End:
                 throw RtfError("grupo sem fechamento");
@@ -298,9 +302,7 @@ private:
                 break;
             case Token::Close:
                 flush();
-                if (m_states.size() == 1)
-                    applyBlockFormat();
-                m_states.removeLast();
+                closeGroup();
                 break;
             case Token::Word:
                 word(t);
@@ -309,13 +311,29 @@ private:
                 symbol(t.byte);
                 break;
             case Token::Hex:
-                character(fromWindows1252(QByteArray(1, t.byte)));
+                textByte(t.byte);
                 break;
             case Token::Byte:
                 if (t.byte != '\r' && t.byte != '\n' && t.byte != '\0')
-                    character(fromWindows1252(QByteArray(1, t.byte)));
+                    textByte(t.byte);
                 break;
             }
+        }
+    }
+
+    // A group's end gives back the state before it. The end of a field's instruction hands the
+    // instruction to its field; a field that showed nothing is kept whole in its place.
+    void closeGroup()
+    {
+        if (m_states.size() == 1)
+            applyBlockFormat();
+        const State closed = m_states.takeLast();
+        if (closed.instructionStart && !m_states.isEmpty()) {
+            state().field = m_instruction;
+            state().link = rtfFieldLink(m_instruction);
+        } else if (closed.fieldStart >= 0 && m_cursor.position() == closed.fieldAt) {
+            keep(Group{closed.fieldStart, m_scan.pos()});
+            fieldOver(closed.fieldAt);
         }
     }
 
@@ -324,11 +342,20 @@ private:
         Qt::Alignment alignment = Qt::AlignLeft;
         int unicodeSkip = 1;
         bool hidden = false; // \v: kept, not shown
+        qint64 font = -1;    // \fN in force; -1 for the document's default font
+        QString field;       // the instruction of the field whose result this is, and a link's address
+        QString link;
+        bool instruction = false;      // a field's instruction: its text is the instruction, not the document's
+        bool instructionStart = false; // this group began it
+        qsizetype fieldStart = -1;     // this group is a field, from there (and the box's text from fieldAt)
+        int fieldAt = 0;
     };
 
     State& state() { return m_states.last(); }
+    const State& state() const { return m_states.last(); }
 
-    // Groups that hold no text of the document are read here whole, by their first word.
+    // Groups that hold no text of the document are read here whole, by their first word. A field's
+    // instruction is read as text of its own; what a field shows is read as the document's text.
     void openGroup(qsizetype start)
     {
         flush();
@@ -340,13 +367,22 @@ private:
             first = peek.next();
         }
         const QByteArray name = first.kind == Token::Word ? first.word : QByteArray();
-        if (name == "shppict" || (!starred && !isSkipped(name) && !isSpecial(name))) {
-            m_budget.chargeDepth(m_states.size() + 1);
-            m_states.append(m_states.last());
+        if (name == "shppict" || name == "fldinst" || (!starred && !isSkipped(name) && !isSpecial(name))) {
+            enterGroup();
+            if (name == "field" && !state().instruction) {
+                state().fieldStart = start;
+                state().fieldAt = m_cursor.position();
+            } else if (name == "fldinst" && !state().instruction) {
+                state().instruction = state().instructionStart = true;
+                m_instruction.clear();
+            }
             return;
         }
         // A group read whole is read where it stands in the document; one skipped is not copied.
         const Group group{start, m_scan.groupEnd()};
+        if (state().instruction)
+            return; // nothing but text is part of an instruction
+        const int before = m_cursor.position();
         if (name == "fonttbl")
             readFonts(group);
         else if (name == "colortbl")
@@ -357,6 +393,35 @@ private:
             readObject(group);
         else if (name == "footnote")
             keep(group); // kept whole, out of the running text
+        fieldOver(before);
+    }
+
+    void enterGroup()
+    {
+        m_budget.chargeDepth(m_states.size() + 1);
+        m_states.append(m_states.last());
+        state().instructionStart = false;
+        state().fieldStart = -1;
+    }
+
+    // What a field shows carries its instruction: a picture or an object read in its result as well.
+    void fieldOver(int from)
+    {
+        if (state().field.isEmpty() || m_cursor.position() == from)
+            return;
+        QTextCursor shown(m_cursor);
+        shown.setPosition(from, QTextCursor::KeepAnchor);
+        shown.mergeCharFormat(fieldFormat());
+    }
+    QTextCharFormat fieldFormat() const
+    {
+        QTextCharFormat format;
+        format.setProperty(kRtfFieldInstruction, state().field);
+        if (!state().link.isEmpty()) {
+            format.setAnchor(true);
+            format.setAnchorHref(state().link);
+        }
+        return format;
     }
 
     static bool isSpecial(const QByteArray& name)
@@ -365,8 +430,8 @@ private:
     }
     static bool isSkipped(const QByteArray& name)
     {
-        static const QList<QByteArray> skipped = {"info", "stylesheet", "header", "footer", "headerl", "headerr", "footerl",
-                                                  "footerr", "nonshppict", "listtable", "listoverridetable", "rsidtbl",
+        static const QList<QByteArray> skipped = {"info", "stylesheet", "header", "footer", "headerl", "headerr", "headerf",
+                                                  "footerl", "footerr", "footerf", "nonshppict", "listtable", "listoverridetable", "rsidtbl",
                                                   "generator", "themedata", "colorschememapping", "latentstyles",
                                                   "datastore", "xmlnstbl", "pgdsctbl", "filetbl", "revtbl"};
         return skipped.contains(name);
@@ -415,25 +480,39 @@ private:
     }
 
     // A font's name is the text at its entry's own level: the groups inside an entry ({\*\panose ...},
-    // {\*\falt ...}) describe the font and are not part of its name.
+    // {\*\falt ...}) describe the font and are not part of its name. Its \fcharset (or \cpg) gives
+    // the code page of its 8-bit text, its name's included.
     void readFonts(const Group& group)
     {
-        qint64 index = -1;
-        int entryDepth = -1;
-        QByteArray name;
+        qint64 index = -1, charset = 0, cpg = 0;
+        int entryDepth = -1, skip = 0;
+        QString name;
+        RtfEightBitText bytes;
         walk(group, [&](const Token& t, int depth, const QByteArray&) {
+            const bool text = t.kind == Token::Byte || t.kind == Token::Hex;
             if (t.kind == Token::Word && t.word == "f") {
                 index = t.param;
                 entryDepth = depth;
+                charset = cpg = skip = 0;
                 name.clear();
-            } else if ((t.kind == Token::Byte || t.kind == Token::Hex) && depth == entryDepth) {
-                if (t.byte == ';') {
-                    m_budget.chargeTableEntry();
-                    m_fonts.insert(index, fromWindows1252(name).trimmed());
-                    name.clear();
-                } else if (t.byte != '\r' && t.byte != '\n') {
-                    name += t.byte;
-                }
+            } else if (depth != entryDepth) {
+                return;
+            } else if (t.kind == Token::Word && (t.word == "fcharset" || t.word == "cpg")) {
+                (t.word == "cpg" ? cpg : charset) = t.param;
+            } else if (t.kind == Token::Word && t.word == "u") {
+                bytes.end(name);
+                name += unicodeCharacter(t.param);
+                skip = 1;
+            } else if (text && skip > 0) {
+                --skip;
+            } else if (text && t.byte == ';' && !bytes.waiting()) {
+                m_budget.chargeTableEntry();
+                name = name.trimmed();
+                m_fonts.insert(index, name);
+                m_fontPages.insert(index, rtfFontCodePage(charset, cpg, name));
+                name.clear();
+            } else if (text && t.byte != '\r' && t.byte != '\n') {
+                bytes.add(t.byte, rtfFontNameCodePage(charset, cpg), name);
             }
         });
     }
@@ -589,16 +668,16 @@ private:
             return;
         }
         if (w == "u") {
-            character(QString(QChar(char16_t(t.param < 0 ? t.param + 65536 : t.param))));
+            character(QString(unicodeCharacter(t.param)));
             m_skip = state().unicodeSkip;
             return;
         }
         flush();
         QTextCharFormat& chars = state().chars;
         const bool on = !t.hasParam || t.param != 0;
-        if (w == "par" || w == "row" || w == "nestrow") {
-            applyBlockFormat();
-            newParagraph();
+        // A page, a section or a column ends its paragraph as well.
+        if (w == "par" || w == "row" || w == "nestrow" || w == "page" || w == "sect" || w == "column") {
+            paragraphBreak();
         } else if (w == "pard") {
             state().alignment = Qt::AlignLeft;
         } else if (w == "qc" || w == "ql" || w == "qr" || w == "qj") {
@@ -607,6 +686,7 @@ private:
             chars = QTextCharFormat();
             chars.setFontPointSize(kDefaultPointSize);
             setFont(chars, m_defaultFont);
+            state().font = -1;
             state().hidden = false;
         } else if (w == "strike" || w == "striked") {
             chars.setFontStrikeOut(on);
@@ -634,14 +714,24 @@ private:
             chars.setFontPointSize(t.param / 2.0);
         } else if (w == "f") {
             setFont(chars, t.param);
+            state().font = t.param;
         } else if (w == "deff") {
             m_defaultFont = t.param;
         } else if (w == "cf") {
-            const QColor colour = m_colours.value(int(t.param));
-            if (t.param > 0 && colour.isValid())
+            if (const QColor colour = tableColour(t.param); colour.isValid())
                 chars.setForeground(colour);
             else
                 chars.clearForeground();
+        } else if (w == "highlight" || w == "cb") {
+            if (const QColor colour = tableColour(t.param); colour.isValid())
+                chars.setBackground(colour);
+            else
+                chars.clearBackground();
+        } else if (w == "caps") {
+            if (on)
+                chars.setFontCapitalization(QFont::AllUppercase);
+            else
+                chars.clearProperty(QTextFormat::FontCapitalization);
         } else if (w == "uc") {
             state().unicodeSkip = int(std::clamp<qint64>(t.param, 0, 8));
         } else if (w == "bin") {
@@ -657,8 +747,14 @@ private:
             return QStringLiteral("\t");
         if (w == "line")
             return QString(QChar::LineSeparator);
-        return QString();
+        const QChar symbol = rtfSymbolCharacter(w);
+        return symbol.isNull() ? QString() : QString(symbol);
     }
+
+    static QChar unicodeCharacter(qint64 param) { return QChar(char16_t(param < 0 ? param + 65536 : param)); }
+
+    // An entry of the colour table; an invalid colour for 0 (the automatic one) or one it lacks.
+    QColor tableColour(qint64 index) const { return index > 0 ? m_colours.value(int(index)) : QColor(); }
 
     void setFont(QTextCharFormat& chars, qint64 index)
     {
@@ -674,20 +770,16 @@ private:
         case '}':
             character(QString(QLatin1Char(c)));
             break;
-        case '~':
-            character(QString(QChar(0x00A0)));
-            break;
-        case '_':
-            character(QStringLiteral("-"));
-            break;
         case '\r':
         case '\n':
             flush();
-            applyBlockFormat();
-            newParagraph();
+            paragraphBreak();
             break;
         default:
-            break; // "\-" (optional hyphen), "\*" outside a destination and the like
+            // \~, \_ and \- are characters; "\*" outside a destination and the like are not
+            if (const QChar symbol = rtfSymbolCharacter(QByteArrayView(&c, 1)); !symbol.isNull())
+                character(QString(symbol));
+            break;
         }
     }
 
@@ -698,11 +790,45 @@ private:
             --m_skip;
             return;
         }
+        addText(text);
+    }
+
+    // A byte of 8-bit text, in the code page of the font in force: a lead byte of a double-byte code
+    // page waits for the byte after it, until any other token ends it.
+    void textByte(char byte)
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        m_decoded.clear();
+        m_eightBit.add(byte, codePage(), m_decoded);
+        if (!m_decoded.isEmpty())
+            addText(m_decoded);
+    }
+    void endLeadByte()
+    {
+        if (!m_eightBit.waiting())
+            return;
+        m_decoded.clear();
+        m_eightBit.end(m_decoded);
+        addText(m_decoded);
+    }
+    int codePage() const { return m_fontPages.value(state().font < 0 ? m_defaultFont : state().font, kRtfAnsiCodePage); }
+
+    void addText(const QString& text)
+    {
         m_budget.chargeCharacters(text.size());
+        if (state().instruction) {
+            m_instruction += text;
+            return;
+        }
         if (!m_pending.isEmpty() && m_pendingHidden != state().hidden)
             flush();
         if (m_pending.isEmpty()) {
             m_pendingFormat = state().chars;
+            if (!state().field.isEmpty())
+                m_pendingFormat.merge(fieldFormat());
             m_pendingHidden = state().hidden;
         }
         m_pending += text;
@@ -718,6 +844,15 @@ private:
         else
             m_cursor.insertText(m_pending, m_pendingFormat);
         m_pending.clear();
+    }
+
+    // The end of a paragraph (none inside a field's instruction).
+    void paragraphBreak()
+    {
+        if (state().instruction)
+            return;
+        applyBlockFormat();
+        newParagraph();
     }
 
     void newParagraph()
@@ -747,6 +882,10 @@ private:
     QHash<int, QPair<int, QByteArrayView>> m_picturesShown; // where each picture shown stands, and its group
     QList<State> m_states;
     QHash<qint64, QString> m_fonts;
+    QHash<qint64, int> m_fontPages; // each font's code page
+    RtfEightBitText m_eightBit;
+    QString m_decoded;     // what the last byte gave
+    QString m_instruction; // the text of the field's instruction being read
     QList<QColor> m_colours;
     qint64 m_defaultFont = 0;
     QString m_pending;

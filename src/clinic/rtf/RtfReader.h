@@ -1,13 +1,18 @@
 #pragma once
 // Reads the clinic's rich-text documents (RTF, as the clinic files store them) into a text document:
-// paragraphs and their alignment, bold, italic, underline, strike, raised and lowered text, font sizes,
-// fonts (their names only, not the descriptions inside a font entry) and colours, Windows-1252 (\'hh)
-// and Unicode (\uN) text, table cells (a tab apart, a row a paragraph), pictures (PNG, JPEG,
-// device-independent bitmaps) and embedded files. Pictures, objects and footnotes it cannot show
-// become placeholders that keep their group; hidden text (\v) is kept and not shown. A file of several
-// documents one after the other reads them all. Every read is bounds-checked and charged to the
-// document's budget (RtfBudget.h): damaged data (unbalanced braces, cut hex data, a binary length past
-// the end), another code page, data after the last document or a part over its bound fails the whole
+// paragraphs and their alignment (a page, section or column break ends a paragraph too), bold,
+// italic, underline, strike, raised and lowered text, capitals (\caps: shown so, kept as typed),
+// font sizes, fonts (their names only, not the descriptions inside a font entry), colours and
+// highlighting (\highlightN, \cbN), 8-bit text (\'hh and raw bytes) in the code page of its font's
+// \fcharset (RtfCharacters.h; double-byte ones included), Unicode (\uN) text, the symbol words
+// (\endash, \bullet, \ldblquote ...), table cells (a tab apart, a row a paragraph), fields (what they
+// show, each run carrying the field's instruction; a link is an anchor to its address: RtfFields.h),
+// pictures (PNG, JPEG, device-independent bitmaps) and embedded files. Pictures, objects, footnotes
+// and fields that show nothing become placeholders that keep their group; hidden text (\v) is kept
+// and not shown; headers and footers are skipped. A file of several documents one after the other
+// reads them all. Every read is bounds-checked and charged to the document's budget (RtfBudget.h):
+// damaged data (unbalanced braces, cut hex data, a binary length past the end), a document code page
+// (\ansicpg) other than 1252, data after the last document or a part over its bound fails the whole
 // read with its reason and leaves the document empty. Pictures are checked from their headers, not
 // decoded (RtfPicture.h): one that cannot be shown (over the cap of one picture, its data unable to
 // give it, or past the decode work the document's pictures' data earns) is kept as it was read, and

@@ -1,5 +1,7 @@
 #include "clinic/rtf/RtfWriter.h"
 
+#include "clinic/rtf/RtfCharacters.h"
+#include "clinic/rtf/RtfFields.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPackage.h"
 #include "platform/Text1252.h"
@@ -128,7 +130,7 @@ public:
                     characterWords(format);
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i)
-            out += "{\\f" + number(i) + "\\fnil\\fcharset0 " + toWindows1252(m_fonts[i]) + ";}";
+            out += "{\\f" + number(i) + "\\fnil\\fcharset0 " + text(m_fonts[i]) + ";}";
         out += "}\n{\\colortbl ;";
         for (const QColor& c : std::as_const(m_colours))
             out += "\\red" + number(c.red()) + "\\green" + number(c.green()) + "\\blue" + number(c.blue()) + ";";
@@ -137,8 +139,12 @@ public:
             if (block != m_document->begin())
                 out += "\\par\n";
             out += "\\pard" + alignment(block.blockFormat().alignment());
-            for (auto it = block.begin(); !it.atEnd(); ++it)
+            QString field; // the instruction of the field the runs written show
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                enterField(out, field, it.fragment().charFormat().property(kRtfFieldInstruction).toString());
                 fragment(out, it.fragment());
+            }
+            enterField(out, field, QString());
             digestMade(out);
         }
         out += "}\n";
@@ -174,6 +180,18 @@ private:
         return int(m_colours.indexOf(colour)) + 1;
     }
 
+    // Runs that show one field are written inside it, after its instruction.
+    static void enterField(QByteArray& out, QString& field, const QString& instruction)
+    {
+        if (instruction == field)
+            return;
+        if (!field.isEmpty())
+            out += "}}";
+        if (!instruction.isEmpty())
+            out += "{\\field{\\*\\fldinst " + text(instruction) + "}{\\fldrslt ";
+        field = instruction;
+    }
+
     // Runs of text and hidden text have looks of their own; pictures and objects do not.
     static bool hasLooks(const QTextCharFormat& format)
     {
@@ -197,7 +215,7 @@ private:
     }
 
     // The control words of a run's look: font, size, bold, italic, underline, strike, raised or
-    // lowered, colour.
+    // lowered, capitals, colour and highlight.
     QByteArray characterWords(const QTextCharFormat& format)
     {
         QByteArray out = "\\f" + number(fontIndex(familyOf(format))) + "\\fs"
@@ -214,8 +232,12 @@ private:
             out += "\\super";
         else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
             out += "\\sub";
+        if (format.fontCapitalization() == QFont::AllUppercase)
+            out += "\\caps";
         if (format.hasProperty(QTextFormat::ForegroundBrush))
             out += "\\cf" + number(colourIndex(format.foreground().color()));
+        if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+            out += "\\highlight" + number(colourIndex(format.background().color()));
         return out;
     }
 
@@ -236,10 +258,21 @@ private:
                 out += char(u);
             else if (const QByteArray ansi = toWindows1252(QString(c)); ansi.size() == 1 && fromWindows1252(ansi) == QString(c))
                 out += "\\'" + ansi.toHex();
+            else if (const QByteArray word = rtfSymbolWord(c); !word.isEmpty())
+                out += word;
             else
-                out += "\\u" + number(qint16(u)) + "?";
+                out += "\\u" + number(qint16(u)) + fallback(c);
         }
         return out;
+    }
+
+    // What a reader that takes no \uN shows for a character: its letter without accents (C for Č),
+    // or a question mark.
+    static char fallback(QChar c)
+    {
+        const QString letters = QString(c).normalized(QString::NormalizationForm_D);
+        const QChar base = letters.isEmpty() ? QChar() : letters.front();
+        return base.unicode() < 0x80 && base.isLetter() ? char(base.unicode()) : '?';
     }
 
     // For a digest, what is made so far goes into it.

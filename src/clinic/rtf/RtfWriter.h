@@ -1,7 +1,10 @@
 #pragma once
-// Writes a text document as RTF the way the clinic stores its documents. Pictures and objects read
-// from a document are written back as they were read unless they were resized; a document read and
-// written untouched gives the same text again, which is how the editors tell a changed document.
+// Writes a text document as RTF the way the clinic stores its documents, so that the reader reads it
+// back the same: characters past Windows-1252 as \uN with a letter or "?" for readers without it (or
+// as their symbol word), capitals and highlighting as \caps and \highlightN, and the runs that show a
+// field inside the field again, after its instruction. Pictures and objects read from a document are
+// written back as they were read unless they were resized; a document read and written untouched
+// gives the same text again, which is how the editors tell a changed document.
 #include <QByteArray>
 #include <QByteArrayView>
 

@@ -1,10 +1,11 @@
 // The clinic's rich-text reader on arbitrary data, and the writer over what it read: a document it
 // reads holds no more than its budget lets it carry to the screen, writes out and reads back with the
 // same text, and from then on writes the same bytes again (the first write may join runs whose looks
-// only the writer makes alike). Its pictures are checked when read and decoded as drawn, through the
-// image readers and Qt's JPEG decoder.
+// only the writer makes alike, and fields side by side of one instruction). Fonts' 8-bit text is read
+// in each charset's code page through the system's converters (ICU). Its pictures are checked when
+// read and decoded as drawn, through the image readers and Qt's JPEG decoder.
 // fuzz-qt: Core Gui Widgets
-// fuzz-sources: clinic/rtf/RtfReader.cpp clinic/rtf/RtfWriter.cpp clinic/rtf/RtfObjects.cpp clinic/rtf/RtfPackage.cpp clinic/rtf/RtfBudget.cpp clinic/rtf/RtfPicture.cpp platform/Text1252.cpp platform/VbFormat.cpp imaging/PictureFiles.cpp imaging/ImagingSwitches.cpp imaging/readers/PngReader.cpp imaging/readers/PngPixels.cpp imaging/readers/Inflate.cpp imaging/readers/ZlibAccess.cpp imaging/readers/BmpCodec.cpp imaging/readers/GifReader.cpp imaging/readers/IconReader.cpp imaging/readers/ReaderAlpha.cpp imaging/readers/JpegHeader.cpp
+// fuzz-sources: clinic/rtf/RtfReader.cpp clinic/rtf/RtfWriter.cpp clinic/rtf/RtfCharacters.cpp clinic/rtf/RtfFields.cpp clinic/rtf/RtfObjects.cpp clinic/rtf/RtfPackage.cpp clinic/rtf/RtfBudget.cpp clinic/rtf/RtfPicture.cpp platform/Text1252.cpp platform/VbFormat.cpp imaging/PictureFiles.cpp imaging/ImagingSwitches.cpp imaging/readers/PngReader.cpp imaging/readers/PngPixels.cpp imaging/readers/Inflate.cpp imaging/readers/ZlibAccess.cpp imaging/readers/BmpCodec.cpp imaging/readers/GifReader.cpp imaging/readers/IconReader.cpp imaging/readers/ReaderAlpha.cpp imaging/readers/JpegHeader.cpp imaging/readers/DecodeWork.cpp
 #include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfReader.h"

@@ -1,8 +1,12 @@
 #pragma once
 // Clinic documents (RTF) that repeat one element the reader reads many times, each after a long
-// text: control words and symbols, groups side by side and inside one another, runs of changing
-// format, paragraphs, characters, table cells, font and colour entries, hidden text, footnotes,
-// skipped destinations, binary data, documents one after the other, objects, and pictures (PNG, JPEG,
+// text: control words and symbols, symbol words (dashes, bullets, quotes, spaces), groups side by side
+// and inside one another, runs of changing format, highlighting and capitals, paragraphs and page,
+// section and column breaks, characters, text in fonts of other charsets (single and double bytes,
+// lead bytes left alone, the Symbol font), table cells, font entries with charsets and colour
+// entries, fields (links, fields that show nothing, fields inside fields, long instructions, a picture
+// in a link), hidden text, footnotes, skipped destinations (first-page headers and footers among
+// them), binary data, documents one after the other, objects, and pictures (PNG, JPEG,
 // progressive JPEG, bitmaps, metafiles), among them pictures that declare a huge size with little
 // data, pictures shown huge, a PNG of 16 bits at 8000 x 8000, interlaced, from half a megabyte, and
 // small JPEG of empty scans that declare much decode work. A test holds the reader, and the box that
@@ -114,6 +118,9 @@ inline QList<RtfElement> rtfElements()
     using namespace rtfdetail;
     const QByteArray tiny = "\\picwgoal60\\pichgoal60"; // 4 pixels
     const QByteArray package = writePackagedFile({"laudo.txt", "hemograma normal"}).toHex();
+    const QByteArray fonts = "{\\fonttbl{\\f2\\fcharset238 Arial CE;}{\\f3\\fcharset128 MS Mincho;}{\\f4\\fcharset130 Gulim;}"
+                             "{\\f5\\fcharset2 Symbol;}}";
+    const QByteArray link = "{\\field{\\*\\fldinst HYPERLINK \"http://lab.example/laudo/98765\"}{\\fldrslt ";
     return {
         {"palavra de controle desconhecida", "\\xyzzy12 "},
         {"formato ligado e desligado", "\\b\\i\\ul\\strike\\super\\fs30\\cf1\\f1\\b0\\i0\\ulnone\\nosupersub\\plain "},
@@ -121,12 +128,22 @@ inline QList<RtfElement> rtfElements()
         {"símbolos", "\\~\\_\\-\\*\\\\\\{\\}"},
         {"caractere hexadecimal", "\\'e9"},
         {"caractere unicode", "\\uc1\\u937?"},
+        {"palavras de símbolo", "\\bullet\\emdash\\endash\\emspace\\enspace\\qmspace\\lquote\\rquote\\ldblquote\\rdblquote"
+                                "\\zwj\\zwnj\\zwbj\\zwnbo\\ltrmark\\rtlmark "},
+        {"texto da Europa Central", "\\'c8esk\\'e1 ", fonts + "\\f2 "},
+        {"texto de dois bytes", "\\'8c\\'a2", fonts + "\\f3 "},
+        {"primeiro byte sem o segundo", "\\'8c{}", fonts + "\\f3 "},
+        {"texto Johab", "\\'88\\'81\\'d9\\'31", fonts + "\\f4 "},
+        {"fonte Symbol", "\\'b7\\'61", fonts + "\\f5 "},
+        {"troca de fonte entre os bytes", "\\f3\\'8c\\f2\\'a2", fonts},
         {"grupo vazio", "{}"},
         {"grupo com texto", "{x}"},
         {"grupos dentro de grupos", "{\\b ", "", "}"},
         {"trecho de formatação", "\\b x\\b0 y"},
+        {"realce e maiúsculas", "{\\highlight1 x}{\\cb1 y}{\\caps z}\\highlight0\\caps0 "},
         {"parágrafo com muitos trechos", QByteArray("\\b x\\b0 y").repeated(999) + "\\par "},
         {"parágrafo", "\\par "},
+        {"quebras de página, seção e coluna", "x\\page y\\sect z\\column "},
         {"parágrafo com barra", "\\\n"},
         {"linha de tabela", "x\\cell y\\cell\\row "},
         {"tabulação e quebra de linha", "\\tab\\line "},
@@ -136,15 +153,23 @@ inline QList<RtfElement> rtfElements()
         {"texto oculto", "{\\v oculto}"},
         {"nota de rodapé", "{\\footnote nota}"},
         {"destino ignorado", "{\\*\\foo x}"},
+        {"cabeçalho e rodapé da primeira página", "{\\headerf x}{\\footerf y}"},
+        {"link", link + "{\\ul laudo}}}"},
+        {"campo que não mostra nada", "{\\field{\\*\\fldinst PAGE}{\\fldrslt }}"},
+        {"campos dentro de campos", link, "", "}}"},
+        {"instrução de campo longa", "x", "{\\field{\\*\\fldinst HYPERLINK \"http://lab.example/", "", "\"}{\\fldrslt laudo}}"},
+        {"instrução de campo com grupos", "{\\b x}", "{\\field{\\*\\fldinst HYPERLINK ", "", "}{\\fldrslt laudo}}"},
         {"grupo de informação", "{\\info{\\title t}}"},
         {"dados binários", "\\bin4 abcd"},
         {"documentos seguidos", "}{\\rtf1 x"},
         {"tabela de fontes", "{\\f1 Arial;}", "{\\fonttbl", "", "}"},
+        {"fontes com conjunto de caracteres", "{\\f1\\fcharset128\\cpg932 \\'82\\'6c\\'82\\'72 Mincho;}", "{\\fonttbl", "", "}"},
         {"tabela de cores", "\\red1\\green2\\blue3;", "{\\colortbl", "", "}"},
         {"arquivo incluído", "{\\object\\objemb{\\*\\objclass Package}{\\*\\objdata " + package + "}}"},
         {"objeto desconhecido", "{\\object\\objemb{\\*\\objclass Word.Document.8}{\\*\\objdata 0105}}"},
         {"metarquivo", "{\\pict\\wmetafile8\\picw10\\pich10 0100}"},
         {"PNG pequena", picture("pngblip", encoded(sample(64, 48), "PNG"))},
+        {"imagem num link", link + picture("pngblip", encoded(sample(8, 8), "PNG")) + "}}"},
         {"JPEG pequena", picture("jpegblip", encoded(sample(64, 48), "JPEG"))},
         {"bitmap pequeno", picture("dibitmap0", dib(8, 8, true))},
         {"PNG mostrada enorme", picture("pngblip", encoded(sample(8, 8), "PNG"), "\\picwgoal999999999\\pichgoal999999999")},

@@ -232,23 +232,28 @@ RtfEightBitText::Page& RtfEightBitText::page(int codePage)
         return *page;
     page = std::make_unique<Page>();
     m_lastPage = page.get();
-    if (codePage == kRtfAnsiCodePage || codePage == kRtfSymbolCodePage || codePage == kRtfSymbolFontCodePage) {
+    const bool own = codePage == kRtfAnsiCodePage || codePage == kRtfSymbolCodePage || codePage == kRtfSymbolFontCodePage;
+    std::optional<QStringDecoder> single;
+    if (!own)
+        single.emplace(decoderName(codePage), QStringDecoder::Flag::Stateless);
+    if (!single || !single->isValid()) {
+        // The document's own code page and the symbol fonts' are tables of ours; a code page the
+        // system's converters do not know (a Qt without ICU) reads as the document's own.
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
-            page->single[size_t(b)] = codePage == kRtfAnsiCodePage ? fromWindows1252(QByteArrayView(&byte, 1)).at(0).unicode()
-                                      : codePage == kRtfSymbolCodePage ? symbolGlyph(b)
-                                                                       : symbolFontCharacter(b);
+            page->single[size_t(b)] = codePage == kRtfSymbolCodePage       ? symbolGlyph(b)
+                                      : codePage == kRtfSymbolFontCodePage ? symbolFontCharacter(b)
+                                                                           : fromWindows1252(QByteArrayView(&byte, 1)).at(0).unicode();
         }
         return *page;
     }
     page->lead = leadBytes(codePage);
     page->johab = codePage == kJohab;
     // The bytes below 0x80 are ASCII in every code page read this way.
-    QStringDecoder single(decoderName(codePage), QStringDecoder::Flag::Stateless);
     for (int b = 0; b < 256; ++b) {
         const char byte = char(b);
         const QString text = b < 0x80 ? QString(QChar(b)) : page->johab ? QString(QChar::ReplacementCharacter)
-                                                                          : decodeWhole(single, QByteArrayView(&byte, 1));
+                                                                          : decodeWhole(*single, QByteArrayView(&byte, 1));
         page->single[size_t(b)] = text.size() == 1 ? text.at(0).unicode() : char16_t(QChar::ReplacementCharacter);
     }
     if (page->lead.any())

@@ -1,5 +1,6 @@
 #include "clinic/ClinicTextEdit.h"
 
+#include "clinic/ClinicClipboard.h"
 #include "clinic/EmbeddedFiles.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfPicture.h"
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <QUrl>
 
@@ -66,10 +68,15 @@ bool ClinicTextEdit::showDocument(const QByteArray& rtf, const QString& what)
         showUnreadable(what + QStringLiteral(" não pode ser mostrado: ") + error + u'.');
         return false;
     }
+    tellPicturesLeftOut(notices);
+    return true;
+}
+
+void ClinicTextEdit::tellPicturesLeftOut(const QStringList& notices)
+{
     if (!notices.isEmpty())
         MsgBox(notices.join(u'\n') + QStringLiteral("\nAs imagens que não são mostradas ficam guardadas no documento como estão."),
                vbExclamation, QStringLiteral("Atenção"));
-    return true;
 }
 
 bool ClinicTextEdit::canStore(const QByteArray& rtf)
@@ -204,14 +211,56 @@ void ClinicTextEdit::embedFile(const QString& path)
     insertEmbeddedFile(cursor, QFileInfo(path).fileName(), file.readAll());
 }
 
-bool ClinicTextEdit::canInsertFromMimeData(const QMimeData* source) const
+QMimeData* ClinicTextEdit::createMimeDataFromSelection() const
 {
-    return source->hasUrls() || source->hasImage() || source->hasText();
+    return clinicSelectionData(QTextEdit::createMimeDataFromSelection(), textCursor().selection());
 }
 
-// Files copied in a file manager come as their addresses; pictures as pictures; anything else as plain text.
+// A selection of a clinic document comes back as the reader reads a document, within its budget; its
+// pictures must fit the bound of the document's pictures beside those it holds, as a picture put in
+// must. Refused with the reason, the document stays as it was. Pictures the reader leaves out are kept
+// as read, as in a document opened. A first paragraph pasted whole at the start of a line brings its
+// alignment, as the paragraphs after it do.
+bool ClinicTextEdit::insertClinicSelection(const QByteArray& rtf, QString* refusal, QStringList* notices)
+{
+    QTextDocument pasted;
+    if (!readRtf(rtf, &pasted, refusal, notices))
+        return false;
+    if (const int over = pictureOverDocumentWork(document(), &pasted); over > 0) {
+        *refusal = QStringLiteral("a imagem %1 do que foi colado ").arg(over) + DocumentPictureWork::refusal();
+        return false;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    if (cursor.atBlockStart() && pasted.blockCount() > 1)
+        cursor.setBlockFormat(pasted.begin().blockFormat());
+    cursor.insertFragment(QTextDocumentFragment(&pasted));
+    cursor.endEditBlock();
+    return true;
+}
+
+bool ClinicTextEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return hasClinicSelection(source) || source->hasUrls() || source->hasImage() || source->hasText();
+}
+
+// A clinic document's selection comes whole; files copied in a file manager come as their addresses;
+// pictures as pictures; anything else as plain text.
 void ClinicTextEdit::insertFromMimeData(const QMimeData* source)
 {
+    if (hasClinicSelection(source)) {
+        QString refusal;
+        QStringList notices;
+        if (insertClinicSelection(source->data(kClinicRtfFormat), &refusal, &notices))
+            tellPicturesLeftOut(notices);
+        else
+            MsgBox(QStringLiteral("O que foi colado não entrou no documento: ") + refusal
+                       + QStringLiteral(".\nO documento continua como estava, e o que foi copiado ou recortado continua "
+                                        "disponível para colar."),
+                   vbExclamation, QStringLiteral("Colar"));
+        return;
+    }
     if (source->hasUrls()) {
         bool any = false;
         for (const QUrl& url : source->urls())

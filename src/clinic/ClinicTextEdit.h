@@ -1,7 +1,8 @@
 #pragma once
 // The rich-text box of the clinic's documents: it loads and gives back RTF, takes pasted pictures and
 // files copied in a file manager (embedded, shown as an icon with the file's name), offers paste on a
-// right-click menu, and opens an embedded file on a double-click.
+// right-click menu, and opens an embedded file on a double-click. What is cut, copied or dragged in it
+// goes with everything it holds, and comes back whole in any clinic document (ClinicClipboard.h).
 #include <QTextEdit>
 
 namespace faunora {
@@ -45,6 +46,7 @@ public:
     void embedFile(const QString& path);
 
 protected:
+    QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -53,6 +55,8 @@ protected:
 private:
     bool insertImage(const QImage& image, QString* refusal);
     bool insertPictureData(const QByteArray& data, const QByteArray& kind, QString* refusal);
+    bool insertClinicSelection(const QByteArray& rtf, QString* refusal, QStringList* notices);
+    static void tellPicturesLeftOut(const QStringList& notices);
 
     bool m_unreadable = false;
 };

@@ -354,15 +354,17 @@ TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
 
 // The work rule never refuses what an encoder makes, however flat the picture and however many its
 // scans: an 8000 x 6000 photo of one colour, 4:2:0 and grey, progressive by libjpeg's script through
-// Qt's writer, a screenshot, flat pages coded again by jpegtran with scripts of many scans (an
-// 8000 x 6000 white page of 20 scans a component, colour and grey, a grey A4 page at 300 dpi of 32),
-// and flat pictures written scan by scan at the least data each scan can hold; what passes reads, at
-// a tile's size, in its colour. Past the rule's edge, an empty refinement of every AC coefficient
+// Qt's writer, a screenshot, a photo with a restart marker every row and one of 16 scans a component
+// (jpegtran), flat pages coded again by jpegtran with scripts of many scans (an 8000 x 6000 white page
+// of 20 scans a component, colour and grey, a grey A4 page at 300 dpi of 32), and flat pictures
+// written scan by scan at the least data each scan can hold, CMYK among them; what passes reads, at a
+// tile's size, in its colour. Past the rule's edge, an empty refinement of every AC coefficient
 // more than 23 times over a grey 8000 x 6000 picture is refused before Qt decodes anything, however
 // little or much data it holds.
 TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
 {
     using faunora::test::scanScript;
+    using faunora::test::throughJpegtran;
     using faunora::test::withScanScript;
     using repeats::JpegScan;
     using repeats::picturedetail::jpegOfScans;
@@ -389,7 +391,20 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         for (int y = 20; y < 1080; y += 18)
             painter.drawText(10, y, QStringLiteral("RACAO PREMIUM CAES ADULTOS 15 KG        1        R$ 199,90"));
     }
-    const QList<QPair<int, int>> fine{{1, 1}, {1, 1}, {1, 1}}, grey{{1, 1}};
+    // A photo's light across the picture, its middle a grey.
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 255 / 4000, 128, y * 255 / 3000));
+    const QColor photoMiddle(128, 128, 128);
+    const QList<QPair<int, int>> fine{{1, 1}, {1, 1}, {1, 1}}, grey{{1, 1}}, cmyk{{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+    // libjpeg's script for four components: the DC of all, each one's AC first, refined.
+    QList<JpegScan> cmykScript{{{0, 1, 2, 3}, 0, 0, 0, 1}};
+    for (int c = 0; c < 4; ++c)
+        cmykScript << JpegScan{{c}, 1, 63, 0, 1};
+    cmykScript << JpegScan{{0, 1, 2, 3}, 0, 0, 1, 0};
+    for (int c = 0; c < 4; ++c)
+        cmykScript << JpegScan{{c}, 1, 63, 1, 0};
     const QColor mid(128, 128, 128); // every coefficient 0
     const struct {
         const char* what;
@@ -405,7 +420,11 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         {"a white grey page of 20 scans, jpegtran", withScanScript(writtenJpeg(whiteGrey, false), scanScript(1, 6, 2, 1)), 20, true,
          Qt::white},
         {"a grey A4 page of 32 scans, jpegtran", withScanScript(writtenJpeg(page, false), scanScript(1, 10, 2, 1)), 32, true, Qt::white},
+        {"a photo with a restart marker every row", throughJpegtran(writtenJpeg(photo, false), {"-restart", "1"}), 0, true, photoMiddle},
+        {"a photo of 16 scans, jpegtran", withScanScript(writtenJpeg(photo, false), scanScript(3, 7, 1, 1)), 16, true, photoMiddle},
         {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript()), 0, true, mid},
+        // Every ink at half: Qt makes it a dark grey.
+        {"flat CMYK by libjpeg's script", jpegOfScans(4000, 3000, cmyk, cmykScript), 0, true, QColor(64, 64, 64)},
         {"flat grey, 23 refinements, tables before each", jpegOfScans(8000, 6000, grey, refinedOver(1, 23), true), 0, true, mid},
         {"flat grey, 24 refinements", jpegOfScans(8000, 6000, grey, refinedOver(1, 24)), 0, false, {}},
     };

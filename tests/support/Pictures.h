@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -66,24 +67,28 @@ inline QByteArray withOrientation(const QByteArray& jpeg, int orientation, bool 
     return jpeg.left(2) + "\xFF\xE1" + QByteArray(length, 2) + segment + jpeg.mid(2);
 }
 
-// The JPEG coded again, losslessly, by the system's jpegtran with the scan script given (each scan
-// "components: Ss-Se, Ah, Al;" as its -scans file takes them), as a person makes a picture of many
-// scans; empty when jpegtran is missing or refuses.
-inline QByteArray withScanScript(const QByteArray& jpeg, const QByteArray& script)
+// The JPEG coded again, losslessly, by the system's jpegtran with the options given; with `scans`, a
+// scan script (each scan "components: Ss-Se, Ah, Al;" as its -scans file takes them), as a person
+// makes a picture of many scans. Empty when jpegtran is missing or refuses.
+inline QByteArray throughJpegtran(const QByteArray& jpeg, QStringList options, const QByteArray& scans = {})
 {
     QTemporaryDir dir;
-    QFile scans(dir.filePath("scans.txt")), in(dir.filePath("in.jpg"));
-    if (!scans.open(QIODevice::WriteOnly) || scans.write(script) != script.size() || !in.open(QIODevice::WriteOnly)
+    QFile script(dir.filePath("scans.txt")), in(dir.filePath("in.jpg"));
+    if (!script.open(QIODevice::WriteOnly) || script.write(scans) != scans.size() || !in.open(QIODevice::WriteOnly)
         || in.write(jpeg) != jpeg.size())
         return {};
-    scans.close();
+    script.close();
     in.close();
+    if (!scans.isEmpty())
+        options << "-scans" << script.fileName();
     QProcess jpegtran;
-    jpegtran.start("jpegtran", {"-scans", scans.fileName(), in.fileName()});
+    jpegtran.start("jpegtran", options << in.fileName());
     if (!jpegtran.waitForFinished(60000) || jpegtran.exitStatus() != QProcess::NormalExit || jpegtran.exitCode() != 0)
         return {};
     return jpegtran.readAllStandardOutput();
 }
+
+inline QByteArray withScanScript(const QByteArray& jpeg, const QByteArray& scans) { return throughJpegtran(jpeg, {}, scans); }
 
 // A scan script of the AC in `bands` bands of each of `components` components, each band first with
 // Al `levels` then refined down to 0, and the DC of all of them in one scan with Al `dcLevels` (no

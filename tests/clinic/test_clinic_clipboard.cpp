@@ -275,10 +275,10 @@ TEST_F(ClinicClipboardTest, APhotoCopiedPastesIntoAnotherClinicDocumentThroughTh
         press(exams.editor(), {Qt::ControlModifier | Qt::Key_A, Qt::ControlModifier | Qt::Key_C});
         exams.close();
     }
+    const QString copied = QString("Foto do ouvido:\n") + QChar::ObjectReplacementCharacter + "\nLegenda: otite leve";
+    EXPECT_EQ(QApplication::clipboard()->text(), copied) << "the text a box of this program gets, as before";
     QApplication::clipboard()->setMimeData(clipboardBytes());
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              QString("Foto do ouvido:\n") + QChar::ObjectReplacementCharacter + "\nLegenda: otite leve")
-        << "the text other programs get, as before";
+    EXPECT_EQ(QApplication::clipboard()->text(), copied) << "the text other programs get, as before";
 
     std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
     auto* report = static_cast<Vet_Fotografico*>(screen.get());

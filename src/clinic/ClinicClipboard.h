@@ -5,7 +5,6 @@
 // document writer (pictures with their data and size, embedded files, hidden text, formatting) and
 // read back by the document reader, so a paste into a clinic document, in this program or another,
 // gets back everything it held.
-#include <QByteArray>
 #include <QString>
 
 class QMimeData;
@@ -24,9 +23,9 @@ QMimeData* clinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment&
 // Whether `source` holds a selection of a clinic document.
 bool hasClinicSelection(const QMimeData* source);
 
-// The first picture of `pasted` (1 for its first) that `document` has no room for under the work rule
-// of its pictures (DocumentPictureWork), taken after those it holds as a picture put in is; 0 when it
-// takes every one.
+// The first picture of `pasted` (1 for its first) that `document` has no room for under the bound of
+// its pictures' declared work (DocumentPictureWork), taken after those it holds, as a picture put in
+// is; 0 when it takes every one.
 int pictureOverDocumentWork(const QTextDocument* document, const QTextDocument* pasted);
 
 } // namespace faunora

@@ -216,6 +216,22 @@ protected:
         return withOrientation(imageBytes(stored, "JPEG"), 6);
     }
 
+    // Stores `rtf` as the pet's only photographic report.
+    void storeReport(const QString& title, const QByteArray& rtf)
+    {
+        exec("HISTORICO_CLINICO", "DELETE FROM FOTOGRAFICO");
+        exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
+                                  "(5, ?, ?, '2024-01-01', '10:00:00')",
+             {title, QString::fromLatin1(rtf)});
+    }
+    // The first report of the list opened as staff open it, with a double-click on its row.
+    static QPointer<Vet_Fotografico> openFirstReport(Vet_Menu_Fotografico& menu)
+    {
+        auto* grid = child<QTableView>(&menu, "DBGrid1");
+        doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        return qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+    }
+
     static bool near(const QColor& a, const QColor& b)
     {
         return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
@@ -745,14 +761,10 @@ TEST_F(ClinicDocumentsTest, AStoredReportOfEightPhotosShowsEight)
     QByteArray rtf("{\\rtf1\\ansi Antes\\par ");
     for (int i = 0; i < 8; ++i)
         rtf += "{\\pict\\jpegblip\\picwgoal6000\\pichgoal4500 " + photoJpeg(4000, 3000, QColor(30 * i, 100, 200)).toHex() + "}\\par ";
-    exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
-                              "(5, 'OITO', ?, '2024-01-01', '10:00:00')",
-         {QString::fromLatin1(rtf + "}")});
+    storeReport("OITO", rtf + "}");
     Vet_Menu_Fotografico menu;
     menu.show();
-    auto* grid = child<QTableView>(&menu, "DBGrid1");
-    doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
-    QPointer<Vet_Fotografico> report = qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+    QPointer<Vet_Fotografico> report = openFirstReport(menu);
     ASSERT_TRUE(report);
     EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
     ASSERT_EQ(reportPictures(report->editor()).size(), 8);
@@ -819,20 +831,15 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
         const PictureCheck check = checkDocumentPicture(pictureKindOf(d.bytes), d.bytes);
         const int shownOf200 = !check.refusal.isEmpty() ? 0 : int(std::min<qint64>(200, kRtfDocumentPictureWork / check.declaredWork));
         const QByteArray pict = "{\\pict\\" + d.word + "\\picwgoal60\\pichgoal60\n" + d.bytes.toHex() + "\n}";
-        exec("HISTORICO_CLINICO", "DELETE FROM FOTOGRAFICO");
-        exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
-                                  "(5, 'MIUDAS', ?, '2024-01-01', '10:00:00')",
-             {QString::fromLatin1("{\\rtf1\\ansi " + pict.repeated(200) + "}")});
+        storeReport("MIUDAS", "{\\rtf1\\ansi " + pict.repeated(200) + "}");
         ui.clear();
         Vet_Menu_Fotografico menu;
         menu.show();
-        auto* grid = child<QTableView>(&menu, "DBGrid1");
         QElapsedTimer clock;
         clock.start();
         const qint64 startedAt = threadMs();
-        doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+        QPointer<Vet_Fotografico> report = openFirstReport(menu);
         const qint64 opened = threadMs() - startedAt;
-        QPointer<Vet_Fotografico> report = qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
         ASSERT_TRUE(report);
         // Turn after turn until the box paints no more: then nothing waits for a turn.
         Paints paints;
@@ -913,16 +920,11 @@ TEST_F(ClinicDocumentsTest, ThePicturesAReportShowsDoNotDependOnTheirOrder)
     };
     for (const auto& d : documents) {
         SCOPED_TRACE(d.what);
-        exec("HISTORICO_CLINICO", "DELETE FROM FOTOGRAFICO");
-        exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
-                                  "(5, 'ORDEM', ?, '2024-01-01', '10:00:00')",
-             {QString::fromLatin1("{\\rtf1\\ansi " + d.rtf + "}")});
+        storeReport("ORDEM", "{\\rtf1\\ansi " + d.rtf + "}");
         ui.clear();
         Vet_Menu_Fotografico menu;
         menu.show();
-        auto* grid = child<QTableView>(&menu, "DBGrid1");
-        doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
-        QPointer<Vet_Fotografico> report = qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+        QPointer<Vet_Fotografico> report = openFirstReport(menu);
         ASSERT_TRUE(report);
         const QList<QTextImageFormat> pictures = reportPictures(report->editor());
         ASSERT_EQ(pictures.size(), d.shown);

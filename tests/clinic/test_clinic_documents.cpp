@@ -801,21 +801,20 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
     // Times are the thread's own processor time, generous for the sanitized build. A turn is held to
     // a number of decodes of one of the document's pictures, measured here on this build and machine:
     // tests running beside this one slow a decode and a turn alike. A turn decodes what its allowance
-    // takes and may pass it by one picture.
+    // takes (a dozen of the pictures that declare least) and may pass it by one picture.
     constexpr qint64 kOpenedWithinMs = 5000, kShownWithinMs = 60000, kDecodesATurn = 20, kTurnSlackMs = 250;
     const auto threadMs = [] {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     };
+    // One decode, as a turn makes it: the mean of several in a row, each taking its memory afresh.
     const auto oneDecodeMs = [&](const QByteArray& bytes) {
-        qint64 fastest = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) {
-            const qint64 start = threadMs();
+        constexpr int kDecodes = 5;
+        const qint64 start = threadMs();
+        for (int i = 0; i < kDecodes; ++i)
             (void)ImageHelpers::ReadPictureBytes(bytes, {}, QSize(4, 4));
-            fastest = std::min(fastest, threadMs() - start);
-        }
-        return fastest;
+        return (threadMs() - start) / kDecodes;
     };
     struct Paints : QObject {
         int count = 0;

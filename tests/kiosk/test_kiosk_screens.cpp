@@ -2,6 +2,7 @@
 // window, the promotions carousel and the store pictures.
 #include "core/gallery/ScreenGallery.h"
 #include "core/startup/EndRun.h"
+#include "fuzz/repeats/PictureRepeats.h"
 #include "kiosk/ConsultaPreco.h"
 #include "kiosk/TOTEM.h"
 #include "kiosk/TOTEM_LOJAS.h"
@@ -365,6 +366,33 @@ TEST_F(Carousel_, ATilePhotoOverThePictureRuleShowsTheNoPhotoPictureWithoutMemor
     const ReadCost cost = measureRead([&] { open(); });
     EXPECT_TRUE(near(colourOf(label("PROMO1", 1)), Qt::blue));
     EXPECT_LT(cost.peakGrowthMiB, 128); // its pixels alone would take 244 MiB
+}
+
+// Product photos that declare far more decoding than a picture of their pixels takes from any encoder,
+// each of which held "VEJA AS PROMOÇÕES" for seconds: a DC of 27 bits a block then 430 refinements of
+// single coefficients (3.9 MB), 500 empty scans each padded with 8 kB of zeros, 250,000 empty comments.
+// Their tiles show the no-photo picture, and the screen opens in a moment.
+TEST_F(Carousel_, TilePhotosThatDeclareTooMuchDecodingShowTheNoPhotoPictureInAMoment)
+{
+    QList<repeats::PictureFile> files;
+    for (const repeats::PictureFile& file : repeats::jpegScanFiles())
+        if (QByteArray("refinamentos.jpg enchimento.jpg comentarios250mil.jpg").contains(file.fileName))
+            files << file;
+    ASSERT_EQ(files.size(), 3);
+    addPromotions(3);
+    execProdutos("UPDATE promocoes SET imagem = 1");
+    for (int i = 0; i < 3; ++i) {
+        QSaveFile file(folder.filePath(QStringLiteral("FOTOS_PRODUTOS/78900003%1.jpg").arg(i + 1, 2, 10, QChar('0'))));
+        QDir().mkpath(QFileInfo(file.fileName()).path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(files[i].bytes) == files[i].bytes.size() && file.commit());
+    }
+    picture("FOTOS_PRODUTOS/semfoto.jpg", Qt::blue);
+    const ReadCost cost = measureRead([&] { open(); });
+    std::printf("[ figures  ] three tiles of costly photos: %.2f s, %lld MiB\n", cost.seconds,
+                static_cast<long long>(cost.peakGrowthMiB));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(near(colourOf(label("PROMO1", i)), Qt::blue)) << files[i - 1].name;
+    EXPECT_LT(cost.seconds, 3); // each took 7 s and more
 }
 
 // Six camera photos of 8000 x 6000 open on their tiles decoded at the tile's size (Qt's JPEG decoder

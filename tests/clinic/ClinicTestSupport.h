@@ -3,6 +3,7 @@
 // hashes), clinic staff with rights, clients, pets and ledger rows made directly in the files, and
 // the clinic screens registered.
 #include "core/staff/StaffTestSupport.h"
+#include "core/startup/EndRun.h"
 
 #include "clinic/ClinicItems.h"
 #include "clinic/ClinicLogin.h"
@@ -104,6 +105,28 @@ protected:
     static int count(const QString& file, const QString& table, const QString& where = "1", const QVariantList& params = {})
     {
         return scalar(file, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), params).toInt();
+    }
+};
+
+// The clinic's documents of a pet chosen on its screen: REX of the client CARLA, the veterinarian
+// named and registered, and a run that does not end with a screen's close.
+class ClinicPetDocumentTest : public ClinicFileTest {
+protected:
+    void SetUp() override
+    {
+        ClinicFileTest::SetUp();
+        setEndRunHookForTests([] {});
+        addClient(1, "CARLA");
+        addPet(5, 1, "REX", "BOXER", "0");
+        Parametro[0] = 5;
+        Parametro[1] = 0;
+        Acesso[5] = "DRA HELENA SOUZA";
+        Acesso[6] = "CRMV-SP 12345";
+    }
+    void TearDown() override
+    {
+        setEndRunHookForTests({});
+        ClinicFileTest::TearDown();
     }
 };
 

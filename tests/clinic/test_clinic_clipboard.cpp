@@ -36,25 +36,13 @@ using namespace faunora::test;
 
 namespace {
 
-class ClinicClipboardTest : public ClinicFileTest {
+class ClinicClipboardTest : public ClinicPetDocumentTest {
 protected:
-    void SetUp() override
-    {
-        ClinicFileTest::SetUp();
-        setEndRunHookForTests([] {});
-        addClient(1, "CARLA");
-        addPet(5, 1, "REX", "BOXER", "0");
-        Parametro[0] = 5;
-        Parametro[1] = 0;
-        Acesso[5] = "DRA HELENA SOUZA";
-        Acesso[6] = "CRMV-SP 12345";
-    }
     void TearDown() override
     {
         QApplication::clipboard()->clear();
         setFileChooser({});
-        setEndRunHookForTests({});
-        ClinicFileTest::TearDown();
+        ClinicPetDocumentTest::TearDown();
     }
 
     // A real photo of an ear as a camera saves it: a JPEG of 320 x 240 with detail in it.

@@ -59,18 +59,11 @@ using namespace faunora::test;
 
 namespace {
 
-class ClinicDocumentsTest : public ClinicFileTest {
+class ClinicDocumentsTest : public ClinicPetDocumentTest {
 protected:
     void SetUp() override
     {
-        ClinicFileTest::SetUp();
-        setEndRunHookForTests([] {});
-        addClient(1, "CARLA");
-        addPet(5, 1, "REX", "BOXER", "0");
-        Parametro[0] = 5;
-        Parametro[1] = 0;
-        Acesso[5] = "DRA HELENA SOUZA";
-        Acesso[6] = "CRMV-SP 12345";
+        ClinicPetDocumentTest::SetUp();
         qputenv("FAUNORA_PRINT_DIR", prints.path().toUtf8());
         setInstalledPrintersForTests(QStringList{"L1_CLINICA"});
     }
@@ -78,10 +71,9 @@ protected:
     {
         setFileOpenerForTests({});
         setFileChooser({});
-        setEndRunHookForTests({});
         qunsetenv("FAUNORA_PRINT_DIR");
         setInstalledPrintersForTests(std::nullopt);
-        ClinicFileTest::TearDown();
+        ClinicPetDocumentTest::TearDown();
     }
     // The position of the first object of that kind in the editor's text, or -1.
     static int objectAt(ClinicTextEdit* editor, int kind)

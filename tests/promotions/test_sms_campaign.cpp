@@ -381,6 +381,26 @@ protected:
             q << QString::fromLatin1(r.query());
         return q;
     }
+    // The campaign started with the ticks coming from the test and a time-out of a second: no
+    // workbook, the sent log kept or not, and the gateway's answers to the messages in turn.
+    void startSending(bool keepLog, const QList<HttpStubReply>& answers)
+    {
+        qputenv("FAUNORA_SMS_TIMEOUT", "1");
+        get<QLineEdit>("txt_intervalo")->setText("60000");
+        m_ui.answerMsgBox(vbNo);                    // no workbook
+        m_ui.answerMsgBox(keepLog ? vbYes : vbNo); // the sent log
+        m_ui.answerMsgBox(vbYes);                   // start
+        for (const HttpStubReply& answer : answers)
+            m_gateway.enqueue(answer);
+        clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
+    }
+    // An answer that comes after the time-out.
+    static HttpStubReply late()
+    {
+        HttpStubReply reply;
+        reply.delayMs = 2500;
+        return reply;
+    }
     HttpStub m_gateway;
 };
 
@@ -422,16 +442,7 @@ TEST_F(CampaignSendTest, SentOnePerTickEachLoggedOnceItWentWithFailuresTold)
 // one whose answer timed out may be in the customer's hands, its coupon with it, so it is logged too.
 TEST_F(CampaignSendTest, TheSentLogGrowsAsTheMessagesGoOrMayHaveGone)
 {
-    qputenv("FAUNORA_SMS_TIMEOUT", "1");
-    get<QLineEdit>("txt_intervalo")->setText("60000"); // the ticks come from the test
-    m_ui.answerMsgBox(vbNo);  // no workbook
-    m_ui.answerMsgBox(vbYes); // log
-    m_ui.answerMsgBox(vbYes); // start
-    m_gateway.enqueue({200, "OK"});
-    HttpStubReply late;
-    late.delayMs = 2500;
-    m_gateway.enqueue(late);
-    clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
+    startSending(true, {{200, "OK"}, late()});
     auto* timer = m_screen->findChild<QTimer*>("Timer1");
     ASSERT_TRUE(timer->isActive());
     const QStringList logged{"11911111111|CPF|001|0010000012|Oi ANA, cupom 0010000012|2001-01-01T00:00:00.000",
@@ -500,17 +511,7 @@ TEST_F(CampaignSendTest, AMessageWhoseAnswerTimedOutIsToldAsMayHaveGoneApartFrom
 {
     QTemporaryDir runLog;
     qputenv("FAUNORA_RUN_LOG", runLog.filePath("run.log").toUtf8());
-    qputenv("FAUNORA_SMS_TIMEOUT", "1");
-    get<QLineEdit>("txt_intervalo")->setText("60000"); // the ticks come from the test
-    m_ui.answerMsgBox(vbNo);  // no workbook
-    m_ui.answerMsgBox(vbNo);  // no log
-    m_ui.answerMsgBox(vbYes); // start
-    m_gateway.enqueue({200, "OK"});
-    m_gateway.enqueue({500, "recusado"});
-    HttpStubReply late;
-    late.delayMs = 2500;
-    m_gateway.enqueue(late);
-    clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
+    startSending(false, {{200, "OK"}, {500, "recusado"}, late()});
     auto* timer = m_screen->findChild<QTimer*>("Timer1");
     ASSERT_TRUE(timer->isActive());
     m_ui.clear();

@@ -1,7 +1,5 @@
 #include "clinic/ClinicClipboard.h"
 
-#include "clinic/rtf/RtfObjects.h"
-#include "clinic/rtf/RtfPicture.h"
 #include "clinic/rtf/RtfWriter.h"
 
 #include <QList>
@@ -11,7 +9,6 @@
 #include <QTextDocumentFragment>
 
 #include <memory>
-#include <numeric>
 
 namespace faunora {
 
@@ -64,18 +61,5 @@ QMimeData* clinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment&
 }
 
 bool hasClinicSelection(const QMimeData* source) { return source && source->hasFormat(kClinicRtfFormat); }
-
-int pictureOverDocumentWork(const QTextDocument* document, const QTextDocument* pasted)
-{
-    const QList<qint64> inDocument = pictureWorkOf(document);
-    qint64 held = std::accumulate(inDocument.begin(), inDocument.end(), qint64(0));
-    const QList<qint64> incoming = pictureWorkOf(pasted);
-    for (int i = 0; i < incoming.size(); ++i) {
-        if (!DocumentPictureWork::takes(held, incoming[i]))
-            return i + 1;
-        held += incoming[i];
-    }
-    return 0;
-}
 
 } // namespace faunora

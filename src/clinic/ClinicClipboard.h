@@ -8,7 +8,6 @@
 #include <QString>
 
 class QMimeData;
-class QTextDocument;
 class QTextDocumentFragment;
 
 namespace faunora {
@@ -22,10 +21,5 @@ QMimeData* clinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment&
 
 // Whether `source` holds a selection of a clinic document.
 bool hasClinicSelection(const QMimeData* source);
-
-// The first picture of `pasted` (1 for its first) that `document` has no room for under the bound of
-// its pictures' declared work (DocumentPictureWork), taken after those it holds, as a picture put in
-// is; 0 when it takes every one.
-int pictureOverDocumentWork(const QTextDocument* document, const QTextDocument* pasted);
 
 } // namespace faunora

@@ -180,7 +180,7 @@ bool ClinicTextEdit::insertImage(const QImage& image, QString* refusal)
 bool ClinicTextEdit::insertPictureData(const QByteArray& data, const QByteArray& kind, QString* refusal)
 {
     PictureCheck picture = checkDocumentPicture(kind, data);
-    if (picture.refusal.isEmpty() && !documentTakesPicture(document(), picture.declaredWork))
+    if (picture.refusal.isEmpty() && !pictureOverDocumentWork(document(), {picture.declaredWork}) == 0)
         picture.refusal = DocumentPictureWork::refusal();
     if (!picture.refusal.isEmpty()) {
         if (refusal)
@@ -226,7 +226,7 @@ bool ClinicTextEdit::insertClinicSelection(const QByteArray& rtf, QString* refus
     QTextDocument pasted;
     if (!readRtf(rtf, &pasted, refusal, notices))
         return false;
-    if (const int over = pictureOverDocumentWork(document(), &pasted); over > 0) {
+    if (const int over = pictureOverDocumentWork(document(), pictureWorkOf(&pasted)); over > 0) {
         *refusal = QStringLiteral("a imagem %1 do que foi colado ").arg(over) + DocumentPictureWork::refusal();
         return false;
     }

@@ -85,7 +85,9 @@ private:
     QPushButton* m_send;
     QTimer* m_timer;
     PressHold m_sendHold; // what the send turned off, on again once its outcome is shown
-    bool m_sending = false; // from the first message until its summary was shown
+    // From the first message until its summary has been shown: a close while the summary shows would
+    // delete the screen under its own tick.
+    bool m_sending = false;
     bool m_logEachSent = false; // "Salvar Log de Envio": each message goes to the sent log once it went
     int m_limit = 160;
     FileDialogCall m_dialog;   // one dialog: each action sets some settings, the rest carry over

@@ -4,7 +4,7 @@
 // (and how deep its groups go), its characters of text, its runs (text in one format, a picture, an
 // object), its paragraphs and the entries of its font and colour tables. A document over any bound is
 // refused whole with the reason; a picture the rules of a picture refuse, or past the decode work the
-// document's pictures' data earns, is left out alone (RtfPicture.h).
+// document's pictures may declare together, is left out alone (RtfPicture.h).
 //
 // The bounds of what one paragraph carries are the box's: Qt lays out a paragraph in time that grows
 // with the square of its runs and of its longest word, so a paragraph of 40,000 runs that reads in
@@ -31,7 +31,7 @@ constexpr qint64 kRtfMaxTableEntries = 10'000; // fonts and colours
 // Pictures are not counted for a document: each keeps its data as read, and is decoded only when it is
 // drawn, at the size it is drawn and never over kRtfLongestKeptSide a side (RtfPicture.h), so that
 // what the pictures hold in memory is bounded by what is shown, not by how many a document has; what
-// they cost to decode together is bounded by what their data earns (DocumentPictureWork).
+// they may declare to decode together is bounded (DocumentPictureWork).
 constexpr int kRtfLongestKeptSide = 2048;
 
 // Why a document is not read: damaged data, or a part over its bound.

@@ -264,10 +264,16 @@ QList<qint64> pictureWorkOf(const QTextDocument* document)
     return work;
 }
 
-bool documentTakesPicture(const QTextDocument* document, qint64 declaredWork)
+int pictureOverDocumentWork(const QTextDocument* document, const QList<qint64>& incoming)
 {
-    const QList<qint64> held = pictureWorkOf(document);
-    return DocumentPictureWork::takes(std::accumulate(held.begin(), held.end(), qint64(0)), declaredWork);
+    const QList<qint64> inDocument = pictureWorkOf(document);
+    qint64 held = std::accumulate(inDocument.begin(), inDocument.end(), qint64(0));
+    for (int i = 0; i < incoming.size(); ++i) {
+        if (!DocumentPictureWork::takes(held, incoming[i]))
+            return i + 1;
+        held += incoming[i];
+    }
+    return 0;
 }
 
 void leavePictureOut(QTextDocument* document, int position, const QByteArray& rawGroup)

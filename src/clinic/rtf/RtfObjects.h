@@ -56,9 +56,10 @@ void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const PictureCh
 // The declared work of each picture of the document, in its order (a picture repeated in one run of
 // the text counts once for each time).
 QList<qint64> pictureWorkOf(const QTextDocument* document);
-// Whether the document's pictures and one more of that declared work keep the document's bound
-// (DocumentPictureWork).
-bool documentTakesPicture(const QTextDocument* document, qint64 declaredWork);
+// The first of pictures of `incoming` declared work (1 for its first) that the document has no room
+// for under the bound of its pictures' declared work (DocumentPictureWork), taken after those it holds
+// as pictures put in are; 0 when it takes every one.
+int pictureOverDocumentWork(const QTextDocument* document, const QList<qint64>& incoming);
 // Puts a group the editor keeps as read in place of the picture at `position`: a picture the
 // document's bound leaves out once all its pictures are read.
 void leavePictureOut(QTextDocument* document, int position, const QByteArray& rawGroup);

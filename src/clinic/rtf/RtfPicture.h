@@ -3,7 +3,7 @@
 // shows them. A document keeps each picture's data as read, for it to be written back; when the
 // document is read a picture is only checked from its header against the rules of every picture
 // (imaging/readers/PixelBudget.h: the cap, and no more pixels than its data can give; JpegHeader.h:
-// no more decode work than its data earns). It is decoded where it is drawn, at the size drawn (never
+// no more decode work than a picture of its pixels takes). It is decoded where it is drawn, at the size drawn (never
 // over its own size nor kRtfLongestKeptSide a side: JPEG at a smaller scale straight from its data,
 // PNG averaged down as its rows are read), upright (a photo the camera held sideways is laid out and
 // drawn as its orientation says, its data left as it is), and what is decoded stays in one cache for

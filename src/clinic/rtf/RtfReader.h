@@ -15,9 +15,9 @@
 // (\ansicpg) other than 1252, data after the last document or a part over its bound fails the whole
 // read with its reason and leaves the document empty. Pictures are checked from their headers, not
 // decoded (RtfPicture.h): one that cannot be shown (over the cap of one picture, its data unable to
-// give it, or past the decode work the document's pictures' data earns) is kept as it was read, and
-// told; a document holds as many pictures as its bounds let it. A photo the camera held sideways is
-// laid out upright.
+// give it, or past the decode work the document's pictures may declare together, the costliest left
+// out whatever their order) is kept as it was read, and told; a document holds as many pictures as its
+// bounds let it. A photo the camera held sideways is laid out upright.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -4,6 +4,8 @@
 // value clears the box's undo history, and that is how a typed edit is told apart.
 #include "platform/FormHelpers.h"
 
+#include "platform/WholeMoves.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -21,24 +23,6 @@ constexpr int kQtNoLimit = 32767; // QLineEdit::maxLength when none is set
 bool hasLowerCase(const QString& text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); });
-}
-
-// What a typed edit put in the text: the part between what it shares with the text before.
-struct Insertion {
-    qsizetype at = 0;
-    qsizetype length = 0;
-};
-
-Insertion insertionOf(const QString& before, const QString& after)
-{
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && after[head] == before[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && after[after.size() - 1 - tail] == before[before.size() - 1 - tail])
-        ++tail;
-    return {head, after.size() - head - tail};
 }
 
 // A typed edit may make the text no longer than the limit, or than it was: what it puts in is cut to
@@ -64,6 +48,14 @@ public:
         if (m_box->isUndoAvailable() && !applyTypingRules(input, pos))
             return Invalid;
         return m_inner ? m_inner->validate(input, pos) : Acceptable;
+    }
+    // Whether `text` (the box's text with what is typed put in) passes whole: neither refused nor cut.
+    bool keepsWhole(const QString& text, int pos) const
+    {
+        QString input = text;
+        if (!applyTypingRules(input, pos) || (m_inner && m_inner->validate(input, pos) == Invalid))
+            return false;
+        return input.compare(text, Qt::CaseInsensitive) == 0;
     }
     void fixup(QString& input) const override
     {
@@ -96,23 +88,41 @@ private:
     QString m_accepted; // the text before the edit being checked
 };
 
-// The same limit for a box of several lines: a typed edit past it is taken back at once.
+// The same limit for a box of several lines: a typed edit past it is taken back at once (a drop taken
+// back so was not a move). A box has one, whose limit a later call changes.
 class TextAreaLimit : public QObject {
 public:
-    TextAreaLimit(QPlainTextEdit* box, int limit) : QObject(box), m_box(box), m_limit(limit), m_accepted(box->toPlainText())
+    static TextAreaLimit* of(QPlainTextEdit* box)
+    {
+        if (TextAreaLimit* limit = existing(box))
+            return limit;
+        return new TextAreaLimit(box);
+    }
+    static TextAreaLimit* existing(const QPlainTextEdit* box)
+    {
+        for (QObject* child : box->children())
+            if (auto* limit = dynamic_cast<TextAreaLimit*>(child))
+                return limit;
+        return nullptr;
+    }
+
+    int limit = 0;
+
+private:
+    explicit TextAreaLimit(QPlainTextEdit* box) : QObject(box), m_box(box), m_accepted(box->toPlainText())
     {
         connect(box->document(), &QTextDocument::contentsChange, this,
                 [this](int position, int, int) { m_lastEdit = position; });
         connect(box, &QPlainTextEdit::textChanged, this, &TextAreaLimit::check);
     }
 
-private:
     void check()
     {
         if (m_reverting)
             return;
         const QString text = m_box->toPlainText();
-        if (text.size() > m_limit && text.size() > m_accepted.size() && m_box->document()->isUndoAvailable()) {
+        if (text.size() > limit && text.size() > m_accepted.size() && m_box->document()->isUndoAvailable()) {
+            dropNotWhole();
             m_reverting = true;
             m_box->setPlainText(m_accepted);
             QTextCursor cursor = m_box->textCursor();
@@ -124,14 +134,34 @@ private:
         m_accepted = text;
     }
 
+public:
+    // Whether the box takes `typed` whole, added to what it holds.
+    bool takes(const QString& typed) const
+    {
+        const qsizetype after = m_box->toPlainText().size() + typed.size();
+        return limit <= 0 || after <= limit || after <= m_accepted.size();
+    }
+
+private:
     QPlainTextEdit* m_box;
-    int m_limit;
     QString m_accepted;
     int m_lastEdit = 0;
     bool m_reverting = false;
 };
 
 } // namespace
+
+Insertion insertionOf(const QString& before, const QString& after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && after[head] == before[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && after[after.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    return {head, after.size() - head - tail};
+}
 
 void setTypingLimit(QWidget* box, int limit)
 {
@@ -141,7 +171,7 @@ void setTypingLimit(QWidget* box, int limit)
     if (auto* line = qobject_cast<QLineEdit*>(box))
         LineBoxRules::of(line)->limit = limit;
     else if (auto* text = qobject_cast<QPlainTextEdit*>(box))
-        new TextAreaLimit(text, limit);
+        TextAreaLimit::of(text)->limit = limit;
 }
 
 int typingLimit(const QWidget* box)
@@ -152,6 +182,29 @@ int typingLimit(const QWidget* box)
     // A box limited the plain Qt way (which also cuts values put in it).
     const auto* line = qobject_cast<const QLineEdit*>(box);
     return line && line->maxLength() < kQtNoLimit ? line->maxLength() : 0;
+}
+
+bool takesTypedWhole(const QWidget* box, const QString& typed, int at)
+{
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box)) {
+        const TextAreaLimit* limit = TextAreaLimit::existing(plain);
+        return !limit || limit->takes(typed);
+    }
+    const auto* line = qobject_cast<const QLineEdit*>(box);
+    if (!line)
+        return true;
+    if (!line->inputMask().isEmpty()) // a mask lays out what it takes as it wants
+        return false;
+    QString text = line->text();
+    if (text.size() + typed.size() > line->maxLength())
+        return false;
+    at = std::clamp<int>(at, 0, int(text.size()));
+    text.insert(at, typed);
+    int pos = at + int(typed.size());
+    if (const auto* rules = dynamic_cast<const LineBoxRules*>(line->validator()))
+        return rules->keepsWhole(text, pos);
+    QString checked = text;
+    return !line->validator() || (line->validator()->validate(checked, pos) != QValidator::Invalid && checked == text);
 }
 
 void upperCaseTyping(QLineEdit* box)

@@ -5,7 +5,9 @@
 #include "platform/FormKeys.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
+#include "platform/WholeMoves.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -127,9 +129,13 @@ bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
 {
     std::exception_ptr failure;
     try {
+        const auto deliver = [this, receiver](QEvent* e) { return QApplication::notify(receiver, e); };
         if (event->type() == QEvent::KeyPress)
-            return deliverKeyPress(receiver, static_cast<QKeyEvent*>(event),
-                                   [this, receiver](QEvent* e) { return QApplication::notify(receiver, e); });
+            return deliverKeyPress(receiver, static_cast<QKeyEvent*>(event), deliver);
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)
+            return deliverDragMove(receiver, static_cast<QDragMoveEvent*>(event), deliver);
+        if (event->type() == QEvent::Drop)
+            return deliverDrop(receiver, static_cast<QDropEvent*>(event), deliver);
         return QApplication::notify(receiver, event);
     } catch (...) {
         failure = std::current_exception();

@@ -48,7 +48,8 @@ void rethrowTaskFailure();
 void runGuarded(const std::function<void()>& work);
 
 // The application object of the program: every event handler runs under the failure rule, every key
-// press under the rules of forms (platform/FormKeys.h); the Windows faces have their free stand-ins
+// press under the rules of forms (platform/FormKeys.h), every drop into a text box under the rule of
+// whole moves (platform/WholeMoves.h); the Windows faces have their free stand-ins
 // and Qt's own texts are in Brazilian Portuguese.
 class FaunoraApplication : public QApplication {
 public:

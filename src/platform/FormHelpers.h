@@ -4,6 +4,7 @@
 // twips, and the bold "Courier New" and coloured buttons of the old forms. The rules that hold for
 // every key of every window (platform/FormKeys.h) need no call: the application object applies them.
 #include <QRect>
+#include <QtGlobal>
 #include <functional>
 
 class QColor;
@@ -29,11 +30,24 @@ bool isEnterKey(const QKeyEvent* key);
 // handled), so a key that moves on from a box with a selected text still replaces that text.
 void moveFocusAfterKey(QWidget* target);
 
+// What an edit put in a text: where it went and how long it is, the part between what the text after it
+// shares with the text before (at its start and at its end).
+struct Insertion {
+    qsizetype at = 0;
+    qsizetype length = 0;
+};
+Insertion insertionOf(const QString& before, const QString& after);
+
 // The most characters a person may type in a line or multi-line box. It limits typing only: a value
 // the program puts in the box is shown and kept whole. (QLineEdit::setMaxLength would cut it.)
 void setTypingLimit(QWidget* box, int limit);
 // The box's typing limit (also a plain QLineEdit::maxLength); 0 when it has none.
 int typingLimit(const QWidget* box);
+
+// Whether the box (a line or multi-line box) would take `typed`, put in at `at`, whole: not refused or
+// cut by its typing limit, mask or other rule. (A box's rules take what a person types, pastes or drops
+// as far as they allow.)
+bool takesTypedWhole(const QWidget* box, const QString& typed, int at);
 
 // Letters typed (or pasted) in the box become capitals as they arrive; the rest of the text is left
 // as it is.

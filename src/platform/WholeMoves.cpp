@@ -1,0 +1,120 @@
+#include "platform/WholeMoves.h"
+
+#include "platform/FormHelpers.h"
+
+#include <QAbstractScrollArea>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTextEdit>
+
+#include <utility>
+
+namespace faunora {
+
+namespace {
+
+const char* const kTakesWholeProperty = "faunoraTakesWholeSelections";
+const char* const kMayTakeBackProperty = "faunoraMayTakeBackDrops";
+
+struct DropDelivery {
+    QWidget* box;
+    bool notWhole = false;
+};
+DropDelivery* g_drop = nullptr;
+
+bool isTextBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// The text box a drop goes to: the box itself, or the box whose viewport it is.
+QWidget* textBoxOf(QObject* receiver)
+{
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget)
+        return nullptr;
+    if (isTextBox(widget))
+        return widget;
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+    return area && area->viewport() == widget && isTextBox(area) ? area : nullptr;
+}
+
+// Whether the box took all that was dropped. Files dropped are never moved: a box takes a path's text,
+// a document a copy of the file that is kept only once the document is saved. A plain box takes only
+// the text of a selection that holds more (pictures, files). A line box is judged
+// by what it put in: a limit cuts, a rule refuses, a mask lays the text out as it wants (its case
+// aside, which a box may change as it takes it).
+bool takenWhole(const DropDelivery& drop, const QMimeData* data, const QString& lineBefore)
+{
+    if (drop.notWhole || data->hasUrls())
+        return false;
+    if (drop.box->property(kTakesWholeProperty).toBool())
+        return true;
+    if (data->hasFormat(kMoreThanText))
+        return false;
+    const auto* line = qobject_cast<const QLineEdit*>(drop.box);
+    if (!line)
+        return true;
+    if (!line->inputMask().isEmpty())
+        return false;
+    const Insertion put = insertionOf(lineBefore, line->text());
+    return line->text().mid(put.at, put.length).compare(data->text(), Qt::CaseInsensitive) == 0;
+}
+
+// Whether a drag from another program will surely go in whole where it is over the box now. A box
+// that takes whole selections answers for itself.
+bool surelyWhole(QWidget* box, const QDragMoveEvent* drag)
+{
+    const QMimeData* data = drag->mimeData();
+    if (box->property(kMayTakeBackProperty).toBool() || data->hasUrls())
+        return false;
+    if (box->property(kTakesWholeProperty).toBool())
+        return true;
+    if (data->hasFormat(kMoreThanText))
+        return false;
+    auto* line = qobject_cast<QLineEdit*>(box);
+    return takesTypedWhole(box, data->text(), line ? line->cursorPositionAt(drag->position().toPoint()) : 0);
+}
+
+} // namespace
+
+bool deliverDragMove(QObject* receiver, QDragMoveEvent* drag, const std::function<bool(QEvent*)>& deliver)
+{
+    const bool result = deliver(drag);
+    QWidget* box = textBoxOf(receiver);
+    if (box && !drag->source() && drag->isAccepted() && drag->dropAction() == Qt::MoveAction && !surelyWhole(box, drag))
+        drag->setDropAction(Qt::CopyAction);
+    return result;
+}
+
+bool deliverDrop(QObject* receiver, QDropEvent* drop, const std::function<bool(QEvent*)>& deliver)
+{
+    QWidget* box = textBoxOf(receiver);
+    if (!box)
+        return deliver(drop);
+    const auto* line = qobject_cast<const QLineEdit*>(box);
+    const QString lineBefore = line ? line->text() : QString();
+    DropDelivery delivery{box};
+    const auto done = qScopeGuard([outer = std::exchange(g_drop, &delivery)] { g_drop = outer; });
+    const bool result = deliver(drop);
+    if (drop->isAccepted() && drop->dropAction() == Qt::MoveAction && !takenWhole(delivery, drop->mimeData(), lineBefore))
+        drop->setDropAction(Qt::CopyAction);
+    return result;
+}
+
+void dropNotWhole()
+{
+    if (g_drop)
+        g_drop->notWhole = true;
+}
+
+bool droppingInto(const QWidget* box) { return g_drop && g_drop->box == box; }
+
+void takesWholeSelections(QWidget* box) { box->setProperty(kTakesWholeProperty, true); }
+
+void mayTakeBackDrops(QWidget* box) { box->setProperty(kMayTakeBackProperty, true); }
+
+} // namespace faunora

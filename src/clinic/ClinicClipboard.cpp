@@ -1,18 +1,56 @@
 #include "clinic/ClinicClipboard.h"
 
+#include "clinic/SelectionHandOver.h"
+#include "clinic/rtf/RtfBudget.h"
+#include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfWriter.h"
+#include "platform/WholeMoves.h"
 
+#include <QBuffer>
 #include <QList>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
 
 #include <memory>
 
 namespace faunora {
 
 namespace {
+
+// The most bytes a format of a selection takes as it is. The display server takes a request of up to
+// 16 MiB, and the giving program ends when a drop asks for more in one piece.
+constexpr qint64 kCarriedWhole = 4 * 1024 * 1024;
+
+const QString kPlainText = QStringLiteral("text/plain");
+const QString kHtml = QStringLiteral("text/html");
+const QString kOdf = QStringLiteral("application/vnd.oasis.opendocument.text");
+
+// A document of the text alone, in the formats of rich text other programs read.
+QByteArray htmlOfText(const QString& text) { return Qt::convertFromPlainText(text, Qt::WhiteSpacePre).toUtf8(); }
+QByteArray odfOfText(const QString& text)
+{
+    QTextDocument document(text);
+    QBuffer bytes;
+    QTextDocumentWriter(&bytes, "ODF").write(&document);
+    return bytes.data();
+}
+
+// The bytes of the pictures' and embedded files' data a document holds: what makes its RTF large.
+qint64 objectBytes(const QTextDocument* document)
+{
+    qint64 bytes = 0;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const int data : {kRtfBlipBytes, kRtfFileBytes, kRtfRawGroup})
+                bytes += format.property(data).toByteArray().size();
+        }
+    return bytes;
+}
 
 // A selection on the clipboard: the formats of the box's own data, which it answers, and the clinic's
 // RTF. The RTF is written only when a paste asks for it: a selection made with the mouse goes to the
@@ -22,11 +60,19 @@ public:
     ClinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment& selection)
         : m_ordinary(ordinary), m_selection(selection)
     {
+        const QString shown = selection.toPlainText();
+        m_text = shown;
+        m_text.remove(QChar::ObjectReplacementCharacter);
+        m_moreThanText = m_text.size() != shown.size();
     }
 
     QStringList formats() const override
     {
         QStringList formats = m_ordinary->formats();
+        if (m_text.isEmpty())
+            formats.removeAll(kPlainText); // a picture alone is no text for a text box to take
+        if (m_moreThanText)
+            formats << kMoreThanText;
         if (!m_selection.isEmpty())
             formats << kClinicRtfFormat;
         return formats;
@@ -36,21 +82,50 @@ public:
 protected:
     QVariant retrieveData(const QString& format, QMetaType type) const override
     {
-        if (format != kClinicRtfFormat)
-            return m_ordinary->formats().contains(format) ? QVariant(m_ordinary->data(format))
-                                                          : QMimeData::retrieveData(format, type);
-        if (m_rtf.isEmpty() && !m_selection.isEmpty()) {
-            QTextDocument selection;
-            QTextCursor(&selection).insertFragment(m_selection);
-            m_rtf = writeRtf(&selection);
-        }
-        return m_rtf;
+        if (format == kClinicRtfFormat)
+            return clinicRtf();
+        if (format == kPlainText)
+            return m_text;
+        if (format == kMoreThanText)
+            return QByteArray("1");
+        if (!m_ordinary->formats().contains(format))
+            return QMimeData::retrieveData(format, type);
+        const QByteArray bytes = m_ordinary->data(format);
+        if (bytes.size() <= kCarriedWhole)
+            return bytes;
+        return format == kHtml ? htmlOfText(m_text) : format == kOdf ? odfOfText(m_text) : QByteArray();
     }
 
 private:
+    // The selection's RTF as it is, or, when larger than the display server carries in one piece, the
+    // note of the file that will hold it. A selection whose pictures and files make it large is
+    // written out just after the note has gone (the program that asked waits for the file, not for
+    // the answer); a selection of text alone is written at once.
+    QByteArray clinicRtf() const
+    {
+        if (!m_payload.isEmpty() || m_selection.isEmpty())
+            return m_payload;
+        auto selection = std::make_shared<QTextDocument>();
+        QTextCursor(selection.get()).insertFragment(m_selection);
+        if (2 * objectBytes(selection.get()) <= kCarriedWhole) {
+            QByteArray rtf = writeRtf(selection.get());
+            if (rtf.size() <= kCarriedWhole)
+                return m_payload = std::move(rtf);
+        }
+        QString why;
+        m_file = HandedOverFile::reserve(&why);
+        if (!m_file)
+            return m_payload = handOverRefusalNote(why);
+        m_file->writeSoon([selection] { return writeRtf(selection.get()); });
+        return m_payload = m_file->note();
+    }
+
     std::unique_ptr<QMimeData> m_ordinary;
     QTextDocumentFragment m_selection;
-    mutable QByteArray m_rtf;
+    QString m_text;
+    bool m_moreThanText = false;
+    mutable QByteArray m_payload;
+    mutable std::shared_ptr<HandedOverFile> m_file;
 };
 
 } // namespace
@@ -61,5 +136,10 @@ QMimeData* clinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment&
 }
 
 bool hasClinicSelection(const QMimeData* source) { return source && source->hasFormat(kClinicRtfFormat); }
+
+QByteArray clinicSelectionRtf(const QMimeData* source, QString* refusal)
+{
+    return receivedSelection(source->data(kClinicRtfFormat), kRtfMaxBytes, refusal);
+}
 
 } // namespace faunora

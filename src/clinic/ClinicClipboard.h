@@ -1,10 +1,15 @@
 #pragma once
 // The clinic editors' own cut, copy and drag. Each screen runs as a program of its own, so what is
-// cut or copied travels as bytes: beside what any program gets of a selection (plain text, HTML), the
+// cut or copied travels as bytes: beside what any program gets of a selection (its text, HTML), the
 // selection goes as the clinic's RTF in a clipboard format of the clinic's own, written by the
 // document writer (pictures with their data and size, embedded files, hidden text, formatting) and
 // read back by the document reader, so a paste into a clinic document, in this program or another,
-// gets back everything it held.
+// gets back everything it held. What another program gets is bounded, so the display server carries
+// it in one piece whatever the selection holds: the clinic's RTF of a large selection goes through a
+// file (SelectionHandOver.h), and HTML too large goes as the text alone. The plain text is the text
+// alone, never a placeholder for a picture or a file; a selection that holds more than its text says
+// so (WholeMoves.h), so a text box that takes only the text never takes it as a move.
+#include <QByteArray>
 #include <QString>
 
 class QMimeData;
@@ -12,7 +17,7 @@ class QTextDocumentFragment;
 
 namespace faunora {
 
-// The clipboard format of a clinic document's selection: its RTF.
+// The clipboard format of a clinic document's selection: its RTF (or a note naming the file of it).
 inline const QString kClinicRtfFormat = QStringLiteral("application/x-faunora-clinic-rtf");
 
 // What the clipboard or a drag takes of a selection: `ordinary` (what the text box makes of it for
@@ -21,5 +26,9 @@ QMimeData* clinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment&
 
 // Whether `source` holds a selection of a clinic document.
 bool hasClinicSelection(const QMimeData* source);
+
+// The RTF of the clinic selection `source` holds, however it came; empty with the reason in
+// `refusal` when it cannot be had whole.
+QByteArray clinicSelectionRtf(const QMimeData* source, QString* refusal);
 
 } // namespace faunora

@@ -6,11 +6,13 @@
 #include "clinic/rtf/RtfPicture.h"
 #include "clinic/rtf/RtfReader.h"
 #include "clinic/rtf/RtfWriter.h"
+#include "platform/WholeMoves.h"
 #include "imaging/ImageHelpers.h"
 #include "platform/MsgBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -20,7 +22,11 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
+#include <numeric>
 
 namespace faunora {
 
@@ -28,6 +34,13 @@ namespace {
 // A file bigger than this is not embedded: written as hex digits it must leave the document within
 // the bytes the reader reads.
 constexpr qint64 kMaxEmbeddedFile = 30LL * 1024 * 1024;
+
+// The declared work of the pictures a document shows (RtfPicture.h).
+qint64 declaredPictureWork(const QTextDocument* document)
+{
+    const QList<qint64> work = pictureWorkOf(document);
+    return std::accumulate(work.begin(), work.end(), qint64(0));
+}
 
 // The character at `position` (the one after it), selected.
 QTextCursor characterAt(QTextDocument* document, int position)
@@ -39,6 +52,19 @@ QTextCursor characterAt(QTextDocument* document, int position)
 }
 } // namespace
 
+// What a paste or a drop brings, read and checked before anything changes.
+struct ClinicTextEdit::Incoming {
+    enum What { Nothing, Selection, Files, Picture, Text } what = Nothing;
+    std::unique_ptr<QTextDocument> document; // a clinic selection as read
+    QList<QPair<QString, QByteArray>> files; // those that fit: name, bytes
+    QByteArray data;                         // a picture's, and its kind and check
+    QString kind;
+    PictureCheck check;
+    QString text;
+    QStringList refusals; // what of it does not go in, and why
+    QStringList notices;  // pictures it brings that are left out, kept as read
+};
+
 ClinicTextEdit::ClinicTextEdit(QWidget* parent, const QString& name) : QTextEdit(parent)
 {
     setObjectName(name);
@@ -47,6 +73,7 @@ ClinicTextEdit::ClinicTextEdit(QWidget* parent, const QString& name) : QTextEdit
     document()->setDefaultFont(courier);
     setFont(courier);
     registerRtfObjects(document());
+    takesWholeSelections(this); // pictures, files and hidden text come in as they were
 }
 
 bool ClinicTextEdit::loadRtf(const QByteArray& rtf, QString* error, QStringList* notices)
@@ -165,50 +192,86 @@ bool ClinicTextEdit::insertPictureFile(const QString& path, QString* refusal)
 // A picture that comes as pixels is kept as PNG data, written once, and shown as large as any other.
 bool ClinicTextEdit::insertImage(const QImage& image, QString* refusal)
 {
-    if (image.isNull())
-        return false;
-    if (const QString why = overCapRefusal(image.size()); !why.isEmpty()) {
+    Incoming picture = pictureOf(image);
+    if (!picture.refusals.isEmpty()) {
         if (refusal)
-            *refusal = why;
+            *refusal = picture.refusals.value(0);
         return false;
     }
-    return insertPictureData(pngOf(image), "png", refusal);
+    put(picture);
+    return true;
 }
 
 // A picture's data kept as it is and shown at its own size, upright, when it keeps the rules of a
 // picture and the document's pictures with it keep the work rule (RtfPicture.h).
 bool ClinicTextEdit::insertPictureData(const QByteArray& data, const QByteArray& kind, QString* refusal)
 {
-    PictureCheck picture = checkDocumentPicture(kind, data);
-    if (picture.refusal.isEmpty() && !pictureOverDocumentWork(document(), {picture.declaredWork}) == 0)
-        picture.refusal = DocumentPictureWork::refusal();
-    if (!picture.refusal.isEmpty()) {
+    Incoming picture = pictureOf(data, kind);
+    if (!picture.refusals.isEmpty()) {
         if (refusal)
-            *refusal = picture.refusal;
+            *refusal = picture.refusals.value(0);
         return false;
     }
-    QTextCursor cursor = textCursor();
-    insertPicture(cursor, QSizeF(picture.pixels), picture, data, QString::fromLatin1(kind));
+    put(picture);
     return true;
+}
+
+ClinicTextEdit::Incoming ClinicTextEdit::pictureOf(const QImage& image) const
+{
+    Incoming picture;
+    picture.what = Incoming::Picture;
+    if (image.isNull())
+        picture.refusals << QStringLiteral("está danificada");
+    else if (const QString why = overCapRefusal(image.size()); !why.isEmpty())
+        picture.refusals << why;
+    else
+        picture = pictureOf(pngOf(image), "png");
+    return picture;
+}
+
+ClinicTextEdit::Incoming ClinicTextEdit::pictureOf(const QByteArray& data, const QByteArray& kind) const
+{
+    Incoming picture;
+    picture.what = Incoming::Picture;
+    picture.check = checkDocumentPicture(kind, data);
+    if (picture.check.refusal.isEmpty() && pictureOverDocumentWork(document(), {picture.check.declaredWork}) != 0)
+        picture.check.refusal = DocumentPictureWork::refusal();
+    if (!picture.check.refusal.isEmpty())
+        picture.refusals << picture.check.refusal;
+    picture.data = data;
+    picture.kind = QString::fromLatin1(kind);
+    return picture;
 }
 
 void ClinicTextEdit::embedFile(const QString& path)
 {
-    QFile file(path);
-    if (file.size() > kMaxEmbeddedFile) {
-        MsgBox(QStringLiteral("O arquivo \"%1\" tem mais de %2 MB e não cabe no documento.")
-                   .arg(QFileInfo(path).fileName())
-                   .arg(kMaxEmbeddedFile / (1024 * 1024)),
-               vbExclamation, QStringLiteral("Atenção"));
-        return;
+    Incoming file = filesOf({path});
+    if (!file.refusals.isEmpty())
+        MsgBox(file.refusals.join(u'\n'), vbExclamation, QStringLiteral("Atenção"));
+    put(file);
+}
+
+ClinicTextEdit::Incoming ClinicTextEdit::filesOf(const QStringList& paths)
+{
+    Incoming files;
+    files.what = Incoming::Files;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        QFile file(path);
+        if (file.size() > kMaxEmbeddedFile) {
+            files.refusals << QStringLiteral("O arquivo \"%1\" tem mais de %2 MB e não cabe no documento.")
+                                  .arg(name)
+                                  .arg(kMaxEmbeddedFile / (1024 * 1024));
+            continue;
+        }
+        // Read up to one byte past the bound: a file that grew meanwhile is no smaller for it.
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(kMaxEmbeddedFile + 1) : QByteArray();
+        if (file.error() != QFileDevice::NoError || bytes.size() > kMaxEmbeddedFile)
+            files.refusals << QStringLiteral("Não foi possível incluir o arquivo \"%1\".").arg(name);
+        else
+            files.files.append({name, std::move(bytes)});
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("Não foi possível incluir o arquivo \"%1\".").arg(QFileInfo(path).fileName()), vbExclamation,
-               QStringLiteral("Atenção"));
-        return;
-    }
-    QTextCursor cursor = textCursor();
-    insertEmbeddedFile(cursor, QFileInfo(path).fileName(), file.readAll());
+    return files;
 }
 
 QMimeData* ClinicTextEdit::createMimeDataFromSelection() const
@@ -217,27 +280,107 @@ QMimeData* ClinicTextEdit::createMimeDataFromSelection() const
 }
 
 // A selection of a clinic document comes back as the reader reads a document, within its budget; its
-// pictures must fit the bound of the document's pictures beside those it holds, as a picture put in
-// must. Refused with the reason, the document stays as it was. Pictures the reader leaves out are kept
-// as read, as in a document opened. A first paragraph pasted whole at the start of a line brings its
-// alignment, as the paragraphs after it do.
-bool ClinicTextEdit::insertClinicSelection(const QByteArray& rtf, QString* refusal, QStringList* notices)
+// pictures past the bound of the document's pictures beside those it shows already are left out as in
+// a document opened, kept as read. Refused with the reason, the document stays as it was.
+ClinicTextEdit::Incoming ClinicTextEdit::selectionOf(const QMimeData* source, qint64 heldWork)
 {
-    QTextDocument pasted;
-    if (!readRtf(rtf, &pasted, refusal, notices))
-        return false;
-    if (const int over = pictureOverDocumentWork(document(), pictureWorkOf(&pasted)); over > 0) {
-        *refusal = QStringLiteral("a imagem %1 do que foi colado ").arg(over) + DocumentPictureWork::refusal();
-        return false;
+    Incoming selection;
+    selection.what = Incoming::Selection;
+    QString refusal;
+    const QByteArray rtf = clinicSelectionRtf(source, &refusal);
+    selection.document = std::make_unique<QTextDocument>();
+    if (rtf.isEmpty() && !refusal.isEmpty())
+        selection.refusals << refusal;
+    else if (!readPastedRtf(rtf, selection.document.get(), heldWork, &refusal, &selection.notices))
+        selection.refusals << refusal;
+    return selection;
+}
+
+// What a paste or a drop brings, read and checked before anything changes: a clinic document's
+// selection whole; files copied in a file manager as their addresses; pictures as pictures; anything
+// else as plain text.
+ClinicTextEdit::Incoming ClinicTextEdit::incoming(const QMimeData* source, qint64 heldWork) const
+{
+    if (hasClinicSelection(source))
+        return selectionOf(source, heldWork);
+    if (source->hasUrls()) {
+        QStringList paths;
+        for (const QUrl& url : source->urls())
+            if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+                paths << url.toLocalFile();
+        if (!paths.isEmpty())
+            return filesOf(paths);
     }
+    if (source->hasImage())
+        return pictureOf(qvariant_cast<QImage>(source->imageData()));
+    Incoming text;
+    text.what = source->hasText() ? Incoming::Text : Incoming::Nothing;
+    text.text = source->text();
+    return text;
+}
+
+// Puts in what goes in of what came: a selection or a picture only when it is refused in nothing,
+// each file that fits.
+void ClinicTextEdit::put(Incoming& in)
+{
     QTextCursor cursor = textCursor();
+    switch (in.what) {
+    case Incoming::Selection:
+        if (in.refusals.isEmpty())
+            putSelection(cursor, *in.document);
+        break;
+    case Incoming::Files:
+        for (const auto& [name, bytes] : std::as_const(in.files))
+            insertEmbeddedFile(cursor, name, bytes);
+        break;
+    case Incoming::Picture:
+        if (in.refusals.isEmpty())
+            insertPicture(cursor, QSizeF(in.check.pixels), in.check, in.data, in.kind);
+        break;
+    case Incoming::Text:
+        insertPlainText(in.text);
+        break;
+    case Incoming::Nothing:
+        break;
+    }
+}
+
+// A first paragraph pasted whole at the start of a line brings its alignment, as the paragraphs after
+// it do.
+void ClinicTextEdit::putSelection(QTextCursor& cursor, const QTextDocument& pasted)
+{
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     if (cursor.atBlockStart() && pasted.blockCount() > 1)
         cursor.setBlockFormat(pasted.begin().blockFormat());
     cursor.insertFragment(QTextDocumentFragment(&pasted));
     cursor.endEditBlock();
-    return true;
+}
+
+// Why what came does not go in (all of it, for a drop), and the pictures it brought that are left out.
+void ClinicTextEdit::tell(const Incoming& in, bool dropped)
+{
+    if (!in.refusals.isEmpty()) {
+        const QString reason = in.refusals.join(u'\n');
+        switch (in.what) {
+        case Incoming::Selection:
+            MsgBox(dropped ? QStringLiteral("O que foi arrastado não entrou no documento: ") + reason
+                                 + QStringLiteral(".\nO documento continua como estava, e o que foi arrastado continua onde estava.")
+                           : QStringLiteral("O que foi colado não entrou no documento: ") + reason
+                                 + QStringLiteral(".\nO documento continua como estava, e o que foi copiado ou recortado "
+                                                  "continua disponível para colar."),
+                   vbExclamation, dropped ? QStringLiteral("Arrastar") : QStringLiteral("Colar"));
+            break;
+        case Incoming::Picture:
+            MsgBox((dropped ? QStringLiteral("A imagem arrastada ") : QStringLiteral("A imagem colada ")) + reason + u'.',
+                   vbExclamation, QStringLiteral("Imagem"));
+            break;
+        default:
+            MsgBox(dropped ? reason + QStringLiteral("\nNenhum arquivo foi incluído: todos continuam onde estavam.") : reason,
+                   vbExclamation, QStringLiteral("Atenção"));
+        }
+    }
+    tellPicturesLeftOut(in.notices);
 }
 
 bool ClinicTextEdit::canInsertFromMimeData(const QMimeData* source) const
@@ -245,40 +388,85 @@ bool ClinicTextEdit::canInsertFromMimeData(const QMimeData* source) const
     return hasClinicSelection(source) || source->hasUrls() || source->hasImage() || source->hasText();
 }
 
-// A clinic document's selection comes whole; files copied in a file manager come as their addresses;
-// pictures as pictures; anything else as plain text.
 void ClinicTextEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (hasClinicSelection(source)) {
-        QString refusal;
-        QStringList notices;
-        if (insertClinicSelection(source->data(kClinicRtfFormat), &refusal, &notices))
-            tellPicturesLeftOut(notices);
-        else
-            MsgBox(QStringLiteral("O que foi colado não entrou no documento: ") + refusal
-                       + QStringLiteral(".\nO documento continua como estava, e o que foi copiado ou recortado continua "
-                                        "disponível para colar."),
-                   vbExclamation, QStringLiteral("Colar"));
+    if (m_dropped) { // a drop, read and checked before Qt moved anything
+        put(*m_dropped);
         return;
     }
-    if (source->hasUrls()) {
-        bool any = false;
-        for (const QUrl& url : source->urls())
-            if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) {
-                embedFile(url.toLocalFile());
-                any = true;
-            }
-        if (any)
-            return;
+    Incoming in = incoming(source, declaredPictureWork(document()));
+    put(in);
+    tell(in, false);
+}
+
+// What is dragged over the box is read and checked once, as the drag comes in: a drag from another
+// program takes the answer given now, so one that will not go in whole is answered as a copy (then
+// refused at the drop with the reason), and its source keeps what it had.
+void ClinicTextEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    QTextEdit::dragEnterEvent(event);
+    answerDrag(event);
+}
+
+void ClinicTextEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTextEdit::dragMoveEvent(event);
+    answerDrag(event);
+}
+
+void ClinicTextEdit::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_dragged.reset();
+    QTextEdit::dragLeaveEvent(event);
+}
+
+void ClinicTextEdit::answerDrag(QDragMoveEvent* event)
+{
+    if (!event->isAccepted() || isReadOnly())
+        return;
+    const std::shared_ptr<Incoming> in = dragged(event);
+    if (!in->refusals.isEmpty() && event->dropAction() == Qt::MoveAction)
+        event->setDropAction(Qt::CopyAction);
+}
+
+// What the drag being taken brings, read once. A selection moved inside the document takes its
+// pictures along, so they do not count against the bound twice.
+std::shared_ptr<ClinicTextEdit::Incoming> ClinicTextEdit::dragged(const QDropEvent* event)
+{
+    if (m_dragged && m_draggedData == event->mimeData())
+        return m_dragged;
+    qint64 heldWork = declaredPictureWork(document());
+    if (event->source() == this || event->source() == viewport()) {
+        QTextDocument moved;
+        QTextCursor(&moved).insertFragment(textCursor().selection());
+        heldWork -= declaredPictureWork(&moved);
     }
-    if (source->hasImage()) {
-        QString refusal;
-        if (!insertImage(qvariant_cast<QImage>(source->imageData()), &refusal) && !refusal.isEmpty())
-            MsgBox(QStringLiteral("A imagem colada ") + refusal + u'.', vbExclamation, QStringLiteral("Imagem"));
+    m_dragged = std::make_shared<Incoming>(incoming(event->mimeData(), heldWork));
+    m_draggedData = event->mimeData();
+    return m_dragged;
+}
+
+// Refused in anything, the drop is not taken (so a move leaves everything where it was) and the reason
+// is told once the drop is answered.
+void ClinicTextEdit::dropEvent(QDropEvent* event)
+{
+    if (isReadOnly() || !canInsertFromMimeData(event->mimeData())) {
+        QTextEdit::dropEvent(event);
         return;
     }
-    if (source->hasText())
-        insertPlainText(source->text());
+    const std::shared_ptr<Incoming> in = dragged(event);
+    m_dragged.reset();
+    if (!in->refusals.isEmpty()) {
+        event->ignore();
+        QDragLeaveEvent leave; // takes away where the drop was to go
+        QTextEdit::dragLeaveEvent(&leave);
+    } else {
+        m_dropped = in.get();
+        QTextEdit::dropEvent(event);
+        m_dropped = nullptr;
+    }
+    // Told after the drop is answered: the program it came from waits for the answer meanwhile.
+    QTimer::singleShot(0, this, [this, in] { tell(*in, true); });
 }
 
 void ClinicTextEdit::contextMenuEvent(QContextMenuEvent* event)

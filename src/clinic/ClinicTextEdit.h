@@ -2,8 +2,12 @@
 // The rich-text box of the clinic's documents: it loads and gives back RTF, takes pasted pictures and
 // files copied in a file manager (embedded, shown as an icon with the file's name), offers paste on a
 // right-click menu, and opens an embedded file on a double-click. What is cut, copied or dragged in it
-// goes with everything it holds, and comes back whole in any clinic document (ClinicClipboard.h).
+// goes with everything it holds, and comes back whole in any clinic document (ClinicClipboard.h). What
+// is pasted or dropped goes in whole or not at all (a file that does not fit keeps a drop out), so a
+// move never loses what it moved; pictures past the document's bound are left out as read.
 #include <QTextEdit>
+
+#include <memory>
 
 namespace faunora {
 
@@ -49,16 +53,33 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    struct Incoming;
+    Incoming incoming(const QMimeData* source, qint64 heldWork) const;
+    static Incoming selectionOf(const QMimeData* source, qint64 heldWork);
+    static Incoming filesOf(const QStringList& paths);
+    Incoming pictureOf(const QImage& image) const;
+    Incoming pictureOf(const QByteArray& data, const QByteArray& kind) const;
+    void put(Incoming& in);
+    static void putSelection(QTextCursor& cursor, const QTextDocument& pasted);
+    static void tell(const Incoming& in, bool dropped);
     bool insertImage(const QImage& image, QString* refusal);
     bool insertPictureData(const QByteArray& data, const QByteArray& kind, QString* refusal);
-    bool insertClinicSelection(const QByteArray& rtf, QString* refusal, QStringList* notices);
     static void tellPicturesLeftOut(const QStringList& notices);
+    void answerDrag(QDragMoveEvent* event);
+    std::shared_ptr<Incoming> dragged(const QDropEvent* event);
 
     bool m_unreadable = false;
+    std::shared_ptr<Incoming> m_dragged; // what the drag over the box brings, read as it came in
+    const QMimeData* m_draggedData = nullptr;
+    Incoming* m_dropped = nullptr; // what the drop being taken brings, checked before it was taken
 };
 
 } // namespace faunora

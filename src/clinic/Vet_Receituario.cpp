@@ -12,6 +12,7 @@
 #include "core/screens/ScreenParts.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
+#include "platform/WholeMoves.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -20,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace faunora {
@@ -48,6 +50,7 @@ Vet_Receituario::Vet_Receituario(QWidget* parent) : QDialog(parent)
         m_changeAdded = added;
     });
     connect(document, &QTextDocument::contentsChanged, this, &Vet_Receituario::holdLineLimit);
+    mayTakeBackDrops(m_page->text());
     onEscape(this, [this] { askCancel(); });
     showPet();
 }
@@ -97,12 +100,15 @@ bool Vet_Receituario::textFits() const
     return shownLines() <= kPrescriptionLines && height <= text->viewport()->height();
 }
 
-// A change that goes past the page is taken back, typed or pasted. What it added alone goes:
-// undoing would also take the typing that the editor merged into the same undo step.
+// A change that goes past the page is taken back, typed, pasted or dropped. What it added alone goes:
+// undoing would also take the typing that the editor merged into the same undo step. A drop taken
+// back was no move (its source keeps what it had), and is told once the drop is answered.
 void Vet_Receituario::holdLineLimit()
 {
     if (m_undoing || textFits())
         return;
+    const bool dropped = droppingInto(m_page->text());
+    dropNotWhole();
     m_undoing = true;
     QTextDocument* document = m_page->text()->document();
     if (m_changeFrom >= 0 && m_changeRemoved == 0 && m_changeAdded > 0) {
@@ -114,8 +120,14 @@ void Vet_Receituario::holdLineLimit()
         document->undo();
     }
     m_undoing = false;
-    MsgBox(QStringLiteral("LIMITE MAXIMO DE LINHAS ATINGIDO.\n     INICIE OUTRO RECEITUARIO."), vbCritical,
-           QStringLiteral("Atenção"));
+    const auto tell = [] {
+        MsgBox(QStringLiteral("LIMITE MAXIMO DE LINHAS ATINGIDO.\n     INICIE OUTRO RECEITUARIO."), vbCritical,
+               QStringLiteral("Atenção"));
+    };
+    if (dropped)
+        QTimer::singleShot(0, this, tell);
+    else
+        tell();
 }
 
 void Vet_Receituario::imprimir()

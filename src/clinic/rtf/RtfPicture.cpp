@@ -167,7 +167,7 @@ void DocumentPictureWork::add(int number, qint64 declaredWork) { m_pictures.appe
 
 QList<int> DocumentPictureWork::leftOut() const
 {
-    qint64 held = 0;
+    qint64 held = m_held;
     for (const auto& picture : m_pictures)
         held += picture.first;
     // The costliest first; of pictures that cost alike, the later.

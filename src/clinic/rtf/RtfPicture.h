@@ -63,6 +63,8 @@ QString overCapRefusal(const QSize& pixels);
 // where each picture stands.
 class DocumentPictureWork {
 public:
+    // `held`: the declared work of the pictures the document shows already, which stay (a paste's).
+    explicit DocumentPictureWork(qint64 held = 0) : m_held(held) {}
     // A picture of the document: its number among them and its declared work.
     void add(int number, qint64 declaredWork);
     // The numbers of the pictures left out, in the document's order.
@@ -73,6 +75,7 @@ public:
     static QString refusal();
 
 private:
+    qint64 m_held;
     QList<QPair<qint64, int>> m_pictures; // declared work, number
 };
 

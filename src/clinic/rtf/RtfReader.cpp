@@ -247,10 +247,19 @@ private:
 // picture never fails a read, so a check of the bounds neither checks nor keeps them).
 enum class Pictures { Shown, KeptAsRead };
 
+// How a read takes the pictures: shown or kept, beside the pictures of declared work the document it
+// goes into holds already (a paste), and how a picture left out is told ("a imagem 3 do documento").
+struct PictureReading {
+    Pictures mode = Pictures::Shown;
+    qint64 heldWork = 0;
+    QString whose = QStringLiteral("do documento");
+};
+
 class Reader {
 public:
-    Reader(const QByteArray& data, QTextDocument* document, QStringList* notices, Pictures pictures)
-        : m_data(data), m_scan(data, 0, -1, &m_budget), m_cursor(document), m_notices(notices), m_pictureMode(pictures)
+    Reader(const QByteArray& data, QTextDocument* document, QStringList* notices, const PictureReading& pictures)
+        : m_data(data), m_scan(data, 0, -1, &m_budget), m_cursor(document), m_notices(notices),
+          m_pictureMode(pictures.mode), m_whose(pictures.whose), m_pictureWork(pictures.heldWork)
     {
     }
 
@@ -645,9 +654,9 @@ private:
         if (!m_notices)
             return;
         for (auto it = m_leftOut.cbegin(); it != m_leftOut.cend() && m_notices->size() < kPicturesTold; ++it)
-            m_notices->append(QStringLiteral("A imagem %1 do documento %2.").arg(it.key()).arg(it.value()));
+            m_notices->append(QStringLiteral("A imagem %1 %2 %3.").arg(it.key()).arg(m_whose, it.value()));
         if (m_leftOut.size() > kPicturesTold)
-            m_notices->append(QStringLiteral("Outras %1 imagens do documento também não são mostradas.").arg(m_leftOut.size() - kPicturesTold));
+            m_notices->append(QStringLiteral("Outras %1 imagens %2 também não são mostradas.").arg(m_leftOut.size() - kPicturesTold).arg(m_whose));
     }
 
     // A group the box cannot show, kept as it was read.
@@ -875,6 +884,7 @@ private:
     QTextCursor m_cursor;
     QStringList* m_notices;
     Pictures m_pictureMode;
+    QString m_whose;
     DocumentPictureWork m_pictureWork;
     static constexpr int kPicturesTold = 10;
     int m_pictures = 0; // pictures met so far, in the document's order
@@ -914,7 +924,7 @@ private:
     QTextCursor m_cursor;
 };
 
-bool readInto(const QByteArray& rtf, QTextDocument* document, QString* error, QStringList* notices, Pictures pictures)
+bool readInto(const QByteArray& rtf, QTextDocument* document, QString* error, QStringList* notices, const PictureReading& pictures)
 {
     document->clear();
     if (notices)
@@ -943,13 +953,18 @@ bool readInto(const QByteArray& rtf, QTextDocument* document, QString* error, QS
 
 bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error, QStringList* notices)
 {
-    return readInto(rtf, document, error, notices, Pictures::Shown);
+    return readInto(rtf, document, error, notices, {});
+}
+
+bool readPastedRtf(const QByteArray& rtf, QTextDocument* document, qint64 heldPictureWork, QString* error, QStringList* notices)
+{
+    return readInto(rtf, document, error, notices, {Pictures::Shown, heldPictureWork, QStringLiteral("do que foi colado")});
 }
 
 bool rtfWithinBounds(const QByteArray& rtf, QString* error)
 {
     QTextDocument again;
-    return readInto(rtf, &again, error, nullptr, Pictures::KeptAsRead);
+    return readInto(rtf, &again, error, nullptr, {Pictures::KeptAsRead});
 }
 
 } // namespace faunora

@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 class QTextDocument;
 
@@ -29,6 +30,12 @@ namespace faunora {
 // Replaces the document's content; false (with the reason in `error`) on damaged data or a document
 // over its budget. `notices` gets one sentence for each picture left out.
 bool readRtf(const QByteArray& rtf, QTextDocument* document, QString* error = nullptr, QStringList* notices = nullptr);
+// A selection of a clinic document pasted into one whose pictures declare `heldPictureWork` together:
+// read as a document is read, its pictures past the bound of a document's pictures (beside those held)
+// left out as opening a document leaves them out, each kept as read and told by its number in what was
+// pasted. So what was cut from a document always goes back where it was, as it was.
+bool readPastedRtf(const QByteArray& rtf, QTextDocument* document, qint64 heldPictureWork, QString* error = nullptr,
+                   QStringList* notices = nullptr);
 // True when `rtf` reads within its budget, as readRtf would read it; false with the reason in `error`.
 // Its pictures are not even checked: one that cannot be shown never fails a read.
 bool rtfWithinBounds(const QByteArray& rtf, QString* error);

@@ -263,10 +263,10 @@ TEST_F(ClinicClipboardTest, APhotoCopiedPastesIntoAnotherClinicDocumentThroughTh
         press(exams.editor(), {Qt::ControlModifier | Qt::Key_A, Qt::ControlModifier | Qt::Key_C});
         exams.close();
     }
-    const QString copied = QString("Foto do ouvido:\n") + QChar::ObjectReplacementCharacter + "\nLegenda: otite leve";
-    EXPECT_EQ(QApplication::clipboard()->text(), copied) << "the text a box of this program gets, as before";
+    const QString copied = "Foto do ouvido:\n\nLegenda: otite leve"; // the text alone, no placeholder for the photo
+    EXPECT_EQ(QApplication::clipboard()->text(), copied) << "the text a box of this program gets";
     QApplication::clipboard()->setMimeData(clipboardBytes());
-    EXPECT_EQ(QApplication::clipboard()->text(), copied) << "the text other programs get, as before";
+    EXPECT_EQ(QApplication::clipboard()->text(), copied) << "the text other programs get";
 
     std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
     auto* report = static_cast<Vet_Fotografico*>(screen.get());
@@ -375,56 +375,50 @@ TEST_F(ClinicClipboardTest, APasteOverTheDocumentsBoundsIsRefusedAndLosesNothing
     }
 }
 
-// A scanned page cut from a report, which another document has no room for beside the pages it holds
-// (their decode work together would pass a document's bound), is refused there with the reason; pasted
-// back in its report it is whole.
-TEST_F(ClinicClipboardTest, ACutPageAnotherDocumentHasNoRoomForGoesBackWhole)
+// An exam of scanned pages at its pictures' bound (white pages at 1,200 dpi: little data, the most
+// pixels a picture may have), its last page left out when opened and kept as read: "pagina 10" to the
+// end cut, Ctrl+Home, Ctrl+V. The pages go back whole, the one left out left out again (numbered in
+// what was pasted) and kept byte for byte, and FECHAR stores every page.
+TEST_F(ClinicClipboardTest, PagesCutFromAnExamAtItsBoundGoBackWhole)
 {
-    // A white page scanned at 1,200 dpi: little data, the most pixels a picture may have.
     QImage page(8192, 8191, QImage::Format_Mono);
     page.fill(1);
     const QByteArray scan = imageBytes(page, "PNG");
     const PictureCheck check = checkDocumentPicture("png", scan);
     ASSERT_TRUE(check.refusal.isEmpty()) << qPrintable(check.refusal);
-    const qint64 room = kRtfDocumentPictureWork / check.declaredWork; // such pages a document has room for
-    ASSERT_GE(room, 1);
+    const int room = int(kRtfDocumentPictureWork / check.declaredWork); // such pages a document shows
+    ASSERT_GE(room, 10);
     ASSERT_LE(room, 64);
-    const QByteArray pict = "{\\pict\\pngblip\\picwgoal60\\pichgoal60\n" + hexLines(scan) + "\n}";
-    saveExamDocument(5, "{\\rtf1\\ansi Exame\\par " + pict.repeated(room) + "}");
-    exec("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO, DATA_MODIFICACAO, HORA_MODIFICACAO) VALUES "
-                              "(5, 'LAUDO', ?, '2024-01-01', '10:00:00')",
-         {QString::fromLatin1("{\\rtf1\\ansi Laudo\\par " + pict + "\\par Fim}")});
+    QByteArray exam = "{\\rtf1\\ansi ";
+    for (int n = 1; n <= room + 1; ++n)
+        exam += "pagina " + QByteArray::number(n) + "\\par {\\pict\\pngblip\\picwgoal60\\pichgoal60\n" + hexLines(scan) + "\n}\\par ";
+    saveExamDocument(5, exam + "}");
     Vet_Exames exams;
     exams.show();
-    EXPECT_EQ(objectsOf(exams.editor()->document(), QTextFormat::ImageObject).size(), room);
-    const QByteArray exam = exams.editor()->rtf();
-    Parametro[1] = 1;
-    Parametro[2] = "LAUDO";
-    Parametro[3] = 0;
-    std::unique_ptr<QWidget> screen(Vet_Fotografico::open(nullptr));
-    ClinicTextEdit* report = static_cast<Vet_Fotografico*>(screen.get())->editor();
-    screen->show();
-    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
-    selectSecondLine(report);
-    press(report, {Qt::ControlModifier | Qt::Key_X});
-    EXPECT_TRUE(objectsOf(report->document(), QTextFormat::ImageObject).isEmpty());
-
-    press(exams.editor(), {Qt::ControlModifier | Qt::Key_End, Qt::ControlModifier | Qt::Key_V});
     ASSERT_EQ(ui.msgBoxes().size(), 1);
-    EXPECT_EQ(ui.lastPrompt(), "O que foi colado não entrou no documento: a imagem 1 do que foi colado "
-                                   + DocumentPictureWork::refusal() + ".\nO documento continua como estava, e o que foi copiado ou recortado continua "
-                                     "disponível para colar.");
-    EXPECT_EQ(exams.editor()->rtf(), exam);
+    EXPECT_TRUE(ui.lastPrompt().startsWith(QString("A imagem %1 do documento daria").arg(room + 1))) << ui.lastPrompt().toStdString();
+    ClinicTextEdit* editor = exams.editor();
+    ASSERT_EQ(objectsOf(editor->document(), QTextFormat::ImageObject).size(), room);
+    ASSERT_EQ(objectsOf(editor->document(), kRtfKeptGroup).size(), 1);
+    ui.clear();
 
-    press(report, {Qt::ControlModifier | Qt::Key_V});
-    EXPECT_EQ(ui.msgBoxes().size(), 1) << ui.lastPrompt().toStdString();
-    const QList<Found> back = objectsOf(report->document(), QTextFormat::ImageObject);
-    ASSERT_EQ(back.size(), 1);
-    EXPECT_EQ(back[0].format.property(kRtfBlipBytes).toByteArray(), scan);
-    EXPECT_EQ(report->document()->toPlainText(), QString("Laudo\n") + QChar::ObjectReplacementCharacter + "\nFim");
-    EXPECT_EQ(report->rtf().count(hexLines(scan)), 1);
-    ui.answerMsgBox(vbNo);
-    screen->close();
+    press(editor, {Qt::ControlModifier | Qt::Key_Home});
+    for (int line = 1; line < 2 * 9 + 1; ++line) // "pagina 10": each page is its caption's line and its picture's
+        press(editor, {QKeyCombination(Qt::Key_Down)});
+    press(editor, {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_End, Qt::ControlModifier | Qt::Key_X});
+    ASSERT_TRUE(QApplication::clipboard()->text().startsWith("pagina 10"));
+    ASSERT_EQ(objectsOf(editor->document(), QTextFormat::ImageObject).size(), 9);
+    press(editor, {Qt::ControlModifier | Qt::Key_Home, Qt::ControlModifier | Qt::Key_V});
+
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.lastPrompt(), QString("A imagem %1 do que foi colado ").arg(room + 1 - 9) + DocumentPictureWork::refusal()
+                                   + ".\nAs imagens que não são mostradas ficam guardadas no documento como estão.");
+    EXPECT_EQ(objectsOf(editor->document(), QTextFormat::ImageObject).size(), room);
+    EXPECT_EQ(objectsOf(editor->document(), kRtfKeptGroup).size(), 1);
+    EXPECT_TRUE(editor->document()->toPlainText().startsWith("pagina 10\n"));
+    ui.answerMsgBox(vbYes);
+    clickAt(child<QPushButton>(&exams, "cmd_FINALIZAR"));
+    EXPECT_EQ(storedExam().count(hexLines(scan)), room + 1) << "every page stored, byte for byte";
 }
 
 // A photo dragged with the mouse takes the clinic's own selection along: dropped at the end of the

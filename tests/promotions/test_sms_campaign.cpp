@@ -187,6 +187,12 @@ TEST_F(CampaignFilterTest, ReceiptsCustomersAndTheirCriteria)
     EXPECT_EQ(filter(), (QStringList{"11911110002;ANA", "11911110002;ANA", "11911110001;MARIA"}));
     EXPECT_EQ(get<QLabel>("lbl_lista_celular")->text(), "Celulares (3)");
     EXPECT_EQ(get<QLabel>("lbl_caracteres")->text(), "Limite Caracteres 0/161");
+    // The message box takes as many characters as its counter says, no fewer.
+    auto* message = get<QPlainTextEdit>("TXT_MSG");
+    message->setFocus();
+    typeKeys(message, QString(170, u'a'));
+    EXPECT_EQ(get<QLabel>("lbl_caracteres")->text(), "Limite Caracteres 161/161");
+    message->clear();
     EXPECT_TRUE(QApplication::clipboard()->text().contains("cup.DataHora between '2000-01-01' and '2029-01-01'"));
 
     get<QLineEdit>("TXT_CEP")->setText("1301");

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace faunora::test {
 
 inline QImage solid(int width, int height, const QColor& colour)
@@ -38,6 +40,30 @@ inline QByteArray photoJpeg(int width, int height, const QColor& colour)
     QImage photo(width, height, QImage::Format_RGB888);
     photo.fill(colour);
     return imageBytes(photo, "JPEG");
+}
+
+// A photo as a camera or a phone saves one: light that changes across the picture and the grain of
+// detail in every pixel (of up to `grain` levels each way), saved at `quality`. A phone's 12 MP
+// (4000 x 3000) at grain 12 and quality 92 is about 4.2 MB; a camera's 24 MP (6000 x 4000) at grain
+// 16 and quality 95 about 11.6 MB.
+inline QByteArray grainyPhoto(int width, int height, int grain, int quality, quint32 seed = 84)
+{
+    QImage photo(width, height, QImage::Format_RGB888);
+    quint32 state = seed;
+    for (int y = 0; y < height; ++y) {
+        uchar* line = photo.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int light[3] = {120 + x * 100 / width, 90 + y * 80 / height, 60 + (x + y) * 60 / (width + height)};
+            for (int c = 0; c < 3; ++c)
+                line[3 * x + c] = uchar(std::clamp(light[c] + int((state >> (8 * c + 4)) % (2 * grain + 1)) - grain, 0, 255));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", quality);
+    return bytes;
 }
 
 // A JPEG as a phone stores it: right after the start marker, EXIF data in the phone's byte order

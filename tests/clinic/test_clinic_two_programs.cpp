@@ -1,0 +1,337 @@
+// Two program instances of a store's computer side by side on one display (a virtual X server), as
+// the clinic's staff have them: what is dragged or copied from one to the other goes through the
+// display server, with real photos' sizes; a move arrives whole or leaves both documents as they were,
+// and neither program ends.
+#include "ClinicTestSupport.h"
+
+#include "clinic/ClinicDocuments.h"
+#include "clinic/ClinicTextEdit.h"
+#include "clinic/rtf/RtfObjects.h"
+#include "support/Pictures.h"
+#include "support/ProgramPeer.h"
+#include "support/VirtualDisplay.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+constexpr int kMel = 7, kThor = 8;
+
+class ClinicTwoPrograms : public ClinicPetDocumentTest {
+protected:
+    void SetUp() override
+    {
+        ClinicPetDocumentTest::SetUp();
+        if (!display.error().isEmpty())
+            GTEST_SKIP() << display.error().toStdString();
+        addPet(kMel, 1, "MEL", "POODLE", "4");
+        addPet(kThor, 1, "THOR", "LABRADOR", "30");
+    }
+
+    // A program instance on the display, at `left` pixels, with its pet's screen open.
+    std::unique_ptr<ProgramPeer> instance(int pet, const char* screen, int left, const QMap<QString, QString>& extra = {})
+    {
+        auto peer = std::make_unique<ProgramPeer>(display.name(), folder.path(), extra);
+        EXPECT_TRUE(peer->ask(QString("set Parametro 0 %1").arg(pet)).value("ok").toBool());
+        peer->ask("set Acesso 5 DRA HELENA SOUZA");
+        peer->ask("set Acesso 6 CRMV-SP 12345");
+        const QJsonObject opened = peer->ask(QString("open %1 %2 0").arg(screen).arg(left));
+        EXPECT_TRUE(opened.value("ok").toBool()) << opened.value("error").toString().toStdString();
+        return peer;
+    }
+
+    // What a clinic document of an instance holds, once `done` holds of it (or the time is out).
+    static QJsonObject documentOf(ProgramPeer& peer, const QString& editor,
+                                  const std::function<bool(const QJsonObject&)>& done = [](const QJsonObject&) { return true; })
+    {
+        return peer.askUntil("doc " + editor, done, 90000);
+    }
+    // A drag with the mouse from `from` to `to`, released once the pointer shows the answer of the
+    // window under it (`source` is the instance that drags), as a person sees it before letting go;
+    // a little later when that window takes nothing (`answered` false), since the pointer then shows
+    // what it showed before the answer too.
+    void drag(ProgramPeer& source, QPoint from, QPoint to, bool answered = true)
+    {
+        display.press(from);
+        display.carry(from, to);
+        if (answered)
+            source.askUntil("dragcursor", [](const QJsonObject& a) {
+                return a.value("cursor") == QLatin1String("move") || a.value("cursor") == QLatin1String("copy");
+            });
+        display.release();
+    }
+    // The message boxes an instance showed, once it showed one (or the time is out).
+    static QStringList toldBy(ProgramPeer& peer)
+    {
+        return peer.askUntil("messages", [](const QJsonObject& m) { return !m.value("messages").toArray().isEmpty(); })
+            .value("messages")
+            .toVariant()
+            .toStringList();
+    }
+    static int count(const QJsonObject& document, const char* what) { return document.value(what).toArray().size(); }
+    static QString sha1(const QByteArray& bytes)
+    {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    }
+    static QStringList pictureDigests(const QJsonObject& document)
+    {
+        QStringList digests;
+        for (const QJsonValue& p : document.value("pictures").toArray())
+            digests << p.toObject().value("sha1").toString();
+        return digests;
+    }
+    // A file of the test folder holding `bytes`.
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(files.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    // A pet's exam document, made as the exam screen makes one: a line of text, then each photo on a
+    // line of its own (put in from its file), then `after`.
+    void storeExam(int pet, const QString& title, const QList<QByteArray>& photos, const std::function<void(ClinicTextEdit&)>& after = {})
+    {
+        ClinicTextEdit editor(nullptr, "rtxt_Exames");
+        editor.insertPlainText(title + "\n");
+        for (const QByteArray& photo : photos) {
+            QString refusal;
+            ASSERT_TRUE(editor.insertPictureFile(writeFile("foto.jpg", photo), &refusal)) << qPrintable(refusal);
+            editor.insertPlainText("\n");
+        }
+        if (after)
+            after(editor);
+        saveExamDocument(pet, editor.rtf());
+    }
+    static QByteArray storedExam(int pet)
+    {
+        return scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES WHERE PET_CODIGO = ?", {pet}).toString().toLatin1();
+    }
+
+    VirtualDisplay display;
+    QTemporaryDir files;
+};
+
+// MEL's new prescription ("Dipirona 500mg" typed) in one program; in the other, the first eight lines of
+// THOR's exam (a camera photo, an attached exam file, hidden text) dragged with the mouse onto it. The
+// prescription has no room for them: it says so and takes nothing, and the exam keeps every line.
+TEST_F(ClinicTwoPrograms, LinesThePrescriptionTakesBackStayInTheExamTheyWereDraggedFrom)
+{
+    const QByteArray photo = grainyPhoto(4000, 3000, 12, 92);
+    const QByteArray examFile("%PDF-1.4\n\x00\xff hemograma completo", 30);
+    storeExam(kThor, "Exame de sangue de THOR", {photo}, [&](ClinicTextEdit& e) {
+        e.embedFile(writeFile("hemograma.pdf", examFile));
+        e.insertPlainText("\nHemograma normal\nUreia 40\nCreatinina 1,1\n");
+        QTextCursor c = e.textCursor();
+        insertHiddenText(c, "nota interna", c.charFormat());
+        e.insertPlainText("\nRetorno em 30 dias\nLinha nove\nLinha dez");
+    });
+    const QByteArray stored = storedExam(kThor);
+    auto prescription = instance(kMel, "Vet_Receituario", 1300);
+    auto exam = instance(kThor, "Vet_Exames", 0);
+    prescription->ask("type rtxt_Receituario Dipirona 500mg");
+    EXPECT_EQ(prescription->ask("text rtxt_Receituario").value("text").toString(), "Dipirona 500mg");
+    exam->ask("keys rtxt_Exames ctrl+Home shift+Down shift+Down shift+Down shift+Down shift+Down shift+Down shift+Down shift+Down");
+    const QJsonObject before = documentOf(*exam, "rtxt_Exames");
+    ASSERT_EQ(count(before, "pictures"), 1);
+    ASSERT_EQ(count(before, "files"), 1);
+
+    drag(*exam, exam->where("rtxt_Exames", "selection"), prescription->where("rtxt_Receituario", "end"));
+
+    const QStringList told = toldBy(*prescription);
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_TRUE(told[0].startsWith("LIMITE MAXIMO DE LINHAS ATINGIDO.")) << told[0].toStdString();
+    EXPECT_EQ(prescription->ask("text rtxt_Receituario").value("text").toString(), "Dipirona 500mg");
+    const QJsonObject after = documentOf(*exam, "rtxt_Exames");
+    EXPECT_EQ(after.value("text"), before.value("text")) << "the eight lines stay where they were";
+    EXPECT_EQ(pictureDigests(after), QStringList{sha1(photo)});
+    ASSERT_EQ(count(after, "files"), 1);
+    EXPECT_EQ(after.value("files").toArray()[0].toObject().value("bytes").toInt(), examFile.size());
+    exam->ask("click cmd_FINALIZAR");
+    exam->askUntil("text rtxt_Exames", [](const QJsonObject& a) { return !a.value("ok").toBool(); });
+    EXPECT_EQ(storedExam(kThor), stored) << "nothing asked, nothing written";
+    EXPECT_TRUE(prescription->running());
+    EXPECT_TRUE(exam->running());
+}
+
+// A camera's photo of 11.6 MB in MEL's exam, dragged into THOR's exam in the other program: it arrives
+// whole, byte for byte, and both programs go on. (Handed to the display server in one piece, its
+// document's 23 MB ended the program it came from.)
+TEST_F(ClinicTwoPrograms, ACameraPhotoDraggedIntoTheOtherProgramsExamArrivesWhole)
+{
+    const QByteArray photo = grainyPhoto(6000, 4000, 16, 95);
+    ASSERT_GT(photo.size(), 10'000'000);
+    storeExam(kMel, "Exame de MEL", {photo});
+    storeExam(kThor, "Exame de THOR", {});
+    auto mel = instance(kMel, "Vet_Exames", 0);
+    auto thor = instance(kThor, "Vet_Exames", 1300);
+    mel->ask("keys rtxt_Exames ctrl+Home Down Home shift+Right");
+
+    drag(*mel, mel->where("rtxt_Exames", "selection"), thor->where("rtxt_Exames", "end"));
+
+    const QJsonObject arrived = documentOf(*thor, "rtxt_Exames", [](const QJsonObject& d) { return count(d, "pictures") > 0; });
+    EXPECT_EQ(pictureDigests(arrived), QStringList{sha1(photo)});
+    EXPECT_TRUE(thor->messages().isEmpty()) << thor->messages().join(" | ").toStdString();
+    ASSERT_TRUE(mel->running()) << "the program the photo came from goes on";
+    EXPECT_EQ(count(documentOf(*mel, "rtxt_Exames"), "pictures"), 0) << "moved: it left MEL's exam once it arrived";
+}
+
+// Eight phone photos of 4.2 MB copied in THOR's exam and pasted into MEL's in the other program: all of
+// them arrive, byte for byte (67 MB of document: the display server's transfer of them arrived cut).
+TEST_F(ClinicTwoPrograms, EightPhonePhotosCopiedPasteWholeIntoTheOtherProgram)
+{
+    const QByteArray photo = grainyPhoto(4000, 3000, 12, 92);
+    storeExam(kThor, "Exame de THOR", QList<QByteArray>(8, photo));
+    storeExam(kMel, "Exame de MEL", {});
+    auto thor = instance(kThor, "Vet_Exames", 0);
+    auto mel = instance(kMel, "Vet_Exames", 1300);
+    thor->ask("keys rtxt_Exames ctrl+a ctrl+c");
+    thor->catchUp();
+    mel->ask("keys rtxt_Exames ctrl+End ctrl+v");
+
+    const QJsonObject pasted = documentOf(*mel, "rtxt_Exames", [](const QJsonObject& d) { return count(d, "pictures") >= 8; });
+    EXPECT_EQ(pictureDigests(pasted), QStringList(8, sha1(photo)));
+    EXPECT_TRUE(mel->messages().isEmpty()) << mel->messages().join(" | ").toStdString();
+    EXPECT_EQ(count(documentOf(*thor, "rtxt_Exames"), "pictures"), 8);
+}
+
+// Where the selection cannot be handed from one program to the other (the folder it would pass through
+// is open to other users), the drop is refused with the reason before anything moves: both exams stay
+// as they were.
+TEST_F(ClinicTwoPrograms, ASelectionThatCannotBeHandedOverIsRefusedBeforeAnythingMoves)
+{
+    QTemporaryDir temporary;
+    const QString open = temporary.filePath(QString("faunora-selections-%1").arg(getuid()));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QByteArray photo = grainyPhoto(4000, 3000, 12, 92);
+    storeExam(kMel, "Exame de MEL", {photo});
+    storeExam(kThor, "Exame de THOR", {});
+    auto mel = instance(kMel, "Vet_Exames", 0, {{"TMPDIR", temporary.path()}});
+    auto thor = instance(kThor, "Vet_Exames", 1300);
+    mel->ask("keys rtxt_Exames ctrl+Home Down Home shift+Right");
+
+    drag(*mel, mel->where("rtxt_Exames", "selection"), thor->where("rtxt_Exames", "end"));
+
+    const QStringList told = toldBy(*thor);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QString("O que foi arrastado não entrou no documento: é grande demais para passar de um programa a outro: "
+                               "a pasta %1 não é só deste usuário.\nO documento continua como estava, e o que foi arrastado "
+                               "continua onde estava.").arg(open));
+    EXPECT_EQ(count(documentOf(*thor, "rtxt_Exames"), "pictures"), 0);
+    EXPECT_EQ(pictureDigests(documentOf(*mel, "rtxt_Exames")), QStringList{sha1(photo)});
+}
+
+// In the clinic's main screen, client CARLA changed ("Alterar", the code given): her address dragged
+// with the mouse onto the CEP box, which is full, stays in its box; the CEP is as it was, and "Salvar"
+// stores the address. A photo of REX's exam (open beside it) dragged onto the full CEP box or onto the
+// box of the district, which has room, stays in the exam and puts nothing in either; the caption
+// dragged with its photo onto the district puts the caption's text there and leaves both in the exam.
+TEST_F(ClinicTwoPrograms, WhatABoxCannotTakeWholeStaysWhereItWasDraggedFrom)
+{
+    addVet(1, "GERAL", "g1", &kEveryClinicRight);
+    exec("CADASTRO_97", "UPDATE CADASTRO_CLIENTE SET CL_ENDER = 'RUA DAS FLORES 123', CL_CEP = '01234567', CL_BAIRRO = 'CENTRO' "
+                        "WHERE CL_CODIGO = 1");
+    const QByteArray photo = grainyPhoto(400, 300, 12, 92);
+    storeExam(5, "Otite ", {}, [&](ClinicTextEdit& e) {
+        e.moveCursor(QTextCursor::Start);
+        e.moveCursor(QTextCursor::EndOfLine);
+        ASSERT_TRUE(e.insertPictureFile(writeFile("ouvido.jpg", photo)));
+    });
+    auto program = instance(5, "Vet_Geral", 0);
+    program->ask("click cmd_CL_ALTERAR");
+    program->ask("type Senha g1");
+    program->ask("keys Senha Return");
+    ASSERT_TRUE(program->askUntil("text txt_CL(12)", [](const QJsonObject& a) { return a.value("ok").toBool(); }).value("ok").toBool());
+    program->ask("keys txt_CL(12) ctrl+a");
+
+    drag(*program, program->where("txt_CL(12)", "selection"), program->where("txt_CL(15)", "center"));
+
+    EXPECT_EQ(program->ask("text txt_CL(12)").value("text").toString(), "RUA DAS FLORES 123");
+    EXPECT_EQ(program->ask("text txt_CL(15)").value("text").toString(), "01234567");
+
+    program->ask("open Vet_Exames 1300 0");
+    const struct {
+        const char* what;
+        const char* keys;   // the selection in the exam
+        const char* onto;   // the box it is dragged onto
+        const char* before; // that box's text, before and after
+        const char* after;
+        bool taken;         // whether the box answers the drag at all
+    } drags[] = {
+        {"the photo onto the full CEP", "ctrl+Home End shift+Left", "txt_CL(15)", "01234567", "01234567", false},
+        {"the photo onto the district", "ctrl+Home End shift+Left", "txt_CL(13)", "CENTRO", "CENTRO", false},
+        {"caption and photo onto the district", "ctrl+Home shift+End", "txt_CL(13)", "CENTRO", "Otite CENTRO", true},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.what);
+        program->ask(QString("keys rtxt_Exames %1").arg(d.keys));
+        EXPECT_EQ(program->ask(QString("text %1").arg(d.onto)).value("text").toString(), d.before);
+        drag(*program, program->where("rtxt_Exames", "selection"), program->where(d.onto, "start"), d.taken);
+        const QJsonObject exam = documentOf(*program, "rtxt_Exames");
+        EXPECT_EQ(exam.value("text").toString(), QString("Otite ") + QChar::ObjectReplacementCharacter + "\n");
+        EXPECT_EQ(pictureDigests(exam), QStringList{sha1(photo)});
+        EXPECT_EQ(program->ask(QString("text %1").arg(d.onto)).value("text").toString(), d.after);
+    }
+    program->ask("click Vet_Geral/cmd_CL_SALVAR");
+    EXPECT_EQ(scalar("CADASTRO_97", "SELECT CL_ENDER || '|' || CL_CEP FROM CADASTRO_CLIENTE WHERE CL_CODIGO = 1").toString(),
+              "RUA DAS FLORES 123|01234567");
+    EXPECT_TRUE(program->messages().isEmpty()) << program->messages().join(" | ").toStdString();
+}
+
+// A file dragged from another program as a file manager offers it (a move) onto THOR's exam is
+// embedded when it fits, and taken as a copy all the same: the document holds a copy of it, kept only
+// once the document is saved. A file of more than 30 MB, which the exam refuses, stays as well.
+TEST_F(ClinicTwoPrograms, AFileDraggedFromAnotherProgramIsNeverTakenAsAMoveUnlessItWentInWhole)
+{
+    storeExam(kThor, "Exame de THOR", {});
+    const QString small = writeFile("cultura.pdf", QByteArray("%PDF-1.4 cultura"));
+    QFile large(files.filePath("tomografia.dcm"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(31LL * 1024 * 1024));
+    large.close();
+    auto manager = instance(kMel, "Vet_Exames", 0);
+    auto thor = instance(kThor, "Vet_Exames", 1300);
+    const struct {
+        const char* what;
+        QString path;
+        const char* onto;
+        const char* dragged; // what the drag came to, for the program it came from
+        int files;           // embedded in the exam after it
+        const char* told;
+    } drags[] = {
+        {"more than 30 MB onto the exam", large.fileName(), "rtxt_Exames", "copy", 0,
+         "O arquivo \"tomografia.dcm\" tem mais de 30 MB e não cabe no documento.\nNenhum arquivo foi incluído: todos continuam onde estavam."},
+        {"a file that fits onto the exam", small, "rtxt_Exames", "copy", 1, nullptr},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.what);
+        const QPoint from = manager->where("rtxt_Exames", "center");
+        display.press(from);
+        manager->ask("dragfile " + d.path);
+        manager->askUntil("dragcursor", [](const QJsonObject& a) { return a.value("cursor") != QLatin1String("none"); });
+        display.carry(from, thor->where(d.onto, "end"));
+        manager->askUntil("dragcursor", [](const QJsonObject& a) { return a.value("cursor") == QLatin1String("copy"); });
+        display.release();
+        EXPECT_EQ(manager->askUntil("dragged", [](const QJsonObject& a) { return !a.value("action").toString().isEmpty(); })
+                      .value("action")
+                      .toString(),
+                  d.dragged);
+        EXPECT_EQ(count(documentOf(*thor, "rtxt_Exames"), "files"), d.files);
+        if (d.told) {
+            EXPECT_EQ(toldBy(*thor).value(0), QString::fromUtf8(d.told));
+        }
+        EXPECT_TRUE(QFileInfo::exists(d.path));
+    }
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "support/ProgramPeer.h"
+
+#include "support/ProgramRun.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+
+namespace faunora::test {
+
+namespace {
+// Beside the test programs of the build: tests/<folder>/<folder>_tests and tests/peer.
+QString peerExecutable() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../peer/faunora-test-peer"); }
+
+QJsonObject failed(const QString& why) { return {{"ok", false}, {"error", why}}; }
+} // namespace
+
+ProgramPeer::ProgramPeer(const QString& display, const QString& home, const QMap<QString, QString>& extra)
+{
+    QProcessEnvironment env = programRunEnvironment(home, extra);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    // The display's keyboard library hands strndup a length past the end of a string it knows ends
+    // sooner, which a sanitizer's strict string checks take for a fault of ours.
+    QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    sanitizer.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
+    if (!sanitizer.isEmpty())
+        env.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer);
+    m_process.setProcessEnvironment(env);
+    // What the instance writes on its standard error (its failures, a sanitizer's report) goes with
+    // the test's own, and never fills a pipe that no one reads.
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(peerExecutable(), {});
+    m_process.waitForStarted(20000);
+}
+
+ProgramPeer::~ProgramPeer()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.write("quit\n");
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(20000)) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+QJsonObject ProgramPeer::ask(const QString& command, int timeoutMs)
+{
+    if (!running())
+        return failed(QStringLiteral("the instance is gone (exit status %1)").arg(m_process.exitCode()));
+    m_process.write(command.toUtf8() + '\n');
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!m_pending.contains('\n')) {
+        if (deadline.hasExpired() || !running())
+            return failed(QStringLiteral("no answer to \"%1\"").arg(command));
+        m_process.waitForReadyRead(100);
+        m_pending += m_process.readAllStandardOutput();
+    }
+    const qsizetype end = m_pending.indexOf('\n');
+    const QByteArray line = m_pending.left(end);
+    m_pending.remove(0, end + 1);
+    return QJsonDocument::fromJson(line).object();
+}
+
+QJsonObject ProgramPeer::askUntil(const QString& command, const std::function<bool(const QJsonObject&)>& done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        QJsonObject answer = ask(command, int(std::max<qint64>(deadline.remainingTime(), 1)));
+        if (done(answer) || deadline.hasExpired() || !running())
+            return answer;
+        QThread::msleep(100);
+    }
+}
+
+QPoint ProgramPeer::where(const QString& control, const QString& what)
+{
+    const QJsonObject at = ask(QStringLiteral("where %1 %2").arg(control, what));
+    return QPoint(at.value("x").toInt(), at.value("y").toInt());
+}
+
+QStringList ProgramPeer::messages()
+{
+    QStringList shown;
+    for (const QJsonValue& m : ask(QStringLiteral("messages")).value("messages").toArray())
+        shown << m.toString();
+    return shown;
+}
+
+} // namespace faunora::test

@@ -1,0 +1,45 @@
+#pragma once
+// A program instance of the test's own (tests/peer), shown on a display of the test's own
+// (VirtualDisplay.h), on the test's program folder and database: the test opens its screens, types
+// into them and reads them back through commands, while what the instance does with the display
+// server (a drag to or from another instance, the clipboard) goes as for staff.
+#include <QJsonObject>
+#include <QMap>
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <functional>
+
+namespace faunora::test {
+
+class ProgramPeer {
+public:
+    // Started on `display` with the program folder `home`; `extra` settings on top.
+    ProgramPeer(const QString& display, const QString& home, const QMap<QString, QString>& extra = {});
+    ~ProgramPeer();
+    ProgramPeer(const ProgramPeer&) = delete;
+    ProgramPeer& operator=(const ProgramPeer&) = delete;
+
+    // The answer to one command (see tests/peer/PeerMain.cpp); {"ok": false, "error": ...} when the
+    // instance gave none within `timeoutMs` or is gone.
+    QJsonObject ask(const QString& command, int timeoutMs = 60000);
+    // Asks `command` until `done` holds of its answer, or the time is out; the last answer.
+    QJsonObject askUntil(const QString& command, const std::function<bool(const QJsonObject&)>& done, int timeoutMs = 60000);
+
+    // Returns once every command asked before has been carried out (an action is made after its
+    // answer, before the next command is taken).
+    void catchUp() { ask(QStringLiteral("messages")); }
+    // Where that is on the display (the command "where").
+    QPoint where(const QString& control, const QString& what);
+    // The message boxes the instance showed so far.
+    QStringList messages();
+
+    // False once the instance has ended (what it wrote on its standard error is in the test's output).
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+    QByteArray m_pending;
+};
+
+} // namespace faunora::test

@@ -152,7 +152,11 @@ StoredDocument examDocument(int pet, const QByteArray& empty)
     QSqlQuery q = db.query(read, {pet});
     if (q.next())
         return storedDocumentAt(q, 0);
-    db.execute(QStringLiteral("INSERT INTO EXAMES (PET_CODIGO, MEMO) VALUES (?, %1)").arg(kMemoText), {pet, stored(empty)});
+    // The pet's row made by one statement, so two computers opening its exams at once make one.
+    db.execute(QStringLiteral("INSERT INTO EXAMES (PET_CODIGO, MEMO) SELECT ?, %1 "
+                              "WHERE NOT EXISTS (SELECT 1 FROM EXAMES WHERE PET_CODIGO = ?)")
+                   .arg(kMemoText),
+               {pet, stored(empty), pet});
     q = db.query(read, {pet});
     // (A row deleted at once elsewhere: shown empty, and a save says it is gone.)
     return q.next() ? storedDocumentAt(q, 0) : StoredDocument{empty, QByteArray()};

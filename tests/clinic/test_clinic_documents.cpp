@@ -1569,3 +1569,13 @@ TEST_F(ClinicDocumentsTest, AReportChangedElsewhereSinceItWasOpenedIsNotWrittenO
         EXPECT_TRUE(report.isNull());
     }
 }
+
+// Two computers opening a pet's exams for the first time at once make the pet one row, whichever of
+// them comes second.
+TEST_F(ClinicDocumentsTest, ExamsOpenedForTheFirstTimeOnTwoComputersAtOnceMakeOneRow)
+{
+    ASSERT_EQ(count("HISTORICO_CLINICO", "EXAMES"), 0); // the file made first, as the store's computers find it
+    for (int pet = 100; pet < 150; ++pet)
+        atTheSameMoment([pet](int) { examDocument(pet, ClinicTextEdit::emptyRtf()); });
+    EXPECT_EQ(count("HISTORICO_CLINICO", "EXAMES"), 50);
+}

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace faunora {
 
 namespace {
@@ -63,14 +65,17 @@ Vet_Exames::Vet_Exames(QWidget* parent) : QWidget(parent, Qt::Window)
     setMinimumHeight(layout->totalHeightForWidth(layout->totalMinimumSize().width()));
 
     showPetHeader(m_header, m_pet);
-    if (!m_editor->showDocument(examDocument(m_pet, ClinicTextEdit::emptyRtf()), QStringLiteral("O documento de exames")))
+    StoredDocument exam = examDocument(m_pet, ClinicTextEdit::emptyRtf());
+    m_inFile = exam.inFile;
+    if (!m_editor->showDocument(std::exchange(exam.rtf, QByteArray()), QStringLiteral("O documento de exames")))
         toolbar->setEnabled(false);
     m_stored = m_editor->digest();
     closeOnEscape(this);
 }
 
-// A document too large to be read again is not stored: the screen stays open with it. One left
-// untouched since it was loaded or saved is not written again to tell whether it changed.
+// A document too large to be read again is not stored, nor one saved on another computer since this
+// screen read it: the screen stays open with it (a later "Sim" is refused alike, "Não" closes it). One
+// left untouched since it was loaded or saved is not written again to tell whether it changed.
 void Vet_Exames::closeEvent(QCloseEvent* event)
 {
     if (m_editor->unreadable() || !m_editor->document()->isModified()) {
@@ -84,7 +89,13 @@ void Vet_Exames::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        saveExamDocument(m_pet, now);
+        const DocumentSave saved = saveExamDocument(m_pet, m_inFile, now);
+        if (saved != DocumentSave::Saved) {
+            MsgBox(documentNotSavedText(saved, QStringLiteral("Este documento de exames")), vbExclamation,
+                   QStringLiteral("Sair"));
+            event->ignore();
+            return;
+        }
         m_stored = m_editor->digest();
         m_editor->document()->setModified(false);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The exam document of the pet of Parametro(0): a rich-text page of pasted exam files and remarks,
-// kept in EXAMES (made at the first opening). Modeless, one at a time.
+// kept in EXAMES (made at the first opening). Modeless, one at a time. Saved on closing, and only
+// while the row still holds what the screen read or last wrote (ClinicDocuments.h).
 #include "clinic/ClinicWidgets.h"
 
 #include <QWidget>
@@ -26,6 +27,7 @@ protected:
 private:
     int m_pet = 0;
     QByteArray m_stored; // the digest of the document as loaded or saved: what "unchanged" means
+    QByteArray m_inFile; // what the pet's exam row held when this screen read or last wrote it
     ClinicTextEdit* m_editor = nullptr;
     PetHeaderLabels m_header;
 };

@@ -32,7 +32,7 @@ QWidget* Vet_Fotografico::open(QWidget* parent)
     if (bringOpenScreenForward(kScreen))
         return findOpenScreen(kScreen);
     if (Parametro[1].toInt() != 1)
-        return new Vet_Fotografico(parent, 0, QString(), QByteArray());
+        return new Vet_Fotografico(parent, 0, QString(), QByteArray(), QByteArray());
     std::optional<PhotoReport> report =
         findPhotoReport(petCodeOf(Parametro[0].toString()), Parametro[3].toLongLong(), Parametro[2].toString());
     if (!report) {
@@ -40,11 +40,11 @@ QWidget* Vet_Fotografico::open(QWidget* parent)
         MsgBox(QStringLiteral("ERRO AO ENCONTRAR ARQUIVO."), vbCritical, QStringLiteral("ERRO"));
         return nullptr;
     }
-    return new Vet_Fotografico(parent, report->key, report->title, std::move(report->rtf));
+    return new Vet_Fotografico(parent, report->key, report->title, std::move(report->rtf), report->inFile);
 }
 
-Vet_Fotografico::Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, QByteArray rtf)
-    : QWidget(parent, Qt::Window), m_key(key), m_title(title)
+Vet_Fotografico::Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, QByteArray rtf, QByteArray inFile)
+    : QWidget(parent, Qt::Window), m_key(key), m_title(title), m_inFile(std::move(inFile))
 {
     setObjectName(kScreen);
     setWindowTitle(QStringLiteral("VISUALIZAR EXAMES"));
@@ -111,8 +111,9 @@ bool Vet_Fotografico::salvar()
     if (!m_editor->canStore(rtf))
         return false;
     if (m_key) {
-        if (!savePhotoReport(m_key, rtf)) {
-            MsgBox(QStringLiteral("ERRO AO SALVAR ARQUIVO"));
+        const DocumentSave saved = savePhotoReport(m_pet, m_key, m_inFile, rtf);
+        if (saved != DocumentSave::Saved) {
+            MsgBox(documentNotSavedText(saved, QStringLiteral("Este relatório")), vbExclamation, QStringLiteral("Salvar"));
             return false;
         }
         markStored();
@@ -126,7 +127,7 @@ bool Vet_Fotografico::salvar()
         return false;
     }
     // The report keeps its own row from now on, whatever other report has the same title.
-    m_key = addPhotoReport(m_pet, title, rtf);
+    m_key = addPhotoReport(m_pet, title, rtf, m_inFile);
     m_title = title;
     markStored();
     Parametro[1] = 1;
@@ -145,7 +146,7 @@ void Vet_Fotografico::markStored()
 }
 
 // A new report is always offered for saving; one that is not saved (no title, more than a report can
-// hold, gone from the file) keeps the screen open with what the clerk wrote.
+// hold, saved or deleted on another computer since) keeps the screen open with what the clerk wrote.
 void Vet_Fotografico::closeEvent(QCloseEvent* event)
 {
     const bool ask = !m_editor->unreadable()

@@ -1,7 +1,8 @@
 #pragma once
 // One photographic report of the pet of Parametro(0): a new one (Parametro(1) 0), titled at its first
 // save, or the one the report list chose (Parametro(1) 1, its key in Parametro(3), its title in
-// Parametro(2)). Saved, exported as an .rtf file, its pictures scaled or inserted. Modeless.
+// Parametro(2)). Saved (only while its row still holds what the screen read or last wrote there,
+// ClinicDocuments.h), exported as an .rtf file, its pictures scaled or inserted. Modeless.
 #include "clinic/ClinicWidgets.h"
 
 #include <QWidget>
@@ -23,14 +24,15 @@ public:
     qint64 key() const { return m_key; }
     ClinicTextEdit* editor() const { return m_editor; }
 
-    // "Salvar": true once the report is stored.
+    // "Salvar": true once the report is stored; false, with the report left on the screen, when it
+    // is not (no title, too large, saved or deleted on another computer since).
     bool salvar();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, QByteArray rtf);
+    Vet_Fotografico(QWidget* parent, qint64 key, const QString& title, QByteArray rtf, QByteArray inFile);
     QWidget* buildTools();
     void exportar();
     void scale(double factor);
@@ -41,6 +43,7 @@ private:
     qint64 m_key = 0; // 0 while the report is new
     QString m_title;
     QByteArray m_stored; // the digest of the report as loaded or last saved
+    QByteArray m_inFile; // what the report's row held when this screen read or last wrote it
     ClinicTextEdit* m_editor = nullptr;
     QLabel* m_titleLabel = nullptr;
     QWidget* m_tools = nullptr;

@@ -5,6 +5,7 @@
 #include "core/staff/StaffTestSupport.h"
 #include "core/startup/EndRun.h"
 
+#include "clinic/ClinicDocuments.h"
 #include "clinic/ClinicItems.h"
 #include "clinic/ClinicLogin.h"
 #include "clinic/ItemLedger.h"
@@ -108,6 +109,17 @@ protected:
     }
 };
 
+// REX chosen and the veterinarian named, in a run that does not end with a screen's close: the
+// context of ClinicPetDocumentTest, also for another program instance on its files.
+inline void choosePetForDocuments()
+{
+    setEndRunHookForTests([] {});
+    Parametro[0] = 5;
+    Parametro[1] = 0;
+    Acesso[5] = "DRA HELENA SOUZA";
+    Acesso[6] = "CRMV-SP 12345";
+}
+
 // The clinic's documents of a pet chosen on its screen: REX of the client CARLA, the veterinarian
 // named and registered, and a run that does not end with a screen's close.
 class ClinicPetDocumentTest : public ClinicFileTest {
@@ -115,13 +127,9 @@ protected:
     void SetUp() override
     {
         ClinicFileTest::SetUp();
-        setEndRunHookForTests([] {});
         addClient(1, "CARLA");
         addPet(5, 1, "REX", "BOXER", "0");
-        Parametro[0] = 5;
-        Parametro[1] = 0;
-        Acesso[5] = "DRA HELENA SOUZA";
-        Acesso[6] = "CRMV-SP 12345";
+        choosePetForDocuments();
     }
     void TearDown() override
     {
@@ -129,5 +137,13 @@ protected:
         ClinicFileTest::TearDown();
     }
 };
+
+// The pet's exam document stored as `rtf`, as a test makes one before a screen opens it: through the
+// program's own save, over whatever the file holds.
+inline void saveExamDocument(int pet, const QByteArray& rtf)
+{
+    QByteArray inFile = examDocument(pet, QByteArray()).inFile;
+    ASSERT_EQ(faunora::saveExamDocument(pet, inFile, rtf), DocumentSave::Saved);
+}
 
 } // namespace faunora::test

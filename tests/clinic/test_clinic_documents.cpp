@@ -16,6 +16,7 @@
 #include "clinic/rtf/RtfPicture.h"
 #include "clinic/rtf/RtfReader.h"
 #include "clinic/rtf/RtfWriter.h"
+#include "core/staff/OtherComputer.h"
 #include "core/startup/EndRun.h"
 #include "fuzz/repeats/PictureRepeats.h"
 #include "fuzz/repeats/RtfRepeats.h"
@@ -24,12 +25,14 @@
 #include "platform/FileDialog.h"
 #include "platform/Printing.h"
 #include "platform/ScreenRegistry.h"
+#include "platform/Settings.h"
 #include "support/Pictures.h"
 #include "support/ReadBudget.h"
 #include "support/RealEvents.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -38,6 +41,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QProcess>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -58,6 +62,46 @@ using namespace faunora;
 using namespace faunora::test;
 
 namespace {
+
+// The first report of the list opened as staff open it, with a double-click on its row.
+QPointer<Vet_Fotografico> openFirstReport(Vet_Menu_Fotografico& menu)
+{
+    auto* grid = child<QTableView>(&menu, "DBGrid1");
+    doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
+    return qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+}
+// The pet's exam document opened as staff open it: "Exames" on the clinic's main screen.
+QPointer<Vet_Exames> openExams(Vet_Geral& clinic)
+{
+    clickAt(child<QPushButton>(&clinic, "cmd_EXAMES"));
+    return qobject_cast<Vet_Exames*>(findOpenScreen("Vet_Exames"));
+}
+// `text` typed at the end of a document, as the clerk types it.
+void typeAtEnd(ClinicTextEdit* editor, const QString& text)
+{
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    typeKeys(editor, text);
+}
+// The text of the document a row of the clinic's file holds (`select` reads its MEMO); null when no
+// row does.
+QString storedText(const QString& select, const QVariantList& params)
+{
+    LocalDb db("HISTORICO_CLINICO");
+    const QVariant memo = db.scalar(select, params);
+    if (!memo.isValid())
+        return QString();
+    QTextDocument document;
+    EXPECT_TRUE(readRtf(memo.toString().toLatin1(), &document));
+    return document.toPlainText();
+}
+QString storedExamText() { return storedText("SELECT MEMO FROM EXAMES WHERE PET_CODIGO = 5", {}); }
+
+// What staff are told of a save refused because another computer saved or deleted the document.
+const QString kExamChanged = QString::fromUtf8(
+    "Este documento de exames acabou de ser alterado ou excluído em outro computador. Nada foi gravado.\n");
+const QString kReportChanged =
+    QString::fromUtf8("Este relatório acabou de ser alterado ou excluído em outro computador. Nada foi gravado.\n");
+const QString kReportGone = QString::fromUtf8("Este relatório não existe mais: foi excluído em outro computador. Nada foi gravado.\n");
 
 class ClinicDocumentsTest : public ClinicPetDocumentTest {
 protected:
@@ -216,12 +260,27 @@ protected:
                                   "(5, ?, ?, '2024-01-01', '10:00:00')",
              {title, QString::fromLatin1(rtf)});
     }
-    // The first report of the list opened as staff open it, with a double-click on its row.
-    static QPointer<Vet_Fotografico> openFirstReport(Vet_Menu_Fotografico& menu)
+
+    // Another program instance on this test's files does its step (ClinicDocumentsOtherInstance):
+    // opens `document` ("exam" or "report"), types `typed` at its end and saves it, to its end.
+    void saveInAnotherInstance(const QString& document, const QString& typed)
     {
-        auto* grid = child<QTableView>(&menu, "DBGrid1");
-        doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
-        return qobject_cast<Vet_Fotografico*>(findOpenScreen("Vet_Fotografico"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FAUNORA_TEST_PROGRAM_FOLDER", folder.path());
+        environment.insert("FAUNORA_TEST_DOCUMENT", document);
+        environment.insert("FAUNORA_TEST_TYPED", typed);
+        QProcess other;
+        other.setProcessEnvironment(environment);
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=ClinicDocumentsOtherInstance.*", "--gtest_also_run_disabled_tests"});
+        const bool ended = other.waitForFinished(60000);
+        if (!ended) {
+            other.kill();
+            other.waitForFinished();
+        }
+        ASSERT_TRUE(ended && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0)
+            << other.readAll().toStdString();
     }
 
     static bool near(const QColor& a, const QColor& b)
@@ -232,7 +291,55 @@ protected:
     QTemporaryDir prints, files;
 };
 
+// The other program instance of the tests below, on their files (FAUNORA_TEST_PROGRAM_FOLDER): the
+// test program run again for this step alone, with REX chosen as the clinic's screen chooses it.
+class ClinicDocumentsOtherInstance : public ClinicFileTest {
+protected:
+    void SetUp() override
+    {
+        ClinicFileTest::SetUp();
+        LocalDb::closeAll();
+        setProgramFolderForTests(qEnvironmentVariable("FAUNORA_TEST_PROGRAM_FOLDER"));
+        choosePetForDocuments();
+    }
+    void TearDown() override
+    {
+        setEndRunHookForTests({});
+        ClinicFileTest::TearDown();
+    }
+};
+
 } // namespace
+
+// Not a test of its own: the step its parent names. The clerk opens REX's exam document
+// (FAUNORA_TEST_DOCUMENT "exam": "Exames" on the clinic's main screen) or the first report of its
+// list ("report"), types FAUNORA_TEST_TYPED at its end and saves it ("FECHAR" and "Sim", or
+// "Salvar"), and the save is told as made.
+TEST_F(ClinicDocumentsOtherInstance, DISABLED_OpensTypesAndSavesTheDocumentItsParentNames)
+{
+    const QString typed = qEnvironmentVariable("FAUNORA_TEST_TYPED");
+    if (qEnvironmentVariable("FAUNORA_TEST_DOCUMENT") == "exam") {
+        Vet_Geral clinic;
+        clinic.show();
+        QPointer<Vet_Exames> exams = openExams(clinic);
+        ASSERT_TRUE(exams);
+        typeAtEnd(exams->editor(), typed);
+        ui.answerMsgBox(vbYes);
+        clickAt(child<QPushButton>(exams, "cmd_FINALIZAR"));
+        EXPECT_EQ(ui.prompts(), QStringList{"SALVAR AS ALTERAÇÕES?"});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(exams.isNull());
+        return;
+    }
+    Vet_Menu_Fotografico menu;
+    menu.show();
+    QPointer<Vet_Fotografico> report = openFirstReport(menu);
+    ASSERT_TRUE(report);
+    typeAtEnd(report->editor(), typed);
+    clickAt(child<QPushButton>(report, "cmd_SALVAR"));
+    EXPECT_EQ(ui.prompts(), QStringList{"O Arquivo 'LAUDO' foi salvo com Sucesso"});
+    report->close();
+}
 
 TEST_F(ClinicDocumentsTest, ExamDocumentMadeAtFirstOpeningAndSavedOnlyWhenAsked)
 {
@@ -712,7 +819,9 @@ TEST_F(ClinicDocumentsTest, AReportTakesFiftyPhonePhotosAndShowsEveryOne)
 
 // A document is kept as the text it always was, whatever its bytes: saved now by each screen's
 // routine, its column holds text that reads back as the document the way earlier versions read it,
-// and a document an earlier version stored reads back byte for byte.
+// and a document an earlier version stored reads back byte for byte. What a save leaves in the file
+// is what the saving screen takes it to hold, so its next save is made; a document written since by
+// anyone else is not written over.
 TEST_F(ClinicDocumentsTest, DocumentsAreStoredAsTheTextTheyAlwaysWere)
 {
     const QByteArray documents[] = {
@@ -723,8 +832,9 @@ TEST_F(ClinicDocumentsTest, DocumentsAreStoredAsTheTextTheyAlwaysWere)
     for (const QByteArray& rtf : documents) {
         SCOPED_TRACE(rtf.constData());
         ++pet;
-        const qint64 report = addPhotoReport(pet, "NOVO", rtf);
-        saveExamDocument(pet, rtf);
+        QByteArray reportInFile, examInFile = examDocument(pet, QByteArray()).inFile;
+        const qint64 report = addPhotoReport(pet, "NOVO", rtf, reportInFile);
+        ASSERT_EQ(saveExamDocument(pet, examInFile, rtf), DocumentSave::Saved);
         Prescription prescription;
         prescription.pet = pet;
         prescription.rtf = rtf;
@@ -735,15 +845,23 @@ TEST_F(ClinicDocumentsTest, DocumentsAreStoredAsTheTextTheyAlwaysWere)
             EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT MEMO" + where, {pet}).toString().toLatin1(), rtf) << table;
         }
         EXPECT_EQ(findPhotoReport(pet, report, QString())->rtf, rtf);
-        EXPECT_EQ(examDocument(pet, QByteArray()), rtf);
-        ASSERT_TRUE(savePhotoReport(report, rtf + " "));
+        EXPECT_EQ(findPhotoReport(pet, report, QString())->inFile, reportInFile);
+        EXPECT_EQ(examDocument(pet, QByteArray()).rtf, rtf);
+        EXPECT_EQ(examDocument(pet, QByteArray()).inFile, examInFile);
+        ASSERT_EQ(savePhotoReport(pet, report, reportInFile, rtf + " "), DocumentSave::Saved);
         EXPECT_EQ(findPhotoReport(pet, 0, "NOVO")->rtf, rtf + " ");
+        ASSERT_EQ(savePhotoReport(pet, report, reportInFile, rtf + "  "), DocumentSave::Saved);
+        ASSERT_EQ(saveExamDocument(pet, examInFile, rtf + " "), DocumentSave::Saved);
 
         for (const char* table : {"FOTOGRAFICO", "EXAMES"})
             exec("HISTORICO_CLINICO", QString("UPDATE %1 SET MEMO = ? WHERE PET_CODIGO = ?").arg(table),
                  {QString::fromLatin1(rtf + "\\par antes"), pet});
         EXPECT_EQ(findPhotoReport(pet, report, QString())->rtf, rtf + "\\par antes");
-        EXPECT_EQ(examDocument(pet, QByteArray()), rtf + "\\par antes");
+        EXPECT_EQ(examDocument(pet, QByteArray()).rtf, rtf + "\\par antes");
+        EXPECT_EQ(savePhotoReport(pet, report, reportInFile, rtf), DocumentSave::Changed);
+        EXPECT_EQ(saveExamDocument(pet, examInFile, rtf), DocumentSave::Changed);
+        EXPECT_EQ(findPhotoReport(pet, report, QString())->rtf, rtf + "\\par antes");
+        EXPECT_EQ(examDocument(pet, QByteArray()).rtf, rtf + "\\par antes");
     }
 }
 
@@ -1300,10 +1418,6 @@ TEST_F(ClinicDocumentsTest, AnExamOfDashesBulletsAndQuotesShowsThemAndKeepsThemW
     saveExamDocument(5, "{\\rtf1\\ansi Retorno \\endash dia 20\\par \\bullet Amoxicilina 250 mg\\par Tutora disse: "
                         "\\ldblquote ela n\\'e3o come\\rdblquote \\emdash observar.}");
     const QString shown = QString::fromUtf8("Retorno –dia 20\n•Amoxicilina 250 mg\nTutora disse: “ela não come”—observar.");
-    const auto openExams = [](Vet_Geral& clinic) {
-        clickAt(child<QPushButton>(&clinic, "cmd_EXAMES"));
-        return QPointer<Vet_Exames>(qobject_cast<Vet_Exames*>(findOpenScreen("Vet_Exames")));
-    };
     Vet_Geral clinic;
     clinic.show();
     QPointer<Vet_Exames> exams = openExams(clinic);
@@ -1317,7 +1431,7 @@ TEST_F(ClinicDocumentsTest, AnExamOfDashesBulletsAndQuotesShowsThemAndKeepsThemW
     EXPECT_EQ(ui.lastPrompt(), "SALVAR AS ALTERAÇÕES?");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    const QByteArray stored = examDocument(5, QByteArray());
+    const QByteArray stored = examDocument(5, QByteArray()).rtf;
     QTextDocument again;
     ASSERT_TRUE(readRtf(stored, &again));
     EXPECT_EQ(again.toPlainText(), shown + "s");
@@ -1328,5 +1442,140 @@ TEST_F(ClinicDocumentsTest, AnExamOfDashesBulletsAndQuotesShowsThemAndKeepsThemW
     EXPECT_EQ(exams->editor()->toPlainText(), shown + "s");
     clickAt(child<QPushButton>(exams, "cmd_FINALIZAR"));
     EXPECT_TRUE(ui.msgBoxes().isEmpty()) << "opened untouched: nothing asked";
-    EXPECT_EQ(examDocument(5, QByteArray()), stored);
+    EXPECT_EQ(examDocument(5, QByteArray()).rtf, stored);
+}
+
+// REX's exam document in two program instances, as the clinic's computers share it. This one saves
+// its own changes on closing, and again after opening it anew, never refused; then, while it holds
+// the document open, the other instance opens it, types "A1" and saves it. "B2" typed and saved here
+// ("FECHAR", "Sim") is refused with the reason, the window left open with "B2" and the stored exam
+// holding "A1"; "Sim" once more is refused alike, "Não" closes the window, and the exam opens again as
+// the other saved it.
+TEST_F(ClinicDocumentsTest, AnExamSavedInAnotherInstanceSinceItWasOpenedIsNotWrittenOver)
+{
+    Vet_Geral clinic;
+    clinic.show();
+    QPointer<Vet_Exames> exams;
+    for (const char* own : {"primeira", " segunda"}) {
+        exams = openExams(clinic);
+        ASSERT_TRUE(exams);
+        typeAtEnd(exams->editor(), own);
+        ui.clear();
+        ui.answerMsgBox(vbYes);
+        clickAt(child<QPushButton>(exams, "cmd_FINALIZAR"));
+        EXPECT_EQ(ui.prompts(), QStringList{"SALVAR AS ALTERAÇÕES?"}) << own;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(exams.isNull()) << own;
+    }
+    EXPECT_EQ(storedExamText(), "primeira segunda");
+
+    exams = openExams(clinic);
+    ASSERT_TRUE(exams);
+    ASSERT_NO_FATAL_FAILURE(saveInAnotherInstance("exam", " A1"));
+    EXPECT_EQ(storedExamText(), "primeira segunda A1");
+    typeAtEnd(exams->editor(), " B2");
+    for (int attempt : {1, 2}) {
+        ui.clear();
+        ui.answerMsgBox(vbYes);
+        clickAt(child<QPushButton>(exams, "cmd_FINALIZAR"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(exams) << "attempt " << attempt;
+        EXPECT_TRUE(exams->isVisible());
+        ASSERT_EQ(ui.prompts().size(), 2) << qPrintable(ui.prompts().join(" | "));
+        EXPECT_EQ(ui.prompts()[0], "SALVAR AS ALTERAÇÕES?");
+        EXPECT_TRUE(ui.prompts()[1].startsWith(kExamChanged)) << qPrintable(ui.prompts()[1]);
+        EXPECT_EQ(exams->editor()->toPlainText(), "primeira segunda B2");
+        EXPECT_EQ(storedExamText(), "primeira segunda A1");
+    }
+    ui.answerMsgBox(vbNo);
+    clickAt(child<QPushButton>(exams, "cmd_FINALIZAR"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(exams.isNull());
+
+    exams = openExams(clinic);
+    ASSERT_TRUE(exams);
+    EXPECT_EQ(exams->editor()->toPlainText(), "primeira segunda A1");
+    exams->close();
+}
+
+// A stored report open here, saved twice from its window (its own saves are never taken for
+// another's), is changed on another computer before its next save, in each way the file allows.
+// "B2" typed and saved here ("Salvar", then "Fechar" and "Sim") is refused with the reason, the window
+// left open with it, and the report's key keeps what the other computer left there; "Não" closes
+// the window.
+TEST_F(ClinicDocumentsTest, AReportChangedElsewhereSinceItWasOpenedIsNotWrittenOver)
+{
+    OtherComputer otherComputer;
+    const struct {
+        const char* meanwhile;
+        std::function<void(qint64)> change;
+        const QString& told;
+        const char* left; // the text the key then names; null when no report has it
+    } cases[] = {
+        {"saved in another program instance", [this](qint64) { saveInAnotherInstance("report", " A1"); }, kReportChanged,
+         "laudo um dois A1"},
+        {"saved on another computer, whose write this save waits for",
+         [&](qint64 key) {
+             otherComputer.hold("HISTORICO_CLINICO", {{"UPDATE FOTOGRAFICO SET MEMO = '{\\rtf1 A1}' WHERE ID = ?", {key}}}, 1500);
+         },
+         kReportChanged, "A1"},
+        {"deleted on another computer",
+         [&](qint64 key) { otherComputer.write("HISTORICO_CLINICO", "DELETE FROM FOTOGRAFICO WHERE ID = ?", {key}); },
+         kReportGone, nullptr},
+        {"deleted, and another report of the pet made under its key",
+         [&](qint64 key) {
+             otherComputer.write("HISTORICO_CLINICO", "DELETE FROM FOTOGRAFICO WHERE ID = ?", {key});
+             otherComputer.write("HISTORICO_CLINICO", "INSERT INTO FOTOGRAFICO (PET_CODIGO, TITULO, MEMO) VALUES (5, 'OUTRO', "
+                                                      "'{\\rtf1 outro}')");
+         },
+         kReportChanged, "outro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        storeReport("LAUDO", "{\\rtf1\\ansi laudo}");
+        Vet_Menu_Fotografico menu;
+        menu.show();
+        QPointer<Vet_Fotografico> report = openFirstReport(menu);
+        ASSERT_TRUE(report);
+        const qint64 key = report->key();
+        for (const char* own : {" um", " dois"}) {
+            typeAtEnd(report->editor(), own);
+            ui.clear();
+            clickAt(child<QPushButton>(report, "cmd_SALVAR"));
+            EXPECT_EQ(ui.prompts(), QStringList{"O Arquivo 'LAUDO' foi salvo com Sucesso"}) << own;
+        }
+        EXPECT_EQ(storedText("SELECT MEMO FROM FOTOGRAFICO WHERE ID = ?", {key}), "laudo um dois");
+
+        typeAtEnd(report->editor(), " B2");
+        c.change(key);
+        ui.clear();
+        clickAt(child<QPushButton>(report, "cmd_SALVAR"));
+        otherComputer.finish();
+        ui.answerMsgBox(vbYes);
+        clickAt(child<QPushButton>(report, "cmd_FINALIZAR"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(report);
+        EXPECT_TRUE(report->isVisible());
+        ASSERT_EQ(ui.prompts().size(), 3) << qPrintable(ui.prompts().join(" | "));
+        EXPECT_TRUE(ui.prompts()[0].startsWith(c.told)) << qPrintable(ui.prompts()[0]);
+        EXPECT_EQ(ui.prompts()[1], "SALVAR AS ALTERAÇÕES?");
+        EXPECT_EQ(ui.prompts()[2], ui.prompts()[0]);
+        EXPECT_EQ(report->editor()->toPlainText(), "laudo um dois B2");
+        EXPECT_EQ(storedText("SELECT MEMO FROM FOTOGRAFICO WHERE ID = ?", {key}), c.left ? QString(c.left) : QString());
+
+        ui.answerMsgBox(vbNo);
+        clickAt(child<QPushButton>(report, "cmd_FINALIZAR"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(report.isNull());
+    }
+}
+
+// Two computers opening a pet's exams for the first time at once make the pet one row, whichever of
+// them comes second.
+TEST_F(ClinicDocumentsTest, ExamsOpenedForTheFirstTimeOnTwoComputersAtOnceMakeOneRow)
+{
+    ASSERT_EQ(count("HISTORICO_CLINICO", "EXAMES"), 0); // the file made first, as the store's computers find it
+    for (int pet = 100; pet < 150; ++pet)
+        atTheSameMoment([pet](int) { examDocument(pet, ClinicTextEdit::emptyRtf()); });
+    EXPECT_EQ(count("HISTORICO_CLINICO", "EXAMES"), 50);
 }

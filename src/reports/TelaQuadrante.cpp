@@ -129,7 +129,8 @@ TelaQuadrante::TelaQuadrante(QWidget* parent, const QString& nome, const QString
 
     m_dataDigitada->setText(Hoje().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
     aoAtivar(this, kEsperaDaAtivacao, [this] { ativacao(); });
-    keepOpenWhile(this, [this] { return m_automaticoEmCurso; }); // the automatic run mails every entry
+    // The automatic run mails every entry.
+    keepOpenWhile(this, [this] { return m_automaticoEmCurso; }, QStringLiteral("Envio automático do relatório"));
 }
 
 void TelaQuadrante::montaFiltros()

@@ -11,6 +11,7 @@
 #include "core/startup/EndRun.h"
 #include "core/startup/ModeTable.h"
 #include "platform/DbError.h"
+#include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
@@ -19,6 +20,7 @@
 #include "support/RealEvents.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -82,13 +84,17 @@ protected:
     }
     QString log() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
     // Esc on the batch window, then its close box, as a person would try to drop the run: the window
-    // stays open after each.
+    // stays open after each, and says that it closes by itself.
     static void triesToDrop(QWidget* window)
     {
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_TRUE(window->isVisible()) << "Esc";
         window->windowHandle()->close(); // what the close box asks of the window
         EXPECT_TRUE(window->isVisible()) << "close box";
+        auto* notice = window->findChild<QLabel*>(QLatin1String(kKeptOpenNoticeName));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), "Lote em andamento: a janela fecha sozinha ao final.");
     }
 
     TempProgramFolder home;

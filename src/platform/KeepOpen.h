@@ -7,7 +7,8 @@
 // The notice waits for nobody, so the run's ticks go on under it, and it is a window of its own, so a
 // picture the window takes of itself never shows it. The run goes to its end and shows its outcome.
 // The window's own code still ends it (accept, reject, done, hide), and once the run is over Esc and
-// the close box do what they did before.
+// the close box do what they did before. However the window is shown (platform/ScreenRegistry.h's
+// modal or modeless display, QDialog::exec), the request reaches this rule before anything ends.
 //     keepOpenWhile(this, [this] { return m_timer->isActive(); }, QStringLiteral("Envio das mensagens"),
 //                   QStringLiteral("a janela pode ser fechada depois do resumo"));
 // Called after the window's own key previews, so Esc reaches this rule first.

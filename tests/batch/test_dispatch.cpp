@@ -226,6 +226,35 @@ TEST_F(BatchRun, EscAndTheCloseBoxDoNotDropASchedulerSlot)
     EXPECT_FALSE(runEndRequested()) << "the scheduler goes on";
 }
 
+// Sub-task 9 shows the salesperson report as the registry shows a screen modally: a report whose
+// automatic run goes on over ticks keeps its window against the close box, and the batch goes on only
+// once the run has ended and closed it.
+TEST_F(BatchRun, TheReportTaskWaitsForTheReportsRunWhateverItsCloseBox)
+{
+    int ticks = 0;
+    registerScreen("MetaAcompanhamento", [&ticks](QWidget*) {
+        auto* report = new QWidget;
+        report->setObjectName("MetaAcompanhamento");
+        auto* run = new QTimer(report);
+        run->setInterval(20);
+        QObject::connect(run, &QTimer::timeout, report, [&ticks, run, report] {
+            if (++ticks == 1)
+                report->windowHandle()->close(); // the close box at the run's first tick
+            if (ticks == 5) {
+                run->stop();
+                report->close();
+            }
+        });
+        keepOpenWhile(report, [run] { return run->isActive(); }, QStringLiteral("Envio automático do relatório"));
+        run->start();
+        return report;
+    });
+    Parametro[0] = "9";
+    despachaLote("A4", nullptr);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_TRUE(log().contains("Lote: tarefa 9 concluída")) << log().toStdString();
+}
+
 // A failure rises named by what the run was doing, a refusal of the real server still a database
 // failure, so the run log says which step met it.
 TEST_F(BatchRun, AFailureRisesNamedByTheStepItStopped)

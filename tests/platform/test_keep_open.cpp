@@ -1,13 +1,16 @@
 // A run that goes on is never ended unseen: while it goes on, Esc and the close box leave its window
 // open and the window says so; the window's own code still closes it; once the run is over both close
-// the window as before.
+// the window as before. However the window is shown, the run decides.
 #include "platform/FormHelpers.h"
 #include "platform/KeepOpen.h"
+#include "platform/ScreenRegistry.h"
 #include "support/RealEvents.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -76,6 +79,46 @@ TEST(KeepOpen, TheWindowsOwnEndStillClosesIt)
     dialog.accept();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Shown as the program shows its screens (modally: a dialog's exec or a plain window's wait; or
+// modeless, deleted once closed), a window whose run takes five ticks is asked to close at the first:
+// the display neither returns nor deletes the window before the run has made its five ticks and
+// closed the window itself.
+TEST(KeepOpen, HoweverTheRegistryShowsTheWindowTheRunDecides)
+{
+    for (const bool dialog : {true, false}) {
+        for (const bool modal : {true, false}) {
+            int ticks = 0;
+            QPointer<QWidget> shown;
+            registerScreen("JanelaDeExecucao", [&](QWidget*) {
+                QWidget* window = makeRunWindow(dialog);
+                auto* timer = new QTimer(window);
+                timer->setInterval(20);
+                QObject::connect(timer, &QTimer::timeout, window, [&ticks, timer, window] {
+                    if (++ticks == 1)
+                        triesToClose(window, "first tick");
+                    if (ticks == 5) {
+                        timer->stop();
+                        window->close();
+                    }
+                });
+                keepOpenWhile(window, [timer] { return timer->isActive(); }, QStringLiteral("Teste"));
+                timer->start();
+                shown = window;
+                return window;
+            });
+            const char* how = modal ? (dialog ? "exec" : "modal wait") : (dialog ? "modeless dialog" : "modeless");
+            if (modal) {
+                openScreenModal("JanelaDeExecucao");
+                EXPECT_EQ(ticks, 5) << how;
+            } else {
+                ASSERT_NE(openScreenModeless("JanelaDeExecucao"), nullptr);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 3000)) << how;
+                EXPECT_EQ(ticks, 5) << how;
+            }
+        }
+    }
 }
 
 } // namespace

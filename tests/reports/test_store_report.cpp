@@ -2,6 +2,7 @@
 // leaves for the rest of the run, and its automatic run mailing one picture to each store with an
 // address, through a real SMTP server on loopback.
 #include "ReportFixture.h"
+#include "platform/KeepOpen.h"
 #include "reports/GradeQuadrante.h"
 #include "reports/MetaAcompanhamentoLoja.h"
 #include "support/Controls.h"
@@ -9,11 +10,18 @@
 #include "support/ScriptedUi.h"
 #include "support/SmtpPeer.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -62,6 +70,52 @@ protected:
 
     QPointer<MetaAcompanhamentoLoja> tela;
     ScriptedUi ui;
+};
+
+// The mail window as EnviaEmail shows it, modally, its two seconds (the send, then the close) made
+// instant: the hook only looks, and the window is shown for real.
+bool mailWindowAtOnce(QWidget* w)
+{
+    if (w->objectName() == QLatin1String("EnviaEmailChamada"))
+        for (const char* name : {"Timer1", "Timer2"})
+            child<QTimer>(w, name)->setInterval(0);
+    return false;
+}
+
+// A person at the store report while the registry shows it: once `ready` has held for `afterMs` while
+// the report is the window on top, `act` gets the report, once. A report still open 10 s after that,
+// or 30 s after the start, is hidden, so that a test whose acts did not close it fails instead of
+// waiting for ever.
+class PersonAtTheReport {
+public:
+    PersonAtTheReport(std::function<bool()> ready, int afterMs, std::function<void(QWidget*)> act)
+    {
+        m_started.start();
+        QObject::connect(&m_look, &QTimer::timeout, [this, ready = std::move(ready), afterMs, act = std::move(act)] {
+            QWidget* report = QApplication::activeModalWidget();
+            if (!report || report->objectName() != QLatin1String("MetaAcompanhamentoLoja") || m_acted || !ready()) {
+                m_readySince.invalidate();
+                if (report && m_started.hasExpired(30000))
+                    report->hide();
+                return;
+            }
+            if (!m_readySince.isValid())
+                m_readySince.start();
+            if (!m_readySince.hasExpired(afterMs))
+                return;
+            m_acted = true;
+            act(report);
+            QTimer::singleShot(10000, report, [report] { report->hide(); });
+        });
+        m_look.start(20);
+    }
+    bool acted() const { return m_acted; }
+
+private:
+    QTimer m_look;
+    QElapsedTimer m_started;
+    QElapsedTimer m_readySince;
+    bool m_acted = false;
 };
 
 } // namespace
@@ -130,8 +184,10 @@ TEST_F(StoreReport, TheAutomaticRunMailsThePictureToEachStoreInNumberOrderAndClo
     EXPECT_FALSE(QImage(home.filePath("AnaliseQuadrante.BMP")).isNull()) << "the mail file stays, overwritten";
 }
 
-// Esc and the close box while the next store waits for its mail leave the window open: the automatic
-// run mails every store, says so in the run log and closes the window itself.
+// Shown as "Loja" and the batch show it (modally, through the registry), with its mail windows shown
+// too: Esc and the close box while the next store waits for its mail leave the window open, and the
+// window says so; the automatic run mails every store, says so in the run log and closes the window
+// itself.
 TEST_F(StoreReport, EscAndTheCloseBoxLeaveTheAutomaticRunToMailEveryStore)
 {
     SmtpPeer peer;
@@ -139,15 +195,22 @@ TEST_F(StoreReport, EscAndTheCloseBoxLeaveTheAutomaticRunToMailEveryStore)
     pointMailAccountAt(peer);
     vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
     TelaQuadrante::setEsperasParaTestes({0, 300, 0});
-    setScreenShowHook([&](QWidget* w, bool) { return sendsMailAtOnce(w); });
+    setScreenShowHook([](QWidget* w, bool) { return mailWindowAtOnce(w); });
     Parametro[20] = QStringLiteral("AUTO");
-    abre();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.messages().size() == 1; }, 5000));
-    QTest::keyClick(tela->windowHandle(), Qt::Key_Escape);
-    tela->windowHandle()->close(); // what the close box asks of the window
-    EXPECT_TRUE(tela && tela->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.isNull(); }, 10000));
+    bool stayedOpen = false;
+    QString notice;
+    PersonAtTheReport person([&] { return peer.messages().size() == 1; }, 0, [&](QWidget* report) {
+        QTest::keyClick(report->windowHandle(), Qt::Key_Escape);
+        report->windowHandle()->close(); // what the close box asks of the window
+        stayedOpen = report->isVisible();
+        if (auto* label = report->findChild<QLabel*>(QLatin1String(kKeptOpenNoticeName)); label && label->isVisible())
+            notice = label->text();
+    });
+    EXPECT_EQ(openScreenModal("MetaAcompanhamentoLoja"), 0);
     clearMailAccountSettings();
+    EXPECT_TRUE(person.acted());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(notice, QString::fromUtf8("Envio automático do relatório em andamento: a janela fecha sozinha ao final."));
     EXPECT_EQ(peer.messages().size(), 3);
     EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático concluído: 3 de 3"
                                                     " e-mails enviados, 0 não enviados.")))

@@ -9,14 +9,17 @@
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 #include "support/SmtpPeer.h"
+#include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -215,6 +218,80 @@ TEST_F(StoreReport, EscAndTheCloseBoxLeaveTheAutomaticRunToMailEveryStore)
     EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático concluído: 3 de 3"
                                                     " e-mails enviados, 0 não enviados.")))
         << runLog().toStdString();
+}
+
+// A failure that stays, met while the second store's mail goes (the receipt lines' table renamed away,
+// or the server stopped), as "Loja" shows the report: the run tries the third store once more at its
+// next tick and then ends where it got to. The run log says after how many entries, with the mails'
+// count and the cause; one notice at most, however often the window is activated again (as closing the
+// notice gives it back); the caption says it too; and the close box closes the window.
+TEST_F(StoreReport, AFailureThatStaysEndsTheAutomaticRunWhereItGotTo)
+{
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+    pointMailAccountAt(peer);
+    vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+    TelaQuadrante::setEsperasParaTestes({0, 100, 0});
+    Parametro[20] = QStringLiteral("AUTO");
+    const struct {
+        const char* what;
+        std::function<bool()> fail;
+        std::function<void()> restore;
+        const char* cause;
+        int notices; // an outage already noticed since the server was last reached shows none
+    } cases[] = {
+        {"table renamed", [] { execClientes("RENAME TABLE cupomFiscalItens TO cupomFiscalItensFora"); return true; },
+         [] { execClientes("RENAME TABLE cupomFiscalItensFora TO cupomFiscalItens"); },
+         "causa: O banco central não tem a tabela faunoradb4.cupomFiscalItens", 1},
+        {"server stopped", [] { return controlTestServer("stop"); }, [] { controlTestServer("start"); },
+         "causa: Não foi possível conectar", -1},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(home.filePath("run.log"));
+        ui.clear();
+        const int mailsBefore = int(peer.messages().size());
+        bool failing = false;
+        const auto restore = qScopeGuard([&] {
+            if (failing)
+                c.restore();
+        });
+        int mailWindows = 0;
+        setScreenShowHook([&](QWidget* w, bool) {
+            if (w->objectName() == QLatin1String("EnviaEmailChamada") && ++mailWindows == 2)
+                failing = c.fail();
+            return mailWindowAtOnce(w);
+        });
+        QString caption;
+        bool closedByTheCloseBox = false;
+        // Once the notice is out, and the run has had time for its next tick.
+        PersonAtTheReport person([&] { return !ui.msgBoxes().isEmpty(); }, 1000, [&](QWidget* report) {
+            for (int i = 0; i < 3; ++i) {
+                QEvent activation(QEvent::WindowActivate);
+                QApplication::sendEvent(report, &activation);
+            }
+            caption = report->windowTitle();
+            report->windowHandle()->close();
+            closedByTheCloseBox = !report->isVisible();
+        });
+        openScreenModal("MetaAcompanhamentoLoja");
+        if (!failing)
+            GTEST_SKIP() << c.what << ": no test server of this run to stop";
+        EXPECT_TRUE(person.acted()) << c.what;
+        EXPECT_TRUE(closedByTheCloseBox) << c.what;
+        EXPECT_EQ(peer.messages().size(), mailsBefore + 2) << c.what;
+        EXPECT_EQ(caption, QString::fromUtf8("Relatório Quadrante Loja - envio automático interrompido após 2 de 3 entradas"))
+            << c.what;
+        const QString log = runLog();
+        EXPECT_TRUE(log.contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático interrompido após 2 de 3"
+                                                   " entradas: 2 de 2 e-mails enviados, 0 não enviados; ")
+                                 + QString::fromUtf8(c.cause)))
+            << c.what << '\n' << log.toStdString();
+        EXPECT_FALSE(log.contains(QString::fromUtf8("envio automático concluído"))) << c.what;
+        if (c.notices >= 0)
+            EXPECT_EQ(ui.msgBoxes().size(), c.notices) << c.what << ": " << ui.prompts().join(" | ").toStdString();
+        else
+            EXPECT_LE(ui.msgBoxes().size(), 1) << c.what << ": " << ui.prompts().join(" | ").toStdString();
+    }
 }
 
 // The end of the automatic run counts the mails the server took and those it did not: a server that

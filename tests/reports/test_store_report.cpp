@@ -1,6 +1,7 @@
 // The store report over the test chain: which stores it lists, the chain's row, the connection texts it
 // leaves for the rest of the run, and its automatic run mailing one picture to each store with an
-// address, through a real SMTP server on loopback.
+// address, through a real SMTP server on loopback: shown as "Loja" shows it, kept open against Esc and
+// the close box while it goes on, and ended by itself where it got to by a failure that stays.
 #include "ReportFixture.h"
 #include "platform/KeepOpen.h"
 #include "reports/GradeQuadrante.h"
@@ -85,26 +86,23 @@ bool mailWindowAtOnce(QWidget* w)
     return false;
 }
 
-// A person at the store report while the registry shows it: once `ready` has held for `afterMs` while
-// the report is the window on top, `act` gets the report, once. A report still open 10 s after that,
-// or 30 s after the start, is hidden, so that a test whose acts did not close it fails instead of
-// waiting for ever.
+// A person at the store report while the registry shows it: once `ready` holds for the report on top,
+// `act` gets the report, once. A report still open 10 s after that, or 30 s after the start, is hidden,
+// so that a test whose acts did not close it fails instead of waiting for ever.
 class PersonAtTheReport {
 public:
-    PersonAtTheReport(std::function<bool()> ready, int afterMs, std::function<void(QWidget*)> act)
+    PersonAtTheReport(std::function<bool(QWidget*)> ready, std::function<void(QWidget*)> act)
     {
         m_started.start();
-        QObject::connect(&m_look, &QTimer::timeout, [this, ready = std::move(ready), afterMs, act = std::move(act)] {
+        QObject::connect(&m_look, &QTimer::timeout, [this, ready = std::move(ready), act = std::move(act)] {
             QWidget* report = QApplication::activeModalWidget();
-            if (!report || report->objectName() != QLatin1String("MetaAcompanhamentoLoja") || m_acted || !ready()) {
-                m_readySince.invalidate();
-                if (report && m_started.hasExpired(30000))
-                    report->hide();
+            if (!report || report->objectName() != QLatin1String("MetaAcompanhamentoLoja"))
+                return;
+            if (m_started.hasExpired(30000)) {
+                report->hide();
                 return;
             }
-            if (!m_readySince.isValid())
-                m_readySince.start();
-            if (!m_readySince.hasExpired(afterMs))
+            if (m_acted || !ready(report))
                 return;
             m_acted = true;
             act(report);
@@ -117,7 +115,6 @@ public:
 private:
     QTimer m_look;
     QElapsedTimer m_started;
-    QElapsedTimer m_readySince;
     bool m_acted = false;
 };
 
@@ -202,7 +199,7 @@ TEST_F(StoreReport, EscAndTheCloseBoxLeaveTheAutomaticRunToMailEveryStore)
     Parametro[20] = QStringLiteral("AUTO");
     bool stayedOpen = false;
     QString notice;
-    PersonAtTheReport person([&] { return peer.messages().size() == 1; }, 0, [&](QWidget* report) {
+    PersonAtTheReport person([&](QWidget*) { return peer.messages().size() == 1; }, [&](QWidget* report) {
         QTest::keyClick(report->windowHandle(), Qt::Key_Escape);
         report->windowHandle()->close(); // what the close box asks of the window
         stayedOpen = report->isVisible();
@@ -263,8 +260,11 @@ TEST_F(StoreReport, AFailureThatStaysEndsTheAutomaticRunWhereItGotTo)
         });
         QString caption;
         bool closedByTheCloseBox = false;
-        // Once the notice is out, and the run has had time for its next tick.
-        PersonAtTheReport person([&] { return !ui.msgBoxes().isEmpty(); }, 1000, [&](QWidget* report) {
+        // Once the run has ended (its caption says so).
+        const auto ended = [](QWidget* report) {
+            return report->windowTitle() != QString::fromUtf8("Relatório Quadrante Loja");
+        };
+        PersonAtTheReport person(ended, [&](QWidget* report) {
             for (int i = 0; i < 3; ++i) {
                 QEvent activation(QEvent::WindowActivate);
                 QApplication::sendEvent(report, &activation);

@@ -35,7 +35,8 @@ Firebird::Firebird(QWidget* parent) : QDialog(parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &Firebird::Timer1_Timer);
     Timer1->start();
-    keepOpen(this); // Esc and the close box would drop the run, before it starts too
+    // Esc and the close box would drop the run, before it starts too.
+    keepOpen(this, QStringLiteral("Lote"));
 }
 
 void Firebird::Timer1_Timer()

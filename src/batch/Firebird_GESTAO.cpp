@@ -25,7 +25,8 @@ Firebird_GESTAO::Firebird_GESTAO(QWidget* parent) : QWidget(parent)
     connect(Timer1, &QTimer::timeout, this, [] { EndRun(); });
     // The steps start once the activated window has been drawn, so it is seen while they work.
     aoAtivar(this, 500, [this] { QTimer::singleShot(0, this, [this] { sincroniza(); }); });
-    keepOpen(this); // Esc and the close box would drop the run before its steps
+    // Esc and the close box would drop the run before its steps.
+    keepOpen(this, QStringLiteral("Cópia dos dados do parceiro"));
 }
 
 void Firebird_GESTAO::sincroniza()

@@ -109,7 +109,8 @@ PrecoSNC::PrecoSNC(QWidget* parent) : QWidget(parent)
     connect(m_timer, &QTimer::timeout, this, [] { EndRun(); });
     m_selecao = precosAgendadosDoErp(Hoje());
     aoAtivar(this, 500, [this] { ativa(); });
-    keepOpen(this); // Esc and the close box would drop the run before its upload
+    // Esc and the close box would drop the run before its upload.
+    keepOpen(this, QStringLiteral("Envio dos preços agendados"));
 }
 
 void PrecoSNC::ativa()

@@ -26,7 +26,8 @@ Form_LimpaPacotes::Form_LimpaPacotes(QWidget* parent) : QWidget(parent, Qt::Wind
     m_timer->setInterval(3000);
     connect(m_timer, &QTimer::timeout, this, &Form_LimpaPacotes::executa);
     m_timer->start();
-    keepOpen(this); // Esc and the close box would drop the run before its clean-up
+    // Esc and the close box would drop the run before its clean-up.
+    keepOpen(this, QStringLiteral("Limpeza dos pacotes não pagos"));
 }
 
 void Form_LimpaPacotes::executa()

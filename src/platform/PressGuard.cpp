@@ -18,11 +18,13 @@ constexpr QEventLoop::ProcessEventsFlags kQueuedInput = QEventLoop::ExcludeSocke
 // Passes over the queue: one takes what is there; a few more take what handling it queued.
 constexpr int kPasses = 4;
 
-// Keys typed while the press worked were typed before its outcome showed: handed on, Esc would close
-// the window and Enter press whatever has the focus, the outcome unseen. So the window drops them.
-class KeysTypedBeforeTheOutcome : public QObject {
+// Keys typed and closes asked while the press worked came before its outcome showed: handed on, Esc
+// would close the window, Enter press whatever has the focus and the close box (Alt+F4) close it, the
+// outcome unseen. So the window drops them. A close the window system asks reaches the window as a
+// spontaneous close; the window's own close() (a call it posted) is no request of a person's and goes on.
+class InputBeforeTheOutcome : public QObject {
 public:
-    explicit KeysTypedBeforeTheOutcome(QWidget* window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit InputBeforeTheOutcome(QWidget* window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         switch (event->type()) {
@@ -30,6 +32,11 @@ public:
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
             return m_window && isOfWindow(receiver);
+        case QEvent::Close:
+            if (!m_window || receiver != m_window || !event->spontaneous())
+                return false;
+            event->ignore(); // refused: the window stays, and the window system knows it
+            return true;
         default:
             return false;
         }
@@ -49,7 +56,7 @@ private:
 
 void handQueuedInputOn(QWidget* window)
 {
-    KeysTypedBeforeTheOutcome dropped(window);
+    InputBeforeTheOutcome dropped(window);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (int pass = 0; dispatcher && pass < kPasses; ++pass) {
         // The press's handler runs inside the loop's delivery of what was queued before it: a pass made

@@ -4,9 +4,9 @@
 // takes a click made while it was grey, or a double-click's second half, as a new press. So the
 // controls of a press that writes, sends, prints or takes money stay off from the moment its work
 // starts until the window has shown the outcome and the input queued meanwhile has reached them while
-// still off (a disabled control drops it); only then are they on again. A key typed meanwhile was
-// typed before the outcome showed: it never acts on the window (Esc closing it, Enter pressing what
-// has the focus), so the outcome stays for the person to see.
+// still off (a disabled control drops it); only then are they on again. A key typed or a close asked
+// meanwhile came before the outcome showed: it never acts on the window (Esc or the close box, Alt+F4,
+// closing it, Enter pressing what has the focus), so the outcome stays for the person to see.
 //     { const PressGuard press({Frame1, cmdSend}); ...the work, the outcome shown... }
 #include <QList>
 #include <QPointer>
@@ -32,7 +32,7 @@ PressHold holdForPress(const QList<QWidget*>& controls);
 // The end of a press's work, its outcome set on the window: the window is painted, the input queued
 // meanwhile is handed to it while the controls are still off (only input and the events the window
 // posted, never a timer's tick or a socket's: nothing of the window's own work runs in between; the
-// window's keys are dropped), and then the controls come back, the focus too unless the person moved
+// window's keys and the window system's requests to close it are dropped), and then the controls come back, the focus too unless the person moved
 // it meanwhile. A window closed or deleted meanwhile is left alone. An unattended run has no person,
 // so nothing is queued: the controls come back at once.
 void releasePress(PressHold& hold);

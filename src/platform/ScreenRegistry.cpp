@@ -27,19 +27,23 @@ QHash<QString, DemoHandOver>& demoHandOvers()
 }
 ScreenShowHook g_hook;
 
-// Plain widgets shown "modally" get a local event loop that ends when they are hidden or closed.
-// The watcher lives only as long as that loop, so a later hide of the widget touches nothing.
-class CloseWatcher : public QObject {
+// Plain widgets shown "modally" get a local event loop that ends once they are hidden (closed or
+// deleted). A request to close is the window's to decide (a run may keep it open, platform/KeepOpen.h),
+// so only the hide that follows a close it took ends the wait; a minimized window, hidden by the window
+// system but still shown, goes on waiting. The watcher lives only as long as that loop, so a later hide
+// of the widget touches nothing.
+class HideWatcher : public QObject {
 public:
-    CloseWatcher(QWidget* w, QEventLoop* loop) : m_loop(loop) { w->installEventFilter(this); }
+    HideWatcher(QWidget* w, QEventLoop* loop) : m_widget(w), m_loop(loop) { w->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+        if (e->type() == QEvent::Hide && !m_widget->isVisible())
             m_loop->quit();
         return false;
     }
 
 private:
+    QWidget* m_widget;
     QEventLoop* m_loop;
 };
 } // namespace
@@ -84,11 +88,13 @@ int showModal(QWidget* screen)
     if (auto* dialog = qobject_cast<QDialog*>(screen))
         return dialog->exec();
     QEventLoop loop;
-    CloseWatcher watcher(screen, &loop);
+    HideWatcher watcher(screen, &loop);
     QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
     screen->setWindowModality(Qt::ApplicationModal);
+    const QPointer<QWidget> shown(screen);
     screen->show();
-    loop.exec();
+    if (shown && shown->isVisible()) // not closed again while it was being shown
+        loop.exec();
     return 0;
 }
 

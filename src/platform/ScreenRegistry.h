@@ -49,12 +49,15 @@ QWidget* findOpenScreen(const QString& name);
 // it is not, so the caller opens it: a tool that must not run twice.
 bool bringOpenScreenForward(const QString& name);
 
-// Shows a screen modally and waits for it (QDialog::exec, or a local event loop for a plain widget).
+// Shows a screen modally and waits for it (QDialog::exec, or a local event loop for a plain widget)
+// until it is hidden or deleted: a request to close that the window refuses (platform/KeepOpen.h)
+// ends no wait.
 int showModal(QWidget* screen);
 void showModeless(QWidget* screen);
 
 // Tests observe every show here. A hook that returns true has handled the show itself (for a modal
-// screen: driven and closed it), and the screen is not shown for real.
+// screen: driven and closed it), and the screen is not shown for real; one that returns false only
+// looked (or shortened the screen's waits), and the screen is shown as the program shows it.
 using ScreenShowHook = std::function<bool(QWidget* screen, bool modal)>;
 void setScreenShowHook(ScreenShowHook hook);
 

@@ -97,7 +97,8 @@ SMS_ENVIO::SMS_ENVIO(QWidget* parent) : QDialog(parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
     onTick(m_timer, this, QStringLiteral("Campanha de SMS: envio"), [this] { EnviaProximo(); });
-    keepOpenWhile(this, [this] { return m_sending; });
+    keepOpenWhile(this, [this] { return m_sending; }, QStringLiteral("Envio das mensagens"),
+                  QStringLiteral("a janela pode ser fechada depois do resumo"));
 }
 
 QGroupBox* SMS_ENVIO::frame(int step, const char* caption, const QRect& place)

@@ -67,7 +67,8 @@ ValidaBematech::ValidaBematech(QWidget* parent) : QWidget(parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &ValidaBematech::Timer1_Timer);
     aoAtivar(this, 500, [this] { ativa(); });
-    keepOpen(this); // Esc and the close box would drop the run before its check
+    // Esc and the close box would drop the run before its check.
+    keepOpen(this, QStringLiteral("Conferência de preços do PDV"));
 }
 
 void ValidaBematech::ativa()

@@ -81,7 +81,8 @@ MAPEAMENTO_CLIENTE::MAPEAMENTO_CLIENTE(QWidget* parent) : QWidget(parent)
     Timer1->setInterval(3000);
     onTick(Timer1, this, QStringLiteral("Mapeamento de clientes"), [this] { busca(); });
     Timer1->start();
-    keepOpenWhile(this, [this] { return Timer1->isActive(); }); // "PAUSE" stops the run; then it closes
+    keepOpenWhile(this, [this] { return Timer1->isActive(); }, QStringLiteral("Mapeamento"),
+                  QStringLiteral("clique em PAUSE para parar; depois a janela pode ser fechada"));
 }
 
 void MAPEAMENTO_CLIENTE::montaCliente()

@@ -5,7 +5,7 @@
 // left. Staff may pause it ("PAUSE"), run one step at once ("Lojas"), geocode an address typed into
 // the boxes ("Coordenadas", or Enter in a box and Enter again) and export the geocoded customers as a
 // map file ("EXPORTA KML", one colour of pin chosen among six). While the run goes on, Esc and the
-// close box leave the window open: "PAUSE" stops it first.
+// close box leave the window open, and the window says that "PAUSE" stops it first.
 #include "core/messaging/Geocoding.h"
 
 #include <QWidget>

@@ -58,7 +58,7 @@ void MetaAcompanhamento::depoisDoEmail() { proximaEntradaOuFecha(); }
 void MetaAcompanhamento::cmd_Auto_Click()
 {
     Parametro[20] = QStringLiteral("AUTO");
-    ativacao();
+    retomaAutomatico();
 }
 
 void MetaAcompanhamento::Command1_Click() { abreSobreEsta(QStringLiteral("MetaAcompanhamentoLoja")); }

@@ -29,7 +29,7 @@ MetaAcompanhamentoLoja::MetaAcompanhamentoLoja(QWidget* parent)
 void MetaAcompanhamentoLoja::iniciaAutomatico()
 {
     Parametro[20] = QStringLiteral("AUTO");
-    ativacao();
+    retomaAutomatico();
 }
 
 void MetaAcompanhamentoLoja::carregaLinhas(const SpanQuadrante& span, qint64 corte)

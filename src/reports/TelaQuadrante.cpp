@@ -4,12 +4,14 @@
 #include "core/screens/ScreenParts.h"
 #include "core/screens/WindowCapture.h"
 #include "platform/Clock.h"
+#include "platform/Failure.h"
 #include "platform/FailureCauses.h"
 #include "platform/FileDialog.h"
 #include "platform/FontFaces.h"
 #include "platform/FormHelpers.h"
 #include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
+#include "platform/Outage.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace faunora {
 
@@ -104,7 +107,7 @@ int inicioDaColuna(int coluna)
 void TelaQuadrante::setEsperasParaTestes(const Esperas& esperas) { g_esperas = esperas; }
 
 TelaQuadrante::TelaQuadrante(QWidget* parent, const QString& nome, const QString& titulo)
-    : QWidget(parent, Qt::Window), m_grade(new GradeQuadrante(this))
+    : QWidget(parent, Qt::Window), m_grade(new GradeQuadrante(this)), m_titulo(titulo)
 {
     setObjectName(nome);
     setWindowTitle(titulo);
@@ -129,7 +132,8 @@ TelaQuadrante::TelaQuadrante(QWidget* parent, const QString& nome, const QString
 
     m_dataDigitada->setText(Hoje().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
     aoAtivar(this, kEsperaDaAtivacao, [this] { ativacao(); });
-    keepOpenWhile(this, [this] { return m_automaticoEmCurso; }); // the automatic run mails every entry
+    // The automatic run mails every entry, or ends itself on a failure that stays.
+    keepOpenWhile(this, [this] { return m_automaticoEmCurso; }, QStringLiteral("Envio automático do relatório"));
 }
 
 void TelaQuadrante::montaFiltros()
@@ -257,7 +261,7 @@ void TelaQuadrante::proximaEntradaOuFecha()
         return;
     }
     if (m_automaticoEmCurso)
-        writeRunLog(QStringLiteral("%1: envio automático concluído: %2.").arg(windowTitle(), contagemDosEmails()));
+        writeRunLog(QStringLiteral("%1: envio automático concluído: %2.").arg(m_titulo, contagemDosEmails()));
     m_automaticoEmCurso = false;
     close();
 }
@@ -305,15 +309,62 @@ void TelaQuadrante::ativacao()
 {
     // An activation while a mail is on its way (the mail window closing gives the window back) has
     // nothing to add: the step already processed this entry. While another report is open over this
-    // one, its run goes first.
-    if (m_semLista || m_enviando || m_outraTelaAberta || m_timer2->isActive() || !automatico())
+    // one, its run goes first. A run that a failure ended stays ended: closing the failure's notice
+    // gives the window back too.
+    if (m_semLista || m_enviando || m_outraTelaAberta || m_timer2->isActive() || m_automaticoInterrompido
+        || !automatico())
         return;
-    CMD_Processar_Click();
-    m_grade->escondeFigurasDaReferencia();
     if (!m_automaticoEmCurso)
         m_emailsEnviados = m_emailsNaoEnviados = m_emailsNaoConfirmados = 0;
     m_automaticoEmCurso = true;
+    m_repeteEntrada = false;
+    try {
+        CMD_Processar_Click();
+    } catch (...) {
+        falhaNoAutomatico(std::current_exception());
+        return;
+    }
+    m_falhouAntes = false;
+    m_grade->escondeFigurasDaReferencia();
     m_timer2->start(g_esperas.envioAutomatico);
+}
+
+void TelaQuadrante::retomaAutomatico()
+{
+    m_automaticoInterrompido = false;
+    m_falhouAntes = false;
+    setWindowTitle(m_titulo);
+    ativacao();
+}
+
+// The entry's processing is tried once more at the next tick (an outage may be a restart); the same
+// again ends the run. In an unattended run any failure but an outage ends it at once, and then rises:
+// there the run ends as every failure ends it (platform/Failure.h).
+void TelaQuadrante::falhaNoAutomatico(const std::exception_ptr& falha)
+{
+    const bool semNovaTentativa = failuresEndRun() && !isServerOutage(falha);
+    if (!semNovaTentativa && !std::exchange(m_falhouAntes, true)) {
+        reportFailedTick(m_titulo + QStringLiteral(", envio automático"), falha); // one notice an outage
+        m_repeteEntrada = true;
+        m_timer2->start(g_esperas.envioAutomatico);
+        return;
+    }
+    interrompeAutomatico(falha);
+    if (failuresEndRun())
+        std::rethrow_exception(falha);
+}
+
+void TelaQuadrante::interrompeAutomatico(const std::exception_ptr& falha)
+{
+    m_timer2->stop();
+    m_automaticoEmCurso = false;
+    m_automaticoInterrompido = true;
+    const QString ondeParou = QStringLiteral("envio automático interrompido após %1 de %2 entradas")
+                                  .arg(m_combo1->currentIndex())
+                                  .arg(m_combo1->count());
+    writeRunLog(QStringLiteral("%1: %2: %3; causa: %4")
+                    .arg(m_titulo, ondeParou, contagemDosEmails(), failureTextForStaff(falha).replace(u'\n', u' ')));
+    setWindowTitle(m_titulo + QStringLiteral(" - ") + ondeParou);
 }
 
 QString TelaQuadrante::assunto() const { return QStringLiteral("Acompanhamento Quadrante - ") + m_dataDigitada->text(); }
@@ -351,6 +402,10 @@ QString TelaQuadrante::contagemDosEmails() const
 
 void TelaQuadrante::Timer2_Timer()
 {
+    if (m_repeteEntrada) {
+        ativacao(); // the processing that failed, once more
+        return;
+    }
     m_enviando = true;
     const QString arquivo = programPath(kArquivoDoEmail);
     SendResult enviado = SendResult::failure(QString());

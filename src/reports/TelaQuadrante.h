@@ -3,12 +3,17 @@
 // monthly choice, the final date, "Processar", the period captions over the 31-column grid, the
 // legend, and the hand-over of the result as a picture of the window (saved as a bitmap, mailed to a
 // typed address, or mailed store entry after store entry by the automatic run, which then closes
-// the window; Esc and the close box leave the window open while that run goes on). Each report says
-// which rows it lists and how it totals a period.
+// the window; Esc and the close box leave the window open while that run goes on, and the window says
+// so). A failure in the automatic run is tried once more at the next tick; the same again ends the
+// run where it got to: the run log and the window's caption say after how many entries, the log with
+// the mails' count and the cause, and the window can then be closed. Each report says which rows it
+// lists and how it totals a period.
 #include "reports/QuadrantePeriodos.h"
 
 #include <QDate>
 #include <QWidget>
+
+#include <exception>
 
 class QComboBox;
 class QLabel;
@@ -41,7 +46,7 @@ public:
     // colours. A final date that is no date is said and nothing changes.
     void CMD_Processar_Click();
     // When the automatic condition holds: processes, hides the reference row's customers and
-    // takings, and mails the picture a moment later.
+    // takings, and mails the picture a moment later. Nothing once a failure ended the run.
     void ativacao();
 
 protected:
@@ -55,6 +60,8 @@ protected:
     // Another report shown modally over this one: this one's automatic run waits, its mail not armed,
     // until the other has closed (and finished a run of its own), then takes its turn again.
     void abreSobreEsta(const QString& tela);
+    // The automatic run started from code or by hand: one that a failure ended starts again.
+    void retomaAutomatico();
 
     virtual void carregaLinhas(const SpanQuadrante& span, qint64 corte) = 0;
     virtual void totalizaPeriodo(const PeriodoQuadrante& periodo, int k, qint64 corte) = 0;
@@ -74,12 +81,16 @@ private:
     bool capturaPara(const QString& arquivo);
     void pausa() const;
     QString contagemDosEmails() const;
+    void falhaNoAutomatico(const std::exception_ptr& falha);
+    // The end of a run that cannot go on: logged with how far it got and why, said in the caption.
+    void interrompeAutomatico(const std::exception_ptr& falha);
     void Timer2_Timer();
     void cmd_Salvar_Click();
     void Timer1_Timer();
     void cmd_email_Click();
 
     GradeQuadrante* m_grade = nullptr;
+    const QString m_titulo; // the caption, without what an interrupted run adds to it
     QComboBox* m_combo1 = nullptr;
     QLineEdit* m_corte = nullptr;
     QRadioButton* m_semana = nullptr;
@@ -97,6 +108,9 @@ private:
     bool m_enviando = false;
     bool m_outraTelaAberta = false;
     bool m_automaticoEmCurso = false;
+    bool m_automaticoInterrompido = false; // a failure that stayed ended it
+    bool m_falhouAntes = false;            // the last processing of the run failed
+    bool m_repeteEntrada = false;          // Timer2's next tick processes the entry again
     int m_emailsEnviados = 0;    // in the automatic run under way
     int m_emailsNaoEnviados = 0;
     int m_emailsNaoConfirmados = 0; // the server had them whole and did not answer: they may have gone

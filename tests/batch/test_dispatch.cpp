@@ -11,6 +11,7 @@
 #include "core/startup/EndRun.h"
 #include "core/startup/ModeTable.h"
 #include "platform/DbError.h"
+#include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
@@ -19,6 +20,7 @@
 #include "support/RealEvents.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -82,13 +84,17 @@ protected:
     }
     QString log() const { return QString::fromUtf8(fileContents(home.filePath("run.log"))); }
     // Esc on the batch window, then its close box, as a person would try to drop the run: the window
-    // stays open after each.
+    // stays open after each, and says that it closes by itself.
     static void triesToDrop(QWidget* window)
     {
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_TRUE(window->isVisible()) << "Esc";
         window->windowHandle()->close(); // what the close box asks of the window
         EXPECT_TRUE(window->isVisible()) << "close box";
+        auto* notice = window->findChild<QLabel*>(QLatin1String(kKeptOpenNoticeName));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), "Lote em andamento: a janela fecha sozinha ao final.");
     }
 
     TempProgramFolder home;
@@ -218,6 +224,35 @@ TEST_F(BatchRun, EscAndTheCloseBoxDoNotDropASchedulerSlot)
     EXPECT_TRUE(mailTreated());
     EXPECT_TRUE(log().contains("Lote: tarefa 6 concluída")) << log().toStdString();
     EXPECT_FALSE(runEndRequested()) << "the scheduler goes on";
+}
+
+// Sub-task 9 shows the salesperson report as the registry shows a screen modally: a report whose
+// automatic run goes on over ticks keeps its window against the close box, and the batch goes on only
+// once the run has ended and closed it.
+TEST_F(BatchRun, TheReportTaskWaitsForTheReportsRunWhateverItsCloseBox)
+{
+    int ticks = 0;
+    registerScreen("MetaAcompanhamento", [&ticks](QWidget*) {
+        auto* report = new QWidget;
+        report->setObjectName("MetaAcompanhamento");
+        auto* run = new QTimer(report);
+        run->setInterval(20);
+        QObject::connect(run, &QTimer::timeout, report, [&ticks, run, report] {
+            if (++ticks == 1)
+                report->windowHandle()->close(); // the close box at the run's first tick
+            if (ticks == 5) {
+                run->stop();
+                report->close();
+            }
+        });
+        keepOpenWhile(report, [run] { return run->isActive(); }, QStringLiteral("Envio automático do relatório"));
+        run->start();
+        return report;
+    });
+    Parametro[0] = "9";
+    despachaLote("A4", nullptr);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_TRUE(log().contains("Lote: tarefa 9 concluída")) << log().toStdString();
 }
 
 // A failure rises named by what the run was doing, a refusal of the real server still a database

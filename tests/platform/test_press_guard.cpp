@@ -5,6 +5,7 @@
 #include "support/RealEvents.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -131,6 +132,31 @@ TEST(OnePress, AKeyTypedDuringThePressNeverActsOnItsOutcome)
 
     QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(w.window.isVisible());
+}
+
+// A close asked while the press works (the close box, Alt+F4: the window system's close of the
+// window) came before the outcome showed, as a key does: the window stays with its outcome, and the
+// close box after it closes the window. The window's own close, a call it made meanwhile, is its own
+// end and goes on.
+TEST(OnePress, ACloseAskedDuringThePressNeverDismissesItsOutcome)
+{
+    for (const bool windowsOwn : {false, true}) {
+        WritingWindow w(true);
+        w.during = [&w, windowsOwn] {
+            if (windowsOwn)
+                QMetaObject::invokeMethod(&w.window, &QWidget::close, Qt::QueuedConnection);
+            else
+                QCoreApplication::postEvent(w.window.windowHandle(), new QCloseEvent); // as the window system's
+        };
+        clickAt(w.button);
+        EXPECT_EQ(w.writes, 1);
+        EXPECT_EQ(w.window.isVisible(), !windowsOwn) << "the window's own close: " << windowsOwn;
+        if (windowsOwn)
+            continue;
+        EXPECT_TRUE(w.button->isEnabled());
+        w.window.windowHandle()->close(); // the close box once the outcome is there
+        EXPECT_FALSE(w.window.isVisible());
+    }
 }
 
 // A window deleted before the press ends is not touched (the sanitizer would catch it); one closed

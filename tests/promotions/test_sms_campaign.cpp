@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "core/gallery/ScreenGallery.h"
 #include "platform/FileDialog.h"
+#include "platform/KeepOpen.h"
 #include "promotions/CampaignAudience.h"
 #include "promotions/CampaignMessages.h"
 #include "promotions/SMS_ENVIO.h"
@@ -614,7 +615,8 @@ protected:
 
 // Four numbers typed in by hand, a message, no workbook, no log, sent now; Esc and the close box while
 // the second message waits on the gateway, and again while the last one does. The campaign goes to its
-// end: every message sent, the summary shown, the screen's log whole. After it, Esc closes the screen.
+// end: every message sent, the summary shown, the screen's log whole; meanwhile the screen says when it
+// can be closed. After it, Esc closes the screen.
 TEST_F(CampaignRunTest, EscAndTheCloseBoxWhileAMessageWaitsLeaveTheCampaignToItsSummary)
 {
     const QStringList numbers{"11911111111", "11922222222", "11933333333", "11944444444"};
@@ -639,6 +641,14 @@ TEST_F(CampaignRunTest, EscAndTheCloseBoxWhileAMessageWaitsLeaveTheCampaignToIts
     m_ui.answerMsgBox(vbNo);  // no workbook
     m_ui.answerMsgBox(vbNo);  // no log
     m_ui.answerMsgBox(vbYes); // now
+    QString noticeSeen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* notice = m_open ? m_open->findChild<QLabel*>(QLatin1String(kKeptOpenNoticeName)) : nullptr;
+            notice && notice->isVisible())
+            noticeSeen = notice->text();
+    });
+    look.start(20);
     clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
     const QString summary = "Todos SMS enviados com Sucesso";
     const bool ended = QTest::qWaitFor([&] { return !m_open || m_ui.lastPrompt() == summary; }, 30000);
@@ -654,6 +664,7 @@ TEST_F(CampaignRunTest, EscAndTheCloseBoxWhileAMessageWaitsLeaveTheCampaignToIts
         EXPECT_TRUE(log.contains("---->ENVIANDO PARA NUMERO " + number)) << log.toStdString();
     EXPECT_EQ(log.count("Enviado com Sucesso"), 4) << log.toStdString();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM faunoradb4.smsEnviado").toInt(), 0);
+    EXPECT_EQ(noticeSeen, "Envio das mensagens em andamento: a janela pode ser fechada depois do resumo.");
 
     QTest::keyClick(m_open->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_open; }, 2000)) << "Esc closes the screen once the campaign is over";

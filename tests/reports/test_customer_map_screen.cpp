@@ -5,6 +5,7 @@
 #include "CustomerMapTest.h"
 #include "core/startup/EndRun.h"
 #include "platform/FileDialog.h"
+#include "platform/KeepOpen.h"
 #include "platform/MsgBox.h"
 #include "reports/CustomerMapKml.h"
 #include "reports/MAPEAMENTO_CLIENTE.h"
@@ -13,6 +14,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -101,12 +103,18 @@ TEST_F(CustomerMapScreen, LojasGeocodesEachCustomerAndTheTimerEndsTheRunWhenNone
     EXPECT_TRUE(ui.msgBoxes().isEmpty());
 }
 
-// While the run goes on the close box leaves the window open; PAUSE stops the run, and then it closes.
+// While the run goes on Esc and the close box leave the window open, and the window says that PAUSE
+// stops the run; PAUSE stops it, and then the close box closes the window.
 TEST_F(CustomerMapScreen, TheCloseBoxClosesTheWindowOnlyOnceThePauseStoppedTheRun)
 {
+    QTest::keyClick(tela->windowHandle(), Qt::Key_Escape);
     tela->windowHandle()->close(); // what the close box asks of the window
     EXPECT_TRUE(tela->isVisible());
     EXPECT_TRUE(Timer1->isActive());
+    auto* aviso = tela->findChild<QLabel*>(QLatin1String(kKeptOpenNoticeName));
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->text(), "Mapeamento em andamento: clique em PAUSE para parar; depois a janela pode ser fechada.");
     clica("cmd_pause");
     tela->windowHandle()->close();
     EXPECT_FALSE(tela->isVisible());

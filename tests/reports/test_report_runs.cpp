@@ -1,11 +1,14 @@
 // The reports with nobody at the screen: "KA" run by the real executable mails the salesperson report
 // of its store and ends by itself; the batch robot's digits 8 and 9 show the goal ranking and the
-// salesperson report, which do their jobs and close, so the run goes on.
+// salesperson report, which do their jobs and close, so the run goes on, and a report whose run meets
+// a failure that stays says how far it got and closes.
 #include "ReportFixture.h"
 #include "core/startup/BatchTasks.h"
+#include "platform/Outage.h"
 #include "support/ProgramRun.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace faunora {
@@ -94,4 +97,22 @@ TEST_F(BatchReportTasks, DigitsEightAndNineRunBothReportsToTheirEnd)
         para << m.rcptTos.join(u',') + ' ' + QString::fromLatin1(m.content).section("Subject: ", 1).section('\r', 0, 0);
     EXPECT_EQ(para, QStringList({"centro@lojas.test Campanha de Metas - 11/12/2026", "jardim@lojas.test Campanha de Metas - 11/12/2026",
                                  "centro@lojas.test Acompanhamento Quadrante - 11/12/2026"}));
+}
+
+// Under the scheduler nobody is at the screen to see a second try: a failure that stays ends the
+// salesperson report's run at once, the run log says after how many entries and why, the report's
+// window closes and the slot fails with the cause, so the scheduler goes on.
+TEST_F(BatchReportTasks, UnderTheSchedulerAFailureEndsTheReportsRunSayingHowFarItGot)
+{
+    execClientes("RENAME TABLE cupomFiscalItens TO cupomFiscalItensFora");
+    const auto restore = qScopeGuard([] { execClientes("RENAME TABLE cupomFiscalItensFora TO cupomFiscalItens"); });
+    runScheduledTask(QStringLiteral("Agendador, slot 9"), [] { runBatchTask(QStringLiteral("9")); });
+    const QString log = runLog();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Relatório Quadrante: envio automático interrompido após 0 de 1 entradas:"
+                                               " 0 de 0 e-mails enviados, 0 não enviados; causa: O banco central não tem"
+                                               " a tabela faunoradb4.cupomFiscalItens")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("[Erro] Agendador, slot 9: ")) << log.toStdString();
+    EXPECT_TRUE(shown.contains("MetaAcompanhamento:modal")) << shown.join(' ').toStdString();
+    EXPECT_TRUE(peer.messages().isEmpty());
 }

@@ -1,19 +1,31 @@
 // The store report over the test chain: which stores it lists, the chain's row, the connection texts it
 // leaves for the rest of the run, and its automatic run mailing one picture to each store with an
-// address, through a real SMTP server on loopback.
+// address, through a real SMTP server on loopback: shown as "Loja" shows it, kept open against Esc and
+// the close box while it goes on, and ended by itself where it got to by a failure that stays.
 #include "ReportFixture.h"
+#include "platform/KeepOpen.h"
 #include "reports/GradeQuadrante.h"
 #include "reports/MetaAcompanhamentoLoja.h"
 #include "support/Controls.h"
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
 #include "support/SmtpPeer.h"
+#include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -62,6 +74,48 @@ protected:
 
     QPointer<MetaAcompanhamentoLoja> tela;
     ScriptedUi ui;
+};
+
+// The mail window as EnviaEmail shows it, modally, its two seconds (the send, then the close) made
+// instant: the hook only looks, and the window is shown for real.
+bool mailWindowAtOnce(QWidget* w)
+{
+    if (w->objectName() == QLatin1String("EnviaEmailChamada"))
+        for (const char* name : {"Timer1", "Timer2"})
+            child<QTimer>(w, name)->setInterval(0);
+    return false;
+}
+
+// A person at the store report while the registry shows it: once `ready` holds for the report on top,
+// `act` gets the report, once. A report still open 10 s after that, or 30 s after the start, is hidden,
+// so that a test whose acts did not close it fails instead of waiting for ever.
+class PersonAtTheReport {
+public:
+    PersonAtTheReport(std::function<bool(QWidget*)> ready, std::function<void(QWidget*)> act)
+    {
+        m_started.start();
+        QObject::connect(&m_look, &QTimer::timeout, [this, ready = std::move(ready), act = std::move(act)] {
+            QWidget* report = QApplication::activeModalWidget();
+            if (!report || report->objectName() != QLatin1String("MetaAcompanhamentoLoja"))
+                return;
+            if (m_started.hasExpired(30000)) {
+                report->hide();
+                return;
+            }
+            if (m_acted || !ready(report))
+                return;
+            m_acted = true;
+            act(report);
+            QTimer::singleShot(10000, report, [report] { report->hide(); });
+        });
+        m_look.start(20);
+    }
+    bool acted() const { return m_acted; }
+
+private:
+    QTimer m_look;
+    QElapsedTimer m_started;
+    bool m_acted = false;
 };
 
 } // namespace
@@ -130,8 +184,10 @@ TEST_F(StoreReport, TheAutomaticRunMailsThePictureToEachStoreInNumberOrderAndClo
     EXPECT_FALSE(QImage(home.filePath("AnaliseQuadrante.BMP")).isNull()) << "the mail file stays, overwritten";
 }
 
-// Esc and the close box while the next store waits for its mail leave the window open: the automatic
-// run mails every store, says so in the run log and closes the window itself.
+// Shown as "Loja" and the batch show it (modally, through the registry), with its mail windows shown
+// too: Esc and the close box while the next store waits for its mail leave the window open, and the
+// window says so; the automatic run mails every store, says so in the run log and closes the window
+// itself.
 TEST_F(StoreReport, EscAndTheCloseBoxLeaveTheAutomaticRunToMailEveryStore)
 {
     SmtpPeer peer;
@@ -139,19 +195,103 @@ TEST_F(StoreReport, EscAndTheCloseBoxLeaveTheAutomaticRunToMailEveryStore)
     pointMailAccountAt(peer);
     vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
     TelaQuadrante::setEsperasParaTestes({0, 300, 0});
-    setScreenShowHook([&](QWidget* w, bool) { return sendsMailAtOnce(w); });
+    setScreenShowHook([](QWidget* w, bool) { return mailWindowAtOnce(w); });
     Parametro[20] = QStringLiteral("AUTO");
-    abre();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.messages().size() == 1; }, 5000));
-    QTest::keyClick(tela->windowHandle(), Qt::Key_Escape);
-    tela->windowHandle()->close(); // what the close box asks of the window
-    EXPECT_TRUE(tela && tela->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.isNull(); }, 10000));
+    bool stayedOpen = false;
+    QString notice;
+    PersonAtTheReport person([&](QWidget*) { return peer.messages().size() == 1; }, [&](QWidget* report) {
+        QTest::keyClick(report->windowHandle(), Qt::Key_Escape);
+        report->windowHandle()->close(); // what the close box asks of the window
+        stayedOpen = report->isVisible();
+        if (auto* label = report->findChild<QLabel*>(QLatin1String(kKeptOpenNoticeName)); label && label->isVisible())
+            notice = label->text();
+    });
+    EXPECT_EQ(openScreenModal("MetaAcompanhamentoLoja"), 0);
     clearMailAccountSettings();
+    EXPECT_TRUE(person.acted());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(notice, QString::fromUtf8("Envio automático do relatório em andamento: a janela fecha sozinha ao final."));
     EXPECT_EQ(peer.messages().size(), 3);
     EXPECT_TRUE(runLog().contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático concluído: 3 de 3"
                                                     " e-mails enviados, 0 não enviados.")))
         << runLog().toStdString();
+}
+
+// A failure that stays, met while the second store's mail goes (the receipt lines' table renamed away,
+// or the server stopped), as "Loja" shows the report: the run tries the third store once more at its
+// next tick and then ends where it got to. The run log says after how many entries, with the mails'
+// count and the cause; one notice at most, however often the window is activated again (as closing the
+// notice gives it back); the caption says it too; and the close box closes the window.
+TEST_F(StoreReport, AFailureThatStaysEndsTheAutomaticRunWhereItGotTo)
+{
+    SmtpPeer peer;
+    ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+    pointMailAccountAt(peer);
+    vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+    TelaQuadrante::setEsperasParaTestes({0, 100, 0});
+    Parametro[20] = QStringLiteral("AUTO");
+    const struct {
+        const char* what;
+        std::function<bool()> fail;
+        std::function<void()> restore;
+        const char* cause;
+        int notices; // an outage already noticed since the server was last reached shows none
+    } cases[] = {
+        {"table renamed", [] { execClientes("RENAME TABLE cupomFiscalItens TO cupomFiscalItensFora"); return true; },
+         [] { execClientes("RENAME TABLE cupomFiscalItensFora TO cupomFiscalItens"); },
+         "causa: O banco central não tem a tabela faunoradb4.cupomFiscalItens", 1},
+        {"server stopped", [] { return controlTestServer("stop"); }, [] { controlTestServer("start"); },
+         "causa: Não foi possível conectar", -1},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(home.filePath("run.log"));
+        ui.clear();
+        const int mailsBefore = int(peer.messages().size());
+        bool failing = false;
+        const auto restore = qScopeGuard([&] {
+            if (failing)
+                c.restore();
+        });
+        int mailWindows = 0;
+        setScreenShowHook([&](QWidget* w, bool) {
+            if (w->objectName() == QLatin1String("EnviaEmailChamada") && ++mailWindows == 2)
+                failing = c.fail();
+            return mailWindowAtOnce(w);
+        });
+        QString caption;
+        bool closedByTheCloseBox = false;
+        // Once the run has ended (its caption says so).
+        const auto ended = [](QWidget* report) {
+            return report->windowTitle() != QString::fromUtf8("Relatório Quadrante Loja");
+        };
+        PersonAtTheReport person(ended, [&](QWidget* report) {
+            for (int i = 0; i < 3; ++i) {
+                QEvent activation(QEvent::WindowActivate);
+                QApplication::sendEvent(report, &activation);
+            }
+            caption = report->windowTitle();
+            report->windowHandle()->close();
+            closedByTheCloseBox = !report->isVisible();
+        });
+        openScreenModal("MetaAcompanhamentoLoja");
+        if (!failing)
+            GTEST_SKIP() << c.what << ": no test server of this run to stop";
+        EXPECT_TRUE(person.acted()) << c.what;
+        EXPECT_TRUE(closedByTheCloseBox) << c.what;
+        EXPECT_EQ(peer.messages().size(), mailsBefore + 2) << c.what;
+        EXPECT_EQ(caption, QString::fromUtf8("Relatório Quadrante Loja - envio automático interrompido após 2 de 3 entradas"))
+            << c.what;
+        const QString log = runLog();
+        EXPECT_TRUE(log.contains(QString::fromUtf8("Relatório Quadrante Loja: envio automático interrompido após 2 de 3"
+                                                   " entradas: 2 de 2 e-mails enviados, 0 não enviados; ")
+                                 + QString::fromUtf8(c.cause)))
+            << c.what << '\n' << log.toStdString();
+        EXPECT_FALSE(log.contains(QString::fromUtf8("envio automático concluído"))) << c.what;
+        if (c.notices >= 0)
+            EXPECT_EQ(ui.msgBoxes().size(), c.notices) << c.what << ": " << ui.prompts().join(" | ").toStdString();
+        else
+            EXPECT_LE(ui.msgBoxes().size(), 1) << c.what << ": " << ui.prompts().join(" | ").toStdString();
+    }
 }
 
 // The end of the automatic run counts the mails the server took and those it did not: a server that

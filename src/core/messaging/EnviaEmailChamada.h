@@ -1,7 +1,8 @@
 #pragma once
 // The mail window "Enviando Email...": takes the message from the hand-over area, sends it by itself
 // one second after opening, shows the outcome in its status line and closes one second later (a key
-// typed while the send waits, Esc too, never closes it before: platform/PressGuard.h).
+// typed while the send waits, Esc too, and the close box pressed meanwhile never close it before:
+// platform/PressGuard.h).
 // One window, one mail: once a send has started (by the window or by Send) no press sends it again,
 // but after a refusal, a press made once the refusal shows (platform/PressGuard.h).
 // Sibling mail windows of other subsystems reuse it with their own name and field values.

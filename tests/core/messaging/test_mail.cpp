@@ -8,6 +8,7 @@
 #include "support/SmtpPeer.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -247,25 +248,43 @@ TEST_F(MailPressTest, AClickWhileTheWindowsOwnSendWaitsSendsNothing)
     EXPECT_EQ(slow.messages().size(), 1);
 }
 
-// Esc typed while the window's own send waits on the server was typed before the outcome showed: the
-// window shows "Message sent!" and stays open for its second, then closes by itself; the mail goes once.
-TEST_F(MailPressTest, EscTypedWhileTheSendWaitsLeavesTheOutcomeInSight)
+// Esc typed, or the close box pressed, while the window's own send waits on the server came before the
+// outcome showed: shown as EnviaEmail shows it, the window shows "Message sent!" and stays open for its
+// second, then closes by itself; the mail goes once.
+TEST_F(MailPressTest, EscOrTheCloseBoxWhileTheSendWaitsLeavesTheOutcomeInSight)
 {
-    EnviaEmailChamada w;
-    w.show();
-    std::thread person([&] {
-        if (slow.waitForMessages(1, 10000))
-            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(w.windowHandle(), new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
-    });
-    const bool answered = QTest::qWaitFor([&] { return w.outcome().ok || !w.isVisible(); }, 20000);
-    person.join();
-    ASSERT_TRUE(answered);
-    EXPECT_TRUE(w.isVisible()) << "the Esc typed before the outcome closed the window";
-    EXPECT_EQ(status(w), u"Message sent!"_qs);
-    ASSERT_TRUE(runUntilClosed(w));
-    EXPECT_EQ(w.result(), int(QDialog::Accepted)) << "closed by its own second";
-    EXPECT_EQ(slow.messages().size(), 1);
+    const struct {
+        const char* what;
+        std::function<void(QWindow*)> ask;
+    } cases[] = {
+        {"Esc",
+         [](QWindow* window) {
+             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                 QCoreApplication::postEvent(window, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier));
+         }},
+        // The window system's close of the window, kept until the program's loop comes back.
+        {"close box", [](QWindow* window) { QCoreApplication::postEvent(window, new QCloseEvent); }},
+    };
+    for (const auto& c : cases) {
+        EnviaEmailChamada w;
+        bool outcomeSeen = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            outcomeSeen = outcomeSeen || (w.isVisible() && status(w) == u"Message sent!"_qs);
+        });
+        watch.start(20);
+        const int before = int(slow.messages().size());
+        std::thread person([&] {
+            if (slow.waitForMessages(before + 1, 10000))
+                c.ask(w.windowHandle());
+        });
+        const SendResult sent = showMailWindow(w); // returns once the window has closed
+        person.join();
+        EXPECT_TRUE(sent.ok) << c.what << ": " << sent.reason.toStdString();
+        EXPECT_TRUE(outcomeSeen) << c.what << " made before the outcome closed the window";
+        EXPECT_EQ(w.result(), int(QDialog::Accepted)) << c.what << ": closed by its own second";
+        EXPECT_EQ(slow.messages().size(), before + 1) << c.what;
+    }
 }
 
 // In the second the window stays open after its outcome, Send does nothing: the mail went, or the

@@ -384,9 +384,9 @@ inline QList<PictureFile> pictureFiles()
 // than any encoder writes (1 MB and 400 kB), which Qt's decoder keeps in a list walked to its end
 // for each new one. Then pictures of few scans each dearer than the ordinary picture of their pixels
 // by many times, a DC scan of a bit a block first: of 6688 x 6688 colour sampled 4:4:4, 250 empty AC
-// first scans a component (320 kB) and 62 refinements of single coefficients a component (280 kB); of
+// first scans a component (327 kB) and 62 refinements of single coefficients a component (278 kB); of
 // 8192 x 8191 grey, 23 refinements of every AC coefficient (134 kB), and 150 empty AC first scans
-// under a restart interval of one block, whose markers the data lacks (the decoder seeks each: 155 kB).
+// under a restart interval of one block, whose markers the data lacks (the decoder seeks each: 150 kB).
 inline QList<PictureFile> jpegScanFiles()
 {
     using namespace picturedetail;

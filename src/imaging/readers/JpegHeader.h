@@ -66,7 +66,7 @@ struct JpegHeader {
 // A picture may declare kJpegOrdinaryFactor times what libjpeg's default progressive script (ten scans
 // for colour, six for grey) declares over the same frame, plus kJpegVisitsAllowed (about 5 ms, for
 // small pictures' segments): no more than a few times what an ordinary encoder's picture of its pixels
-// costs, whatever it shows. Photos take at most that once (baseline ones a tenth), flat pages coded by
+// costs, whatever it shows. Photos take at most that once (baseline ones a twentieth), flat pages coded by
 // jpegtran with 20 scans a component 2.2 to 2.5 times, a grey A4 page of 32 scans 3.1; a DC scan then
 // 250 empty AC first scans a component takes 6.5, 62 refinements of single coefficients a component
 // 9.6, 23 full refinements 6.2: refused. A file of more than kJpegMostSegments marker segments, which

@@ -81,6 +81,9 @@ std::vector<Kind> kinds()
     std::vector<Kind> all{
         greyScans("AC first, EOB runs", {{0}, 1, 63, 0, 0}),
         greyScans("AC first, no data", {{0}, 1, 63, 0, 0, false}),
+        greyScans("AC first, a coefficient in every block (band 1, two bits a block)", {{0}, 1, 1, 0, 0, true, false, 0, true}),
+        greyScans("AC first, a coefficient in every block (band 1-63, four bits a block)", {{0}, 1, 63, 0, 0, true, false, 0, true}),
+        greyScans("AC first, a coefficient in every block, 2048 x 2048 (in cache)", {{0}, 1, 1, 0, 0, true, false, 0, true}, 64, 2048, 2048),
         greyScans("AC refine, band 1", {{0}, 1, 1, 1, 0}),
         greyScans("AC refine, band 8", {{0}, 1, 8, 1, 0}),
         greyScans("AC refine, band 32", {{0}, 1, 32, 1, 0}),
@@ -178,6 +181,7 @@ const Picture kPictures[] = {
     {"grey A4 page, 32 scans (jpegtran)", [] { return page(QImage::Format_Grayscale8, 2480, 3508, test::scanScript(1, 10, 2, 1)); }},
     {"grey 8192 x 8191, baseline (one scan)", [] { return page(QImage::Format_Grayscale8, 8192, 8191, {}); }},
     {"grey 8192 x 8191, 150 empty AC first scans, a restart every block", [] { return repeatsFile("reinicios.jpg"); }},
+    {"grey 8192 x 8191, 40 AC first scans giving every block a coefficient", [] { return repeatsFile("coeficientescheios.jpg"); }},
 };
 
 void WholePicture(benchmark::State& state)

@@ -31,13 +31,16 @@ struct PictureFile {
 
 // One scan of a JPEG: the components it holds (indexes into the frame's), its band of coefficients
 // (Ss to Se) and successive approximation (Ah, Al), and whether it holds its data or none; a DC scan
-// may spend 27 bits on each block instead of one, and zero bytes may follow its data.
+// may spend 27 bits on each block instead of one, zero bytes may follow its data, and an AC first scan
+// may give every block's first coefficient of its band a value (two bits a block, four with the
+// end of the band after it), so that the decoder writes every block.
 struct JpegScan {
     QList<int> components;
     int ss, se, ah, al;
     bool coded = true;
     bool dearDc = false;
     int padding = 0;
+    bool everyBlock = false;
 };
 
 namespace picturedetail {
@@ -221,6 +224,21 @@ public:
         for (qint64 i = 0; i < count % 8; ++i)
             bit(0);
     }
+    // `times` the same `count` bits (2 or 4, neither all ones), whole bytes at once from a byte's boundary.
+    void repeat(quint32 value, int count, qint64 times)
+    {
+        while (times > 0 && m_used != 0) {
+            put(value, count);
+            --times;
+        }
+        const int each = 8 / count;
+        quint32 byte = 0;
+        for (int i = 0; i < each; ++i)
+            byte = byte << count | value;
+        m_bytes.append(qsizetype(times / each), char(byte));
+        for (qint64 i = 0; i < times % each; ++i)
+            put(value, count);
+    }
     QByteArray take()
     {
         while (m_used != 0)
@@ -323,6 +341,10 @@ inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>
     segment(jpeg, 0xC2, frame);
     const QByteArray tables = flatTables();
     segment(jpeg, 0xC4, tables);
+    // AC table 1, for scans that give every block a coefficient: 0x01 (a coefficient of one bit) is
+    // "0", the end of the band "10".
+    if (std::any_of(scans.begin(), scans.end(), [](const JpegScan& scan) { return scan.everyBlock; }))
+        segment(jpeg, 0xC4, QByteArray("\x11\x01\x01", 3) + QByteArray(14, '\0') + QByteArray("\x01\x00", 2));
     const auto ceilDiv = [](qint64 a, qint64 b) { return (a + b - 1) / b; };
     for (const JpegScan& scan : scans) {
         if (tablesEachScan)
@@ -330,7 +352,7 @@ inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>
         QByteArray header(1, char(scan.components.size()));
         qint64 blocks = 0;
         for (int c : scan.components) {
-            header.append(char(c + 1)).append('\0');
+            header.append(char(c + 1)).append(char(scan.everyBlock ? 0x01 : 0x00));
             const auto [h, v] = sampling[c];
             blocks += scan.components.size() == 1
                           ? ceilDiv(ceilDiv(qint64(width) * h, maxH), 8) * ceilDiv(ceilDiv(qint64(height) * v, maxV), 8)
@@ -343,6 +365,8 @@ inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>
             dearDcData(data, blocks);
         else if (scan.coded && scan.ss == 0)
             data.zeros(blocks);
+        else if (scan.coded && scan.everyBlock)
+            data.repeat(scan.se > scan.ss ? 0b0110 : 0b01, scan.se > scan.ss ? 4 : 2, blocks);
         else if (scan.coded)
             endOfBandRuns(data, blocks);
         jpeg += data.take() + QByteArray(scan.padding, '\0');
@@ -385,8 +409,9 @@ inline QList<PictureFile> pictureFiles()
 // for each new one. Then pictures of few scans each dearer than the ordinary picture of their pixels
 // by many times, a DC scan of a bit a block first: of 6688 x 6688 colour sampled 4:4:4, 250 empty AC
 // first scans a component (327 kB) and 62 refinements of single coefficients a component (278 kB); of
-// 8192 x 8191 grey, 23 refinements of every AC coefficient (134 kB), and 150 empty AC first scans
-// under a restart interval of one block, whose markers the data lacks (the decoder seeks each: 150 kB).
+// 8192 x 8191 grey, 23 refinements of every AC coefficient (134 kB), 150 empty AC first scans under a
+// restart interval of one block, whose markers the data lacks (the decoder seeks each: 150 kB), and 40
+// AC first scans that give every block a coefficient in two bits (the decoder writes each: 10 MB).
 inline QList<PictureFile> jpegScanFiles()
 {
     using namespace picturedetail;
@@ -423,6 +448,9 @@ inline QList<PictureFile> jpegScanFiles()
         return scans;
     };
     const auto fullRefinements = [](int c) { return QList<JpegScan>{{{c}, 1, 63, 0, 1}} + QList<JpegScan>(23, {{c}, 1, 63, 1, 0}); };
+    const auto writtenBlocks = [] {
+        return jpegOfScans(8192, 8191, {{1, 1}}, QList<JpegScan>{{{0}, 0, 0, 0, 0}} + QList<JpegScan>(40, {{0}, 1, 1, 0, 0, true, false, 0, true}));
+    };
     const auto restartEveryBlock = [] {
         return jpegOfScans(8192, 8191, {{1, 1}}, QList<JpegScan>{{{0}, 0, 0, 0, 0}} + QList<JpegScan>(150, {{0}, 1, 63, 0, 0}), false, 0, 1);
     };
@@ -444,6 +472,8 @@ inline QList<PictureFile> jpegScanFiles()
          8192, 8191, true, true, true},
         {"JPEG de 8192 x 8191 com reinício a cada bloco e 150 varreduras", "reinicios.jpg", restartEveryBlock(), 8192, 8191, true, true,
          true},
+        {"JPEG de 8192 x 8191 com 40 varreduras AC que dão um coeficiente a cada bloco", "coeficientescheios.jpg", writtenBlocks(), 8192,
+         8191, true, true, true},
     };
 }
 

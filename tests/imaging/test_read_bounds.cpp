@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -355,13 +356,14 @@ TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
 // The work rule never refuses what an encoder makes, however flat the picture and however many its
 // scans: an 8000 x 6000 photo of one colour, 4:2:0 and grey, progressive by libjpeg's script through
 // Qt's writer, a screenshot, photos coded by cjpeg in every sampling, baseline and progressive, a photo
-// with a restart marker every row and one of 16 scans a component (jpegtran), flat pages coded again
-// by jpegtran with scripts of many scans (an 8000 x 6000 white page of 20 scans a component, colour and
-// grey, a grey A4 page at 300 dpi of 32), and flat pictures written scan by scan at the least data each
-// scan can hold, CMYK among them; what passes reads, at a tile's size, in its colour. Past the rule's
-// edge, an empty refinement of every AC coefficient more than 14 times over a grey 8000 x 6000 picture
-// (more than four times what libjpeg's six scans of it declare) is refused before Qt decodes anything,
-// however little or much data it holds.
+// with a restart marker every row and one of 16 scans a component (jpegtran), photos with grain in
+// every pixel (every block holds coefficients) progressive and of 20 and 32 scans a component, flat
+// pages coded again by jpegtran with scripts of many scans (an 8000 x 6000 white page of 20 scans a
+// component, colour and grey, a grey A4 page at 300 dpi of 32), and flat pictures written scan by scan
+// at the least data each scan can hold, CMYK among them; what passes reads, at a tile's size, in its
+// colour. Past the rule's edge, an empty refinement of every AC coefficient more than 18 times over a
+// grey 8000 x 6000 picture (more than four times what libjpeg's six scans of it declare) is refused
+// before Qt decodes anything, however little or much data it holds.
 TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
 {
     using faunora::test::scanScript;
@@ -400,6 +402,16 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
             photo.setPixel(x, y, qRgb(x * 255 / 4000, 128, y * 255 / 3000));
     const QColor photoMiddle(128, 128, 128);
     const QImage smallPhoto = photo.scaled(2000, 1500), greyPhoto = smallPhoto.convertToFormat(QImage::Format_Grayscale8);
+    // The same light with a grain in every pixel, as a camera's: every block holds AC coefficients.
+    QImage detailed = photo.scaled(1000, 750);
+    QRandomGenerator grain(11);
+    for (int y = 0; y < detailed.height(); ++y)
+        for (int x = 0; x < detailed.width(); ++x) {
+            const QRgb p = detailed.pixel(x, y);
+            const int d = grain.bounded(-24, 25);
+            detailed.setPixel(x, y, qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255)));
+        }
+    const QImage detailedGrey = detailed.convertToFormat(QImage::Format_Grayscale8);
     const QList<QPair<int, int>> fine{{1, 1}, {1, 1}, {1, 1}}, grey{{1, 1}}, cmyk{{1, 1}, {1, 1}, {1, 1}, {1, 1}};
     // libjpeg's script for four components: the DC of all, each one's AC first, refined.
     QList<JpegScan> cmykScript{{{0, 1, 2, 3}, 0, 0, 0, 1}};
@@ -433,6 +445,11 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         {"a photo 4:4:0, progressive, cjpeg", throughCjpeg(smallPhoto, {"-progressive", "-sample", "1x2"}), 0, true, photoMiddle},
         {"a photo 4:2:0, progressive, cjpeg", throughCjpeg(smallPhoto, {"-progressive"}), 0, true, photoMiddle},
         {"a grey photo, progressive, cjpeg", throughCjpeg(greyPhoto, {"-progressive"}), 0, true, photoMiddle},
+        {"a detailed photo, progressive, cjpeg", throughCjpeg(detailed, {"-progressive"}), 0, true, photoMiddle},
+        {"a detailed photo of 20 scans, jpegtran", withScanScript(writtenJpeg(detailed, false), scanScript(3, 6, 2, 1)), 20, true,
+         photoMiddle},
+        {"a detailed grey photo of 32 scans, jpegtran", withScanScript(writtenJpeg(detailedGrey, false), scanScript(1, 10, 2, 1)), 32,
+         true, photoMiddle},
         {"a photo with a restart marker every row", throughJpegtran(writtenJpeg(photo, false), {"-restart", "1"}), 0, true, photoMiddle},
         {"a progressive photo with a restart marker every block", throughCjpeg(smallPhoto, {"-progressive", "-restart", "1B"}), 0, true,
          photoMiddle},
@@ -440,8 +457,8 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript()), 0, true, mid},
         // Every ink at half: Qt makes it a dark grey.
         {"flat CMYK by libjpeg's script", jpegOfScans(4000, 3000, cmyk, cmykScript), 0, true, QColor(64, 64, 64)},
-        {"flat grey, 14 refinements, tables before each", jpegOfScans(8000, 6000, grey, refinedOver(1, 14), true), 0, true, mid},
-        {"flat grey, 15 refinements", jpegOfScans(8000, 6000, grey, refinedOver(1, 15)), 0, false, {}},
+        {"flat grey, 18 refinements, tables before each", jpegOfScans(8000, 6000, grey, refinedOver(1, 18), true), 0, true, mid},
+        {"flat grey, 19 refinements", jpegOfScans(8000, 6000, grey, refinedOver(1, 19)), 0, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

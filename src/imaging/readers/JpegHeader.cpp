@@ -67,10 +67,10 @@ int64_t scanWork(int64_t blocks, bool interleaved, bool progressive, int first, 
 }
 
 // What libjpeg's default progressive script over the same frame declares (its scans, and the kept
-// coefficients made into pixels): the DC of every component in one scan, then refined; for a colour
-// picture of three components, the first one's AC in bands 1-5 and 6-63 refined twice over 1-63 and
-// the other two's over 1-63 refined once (ten scans); for any other, each component's AC as the
-// first's (six scans for grey).
+// coefficients made into pixels), its AC first scans giving every block a coefficient as a photo's
+// do: the DC of every component in one scan, then refined; for a colour picture of three components,
+// the first one's AC in bands 1-5 and 6-63 refined twice over 1-63 and the other two's over 1-63
+// refined once (ten scans); for any other, each component's AC as the first's (six scans for grey).
 int64_t ordinaryWork(const Frame& f, const JpegHeader& h)
 {
     const bool interleaved = f.count > 1;
@@ -84,9 +84,9 @@ int64_t ordinaryWork(const Frame& f, const JpegHeader& h)
     int64_t work = scanWork(dcBlocks, interleaved, true, 0, 0, 0) + scanWork(dcBlocks, interleaved, true, 0, 0, 1);
     for (int c = 0; c < f.count; ++c) {
         const int64_t b = componentBlocks(f, h, c);
+        const int64_t first = scanWork(b, false, true, 1, 63, 0) + b * kJpegVisitsWrittenAc;
         const int64_t refined = scanWork(b, false, true, 1, 63, 1);
-        work += f.count == 3 && c > 0 ? scanWork(b, false, true, 1, 63, 0) + refined
-                                      : scanWork(b, false, true, 1, 5, 0) + scanWork(b, false, true, 6, 63, 0) + 2 * refined;
+        work += f.count == 3 && c > 0 ? first + refined : 2 * first + 2 * refined;
     }
     return work + h.blocks * kJpegVisitsKeptOutput;
 }
@@ -127,30 +127,39 @@ bool readFrame(ConstByteView segment, int marker, JpegHeader& h, Frame& f)
     return true;
 }
 
-// The visits a scan's decode makes, as its header declares it (see the work rule): its blocks at its
-// kind's weight (a scan of one component its blocks, an interleaved one its MCUs' blocks), or, for
-// the one scan of a picture decoded in one pass, at that pass's; and each restart the decoder makes
-// in it. -1 when the header is short or names a component the frame lacks.
-int64_t scanVisits(ConstByteView scan, const Frame& f, const JpegHeader& h, bool onePass = false)
+// What a scan's header declares: the visits its decode makes (see the work rule), and the blocks its
+// data may give a coefficient beyond what its kind is charged for (an AC first scan's blocks, each
+// written only if its data says so); -1 visits when the header is short or names a component the
+// frame lacks.
+struct ScanCharge {
+    int64_t visits = -1;
+    int64_t writable = 0;
+};
+
+// A scan's blocks at its kind's weight (a scan of one component its blocks, an interleaved one its
+// MCUs' blocks), or, for the one scan of a picture decoded in one pass, at that pass's; and each
+// restart the decoder makes in it.
+ScanCharge scanCharge(ConstByteView scan, const Frame& f, const JpegHeader& h, bool onePass = false)
 {
     const int inScan = scan.u8(0);
     const int64_t band = 1 + 2 * int64_t(inScan); // Ss, Se, then Ah and Al
     if (inScan < 1 || inScan > f.count || !scan.contains(band, 3))
-        return -1;
+        return {};
     int64_t unitBlocks = 0;
     int component = -1;
     for (int i = 0; i < inScan; ++i) {
         component = f.indexOf(scan.u8(1 + 2 * i));
         if (component < 0)
-            return -1;
+            return {};
         unitBlocks += int64_t(f.horizontal[component]) * f.vertical[component];
     }
     const int64_t units = inScan == 1 ? componentBlocks(f, h, component) : interleavedUnits(f, h);
     const int64_t blocks = inScan == 1 ? units : units * unitBlocks;
     const int64_t restarts = f.restartInterval > 0 ? ceilDiv(units, f.restartInterval) : 0;
+    const int first = scan.u8(band), refined = scan.u8(band + 2) >> 4;
     const int64_t work = onePass ? blocks * kJpegVisitsOnePass
-                                 : scanWork(blocks, inScan > 1, h.progressive, scan.u8(band), scan.u8(band + 1), scan.u8(band + 2) >> 4);
-    return work + restarts * kJpegVisitsPerRestart;
+                                 : scanWork(blocks, inScan > 1, h.progressive, first, scan.u8(band + 1), refined);
+    return {work + restarts * kJpegVisitsPerRestart, !onePass && h.progressive && first > 0 && refined == 0 ? blocks : 0};
 }
 
 // Charges a marker segment to the header's work.
@@ -182,14 +191,19 @@ int64_t nextMarker(ConstByteView data, int64_t pos)
 }
 
 // The file from the first scan's coded data on, as the decoder reads it to its end marker or the
-// data's end: each scan counted with the blocks it walks, the segments between skipped by their
-// length, the coded data between them counted in bytes. False where the decoder stops with an error
-// (a second start or frame, a scan naming a component the frame lacks) or a segment runs past the data.
-bool walkScans(ConstByteView data, int64_t pos, Frame& frame, JpegHeader& h)
+// data's end: each scan charged as its header declares, and the blocks its data can give a
+// coefficient (`writable` of them, for the scan whose data comes next) as written; the segments
+// between skipped by their length, the coded data between them counted in bytes. False where the
+// decoder stops with an error (a second start or frame, a scan naming a component the frame lacks) or
+// a segment runs past the data.
+bool walkScans(ConstByteView data, int64_t pos, Frame& frame, JpegHeader& h, int64_t writable)
 {
     for (;;) {
         const int64_t code = nextMarker(data, pos);
-        h.codedBytes += (code < 0 ? int64_t(data.size()) : code - 1) - pos;
+        const int64_t bytes = (code < 0 ? int64_t(data.size()) : code - 1) - pos;
+        h.codedBytes += bytes;
+        h.blockVisits += std::min(writable, bytes * kJpegBlocksWrittenPerByte) * kJpegVisitsWrittenAc;
+        writable = 0;
         if (code < 0)
             return true;
         const int marker = data.u8(code);
@@ -204,11 +218,12 @@ bool walkScans(ConstByteView data, int64_t pos, Frame& frame, JpegHeader& h)
         if (marker == kRestartInterval)
             frame.restartInterval = data.u16be(code + 3);
         if (marker == kStartOfScan) {
-            const int64_t visits = scanVisits(data.slice(code + 3, length - 2), frame, h);
-            if (visits < 0)
+            const ScanCharge scan = scanCharge(data.slice(code + 3, length - 2), frame, h);
+            if (scan.visits < 0)
                 return false;
             ++h.scans;
-            h.blockVisits += visits;
+            h.blockVisits += scan.visits;
+            writable = scan.writable;
         }
         pos = code + 1 + length;
     }
@@ -278,14 +293,14 @@ bool readJpegHeader(ConstByteView data, JpegHeader& out)
                 return false;
         } else if (marker == kStartOfScan) {
             out.severalScans = out.progressive || segment.u8(0) < out.components;
-            const int64_t visits = frame.count > 0 ? scanVisits(segment, frame, out, !out.severalScans) : -1;
-            if (visits < 0)
+            const ScanCharge scan = frame.count > 0 ? scanCharge(segment, frame, out, !out.severalScans) : ScanCharge();
+            if (scan.visits < 0)
                 return false;
             out.scanStart = markerAt;
             out.scans = 1;
             // Every block once more when several scans kept its coefficients: made into pixels after the last.
-            out.blockVisits += visits + (out.severalScans ? out.blocks * kJpegVisitsKeptOutput : 0);
-            return walkScans(data, pos + length, frame, out);
+            out.blockVisits += scan.visits + (out.severalScans ? out.blocks * kJpegVisitsKeptOutput : 0);
+            return walkScans(data, pos + length, frame, out, scan.writable);
         }
         pos += length;
     }

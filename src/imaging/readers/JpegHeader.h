@@ -46,7 +46,11 @@ struct JpegHeader {
 // about 5 ns of an optimised build, an AC first scan's step over a block at an end-of-band run.
 // Measured on Qt's decoder at a tile's size, where the scans dominate, over a picture whose
 // coefficients pass every cache (bench_imaging_jpeg_scans; the figures in docs/architecture.md):
-//   an AC first scan                     kJpegVisitsFirstAc a block (it steps over the block);
+//   an AC first scan                     kJpegVisitsFirstAc a block (it steps over the block at an
+//                                        end-of-band run), and kJpegVisitsWrittenAc more for each block
+//                                        its data gives a coefficient (it writes the block): as many as
+//                                        its data can, kJpegBlocksWrittenPerByte a byte (a one-bit code
+//                                        and the coefficient's bit), no more than its blocks;
 //   an AC refinement                     kJpegVisitsRefinedAc plus an eighth of its band a block (it
 //                                        reads the block, and every coefficient of the band in it);
 //   a DC first scan or a sequential one  kJpegVisitsDc a block of one component, kJpegVisitsDcInterleaved
@@ -64,14 +68,17 @@ struct JpegHeader {
 // costs it a whole walk (its data is charged apart, DecodeWork.h).
 //
 // A picture may declare kJpegOrdinaryFactor times what libjpeg's default progressive script (ten scans
-// for colour, six for grey) declares over the same frame, plus kJpegVisitsAllowed (about 5 ms, for
-// small pictures' segments): no more than a few times what an ordinary encoder's picture of its pixels
-// costs, whatever it shows. Photos take at most that once (baseline ones a twentieth), flat pages coded by
-// jpegtran with 20 scans a component 2.2 to 2.5 times, a grey A4 page of 32 scans 3.1; a DC scan then
-// 250 empty AC first scans a component takes 6.5, 62 refinements of single coefficients a component
-// 9.6, 23 full refinements 6.2: refused. A file of more than kJpegMostSegments marker segments, which
-// no encoder writes, is refused too.
+// for colour, six for grey) declares over the same frame, its AC first scans writing every block as a
+// photo's do, plus kJpegVisitsAllowed (about 5 ms, for small pictures' segments): no more than a few
+// times what an ordinary encoder's picture of its pixels costs, whatever it shows. Photos take at most
+// that once (baseline ones a twentieth), flat pages coded by jpegtran with 20 scans a component 1.7 to
+// 1.9 times, a grey A4 page of 32 scans 2.4, a detailed photo of 32 scans 2.8; a DC scan then 250
+// empty AC first scans a component takes 5.1, 62 refinements of single coefficients a component 7.6,
+// 23 full refinements 4.8: refused. A file of more than kJpegMostSegments marker segments, which no
+// encoder writes, is refused too.
 constexpr int64_t kJpegVisitsFirstAc = 1;
+constexpr int64_t kJpegVisitsWrittenAc = 8;
+constexpr int64_t kJpegBlocksWrittenPerByte = 4;
 constexpr int64_t kJpegVisitsRefinedAc = 6;
 constexpr int64_t kJpegVisitsDc = 8;
 constexpr int64_t kJpegVisitsDcInterleaved = 4;

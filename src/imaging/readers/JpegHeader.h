@@ -25,8 +25,9 @@ struct JpegHeader {
     // The decode's work as the file declares it, in block visits: each scan's blocks at its kind's
     // weight and its restarts, each marker segment, and every block once more for its pixels.
     int64_t blockVisits = 0;
-    // What libjpeg's default progressive script over the same frame declares: the work of an
-    // ordinary encoder's picture of these pixels and this sampling.
+    // What libjpeg's default progressive script over the same frame declares, its AC first scans
+    // writing every block as a photo's do: the work of an ordinary encoder's picture of these pixels
+    // and this sampling.
     int64_t ordinaryVisits = 0;
     // How the stored picture lies against the scene, as its EXIF data says (1 to 8; 1 when it says
     // nothing): 2 to 4 mirrored or upside down, 5 to 8 on its side (a phone held upright stores 6).

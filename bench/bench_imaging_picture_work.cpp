@@ -96,7 +96,7 @@ const Kind kKinds[] = {
          grey.fill(200);
          return written(grey, "jpeg", true);
      }},
-    {"flat grey 4096 x 4096, 23 refinements (the rule's edge)", [] { return refinedFlat(4096, 4096, 23); }},
+    {"flat grey 4096 x 4096, 19 refinements (the rule's edge)", [] { return refinedFlat(4096, 4096, 19); }},
     {"flat grey 2048 x 2048, one scan", [] { return refinedFlat(2048, 2048, 0); }},
     {"2 MP screenshot-like PNG", [] { return written(photo(1920, 1080), "png"); }},
     {"one-bit PNG of 8192 x 8191", [] { return repeats::picturedetail::pngOfZeros(8192, 8191, 1, false, 0); }},

@@ -31,13 +31,16 @@ struct PictureFile {
 
 // One scan of a JPEG: the components it holds (indexes into the frame's), its band of coefficients
 // (Ss to Se) and successive approximation (Ah, Al), and whether it holds its data or none; a DC scan
-// may spend 27 bits on each block instead of one, and zero bytes may follow its data.
+// may spend 27 bits on each block instead of one, zero bytes may follow its data, and an AC first scan
+// may give every block's first coefficient of its band a value (two bits a block, four with the
+// end of the band after it), so that the decoder writes every block.
 struct JpegScan {
     QList<int> components;
     int ss, se, ah, al;
     bool coded = true;
     bool dearDc = false;
     int padding = 0;
+    bool everyBlock = false;
 };
 
 namespace picturedetail {
@@ -221,6 +224,21 @@ public:
         for (qint64 i = 0; i < count % 8; ++i)
             bit(0);
     }
+    // `times` the same `count` bits (2 or 4, neither all ones), whole bytes at once from a byte's boundary.
+    void repeat(quint32 value, int count, qint64 times)
+    {
+        while (times > 0 && m_used != 0) {
+            put(value, count);
+            --times;
+        }
+        const int each = 8 / count;
+        quint32 byte = 0;
+        for (int i = 0; i < each; ++i)
+            byte = byte << count | value;
+        m_bytes.append(qsizetype(times / each), char(byte));
+        for (qint64 i = 0; i < times % each; ++i)
+            put(value, count);
+    }
     QByteArray take()
     {
         while (m_used != 0)
@@ -297,12 +315,18 @@ inline void dearDcData(CodedBits& out, qint64 blocks)
 // says with the least data each can hold: a bit a block in a DC scan, end-of-band runs in an AC one.
 // `sampling` gives each component's factors (horizontal, vertical); with `tablesEachScan` the AC
 // table is written again before each scan, as an encoder that fits a table to each scan does;
-// `comments` empty comment segments stand before the end marker.
+// `comments` empty comment segments stand before the end marker; a `restartInterval` is declared
+// (MCUs between restarts) with no restart marker in the data.
 inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>>& sampling, const QList<JpegScan>& scans,
-                              bool tablesEachScan = false, int comments = 0)
+                              bool tablesEachScan = false, int comments = 0, int restartInterval = 0)
 {
     QByteArray jpeg("\xFF\xD8", 2);
     segment(jpeg, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
+    if (restartInterval > 0) {
+        char interval[2];
+        qToBigEndian(quint16(restartInterval), interval);
+        segment(jpeg, 0xDD, QByteArray(interval, 2));
+    }
     QByteArray frame(1, 8);
     char size[4];
     qToBigEndian(quint16(height), size);
@@ -317,6 +341,10 @@ inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>
     segment(jpeg, 0xC2, frame);
     const QByteArray tables = flatTables();
     segment(jpeg, 0xC4, tables);
+    // AC table 1, for scans that give every block a coefficient: 0x01 (a coefficient of one bit) is
+    // "0", the end of the band "10".
+    if (std::any_of(scans.begin(), scans.end(), [](const JpegScan& scan) { return scan.everyBlock; }))
+        segment(jpeg, 0xC4, QByteArray("\x11\x01\x01", 3) + QByteArray(14, '\0') + QByteArray("\x01\x00", 2));
     const auto ceilDiv = [](qint64 a, qint64 b) { return (a + b - 1) / b; };
     for (const JpegScan& scan : scans) {
         if (tablesEachScan)
@@ -324,7 +352,7 @@ inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>
         QByteArray header(1, char(scan.components.size()));
         qint64 blocks = 0;
         for (int c : scan.components) {
-            header.append(char(c + 1)).append('\0');
+            header.append(char(c + 1)).append(char(scan.everyBlock ? 0x01 : 0x00));
             const auto [h, v] = sampling[c];
             blocks += scan.components.size() == 1
                           ? ceilDiv(ceilDiv(qint64(width) * h, maxH), 8) * ceilDiv(ceilDiv(qint64(height) * v, maxV), 8)
@@ -337,6 +365,8 @@ inline QByteArray jpegOfScans(int width, int height, const QList<QPair<int, int>
             dearDcData(data, blocks);
         else if (scan.coded && scan.ss == 0)
             data.zeros(blocks);
+        else if (scan.coded && scan.everyBlock)
+            data.repeat(scan.se > scan.ss ? 0b0110 : 0b01, scan.se > scan.ss ? 4 : 2, blocks);
         else if (scan.coded)
             endOfBandRuns(data, blocks);
         jpeg += data.take() + QByteArray(scan.padding, '\0');
@@ -376,7 +406,12 @@ inline QList<PictureFile> pictureFiles()
 // a proper progression (3.6 MB); 500 empty refinements, each followed by 8 kB of zero bytes (4.3 MB);
 // and a small picture with 250,000 and 100,000 empty comment segments before its end marker, more
 // than any encoder writes (1 MB and 400 kB), which Qt's decoder keeps in a list walked to its end
-// for each new one.
+// for each new one. Then pictures of few scans each dearer than the ordinary picture of their pixels
+// by many times, a DC scan of a bit a block first: of 6688 x 6688 colour sampled 4:4:4, 250 empty AC
+// first scans a component (327 kB) and 62 refinements of single coefficients a component (278 kB); of
+// 8192 x 8191 grey, 23 refinements of every AC coefficient (134 kB), 150 empty AC first scans under a
+// restart interval of one block, whose markers the data lacks (the decoder seeks each: 150 kB), and 40
+// AC first scans that give every block a coefficient in two bits (the decoder writes each: 10 MB).
 inline QList<PictureFile> jpegScanFiles()
 {
     using namespace picturedetail;
@@ -398,6 +433,27 @@ inline QList<PictureFile> jpegScanFiles()
     const auto comments = [](int count) {
         return jpegOfScans(640, 480, {{1, 1}}, {{{0}, 0, 0, 0, 0}, {{0}, 1, 63, 0, 0}}, false, count);
     };
+    // After a DC scan of all components, each component's `scans(component)`.
+    const auto eachComponent = [](int width, int height, int components, const auto& scans) {
+        QList<JpegScan> all{{components == 1 ? QList<int>{0} : QList<int>{0, 1, 2}, 0, 0, 0, 0}};
+        for (int c = 0; c < components; ++c)
+            all += scans(c);
+        return jpegOfScans(width, height, QList<QPair<int, int>>(components, {1, 1}), all);
+    };
+    const auto emptyFirsts = [](int c) { return QList<JpegScan>(250, JpegScan{{c}, 1, 63, 0, 0}); };
+    const auto singleRefinements = [](int c) {
+        QList<JpegScan> scans{{{c}, 1, 63, 0, 1}};
+        for (int k = 1; k <= 62; ++k)
+            scans.append({{c}, k, k, 1, 0});
+        return scans;
+    };
+    const auto fullRefinements = [](int c) { return QList<JpegScan>{{{c}, 1, 63, 0, 1}} + QList<JpegScan>(23, {{c}, 1, 63, 1, 0}); };
+    const auto writtenBlocks = [] {
+        return jpegOfScans(8192, 8191, {{1, 1}}, QList<JpegScan>{{{0}, 0, 0, 0, 0}} + QList<JpegScan>(40, {{0}, 1, 1, 0, 0, true, false, 0, true}));
+    };
+    const auto restartEveryBlock = [] {
+        return jpegOfScans(8192, 8191, {{1, 1}}, QList<JpegScan>{{{0}, 0, 0, 0, 0}} + QList<JpegScan>(150, {{0}, 1, 63, 0, 0}), false, 0, 1);
+    };
     return {
         {"JPEG de 8192 x 8191 com 100 varreduras vazias", "varreduras100.jpg", manyScans(98), 8192, 8191, true, true, true},
         {"JPEG de 8192 x 8191 com 500 varreduras vazias", "varreduras500.jpg", manyScans(498), 8192, 8191, true, true, true},
@@ -408,6 +464,16 @@ inline QList<PictureFile> jpegScanFiles()
          true},
         {"JPEG com 250.000 comentários vazios", "comentarios250mil.jpg", comments(250000), 640, 480, true, true, true},
         {"JPEG com 100.000 comentários vazios", "comentarios100mil.jpg", comments(100000), 640, 480, true, true, true},
+        {"JPEG 4:4:4 de 6688 x 6688 com 250 varreduras AC vazias por componente", "varredurasac.jpg",
+         eachComponent(6688, 6688, 3, emptyFirsts), 6688, 6688, true, true, true},
+        {"JPEG 4:4:4 de 6688 x 6688 com 62 refinamentos de um coeficiente por componente", "coeficientes.jpg",
+         eachComponent(6688, 6688, 3, singleRefinements), 6688, 6688, true, true, true},
+        {"JPEG cinza de 8192 x 8191 com 23 refinamentos completos", "refinamentos23.jpg", eachComponent(8192, 8191, 1, fullRefinements),
+         8192, 8191, true, true, true},
+        {"JPEG de 8192 x 8191 com reinício a cada bloco e 150 varreduras", "reinicios.jpg", restartEveryBlock(), 8192, 8191, true, true,
+         true},
+        {"JPEG de 8192 x 8191 com 40 varreduras AC que dão um coeficiente a cada bloco", "coeficientescheios.jpg", writtenBlocks(), 8192,
+         8191, true, true, true},
     };
 }
 

@@ -94,9 +94,9 @@ inline QByteArray dib(int width, int height, bool withPixels)
 }
 
 // A progressive grey JPEG whose coefficients are all 0: a DC scan (a bit a block, or no data), then an
-// AC scan and `refinements` of it, each end-of-band runs over the whole picture. Of 2048 x 2048 with 22
-// refinements, 8.7 kB whose decode is just within the work rule of a picture (245 visits a block); of
-// 8192 x 8191 with 68, as many kB that the rule refuses.
+// AC scan and `refinements` of it, each end-of-band runs over the whole picture. Of 2048 x 2048 with 20
+// refinements, 8.6 kB whose decode is just within the work rule of a picture (303 visits a block, four
+// times libjpeg's six scans of it and the allowance); of 8192 x 8191 with 68, as many kB that the rule refuses.
 inline QByteArray jpegOfEmptyScans(int width, int height, bool dcData, int refinements)
 {
     QList<JpegScan> scans{{{0}, 0, 0, 0, 0, dcData}, {{0}, 1, 63, 0, 1}};
@@ -183,7 +183,7 @@ inline QList<RtfElement> rtfElements()
         {"bitmap acima do limite", picture("dibitmap0", dib(30000, 30000, false))},
         {"PNG de 16 bits entrelaçada de 8000 x 8000", picture("pngblip", picturedetail::pngOfZeros(8000, 8000, 16, true))},
         {"JPEG de 8192 x 8191 em varreduras vazias", picture("jpegblip", jpegOfEmptyScans(8192, 8191, false, 68), tiny)},
-        {"JPEG no limite do trabalho de uma imagem", picture("jpegblip", jpegOfEmptyScans(2048, 2048, true, 22), tiny)},
+        {"JPEG no limite do trabalho de uma imagem", picture("jpegblip", jpegOfEmptyScans(2048, 2048, true, 20), tiny)},
         {"PNG de um bit de 8192 x 8191", picture("pngblip", picturedetail::pngOfZeros(8192, 8191, 1, false, 0), tiny)},
     };
 }

@@ -904,7 +904,7 @@ TEST_F(ClinicDocumentsTest, AReportOfManySmallPicturesThatDeclareMuchShowsWithin
         QByteArray bytes;
     } documents[] = {
         {"one-bit PNGs of 8192 x 8191", "pngblip", pngOfZeros(8192, 8191, 1, false, 0)},
-        {"JPEGs of 2048 x 2048 just within the work rule of a picture", "jpegblip", jpegOfEmptyScans(2048, 2048, true, 22)},
+        {"JPEGs of 2048 x 2048 just within the work rule of a picture", "jpegblip", jpegOfEmptyScans(2048, 2048, true, 20)},
         {"JPEGs of 8192 x 8191 in empty scans, past the work rule of a picture", "jpegblip", jpegOfEmptyScans(8192, 8191, false, 68)},
         {"JPEGs of 2048 x 2048 that declare little", "jpegblip", jpegOfEmptyScans(2048, 2048, true, 0)},
     };

@@ -292,8 +292,9 @@ TEST(PictureFiles, ALargeFileCutShortWhileItIsReadIsNoFault)
 
 // The files of the generator (fuzz/repeats/PictureRepeats.h), each a megabyte or less: through every
 // entry point that reads a picture file or bytes, a format the system does not name is no picture in
-// a moment, and so is a JPEG of many empty scans (damaged: its decode would walk an 8192 x 8191
-// picture's blocks for each), while a PNG of 16 bits at 8000 x 8000, interlaced or not, reads within
+// a moment, and so is a JPEG whose scans declare many times what the ordinary picture of its pixels
+// costs (damaged: hundreds of empty scans, or dozens of refinements, each a walk over millions of
+// blocks), while a PNG of 16 bits at 8000 x 8000, interlaced or not, reads within
 // the picture bound, small when shown small and within it when shown nearly at its size.
 TEST(PictureFiles, EveryCostlyFileIsRefusedOrReadWithinTheBound)
 {

@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -354,16 +355,19 @@ TEST(ReaderBounds, JpegsKeepTheRuleBeforeQtDecodesThem)
 
 // The work rule never refuses what an encoder makes, however flat the picture and however many its
 // scans: an 8000 x 6000 photo of one colour, 4:2:0 and grey, progressive by libjpeg's script through
-// Qt's writer, a screenshot, a photo with a restart marker every row and one of 16 scans a component
-// (jpegtran), flat pages coded again by jpegtran with scripts of many scans (an 8000 x 6000 white page
-// of 20 scans a component, colour and grey, a grey A4 page at 300 dpi of 32), and flat pictures
-// written scan by scan at the least data each scan can hold, CMYK among them; what passes reads, at a
-// tile's size, in its colour. Past the rule's edge, an empty refinement of every AC coefficient
-// more than 23 times over a grey 8000 x 6000 picture is refused before Qt decodes anything, however
-// little or much data it holds.
+// Qt's writer, a screenshot, photos coded by cjpeg in every sampling, baseline and progressive, a photo
+// with a restart marker every row and one of 16 scans a component (jpegtran), photos with grain in
+// every pixel (every block holds coefficients) progressive and of 20 and 32 scans a component, flat
+// pages coded again by jpegtran with scripts of many scans (an 8000 x 6000 white page of 20 scans a
+// component, colour and grey, a grey A4 page at 300 dpi of 32), and flat pictures written scan by scan
+// at the least data each scan can hold, CMYK among them; what passes reads, at a tile's size, in its
+// colour. Past the rule's edge, an empty refinement of every AC coefficient more than 18 times over a
+// grey 8000 x 6000 picture (more than four times what libjpeg's six scans of it declare) is refused
+// before Qt decodes anything, however little or much data it holds.
 TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
 {
     using faunora::test::scanScript;
+    using faunora::test::throughCjpeg;
     using faunora::test::throughJpegtran;
     using faunora::test::withScanScript;
     using repeats::JpegScan;
@@ -397,6 +401,17 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         for (int x = 0; x < photo.width(); ++x)
             photo.setPixel(x, y, qRgb(x * 255 / 4000, 128, y * 255 / 3000));
     const QColor photoMiddle(128, 128, 128);
+    const QImage smallPhoto = photo.scaled(2000, 1500), greyPhoto = smallPhoto.convertToFormat(QImage::Format_Grayscale8);
+    // The same light with a grain in every pixel, as a camera's: every block holds AC coefficients.
+    QImage detailed = photo.scaled(1000, 750);
+    QRandomGenerator grain(11);
+    for (int y = 0; y < detailed.height(); ++y)
+        for (int x = 0; x < detailed.width(); ++x) {
+            const QRgb p = detailed.pixel(x, y);
+            const int d = grain.bounded(-24, 25);
+            detailed.setPixel(x, y, qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255)));
+        }
+    const QImage detailedGrey = detailed.convertToFormat(QImage::Format_Grayscale8);
     const QList<QPair<int, int>> fine{{1, 1}, {1, 1}, {1, 1}}, grey{{1, 1}}, cmyk{{1, 1}, {1, 1}, {1, 1}, {1, 1}};
     // libjpeg's script for four components: the DC of all, each one's AC first, refined.
     QList<JpegScan> cmykScript{{{0, 1, 2, 3}, 0, 0, 0, 1}};
@@ -420,20 +435,38 @@ TEST(ReaderBounds, TheFlattestPicturesKeepTheWorkRule)
         {"a white grey page of 20 scans, jpegtran", withScanScript(writtenJpeg(whiteGrey, false), scanScript(1, 6, 2, 1)), 20, true,
          Qt::white},
         {"a grey A4 page of 32 scans, jpegtran", withScanScript(writtenJpeg(page, false), scanScript(1, 10, 2, 1)), 32, true, Qt::white},
+        {"a photo 4:4:4, cjpeg", throughCjpeg(smallPhoto, {"-sample", "1x1"}), 0, true, photoMiddle},
+        {"a photo 4:2:2, cjpeg", throughCjpeg(smallPhoto, {"-sample", "2x1"}), 0, true, photoMiddle},
+        {"a photo 4:4:0, cjpeg", throughCjpeg(smallPhoto, {"-sample", "1x2"}), 0, true, photoMiddle},
+        {"a photo 4:2:0, cjpeg", throughCjpeg(smallPhoto, {}), 0, true, photoMiddle},
+        {"a grey photo, cjpeg", throughCjpeg(greyPhoto, {}), 0, true, photoMiddle},
+        {"a photo 4:4:4, progressive, cjpeg", throughCjpeg(smallPhoto, {"-progressive", "-sample", "1x1"}), 0, true, photoMiddle},
+        {"a photo 4:2:2, progressive, cjpeg", throughCjpeg(smallPhoto, {"-progressive", "-sample", "2x1"}), 0, true, photoMiddle},
+        {"a photo 4:4:0, progressive, cjpeg", throughCjpeg(smallPhoto, {"-progressive", "-sample", "1x2"}), 0, true, photoMiddle},
+        {"a photo 4:2:0, progressive, cjpeg", throughCjpeg(smallPhoto, {"-progressive"}), 0, true, photoMiddle},
+        {"a grey photo, progressive, cjpeg", throughCjpeg(greyPhoto, {"-progressive"}), 0, true, photoMiddle},
+        {"a detailed photo, progressive, cjpeg", throughCjpeg(detailed, {"-progressive"}), 0, true, photoMiddle},
+        {"a detailed photo of 20 scans, jpegtran", withScanScript(writtenJpeg(detailed, false), scanScript(3, 6, 2, 1)), 20, true,
+         photoMiddle},
+        {"a detailed grey photo of 32 scans, jpegtran", withScanScript(writtenJpeg(detailedGrey, false), scanScript(1, 10, 2, 1)), 32,
+         true, photoMiddle},
         {"a photo with a restart marker every row", throughJpegtran(writtenJpeg(photo, false), {"-restart", "1"}), 0, true, photoMiddle},
+        {"a progressive photo with a restart marker every block", throughCjpeg(smallPhoto, {"-progressive", "-restart", "1B"}), 0, true,
+         photoMiddle},
         {"a photo of 16 scans, jpegtran", withScanScript(writtenJpeg(photo, false), scanScript(3, 7, 1, 1)), 16, true, photoMiddle},
         {"flat 4:4:4 by libjpeg's script", jpegOfScans(6000, 4000, fine, libjpegScript()), 0, true, mid},
         // Every ink at half: Qt makes it a dark grey.
         {"flat CMYK by libjpeg's script", jpegOfScans(4000, 3000, cmyk, cmykScript), 0, true, QColor(64, 64, 64)},
-        {"flat grey, 23 refinements, tables before each", jpegOfScans(8000, 6000, grey, refinedOver(1, 23), true), 0, true, mid},
-        {"flat grey, 24 refinements", jpegOfScans(8000, 6000, grey, refinedOver(1, 24)), 0, false, {}},
+        {"flat grey, 18 refinements, tables before each", jpegOfScans(8000, 6000, grey, refinedOver(1, 18), true), 0, true, mid},
+        {"flat grey, 19 refinements", jpegOfScans(8000, 6000, grey, refinedOver(1, 19)), 0, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         JpegHeader header;
         ASSERT_TRUE(readJpegHeader(ConstByteView(reinterpret_cast<const uint8_t*>(c.jpeg.constData()), size_t(c.jpeg.size())), header));
-        std::printf("[ figures  ] %-42s %3d scans %8lld bytes %6.1f block visits a block\n", c.what, header.scans,
-                    static_cast<long long>(c.jpeg.size()), double(header.blockVisits) / double(header.blocks));
+        std::printf("[ figures  ] %-50s %3d scans %8lld bytes %6.1f block visits a block, %4.2f times libjpeg's script\n", c.what,
+                    header.scans, static_cast<long long>(c.jpeg.size()), double(header.blockVisits) / double(header.blocks),
+                    double(header.blockVisits) / double(header.ordinaryVisits));
         if (c.scans > 0) {
             EXPECT_EQ(header.scans, c.scans * header.components - (header.components - 1) * 2) << "the DC's two scans hold every component";
         }

@@ -370,29 +370,33 @@ TEST_F(Carousel_, ATilePhotoOverThePictureRuleShowsTheNoPhotoPictureWithoutMemor
 
 // Product photos that declare far more decoding than a picture of their pixels takes from any encoder,
 // each of which held "VEJA AS PROMOÇÕES" for seconds: a DC of 27 bits a block then 430 refinements of
-// single coefficients (3.9 MB), 500 empty scans each padded with 8 kB of zeros, 250,000 empty comments.
-// Their tiles show the no-photo picture, and the screen opens in a moment.
+// single coefficients (3.9 MB), 500 empty scans each padded with 8 kB of zeros, 250,000 empty comments;
+// and photos of a few hundred kB each costing many times the ordinary picture of their pixels: 250
+// empty AC first scans a component, 62 refinements of single coefficients a component, 23 full
+// refinements. Their tiles show the no-photo picture, and the screen opens in a moment.
 TEST_F(Carousel_, TilePhotosThatDeclareTooMuchDecodingShowTheNoPhotoPictureInAMoment)
 {
     QList<repeats::PictureFile> files;
     for (const repeats::PictureFile& file : repeats::jpegScanFiles())
-        if (QByteArray("refinamentos.jpg enchimento.jpg comentarios250mil.jpg").contains(file.fileName))
+        if (QByteArray("refinamentos.jpg enchimento.jpg comentarios250mil.jpg varredurasac.jpg coeficientes.jpg refinamentos23.jpg")
+                .split(' ')
+                .contains(file.fileName))
             files << file;
-    ASSERT_EQ(files.size(), 3);
-    addPromotions(3);
+    ASSERT_EQ(files.size(), 6);
+    addPromotions(6);
     execProdutos("UPDATE promocoes SET imagem = 1");
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QSaveFile file(folder.filePath(QStringLiteral("FOTOS_PRODUTOS/78900003%1.jpg").arg(i + 1, 2, 10, QChar('0'))));
         QDir().mkpath(QFileInfo(file.fileName()).path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(files[i].bytes) == files[i].bytes.size() && file.commit());
     }
     picture("FOTOS_PRODUTOS/semfoto.jpg", Qt::blue);
     const ReadCost cost = measureRead([&] { open(); });
-    std::printf("[ figures  ] three tiles of costly photos: %.2f s, %lld MiB\n", cost.seconds,
+    std::printf("[ figures  ] six tiles of costly photos: %.2f s, %lld MiB\n", cost.seconds,
                 static_cast<long long>(cost.peakGrowthMiB));
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= 6; ++i)
         EXPECT_TRUE(near(colourOf(label("PROMO1", i)), Qt::blue)) << files[i - 1].name;
-    EXPECT_LT(cost.seconds, 3); // each took 7 s and more
+    EXPECT_LT(cost.seconds, 3); // each took seconds, in an optimised build too
 }
 
 // Six camera photos of 8000 x 6000 open on their tiles decoded at the tile's size (Qt's JPEG decoder

@@ -2,6 +2,7 @@
 // look-up, its keys and five-second close, and the photo box with its download and wrong-photo notice.
 #include "core/gallery/ScreenGallery.h"
 #include "core/routines/LoyaltyFactors.h"
+#include "fuzz/repeats/PictureRepeats.h"
 #include "imaging/PictureBox.h"
 #include "kiosk/PriceLayout.h"
 #include "kiosk/TOTEM_PRECO.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 namespace faunora {
@@ -332,6 +334,31 @@ TEST_F(DisplayPhoto_, ThePhotoFileOfTheBarcodeIsShownOrTheCheckerboard)
     box = child<PictureBox>(display.get(), "Picture1");
     EXPECT_EQ(box->image().pixel(5, 5), QColor(Qt::white).rgb());
     EXPECT_EQ(box->image().pixel(40, 5), box->backColor().rgb());
+}
+
+// A product photo of a few hundred kB whose scans cost many times the ordinary picture of its pixels
+// (250 empty AC first scans a component, 62 refinements of single coefficients a component, 23 full
+// refinements: each held the price window seconds after Enter) shows the checkerboard, and the
+// window opens in a moment.
+TEST_F(DisplayPhoto_, APhotoThatDeclaresTooMuchDecodingShowsTheCheckerboardInAMoment)
+{
+    for (const repeats::PictureFile& file : repeats::jpegScanFiles()) {
+        if (!QByteArray("varredurasac.jpg coeficientes.jpg refinamentos23.jpg").split(' ').contains(file.fileName))
+            continue;
+        SCOPED_TRACE(file.name);
+        writePhoto("b", file.bytes);
+        handOver({123, "RACAO CAES 15KG", "b", 100.0, "", "", "", "", ""});
+        QElapsedTimer clock;
+        clock.start();
+        open();
+        const qint64 opened = clock.elapsed();
+        std::printf("[ figures  ] the price window with %s: %lld ms\n", file.fileName, static_cast<long long>(opened));
+        const auto* box = child<PictureBox>(display.get(), "Picture1");
+        EXPECT_EQ(box->image().pixel(5, 5), QColor(Qt::white).rgb());
+        EXPECT_EQ(box->image().pixel(40, 5), box->backColor().rgb());
+        EXPECT_LT(opened, 1000);
+        display.reset();
+    }
 }
 
 TEST_F(DisplayPhoto_, ADoubleClickFetchesThePhotoAndOpensThePhotoScreen)

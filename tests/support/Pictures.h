@@ -93,28 +93,42 @@ inline QByteArray withOrientation(const QByteArray& jpeg, int orientation, bool 
     return jpeg.left(2) + "\xFF\xE1" + QByteArray(length, 2) + segment + jpeg.mid(2);
 }
 
-// The JPEG coded again, losslessly, by the system's jpegtran with the options given; with `scans`, a
-// scan script (each scan "components: Ss-Se, Ah, Al;" as its -scans file takes them), as a person
-// makes a picture of many scans. Empty when jpegtran is missing or refuses.
-inline QByteArray throughJpegtran(const QByteArray& jpeg, QStringList options, const QByteArray& scans = {})
+// What one of the system's JPEG programs (libjpeg-turbo's jpegtran, cjpeg) writes from `input` with
+// the options given; with `scans`, a scan script (each scan "components: Ss-Se, Ah, Al;" as its -scans
+// file takes them). Empty when the program is missing or refuses.
+inline QByteArray throughJpegProgram(const char* program, const QByteArray& input, QStringList options, const QByteArray& scans = {})
 {
     QTemporaryDir dir;
-    QFile script(dir.filePath("scans.txt")), in(dir.filePath("in.jpg"));
+    QFile script(dir.filePath("scans.txt")), in(dir.filePath("in"));
     if (!script.open(QIODevice::WriteOnly) || script.write(scans) != scans.size() || !in.open(QIODevice::WriteOnly)
-        || in.write(jpeg) != jpeg.size())
+        || in.write(input) != input.size())
         return {};
     script.close();
     in.close();
     if (!scans.isEmpty())
         options << "-scans" << script.fileName();
-    QProcess jpegtran;
-    jpegtran.start("jpegtran", options << in.fileName());
-    if (!jpegtran.waitForFinished(60000) || jpegtran.exitStatus() != QProcess::NormalExit || jpegtran.exitCode() != 0)
+    QProcess run;
+    run.start(program, options << in.fileName());
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
         return {};
-    return jpegtran.readAllStandardOutput();
+    return run.readAllStandardOutput();
+}
+
+// The JPEG coded again, losslessly, by the system's jpegtran with the options given (and a scan
+// script), as a person makes a picture of many scans.
+inline QByteArray throughJpegtran(const QByteArray& jpeg, const QStringList& options, const QByteArray& scans = {})
+{
+    return throughJpegProgram("jpegtran", jpeg, options, scans);
 }
 
 inline QByteArray withScanScript(const QByteArray& jpeg, const QByteArray& scans) { return throughJpegtran(jpeg, {}, scans); }
+
+// The picture as the system's cjpeg codes it with the options given ("-progressive", "-sample 2x1"),
+// from its pixels (grey when the picture is grey): as an ordinary encoder writes a photo.
+inline QByteArray throughCjpeg(const QImage& image, const QStringList& options)
+{
+    return throughJpegProgram("cjpeg", imageBytes(image, image.isGrayscale() ? "PGM" : "PPM"), options);
+}
 
 // A scan script of the AC in `bands` bands of each of `components` components, each band first with
 // Al `levels` then refined down to 0, and the DC of all of them in one scan with Al `dcLevels` (no

@@ -8,16 +8,12 @@ namespace faunora {
 namespace {
 
 constexpr int64_t kVisitsPerCodedByte = 2;
-// A progressive picture's coefficients are cleared, kept and smoothed into its pixels: measured, a
-// one-scan progressive picture costs about ten visits a block where a baseline one costs two.
-constexpr int64_t kVisitsPerKeptBlock = 8;
 
 } // namespace
 
 PictureWork jpegWork(const JpegHeader& header)
 {
-    return {header.blockVisits + (header.severalScans ? kVisitsPerKeptBlock * header.blocks : 0),
-            kVisitsPerCodedByte * header.codedBytes};
+    return {header.blockVisits, kVisitsPerCodedByte * header.codedBytes};
 }
 
 PictureWork pngWork(const PngHeader& header, int64_t dataBytes)

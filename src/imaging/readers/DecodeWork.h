@@ -18,8 +18,8 @@ struct PictureWork {
     int64_t total() const { return declared + data; }
 };
 
-// A JPEG: its declared block visits, eight more a block when several scans keep the picture's
-// coefficients (the memory to clear, fill and smooth into pixels), and two visits for each coded byte.
+// A JPEG: its declared block visits (every scan, restart and segment, and the pixels made from kept
+// coefficients, JpegHeader.h), and two visits for each coded byte.
 PictureWork jpegWork(const JpegHeader& header);
 // A PNG of `dataBytes` bytes: each pixel made, half a visit for each byte of its rows as they
 // inflate and are unfiltered, one for each byte of its data.

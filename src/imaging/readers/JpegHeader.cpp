@@ -12,6 +12,7 @@ namespace {
 constexpr int kStartOfImage = 0xD8, kEndOfImage = 0xD9, kStartOfScan = 0xDA;
 constexpr int kBaseline = 0xC0, kExtended = 0xC1, kProgressive = 0xC2;
 constexpr int kExifSegment = 0xE1;
+constexpr int kRestartInterval = 0xDD;
 
 // Start-of-frame markers of every coding; C4 (Huffman tables), C8 and CC (arithmetic conditioning)
 // share the range.
@@ -21,12 +22,14 @@ bool standsAlone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marke
 
 int64_t ceilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
-// The frame's components as scans name them, with their sampling.
+// The frame's components as scans name them, with their sampling, and the restart interval the
+// decoder keeps to as the last DRI segment set it.
 struct Frame {
     int count = 0;
     int ids[4] = {};
     int horizontal[4] = {}, vertical[4] = {};
     int maxH = 1, maxV = 1;
+    int restartInterval = 0; // MCUs between restarts; 0 for none
 
     int indexOf(int id) const
     {
@@ -36,6 +39,57 @@ struct Frame {
         return -1;
     }
 };
+
+// The blocks of one component, as a scan of it alone covers them.
+int64_t componentBlocks(const Frame& f, const JpegHeader& h, int c)
+{
+    return ceilDiv(ceilDiv(int64_t(h.width) * f.horizontal[c], f.maxH), 8) * ceilDiv(ceilDiv(int64_t(h.height) * f.vertical[c], f.maxV), 8);
+}
+
+// The MCUs of a scan that interleaves components.
+int64_t interleavedUnits(const Frame& f, const JpegHeader& h) { return ceilDiv(h.width, 8 * f.maxH) * ceilDiv(h.height, 8 * f.maxV); }
+
+// The visits a scan's decode makes over `blocks` blocks (see the work rule): a DC scan, or a
+// sequential one, writes each block (of one component, or several blocks of an interleaved MCU); a
+// DC refinement reads a bit a block; an AC first scan steps over a block at an end-of-band run; an AC
+// refinement reads every coefficient of its band in every block.
+int64_t scanWork(int64_t blocks, bool interleaved, bool progressive, int first, int last, int refined)
+{
+    if (!progressive || first == 0) {
+        if (progressive && refined > 0)
+            return blocks * kJpegVisitsRefinedDc;
+        return blocks * (interleaved ? kJpegVisitsDcInterleaved : kJpegVisitsDc);
+    }
+    if (refined == 0)
+        return blocks * kJpegVisitsFirstAc;
+    const int64_t band = std::max(1, std::min(last, 63) - first + 1);
+    return blocks * kJpegVisitsRefinedAc + blocks * band / 8;
+}
+
+// What libjpeg's default progressive script over the same frame declares (its scans, and the kept
+// coefficients made into pixels), its AC first scans giving every block a coefficient as a photo's
+// do: the DC of every component in one scan, then refined; for a colour picture of three components,
+// the first one's AC in bands 1-5 and 6-63 refined twice over 1-63 and the other two's over 1-63
+// refined once (ten scans); for any other, each component's AC as the first's (six scans for grey).
+int64_t ordinaryWork(const Frame& f, const JpegHeader& h)
+{
+    const bool interleaved = f.count > 1;
+    int64_t dcBlocks = componentBlocks(f, h, 0);
+    if (interleaved) {
+        dcBlocks = 0;
+        for (int c = 0; c < f.count; ++c)
+            dcBlocks += int64_t(f.horizontal[c]) * f.vertical[c];
+        dcBlocks *= interleavedUnits(f, h);
+    }
+    int64_t work = scanWork(dcBlocks, interleaved, true, 0, 0, 0) + scanWork(dcBlocks, interleaved, true, 0, 0, 1);
+    for (int c = 0; c < f.count; ++c) {
+        const int64_t b = componentBlocks(f, h, c);
+        const int64_t first = scanWork(b, false, true, 1, 63, 0) + b * kJpegVisitsWrittenAc;
+        const int64_t refined = scanWork(b, false, true, 1, 63, 1);
+        work += f.count == 3 && c > 0 ? first + refined : 2 * first + 2 * refined;
+    }
+    return work + h.blocks * kJpegVisitsKeptOutput;
+}
 
 // The frame's size and components. Only Huffman-coded frames read here: baseline, extended, progressive.
 bool readFrame(ConstByteView segment, int marker, JpegHeader& h, Frame& f)
@@ -69,43 +123,43 @@ bool readFrame(ConstByteView segment, int marker, JpegHeader& h, Frame& f)
     h.components = components;
     h.blocks = h.coefficientBytes / 128;
     h.progressive = marker == kProgressive;
+    h.ordinaryVisits = ordinaryWork(f, h);
     return true;
 }
 
-// The blocks a scan's decode walks: its one component's blocks, or, interleaved, every MCU's blocks
-// of the components it names. -1 when it names a component the frame lacks.
-int64_t scanBlocks(ConstByteView scan, const Frame& f, const JpegHeader& h)
+// What a scan's header declares: the visits its decode makes (see the work rule), and the blocks its
+// data may give a coefficient beyond what its kind is charged for (an AC first scan's blocks, each
+// written only if its data says so); -1 visits when the header is short or names a component the
+// frame lacks.
+struct ScanCharge {
+    int64_t visits = -1;
+    int64_t writable = 0;
+};
+
+// A scan's blocks at its kind's weight (a scan of one component its blocks, an interleaved one its
+// MCUs' blocks), or, for the one scan of a picture decoded in one pass, at that pass's; and each
+// restart the decoder makes in it.
+ScanCharge scanCharge(ConstByteView scan, const Frame& f, const JpegHeader& h, bool onePass = false)
 {
     const int inScan = scan.u8(0);
-    if (inScan < 1 || inScan > f.count || !scan.contains(0, 1 + 2 * int64_t(inScan)))
-        return -1;
-    int64_t blocks = 0;
+    const int64_t band = 1 + 2 * int64_t(inScan); // Ss, Se, then Ah and Al
+    if (inScan < 1 || inScan > f.count || !scan.contains(band, 3))
+        return {};
+    int64_t unitBlocks = 0;
+    int component = -1;
     for (int i = 0; i < inScan; ++i) {
-        const int c = f.indexOf(scan.u8(1 + 2 * i));
-        if (c < 0)
-            return -1;
-        if (inScan == 1)
-            return ceilDiv(ceilDiv(int64_t(h.width) * f.horizontal[c], f.maxH), 8) *
-                   ceilDiv(ceilDiv(int64_t(h.height) * f.vertical[c], f.maxV), 8);
-        blocks += f.horizontal[c] * f.vertical[c];
+        component = f.indexOf(scan.u8(1 + 2 * i));
+        if (component < 0)
+            return {};
+        unitBlocks += int64_t(f.horizontal[component]) * f.vertical[component];
     }
-    return blocks * ceilDiv(h.width, 8 * f.maxH) * ceilDiv(h.height, 8 * f.maxV);
-}
-
-// The visits a scan's decode makes, as its header declares it (see the work rule): its blocks, each
-// walked once, or, for a scan that refines a band of AC coefficients, kJpegVisitsPerRefinedBlock plus
-// an eighth of the band's coefficients. -1 when the header is short or names a component the frame lacks.
-int64_t scanVisits(ConstByteView scan, const Frame& f, const JpegHeader& h)
-{
-    const int64_t blocks = scanBlocks(scan, f, h);
-    const int64_t band = 1 + 2 * int64_t(scan.u8(0)); // Ss, Se, then Ah and Al
-    if (blocks < 0 || !scan.contains(band, 3))
-        return -1;
-    const int first = scan.u8(band), last = scan.u8(band + 1), refined = scan.u8(band + 2) >> 4;
-    if (!h.progressive || first == 0 || refined == 0)
-        return blocks;
-    const int64_t coefficients = std::max(1, std::min(last, 63) - first + 1);
-    return blocks * (kJpegVisitsPerRefinedBlock + coefficients / 8);
+    const int64_t units = inScan == 1 ? componentBlocks(f, h, component) : interleavedUnits(f, h);
+    const int64_t blocks = inScan == 1 ? units : units * unitBlocks;
+    const int64_t restarts = f.restartInterval > 0 ? ceilDiv(units, f.restartInterval) : 0;
+    const int first = scan.u8(band), refined = scan.u8(band + 2) >> 4;
+    const int64_t work = onePass ? blocks * kJpegVisitsOnePass
+                                 : scanWork(blocks, inScan > 1, h.progressive, first, scan.u8(band + 1), refined);
+    return {work + restarts * kJpegVisitsPerRestart, !onePass && h.progressive && first > 0 && refined == 0 ? blocks : 0};
 }
 
 // Charges a marker segment to the header's work.
@@ -137,14 +191,19 @@ int64_t nextMarker(ConstByteView data, int64_t pos)
 }
 
 // The file from the first scan's coded data on, as the decoder reads it to its end marker or the
-// data's end: each scan counted with the blocks it walks, the segments between skipped by their
-// length, the coded data between them counted in bytes. False where the decoder stops with an error
-// (a second start or frame, a scan naming a component the frame lacks) or a segment runs past the data.
-bool walkScans(ConstByteView data, int64_t pos, const Frame& frame, JpegHeader& h)
+// data's end: each scan charged as its header declares, and the blocks its data can give a
+// coefficient (`writable` of them, for the scan whose data comes next) as written; the segments
+// between skipped by their length, the coded data between them counted in bytes. False where the
+// decoder stops with an error (a second start or frame, a scan naming a component the frame lacks) or
+// a segment runs past the data.
+bool walkScans(ConstByteView data, int64_t pos, Frame& frame, JpegHeader& h, int64_t writable)
 {
     for (;;) {
         const int64_t code = nextMarker(data, pos);
-        h.codedBytes += (code < 0 ? int64_t(data.size()) : code - 1) - pos;
+        const int64_t bytes = (code < 0 ? int64_t(data.size()) : code - 1) - pos;
+        h.codedBytes += bytes;
+        h.blockVisits += std::min(writable, bytes * kJpegBlocksWrittenPerByte) * kJpegVisitsWrittenAc;
+        writable = 0;
         if (code < 0)
             return true;
         const int marker = data.u8(code);
@@ -156,12 +215,15 @@ bool walkScans(ConstByteView data, int64_t pos, const Frame& frame, JpegHeader& 
         if (length < 2 || !data.contains(code + 1, length))
             return false;
         countSegment(h);
+        if (marker == kRestartInterval)
+            frame.restartInterval = data.u16be(code + 3);
         if (marker == kStartOfScan) {
-            const int64_t visits = scanVisits(data.slice(code + 3, length - 2), frame, h);
-            if (visits < 0)
+            const ScanCharge scan = scanCharge(data.slice(code + 3, length - 2), frame, h);
+            if (scan.visits < 0)
                 return false;
             ++h.scans;
-            h.blockVisits += visits;
+            h.blockVisits += scan.visits;
+            writable = scan.writable;
         }
         pos = code + 1 + length;
     }
@@ -221,22 +283,24 @@ bool readJpegHeader(ConstByteView data, JpegHeader& out)
             return false;
         const ConstByteView segment = data.slice(pos + 2, length - 2);
         countSegment(out);
-        if (marker == kExifSegment && out.orientation == 1) {
+        if (marker == kRestartInterval) {
+            frame.restartInterval = segment.u16be(0);
+        } else if (marker == kExifSegment && out.orientation == 1) {
             if (const int orientation = exifOrientation(segment))
                 out.orientation = orientation;
         } else if (isFrame(marker)) {
             if (frame.count > 0 || !readFrame(segment, marker, out, frame))
                 return false;
         } else if (marker == kStartOfScan) {
-            const int64_t visits = frame.count > 0 ? scanVisits(segment, frame, out) : -1;
-            if (visits < 0)
-                return false;
             out.severalScans = out.progressive || segment.u8(0) < out.components;
+            const ScanCharge scan = frame.count > 0 ? scanCharge(segment, frame, out, !out.severalScans) : ScanCharge();
+            if (scan.visits < 0)
+                return false;
             out.scanStart = markerAt;
             out.scans = 1;
-            // Every block once more, when the coefficients are turned into pixels.
-            out.blockVisits += visits + out.blocks;
-            return walkScans(data, pos + length, frame, out);
+            // Every block once more when several scans kept its coefficients: made into pixels after the last.
+            out.blockVisits += scan.visits + (out.severalScans ? out.blocks * kJpegVisitsKeptOutput : 0);
+            return walkScans(data, pos + length, frame, out, scan.writable);
         }
         pos += length;
     }
@@ -254,7 +318,7 @@ bool jpegWithinBounds(const JpegHeader& header, int64_t dataBytes)
                            : header.severalScans ? BestRatio{64 * 16, 2}
                                                  : BestRatio{64, 2};
     return pictureWithinBounds(header.width, header.height, dataBytes, best) && header.segments <= kJpegMostSegments &&
-           header.blockVisits <= kJpegVisitsAllowed + kJpegVisitsPerBlock * header.blocks;
+           header.blockVisits <= kJpegOrdinaryFactor * header.ordinaryVisits + kJpegVisitsAllowed;
 }
 
 } // namespace faunora

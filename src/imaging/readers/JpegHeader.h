@@ -23,8 +23,12 @@ struct JpegHeader {
     int64_t blocks = 0;           // the picture's 8 x 8 blocks, of every component
     int64_t codedBytes = 0;       // the scans' coded data, in bytes
     // The decode's work as the file declares it, in block visits: each scan's blocks at its kind's
-    // weight, each marker segment, and every block once more for its pixels.
+    // weight and its restarts, each marker segment, and every block once more for its pixels.
     int64_t blockVisits = 0;
+    // What libjpeg's default progressive script over the same frame declares, its AC first scans
+    // writing every block as a photo's do: the work of an ordinary encoder's picture of these pixels
+    // and this sampling.
+    int64_t ordinaryVisits = 0;
     // How the stored picture lies against the scene, as its EXIF data says (1 to 8; 1 when it says
     // nothing): 2 to 4 mirrored or upside down, 5 to 8 on its side (a phone held upright stores 6).
     int orientation = 1;
@@ -38,28 +42,54 @@ struct JpegHeader {
 // The work rule. Qt's decoder walks every 8 x 8 block a scan covers, once for each scan, whatever
 // the scan holds (an empty one, or a run of 32767 blocks ended in 15 bits, costs the walk all the
 // same), and keeps a progressive picture's coefficients until the last scan. A picture's decode work
-// is therefore counted in block visits from what it declares before any pixel is made: each scan's
-// blocks (its component's, or each MCU's blocks of the components it interleaves) once, or, for a
-// scan that refines a band of AC coefficients, kJpegVisitsPerRefinedBlock times plus an eighth of the
-// band's coefficients (the decoder goes over the band of every block, nothing or not: measured, from
-// about two plain walks for a band of one coefficient to six for all 63, more on a large picture whose
-// coefficients pass the processor's cache); each marker
-// segment kJpegVisitsPerSegment (a scan's start and its tables; comments and the like, which Qt's
-// decoder keeps in a list it walks to its end for each new one); and every block once more to make
-// its pixels. What the scans' bytes hold earns nothing: padding costs the decoder nothing, and an
-// empty scan costs it a whole walk.
+// is therefore counted from what it declares before any pixel is made, each scan charged what it
+// costs the decoder for each block it covers at the least data the scan can hold, in block visits:
+// about 5 ns of an optimised build, an AC first scan's step over a block at an end-of-band run.
+// Measured on Qt's decoder at a tile's size, where the scans dominate, over a picture whose
+// coefficients pass every cache (bench_imaging_jpeg_scans; the figures in docs/architecture.md):
+//   an AC first scan                     kJpegVisitsFirstAc a block (it steps over the block at an
+//                                        end-of-band run), and kJpegVisitsWrittenAc more for each block
+//                                        its data gives a coefficient (it writes the block): as many as
+//                                        its data can, kJpegBlocksWrittenPerByte a byte (a one-bit code
+//                                        and the coefficient's bit), no more than its blocks;
+//   an AC refinement                     kJpegVisitsRefinedAc plus an eighth of its band a block (it
+//                                        reads the block, and every coefficient of the band in it);
+//   a DC first scan or a sequential one  kJpegVisitsDc a block of one component, kJpegVisitsDcInterleaved
+//                                        of an interleaved MCU (it writes the block);
+//   a DC refinement                      kJpegVisitsRefinedDc a block (a bit a block);
+//   a restart                            kJpegVisitsPerRestart (one every restart interval of MCUs,
+//                                        whether the data holds its marker or not);
+//   a marker segment                     kJpegVisitsPerSegment (a scan's start and its tables; comments,
+//                                        which Qt's decoder keeps in a list it walks to its end for each new one);
+//   the pixels                           every block once more, kJpegVisitsKeptOutput, when several scans
+//                                        kept its coefficients (their memory cleared, read back, smoothed);
+//   a picture of one scan                kJpegVisitsOnePass a block for that scan and its pixels: the
+//                                        decoder makes each block's pixels as it decodes it.
+// What the scans' bytes hold earns nothing: padding costs the decoder nothing, and an empty scan
+// costs it a whole walk (its data is charged apart, DecodeWork.h).
 //
-// A picture may take kJpegVisitsPerBlock visits for each of its blocks, plus kJpegVisitsAllowed: what
-// a picture of its pixels takes from any ordinary encoder, whatever it shows. libjpeg's progressive
-// script takes 20 to 25 a block, and every scan script of up to 32 scans a component keeps the rule
-// (a component's refinements cover at most 13 x 63 coefficients together, so 31 of them take at most
-// 4 x 31 + 819 / 8 = 226), so a flat page of many scans reads; 430 empty refinements of single
-// coefficients take 1,720 and are refused. A file of more than kJpegMostSegments marker segments,
-// which no encoder writes, is refused too.
-constexpr int64_t kJpegVisitsPerBlock = 256;
+// A picture may declare kJpegOrdinaryFactor times what libjpeg's default progressive script (ten scans
+// for colour, six for grey) declares over the same frame, its AC first scans writing every block as a
+// photo's do, plus kJpegVisitsAllowed (about 5 ms, for small pictures' segments): no more than a few
+// times what an ordinary encoder's picture of its pixels costs, whatever it shows. Photos take at most
+// that once (baseline ones a twentieth), flat pages coded by jpegtran with 20 scans a component 1.7 to
+// 1.9 times, a grey A4 page of 32 scans 2.4, a detailed photo of 32 scans 2.8; a DC scan then 250
+// empty AC first scans a component takes 5.1, 62 refinements of single coefficients a component 7.6,
+// 23 full refinements 4.8: refused. A file of more than kJpegMostSegments marker segments, which no
+// encoder writes, is refused too.
+constexpr int64_t kJpegVisitsFirstAc = 1;
+constexpr int64_t kJpegVisitsWrittenAc = 8;
+constexpr int64_t kJpegBlocksWrittenPerByte = 4;
+constexpr int64_t kJpegVisitsRefinedAc = 6;
+constexpr int64_t kJpegVisitsDc = 8;
+constexpr int64_t kJpegVisitsDcInterleaved = 4;
+constexpr int64_t kJpegVisitsRefinedDc = 2;
+constexpr int64_t kJpegVisitsPerRestart = 3;
+constexpr int64_t kJpegVisitsPerSegment = 200;
+constexpr int64_t kJpegVisitsKeptOutput = 16;
+constexpr int64_t kJpegVisitsOnePass = 3;
+constexpr int64_t kJpegOrdinaryFactor = 4;
 constexpr int64_t kJpegVisitsAllowed = int64_t(1) << 20;
-constexpr int64_t kJpegVisitsPerRefinedBlock = 4;
-constexpr int64_t kJpegVisitsPerSegment = 128;
 constexpr int kJpegMostSegments = 1024;
 
 // The header of the file's frame, and the scans walked to the end marker (or the end of the data);

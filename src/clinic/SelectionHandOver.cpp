@@ -89,12 +89,15 @@ std::optional<QByteArray> readOwnFile(const QString& path, qint64 maxBytes)
     return bytes;
 }
 
-// The file a note names, once its giver has written it whole (or said why it could not).
+// The file a note names, once its giver has written it whole (or said why it could not). A giver
+// makes the file's place (beside it) before it gives the note: a note that names no such place, or one
+// whose giver has ended, is waited for no longer.
 QByteArray awaitFile(const QString& path, pid_t giver, qint64 maxBytes, QString* error)
 {
     const WaitCursor waiting;
     const QDeadlineTimer deadline(kWaitMs);
     for (;;) {
+        const bool beingWritten = QFile::exists(path + kBeingWritten);
         if (QFile::exists(path)) {
             std::optional<QByteArray> bytes = readOwnFile(path, maxBytes);
             if (!bytes)
@@ -105,7 +108,7 @@ QByteArray awaitFile(const QString& path, pid_t giver, qint64 maxBytes, QString*
             *error = QStringLiteral("o programa de onde veio não conseguiu passá-lo: ") + QString::fromUtf8(*why);
             return QByteArray();
         }
-        if (!processRuns(giver) || deadline.hasExpired()) {
+        if (!beingWritten || !processRuns(giver) || deadline.hasExpired()) {
             *error = QStringLiteral("o programa de onde veio não o entregou");
             return QByteArray();
         }
@@ -121,10 +124,12 @@ QHash<QString, std::weak_ptr<HandedOverFile>>& pendingFiles()
     return files;
 }
 
-// Writes `bytes` to `path` with nothing else able to open it first (no link followed).
-bool writeNew(const QString& path, const QByteArray& bytes, QString* why)
+// Writes `bytes` to `path`, a file this program made (`made`: opened as it is, no link followed) or
+// makes now with nothing else able to open it first.
+bool writeOwn(const QString& path, const QByteArray& bytes, QString* why, bool made = false)
 {
-    const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int flags = made ? O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = open(QFile::encodeName(path).constData(), flags, 0600);
     QFile file;
     if (fd < 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
@@ -147,7 +152,10 @@ std::shared_ptr<HandedOverFile> HandedOverFile::reserve(QString* error)
         return nullptr;
     removeLeftOvers(folder);
     const QString name = QStringLiteral("%1-%2.rtf").arg(getpid()).arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0'));
-    return std::shared_ptr<HandedOverFile>(new HandedOverFile(folder + u'/' + name, kNoteHead + name.toLatin1() + '\n'));
+    const QString path = folder + u'/' + name;
+    if (!writeOwn(path + kBeingWritten, QByteArray(), error))
+        return nullptr;
+    return std::shared_ptr<HandedOverFile>(new HandedOverFile(path, kNoteHead + name.toLatin1() + '\n'));
 }
 
 void HandedOverFile::writeSoon(std::function<QByteArray()> make)
@@ -168,10 +176,10 @@ void HandedOverFile::writeNow()
     const QByteArray bytes = std::exchange(m_make, nullptr)();
     QString why;
     const QString aside = m_path + kBeingWritten;
-    if (writeNew(aside, bytes, &why) && QFile::rename(aside, m_path))
+    if (writeOwn(aside, bytes, &why, true) && QFile::rename(aside, m_path))
         return;
+    writeOwn(m_path + kNotWritten, why.toUtf8(), &why);
     QFile::remove(aside);
-    writeNew(m_path + kNotWritten, why.toUtf8(), &why);
 }
 
 HandedOverFile::~HandedOverFile()

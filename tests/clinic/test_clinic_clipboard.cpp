@@ -6,6 +6,7 @@
 #include "clinic/ClinicClipboard.h"
 #include "clinic/ClinicDocuments.h"
 #include "clinic/ClinicTextEdit.h"
+#include "clinic/SelectionHandOver.h"
 #include "clinic/PrescriptionPage.h"
 #include "clinic/Vet_Exames.h"
 #include "clinic/Vet_Fotografico.h"
@@ -22,7 +23,9 @@
 #include "support/RealEvents.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
@@ -30,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextImageFormat>
+
+#include <unistd.h>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -485,6 +490,51 @@ TEST_F(ClinicClipboardTest, APhotoDraggedInTheEditorArrivesWhole)
     }
     EXPECT_NE(pictures[0].format.toImageFormat().name(), pictures[1].format.toImageFormat().name());
     ui.answerMsgBox(vbNo);
+}
+
+} // namespace
+
+namespace {
+
+// What another program may hand over as a clinic selection, as this program receives it: the bytes as
+// they are, or a note naming a file of the user's folder. Whatever the note says, it is read only as
+// a file the giver made there, of a size a document takes, and a note that names nothing of the kind
+// is refused at once, never waited for.
+TEST(SelectionHandOver, ANoteGivesTheFileItsGiverWroteAndNothingElse)
+{
+    QString why;
+    const std::shared_ptr<HandedOverFile> file = HandedOverFile::reserve(&why);
+    ASSERT_TRUE(file) << why.toStdString();
+    const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray(6'000'000, 'x') + "}";
+    file->writeSoon([&rtf] { return rtf; });
+    EXPECT_EQ(receivedSelection(file->note(), kRtfMaxBytes, &why), rtf) << "asked by its own program: written at once";
+    EXPECT_EQ(receivedSelection(file->note(), rtf.size() - 1, &why), QByteArray()) << "larger than a document takes";
+
+    const QString folder = QDir::tempPath() + QString("/faunora-selections-%1/").arg(getuid());
+    QFile(folder + "999999999-00000000000000aa.rtf.part").open(QIODevice::WriteOnly); // its giver has ended
+    const struct {
+        const char* what;
+        QByteArray payload;
+        QString told;
+    } refused[] = {
+        {"nothing", QByteArray(), "não chegou do programa de onde veio"},
+        {"the giver could not", "FAUNORA-SELECTION-REFUSED 1\ndisco cheio", "é grande demais para passar de um programa a outro: disco cheio"},
+        {"a path for a name", "FAUNORA-SELECTION-FILE 2\n../../etc/passwd\n", "não chegou como o programa de onde veio o deixou"},
+        {"a name never given", "FAUNORA-SELECTION-FILE 2\n" + QByteArray::number(getpid()) + "-0123456789abcdef.rtf\n",
+         "o programa de onde veio não o entregou"},
+        {"a giver that ended", "FAUNORA-SELECTION-FILE 2\n999999999-00000000000000aa.rtf\n", "o programa de onde veio não o entregou"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        QElapsedTimer took;
+        took.start();
+        why.clear();
+        EXPECT_TRUE(receivedSelection(r.payload, kRtfMaxBytes, &why).isEmpty());
+        EXPECT_EQ(why, r.told);
+        EXPECT_LT(took.elapsed(), 2000);
+    }
+    QFile::remove(folder + "999999999-00000000000000aa.rtf.part");
+    EXPECT_EQ(receivedSelection("{\\rtf1 texto}", kRtfMaxBytes, &why), "{\\rtf1 texto}") << "the selection itself";
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "clinic/ClinicFiles.h"
 #include "platform/Clock.h"
-#include "platform/DbError.h"
 #include "platform/LocalDb.h"
 
 #include <QCryptographicHash>
@@ -71,36 +70,6 @@ StoredDocument storedDocumentAt(const QSqlQuery& q, int at)
     const QByteArray bytes = q.value(at + 1).toByteArray();
     return {document(bytes), digestAsStored(q.value(at), bytes)};
 }
-
-// The file's write lock taken before anything is read (BEGIN IMMEDIATE), as a row locked by the
-// writing transaction: what the transaction reads stays so until it writes, and another computer's
-// write waits for it (as it waits for another's, up to the file's busy time-out). Rolled back
-// unless committed.
-class WriteLockedTransaction {
-public:
-    explicit WriteLockedTransaction(LocalDb& db) : m_db(db) { m_db.execute(QStringLiteral("BEGIN IMMEDIATE")); }
-    ~WriteLockedTransaction()
-    {
-        if (m_done)
-            return;
-        try {
-            m_db.execute(QStringLiteral("ROLLBACK"));
-        } catch (const DbError&) {
-            // The failure that brought us here is the one told.
-        }
-    }
-    void commit()
-    {
-        m_db.execute(QStringLiteral("COMMIT"));
-        m_done = true;
-    }
-    WriteLockedTransaction(const WriteLockedTransaction&) = delete;
-    WriteLockedTransaction& operator=(const WriteLockedTransaction&) = delete;
-
-private:
-    LocalDb& m_db;
-    bool m_done = false;
-};
 
 // Writes `rtf` as the document of the row of `table` that `where` finds (and `alsoSet`, further
 // columns with `alsoValues`), only while the row still holds what `inFile` names: the row is found,

@@ -254,6 +254,31 @@ void LocalDb::closeAll()
     }
 }
 
+StatementBlock::StatementBlock(SqlSession& db, const QString& open, QStringList keep, QStringList undo)
+    : m_db(db), m_keep(std::move(keep)), m_undo(std::move(undo))
+{
+    m_db.execute(open);
+}
+
+StatementBlock::~StatementBlock()
+{
+    if (m_kept)
+        return;
+    try {
+        for (const QString& statement : std::as_const(m_undo))
+            m_db.execute(statement);
+    } catch (const DbError&) {
+        // The failure that brought us here is the one that rises.
+    }
+}
+
+void StatementBlock::keepIt()
+{
+    for (const QString& statement : std::as_const(m_keep))
+        m_db.execute(statement);
+    m_kept = true;
+}
+
 QStringList splitSqlScript(const QString& script)
 {
     QStringList statements;

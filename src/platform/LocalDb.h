@@ -4,6 +4,8 @@
 // ship with it. Text columns compare without regard to case, yes/no is 0/1, dates are ISO text.
 #include "platform/SqlSession.h"
 
+#include <QStringList>
+
 namespace faunora {
 
 class LocalDb : public SqlSession {
@@ -28,6 +30,35 @@ public:
 
 private:
     QString m_base;
+};
+
+// Work on a file's connection that is undone unless kept: `open` starts it, `keep` keeps it and `undo`
+// (statements run in turn) takes it back, at the latest when the block goes out of scope.
+class StatementBlock {
+public:
+    StatementBlock(SqlSession& db, const QString& open, QStringList keep, QStringList undo);
+    ~StatementBlock();
+    void keepIt();
+    StatementBlock(const StatementBlock&) = delete;
+    StatementBlock& operator=(const StatementBlock&) = delete;
+
+private:
+    SqlSession& m_db;
+    QStringList m_keep;
+    QStringList m_undo;
+    bool m_kept = false;
+};
+
+// A transaction that takes the file's write lock before anything is read (BEGIN IMMEDIATE), as a row
+// locked by the writing transaction: what it reads stays so until it writes, and another computer's
+// write waits for it (up to the file's busy time-out). Rolled back unless committed.
+class WriteLockedTransaction : public StatementBlock {
+public:
+    explicit WriteLockedTransaction(SqlSession& db)
+        : StatementBlock(db, QStringLiteral("BEGIN IMMEDIATE"), {QStringLiteral("COMMIT")}, {QStringLiteral("ROLLBACK")})
+    {
+    }
+    void commit() { keepIt(); }
 };
 
 // Splits a script into statements (";" outside quotes and comments ends one).

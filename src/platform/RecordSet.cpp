@@ -67,31 +67,14 @@ bool readsAs(const QSqlQuery& q, const QVariantList& row)
 
 // A savepoint on a file's connection: inside the caller's transaction when there is one, a
 // transaction of its own otherwise. What was written since is undone unless kept.
-class Savepoint {
+class Savepoint : public StatementBlock {
 public:
-    explicit Savepoint(SqlSession& db) : m_db(db) { m_db.execute(QStringLiteral("SAVEPOINT record_set")); }
-    ~Savepoint()
+    explicit Savepoint(SqlSession& db)
+        : StatementBlock(db, QStringLiteral("SAVEPOINT record_set"), {QStringLiteral("RELEASE record_set")},
+                         {QStringLiteral("ROLLBACK TO record_set"), QStringLiteral("RELEASE record_set")})
     {
-        if (m_kept)
-            return;
-        try {
-            m_db.execute(QStringLiteral("ROLLBACK TO record_set"));
-            m_db.execute(QStringLiteral("RELEASE record_set"));
-        } catch (const DbError&) {
-            // The failure that brought us here is the one that rises.
-        }
     }
-    void keep()
-    {
-        m_db.execute(QStringLiteral("RELEASE record_set"));
-        m_kept = true;
-    }
-    Savepoint(const Savepoint&) = delete;
-    Savepoint& operator=(const Savepoint&) = delete;
-
-private:
-    SqlSession& m_db;
-    bool m_kept = false;
+    void keep() { keepIt(); }
 };
 
 bool sameValue(const QVariant& a, const QVariant& b)

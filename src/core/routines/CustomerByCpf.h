@@ -9,8 +9,9 @@
 // through the cpf index in the caller's transaction: a known CPF's customer (of rows that share a CPF,
 // the oldest, the lowest idcliente) takes the update by its primary key, and a new CPF is inserted.
 // Two writers of one new CPF at once both hold the gap where it goes, so the server ends one of the
-// two transactions as a deadlock's loser; `retryAfterDeadlock` runs it once more, and it then finds
-// the other's row.
+// two transactions as a deadlock's loser; `retryAfterDeadlock` runs it again, and it then finds the
+// other's row (on a busy server the loser's new locking read can take the gap again before the winner's
+// insert, and lose once more: it is run up to a few times).
 #include "platform/DbError.h"
 
 #include <QList>
@@ -42,18 +43,20 @@ bool insertNewCustomer(SqlSession& db, const CustomerRows& customer);
 // The server ended the transaction as the loser of a deadlock (its error 1213) and rolled it back.
 inline bool lostADeadlock(const DbError& e) { return e.serverCode() == 1213; }
 
-// Runs `work` (a whole transaction, begun and ended within it) and, when the server ended that
-// transaction as a deadlock's loser, runs it once more.
+// Runs `work` (a whole transaction, begun and ended within it) and, while the server ends that
+// transaction as a deadlock's loser, runs it again, up to kDeadlockTries times in all.
+constexpr int kDeadlockTries = 4;
 template <class Work>
 auto retryAfterDeadlock(Work work) -> decltype(work())
 {
-    try {
-        return work();
-    } catch (const DbError& e) {
-        if (!lostADeadlock(e))
-            throw;
+    for (int tried = 1;; ++tried) {
+        try {
+            return work();
+        } catch (const DbError& e) {
+            if (!lostADeadlock(e) || tried == kDeadlockTries)
+                throw;
+        }
     }
-    return work();
 }
 
 } // namespace faunora

@@ -29,6 +29,7 @@
 #include "support/Pictures.h"
 #include "support/ReadBudget.h"
 #include "support/RealEvents.h"
+#include "support/TestStep.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -265,15 +266,9 @@ protected:
     // opens `document` ("exam" or "report"), types `typed` at its end and saves it, to its end.
     void saveInAnotherInstance(const QString& document, const QString& typed)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("FAUNORA_TEST_PROGRAM_FOLDER", folder.path());
-        environment.insert("FAUNORA_TEST_DOCUMENT", document);
-        environment.insert("FAUNORA_TEST_TYPED", typed);
         QProcess other;
-        other.setProcessEnvironment(environment);
-        other.setProcessChannelMode(QProcess::MergedChannels);
-        other.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=ClinicDocumentsOtherInstance.*", "--gtest_also_run_disabled_tests"});
+        startTestStep(other, "ClinicDocumentsOtherInstance",
+                      {{"FAUNORA_TEST_PROGRAM_FOLDER", folder.path()}, {"FAUNORA_TEST_DOCUMENT", document}, {"FAUNORA_TEST_TYPED", typed}});
         const bool ended = other.waitForFinished(60000);
         if (!ended) {
             other.kill();

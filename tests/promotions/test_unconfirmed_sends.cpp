@@ -7,8 +7,8 @@
 #include "promotions/KeywordReply.h"
 #include "promotions/LoyaltyMessages.h"
 #include "TextMessagePassesTest.h"
+#include "support/TestStep.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -51,15 +51,9 @@ public:
         HttpStubReply never;
         never.delayMs = 120000;
         m_gateway.enqueue(never);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("FAUNORA_RUN_LOG");
-        environment.insert("FAUNORA_TEST_SMS_URL", urlSMS.toString());
-        environment.insert("FAUNORA_TEST_PASS", pass);
         QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=UnconfirmedSendsChild.*", "--gtest_also_run_disabled_tests"});
+        startTestStep(child, "UnconfirmedSendsChild", {{"FAUNORA_TEST_SMS_URL", urlSMS.toString()}, {"FAUNORA_TEST_PASS", pass}},
+                      {"FAUNORA_RUN_LOG"});
         const bool sending = m_gateway.waitForRequests(1, 60000);
         child.kill();
         child.waitForFinished();

@@ -53,6 +53,15 @@ protected:
         qunsetenv("FAUNORA_CNSTRING_PRODUTOS2");
         ReportFixture::TearDown();
     }
+    // A week's sales of FABI at CENTRO for the automatic run ("Loja" after the salesperson report's
+    // run), whose mails go to `peer`.
+    void vendasParaOEnvioAutomatico(SmtpPeer& peer)
+    {
+        ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
+        pointMailAccountAt(peer);
+        vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+        Parametro[20] = QStringLiteral("AUTO");
+    }
     MetaAcompanhamentoLoja* abre()
     {
         tela = new MetaAcompanhamentoLoja;
@@ -162,12 +171,9 @@ TEST_F(StoreReport, OpeningItLeavesBothConnectionTextsForTheRestOfTheRun)
 TEST_F(StoreReport, TheAutomaticRunMailsThePictureToEachStoreInNumberOrderAndCloses)
 {
     SmtpPeer peer;
-    ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
-    pointMailAccountAt(peer);
-    vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+    vendasParaOEnvioAutomatico(peer);
     QStringList entradasNoEnvio;
     setScreenShowHook([&](QWidget* w, bool) { return sendsMailAtOnce(w, [&] { entradasNoEnvio << tela->grade().texto(2, 0); }); });
-    Parametro[20] = QStringLiteral("AUTO");
     abre();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tela.isNull(); }, 10000));
     clearMailAccountSettings();
@@ -191,12 +197,9 @@ TEST_F(StoreReport, TheAutomaticRunMailsThePictureToEachStoreInNumberOrderAndClo
 TEST_F(StoreReport, EscAndTheCloseBoxLeaveTheAutomaticRunToMailEveryStore)
 {
     SmtpPeer peer;
-    ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
-    pointMailAccountAt(peer);
-    vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+    vendasParaOEnvioAutomatico(peer);
     TelaQuadrante::setEsperasParaTestes({0, 300, 0});
     setScreenShowHook([](QWidget* w, bool) { return mailWindowAtOnce(w); });
-    Parametro[20] = QStringLiteral("AUTO");
     bool stayedOpen = false;
     QString notice;
     PersonAtTheReport person([&](QWidget*) { return peer.messages().size() == 1; }, [&](QWidget* report) {
@@ -225,11 +228,8 @@ TEST_F(StoreReport, EscAndTheCloseBoxLeaveTheAutomaticRunToMailEveryStore)
 TEST_F(StoreReport, AFailureThatStaysEndsTheAutomaticRunWhereItGotTo)
 {
     SmtpPeer peer;
-    ASSERT_TRUE(peer.isRunning()) << peer.startError().toStdString();
-    pointMailAccountAt(peer);
-    vendas(11, kUltimaSemana, "10000000001", 11, 1, 100);
+    vendasParaOEnvioAutomatico(peer);
     TelaQuadrante::setEsperasParaTestes({0, 100, 0});
-    Parametro[20] = QStringLiteral("AUTO");
     const struct {
         const char* what;
         std::function<bool()> fail;

@@ -60,16 +60,12 @@ public:
     ClinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment& selection)
         : m_ordinary(ordinary), m_selection(selection)
     {
-        const QString shown = selection.toPlainText();
-        m_text = shown;
-        m_text.remove(QChar::ObjectReplacementCharacter);
-        m_moreThanText = m_text.size() != shown.size();
     }
 
     QStringList formats() const override
     {
         QStringList formats = m_ordinary->formats();
-        if (m_text.isEmpty())
+        if (text().isEmpty())
             formats.removeAll(kPlainText); // a picture alone is no text for a text box to take
         if (m_moreThanText)
             formats << kMoreThanText;
@@ -85,7 +81,7 @@ protected:
         if (format == kClinicRtfFormat)
             return clinicRtf();
         if (format == kPlainText)
-            return m_text;
+            return text();
         if (format == kMoreThanText)
             return QByteArray("1");
         if (!m_ordinary->formats().contains(format))
@@ -93,10 +89,24 @@ protected:
         const QByteArray bytes = m_ordinary->data(format);
         if (bytes.size() <= kCarriedWhole)
             return bytes;
-        return format == kHtml ? htmlOfText(m_text) : format == kOdf ? odfOfText(m_text) : QByteArray();
+        return format == kHtml ? htmlOfText(text()) : format == kOdf ? odfOfText(text()) : QByteArray();
     }
 
 private:
+    // The selection's text alone, made when first asked (a selection made with the mouse is offered
+    // at every change), and whether the selection holds more.
+    const QString& text() const
+    {
+        if (!m_textMade) {
+            const QString shown = m_selection.toPlainText();
+            m_text = shown;
+            m_text.remove(QChar::ObjectReplacementCharacter);
+            m_moreThanText = m_text.size() != shown.size();
+            m_textMade = true;
+        }
+        return m_text;
+    }
+
     // The selection's RTF as it is, or, when larger than the display server carries in one piece, the
     // note of the file that will hold it. A selection whose pictures and files make it large is
     // written out just after the note has gone (the program that asked waits for the file, not for
@@ -122,8 +132,9 @@ private:
 
     std::unique_ptr<QMimeData> m_ordinary;
     QTextDocumentFragment m_selection;
-    QString m_text;
-    bool m_moreThanText = false;
+    mutable QString m_text;
+    mutable bool m_moreThanText = false;
+    mutable bool m_textMade = false;
     mutable QByteArray m_payload;
     mutable std::shared_ptr<HandedOverFile> m_file;
 };

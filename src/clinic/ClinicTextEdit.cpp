@@ -404,6 +404,7 @@ void ClinicTextEdit::insertFromMimeData(const QMimeData* source)
 // refused at the drop with the reason), and its source keeps what it had.
 void ClinicTextEdit::dragEnterEvent(QDragEnterEvent* event)
 {
+    m_dragged.reset(); // a new drag (another program's come through one data object for all)
     QTextEdit::dragEnterEvent(event);
     answerDrag(event);
 }

@@ -59,7 +59,7 @@ protected:
     // A drag with the mouse from `from` to `to`, released once the pointer shows the answer of the
     // window under it (`source` is the instance that drags), as a person sees it before letting go;
     // a little later when that window takes nothing (`answered` false), since the pointer then shows
-    // what it showed before the answer too.
+    // what it showed before the answer too. Returns once the drag is over for `source`.
     void drag(ProgramPeer& source, QPoint from, QPoint to, bool answered = true)
     {
         display.press(from);
@@ -69,6 +69,8 @@ protected:
                 return a.value("cursor") == QLatin1String("move") || a.value("cursor") == QLatin1String("copy");
             });
         display.release();
+        // Its drag over (a drop inside the program has been taken by then).
+        source.askUntil("dragcursor", [](const QJsonObject& a) { return a.value("cursor") == QLatin1String("none"); });
     }
     // The message boxes an instance showed, once it showed one (or the time is out).
     static QStringList toldBy(ProgramPeer& peer)
@@ -326,10 +328,13 @@ TEST_F(ClinicTwoPrograms, AFileDraggedFromAnotherProgramIsNeverTakenAsAMoveUnles
                       .value("action")
                       .toString(),
                   d.dragged);
-        EXPECT_EQ(count(documentOf(*thor, "rtxt_Exames"), "files"), d.files);
+        // The exam takes the drop after the program it came from has its answer: once it has told it, or
+        // holds what it took.
         if (d.told) {
             EXPECT_EQ(toldBy(*thor).value(0), QString::fromUtf8(d.told));
         }
+        EXPECT_EQ(count(documentOf(*thor, "rtxt_Exames", [&](const QJsonObject& e) { return count(e, "files") >= d.files; }), "files"),
+                  d.files);
         EXPECT_TRUE(QFileInfo::exists(d.path));
     }
 }

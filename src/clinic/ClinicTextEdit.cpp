@@ -26,7 +26,6 @@
 #include <QUrl>
 
 #include <memory>
-#include <numeric>
 
 namespace faunora {
 
@@ -34,13 +33,6 @@ namespace {
 // A file bigger than this is not embedded: written as hex digits it must leave the document within
 // the bytes the reader reads.
 constexpr qint64 kMaxEmbeddedFile = 30LL * 1024 * 1024;
-
-// The declared work of the pictures a document shows (RtfPicture.h).
-qint64 declaredPictureWork(const QTextDocument* document)
-{
-    const QList<qint64> work = pictureWorkOf(document);
-    return std::accumulate(work.begin(), work.end(), qint64(0));
-}
 
 // The character at `position` (the one after it), selected.
 QTextCursor characterAt(QTextDocument* document, int position)

@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTextEdit>
 
+#include <optional>
 #include <utility>
 
 namespace faunora {
@@ -42,19 +43,30 @@ QWidget* textBoxOf(QObject* receiver)
     return area && area->viewport() == widget && isTextBox(area) ? area : nullptr;
 }
 
-// Whether the box took all that was dropped. Files dropped are never moved: a box takes a path's text,
-// a document a copy of the file that is kept only once the document is saved. A plain box takes only
-// the text of a selection that holds more (pictures, files). A line box is judged
-// by what it put in: a limit cuts, a rule refuses, a mask lays the text out as it wants (its case
-// aside, which a box may change as it takes it).
-bool takenWhole(const DropDelivery& drop, const QMimeData* data, const QString& lineBefore)
+// Whether the box takes all of `data` by what it is: never files (a box takes a path's text, a
+// document a copy of the file that is kept only once the document is saved), always when the box takes
+// whole selections, never the text alone of a selection that holds more (pictures, files); none when
+// that depends on the text a line box puts in.
+std::optional<bool> wholeByKind(const QWidget* box, const QMimeData* data)
 {
-    if (drop.notWhole || data->hasUrls())
+    if (data->hasUrls())
         return false;
-    if (drop.box->property(kTakesWholeProperty).toBool())
+    if (box->property(kTakesWholeProperty).toBool())
         return true;
     if (data->hasFormat(kMoreThanText))
         return false;
+    return std::nullopt;
+}
+
+// Whether the box took all that was dropped. A line box is judged by what it put in: a limit cuts, a
+// rule refuses, a mask lays the text out as it wants (its case aside, which a box may change as it
+// takes it).
+bool takenWhole(const DropDelivery& drop, const QMimeData* data, const QString& lineBefore)
+{
+    if (drop.notWhole)
+        return false;
+    if (const std::optional<bool> whole = wholeByKind(drop.box, data))
+        return *whole;
     const auto* line = qobject_cast<const QLineEdit*>(drop.box);
     if (!line)
         return true;
@@ -68,15 +80,12 @@ bool takenWhole(const DropDelivery& drop, const QMimeData* data, const QString& 
 // that takes whole selections answers for itself.
 bool surelyWhole(QWidget* box, const QDragMoveEvent* drag)
 {
-    const QMimeData* data = drag->mimeData();
-    if (box->property(kMayTakeBackProperty).toBool() || data->hasUrls())
+    if (box->property(kMayTakeBackProperty).toBool())
         return false;
-    if (box->property(kTakesWholeProperty).toBool())
-        return true;
-    if (data->hasFormat(kMoreThanText))
-        return false;
+    if (const std::optional<bool> whole = wholeByKind(box, drag->mimeData()))
+        return *whole;
     auto* line = qobject_cast<QLineEdit*>(box);
-    return takesTypedWhole(box, data->text(), line ? line->cursorPositionAt(drag->position().toPoint()) : 0);
+    return takesTypedWhole(box, drag->mimeData()->text(), line ? line->cursorPositionAt(drag->position().toPoint()) : 0);
 }
 
 } // namespace

@@ -264,10 +264,15 @@ QList<qint64> pictureWorkOf(const QTextDocument* document)
     return work;
 }
 
+qint64 declaredPictureWork(const QTextDocument* document)
+{
+    const QList<qint64> work = pictureWorkOf(document);
+    return std::accumulate(work.begin(), work.end(), qint64(0));
+}
+
 int pictureOverDocumentWork(const QTextDocument* document, const QList<qint64>& incoming)
 {
-    const QList<qint64> inDocument = pictureWorkOf(document);
-    qint64 held = std::accumulate(inDocument.begin(), inDocument.end(), qint64(0));
+    qint64 held = declaredPictureWork(document);
     for (int i = 0; i < incoming.size(); ++i) {
         if (!DocumentPictureWork::takes(held, incoming[i]))
             return i + 1;

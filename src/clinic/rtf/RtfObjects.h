@@ -56,6 +56,8 @@ void insertPicture(QTextCursor& cursor, const QSizeF& shownSize, const PictureCh
 // The declared work of each picture of the document, in its order (a picture repeated in one run of
 // the text counts once for each time).
 QList<qint64> pictureWorkOf(const QTextDocument* document);
+// The declared work of the pictures the document shows, together.
+qint64 declaredPictureWork(const QTextDocument* document);
 // The first of pictures of `incoming` declared work (1 for its first) that the document has no room
 // for under the bound of its pictures' declared work (DocumentPictureWork), taken after those it holds
 // as pictures put in are; 0 when it takes every one.

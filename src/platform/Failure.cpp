@@ -140,6 +140,10 @@ bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         failure = std::current_exception();
     }
+    // A close whose handler failed is refused: the window stays with everything typed in it, as the
+    // message says, and the clerk tries again. (A close event starts out accepted.)
+    if (event->type() == QEvent::Close)
+        event->ignore();
     // Handled outside the catch: the message boxes below run event loops of their own.
     if (g_handler)
         g_handler(failureText(failure));

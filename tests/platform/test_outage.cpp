@@ -10,6 +10,10 @@
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -134,6 +138,56 @@ TEST(Outage, AnyOtherFailureOfAnActionShowsItsMessageAndTheScreenGoesOn)
         EXPECT_TRUE(ui.lastPrompt().startsWith(c.cause)) << ui.lastPrompt().toStdString();
         clickDuringOutage(&button);
         EXPECT_EQ(clicks, 2);
+    }
+}
+
+// A close whose handler fails leaves the window open with what was typed in it, as the message says:
+// a plain window's close handler, and a dialog's reject that its close box or Esc calls. Once the
+// cause is gone the same close closes it.
+TEST(Outage, ACloseWhoseHandlerFailsLeavesTheWindowOpen)
+{
+    struct FailingClose : QWidget {
+        bool fail = true;
+        void closeEvent(QCloseEvent*) override
+        {
+            if (fail)
+                throw DbError("database is locked");
+        }
+    };
+    struct FailingReject : QDialog {
+        bool fail = true;
+        void reject() override
+        {
+            if (fail)
+                throw DbError("database is locked");
+            QDialog::reject();
+        }
+    };
+    const std::function<void(QWidget*)> closes[] = {
+        [](QWidget* w) { w->windowHandle()->close(); }, // the close box
+        [](QWidget* w) { w->close(); },
+        [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); },
+    };
+    for (int how = 0; how < 3; ++how) {
+        FailingClose plain;
+        FailingReject dialog;
+        for (auto* w : {static_cast<QWidget*>(&plain), static_cast<QWidget*>(&dialog)}) {
+            if (how == 2 && w == &plain)
+                continue; // Esc closes only a dialog by itself
+            ScriptedUi ui;
+            auto* typed = new QLineEdit(w);
+            w->show();
+            QTest::keyClicks(typed, "REX");
+            closes[how](w);
+            ASSERT_EQ(ui.msgBoxes().size(), 1) << how;
+            EXPECT_TRUE(ui.lastPrompt().contains("A tela continua aberta")) << ui.lastPrompt().toStdString();
+            EXPECT_TRUE(w->isVisible()) << how;
+            EXPECT_EQ(typed->text(), "REX");
+            plain.fail = dialog.fail = false;
+            closes[how](w);
+            EXPECT_FALSE(w->isVisible()) << how;
+            plain.fail = dialog.fail = true;
+        }
     }
 }
 

@@ -56,7 +56,10 @@ Senha::Senha(QWidget* parent, const QString& windowName, const QString& caption,
     // The window sees the keys before its controls.
     m_password->installEventFilter(this);
 
+    // Until a password is answered access is refused, and says so: a prompt closed by its close box
+    // must not leave an earlier login's "ACESSO LIBERADO" behind.
     Acesso[1] = false;
+    Acesso[2] = QStringLiteral("ACESSO NEGADO");
     m_caption->setText(caption);
     m_password->setFocus();
 }

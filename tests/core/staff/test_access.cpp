@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QScreen>
+#include <QWindow>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -105,13 +106,18 @@ TEST_F(AccessTest, PromptWindowLimitsAndMasksThePassword)
         EXPECT_EQ(box->text(), "abc123");
         w->show(); // centred on the screen
         EXPECT_LE((w->geometry().center() - w->screen()->availableGeometry().center()).manhattanLength(), 8);
-        // Closed without an answer: refused, the rest as it was.
-        static_cast<QDialog*>(w)->reject();
+        // Closed by its close box without an answer: refused, and the refusal says so, whatever an
+        // earlier login left.
+        w->windowHandle()->close();
         return true;
     });
-    Acesso[2] = "ANTES";
-    EXPECT_FALSE(VerificaAcesso(46));
-    EXPECT_EQ(Acesso[2].toString(), "ANTES");
+    Acesso[1] = true;
+    Acesso[2] = "ACESSO LIBERADO";
+    EXPECT_FALSE(askAccess(46));
+    EXPECT_FALSE(Acesso[1].toBool());
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes()[0].title, "CONTROLE DE ACESSO");
+    EXPECT_EQ(ui.msgBoxes()[0].prompt, "ACESSO NEGADO");
 }
 
 TEST_F(AccessTest, ClinicCodesGoToTheClinicPromptByName)

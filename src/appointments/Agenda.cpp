@@ -3,6 +3,7 @@
 #include "appointments/AppointmentStatus.h"
 #include "appointments/DayAppointments.h"
 #include "core/ProcessContext.h"
+#include "core/screens/EventHook.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/Outage.h"
 #include "platform/Clock.h"
@@ -142,7 +143,7 @@ void Agenda::buildDayButtons()
     novo->setAlignment(Qt::AlignCenter);
     novo->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: #008000;"));
     novo->setCursor(Qt::PointingHandCursor);
-    novo->installEventFilter(this);
+    aoClique(novo, [this] { openNew(); });
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setGeometry(width() - 268, 12, 260, 20);
@@ -162,6 +163,7 @@ void Agenda::buildGrid()
                                      QRect(left, kRowTop + r * kRowHeight, kCellWidth - 2, kRowHeight - 1));
             cell->setProperty(kKey, key);
             cell->installEventFilter(this);
+            aoClique(cell, [this, key] { showStatusFrame(key); });
             m_cells.insert(key, cell);
         }
     }
@@ -189,7 +191,7 @@ void Agenda::buildStatusFrame()
         setColour(label, QPalette::WindowText, look.text);
         label->setToolTip(QString::fromLatin1(look.tooltip));
         label->setCursor(Qt::PointingHandCursor);
-        label->installEventFilter(this);
+        aoClique(label, [this, n] { stepStatus(n); });
         m_statusLabels[n] = label;
     }
 }
@@ -343,23 +345,14 @@ void Agenda::openDetails(int key)
 
 bool Agenda::eventFilter(QObject* watched, QEvent* event)
 {
+    // A cell's click is hooked where the cell is made; its double-click and the pointer over it here.
     const QEvent::Type type = event->type();
-    const bool press = type == QEvent::MouseButtonPress
-                       && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     const QVariant key = watched->property(kKey);
     if (key.isValid()) {
-        if (press)
-            showStatusFrame(key.toInt());
-        else if (type == QEvent::MouseButtonDblClick)
+        if (type == QEvent::MouseButtonDblClick)
             openDetails(key.toInt());
         else if (type == QEvent::Enter)
             highlightRow(key.toInt());
-    } else if (press) {
-        for (int n = 1; n <= 5; ++n)
-            if (watched == m_statusLabels[n])
-                stepStatus(n);
-        if (watched->objectName() == QLatin1String("lbl_Novo"))
-            openNew();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -105,7 +105,7 @@ void EcommercePedidos::buildControls()
     lbl_Pedidos->setAlignment(Qt::AlignCenter);
     lbl_Pedidos->setAutoFillBackground(true);
     lbl_Pedidos->setStyleSheet(QStringLiteral("background-color: white; color: black; font-weight: bold;"));
-    aoEvento(lbl_Pedidos, QEvent::MouseButtonPress, [this] { carregaLista(); });
+    aoClique(lbl_Pedidos, [this] { carregaLista(); });
     aoEvento(lbl_Pedidos, QEvent::MouseButtonDblClick, [this] { restaura(); });
 
     QPushButton* importar = button("cmd_Importar", "Importar", twipsRect(8010, 90, 1725, 645));

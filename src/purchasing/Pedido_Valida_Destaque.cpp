@@ -53,7 +53,7 @@ void Pedido_Valida_Destaque::criaSlot(int i)
     m_fotos[i] = std::make_unique<ProductPhotoBox>(this, twipsRect(x, y, kLado, kLado), QColor(255, 255, 255));
     PictureBox* caixa = m_fotos[i]->box();
     caixa->setObjectName(nomeDoSlot("Picture1", i));
-    aoEvento(caixa, QEvent::MouseButtonRelease, [this] { desenhaSlots(); });
+    aoClique(caixa, [this] { desenhaSlots(); });
     aoEvento(caixa, QEvent::MouseButtonDblClick, [this] { abreFoto(); });
     struct Rotulo {
         const char* nome;

@@ -90,7 +90,6 @@ private:
     void ligaControles();
     void ligaFotos();
     QString codBarraDaLinha(int linha) const;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Shows `painel` in the side panel, or hides it when it was shown; the other panes of the panel
     // are hidden and the main grid narrows beside it.
     void alternaPainel(QWidget* painel);

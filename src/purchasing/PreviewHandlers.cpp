@@ -2,6 +2,7 @@
 // quantity sheet and the grid export, the side panel's grids, the rate formulas and the price frame.
 #include "purchasing/Pedido_Valida_Grid.h"
 
+#include "core/screens/EventHook.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/Clock.h"
 #include "platform/FileDialog.h"
@@ -62,22 +63,13 @@ void Pedido_Valida_Grid::ligaControles()
     aoClicar("cmd_Fornecedor", [this] { m_pedido->ExportaPedidoFornecedor(); });
     for (const char* nome : kEntradasDePreco)
         connect(caixaDeTexto(nome), &QLineEdit::textChanged, this, &Pedido_Valida_Grid::recalculaQuadroPreco);
-    m_total->installEventFilter(this);
+    aoClique(m_total, [this] { m_pedido->CalculaTotais(); });
     // The view's own double-click: the click that ends the same gesture is not a click of its own, so
     // it does not close the frame just opened.
     connect(grade(Grid::FLEX2), &QTableView::doubleClicked, this,
             [this](const QModelIndex& linha) { abreQuadroPreco(linha.row() + 1); });
     for (QTableView* g : m_grades)
         connect(g, &QTableView::clicked, this, &Pedido_Valida_Grid::FechaQuadroPreco);
-}
-
-bool Pedido_Valida_Grid::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_total && event->type() == QEvent::MouseButtonRelease) {
-        m_pedido->CalculaTotais();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Pedido_Valida_Grid::importa()

@@ -146,9 +146,9 @@ void Pedido_Valida_Grid::ligaEdicao()
                 grade(s)->verticalScrollBar()->setValue(primeira);
         });
     }
-    aoEvento(findChild<QLabel*>(QStringLiteral("Label4")), QEvent::MouseButtonRelease, [this] { Label4_Click(); });
+    aoClique(findChild<QLabel*>(QStringLiteral("Label4")), [this] { Label4_Click(); });
     aoEvento(findChild<QLabel*>(QStringLiteral("Label9")), QEvent::MouseButtonDblClick, [this] { Label9_DblClick(); });
-    aoEvento(m_loja, QEvent::MouseButtonRelease, [this] { lbl_NomeLoja_Click(); });
+    aoClique(m_loja, [this] { lbl_NomeLoja_Click(); });
     connect(findChild<QPushButton*>(QStringLiteral("cmd_classificadores")), &QPushButton::clicked, this,
             [this] { alternaPainel(grade(Grid::Flex_Classificadores)); });
     const std::tuple<const char*, int, bool> buscas[] = {{"TXT_BUSCA", kDescricao, true},

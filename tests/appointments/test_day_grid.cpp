@@ -7,12 +7,15 @@
 #include "appointments/AppointmentStatus.h"
 #include "appointments/DayAppointments.h"
 #include "platform/DbError.h"
+#include "support/RealEvents.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -95,10 +98,11 @@ TEST_F(DayGrid, AClickOffersTheNextStatusAndTheStepStampsTheComputersClock)
     bookWalkIn(1235, 5, "08:00:00", 4, "Tom", 1);
     bookWalkIn(1236, 5, "08:30:00", 7, "Rex", 2);
     Agenda grid;
-    mouse(grid.cell(Agenda::cellKey(1, 0)), QEvent::MouseButtonPress);
+    grid.show();
+    clickAt(grid.cell(Agenda::cellKey(1, 0)));
     EXPECT_TRUE(child<QWidget>(&grid, "FRM_STATUS")->isVisibleTo(&grid));
     EXPECT_EQ(visibleStatusLabels(grid), QStringList{"2"});
-    mouse(child<QLabel>(&grid, "LBL_STATUS(2)"), QEvent::MouseButtonPress);
+    clickAt(child<QLabel>(&grid, "LBL_STATUS(2)"));
     EXPECT_EQ(clientesValue("SELECT CONCAT(status, ' ', DATE_FORMAT(dataInicio, '%Y-%m-%d %H:%i:%s'), ' ',"
                             " IFNULL(dataChegada, '-')) FROM agendamentos WHERE idAgendamento = 1234")
                   .toString(),
@@ -107,16 +111,42 @@ TEST_F(DayGrid, AClickOffersTheNextStatusAndTheStepStampsTheComputersClock)
     EXPECT_FALSE(child<QWidget>(&grid, "FRM_STATUS")->isVisibleTo(&grid));
 
     // After leaving: only "$", which changes nothing; outside the run: no label at all.
-    mouse(grid.cell(Agenda::cellKey(2, 0)), QEvent::MouseButtonPress);
+    clickAt(grid.cell(Agenda::cellKey(2, 0)));
     EXPECT_EQ(visibleStatusLabels(grid), QStringList{"5"});
-    mouse(child<QLabel>(&grid, "LBL_STATUS(5)"), QEvent::MouseButtonPress);
+    clickAt(child<QLabel>(&grid, "LBL_STATUS(5)"));
     EXPECT_EQ(clientesValue("SELECT status FROM agendamentos WHERE idAgendamento = 1235").toInt(), 4);
-    mouse(grid.cell(Agenda::cellKey(2, 1)), QEvent::MouseButtonPress);
+    clickAt(grid.cell(Agenda::cellKey(2, 1)));
     EXPECT_EQ(visibleStatusLabels(grid), QStringList{});
     // An empty cell offers nothing.
     child<QWidget>(&grid, "FRM_STATUS")->hide();
-    mouse(grid.cell(Agenda::cellKey(3, 0)), QEvent::MouseButtonPress);
+    clickAt(grid.cell(Agenda::cellKey(3, 0)));
     EXPECT_FALSE(child<QWidget>(&grid, "FRM_STATUS")->isVisibleTo(&grid));
+}
+
+// A status label acts on its click: a press dragged away and released elsewhere, or another button,
+// steps nothing; the label still steps on a click after them.
+TEST_F(DayGrid, AStatusLabelPressedAndReleasedElsewhereStepsNothing)
+{
+    bookRegistered(1234, 4, "08:00:00", 1, 10);
+    Agenda grid;
+    grid.show();
+    clickAt(grid.cell(Agenda::cellKey(1, 0)));
+    QLabel* arrived = child<QLabel>(&grid, "LBL_STATUS(2)");
+    ASSERT_TRUE(arrived->isVisibleTo(&grid));
+    QWindow* window = grid.windowHandle();
+    const QPoint on = arrived->mapTo(&grid, arrived->rect().center());
+    const QPoint farOff = on + QPoint(300, 200);
+    QTest::mousePress(window, Qt::LeftButton, {}, on);
+    QTest::mouseMove(window, farOff);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, farOff);
+    QTest::mouseClick(window, Qt::RightButton, {}, on, 600);
+    EXPECT_EQ(clientesValue("SELECT CONCAT(status, IFNULL(dataChegada, '-')) FROM agendamentos WHERE idAgendamento = 1234")
+                  .toString(),
+              "1-");
+    // The pointer went over other cells meanwhile, which put the frame away: the cell offers it again.
+    clickAt(grid.cell(Agenda::cellKey(1, 0)));
+    clickAt(arrived);
+    EXPECT_EQ(clientesValue("SELECT status FROM agendamentos WHERE idAgendamento = 1234").toInt(), 2);
 }
 
 TEST_F(DayGrid, HeadersTimesTitleAndProgress)
@@ -162,7 +192,8 @@ TEST_F(DayGrid, PlusAndDoubleClickOpenTheirScreensByName)
         });
     bookRegistered(1234, 4, "08:00:00", 0, 10);
     Agenda grid;
-    mouse(child<QLabel>(&grid, "lbl_Novo"), QEvent::MouseButtonPress);
+    grid.show();
+    clickAt(child<QLabel>(&grid, "lbl_Novo"));
     mouse(grid.cell(Agenda::cellKey(1, 0)), QEvent::MouseButtonDblClick);
     mouse(grid.cell(Agenda::cellKey(1, 1)), QEvent::MouseButtonDblClick); // empty: nothing
     EXPECT_EQ(opened, (QStringList{"Agenda_IncluirServico!(0)", "Agenda_Detalhe!(1234)"}));

@@ -6,6 +6,7 @@
 #include "platform/ScreenRegistry.h"
 #include "purchasing/Pedido_Valida_Grid.h"
 #include "support/Controls.h"
+#include "support/RealEvents.h"
 #include "platform/FormHelpers.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
+#include <QWindow>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -273,7 +276,18 @@ TEST_F(OrderKeysTest, TypingMarksAndTheDialogOfASentOrder)
     ui.answerInputBox(QStringLiteral("VERDALIA"));
     tela->lbl_NomeLoja_Click();
     EXPECT_EQ(child<QLabel>(tela.get(), QStringLiteral("lbl_NomeLoja"))->text(), "VERDALIA");
-    tela->Label4_Click();
+    // "Pedir pelo F9" acts on its click: another button, or a press dragged off the label and released
+    // elsewhere, marks nothing.
+    tela->show();
+    QLabel* pedir = child<QLabel>(tela.get(), QStringLiteral("Label4"));
+    QWindow* janela = tela->windowHandle();
+    const QPoint sobre = pedir->mapTo(tela.get(), pedir->rect().center());
+    QTest::mouseClick(janela, Qt::RightButton, {}, sobre);
+    QTest::mousePress(janela, Qt::LeftButton, {}, sobre, 600);
+    QTest::mouseMove(janela, sobre + QPoint(0, -300));
+    QTest::mouseRelease(janela, Qt::LeftButton, {}, sobre + QPoint(0, -300));
+    EXPECT_EQ(rows().back(Grid::Flex1, 2, 0), CellColour::Yellow);
+    clickAt(pedir);
     EXPECT_EQ(rows().back(Grid::Flex1, 1, 0), CellColour::White);
     EXPECT_EQ(rows().back(Grid::Flex1, 2, 0), CellColour::White);
     EXPECT_EQ(linhaAtual(), 2);

@@ -1,5 +1,6 @@
 #include "core/screens/EventHook.h"
 
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,6 +42,26 @@ void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<void()> acao, 
 void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<bool(QEvent*)> acao)
 {
     new Gancho(controle, tipo, std::move(acao));
+}
+
+void aoClique(QWidget* controle, std::function<void()> acao)
+{
+    // The control keeps the mouse from the press to the release, so a press on it is told by the
+    // event; a double-click's second half comes as a double-click, not as a press.
+    auto pressionado = std::make_shared<bool>(false);
+    aoEvento(controle, QEvent::MouseButtonPress, [pressionado](QEvent* e) {
+        *pressionado = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+        return false;
+    });
+    aoEvento(controle, QEvent::MouseButtonRelease, [controle, pressionado, acao = std::move(acao)](QEvent* e) {
+        const auto* solto = static_cast<QMouseEvent*>(e);
+        const bool clique = *pressionado && solto->button() == Qt::LeftButton
+                            && controle->rect().contains(solto->position().toPoint());
+        *pressionado = false;
+        if (clique)
+            acao();
+        return false;
+    });
 }
 
 void aoAtivar(QWidget* janela, int espera, std::function<void()> acao)

@@ -14,6 +14,11 @@ void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<void()> acao, 
 // handled goes no further).
 void aoEvento(QWidget* controle, QEvent::Type tipo, std::function<bool(QEvent*)> acao);
 
+// Runs the action on a click of the control, as a button clicks: the left button pressed on it and
+// released on it. A press dragged away and released elsewhere, another button, or the release that ends
+// a double-click does nothing.
+void aoClique(QWidget* controle, std::function<void()> acao);
+
 // Runs the action whenever the window becomes the active one. Without a window manager a window may
 // never be activated, so each showing also runs it `espera` ms later if it has not run by then.
 void aoAtivar(QWidget* janela, int espera, std::function<void()> acao);

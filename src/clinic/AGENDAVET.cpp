@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -230,10 +231,12 @@ void AGENDAVET::tellChangedElsewhere()
            vbExclamation);
 }
 
-// The reload waits while a line is being answered, so that it is not overwritten under the user.
+// The reload waits while a line is being answered, so that it is not overwritten under the user, and
+// runs again however the answer ends (a write the file refused too).
 void AGENDAVET::lineDoubleClicked(int line)
 {
     m_reloadTimer->stop();
+    const auto reloadAgain = qScopeGuard([this] { m_reloadTimer->start(); });
     if (m_shown[size_t(line - 1)].text.isEmpty()) {
         addLine(line);
     } else {
@@ -244,7 +247,6 @@ void AGENDAVET::lineDoubleClicked(int line)
         else if (answer == vbCancel)
             deleteLine(line);
     }
-    m_reloadTimer->start();
     CarregaCompromissos();
 }
 

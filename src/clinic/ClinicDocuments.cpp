@@ -177,14 +177,33 @@ DocumentSave savePhotoReport(int pet, qint64 key, QByteArray& inFile, const QByt
                             QStringLiteral(", DATA_MODIFICACAO = ?, HORA_MODIFICACAO = ?"), {today(), timeNow()});
 }
 
-void addPrescription(const Prescription& p)
+namespace {
+QVariant weightOf(const Prescription& p) { return p.weight ? QVariant(*p.weight) : QVariant(); }
+} // namespace
+
+IssuedPrescription addPrescription(const Prescription& p)
 {
     LocalDb db(kClinicHistory);
-    db.execute(QStringLiteral("INSERT INTO RECEITAS (PET_CODIGO, PET_NOME, PET_RACA, PET_PESO, CL_NOME, DATA, HORA, MEMO, "
-                              "VETERINARIO, CRMV) VALUES (?, ?, ?, ?, ?, ?, ?, %1, ?, ?)")
-                   .arg(kMemoText),
-               {p.pet, p.petName, p.breed, p.weight ? QVariant(*p.weight) : QVariant(), p.owner, today(), timeNow(),
-                stored(p.rtf), p.veterinarian, p.crmv});
+    const QByteArray bound = stored(p.rtf);
+    std::future<QByteArray> written = digestOfWritten(bound);
+    const qint64 key =
+        db.lastInsertId(QStringLiteral("INSERT INTO RECEITAS (PET_CODIGO, PET_NOME, PET_RACA, PET_PESO, CL_NOME, DATA, HORA, "
+                                       "MEMO, VETERINARIO, CRMV) VALUES (?, ?, ?, ?, ?, ?, ?, %1, ?, ?)")
+                            .arg(kMemoText),
+                        {p.pet, p.petName, p.breed, weightOf(p), p.owner, today(), timeNow(), bound, p.veterinarian, p.crmv})
+            .toLongLong();
+    return {key, written.get(), p};
+}
+
+DocumentSave savePrescription(IssuedPrescription& issued, const Prescription& p)
+{
+    const DocumentSave saved = writeWhileInFile(
+        QStringLiteral("RECEITAS"), QStringLiteral("ID = ? AND PET_CODIGO = ?"), {issued.key, issued.stored.pet}, issued.inFile,
+        p.rtf, QStringLiteral(", PET_CODIGO = ?, PET_NOME = ?, PET_RACA = ?, PET_PESO = ?, CL_NOME = ?, VETERINARIO = ?, CRMV = ?"),
+        {p.pet, p.petName, p.breed, weightOf(p), p.owner, p.veterinarian, p.crmv});
+    if (saved == DocumentSave::Saved)
+        issued.stored = p;
+    return saved;
 }
 
 } // namespace faunora

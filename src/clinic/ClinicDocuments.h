@@ -53,8 +53,19 @@ struct Prescription {
     QString petName, breed, owner, veterinarian, crmv;
     std::optional<double> weight;
     QByteArray rtf;
+    bool operator==(const Prescription&) const = default;
+};
+// An issued prescription as its screen stored it: its row, what the row holds (`inFile`) and what
+// was stored there.
+struct IssuedPrescription {
+    qint64 key = 0;
+    QByteArray inFile;
+    Prescription stored;
 };
 // Stores an issued prescription, dated now.
-void addPrescription(const Prescription& prescription);
+IssuedPrescription addPrescription(const Prescription& prescription);
+// The issued prescription's row written as `prescription` (its day and hour kept), while it still
+// holds what its screen stored there.
+DocumentSave savePrescription(IssuedPrescription& issued, const Prescription& prescription);
 
 } // namespace faunora

@@ -17,6 +17,14 @@ void GuideSheet::draw(const std::function<void(QPainter&)>& drawing)
     update();
 }
 
+void GuideSheet::takeBackLast()
+{
+    if (m_drawings.isEmpty())
+        return;
+    m_drawings.removeLast();
+    update();
+}
+
 void GuideSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

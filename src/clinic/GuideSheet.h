@@ -17,6 +17,8 @@ public:
 
     // Draws on the sheet, in pixels from the window's top-left corner, and keeps it.
     void draw(const std::function<void(QPainter&)>& drawing);
+    // Takes the last drawing back off the sheet.
+    void takeBackLast();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

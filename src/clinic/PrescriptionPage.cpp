@@ -103,10 +103,10 @@ void PrescriptionPage::setValues(const PrescriptionValues& v)
             label->setText(text);
 }
 
-void PrescriptionPage::hideWeight()
+void PrescriptionPage::setWeightShown(bool shown)
 {
-    m_weightCaption->hide();
-    value("lbl_PET_PESO")->hide();
+    m_weightCaption->setVisible(shown);
+    value("lbl_PET_PESO")->setVisible(shown);
 }
 
 bool PrescriptionPage::weightShown() const { return !m_weightCaption->isHidden(); }

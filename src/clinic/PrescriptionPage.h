@@ -23,7 +23,7 @@ public:
     ClinicTextEdit* text() const { return m_text; }
     void setValues(const PrescriptionValues& values);
     // The weight and its caption.
-    void hideWeight();
+    void setWeightShown(bool shown);
     bool weightShown() const;
     // The page as printed: no picture, the text without its frame.
     void setPrinting(bool printing);

@@ -98,13 +98,19 @@ void RECEBIMENTO_VET::buildControls()
     m_outras->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPushButton* voltar = makeButton(m_detalhes, QStringLiteral("cmd_Voltar"), QStringLiteral("VOLTAR"));
     voltar->setGeometry(10, 422, 200, 38);
-    connect(voltar, &QPushButton::clicked, m_detalhes, &QWidget::hide);
+    connect(voltar, &QPushButton::clicked, this, [this] {
+        terminaOuDevolve();
+        m_detalhes->hide();
+    });
     QPushButton* receber = makeButton(m_detalhes, QStringLiteral("cmd_Receber"), QStringLiteral("RECEBER"));
     receber->setGeometry(670, 422, 200, 38);
     connect(receber, &QPushButton::clicked, this, &RECEBIMENTO_VET::recebe);
     m_detalhes->hide();
 
-    onEscape(this, [this] { done(QDialog::Rejected); });
+    onEscape(this, [this] {
+        terminaOuDevolve();
+        done(QDialog::Rejected);
+    });
 }
 
 void RECEBIMENTO_VET::closeEvent(QCloseEvent* event) { event->ignore(); }
@@ -143,28 +149,31 @@ void RECEBIMENTO_VET::mostraDetalhes(int linha)
 // The amount asked is what the rows shown add up to, and exactly those rows are marked paid: taken
 // before the payment dialog, so that two counters on one customer, or the clean-up in between, never
 // charge one bill twice, and a row deleted meanwhile and its key given to another item is never paid.
+// A receipt left part-way by a failure goes on from where it stood.
 void RECEBIMENTO_VET::recebe()
 {
     if (m_cobrancas.isEmpty())
         return;
-    const std::optional<QStringList> pacotes = recebeCobrancas(m_cobrancas);
-    if (!pacotes) {
-        recomecaDoResumo();
-        MsgBox(QStringLiteral("ESTAS COBRANÇAS FORAM PAGAS, ALTERADAS OU APAGADAS EM OUTRO COMPUTADOR ENQUANTO ESTAVAM NA "
-                              "TELA. NADA FOI COBRADO: CONFIRA A LISTA ATUALIZADA."),
-               vbExclamation, QStringLiteral("PAGAMENTO VET"));
-        return;
+    if (m_etapa == Etapa::Nenhuma) {
+        const std::optional<QStringList> pacotes = recebeCobrancas(m_cobrancas);
+        if (!pacotes) {
+            recomecaDoResumo();
+            MsgBox(QStringLiteral("ESTAS COBRANÇAS FORAM PAGAS, ALTERADAS OU APAGADAS EM OUTRO COMPUTADOR ENQUANTO ESTAVAM "
+                                  "NA TELA. NADA FOI COBRADO: CONFIRA A LISTA ATUALIZADA."),
+                   vbExclamation, QStringLiteral("PAGAMENTO VET"));
+            return;
+        }
+        m_pacotes = *pacotes;
+        m_etapa = Etapa::Tomadas;
     }
-    if (!cobraPagamento()) {
-        MsgBox(QStringLiteral("RECEBIMENTO CANCELADO"), vbCritical, QStringLiteral("ATENCAO"));
-        return;
+    if (m_etapa == Etapa::Tomadas) {
+        if (!cobraPagamento()) {
+            MsgBox(QStringLiteral("RECEBIMENTO CANCELADO"), vbCritical, QStringLiteral("ATENCAO"));
+            return;
+        }
+        m_etapa = Etapa::Pagas;
     }
-    registraLojaDoRecebimento(m_cobrancas, numLoja);
-    openScreenModal(QStringLiteral("Recebimento_Codigo"), this);
-    for (const QString& chave : *pacotes)
-        marcaVisitasDoPacotePagas(chave);
-    recomecaDoResumo();
-    MsgBox(QStringLiteral("PAGAMENTO REGISTRADO COM SUCESSO"), vbOKOnly, QStringLiteral("PAGAMENTO VET"));
+    concluiRecebimento();
 }
 
 // The payment dialog for the rows taken; a payment not made gives them back.
@@ -177,13 +186,48 @@ bool RECEBIMENTO_VET::cobraPagamento()
     try {
         openScreenModal(QStringLiteral("RECEBIMENTO"), this);
     } catch (...) {
-        devolveCobrancas(m_cobrancas);
+        devolve();
         throw;
     }
     if (valorRecebido() != 0)
         return true;
-    devolveCobrancas(m_cobrancas);
+    devolve();
     return false;
+}
+
+// The rows taken are unpaid again; until the file took that, they stay this receipt's.
+void RECEBIMENTO_VET::devolve()
+{
+    devolveCobrancas(m_cobrancas);
+    m_etapa = Etapa::Nenhuma;
+}
+
+// The payment was taken: each step after it once, then the receipt is done.
+void RECEBIMENTO_VET::concluiRecebimento()
+{
+    if (m_etapa == Etapa::Pagas) {
+        registraLojaDoRecebimento(m_cobrancas, numLoja);
+        m_etapa = Etapa::LojaRegistrada;
+    }
+    if (m_etapa == Etapa::LojaRegistrada) {
+        openScreenModal(QStringLiteral("Recebimento_Codigo"), this);
+        m_etapa = Etapa::CodigoMostrado;
+    }
+    for (const QString& chave : std::as_const(m_pacotes))
+        marcaVisitasDoPacotePagas(chave);
+    m_etapa = Etapa::Nenhuma;
+    recomecaDoResumo();
+    MsgBox(QStringLiteral("PAGAMENTO REGISTRADO COM SUCESSO"), vbOKOnly, QStringLiteral("PAGAMENTO VET"));
+}
+
+// "VOLTAR" and Esc leave no receipt part-way: a paid one is finished, rows taken for a payment that did
+// not come are given back; what the file refuses leaves the details as they are.
+void RECEBIMENTO_VET::terminaOuDevolve()
+{
+    if (m_etapa == Etapa::Tomadas)
+        devolve();
+    else if (m_etapa != Etapa::Nenhuma)
+        concluiRecebimento();
 }
 
 void RECEBIMENTO_VET::recomecaDoResumo()

@@ -2,7 +2,10 @@
 // The store cashier's receiving of clinic charges and grooming-package bills: the unpaid charges of
 // the last ten days by customer; a double-click shows the customer's unpaid rows (of any day, user or
 // phone) with their total, and "RECEBER" takes exactly that total through the service payment dialog
-// and marks those rows paid at this store. Esc is the only way out.
+// and marks those rows paid at this store. Esc is the only way out. A receipt goes step by step (its
+// rows taken, the payment, the store written, the code shown, the package's visits): a step the file
+// refuses leaves it where it stood, "RECEBER" again goes on from there, never taking the rows or the
+// money twice, and "VOLTAR" or Esc first finish it, or give the rows back when no payment came.
 #include "clinic/ClinicCashier.h"
 
 #include <QDialog>
@@ -27,13 +30,20 @@ private:
     void mostraDetalhes(int linha);
     void recebe();
     bool cobraPagamento();
+    void devolve();
+    void concluiRecebimento();
+    void terminaOuDevolve();
     void recomecaDoResumo();
+
+    enum class Etapa { Nenhuma, Tomadas, Pagas, LojaRegistrada, CodigoMostrado };
 
     QGroupBox *m_resumo = nullptr, *m_detalhes = nullptr;
     QTableWidget *m_gradeResumo = nullptr, *m_gradeDetalhes = nullptr;
     QLabel *m_total = nullptr, *m_outras = nullptr;
     QList<LinhaAReceber> m_linhas;
     QList<CobrancaAReceber> m_cobrancas;
+    Etapa m_etapa = Etapa::Nenhuma; // where the receipt of m_cobrancas stands
+    QStringList m_pacotes;          // its package keys
 };
 
 } // namespace faunora

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -86,19 +87,22 @@ void Vet_Exibe_Receituario::showRow(int row)
     m_page->text()->showDocument(m_rows->value(QStringLiteral("MEMO")).toString().toLatin1(), QStringLiteral("O receituário"));
 }
 
-// One copy of the page as shown, the list outside it.
+// One copy of the page as shown, the list outside it; the list and the page as shown come back however
+// the print ends, a failed one too.
 void Vet_Exibe_Receituario::imprimir()
 {
+    const auto restore = qScopeGuard([this] {
+        setFixedWidth(kReceituarioWide);
+        m_page->setPrinting(false);
+    });
     m_page->setPrinting(true);
     setFixedWidth(kReceituarioNarrow);
     if (weightIsZero(m_page->findChild<QLabel*>(QStringLiteral("lbl_PET_PESO"))->text()))
-        m_page->hideWeight();
+        m_page->setWeightShown(false);
     if (chooseClinicPrinter(this))
         printClinicWindow(m_page, QStringLiteral("Receituario 2a via"), 1);
     else
         MsgBox(QStringLiteral("Impressão Cancelada pelo Usuario"), vbCritical, QStringLiteral("Impressão"));
-    setFixedWidth(kReceituarioWide);
-    m_page->setPrinting(false);
 }
 
 } // namespace faunora

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -300,6 +301,8 @@ void Vet_Fichas::AdicionaTodos()
 
 // ---- total, print and close ---------------------------------------------------------------------
 
+// A guide not printed (the chooser cancelled, or a print that failed) is back as it was: its total
+// taken off and its list shown, to add items and print again.
 void Vet_Fichas::totalizar()
 {
     setFixedWidth(kNarrowWidth);
@@ -312,13 +315,17 @@ void Vet_Fichas::totalizar()
         textAt(p, 300, y, QStringLiteral("TOTAL"));
         textAt(p, 400, y, QStringLiteral(" R$ ") + Format(total, QStringLiteral("0.00")));
     });
+    auto notPrinted = qScopeGuard([this] {
+        m_sheet->takeBackLast();
+        setFixedWidth(kWideWidth);
+    });
     if (!chooseClinicPrinter(this)) {
         MsgBox(QStringLiteral("Impressão Cancelada pelo Usuario"), vbCritical, QStringLiteral("Impressão"));
-        setFixedWidth(kWideWidth);
         return;
     }
     showPet();
     printClinicWindow(this, QStringLiteral("Guia de Pagamento"), chosenCopies());
+    notPrinted.dismiss();
     MsgBox(QStringLiteral("FECHAMENTO DE CONTA REALIZADO COM SUCESSO. AGUARDE IMPRESSÃO"), vbOKOnly, QStringLiteral("FECHAMENTO"));
     accept();
 }

@@ -120,7 +120,10 @@ bool Vet_Fotografico::salvar()
         MsgBox(QStringLiteral("O Arquivo '%1' foi salvo com Sucesso").arg(m_title), vbInformation, QStringLiteral("Salvar"));
         return true;
     }
-    const QString title = InputBox(QStringLiteral("DIGITE O TITULO DO RELATÓRIO FOTOGRÁFICO"), QStringLiteral("SALVAR NOVO"));
+    // A title typed for a save the file refused is offered again.
+    const QString typed = m_titleLabel->text() == kNewTitle ? QString() : m_titleLabel->text();
+    const QString title =
+        InputBox(QStringLiteral("DIGITE O TITULO DO RELATÓRIO FOTOGRÁFICO"), QStringLiteral("SALVAR NOVO"), typed);
     m_titleLabel->setText(title);
     if (title.isEmpty()) {
         MsgBox(QStringLiteral("Impossivel salvar arquivo sem nome.\nOperação Cancelada"), vbCritical, QStringLiteral("Salvar Novo"));
@@ -146,7 +149,8 @@ void Vet_Fotografico::markStored()
 }
 
 // A new report is always offered for saving; one that is not saved (no title, more than a report can
-// hold, saved or deleted on another computer since) keeps the screen open with what the clerk wrote.
+// hold, saved or deleted on another computer since, a file that refuses the write) keeps the screen
+// open with what the clerk wrote.
 void Vet_Fotografico::closeEvent(QCloseEvent* event)
 {
     const bool ask = !m_editor->unreadable()

@@ -137,7 +137,23 @@ Vet_Geral::Vet_Geral(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindo
     showClient(firstClientCode());
 }
 
-Vet_Geral::~Vet_Geral() { discardPending(); }
+// The close handler drops a new pet's row, and a close the file refuses leaves the window open. A
+// screen deleted without a close (the program ending under it) drops it as best it can: a destructor
+// never fails, so a refusal then is only logged.
+Vet_Geral::~Vet_Geral()
+{
+    try {
+        discardPending();
+    } catch (const std::exception& e) {
+        try {
+            writeRunLog(QStringLiteral("Vet_Geral: o animal novo %1 não pôde ser descartado: %2")
+                            .arg(m_newPet->pet)
+                            .arg(QString::fromStdString(e.what())));
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+}
 
 // One row of label and box pairs after another; in a row the boxes share the width by what they hold.
 void Vet_Geral::addFields(Panel panel, QGroupBox* frame, QVBoxLayout* column)
@@ -443,9 +459,11 @@ void Vet_Geral::onPetNovo()
                kAttention);
         return;
     }
+    // A row left by a "Novo" that failed after writing it goes first.
+    discardPending();
     // The row exists from this moment on; every way out but "Salvar" drops it again.
-    m_newPetCode = insertNewPet(client);
-    loadPets(m_newPetCode);
+    m_newPet = NewPet{insertNewPet(client), client};
+    loadPets(m_newPet->pet);
     startPetEditing();
     m_newRecord = true;
     m_weightBaseline.reset();
@@ -475,7 +493,7 @@ void Vet_Geral::onPetSalvar()
     const bool newWeight = weightChanged(m_weightBaseline, weight);
     if (!writePet(newWeight ? std::optional<QString>(weight) : std::nullopt))
         return;
-    m_newPetCode.reset();
+    m_newPet.reset();
     endEditing(Panel::Pet);
     if (newWeight)
         reloadWeights();
@@ -497,7 +515,7 @@ bool Vet_Geral::writePet(const std::optional<QString>& newWeight)
     } catch (const RowChanged& changed) {
         // Changed on another computer since it was read: nothing written, the pets shown as they stand.
         const int pet = currentPetCode();
-        m_newPetCode.reset();
+        m_newPet.reset();
         endEditing(Panel::Pet);
         loadPets(pet);
         MsgBox(changed.text(), vbExclamation, kAttention);
@@ -510,13 +528,15 @@ bool Vet_Geral::writePet(const std::optional<QString>& newWeight)
     }
 }
 
+// A new pet's row goes first: when the file refuses, the panel stays in editing with what was typed,
+// and "Cancel" tries again.
 void Vet_Geral::onPetCancel()
 {
+    const bool adding = m_newPet.has_value();
+    discardPending();
     m_pets->cancelUpdate();
     endEditing(Panel::Pet);
-    if (m_newPetCode) {
-        deletePet(*m_newPetCode, currentClientCode());
-        m_newPetCode.reset();
+    if (adding) {
         CarregaPets();
         return;
     }
@@ -533,15 +553,18 @@ void Vet_Geral::endEditing(Panel panel)
     m_petStatus->hide();
 }
 
-// Leaving the screen while a panel is edited keeps nothing of it: a new pet's row goes.
+// Leaving the screen while a panel is edited keeps nothing of it: a new pet's row goes. Forgotten only
+// once it went, so a refusal of the file leaves it to the next try.
 void Vet_Geral::discardPending()
 {
-    if (!m_newPetCode)
+    if (!m_newPet)
         return;
-    deletePet(*m_newPetCode, currentClientCode());
-    m_newPetCode.reset();
+    deletePet(m_newPet->pet, m_newPet->client);
+    m_newPet.reset();
 }
 
+// A close the file refuses (the new pet's row cannot go yet) is refused, so the window stays as it
+// is (platform/Failure.h).
 void Vet_Geral::closeEvent(QCloseEvent* event)
 {
     discardPending();

@@ -127,7 +127,11 @@ private:
 
     bool m_editing = false;
     bool m_newRecord = false;
-    std::optional<int> m_newPetCode;       // the row written by pet "Novo", until saved or dropped
+    struct NewPet {
+        int pet = 0;
+        int client = 0;
+    };
+    std::optional<NewPet> m_newPet;        // the row written by pet "Novo" and its owner, until saved or dropped
     std::optional<double> m_weightBaseline;
     int m_previousClient = 0;              // shown again when a new client is cancelled
 };

@@ -85,10 +85,11 @@ void Vet_Menu_Fotografico::abrir(int row)
     openEditor();
 }
 
+// The menu goes once the report screen is open: a file that refuses the read leaves the menu open.
 void Vet_Menu_Fotografico::openEditor()
 {
-    close();
     openScreenModeless(QStringLiteral("Vet_Fotografico"));
+    close();
 }
 
 } // namespace faunora

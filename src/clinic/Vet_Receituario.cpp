@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -130,7 +131,7 @@ void Vet_Receituario::holdLineLimit()
         tell();
 }
 
-void Vet_Receituario::imprimir()
+Prescription Vet_Receituario::shownPrescription() const
 {
     Prescription p;
     p.pet = m_pet;
@@ -144,16 +145,42 @@ void Vet_Receituario::imprimir()
     p.veterinarian = Acesso[5].toString();
     p.crmv = Acesso[6].toString();
     p.rtf = m_page->text()->rtf();
+    return p;
+}
+
+// Stored once: after a print that failed, "&IMPRIMIR" writes nothing when the prescription is as
+// stored, and writes the screen's own row again when it was changed meanwhile (a new row only when
+// that row was deleted or changed on another computer).
+void Vet_Receituario::issue(const Prescription& p)
+{
+    if (m_issued && m_issued->stored == p)
+        return;
+    if (m_issued && savePrescription(*m_issued, p) == DocumentSave::Saved)
+        return;
+    m_issued = addPrescription(p);
+}
+
+void Vet_Receituario::imprimir()
+{
+    const Prescription p = shownPrescription();
     // Stored before the printer is chosen: it stays issued when printing is cancelled.
-    addPrescription(p);
+    issue(p);
+    // The page as printed; a print that fails leaves the screen as it was, to print again.
+    const bool weightShown = m_page->weightShown();
+    auto restore = qScopeGuard([this, weightShown] {
+        m_page->setPrinting(false);
+        m_page->setWeightShown(weightShown);
+        m_toolbar->show();
+    });
     m_toolbar->hide();
     if (!p.weight || *p.weight == 0)
-        m_page->hideWeight();
+        m_page->setWeightShown(false);
     m_page->setPrinting(true);
     if (chooseClinicPrinter(this))
         printClinicWindow(m_page, QStringLiteral("Receituario"), chosenCopies());
     else
         MsgBox(QStringLiteral("Impressão Cancelada pelo Usuario"), vbCritical, QStringLiteral("Impressão"));
+    restore.dismiss();
     accept();
 }
 

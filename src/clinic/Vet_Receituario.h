@@ -1,8 +1,13 @@
 #pragma once
 // Writes and prints one prescription for the pet of Parametro(0), signed by the veterinarian of the
 // last clinic login (Acesso(5), Acesso(6)): at most 22 lines as the text box shows them; "&IMPRIMIR"
-// stores it in RECEITAS, then prints the page after the printer chooser answers "OK".
+// stores it in RECEITAS, then prints the page after the printer chooser answers "OK". A print that
+// fails leaves the screen as it was, and "&IMPRIMIR" again stores nothing twice: the screen keeps the
+// row it stored.
+#include "clinic/ClinicDocuments.h"
+
 #include <QDialog>
+#include <optional>
 
 namespace faunora {
 
@@ -27,6 +32,8 @@ private:
     void showPet();
     bool textFits() const;
     void holdLineLimit();
+    Prescription shownPrescription() const;
+    void issue(const Prescription& prescription);
     void imprimir();
     void askCancel();
 
@@ -36,6 +43,7 @@ private:
     int m_changeFrom = -1, m_changeRemoved = 0, m_changeAdded = 0;
     PrescriptionPage* m_page = nullptr;
     RichTextToolbar* m_toolbar = nullptr;
+    std::optional<IssuedPrescription> m_issued; // once stored
 };
 
 } // namespace faunora

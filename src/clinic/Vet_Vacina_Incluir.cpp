@@ -277,9 +277,10 @@ void Vet_Vacina_Incluir::save()
     parseNumberBR(m_value->text(), &entry.value);
     entry.returnDate = m_returnDate;
     entry.observation = m_observation->text();
-    m_observation->setReadOnly(true);
     const ClientCopy client = clientOfMainScreen();
     saveItemEntry(entry, client);
+    // Closed to typing once stored: a write the file refused leaves the entry as it was, to save again.
+    m_observation->setReadOnly(true);
     scheduleReminders(entry, client, storePhoneLabel(Command()));
     MsgBox(QStringLiteral("Informações Salva com Sucesso !"), vbExclamation);
     accept();

@@ -7,6 +7,8 @@
 #include "platform/ScreenRegistry.h"
 #include "support/RealEvents.h"
 
+#include <optional>
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
@@ -299,6 +301,56 @@ TEST_F(ClinicCashier_, NoRowsNoReceiptAndNamesWithQuotesAndMissingCpfsStillMatch
     EXPECT_EQ(handed, (QStringList{"50, 51, ", "50", "VET"}));
     EXPECT_EQ(paidAt(50), "1@12");
     EXPECT_EQ(paidAt(51), "1@12");
+}
+
+// A step of the receipt the file refuses (another session holding the clinic's file past the wait,
+// taken while the payment dialog is open) leaves the receipt where it stood, the details on the screen.
+// Paid: RECEBER (or VOLTAR, or Esc) once the file is free writes the store and shows the code, with no
+// second payment. Not paid: VOLTAR (or Esc) once the file is free gives the rows back.
+TEST_F(ClinicCashier_, AReceiptTheFileInterruptsGoesOnFromWhereItStood)
+{
+    const struct {
+        const char* what;
+        QVariant paid;
+        const char* retry; // a button, or "Esc"
+        QStringList shownAfter;
+        const char* rowAfter;
+    } cases[] = {
+        {"paid, RECEBER", "40,00", "cmd_Receber", {"RECEBIMENTO", "Recebimento_Codigo"}, "1@12"},
+        {"paid, VOLTAR", "40,00", "cmd_Voltar", {"RECEBIMENTO", "Recebimento_Codigo"}, "1@12"},
+        {"paid, Esc", "40,00", "Esc", {"RECEBIMENTO", "Recebimento_Codigo"}, "1@12"},
+        {"cancelled, VOLTAR", 0, "cmd_Voltar", {"RECEBIMENTO"}, "0@"},
+        {"cancelled, Esc", 0, "Esc", {"RECEBIMENTO"}, "0@"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("HISTORICO_CLINICO", "DELETE FROM VACINAS");
+        charge(12, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 40);
+        open();
+        screen->show();
+        choose(0);
+        shown.clear();
+        answer = c.paid;
+        std::optional<FileLockedElsewhere> lock;
+        atPayment = [&lock] { lock.emplace("HISTORICO_CLINICO"); };
+        ui.clear();
+        clickAt(screen->findChild<QPushButton*>("cmd_Receber"));
+        EXPECT_TRUE(toldTheScreenStaysOpen(ui)) << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(detailsShown());
+        EXPECT_EQ(paidAt(12), "1@") << "taken, and nothing more written";
+        lock.reset();
+        atPayment = [] {};
+        if (QLatin1String(c.retry) == QLatin1String("Esc")) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(details(), &esc);
+            EXPECT_FALSE(screen->isVisible());
+        } else {
+            clickAt(screen->findChild<QPushButton*>(c.retry));
+            EXPECT_FALSE(detailsShown());
+        }
+        EXPECT_EQ(shown, c.shownAfter) << "one payment dialog";
+        EXPECT_EQ(paidAt(12), c.rowAfter);
+    }
 }
 
 TEST_F(ClinicCashier_, EscIsTheOnlyWayOut)

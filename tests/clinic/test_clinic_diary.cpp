@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <optional>
+
 using namespace faunora;
 using namespace faunora::test;
 
@@ -224,6 +226,29 @@ TEST_F(ClinicDiaryTest, NoReloadWhileALineIsAnswered)
     diary.lineDoubleClicked(1);
     EXPECT_EQ(watching.activeDuring, QList<bool>{false});
     EXPECT_TRUE(watching.reload->isActive());
+}
+
+// A line whose write the file refuses (another session holding the grooming file past the wait): the
+// message, nothing written, and the reload every 5 s runs again as after any answer; the line typed
+// again once the file is free is written.
+TEST_F(ClinicDiaryTest, TheReloadRunsAgainAfterALineTheFileRefused)
+{
+    AGENDAVET diary;
+    diary.show();
+    auto* reload = diary.findChild<QTimer*>("Timer2");
+    for (bool held : {true, false}) {
+        std::optional<FileLockedElsewhere> lock;
+        if (held)
+            lock.emplace("AGENDA_TOSA");
+        ui.clear();
+        ui.answerInputBox("consulta rex");
+        PromptScript prompt({"ana1"});
+        doubleClickAt(child<QLabel>(&diary, "Label1(4)"));
+        EXPECT_EQ(toldTheScreenStaysOpen(ui), held) << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(reload->isActive()) << held;
+        lock.reset();
+        EXPECT_EQ(rows(), held ? "" : "3 2024-03-07 4 CONSULTA REX");
+    }
 }
 
 TEST_F(ClinicDiaryTest, PastMidnightTheCalendarsDayIsShownAndWritten)

@@ -1210,6 +1210,57 @@ TEST_F(ClinicDocumentsTest, PrescriptionPrintsOnePageWithTheVeterinarian)
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
 }
 
+// A print that fails (a print folder that cannot be written: a plain file stands where it is made)
+// leaves the prescription's screen as it was, the page as it shows and the text editable, and the
+// prescription stored once: IMPRIMIR again stores nothing more while the text is the same, and writes
+// the same row again when the text was changed meanwhile, then prints once the folder can be written.
+// The copies screen comes back the same way, its list beside the page.
+TEST_F(ClinicDocumentsTest, APrintThatFailsLeavesThePrescriptionAsItWasAndStoredOnce)
+{
+    const QString blocked = writeFile("impressoes", "not a folder");
+    qputenv("FAUNORA_PRINT_DIR", blocked.toUtf8());
+    PromptScript script;
+    chooser(script, true);
+    Vet_Receituario editor;
+    editor.show();
+    clickAt(editor.page()->text());
+    typeKeys(editor.page()->text(), "Dipirona gotas");
+    auto* imprimir = child<QPushButton>(&editor, "cmd_IMPRIMIR");
+    for (const QString& more : {QString(), QString(" 10 gotas")}) {
+        typeKeys(editor.page()->text(), more);
+        ui.clear();
+        clickAt(imprimir);
+        EXPECT_TRUE(toldTheScreenStaysOpen(ui)) << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_TRUE(child<QWidget>(&editor, "frm_FERRAMENTAS")->isVisible());
+        EXPECT_TRUE(editor.page()->weightShown());
+        EXPECT_EQ(editor.page()->text()->cursorWidth(), 1) << "the page as the screen shows it";
+        EXPECT_EQ(count("HISTORICO_CLINICO", "RECEITAS"), 1);
+    }
+    EXPECT_EQ(count("HISTORICO_CLINICO", "RECEITAS"), 1);
+    clickAt(imprimir);
+    EXPECT_EQ(count("HISTORICO_CLINICO", "RECEITAS"), 1) << "the same prescription, stored once";
+    EXPECT_EQ(storedText("SELECT MEMO FROM RECEITAS", {}), "Dipirona gotas 10 gotas");
+
+    qputenv("FAUNORA_PRINT_DIR", prints.path().toUtf8());
+    clickAt(imprimir);
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(count("HISTORICO_CLINICO", "RECEITAS"), 1);
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_TRUE(pdfText(prints.filePath(pdfs().first())).contains("Dipirona gotas 10 gotas"));
+
+    qputenv("FAUNORA_PRINT_DIR", blocked.toUtf8());
+    Vet_Exibe_Receituario copies;
+    copies.show();
+    const int wide = copies.width();
+    ui.clear();
+    clickAt(child<QPushButton>(&copies, "cmd_IMPRIMIR"));
+    EXPECT_TRUE(toldTheScreenStaysOpen(ui)) << ui.lastPrompt().toStdString();
+    EXPECT_EQ(copies.width(), wide) << "the list beside the page again";
+    EXPECT_EQ(copies.page()->text()->cursorWidth(), 1);
+    EXPECT_EQ(pdfs().size(), 1);
+}
+
 TEST_F(ClinicDocumentsTest, PrescriptionHoldsTwentyTwoLines)
 {
     Vet_Receituario editor;

@@ -60,10 +60,10 @@ protected:
         QString other;          // the "Outro" answer
         QString observation;
     };
-    // Goes through the entry's steps as the keys and buttons do.
-    void enter(const Entry& e)
+    // Goes through the entry's steps as the keys and buttons do, up to the observation typed; returns
+    // its box, where Enter saves.
+    QLineEdit* fill(Vet_Vacina_Incluir& screen, const Entry& e)
     {
-        Vet_Vacina_Incluir screen;
         screen.show();
         QApplication::setActiveWindow(&screen);
         auto* search = child<QLineEdit>(&screen, "txt_PESQUISA");
@@ -93,7 +93,12 @@ protected:
         auto* observation = child<QLineEdit>(&screen, "txt_OBS");
         observation->setText(e.observation);
         observation->setFocus();
-        sendKey(observation, Qt::Key_Return);
+        return observation;
+    }
+    void enter(const Entry& e)
+    {
+        Vet_Vacina_Incluir screen;
+        sendKey(fill(screen, e), Qt::Key_Return);
         saved = screen.result() == QDialog::Accepted;
     }
     QList<QByteArray> targets()
@@ -163,6 +168,27 @@ TEST_F(ClinicItemsTest, EntryRowAndReminders)
                    "'|' || VAC_FATURADO || VAC_PAGO || '|' || PET_CODIGO || '|' || VAC_CODIGO"),
               "CARLA|11987001122|001 - GERAL|2024-03-01|10:30:15|00|5|VT1");
     EXPECT_EQ(today, QDate(2024, 3, 1));
+}
+
+// An entry whose write the file refuses (another session holding the clinic's file past the wait): the
+// message, the entry still open with its observation to change, nothing stored; Enter once the file is
+// free stores it, once.
+TEST_F(ClinicItemsTest, AnEntryTheFileRefusesStaysOpenToBeSavedAgain)
+{
+    Vet_Vacina_Incluir screen;
+    QLineEdit* observation = fill(screen, {"VT CONS", false, "01", "", -1, "", "EM JEJUM"});
+    {
+        FileLockedElsewhere lock("HISTORICO_CLINICO");
+        sendKey(observation, Qt::Key_Return);
+        EXPECT_TRUE(toldTheScreenStaysOpen(ui)) << ui.lastPrompt().toStdString();
+    }
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_FALSE(observation->isReadOnly());
+    EXPECT_EQ(count("HISTORICO_CLINICO", "VACINAS"), 0);
+    sendKey(observation, Qt::Key_Return);
+    EXPECT_EQ(screen.result(), QDialog::Accepted);
+    EXPECT_EQ(item("VAC_DESCRICAO || '|' || VAC_OBS"), "VT CONSULTA|EM JEJUM");
+    EXPECT_EQ(count("HISTORICO_CLINICO", "VACINAS"), 1);
 }
 
 TEST_F(ClinicItemsTest, WholesalePriceAndAnEmptyMobile)

@@ -7,6 +7,8 @@
 #include "support/RealEvents.h"
 
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableView>
@@ -196,4 +198,38 @@ TEST_F(PaymentGuideTest, PrintedAfterTheChooserAnswersOk)
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << qPrintable(text);
     EXPECT_FALSE(text.contains("ADICIONAR TODOS")); // only the guide part is printed
     EXPECT_PDF_LAYOUT_CLEAN(prints.filePath(files.first()));
+}
+
+// A print that fails (a print folder that cannot be written: a plain file stands where it is made)
+// leaves the guide as a cancelled print does: its list beside it and no total drawn, so the print made
+// once the folder can be written shows the total once.
+TEST_F(PaymentGuideTest, AGuideWhosePrintFailsIsBackAsItWas)
+{
+    addItems(2, 7.5);
+    Vet_Fichas guide;
+    guide.show();
+    guide.AdicionaTodos();
+    const int wide = guide.width();
+    PromptScript shows;
+    shows.other = [](QWidget*, bool) {
+        Parametro[18] = "1";
+        Parametro[19] = "OK";
+        setCurrentPrinterName("L1_CLINICA");
+        return true;
+    };
+    QFile blocked(prints.filePath("impressoes"));
+    ASSERT_TRUE(blocked.open(QIODevice::WriteOnly));
+    blocked.close();
+    qputenv("FAUNORA_PRINT_DIR", blocked.fileName().toUtf8());
+    clickAt(child<QPushButton>(&guide, "cmd_TOTALIZAR"));
+    EXPECT_TRUE(toldTheScreenStaysOpen(ui)) << ui.lastPrompt().toStdString();
+    EXPECT_TRUE(guide.isVisible());
+    EXPECT_EQ(guide.width(), wide);
+
+    qputenv("FAUNORA_PRINT_DIR", prints.path().toUtf8());
+    clickAt(child<QPushButton>(&guide, "cmd_TOTALIZAR"));
+    EXPECT_EQ(guide.result(), QDialog::Accepted);
+    const QStringList files = QDir(prints.path()).entryList({"*.pdf"});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(pdfText(prints.filePath(files.first())).count("TOTAL R$ 15,00"), 1);
 }

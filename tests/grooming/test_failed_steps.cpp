@@ -131,6 +131,30 @@ TEST_F(FailedSteps_, ThePetFormClosedWhileTheBookIsLockedStaysUntilItsRowCanGo)
     EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "NOME").toString(), "REX");
 }
 
+// A slot double-clicked while the book is locked makes no booking: the book stays as it was and goes
+// on repainting itself; once the file is free the same double-click opens the pet form.
+TEST_F(FailedSteps_, ASlotDoubleClickedWhileTheBookIsLockedLeavesTheBookRepaintingItself)
+{
+    Form1 grid;
+    showActive(&grid); // active before the lock: its activation repaints from the file
+    auto* repaint = child<QTimer>(&grid, "Timer2");
+    ASSERT_TRUE(repaint->isActive());
+    {
+        LocalFileLock otherSave("AGENDA_TOSA");
+        doubleClickAt(child(&grid, "Label1(101)"));
+        EXPECT_TRUE(toldTheWindowStays(ui)) << ui.lastPrompt().toStdString();
+    }
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(repaint->isActive());
+    EXPECT_EQ(rowsInSlot(101), 0);
+
+    onShow["Form2"] = [](QWidget* form) { static_cast<QDialog*>(form)->reject(); };
+    doubleClickAt(child(&grid, "Label1(101)"));
+    EXPECT_EQ(shown, QStringList{"Form2"});
+    EXPECT_EQ(rowsInSlot(101), 0);
+    EXPECT_TRUE(repaint->isActive());
+}
+
 // PRONTO -> FUNCIONARIO: a groomer's identification left by Tab while the grooming file is locked is
 // told and keeps the focus; once the file is free, leaving it checks it again.
 TEST_F(FailedSteps_, AGroomerIdCheckedWhileTheBookIsLockedIsCheckedAgainOnceItIsFree)

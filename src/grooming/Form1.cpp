@@ -15,8 +15,8 @@
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
-#include "platform/PausedTimer.h"
 #include "platform/Outage.h"
+#include "platform/PausedTimer.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/VbFormat.h"
 

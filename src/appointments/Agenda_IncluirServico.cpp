@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 
 namespace faunora {
@@ -317,10 +318,9 @@ void Agenda_IncluirServico::leaveBreed()
 {
     if (m_checkingBreed)
         return;
-    m_checkingBreed = true;
+    const QScopedValueRollback checking(m_checkingBreed, true); // a look-up that fails is made again next time
     if (!ValidaRaca(m_raca->currentText()))
         m_raca->setFocus();
-    m_checkingBreed = false;
 }
 
 void Agenda_IncluirServico::enterList(int level)

@@ -16,6 +16,7 @@
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
+#include "platform/PausedTimer.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/VbFormat.h"
 
@@ -465,9 +466,8 @@ void Form1::desbloqueia()
 
 void Form1::comTimerParado(const std::function<void()>& acao)
 {
-    m_timerBloqueio->stop();
+    const PausedTimer parado(m_timerBloqueio);
     acao();
-    m_timerBloqueio->start();
 }
 
 void Form1::moveDia(int dias)
@@ -592,14 +592,15 @@ void Form1::NovoAgendamento(int indice)
         showAccessRefusal();
         return;
     }
-    m_timer2->stop();
+    // The book repaints again on every way out, a write that failed too.
+    const PausedTimer parado(m_timer2);
     const QString dia = textoDia(diaMostrado());
     const std::optional<Agendamento> linha =
         criaAgendamento({lojaSelecionada, dia, indice, Acesso[3].toString(), Parametro[18].toString()});
     if (!linha) {
         // Another computer booked the slot after this grid was painted: the clerk sees who and the book as it is.
         MsgBox(avisoHorarioOcupado(lojaSelecionada, dia, indice), vbExclamation, QStringLiteral("Atenção"));
-        reabreAgenda();
+        MontaAgenda();
         return;
     }
     linhaAgendamento = *linha;
@@ -607,20 +608,17 @@ void Form1::NovoAgendamento(int indice)
     statusEscolhido = 0;
     openScreenModal(QStringLiteral("Form2"), this);
     if (!linhaAgendamento) {
-        reabreAgenda();
+        MontaAgenda();
         return;
     }
-    if (statusEscolhido == -1) {
-        m_timer2->start();
+    if (statusEscolhido == -1)
         return;
-    }
     if (statusEscolhido == -2) {
         poeNoCalendario(parseDateBR(dataAgendamento).date());
         MudaDia();
         AbreAgendamento(indiceAgendamento);
         return;
     }
-    m_timer2->start();
     m_grade.celulas[indice].legenda = textoAgenda;
     renderCell(indice);
     AtualizaStatus(indice);
@@ -635,7 +633,7 @@ void Form1::AbreAgendamento(int indice)
         MsgBox(QStringLiteral("ERRO AO ACHAR ARQUIVO **ABRIR_INFO**"));
         return;
     }
-    m_timer2->stop();
+    const PausedTimer parado(m_timer2);
     const QVariantMap valores = lerAgendamento(*linha, {QStringLiteral("STATUS"), QStringLiteral("BUSCAR")});
     // A null status is none of the codes: the detail screen then offers its buttons as designed.
     const QVariant status = valores.value(QStringLiteral("STATUS"));
@@ -645,19 +643,17 @@ void Form1::AbreAgendamento(int indice)
     dataAgendamento = textoDia(m_calendario->selectedDate());
     linhaAgendamento = *linha;
     // The appointment screen belongs to a later part of the book: until it exists, nothing is written.
-    if (openScreenModal(QStringLiteral("Form3"), this) < 0) {
-        m_timer2->start();
+    if (openScreenModal(QStringLiteral("Form3"), this) < 0)
         return;
-    }
     // The detail screen may have moved or renamed the appointment (linhaAgendamento follows), or
     // found it gone.
     if (!linhaAgendamento) {
-        reabreAgenda();
+        MontaAgenda();
         return;
     }
     if (const Gravacao feita = escreveRetornoDoDetalhe(); feita != Gravacao::Feita) {
         agendamentoPerdido(feita);
-        reabreAgenda();
+        MontaAgenda();
         return;
     }
     if (continuaNoSlot(indice)) {
@@ -666,13 +662,11 @@ void Form1::AbreAgendamento(int indice)
     }
     if (SinalDoDia() == -1 && statusEscolhido != 0) {
         MsgBox(QStringLiteral("Não eh permitido alterar STATUS de dias anteriores"));
-        m_timer2->start();
         return;
     }
     if (SinalDoDia() == 1 && statusEscolhido != 0 && statusEscolhido != Apagar) {
         MsgBox(QStringLiteral("Planejando o Futuro? Hoje é dia %1 ainda...").arg(textoDia(Hoje())), vbOKOnly,
                QStringLiteral("Atenção!!!"));
-        m_timer2->start();
         return;
     }
     AtualizaStatus(indice);
@@ -713,16 +707,16 @@ void Form1::AbreHorario(int indice)
 
 void Form1::AtualizaStatus(int indice)
 {
-    m_timer2->stop();
+    const PausedTimer parado(m_timer2);
     const MudancaNaCelula mudanca = faunora::AtualizaStatus(
         linhaAgendamento, [this] { openScreenModal(QStringLiteral("frm_Valor"), this); });
     if (mudanca.perdida) {
-        reabreAgenda();
+        MontaAgenda();
         return;
     }
     if (!mudanca.apagada && !continuaNoSlot(indice)) {
         // Moved to another day or slot (date transfer): the old place and the new one repaint at once.
-        reabreAgenda();
+        MontaAgenda();
         return;
     }
     CelulaAgenda& celula = m_grade.celulas[indice];
@@ -737,7 +731,6 @@ void Form1::AtualizaStatus(int indice)
     if (!mudanca.figura.isEmpty())
         celula.carroFigura = caminhoDoCarro(mudanca.figura);
     renderCell(indice);
-    m_timer2->start();
 }
 
 // Whether the open appointment still lies in that slot of the shown day: the detail screen may have
@@ -748,13 +741,6 @@ bool Form1::continuaNoSlot(int indice) const
            && linhaAgendamento.indice.toInt() == indice;
 }
 
-// The book as it is now in the file, with its repaint timer running again.
-void Form1::reabreAgenda()
-{
-    MontaAgenda();
-    m_timer2->start();
-}
-
 void Form1::criaPacote()
 {
     comTimerParado([this] {
@@ -762,9 +748,8 @@ void Form1::criaPacote()
             showAccessRefusal();
             return;
         }
-        m_timer2->stop();
+        const PausedTimer parado(m_timer2);
         openScreenModal(QStringLiteral("Form2_Pacote"), this);
-        m_timer2->start();
     });
 }
 

@@ -85,7 +85,6 @@ private:
     QString legendaDe(int chave) const;
     Gravacao escreveRetornoDoDetalhe();
     bool continuaNoSlot(int indice) const;
-    void reabreAgenda();
     bool teclas(QKeyEvent* key);
 
     GradeAgenda m_grade;

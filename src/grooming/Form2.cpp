@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace faunora {
@@ -312,10 +313,13 @@ void Form2::lamina(int altura)
     GravaAgendamento();
 }
 
+// The choice holds only once the form has done it: a drop the file refused leaves the form as it was,
+// and a service pressed next saves the booking.
 void Form2::cancela()
 {
-    statusEscolhido = -1;
+    QScopedValueRollback escolha(statusEscolhido, -1);
     GravaAgendamento();
+    escolha.commit();
 }
 
 // The window's close box drops the booking as "&CANCELAR" does, so no blank row is left behind.
@@ -431,8 +435,9 @@ void Form2::escolhePacote(const QModelIndex& index)
     if (!m_dadosPacotes || !index.isValid())
         return;
     m_dadosPacotes->setAbsolutePosition(index.row());
-    statusEscolhido = -2;
+    QScopedValueRollback escolha(statusEscolhido, -2);
     GravaAgendamento();
+    escolha.commit();
 }
 
 DadosDoPet Form2::dados() const

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace faunora {
@@ -175,12 +177,18 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// A look-up that fails leaves the box with the focus and unchecked, so leaving it checks it again.
 bool Form4::confereIdentificacao(QLineEdit* caixa)
 {
-    m_conferindo = true;
+    const QScopedValueRollback conferindo(m_conferindo, true);
     caixa->setText(caixa->text().toUpper());
     const bool tosador = caixa == m_id1;
+    auto volta = qScopeGuard([caixa] {
+        caixa->setFocus();
+        caixa->selectAll();
+    });
     const bool existe = identificacaoExiste(caixa->text(), tosador);
+    volta.dismiss();
     if (existe) {
         (tosador ? static_cast<QWidget*>(m_id2) : m_respostas.first())->setFocus();
     } else {
@@ -190,7 +198,6 @@ bool Form4::confereIdentificacao(QLineEdit* caixa)
         m_id1->setFocus();
         m_id1->selectAll();
     }
-    m_conferindo = false;
     return existe;
 }
 

@@ -193,8 +193,12 @@ void Form7::confirma()
             GravaLog(memo(alvo), tela);
             return;
         }
-        const bool ocupado = acharAgendamento(lojaSelecionada, m_diaNovo->text(), alvo).has_value();
-        const Gravacao feita = ocupado ? Gravacao::Ocupado : transfereAgendamento(linhaAgendamento, m_diaNovo->text(), alvo);
+        // Moved there by an earlier press whose log the file refused: only the log is left to write.
+        const bool jaMovido = m_movidoPara == std::pair(m_diaNovo->text(), alvo);
+        const bool ocupado = !jaMovido && acharAgendamento(lojaSelecionada, m_diaNovo->text(), alvo).has_value();
+        const Gravacao feita = jaMovido ? Gravacao::Feita
+                               : ocupado ? Gravacao::Ocupado
+                                         : transfereAgendamento(linhaAgendamento, m_diaNovo->text(), alvo);
         if (feita == Gravacao::Sumiu || feita == Gravacao::Alterada) {
             // Not the appointment the book shows any more: nothing moves, and the book shows itself anew.
             agendamentoPerdido(feita);
@@ -214,6 +218,7 @@ void Form7::confirma()
             m_slot->setValue(m_slot->value() + 1);
             continue;
         }
+        m_movidoPara = std::pair(m_diaNovo->text(), alvo);
         GravaLog(memo(alvo), tela);
         accept();
         return;

@@ -2,6 +2,8 @@
 // "TRANSFERENCIA DE DATA": moves the open appointment to another day and slot and, after F10 (code
 // 40), to another groomer's column; confirming asks code 15 and logs the move (or its refusal).
 #include <QDialog>
+#include <optional>
+#include <utility>
 
 class QCalendarWidget;
 class QLineEdit;
@@ -36,6 +38,7 @@ private:
     int m_colunaMarcada = 1;
     int m_colunaEscolhida = 1;
     QString m_hora;
+    std::optional<std::pair<QString, int>> m_movidoPara; // the day and slot this window moved the appointment to
 };
 
 } // namespace faunora

@@ -12,6 +12,7 @@
 #include "kiosk/PriceLayout.h"
 #include "kiosk/PriceList.h"
 #include "platform/FormHelpers.h"
+#include "platform/PausedTimer.h"
 #include "platform/ScreenRegistry.h"
 
 #include <QApplication>
@@ -230,9 +231,8 @@ void TOTEM_PRECO::setCodAlt(const QString& text)
 template <class Action>
 void TOTEM_PRECO::paused(Action action)
 {
-    m_timer->stop();
+    const PausedTimer idle(m_timer);
     action();
-    m_timer->start();
 }
 
 bool TOTEM_PRECO::onKey(int key)

@@ -21,6 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -526,12 +529,11 @@ void Form2_Pacote::saiuDoCampoDoPet(QObject* campo)
 {
     if (m_conferindoSaida)
         return;
-    m_conferindoSaida = true;
+    const QScopedValueRollback conferindo(m_conferindoSaida, true);
     if (campo == m_raca && !ValidaRaca(m_raca->currentText()))
         m_raca->setFocus();
     else if (campo == m_celular)
         confereInicioDoCelular();
-    m_conferindoSaida = false;
 }
 
 // A visit field that gets the focus shows its chooser.
@@ -726,6 +728,8 @@ void Form2_Pacote::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+// The package counts itself closed only once its bill is written: a bill the file refused leaves the
+// form as it was, visits and all, and the next Esc or close tries again.
 void Form2_Pacote::fechaPacote()
 {
     if (m_fechado)
@@ -736,34 +740,63 @@ void Form2_Pacote::fechaPacote()
                               "Continua mesmo assim?"),
                vbYesNo | vbDefaultButton2 | vbCritical, QStringLiteral("Atenção - DESCONTO PACOTE")) != vbYes)
         return;
-    m_fechado = true;
+    // Set before the contract view moves the focus, so no field is checked on the way out.
+    QScopedValueRollback fechado(m_fechado, true);
+    const QDateTime fechamento = Agora();
     if (visitas > 0) {
-        const QDateTime fechamento = Agora();
-        mostraContrato();
-        faturaEAvisa(fechamento);
+        auto volta = qScopeGuard(mostraContrato());
+        fatura(fechamento);
+        volta.dismiss();
+    }
+    fechado.commit();
+    if (visitas > 0) {
+        avisaCliente();
         guardaContrato(fechamento);
     }
     done(QDialog::Accepted);
 }
 
-void Form2_Pacote::mostraContrato()
+// Shows the contract view; returns what puts the form back as it was.
+std::function<void()> Form2_Pacote::mostraContrato()
 {
+    QWidget* const campos[] = {m_nome, m_raca, m_fone, m_celular, m_cliente, m_obs, m_busca, m_endereco, m_frete};
+    QWidget* const escolhas[] = {m_quadroData, m_quadroHora, m_quadroServico, m_quadroColuna};
+    QList<std::pair<QWidget*, bool>> habilitados, visiveis;
+    for (QWidget* w : campos)
+        habilitados.append({w, w->isEnabled()});
+    for (QWidget* w : escolhas)
+        visiveis.append({w, !w->isHidden()});
+    const QPointer<QWidget> foco = focusWidget();
+
     m_fundo->show();
     m_grade->setGeometry(kLugarDaGrade.x(), twips(2100), kLugarDaGrade.width(), twips(6100));
     mostraEscolha(Escolha::Nenhuma);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_nome, m_raca, m_fone, m_celular, m_cliente, m_obs, m_busca,
-                                                      m_endereco, m_frete})
+    for (QWidget* w : campos)
         w->setEnabled(true);
     m_total->setFocus();
     // Painted now, so the picture taken next shows the contract view.
     repaint();
+    return [this, habilitados, visiveis, foco] {
+        m_fundo->hide();
+        m_grade->setGeometry(kLugarDaGrade);
+        for (const auto& [w, habilitado] : habilitados)
+            w->setEnabled(habilitado);
+        for (const auto& [w, visivel] : visiveis)
+            w->setVisible(visivel);
+        if (foco)
+            foco->setFocus();
+    };
 }
 
-void Form2_Pacote::faturaEAvisa(const QDateTime& fechamento)
+void Form2_Pacote::fatura(const QDateTime& fechamento)
 {
     const std::optional<Cents> total = parseAmount(m_total->text());
     FaturaPacote({m_chave, m_nome->text(), m_raca->currentText(), m_celular->text(), total.value_or(0),
                   Acesso[3].toString(), fechamento});
+}
+
+void Form2_Pacote::avisaCliente()
+{
     QList<LinhaDoPacote> linhas;
     for (const VisitaRegistrada& v : std::as_const(m_visitas))
         linhas << LinhaDoPacote{QDate::fromString(v.visita.dia, kFormatoDoDia), v.hora, v.visita.servico};

@@ -90,8 +90,9 @@ private:
     void limpaVisita();
 
     void fechaPacote();
-    void mostraContrato();
-    void faturaEAvisa(const QDateTime& fechamento);
+    std::function<void()> mostraContrato();
+    void fatura(const QDateTime& fechamento);
+    void avisaCliente();
     void guardaContrato(const QDateTime& fechamento);
     void cancelaPacote();
 

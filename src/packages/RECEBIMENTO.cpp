@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace faunora {
@@ -309,7 +310,8 @@ void RECEBIMENTO::checkCoupon()
 {
     if (m_checkingCoupon || !m_couponCode.isEmpty())
         return;
-    m_checkingCoupon = true;
+    // Cleared on every way out: a look-up that failed runs again at the next Enter or Tab.
+    const QScopedValueRollback checking(m_checkingCoupon, true);
     const CouponLookup found = lookUpServiceCoupon(m_codigo->text(), Hoje());
     switch (found.verdict) {
     case CouponVerdict::Unknown:
@@ -341,7 +343,6 @@ void RECEBIMENTO::checkCoupon()
         m_credito->setFocus();
         break;
     }
-    m_checkingCoupon = false;
 }
 
 void RECEBIMENTO::refuseCoupon(const QString& message)

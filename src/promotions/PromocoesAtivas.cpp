@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 namespace faunora {
@@ -127,8 +128,8 @@ void PromocoesAtivas::posterOfRow(int row)
     if (!cartaz || cartaz->text() != QLatin1String("Sim"))
         return;
     grid->setEnabled(false);
+    const auto enabled = qScopeGuard([grid] { grid->setEnabled(true); }); // a failed write too
     BaixaCartaz(grid->item(row, kIdColumn)->text());
-    grid->setEnabled(true);
 }
 
 void PromocoesAtivas::BaixaCartaz(const QString& id)

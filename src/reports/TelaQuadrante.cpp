@@ -406,15 +406,16 @@ void TelaQuadrante::Timer2_Timer()
         ativacao(); // the processing that failed, once more
         return;
     }
-    m_enviando = true;
-    const QString arquivo = programPath(kArquivoDoEmail);
     SendResult enviado = SendResult::failure(QString());
-    if (capturaPara(arquivo)) {
-        pausa();
-        enviado = enviaEmailDoRelatorio(emailDaLoja(m_combo1->currentText()), assunto(), kTextoDoEmail, arquivo);
+    {
+        const QScopedValueRollback enviando(m_enviando, true); // off again on every way out, a failure too
+        const QString arquivo = programPath(kArquivoDoEmail);
+        if (capturaPara(arquivo)) {
+            pausa();
+            enviado = enviaEmailDoRelatorio(emailDaLoja(m_combo1->currentText()), assunto(), kTextoDoEmail, arquivo);
+        }
     }
     ++(enviado ? m_emailsEnviados : enviado.uncertain ? m_emailsNaoConfirmados : m_emailsNaoEnviados);
-    m_enviando = false;
     proximaEntradaOuFecha();
 }
 

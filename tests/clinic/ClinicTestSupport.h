@@ -9,6 +9,7 @@
 #include "clinic/ClinicItems.h"
 #include "clinic/ClinicLogin.h"
 #include "clinic/ItemLedger.h"
+#include "support/LocalFileLock.h"
 #include "support/PdfPages.h"
 #include "support/TwoComputers.h"
 
@@ -148,44 +149,13 @@ inline void saveExamDocument(int pet, const QByteArray& rtf)
     ASSERT_EQ(faunora::saveExamDocument(pet, inFile, rtf), DocumentSave::Saved);
 }
 
-// A third session on one of the program's files, as another program instance's save of a large photo
-// report holds it: the file's write lock taken on a connection of its own (BEGIN IMMEDIATE; EXCLUSIVE
-// keeps readers out too) and kept until released, past this program's wait for it. That wait is the
-// file's busy time-out, 5 s: the test program's own connection to the file waits `waitMs` instead,
-// the same refusal sooner.
-class FileLockedElsewhere {
-public:
+// A third session on one of the program's files (support/LocalFileLock.h), as the clinic's tests take
+// it: the write lock alone unless `exclusive`, and this program's wait for it shortened to `waitMs`.
+struct FileLockedElsewhere : LocalFileLock {
     explicit FileLockedElsewhere(const QString& file, bool exclusive = false, int waitMs = 200)
+        : LocalFileLock(file, exclusive ? Everything : Writes, waitMs)
     {
-        LocalDb(file).execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs));
-        static int made = 0;
-        m_name = QStringLiteral("third-session-%1").arg(++made);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(LocalDb::pathOf(file));
-        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery begin(db);
-        EXPECT_TRUE(begin.exec(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE")))
-            << begin.lastError().text().toStdString();
     }
-    ~FileLockedElsewhere() { release(); }
-    FileLockedElsewhere(const FileLockedElsewhere&) = delete;
-    FileLockedElsewhere& operator=(const FileLockedElsewhere&) = delete;
-
-    void release()
-    {
-        if (m_name.isEmpty())
-            return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-        m_name.clear();
-    }
-
-private:
-    QString m_name;
 };
 
 // What staff read when a handler's write was refused: the window stays, to try again.

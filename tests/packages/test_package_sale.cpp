@@ -11,6 +11,7 @@
 #include "support/Controls.h"
 #include "support/CoreDbTest.h"
 #include "support/HttpStub.h"
+#include "support/LocalFileLock.h"
 #include "support/RealEvents.h"
 #include "support/ScreenPixels.h"
 #include "support/ProgramFolder.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QWindow>
 #include <memory>
 #include <optional>
 
@@ -663,6 +665,56 @@ TEST_F(PackageSale_, ClosingTheWindowClosesThePackageToo)
     EXPECT_EQ(bills(), 1);
     ASSERT_EQ(stub.requestCount(), 1);
     EXPECT_TRUE(received().endsWith("\rFaunora-")) << received().toStdString();
+}
+
+// Closed while another program instance holds the clinic file (where the bill goes) past its wait: the
+// form stays as it was, visits, locked data and all, with no bill and no message to the customer; once
+// the file is free, the same close bills the package once, and the window goes.
+TEST_F(PackageSale_, AClosingWhoseBillTheFileRefusesLeavesTheFormAndBillsOnceLater)
+{
+    const struct {
+        const char* way;
+        std::function<void(Form2_Pacote*)> close;
+    } ways[] = {
+        {"the close box", [](Form2_Pacote* f) { f->windowHandle()->close(); }},
+        {"Esc", [](Form2_Pacote*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+    };
+    for (const auto& w : ways) {
+        LocalDb("HISTORICO_CLINICO").execute("DELETE FROM VACINAS");
+        stub.clearRequests();
+        openForm();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        lockPet();
+        for (int slot : {2, 3, 5, 6})
+            addVisit(kTuesday.addDays(7 * slot), slot, 2, 1, "50");
+        box("txt_valor")->setFocus();
+        ASSERT_EQ(bills(), 0);
+        {
+            LocalFileLock otherSave("HISTORICO_CLINICO");
+            w.close(form.get());
+            EXPECT_TRUE(form->isVisible()) << w.way;
+            EXPECT_TRUE(!ui.msgBoxes().isEmpty() && ui.lastPrompt().contains("A tela continua aberta"))
+                << w.way << ": " << ui.lastPrompt().toStdString();
+        }
+        EXPECT_EQ(bills(), 0) << w.way;
+        EXPECT_EQ(stub.requestCount(), 0) << w.way;
+        EXPECT_FALSE(child(form.get(), "Fundo_Contrato")->isVisible()) << w.way << ": the form, not the contract";
+        EXPECT_FALSE(box("txt_nome")->isEnabled()) << w.way << ": the customer's data stay locked";
+        EXPECT_EQ(box("txt_nome")->text(), "REX");
+        EXPECT_EQ(gridColumn(1).size(), 4);
+        EXPECT_EQ(QApplication::focusWidget(), box("txt_valor")) << w.way;
+
+        ui.clear();
+        w.close(form.get());
+        EXPECT_FALSE(form->isVisible()) << w.way;
+        EXPECT_EQ(form->result(), int(QDialog::Accepted)) << w.way;
+        EXPECT_EQ(bills(), 1) << w.way;
+        EXPECT_EQ(stub.requestCount(), 1) << w.way;
+        EXPECT_EQ(packageVisits(), 4) << w.way;
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.prompts().join("|").toStdString();
+    }
 }
 
 TEST_F(PackageSale_, EscWithNoVisitWritesNothing)

@@ -6,9 +6,11 @@
 #include "packages/RECEBIMENTO.h"
 #include "packages/ServicePayment.h"
 #include "platform/LocalDb.h"
+#include "support/RealEvents.h"
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -252,6 +254,50 @@ TEST_F(ServicePayment, CouponChecks)
         }
     }
     EXPECT_EQ(couponUse("SERV10"), "0||0") << "a coupon is only used once the payment is confirmed";
+}
+
+// A coupon checked while the coupons table cannot be read (renamed away) is told and stays typed; once
+// the table is back, the same Enter or Tab checks it again, and the payment takes it once.
+TEST_F(ServicePayment, ACouponCheckThatFailedRunsAgainWhenAskedAgain)
+{
+    coupon("SERV20", 20, kPaymentMoment.date());
+    const struct {
+        const char* way;
+        Qt::Key key;
+    } ways[] = {{"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}};
+    for (const auto& w : ways) {
+        execClientes("UPDATE cupons SET utilizado = 0, cpf_utilizado = NULL, lojautilizado = NULL");
+        truncateTables({"faunoradb4.recebimentoAntigo"});
+        ui.clear();
+        auto dialog = openPayment(80);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QLineEdit* code = box(dialog.get(), "TXT_CODIGO");
+        clickAt(code);
+        typeKeys(code, "SERV20");
+        execClientes("RENAME TABLE cupons TO cupons_fora");
+        {
+            const auto back = qScopeGuard([] { execClientes("RENAME TABLE cupons_fora TO cupons"); });
+            QTest::keyClick(code, w.key);
+        }
+        EXPECT_TRUE(!ui.msgBoxes().isEmpty() && ui.lastPrompt().contains("A tela continua aberta"))
+            << w.way << ": " << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(code->isVisible()) << w.way;
+        EXPECT_EQ(code->text(), "SERV20");
+
+        ui.clear();
+        ui.answerMsgBox(vbYes);
+        ui.answerInputBox(QStringLiteral("12345678909"));
+        clickAt(code);
+        QTest::keyClick(code, w.key);
+        ASSERT_EQ(ui.msgBoxes().size(), 1) << w.way;
+        EXPECT_EQ(ui.msgBoxes()[0].title, "Confirma?");
+        EXPECT_EQ(box(dialog.get(), "TXT_VALE")->text(), "20,00") << w.way;
+        type(dialog.get(), "TXT_DINHEIRO", "60,00");
+        click(dialog.get(), "CMD_CONFIRMA");
+        EXPECT_EQ(paymentRows(), (QStringList{"DINHEIRO 60", "VALE 20"})) << w.way;
+        EXPECT_EQ(couponUse("SERV20"), "1|12345678909|12") << w.way;
+    }
 }
 
 TEST_F(ServicePayment, CouponsAsAmountOrFraction)

@@ -3,9 +3,12 @@
 #include "core/staff/Func_Acessos.h"
 #include "core/staff/StaffAccessFlags.h"
 #include "core/staff/VerificaAcesso.h"
+#include "support/LocalFileLock.h"
+#include "support/RealEvents.h"
 #include "support/TwoComputers.h"
 
 #include <QCheckBox>
+#include <QWindow>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -101,6 +104,36 @@ TEST_F(AccessFlagsTest, MasterFlagsStayLockedUntilCode34IsGranted)
     screen->close();
     expected[8] = '0';
     EXPECT_EQ(storedFlags(3), expected);
+}
+
+// The close box saves the ticks. While another program instance holds the staff file past its wait,
+// the save fails: the window stays with both ticks; once the file is free, the close box saves them once.
+TEST_F(AccessFlagsTest, TheCloseBoxWhileTheFileIsHeldKeepsTheTicksAndSavesThemOnceLater)
+{
+    screen = std::make_unique<Func_Acessos>(3, "CAIXA");
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    const QString before = storedFlags(3);
+    clickAt(box(9));
+    clickAt(box(10));
+    {
+        LocalFileLock otherSave("PONTO_2008");
+        screen->windowHandle()->close();
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_TRUE(ui.lastPrompt().contains("A tela continua aberta")) << ui.lastPrompt().toStdString();
+    }
+    EXPECT_TRUE(box(9)->isChecked());
+    EXPECT_TRUE(box(10)->isChecked());
+    EXPECT_EQ(storedFlags(3), before);
+    EXPECT_TRUE(logMemos().isEmpty());
+
+    screen->windowHandle()->close();
+    EXPECT_FALSE(screen->isVisible());
+    QString after = before;
+    after[8] = after[9] = '1';
+    EXPECT_EQ(storedFlags(3), after);
+    ASSERT_EQ(logMemos().size(), 1);
+    EXPECT_TRUE(logMemos()[0].contains("LIBERADOS: 9, 10.")) << qPrintable(logMemos()[0]);
 }
 
 TEST_F(AccessFlagsTest, ChangesAfterF9AreLoggedWithWhoBeforeAndAfter)

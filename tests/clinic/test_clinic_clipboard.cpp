@@ -198,12 +198,14 @@ protected:
         ASSERT_EQ(editor->document()->toPlainText(), "") << "cut";
         press(editor, {Qt::ControlModifier | Qt::Key_V});
         EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
-        EXPECT_EQ(pictureDigests(editor->document()), digestsOf(photos)) << "the cut pasted back";
+        EXPECT_EQ(pictureDigests(editor->document()).join(' ').toStdString(), digestsOf(photos).join(' ').toStdString())
+            << "the cut pasted back";
         press(editor, {Qt::ControlModifier | Qt::Key_A, Qt::ControlModifier | Qt::Key_C, QKeyCombination(Qt::Key_Delete)});
         ASSERT_EQ(editor->document()->toPlainText(), "") << "copied, then deleted";
         press(editor, {Qt::ControlModifier | Qt::Key_V});
         EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
-        EXPECT_EQ(pictureDigests(editor->document()), digestsOf(photos)) << "the copy pasted";
+        EXPECT_EQ(pictureDigests(editor->document()).join(' ').toStdString(), digestsOf(photos).join(' ').toStdString())
+            << "the copy pasted";
         press(editor, {Qt::ControlModifier | Qt::Key_End});
         typeKeys(editor, "Retorno em 30 dias");
         ui.answerMsgBox(vbYes);
@@ -212,7 +214,8 @@ protected:
         const QByteArray stored = storedExam();
         EXPECT_TRUE(stored.contains("Retorno em 30 dias"));
         EXPECT_EQ(stored.count(hexLines(phonePhoto())), count) << "stored, byte for byte";
-        EXPECT_EQ(filesUnder(temporary), before) << "nothing written for it in the temporary folder";
+        EXPECT_EQ(filesUnder(temporary).join(' ').toStdString(), before.join(' ').toStdString())
+            << "nothing written for it in the temporary folder";
     }
 
     // The clipboard as another running program gets it: the bytes of each of its formats.
@@ -696,7 +699,7 @@ TEST(SelectionHandOver, AFileThatCannotBeMadeIsRefusedWithTheReason)
         const QString missing = root.filePath("nao-existe");
         const TemporaryFolderAs temporary(missing);
         EXPECT_FALSE(HandedOverFile::reserve(&why));
-        EXPECT_EQ(why, "a pasta temporária " + missing + " não existe");
+        EXPECT_EQ(why.toStdString(), ("a pasta temporária " + missing + " não existe").toStdString());
         EXPECT_FALSE(QFileInfo::exists(handOverFolderIn(QString()))) << "no folder at the file system's root";
     }
     const SmallFileSystem small(8);
@@ -712,15 +715,15 @@ TEST(SelectionHandOver, AFileThatCannotBeMadeIsRefusedWithTheReason)
         file->writeSoon([&rtf] { return rtf; });
         bool giverKeepsIt = false;
         EXPECT_EQ(receivedSelection(file->note(), kRtfMaxBytes, &why, &giverKeepsIt), QByteArray());
-        EXPECT_EQ(why, "o programa de onde veio não conseguiu passá-lo: " + noRoom);
+        EXPECT_EQ(why.toStdString(), ("o programa de onde veio não conseguiu passá-lo: " + noRoom).toStdString());
         EXPECT_TRUE(giverKeepsIt);
         EXPECT_TRUE(file->failed());
     }
-    EXPECT_EQ(filesUnder(folder), QStringList()) << "nothing left once it goes";
+    EXPECT_EQ(filesUnder(folder).join(' ').toStdString(), "") << "nothing left once it goes";
     ASSERT_TRUE(small.fill());
     EXPECT_FALSE(HandedOverFile::reserve(&why));
-    EXPECT_EQ(why, noRoom);
-    EXPECT_EQ(filesUnder(folder), QStringList());
+    EXPECT_EQ(why.toStdString(), noRoom.toStdString());
+    EXPECT_EQ(filesUnder(folder).join(' ').toStdString(), "");
 }
 
 } // namespace

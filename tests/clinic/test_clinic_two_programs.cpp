@@ -287,10 +287,12 @@ TEST_F(ClinicTwoPrograms, ACutTooLargeForTheTemporaryFolderIsRefusedToTheOtherPr
 
     const QStringList told = toldBy(*thor);
     ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
-    EXPECT_EQ(told[0], QString("O que foi colado não entrou no documento: o programa de onde veio não conseguiu passá-lo: não há "
-                               "espaço na pasta %1 para o arquivo de passagem.\nO documento continua como estava, e o que foi "
-                               "copiado ou recortado continua no programa de onde veio.").arg(handOverFolderIn(small.path())));
-    EXPECT_EQ(documentOf(*thor, "rtxt_Exames").value("text").toString(), "Exame de THOR\n");
+    EXPECT_EQ(told[0].toStdString(), QString("O que foi colado não entrou no documento: o programa de onde veio não conseguiu "
+                                             "passá-lo: não há espaço na pasta %1 para o arquivo de passagem.\nO documento "
+                                             "continua como estava, e o que foi copiado ou recortado continua no programa de onde veio.")
+                                         .arg(handOverFolderIn(small.path()))
+                                         .toStdString());
+    EXPECT_EQ(documentOf(*thor, "rtxt_Exames").value("text").toString().toStdString(), "Exame de THOR\n");
     EXPECT_EQ(count(documentOf(*mel, "rtxt_Exames"), "pictures"), 0) << "cut";
 
     mel->ask("keys rtxt_Exames ctrl+v");
@@ -326,13 +328,13 @@ TEST_F(ClinicTwoPrograms, AProgramThatEndsLeavesNoneOfItsHandOverFiles)
     handOver(*mel, *thor, 1);
     mel->ask("end");
     EXPECT_EQ(mel->ended(), 0);
-    EXPECT_EQ(handOverFilesOf(*mel, temporary.path()), QStringList()) << "ended through the menus' exit";
+    EXPECT_EQ(handOverFilesOf(*mel, temporary.path()).join(" ").toStdString(), "") << "ended through the menus' exit";
 
     auto other = instance(kMel, "Vet_Exames", 0, inTemporary);
     handOver(*thor, *other, 1);
     thor->ask("quit");
     EXPECT_EQ(thor->ended(), 0);
-    EXPECT_EQ(handOverFilesOf(*thor, temporary.path()), QStringList()) << "ended by returning from its main loop";
+    EXPECT_EQ(handOverFilesOf(*thor, temporary.path()).join(" ").toStdString(), "") << "ended by returning from its main loop";
 }
 
 // Eight phone photos copied in THOR's exam, Ctrl+V in MEL's exam in the other program; the program
@@ -351,13 +353,17 @@ TEST_F(ClinicTwoPrograms, AProgramWaitingForAnotherThatStoppedIsDrawnAndIsToldWh
     thor->catchUp();
     mel->ask("keys rtxt_Exames ctrl+End ctrl+v");
     // Stopped as soon as MEL's program waits for the file, while THOR's writes out 67 MB of document.
-    const QDeadlineTimer deadline(60000);
-    while (!mel->ask("busy").value("busy").toBool() && !deadline.hasExpired())
-        QThread::msleep(5);
+    for (const QDeadlineTimer deadline(60000);; QThread::msleep(5)) {
+        const QJsonObject busy = mel->ask("busy", 5000);
+        ASSERT_TRUE(busy.value("ok").toBool() && !deadline.hasExpired())
+            << "answers while it waits; its giver's files: " << handOverFilesOf(*thor, temporary.path()).join(" ").toStdString();
+        if (busy.value("busy").toBool())
+            break;
+    }
     ASSERT_EQ(::kill(pid_t(thor->processId()), SIGSTOP), 0);
     const QStringList files = handOverFilesOf(*thor, temporary.path());
     ASSERT_EQ(files.size(), 1) << files.join(" ").toStdString();
-    ASSERT_TRUE(files[0].endsWith(".part")) << "stopped before the file was written";
+    ASSERT_TRUE(files[0].endsWith(".part")) << "stopped before the file was written: " << files[0].toStdString();
 
     const QJsonObject before = mel->ask("paints", 5000);
     QThread::msleep(1000);
@@ -370,9 +376,9 @@ TEST_F(ClinicTwoPrograms, AProgramWaitingForAnotherThatStoppedIsDrawnAndIsToldWh
     thor->kill();
     const QStringList told = toldBy(*mel);
     ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
-    EXPECT_EQ(told[0], "O que foi colado não entrou no documento: o programa de onde veio terminou antes de passá-lo.\n"
-                       "O documento continua como estava.");
-    EXPECT_EQ(documentOf(*mel, "rtxt_Exames").value("text").toString(), "Exame de MEL\n");
+    EXPECT_EQ(told[0].toStdString(), "O que foi colado não entrou no documento: o programa de onde veio terminou antes de passá-lo.\n"
+                                     "O documento continua como estava.");
+    EXPECT_EQ(documentOf(*mel, "rtxt_Exames").value("text").toString().toStdString(), "Exame de MEL\n");
     EXPECT_FALSE(mel->ask("busy").value("busy").toBool());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
@@ -16,7 +17,6 @@ namespace {
 struct RunFiles {
     std::mutex mutex;
     std::set<std::string> paths;
-    ~RunFiles() { removeAll(); } // the return from main
     void removeAll()
     {
         // A run that ends at once may end from inside a call that holds the list: it is then left as it is.
@@ -29,10 +29,15 @@ struct RunFiles {
     }
 };
 
+// Never destroyed, since a file may be forgotten by a destructor that runs late in the run's end (a
+// static application object's); the return from main takes the files away.
 RunFiles& runFiles()
 {
-    static RunFiles files;
-    return files;
+    static RunFiles* const files = [] {
+        std::atexit([] { runFiles().removeAll(); });
+        return new RunFiles;
+    }();
+    return *files;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // document takes, and one naming nothing of the kind is refused at once; what is read goes in as a
 // paste beside pictures a document already shows, within the reader's budget.
 // fuzz-qt: Core Gui Widgets
-// fuzz-sources: clinic/SelectionHandOver.cpp platform/FormHelpers.cpp clinic/rtf/RtfReader.cpp clinic/rtf/RtfWriter.cpp clinic/rtf/RtfCharacters.cpp clinic/rtf/RtfFields.cpp clinic/rtf/RtfObjects.cpp clinic/rtf/RtfPackage.cpp clinic/rtf/RtfBudget.cpp clinic/rtf/RtfPicture.cpp platform/Text1252.cpp platform/VbFormat.cpp imaging/PictureFiles.cpp imaging/ImagingSwitches.cpp imaging/readers/PngReader.cpp imaging/readers/PngPixels.cpp imaging/readers/Inflate.cpp imaging/readers/ZlibAccess.cpp imaging/readers/BmpCodec.cpp imaging/readers/GifReader.cpp imaging/readers/IconReader.cpp imaging/readers/ReaderAlpha.cpp imaging/readers/JpegHeader.cpp imaging/readers/DecodeWork.cpp
+// fuzz-sources: clinic/SelectionHandOver.cpp platform/FormHelpers.cpp platform/RunFiles.cpp clinic/rtf/RtfReader.cpp clinic/rtf/RtfWriter.cpp clinic/rtf/RtfCharacters.cpp clinic/rtf/RtfFields.cpp clinic/rtf/RtfObjects.cpp clinic/rtf/RtfPackage.cpp clinic/rtf/RtfBudget.cpp clinic/rtf/RtfPicture.cpp platform/Text1252.cpp platform/VbFormat.cpp imaging/PictureFiles.cpp imaging/ImagingSwitches.cpp imaging/readers/PngReader.cpp imaging/readers/PngPixels.cpp imaging/readers/Inflate.cpp imaging/readers/ZlibAccess.cpp imaging/readers/BmpCodec.cpp imaging/readers/GifReader.cpp imaging/readers/IconReader.cpp imaging/readers/ReaderAlpha.cpp imaging/readers/JpegHeader.cpp imaging/readers/DecodeWork.cpp
 #include "clinic/SelectionHandOver.h"
 #include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfPicture.h"

@@ -39,11 +39,13 @@ QByteArray odfOfText(const QString& text)
     return bytes.data();
 }
 
-// The bytes of the pictures' and embedded files' data a document holds: what makes its RTF large.
-qint64 objectBytes(const QTextDocument* document)
+// The bytes of the pictures' and embedded files' data a selection holds: what makes its RTF large.
+qint64 objectBytes(const QTextDocumentFragment& selection)
 {
+    QTextDocument document;
+    QTextCursor(&document).insertFragment(selection);
     qint64 bytes = 0;
-    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             for (const int data : {kRtfBlipBytes, kRtfFileBytes, kRtfRawGroup})
@@ -52,9 +54,9 @@ qint64 objectBytes(const QTextDocument* document)
     return bytes;
 }
 
-// A selection on the clipboard: the formats of the box's own data, which it answers, and the clinic's
-// RTF. The RTF is written only when a paste asks for it: a selection made with the mouse goes to the
-// system's selection clipboard every time, and a report's photos are not written out for that.
+// A selection on the clipboard or dragged: the formats of the box's own data, which it answers, and the
+// clinic's RTF. The RTF is written only when a paste asks for it: a selection made with the mouse goes
+// to the system's selection clipboard every time, and a report's photos are not written out for that.
 class ClinicSelectionData : public QMimeData {
 public:
     ClinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment& selection)
@@ -75,11 +77,24 @@ public:
     }
     bool hasFormat(const QString& format) const override { return formats().contains(format); }
 
+    // The selection's RTF, written when first asked and kept while the selection is offered: this
+    // program pastes and drops it from here, whatever the temporary folder, and another program gets
+    // it from here or through its file.
+    const QByteArray& rtf() const
+    {
+        if (m_rtf.isEmpty() && !m_selection.isEmpty()) {
+            QTextDocument selection;
+            QTextCursor(&selection).insertFragment(m_selection);
+            m_rtf = writeRtf(&selection);
+        }
+        return m_rtf;
+    }
+
 protected:
     QVariant retrieveData(const QString& format, QMetaType type) const override
     {
         if (format == kClinicRtfFormat)
-            return clinicRtf();
+            return handedOver();
         if (format == kPlainText)
             return text();
         if (format == kMoreThanText)
@@ -107,27 +122,33 @@ private:
         return m_text;
     }
 
-    // The selection's RTF as it is, or, when larger than the display server carries in one piece, the
-    // note of the file that will hold it. A selection whose pictures and files make it large is
-    // written out just after the note has gone (the program that asked waits for the file, not for
-    // the answer); a selection of text alone is written at once.
-    QByteArray clinicRtf() const
+    // What another program gets of the selection's RTF: the RTF as it is, or, when larger than the
+    // display server carries in one piece, the note of the file that will hold it. A selection whose
+    // pictures and files make it large is written out just after the note has gone (the program that
+    // asked waits for the file, not for the answer); a selection of text alone is written at once. A
+    // file that could not be made or written is tried anew at the next request.
+    QByteArray handedOver() const
     {
-        if (!m_payload.isEmpty() || m_selection.isEmpty())
-            return m_payload;
-        auto selection = std::make_shared<QTextDocument>();
-        QTextCursor(selection.get()).insertFragment(m_selection);
-        if (2 * objectBytes(selection.get()) <= kCarriedWhole) {
-            QByteArray rtf = writeRtf(selection.get());
-            if (rtf.size() <= kCarriedWhole)
-                return m_payload = std::move(rtf);
-        }
+        if (m_file && m_file->failed())
+            m_file.reset();
+        if (m_file)
+            return m_file->note();
+        if (m_selection.isEmpty() || carriedWhole())
+            return rtf();
         QString why;
         m_file = HandedOverFile::reserve(&why);
         if (!m_file)
-            return m_payload = handOverRefusalNote(why);
-        m_file->writeSoon([selection] { return writeRtf(selection.get()); });
-        return m_payload = m_file->note();
+            return handOverRefusalNote(why);
+        m_file->writeSoon([this] { return rtf(); });
+        return m_file->note();
+    }
+    // Whether the RTF goes as it is: one whose pictures and files make it large is not written out
+    // to learn it.
+    bool carriedWhole() const
+    {
+        if (m_rtf.isEmpty() && 2 * objectBytes(m_selection) > kCarriedWhole)
+            return false;
+        return rtf().size() <= kCarriedWhole;
     }
 
     std::unique_ptr<QMimeData> m_ordinary;
@@ -135,7 +156,7 @@ private:
     mutable QString m_text;
     mutable bool m_moreThanText = false;
     mutable bool m_textMade = false;
-    mutable QByteArray m_payload;
+    mutable QByteArray m_rtf;
     mutable std::shared_ptr<HandedOverFile> m_file;
 };
 
@@ -148,9 +169,13 @@ QMimeData* clinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment&
 
 bool hasClinicSelection(const QMimeData* source) { return source && source->hasFormat(kClinicRtfFormat); }
 
-QByteArray clinicSelectionRtf(const QMimeData* source, QString* refusal)
+bool isOwnClinicSelection(const QMimeData* source) { return dynamic_cast<const ClinicSelectionData*>(source) != nullptr; }
+
+QByteArray clinicSelectionRtf(const QMimeData* source, QString* refusal, bool* giverKeepsIt)
 {
-    return receivedSelection(source->data(kClinicRtfFormat), kRtfMaxBytes, refusal);
+    if (const auto* own = dynamic_cast<const ClinicSelectionData*>(source))
+        return own->rtf();
+    return receivedSelection(source->data(kClinicRtfFormat), kRtfMaxBytes, refusal, giverKeepsIt);
 }
 
 } // namespace faunora

@@ -6,9 +6,11 @@
 // read back by the document reader, so a paste into a clinic document, in this program or another,
 // gets back everything it held. What another program gets is bounded, so the display server carries
 // it in one piece whatever the selection holds: the clinic's RTF of a large selection goes through a
-// file (SelectionHandOver.h), and HTML too large goes as the text alone. The plain text is the text
-// alone, never a placeholder for a picture or a file; a selection that holds more than its text says
-// so (WholeMoves.h), so a text box that takes only the text never takes it as a move.
+// file (SelectionHandOver.h), and HTML too large goes as the text alone. Inside the program that made
+// it, a selection is pasted or dropped from what the program holds, never through a file, so it comes
+// back whole whatever the temporary folder. The plain text is the text alone, never a placeholder for
+// a picture or a file; a selection that holds more than its text says so (WholeMoves.h), so a text
+// box that takes only the text never takes it as a move.
 #include <QByteArray>
 #include <QString>
 
@@ -27,8 +29,12 @@ QMimeData* clinicSelectionData(QMimeData* ordinary, const QTextDocumentFragment&
 // Whether `source` holds a selection of a clinic document.
 bool hasClinicSelection(const QMimeData* source);
 
-// The RTF of the clinic selection `source` holds, however it came; empty with the reason in
-// `refusal` when it cannot be had whole.
-QByteArray clinicSelectionRtf(const QMimeData* source, QString* refusal);
+// Whether `source` is a selection this program made (its own clipboard's, or its own drag's).
+bool isOwnClinicSelection(const QMimeData* source);
+
+// The RTF of the clinic selection `source` holds: this program's own from what it holds, another
+// program's as that program hands it over; empty with the reason in `refusal` when another program
+// could not hand it over whole, `giverKeepsIt` set when that program is known to run and offer it still.
+QByteArray clinicSelectionRtf(const QMimeData* source, QString* refusal, bool* giverKeepsIt = nullptr);
 
 } // namespace faunora

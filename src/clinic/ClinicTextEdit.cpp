@@ -55,6 +55,9 @@ struct ClinicTextEdit::Incoming {
     QString text;
     QStringList refusals; // what of it does not go in, and why
     QStringList notices;  // pictures it brings that are left out, kept as read
+    // Where a selection refused stays: offered as before (it came, and did not read), in the program
+    // it came from (which could not hand it over), or nowhere known (that program ended, or gave nothing).
+    enum Source { Offered, InGiver, Unknown } source = Offered;
 };
 
 ClinicTextEdit::ClinicTextEdit(QWidget* parent, const QString& name) : QTextEdit(parent)
@@ -279,11 +282,13 @@ ClinicTextEdit::Incoming ClinicTextEdit::selectionOf(const QMimeData* source, qi
     Incoming selection;
     selection.what = Incoming::Selection;
     QString refusal;
-    const QByteArray rtf = clinicSelectionRtf(source, &refusal);
+    bool giverKeepsIt = false;
+    const QByteArray rtf = clinicSelectionRtf(source, &refusal, &giverKeepsIt);
     selection.document = std::make_unique<QTextDocument>();
-    if (rtf.isEmpty() && !refusal.isEmpty())
+    if (rtf.isEmpty() && !refusal.isEmpty()) {
         selection.refusals << refusal;
-    else if (!readPastedRtf(rtf, selection.document.get(), heldWork, &refusal, &selection.notices))
+        selection.source = giverKeepsIt ? Incoming::InGiver : Incoming::Unknown;
+    } else if (!readPastedRtf(rtf, selection.document.get(), heldWork, &refusal, &selection.notices))
         selection.refusals << refusal;
     return selection;
 }
@@ -355,14 +360,21 @@ void ClinicTextEdit::tell(const Incoming& in, bool dropped)
     if (!in.refusals.isEmpty()) {
         const QString reason = in.refusals.join(u'\n');
         switch (in.what) {
-        case Incoming::Selection:
-            MsgBox(dropped ? QStringLiteral("O que foi arrastado não entrou no documento: ") + reason
-                                 + QStringLiteral(".\nO documento continua como estava, e o que foi arrastado continua onde estava.")
-                           : QStringLiteral("O que foi colado não entrou no documento: ") + reason
-                                 + QStringLiteral(".\nO documento continua como estava, e o que foi copiado ou recortado "
-                                                  "continua disponível para colar."),
+        case Incoming::Selection: {
+            // Where the selection stays, only as far as it is so.
+            QString stays;
+            if (dropped && in.source != Incoming::Unknown)
+                stays = QStringLiteral(", e o que foi arrastado continua onde estava");
+            else if (!dropped && in.source == Incoming::Offered)
+                stays = QStringLiteral(", e o que foi copiado ou recortado continua disponível para colar");
+            else if (!dropped && in.source == Incoming::InGiver)
+                stays = QStringLiteral(", e o que foi copiado ou recortado continua no programa de onde veio");
+            MsgBox((dropped ? QStringLiteral("O que foi arrastado não entrou no documento: ")
+                            : QStringLiteral("O que foi colado não entrou no documento: "))
+                       + reason + QStringLiteral(".\nO documento continua como estava") + stays + u'.',
                    vbExclamation, dropped ? QStringLiteral("Arrastar") : QStringLiteral("Colar"));
             break;
+        }
         case Incoming::Picture:
             MsgBox((dropped ? QStringLiteral("A imagem arrastada ") : QStringLiteral("A imagem colada ")) + reason + u'.',
                    vbExclamation, QStringLiteral("Imagem"));
@@ -391,9 +403,10 @@ void ClinicTextEdit::insertFromMimeData(const QMimeData* source)
     tell(in, false);
 }
 
-// What is dragged over the box is read and checked once, as the drag comes in: a drag from another
-// program takes the answer given now, so one that will not go in whole is answered as a copy (then
-// refused at the drop with the reason), and its source keeps what it had.
+// What another program drags over the box is read and checked once, as the drag comes in: such a drag
+// takes the answer given now, so one that will not go in whole is answered as a copy (then refused at
+// the drop with the reason), and its source keeps what it had. This program's own drag takes the
+// answer of its drop, so it is read only there.
 void ClinicTextEdit::dragEnterEvent(QDragEnterEvent* event)
 {
     m_dragged.reset(); // a new drag (another program's come through one data object for all)
@@ -415,7 +428,9 @@ void ClinicTextEdit::dragLeaveEvent(QDragLeaveEvent* event)
 
 void ClinicTextEdit::answerDrag(QDragMoveEvent* event)
 {
-    if (!event->isAccepted() || isReadOnly())
+    // This program's own selection is read at the drop, from what the program holds: a drag of a
+    // report's photos is not held up over the editor it starts in.
+    if (!event->isAccepted() || isReadOnly() || isOwnClinicSelection(event->mimeData()))
         return;
     const std::shared_ptr<Incoming> in = dragged(event);
     if (!in->refusals.isEmpty() && event->dropAction() == Qt::MoveAction)
@@ -450,6 +465,7 @@ void ClinicTextEdit::dropEvent(QDropEvent* event)
     const std::shared_ptr<Incoming> in = dragged(event);
     m_dragged.reset();
     if (!in->refusals.isEmpty()) {
+        event->setDropAction(Qt::CopyAction); // never a move, whatever was answered before
         event->ignore();
         QDragLeaveEvent leave; // takes away where the drop was to go
         QTextEdit::dragLeaveEvent(&leave);

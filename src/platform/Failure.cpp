@@ -5,6 +5,7 @@
 #include "platform/FormKeys.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
+#include "platform/RunFiles.h"
 #include "platform/WholeMoves.h"
 
 #include <QDropEvent>
@@ -47,7 +48,8 @@ void endRunWithFailure(const QString& text)
     MsgBox(text, vbCritical, QStringLiteral("Erro"));
     std::fflush(stdout);
     // The run's state is unknown after an unhandled failure: leave at once, without running
-    // destructors that could touch it.
+    // destructors that could touch it; only the files it made for other programs are unlinked.
+    removeRunFiles();
     _exit(1);
 }
 

@@ -21,9 +21,12 @@
 #include "platform/ScreenRegistry.h"
 #include "support/Pictures.h"
 #include "support/RealEvents.h"
+#include "support/SmallFileSystem.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QDrag>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -34,12 +37,41 @@
 #include <QTextBlock>
 #include <QTextImageFormat>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace faunora;
 using namespace faunora::test;
 
 namespace {
+
+// The temporary folder (TMPDIR) named `folder` while it lives, as for a program started with it.
+class TemporaryFolderAs {
+public:
+    explicit TemporaryFolderAs(const QString& folder) : m_before(qgetenv("TMPDIR")), m_was(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderAs() { m_was ? qputenv("TMPDIR", m_before) : qunsetenv("TMPDIR"); }
+
+private:
+    QByteArray m_before;
+    bool m_was;
+};
+
+// What lies under `folder`, every file and folder by its path there.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next().mid(folder.size());
+    found.sort();
+    return found;
+}
+
+// The hand-over folder of the user's own under `temporary`.
+QString handOverFolderIn(const QString& temporary) { return temporary + QString("/faunora-selections-%1").arg(getuid()); }
 
 class ClinicClipboardTest : public ClinicPetDocumentTest {
 protected:
@@ -122,6 +154,70 @@ protected:
                         found.append({it.fragment().position() + i, it.fragment().charFormat()});
         return found;
     }
+    // A phone's photo of 12 MP (about 4.2 MB: three make a document of 25 MB).
+    static const QByteArray& phonePhoto()
+    {
+        static const QByteArray photo = grainyPhoto(4000, 3000, 12, 92);
+        return photo;
+    }
+    // The SHA-1 of each picture's data in the document, in order.
+    static QStringList pictureDigests(const QTextDocument* document)
+    {
+        QStringList digests;
+        for (const Found& p : objectsOf(document, QTextFormat::ImageObject))
+            digests << QCryptographicHash::hash(p.format.property(kRtfBlipBytes).toByteArray(), QCryptographicHash::Sha1).toHex();
+        return digests;
+    }
+    static QStringList digestsOf(const QList<QByteArray>& photos)
+    {
+        QStringList digests;
+        for (const QByteArray& photo : photos)
+            digests << QCryptographicHash::hash(photo, QCryptographicHash::Sha1).toHex();
+        return digests;
+    }
+    // REX's exam holding `count` phone photos: Ctrl+A, Ctrl+X, Ctrl+V, then Ctrl+A, Ctrl+C, Delete,
+    // Ctrl+V, with real keys. Each paste takes them back byte for byte and tells nothing; with a line
+    // typed after them, FECHAR stores them; nothing is written for it under `temporary`.
+    void cutAndCopyThePhotosBack(int count, const QString& temporary)
+    {
+        const QList<QByteArray> photos(count, phonePhoto());
+        const QStringList before = filesUnder(temporary);
+        {
+            ClinicTextEdit made(nullptr, "rtxt_Exames");
+            made.insertPlainText("Fotos do ouvido\n");
+            for (const QByteArray& photo : photos) {
+                ASSERT_TRUE(made.insertPictureFile(writeFile("foto.jpg", photo)));
+                made.insertPlainText("\n");
+            }
+            saveExamDocument(5, made.rtf());
+        }
+        Vet_Exames exams;
+        exams.show();
+        ClinicTextEdit* editor = exams.editor();
+        press(editor, {Qt::ControlModifier | Qt::Key_A, Qt::ControlModifier | Qt::Key_X});
+        ASSERT_EQ(editor->document()->toPlainText(), "") << "cut";
+        press(editor, {Qt::ControlModifier | Qt::Key_V});
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+        EXPECT_EQ(pictureDigests(editor->document()).join(' ').toStdString(), digestsOf(photos).join(' ').toStdString())
+            << "the cut pasted back";
+        press(editor, {Qt::ControlModifier | Qt::Key_A, Qt::ControlModifier | Qt::Key_C, QKeyCombination(Qt::Key_Delete)});
+        ASSERT_EQ(editor->document()->toPlainText(), "") << "copied, then deleted";
+        press(editor, {Qt::ControlModifier | Qt::Key_V});
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
+        EXPECT_EQ(pictureDigests(editor->document()).join(' ').toStdString(), digestsOf(photos).join(' ').toStdString())
+            << "the copy pasted";
+        press(editor, {Qt::ControlModifier | Qt::Key_End});
+        typeKeys(editor, "Retorno em 30 dias");
+        ui.answerMsgBox(vbYes);
+        clickAt(child<QPushButton>(&exams, "cmd_FINALIZAR"));
+        EXPECT_EQ(ui.lastPrompt(), "SALVAR AS ALTERAÇÕES?");
+        const QByteArray stored = storedExam();
+        EXPECT_TRUE(stored.contains("Retorno em 30 dias"));
+        EXPECT_EQ(stored.count(hexLines(phonePhoto())), count) << "stored, byte for byte";
+        EXPECT_EQ(filesUnder(temporary).join(' ').toStdString(), before.join(' ').toStdString())
+            << "nothing written for it in the temporary folder";
+    }
+
     // The clipboard as another running program gets it: the bytes of each of its formats.
     static QMimeData* clipboardBytes()
     {
@@ -492,6 +588,56 @@ TEST_F(ClinicClipboardTest, APhotoDraggedInTheEditorArrivesWhole)
     ui.answerMsgBox(vbNo);
 }
 
+// The photos of an exam cut (or copied) and pasted in the same program come back whole from what
+// the program holds, whatever the temporary folder: here a file system of 8 MB, full.
+TEST_F(ClinicClipboardTest, PhotosCutOrCopiedPasteBackWholeWithTheTemporaryFolderFull)
+{
+    const SmallFileSystem small(8);
+    if (!small.error().isEmpty())
+        GTEST_SKIP() << small.error().toStdString();
+    ASSERT_TRUE(small.fill());
+    const TemporaryFolderAs temporary(small.path());
+    cutAndCopyThePhotosBack(3, small.path());
+}
+
+// The same with the folder a selection would pass to another program through not the user's own (a
+// link; one open to all that another local user made first), and with a temporary folder that does
+// not exist, where no folder is made at the file system's root either. One phone photo makes a
+// selection that goes to another program through that folder.
+TEST_F(ClinicClipboardTest, PhotosCutOrCopiedPasteBackWholeWhateverTheTemporaryFolder)
+{
+    const QString atRoot = handOverFolderIn(QString());
+    QDir(atRoot).removeRecursively(); // left by a run that made it there
+    const struct {
+        const char* what;
+        std::function<QString(const QString& root)> temporary; // made under `root`
+    } folders[] = {
+        {"the hand-over folder a link", [](const QString& root) {
+             EXPECT_TRUE(QDir(root).mkdir("elsewhere", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+             EXPECT_TRUE(QFile::link(root + "/elsewhere", handOverFolderIn(root)));
+             return root;
+         }},
+        {"the hand-over folder another user's, open to all", [](const QString& root) {
+             const QByteArray folder = QFile::encodeName(handOverFolderIn(root));
+             EXPECT_EQ(mkdir(folder.constData(), 0777), 0);
+             EXPECT_EQ(chmod(folder.constData(), 0777), 0);
+             if (getuid() == 0) {
+                 EXPECT_EQ(chown(folder.constData(), 65534, 65534), 0);
+             }
+             return root;
+         }},
+        {"a temporary folder that does not exist", [](const QString& root) { return root + "/nao-existe"; }},
+    };
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.what);
+        QTemporaryDir root;
+        const TemporaryFolderAs temporary(f.temporary(root.path()));
+        cutAndCopyThePhotosBack(1, root.path());
+        EXPECT_FALSE(QFileInfo::exists(atRoot)) << "no folder at the file system's root";
+        ui.clear();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -507,7 +653,7 @@ TEST(SelectionHandOver, ANoteGivesTheFileItsGiverWroteAndNothingElse)
     ASSERT_TRUE(file) << why.toStdString();
     const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray(6'000'000, 'x') + "}";
     file->writeSoon([&rtf] { return rtf; });
-    EXPECT_EQ(receivedSelection(file->note(), kRtfMaxBytes, &why), rtf) << "asked by its own program: written at once";
+    EXPECT_EQ(receivedSelection(file->note(), kRtfMaxBytes, &why), rtf) << "asked by its own program: written while it waits";
     EXPECT_EQ(receivedSelection(file->note(), rtf.size() - 1, &why), QByteArray()) << "larger than a document takes";
 
     const QString folder = QDir::tempPath() + QString("/faunora-selections-%1/").arg(getuid());
@@ -522,7 +668,7 @@ TEST(SelectionHandOver, ANoteGivesTheFileItsGiverWroteAndNothingElse)
         {"a path for a name", "FAUNORA-SELECTION-FILE 2\n../../etc/passwd\n", "não chegou como o programa de onde veio o deixou"},
         {"a name never given", "FAUNORA-SELECTION-FILE 2\n" + QByteArray::number(getpid()) + "-0123456789abcdef.rtf\n",
          "o programa de onde veio não o entregou"},
-        {"a giver that ended", "FAUNORA-SELECTION-FILE 2\n999999999-00000000000000aa.rtf\n", "o programa de onde veio não o entregou"},
+        {"a giver that ended", "FAUNORA-SELECTION-FILE 2\n999999999-00000000000000aa.rtf\n", "o programa de onde veio terminou antes de passá-lo"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.what);
@@ -535,6 +681,49 @@ TEST(SelectionHandOver, ANoteGivesTheFileItsGiverWroteAndNothingElse)
     }
     QFile::remove(folder + "999999999-00000000000000aa.rtf.part");
     EXPECT_EQ(receivedSelection("{\\rtf1 texto}", kRtfMaxBytes, &why), "{\\rtf1 texto}") << "the selection itself";
+}
+
+} // namespace
+
+namespace {
+
+// A file that cannot be made or written is refused to the program that asks, with the reason: a
+// temporary folder that does not exist (no folder made at the file system's root), a file system too
+// small for the selection (what was written of it goes, and the reason takes its room), one already
+// full (refused at once, the reason going with the refusal). Nothing of it stays once it goes.
+TEST(SelectionHandOver, AFileThatCannotBeMadeIsRefusedWithTheReason)
+{
+    QString why;
+    {
+        QTemporaryDir root;
+        const QString missing = root.filePath("nao-existe");
+        const TemporaryFolderAs temporary(missing);
+        EXPECT_FALSE(HandedOverFile::reserve(&why));
+        EXPECT_EQ(why.toStdString(), ("a pasta temporária " + missing + " não existe").toStdString());
+        EXPECT_FALSE(QFileInfo::exists(handOverFolderIn(QString()))) << "no folder at the file system's root";
+    }
+    const SmallFileSystem small(8);
+    if (!small.error().isEmpty())
+        GTEST_SKIP() << small.error().toStdString();
+    const TemporaryFolderAs temporary(small.path());
+    const QString folder = handOverFolderIn(small.path());
+    const QString noRoom = "não há espaço na pasta " + folder + " para o arquivo de passagem";
+    {
+        const std::shared_ptr<HandedOverFile> file = HandedOverFile::reserve(&why);
+        ASSERT_TRUE(file) << why.toStdString();
+        const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray(9'000'000, 'x') + "}";
+        file->writeSoon([&rtf] { return rtf; });
+        bool giverKeepsIt = false;
+        EXPECT_EQ(receivedSelection(file->note(), kRtfMaxBytes, &why, &giverKeepsIt), QByteArray());
+        EXPECT_EQ(why.toStdString(), ("o programa de onde veio não conseguiu passá-lo: " + noRoom).toStdString());
+        EXPECT_TRUE(giverKeepsIt);
+        EXPECT_TRUE(file->failed());
+    }
+    EXPECT_EQ(filesUnder(folder).join(' ').toStdString(), "") << "nothing left once it goes";
+    ASSERT_TRUE(small.fill());
+    EXPECT_FALSE(HandedOverFile::reserve(&why));
+    EXPECT_EQ(why.toStdString(), noRoom.toStdString());
+    EXPECT_EQ(filesUnder(folder).join(' ').toStdString(), "");
 }
 
 } // namespace

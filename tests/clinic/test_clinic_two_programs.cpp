@@ -7,16 +7,23 @@
 #include "clinic/ClinicDocuments.h"
 #include "clinic/ClinicTextEdit.h"
 #include "clinic/rtf/RtfObjects.h"
+#include "clinic/rtf/RtfReader.h"
 #include "support/Pictures.h"
 #include "support/ProgramPeer.h"
+#include "support/SmallFileSystem.h"
 #include "support/VirtualDisplay.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QThread>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +126,31 @@ protected:
     {
         return scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES WHERE PET_CODIGO = ?", {pet}).toString().toLatin1();
     }
+    // The digests of the pictures of a pet's exam as stored, read as the exam screen reads it.
+    static QStringList storedPictureDigests(int pet)
+    {
+        QTextDocument exam;
+        EXPECT_TRUE(readRtf(storedExam(pet), &exam));
+        QStringList digests;
+        for (QTextBlock b = exam.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat())
+                    digests << sha1(it.fragment().charFormat().property(kRtfBlipBytes).toByteArray());
+        return digests;
+    }
+    static QStringList digestsOf(const QList<QByteArray>& photos)
+    {
+        QStringList digests;
+        for (const QByteArray& photo : photos)
+            digests << sha1(photo);
+        return digests;
+    }
+    // The files a program's selections pass to others through, in the hand-over folder under `temporary`.
+    static QStringList handOverFilesOf(const ProgramPeer& program, const QString& temporary)
+    {
+        return QDir(handOverFolderIn(temporary)).entryList({QString("%1-*").arg(program.processId())}, QDir::Files | QDir::Hidden);
+    }
+    static QString handOverFolderIn(const QString& temporary) { return temporary + QString("/faunora-selections-%1").arg(getuid()); }
 
     VirtualDisplay display;
     QTemporaryDir files;
@@ -232,6 +264,122 @@ TEST_F(ClinicTwoPrograms, ASelectionThatCannotBeHandedOverIsRefusedBeforeAnythin
                                "continua onde estava.").arg(open));
     EXPECT_EQ(count(documentOf(*thor, "rtxt_Exames"), "pictures"), 0);
     EXPECT_EQ(pictureDigests(documentOf(*mel, "rtxt_Exames")), QStringList{sha1(photo)});
+}
+
+// Both programs with a file system of 8 MB as their temporary folder: MEL's exam of three phone photos
+// (a document of 25 MB) cut in one, Ctrl+V in THOR's exam in the other. The selection does not fit in
+// the folder it would pass through: THOR's paste is refused with that reason, saying where the photos
+// are, and its exam stays as it was; the program they were cut in pastes them back whole (from what it
+// holds, not through the folder), and FECHAR stores them.
+TEST_F(ClinicTwoPrograms, ACutTooLargeForTheTemporaryFolderIsRefusedToTheOtherProgramWithTheReasonAndPastesBackInItsOwn)
+{
+    const SmallFileSystem small(8);
+    if (!small.error().isEmpty())
+        GTEST_SKIP() << small.error().toStdString();
+    const QList<QByteArray> photos{grainyPhoto(4000, 3000, 12, 92, 1), grainyPhoto(4000, 3000, 12, 92, 2), grainyPhoto(4000, 3000, 12, 92, 3)};
+    storeExam(kMel, "Exame de MEL", photos);
+    storeExam(kThor, "Exame de THOR", {});
+    auto mel = instance(kMel, "Vet_Exames", 0, {{"TMPDIR", small.path()}});
+    auto thor = instance(kThor, "Vet_Exames", 1300, {{"TMPDIR", small.path()}});
+    mel->ask("keys rtxt_Exames ctrl+a ctrl+x");
+    mel->catchUp();
+    thor->ask("keys rtxt_Exames ctrl+End ctrl+v");
+
+    const QStringList told = toldBy(*thor);
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_EQ(told[0].toStdString(), QString("O que foi colado não entrou no documento: o programa de onde veio não conseguiu "
+                                             "passá-lo: não há espaço na pasta %1 para o arquivo de passagem.\nO documento "
+                                             "continua como estava, e o que foi copiado ou recortado continua no programa de onde veio.")
+                                         .arg(handOverFolderIn(small.path()))
+                                         .toStdString());
+    EXPECT_EQ(documentOf(*thor, "rtxt_Exames").value("text").toString().toStdString(), "Exame de THOR\n");
+    EXPECT_EQ(count(documentOf(*mel, "rtxt_Exames"), "pictures"), 0) << "cut";
+
+    mel->ask("keys rtxt_Exames ctrl+v");
+    const QJsonObject back = documentOf(*mel, "rtxt_Exames", [](const QJsonObject& d) { return count(d, "pictures") >= 3; });
+    EXPECT_EQ(pictureDigests(back), digestsOf(photos));
+    EXPECT_TRUE(mel->messages().isEmpty()) << mel->messages().join(" | ").toStdString();
+    mel->ask("answer 6");
+    mel->ask("click cmd_FINALIZAR");
+    mel->askUntil("text rtxt_Exames", [](const QJsonObject& a) { return !a.value("ok").toBool(); });
+    EXPECT_EQ(storedPictureDigests(kMel), digestsOf(photos)) << "stored whole";
+}
+
+// A phone photo copied in one program and pasted in the other passes through a file of the first in
+// the temporary folder; once that program ends, through the menus' exit (at once) or by returning
+// from its main loop, none of its files is left there.
+TEST_F(ClinicTwoPrograms, AProgramThatEndsLeavesNoneOfItsHandOverFiles)
+{
+    QTemporaryDir temporary;
+    const QMap<QString, QString> inTemporary{{"TMPDIR", temporary.path()}};
+    const QByteArray photo = grainyPhoto(4000, 3000, 12, 92);
+    storeExam(kMel, "Exame de MEL", {photo});
+    storeExam(kThor, "Exame de THOR", {});
+    const auto handOver = [&](ProgramPeer& giver, ProgramPeer& taker, int pictures) {
+        giver.ask("keys rtxt_Exames ctrl+a ctrl+c");
+        giver.catchUp();
+        taker.ask("keys rtxt_Exames ctrl+End ctrl+v");
+        const QJsonObject pasted = documentOf(taker, "rtxt_Exames", [&](const QJsonObject& d) { return count(d, "pictures") >= pictures; });
+        EXPECT_EQ(pictureDigests(pasted), QStringList(pictures, sha1(photo)));
+        EXPECT_FALSE(handOverFilesOf(giver, temporary.path()).isEmpty()) << "it went through a file";
+    };
+    auto mel = instance(kMel, "Vet_Exames", 0, inTemporary);
+    auto thor = instance(kThor, "Vet_Exames", 1300, inTemporary);
+    handOver(*mel, *thor, 1);
+    mel->ask("end");
+    EXPECT_EQ(mel->ended(), 0);
+    EXPECT_EQ(handOverFilesOf(*mel, temporary.path()).join(" ").toStdString(), "") << "ended through the menus' exit";
+
+    auto other = instance(kMel, "Vet_Exames", 0, inTemporary);
+    handOver(*thor, *other, 1);
+    thor->ask("quit");
+    EXPECT_EQ(thor->ended(), 0);
+    EXPECT_EQ(handOverFilesOf(*thor, temporary.path()).join(" ").toStdString(), "") << "ended by returning from its main loop";
+}
+
+// Eight phone photos copied in THOR's exam, Ctrl+V in MEL's exam in the other program; the program
+// they were copied in stops while it writes them out (as one the system holds). The other waits for
+// it with its windows drawn, answering, its pointer busy; once the first is killed it says that program
+// ended before handing them over, and no more: MEL's exam stays as it was.
+TEST_F(ClinicTwoPrograms, AProgramWaitingForAnotherThatStoppedIsDrawnAndIsToldWhenThatOneDies)
+{
+    QTemporaryDir temporary;
+    const QMap<QString, QString> inTemporary{{"TMPDIR", temporary.path()}};
+    storeExam(kThor, "Exame de THOR", QList<QByteArray>(8, grainyPhoto(4000, 3000, 12, 92)));
+    storeExam(kMel, "Exame de MEL", {});
+    auto thor = instance(kThor, "Vet_Exames", 0, inTemporary);
+    auto mel = instance(kMel, "Vet_Exames", 1300, inTemporary);
+    thor->ask("keys rtxt_Exames ctrl+a ctrl+c");
+    thor->catchUp();
+    mel->ask("keys rtxt_Exames ctrl+End ctrl+v");
+    // Stopped as soon as MEL's program waits for the file, while THOR's writes out 67 MB of document.
+    for (const QDeadlineTimer deadline(60000);; QThread::msleep(5)) {
+        const QJsonObject busy = mel->ask("busy", 5000);
+        ASSERT_TRUE(busy.value("ok").toBool() && !deadline.hasExpired())
+            << "answers while it waits; its giver's files: " << handOverFilesOf(*thor, temporary.path()).join(" ").toStdString();
+        if (busy.value("busy").toBool())
+            break;
+    }
+    ASSERT_EQ(::kill(pid_t(thor->processId()), SIGSTOP), 0);
+    const QStringList files = handOverFilesOf(*thor, temporary.path());
+    ASSERT_EQ(files.size(), 1) << files.join(" ").toStdString();
+    ASSERT_TRUE(files[0].endsWith(".part")) << "stopped before the file was written: " << files[0].toStdString();
+
+    const QJsonObject before = mel->ask("paints", 5000);
+    QThread::msleep(1000);
+    const QJsonObject after = mel->ask("paints", 5000);
+    ASSERT_TRUE(after.value("ok").toBool()) << "answers while it waits";
+    EXPECT_GT(after.value("paints").toInt(), before.value("paints").toInt()) << "drawn while it waits";
+    EXPECT_TRUE(mel->ask("busy").value("busy").toBool());
+    EXPECT_TRUE(mel->messages().isEmpty());
+
+    thor->kill();
+    const QStringList told = toldBy(*mel);
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_EQ(told[0].toStdString(), "O que foi colado não entrou no documento: o programa de onde veio terminou antes de passá-lo.\n"
+                                     "O documento continua como estava.");
+    EXPECT_EQ(documentOf(*mel, "rtxt_Exames").value("text").toString().toStdString(), "Exame de MEL\n");
+    EXPECT_FALSE(mel->ask("busy").value("busy").toBool());
 }
 
 // In the clinic's main screen, client CARLA changed ("Alterar", the code given): her address dragged

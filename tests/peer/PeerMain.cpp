@@ -18,7 +18,10 @@
 //   dragcursor                              while this instance drags: what the pointer shows the
 //                                           person, "move", "copy" or "forbidden" (the answer of the
 //                                           window under it), "none" when it drags nothing
-//   quit
+//   busy                                    whether the pointer shows that the instance works or waits
+//   paints                                  how many times its windows were painted so far
+//   end                                     ends the run as the menus' "SAIR" does (EndRun)
+//   quit                                    ends it by returning from main
 // A control is named by its object name, or "<window>/<name>"; opening, a click, keys and typing are
 // answered first and made after, so a window they open does not hold the answer back.
 #include "clinic/ClinicTextEdit.h"
@@ -63,6 +66,19 @@ namespace {
 
 test::ScriptedUi* g_ui = nullptr;
 QString g_dragged; // what the last file drag came to, once it ended
+
+// Counts the paintings of the instance's windows and what they hold.
+class Paintings : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            ++count;
+        return false;
+    }
+};
+Paintings* g_paintings = nullptr;
 
 void reply(const QJsonObject& answer)
 {
@@ -220,6 +236,19 @@ QJsonObject run(const QStringList& words)
         return {{"ok", true},
                 {"cursor", shape == Qt::DragMoveCursor ? "move" : shape == Qt::DragCopyCursor ? "copy" : shape == Qt::ForbiddenCursor ? "forbidden" : "none"}};
     }
+    if (verb == QLatin1String("busy")) {
+        const QCursor* shown = QGuiApplication::overrideCursor();
+        return {{"ok", true}, {"busy", shown && shown->shape() == Qt::WaitCursor}};
+    }
+    if (verb == QLatin1String("paints"))
+        return {{"ok", true}, {"paints", g_paintings->count}};
+    if (verb == QLatin1String("end")) {
+        later([] {
+            setEndRunHookForTests({});
+            EndRun();
+        });
+        return {{"ok", true}};
+    }
     if (verb == QLatin1String("quit")) {
         later([] { QCoreApplication::exit(0); });
         return {{"ok", true}};
@@ -266,6 +295,9 @@ int main(int argc, char** argv)
     setEndRunHookForTests([] {}); // the instance ends when its driver says so
     test::ScriptedUi ui;
     g_ui = &ui;
+    Paintings paintings;
+    g_paintings = &paintings;
+    app.installEventFilter(&paintings);
     // Commands are read apart and handed to the event loop, so one arrives while a window or a drag
     // runs a loop of its own.
     std::thread([] {

@@ -36,6 +36,20 @@ public:
 
     // False once the instance has ended (what it wrote on its standard error is in the test's output).
     bool running() const { return m_process.state() == QProcess::Running; }
+    // Its process, for a signal as another program or the system sends one (stopped, killed).
+    qint64 processId() const { return m_process.processId(); }
+    // Waits until the instance has ended (at most `timeoutMs`); its exit status then, -1 while it runs.
+    int ended(int timeoutMs = 20000)
+    {
+        m_process.waitForFinished(timeoutMs);
+        return running() ? -1 : m_process.exitCode();
+    }
+    // Killed, as the system ends a program at once.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
 
 private:
     QProcess m_process;

@@ -1,5 +1,7 @@
 #include "core/startup/EndRun.h"
 
+#include "platform/RunFiles.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ void EndRun()
     }
     std::fflush(stdout);
     std::fflush(stderr);
+    removeRunFiles();
     // Every window goes with the process, as the store staff expect from "SAIR".
     _exit(0);
 }

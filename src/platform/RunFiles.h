@@ -1,0 +1,17 @@
+#pragma once
+// Files a run makes for others only while it runs (a selection handed to another program), which
+// must not outlive it: each is taken away when the run ends, however it ends: on the return from
+// main as at once (EndRun, a failure that ends the run). What a file holds may be a patient's photos.
+#include <QString>
+
+namespace faunora {
+
+// `path` goes when the run ends, unless forgotten before.
+void removeWhenRunEnds(const QString& path);
+// `path` is no longer the run's to take away (it took it away itself).
+void forgetWhenRunEnds(const QString& path);
+// Takes away every such file now: called by the ways a run ends at once, just before the process
+// goes (the return from main takes them away by itself).
+void removeRunFiles();
+
+} // namespace faunora

@@ -5,6 +5,7 @@
 #include "platform/KeptStatements.h"
 #include "platform/Outage.h"
 #include "platform/Settings.h"
+#include "platform/StatementBounds.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -39,6 +40,10 @@ QHash<QString, std::shared_ptr<KeptStatements>> openConnections;
 int connectionCounter = 0;
 
 constexpr qint64 kDefaultIdleCloseS = 600;
+// The server's refusal of a statement that waited for a lock past the session's bound.
+constexpr int kLockWaitTimeout = 1205;
+// How much earlier than its bound a wait may end by the clocks of the client library and the program.
+constexpr qint64 kTimerSlackMs = 250;
 std::atomic<qint64> idleCloseForTestsMs{-1};
 
 qint64 monotonicMs()
@@ -111,20 +116,30 @@ QString missingObjectText(const MissingObject& missing, const QString& serverTex
         .arg(what, serverText);
 }
 
-QString poolKey(const QString& text)
+// A connection keeps the bounds it was opened with (the client library takes its time-outs at the
+// connect only): the pool keeps connections of other bounds apart.
+QString poolKey(const QString& text, const StatementBounds& bounds)
 {
     const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("central-%1-%2").arg(QString::fromLatin1(hash)).arg(sessionThreadToken());
+    return QStringLiteral("central-%1-%2-%3-%4")
+        .arg(QString::fromLatin1(hash))
+        .arg(sessionThreadToken())
+        .arg(bounds.lockWaitS)
+        .arg(bounds.answerWaitS);
 }
 
 // One statement, one round trip: every new connection (and every one replaced) pays it. The
 // isolation is the server's default, set all the same: a write that finds its row by a locking read
-// (a customer by CPF where the unique key waits) relies on the gap locks of REPEATABLE READ.
-void configureSession(QSqlDatabase& db)
+// (a customer by CPF where the unique key waits) relies on the gap locks of REPEATABLE READ. The lock
+// waits are whole numbers the program itself checked (StatementBounds), written in to keep the one
+// round trip.
+void configureSession(QSqlDatabase& db, const StatementBounds& bounds)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION',"
-                               " SESSION lc_time_names = 'en_US', SESSION tx_isolation = 'REPEATABLE-READ'")))
+                               " SESSION lc_time_names = 'en_US', SESSION tx_isolation = 'REPEATABLE-READ',"
+                               " SESSION lock_wait_timeout = %1, SESSION innodb_lock_wait_timeout = %1")
+                    .arg(bounds.lockWaitS)))
         throw DbError(q.lastError().text(), lostConnectionCode(q.lastError().nativeErrorCode()));
 }
 
@@ -146,7 +161,7 @@ void dropConnection(const QString& name)
     QSqlDatabase::removeDatabase(name);
 }
 
-QString openNew(const QString& key, const QString& text)
+QString openNew(const QString& key, const QString& text, const StatementBounds& bounds)
 {
     const ConnectionText c = ConnectionText::parse(text);
     QString name;
@@ -162,7 +177,9 @@ QString openNew(const QString& key, const QString& text)
     db.setDatabaseName(c.database);
     db.setUserName(c.user);
     db.setPassword(c.password);
-    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10")};
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"),
+                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(bounds.answerWaitS),
+                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(bounds.answerWaitS)};
     if (!c.socket.isEmpty())
         options << QStringLiteral("UNIX_SOCKET=%1").arg(c.socket);
     if (c.foundRows())
@@ -176,7 +193,7 @@ QString openNew(const QString& key, const QString& text)
                       unreachableCode(error.nativeErrorCode()));
     }
     try {
-        configureSession(db);
+        configureSession(db, bounds);
     } catch (...) {
         db = QSqlDatabase();
         dropConnection(name);
@@ -266,11 +283,11 @@ void giveBackToPool(const QString& key, const QString& name)
 } // namespace
 
 CentralDb::CentralDb(const QString& connectionText)
-    : m_connectionText(connectionText), m_poolKey(poolKey(connectionText))
+    : m_connectionText(connectionText), m_bounds(currentStatementBounds()), m_poolKey(poolKey(connectionText, m_bounds))
 {
     QString name = takeFromPool(m_poolKey);
     if (name.isEmpty())
-        name = openNew(m_poolKey, m_connectionText);
+        name = openNew(m_poolKey, m_connectionText, m_bounds);
     attachConnection(name);
 }
 
@@ -285,6 +302,11 @@ bool CentralDb::connectionLost(const QSqlError& error) const { return lostConnec
 QString CentralDb::failureText(const QSqlError& error) const
 {
     const int code = error.nativeErrorCode().toInt();
+    if (code == kLockWaitTimeout)
+        return QStringLiteral("Uma tabela ou um registro que a operação usa está bloqueado por outra tarefa (uma cópia "
+                              "de segurança, outro computador) há mais de %1 s. Resposta do servidor: %2")
+            .arg(m_bounds.lockWaitS)
+            .arg(error.text().trimmed());
     for (const MissingObject& missing : kMissingObjects)
         if (missing.code == code)
             return m_outsideObjectAdvice.isEmpty()
@@ -300,7 +322,7 @@ bool CentralDb::replaceLostConnection()
     const QString lost = connectionName();
     attachConnection(QString());
     dropConnection(lost);
-    attachConnection(openNew(m_poolKey, m_connectionText));
+    attachConnection(openNew(m_poolKey, m_connectionText, m_bounds));
     return true;
 }
 
@@ -312,9 +334,17 @@ std::optional<QSqlQuery> CentralDb::runOnce(const QString& sql, const QVariantLi
 {
     if (mayReplaceConnection() && m_statements && m_statements->droppedByServer())
         replaceLostConnection();
-    if (!m_statements)
-        return SqlSession::runOnce(sql, params, error, prepared);
-    return m_statements->run(sql, params, error, prepared);
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<QSqlQuery> q = m_statements ? m_statements->run(sql, params, error, prepared)
+                                              : SqlSession::runOnce(sql, params, error, prepared);
+    // The client library gives a connection whose answer did not come in time up as lost, in the words
+    // of a dropped one: told apart by the time it waited.
+    m_answerTimedOut = !q && connectionLost(error) && waited.elapsed() >= m_bounds.answerWaitS * 1000 - kTimerSlackMs;
+    if (m_answerTimedOut)
+        error = QSqlError(QString(), QStringLiteral("o servidor não respondeu em %1 s").arg(m_bounds.answerWaitS),
+                          QSqlError::ConnectionError, error.nativeErrorCode());
+    return q;
 }
 
 CentralDb::~CentralDb()
@@ -323,9 +353,9 @@ CentralDb::~CentralDb()
         return;
     if (inTransaction())
         rollback();
-    // A failure may have been the connection's own (server restarted, connection killed): such a
-    // connection must not be handed to the next operation.
-    if (hadFailure() && (!m_statements || m_statements->droppedByServer())) {
+    // A failure may have been the connection's own (server restarted, connection killed, an answer
+    // that never came): such a connection must not be handed to the next operation.
+    if (hadFailure() && (m_answerTimedOut || !m_statements || m_statements->droppedByServer())) {
         dropConnection(connectionName());
         return;
     }

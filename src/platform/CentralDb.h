@@ -4,7 +4,12 @@
 // (and per thread) so that taking a session is cheap, and each keeps its statements prepared
 // (KeptStatements), so that a statement run again costs one round trip to the server. A connection
 // the pool holds unused for FAUNORA_DB_IDLE_CLOSE_S seconds is closed.
+//
+// Each session is opened with the statement bounds in force (platform/StatementBounds.h): a lock wait
+// that runs out is a refusal that names the lock (DbError::lockWaitRanOut); an answer that does not come
+// in time gives the connection up, as a lost one (an outage), and the statement is not run again.
 #include "platform/SqlSession.h"
+#include "platform/StatementBounds.h"
 
 #include <memory>
 
@@ -35,9 +40,11 @@ protected:
     // outside a transaction and while no server lock is held, before the statement runs again (see
     // SqlSession).
     bool connectionLost(const QSqlError& error) const override;
+    bool answerTimedOut() const override { return m_answerTimedOut; }
     // A table, column, view or index this version of the program uses that the schema lacks is named,
     // with the command that adds it (faunora-admin upgrade-central), before the server's text; on a
-    // session given an outside object's advice, that advice instead.
+    // session given an outside object's advice, that advice instead. A lock wait that ran out says so
+    // in words, with the time waited.
     QString failureText(const QSqlError& error) const override;
     bool replaceLostConnection() override;
     std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params, QSqlError& error,
@@ -47,7 +54,9 @@ private:
     void attachConnection(const QString& name);
 
     QString m_connectionText;
+    StatementBounds m_bounds;
     QString m_poolKey;
+    bool m_answerTimedOut = false;
     QString m_outsideObjectAdvice;
     std::shared_ptr<KeptStatements> m_statements;
 };

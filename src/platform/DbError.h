@@ -20,6 +20,9 @@ public:
     int serverCode() const { return m_serverCode; }
     // A unique key refused the row: another computer wrote the same key first.
     bool duplicateKey() const { return m_serverCode == 1062; }
+    // The statement waited for a table or row that another session held (a backup, another computer)
+    // past the session's lock wait, and was refused: nothing is wrong with it, the server was busy.
+    bool lockWaitRanOut() const { return m_serverCode == 1205; }
 
 private:
     bool m_serverUnreachable;

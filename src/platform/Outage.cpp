@@ -20,14 +20,16 @@ std::atomic<bool> g_outageNoticeShown{false};
 // A tick's failure other than an outage has its notice open: the next ticks only log.
 bool g_tickNoticeOpen = false;
 
-enum class FailureKind { Outage, Refused, Other };
+enum class FailureKind { Outage, Busy, Refused, Other };
 
 FailureKind kindOf(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const DbError& e) {
-        return e.serverUnreachable() ? FailureKind::Outage : FailureKind::Refused;
+        if (e.serverUnreachable())
+            return FailureKind::Outage;
+        return e.lockWaitRanOut() ? FailureKind::Busy : FailureKind::Refused;
     } catch (...) {
     }
     return FailureKind::Other;
@@ -38,10 +40,15 @@ QString causeInWords(FailureKind kind)
 {
     switch (kind) {
     case FailureKind::Outage: return QStringLiteral("O servidor central não respondeu.");
+    case FailureKind::Busy: return QStringLiteral("O servidor central está ocupado.");
     case FailureKind::Refused: return QStringLiteral("O banco de dados recusou a operação.");
     default: return QStringLiteral("A operação não pôde ser concluída.");
     }
 }
+
+// An outage or a busy server passes by itself; a refusal asks for a change first.
+bool passesByItself(FailureKind kind) { return kind == FailureKind::Outage || kind == FailureKind::Busy; }
+QString titleOf(FailureKind kind) { return passesByItself(kind) ? kOutageTitle : kFailureTitle; }
 
 } // namespace
 
@@ -111,7 +118,7 @@ void reportFailedTick(const QString& what, const std::exception_ptr& failure)
     MsgBoxNotice(QStringLiteral("%1\n%2\n\nA tela continua aberta e as atualizações automáticas tentam de novo "
                                 "sozinhas.")
                      .arg(causeInWords(kind), text),
-                 vbExclamation, kind == FailureKind::Outage ? kOutageTitle : kFailureTitle,
+                 vbExclamation, titleOf(kind),
                  [kind] {
                      if (kind != FailureKind::Outage)
                          g_tickNoticeOpen = false;
@@ -129,11 +136,9 @@ void reportFailedAction(const std::exception_ptr& failure)
                QStringLiteral("Aguarde"));
         return;
     }
-    const QString after = kind == FailureKind::Outage
-                              ? QStringLiteral("A tela continua aberta: tente de novo em instantes.")
-                              : QStringLiteral("A tela continua aberta: corrija o que for preciso e tente de novo.");
-    MsgBox(QStringLiteral("%1\n%2\n\n%3").arg(causeInWords(kind), text, after), vbExclamation,
-           kind == FailureKind::Outage ? kOutageTitle : kFailureTitle);
+    const QString after = passesByItself(kind) ? QStringLiteral("A tela continua aberta: tente de novo em instantes.")
+                                               : QStringLiteral("A tela continua aberta: corrija o que for preciso e tente de novo.");
+    MsgBox(QStringLiteral("%1\n%2\n\n%3").arg(causeInWords(kind), text, after), vbExclamation, titleOf(kind));
 }
 
 void noteCentralServerReached() { g_outageNoticeShown.store(false); }

@@ -35,10 +35,10 @@ QString SqlSession::failureText(const QSqlError& error) const { return error.tex
 
 // A statement is run again on a new connection only when it surely did not run on the lost one (the
 // server never got it: it failed to prepare, or could not be sent), and only where the connection may
-// be replaced at all.
+// be replaced at all. One whose answer did not come in time is not: whatever it was, its wait is over.
 bool SqlSession::mayRetry(const QSqlError& error, bool prepared) const
 {
-    if (!mayReplaceConnection() || !connectionLost(error))
+    if (!mayReplaceConnection() || !connectionLost(error) || answerTimedOut())
         return false;
     return !prepared || error.nativeErrorCode() == QLatin1String("2006");
 }

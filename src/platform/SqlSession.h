@@ -49,6 +49,9 @@ protected:
 
     // Whether the failure says the server dropped the connection (restart, network, killed).
     virtual bool connectionLost(const QSqlError&) const { return false; }
+    // Whether the last statement's connection was given up while it waited for the server's answer:
+    // the statement may have run there, so it is never run again on a new connection.
+    virtual bool answerTimedOut() const { return false; }
     // Puts a new connection in place of a lost one; false when the kind of session cannot. Throws
     // DbError when no new connection can be had.
     virtual bool replaceLostConnection() { return false; }

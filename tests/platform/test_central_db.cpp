@@ -2,13 +2,17 @@
 #include "platform/DbError.h"
 #include "platform/LocalDb.h"
 #include "platform/NamedLock.h"
+#include "platform/StatementBounds.h"
 #include "support/ProgramFolder.h"
+#include "support/SessionRows.h"
+#include "support/SilentLink.h"
 #include "support/TestDatabase.h"
 
 #include "SessionCounters.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -388,4 +392,128 @@ TEST_F(CentralDb_, AConnectionIdlePastTheSettingIsClosed)
     EXPECT_TRUE(eventsUntil([&] { return !open(); }, 10000)) << "the idle connection stayed open on the server";
     CentralDb next(testCnStringProdutos());
     EXPECT_NE(next.scalar("SELECT CONNECTION_ID()").toLongLong(), idle);
+}
+
+// A table a backup locks, or a row another computer holds in its transaction, holds a statement for
+// the session's lock wait at most: it is then refused in words (the server was busy, no outage), and
+// the session goes on on the same connection once the lock is gone.
+TEST_F(CentralDb_, AStatementWaitsForAnotherSessionsLockOnlyForTheBound)
+{
+    const ShortStatementBounds bounds(1, 3);
+    execProdutos("INSERT INTO t_platform (id, txt) VALUES (1, 'linha')");
+    for (const bool wholeTable : {true, false}) {
+        SCOPED_TRACE(wholeTable ? "a table locked by another session" : "a row held by another transaction");
+        std::optional<TableLockedElsewhere> table;
+        std::optional<CentralDb> rowHolder;
+        std::optional<Transaction> rowTransaction;
+        if (wholeTable) {
+            table.emplace("faunoradb2.t_platform", 10000);
+            ASSERT_TRUE(table->held());
+        } else {
+            rowHolder.emplace(testCnStringProdutos());
+            rowTransaction.emplace(*rowHolder);
+            rowHolder->query("SELECT id FROM t_platform WHERE id = 1 FOR UPDATE");
+        }
+        CentralDb db(testCnStringProdutos());
+        const qint64 connection = db.scalar("SELECT CONNECTION_ID()").toLongLong();
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            db.execute("UPDATE t_platform SET txt = 'nova' WHERE id = 1");
+            ADD_FAILURE() << "the statement went through a held lock";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.lockWaitRanOut()) << e.what();
+            EXPECT_FALSE(e.serverUnreachable());
+            EXPECT_TRUE(e.text().startsWith(QString::fromUtf8("Uma tabela ou um registro que a operação usa está "
+                                                              "bloqueado por outra tarefa (uma cópia de segurança, outro "
+                                                              "computador) há mais de 1 s. Resposta do servidor: Lock wait")))
+                << e.what();
+        }
+        // The lock wait ended it, before the wait for the answer could.
+        EXPECT_GE(waited.elapsed(), 900);
+        EXPECT_LT(waited.elapsed(), 2900);
+        rowTransaction.reset();
+        if (table)
+            table->release();
+        EXPECT_EQ(db.execute("UPDATE t_platform SET txt = ? WHERE id = 1", {wholeTable ? "tabela" : "registro"}), 1);
+        EXPECT_EQ(db.scalar("SELECT CONNECTION_ID()").toLongLong(), connection);
+    }
+}
+
+// A server that accepts and never answers (hung, or a link dropped mid-statement) holds a statement for
+// the session's answer wait at most, whether the connection kept it or prepares it anew: the
+// connection is given up as lost, the failure is an outage that says so, the statement is not run
+// again on a new connection (it may have run), and the connection never goes back to the pool.
+TEST_F(CentralDb_, AServerThatStopsAnsweringIsAnOutageWithinTheBound)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    const QString text = link.connectionText(testCnStringProdutos());
+    const QString insert = QStringLiteral("INSERT INTO t_platform (txt) VALUES (?)");
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "a statement the connection keeps" : "a statement prepared anew");
+        qint64 given = 0;
+        {
+            CentralDb db(text);
+            given = db.scalar("SELECT CONNECTION_ID()").toLongLong();
+            if (kept)
+                db.execute(insert, {"antes"});
+        }
+        link.silence(10000);
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            CentralDb db(text);
+            db.execute(insert, {"sem resposta"});
+            ADD_FAILURE() << "a statement went through a silent server";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.serverUnreachable()) << e.what();
+            EXPECT_EQ(e.text(), QString::fromUtf8("A conexão com o banco faunoradb2 foi perdida: o servidor não respondeu em 3 s."));
+        }
+        EXPECT_GE(waited.elapsed(), 2900);
+        EXPECT_LT(waited.elapsed(), 5000) << "the statement was tried again";
+        link.speak();
+        CentralDb next(text);
+        EXPECT_NE(next.scalar("SELECT CONNECTION_ID()").toLongLong(), given);
+    }
+    // What the silent link held back reached the server once it spoke: the statement ran there at most
+    // once, and nowhere else.
+    EXPECT_LE(CentralDb(testCnStringProdutos()).scalar("SELECT COUNT(*) FROM t_platform WHERE txt = 'sem resposta'").toInt(), 1);
+}
+
+// A batch's long statement keeps the bound its work needs: while a batch's bounds are in force (a
+// scope, or the whole of an unattended run), a session is opened with the batch's answer wait and lock
+// waits, and a statement longer than a window's answer wait runs to its end. A session keeps the bounds
+// it was opened with; the next ones are a window's again.
+TEST_F(CentralDb_, ABatchsBoundsLetItsLongStatementRunToItsEnd)
+{
+    const ShortStatementBounds window(1, 3);
+    const ShortStatementBounds batch(5, 30, true);
+    const auto lockWait = [](SqlSession& db) {
+        return joinedRows(db, "SELECT @@SESSION.lock_wait_timeout, @@SESSION.innodb_lock_wait_timeout").value(0);
+    };
+    CentralDb before(testCnStringProdutos());
+    {
+        const BatchStatementBounds longWork;
+        CentralDb db(testCnStringProdutos());
+        EXPECT_EQ(lockWait(db), "5|5");
+        EXPECT_EQ(db.scalar("SELECT SLEEP(3.5)").toInt(), 0);
+        EXPECT_EQ(lockWait(before), "1|1");
+    }
+    setBatchStatementBoundsForWholeRun(true);
+    {
+        CentralDb wholeRun(testCnStringProdutos());
+        EXPECT_EQ(lockWait(wholeRun), "5|5");
+    }
+    setBatchStatementBoundsForWholeRun(false);
+    CentralDb after(testCnStringProdutos());
+    EXPECT_EQ(lockWait(after), "1|1");
+    try {
+        after.scalar("SELECT SLEEP(3.5)");
+        ADD_FAILURE() << "a window's statement waited past its bound";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.serverUnreachable()) << e.what();
+    }
 }

@@ -113,16 +113,22 @@ TEST(Outage, FailedTicksAreNoticedOncePerOutageAndTheTimerKeepsGoing)
 }
 
 // A refused statement or any other failure of an action ends the action: its message, the cause in
-// words first, and the screen goes on.
+// words first, and the screen goes on. A statement whose lock wait ran out met a busy server: it asks
+// only to try again.
 TEST(Outage, AnyOtherFailureOfAnActionShowsItsMessageAndTheScreenGoesOn)
 {
     struct Case {
         std::function<void()> fail;
         const char* cause;
+        const char* after;
     };
     const Case cases[] = {
-        {[] { throw DbError("Pedido bloqueado pelo servidor"); }, "O banco de dados recusou a operação.\nPedido bloqueado"},
-        {[] { throw std::runtime_error("arquivo ilegível"); }, "A operação não pôde ser concluída.\narquivo ilegível"},
+        {[] { throw DbError("Pedido bloqueado pelo servidor"); }, "O banco de dados recusou a operação.\nPedido bloqueado",
+         "corrija o que for preciso e tente de novo."},
+        {[] { throw std::runtime_error("arquivo ilegível"); }, "A operação não pôde ser concluída.\narquivo ilegível",
+         "corrija o que for preciso e tente de novo."},
+        {[] { throw DbError("Uma tabela ou um registro que a operação usa está bloqueado por outra tarefa", false, 1205); },
+         "O servidor central está ocupado.\nUma tabela ou um registro", "A tela continua aberta: tente de novo em instantes."},
     };
     for (const Case& c : cases) {
         ScriptedUi ui;
@@ -135,7 +141,8 @@ TEST(Outage, AnyOtherFailureOfAnActionShowsItsMessageAndTheScreenGoesOn)
         button.show();
         clickDuringOutage(&button);
         ASSERT_EQ(ui.msgBoxes().size(), 1);
-        EXPECT_TRUE(ui.lastPrompt().startsWith(c.cause)) << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(ui.lastPrompt().startsWith(QString::fromUtf8(c.cause))) << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(ui.lastPrompt().endsWith(QString::fromUtf8(c.after))) << ui.lastPrompt().toStdString();
         clickDuringOutage(&button);
         EXPECT_EQ(clicks, 2);
     }

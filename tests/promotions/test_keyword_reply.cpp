@@ -3,8 +3,11 @@
 #include "platform/CentralDb.h"
 #include "promotions/KeywordReply.h"
 #include "promotions/SMS_RECEBE.h"
+#include "support/RealEvents.h"
+#include "support/SilentLink.h"
 #include "TextMessagePassesTest.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -194,6 +197,82 @@ TEST_F(KeywordReplyTest, TheScreenRunsAPassAtSecondZeroAndOnDemand)
     screen.findChild<QPushButton*>("CMD_BUSCARSMS")->click();
     EXPECT_EQ(screen.windowTitle(), "10:01:20 - 3 Respostas Enviadas");
     EXPECT_EQ(screen.total(), 3);
+}
+
+// `WS`, Iniciar while a backup or another task holds the received messages locked: the window waits
+// for the table no longer than its sessions' lock wait; the pass stops, the log says why, and the
+// window goes on (its clock still turns); once the table is free, Iniciar answers.
+TEST_F(KeywordReplyTest, IniciarUnderATableLockedElsewhereEndsWithinTheBoundAndTheWindowGoesOn)
+{
+    logToFile();
+    const ShortStatementBounds bounds(1, 3);
+    palavra(1, "BANHO", "Banho!");
+    recebida("11911110001", "pet banho");
+    setClockForTests(QDateTime(kToday, QTime(10, 0, 30)));
+    SMS_RECEBE screen;
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QPushButton* iniciar = screen.findChild<QPushButton*>("CMD_BUSCARSMS");
+    {
+        TableLockedElsewhere locked("faunoradb4.smsRecebido", 10000);
+        ASSERT_TRUE(locked.held());
+        QElapsedTimer waited;
+        waited.start();
+        clickAt(iniciar);
+        EXPECT_LT(waited.elapsed(), 2900) << "the window waited for the lock past its bound";
+        EXPECT_TRUE(runLog().contains(QString::fromUtf8(
+            "Resposta automática de SMS falhou: Uma tabela ou um registro que a operação usa está bloqueado por outra "
+            "tarefa (uma cópia de segurança, outro computador) há mais de 1 s.")))
+            << runLog().toStdString();
+        EXPECT_EQ(screen.windowTitle(), "Iniciando");
+        EXPECT_EQ(m_gateway.requestCount(), 0);
+        setClockForTests(QDateTime(kToday, QTime(10, 0, 31)));
+        deliverTick(screen.findChild<QTimer*>("Timer1"));
+        EXPECT_EQ(screen.findChild<QLabel*>("lbl_HORA")->text(), "10:00:31");
+    }
+    clickAt(iniciar);
+    EXPECT_EQ(screen.windowTitle(), "10:00:31 - 1 Respostas Enviadas");
+    EXPECT_EQ(sentTexts(), QStringList{"Banho!"});
+}
+
+// `WS` over a link to the server that falls silent mid-use (the server accepts and never answers):
+// Iniciar waits no longer than its sessions' answer wait, the pass stops as in an outage, told in the
+// log, and nothing is answered twice; once the server answers again, Iniciar answers what came
+// meanwhile.
+TEST_F(KeywordReplyTest, IniciarWithASilentServerEndsWithinTheBoundAndTheWindowGoesOn)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    logToFile();
+    const ShortStatementBounds bounds(1, 3);
+    CnStringClientes = link.connectionText(testCnStringClientes());
+    palavra(1, "BANHO", "Banho!");
+    recebida("11911110001", "pet banho");
+    setClockForTests(QDateTime(kToday, QTime(10, 0, 30)));
+    SMS_RECEBE screen;
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QPushButton* iniciar = screen.findChild<QPushButton*>("CMD_BUSCARSMS");
+    clickAt(iniciar);
+    EXPECT_EQ(screen.windowTitle(), "10:00:30 - 1 Respostas Enviadas");
+
+    recebida("11911110002", "pet banho");
+    link.silence(10000);
+    QElapsedTimer waited;
+    waited.start();
+    clickAt(iniciar);
+    EXPECT_LT(waited.elapsed(), 5000) << "the window waited for the server past its bound";
+    EXPECT_TRUE(runLog().contains(QString::fromUtf8("Resposta automática de SMS falhou: A conexão com o banco faunoradb4 "
+                                                    "foi perdida: o servidor não respondeu em 3 s.")))
+        << runLog().toStdString();
+    EXPECT_EQ(screen.windowTitle(), "10:00:30 - 1 Respostas Enviadas");
+
+    link.speak();
+    setClockForTests(QDateTime(kToday, QTime(10, 0, 40)));
+    clickAt(iniciar);
+    EXPECT_EQ(screen.windowTitle(), "10:00:40 - 2 Respostas Enviadas");
+    EXPECT_EQ(sentTexts(), (QStringList{"Banho!", "Banho!"}));
 }
 
 TEST_F(KeywordReplyTest, TheBatchTaskWritesItsCountOnTheBatchWindow)

@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "platform/CentralDb.h"
+#include "platform/ConnectionText.h"
 #include "platform/DbError.h"
 #include "platform/NamedLock.h"
 #include "support/SessionRows.h"
@@ -8,9 +9,14 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
 
 namespace faunora::test {
@@ -88,6 +94,68 @@ QString runUntilLockLost(const QString& name, const std::function<bool()>& reach
     otherConnection.join();
     EXPECT_TRUE(ended) << "the lock " << name.toStdString() << " was not ended while the run went on";
     return lost;
+}
+
+ShortStatementBounds::ShortStatementBounds(int lockWaitS, int answerWaitS, bool batch)
+    : m_lockWait(batch ? "FAUNORA_DB_BATCH_LOCK_WAIT_S" : "FAUNORA_DB_LOCK_WAIT_S"),
+      m_answerWait(batch ? "FAUNORA_DB_BATCH_ANSWER_WAIT_S" : "FAUNORA_DB_ANSWER_WAIT_S")
+{
+    qputenv(m_lockWait.constData(), QByteArray::number(lockWaitS));
+    qputenv(m_answerWait.constData(), QByteArray::number(answerWaitS));
+}
+
+ShortStatementBounds::~ShortStatementBounds()
+{
+    qunsetenv(m_lockWait.constData());
+    qunsetenv(m_answerWait.constData());
+}
+
+struct TableLockedElsewhere::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+};
+
+TableLockedElsewhere::TableLockedElsewhere(const QString& table, int atMostMs) : m_shared(std::make_shared<Shared>())
+{
+    std::promise<bool> taken;
+    std::future<bool> answer = taken.get_future();
+    m_thread = std::thread([table, atMostMs, shared = m_shared, taken = std::move(taken)]() mutable {
+        const QString name = QStringLiteral("bloqueio-%1").arg(sessionThreadToken());
+        {
+            const ConnectionText c = ConnectionText::parse(testCnStringClientes());
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), name);
+            db.setDatabaseName(c.database);
+            db.setUserName(c.user);
+            db.setPassword(c.password);
+            db.setHostName(c.server);
+            db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + c.socket);
+            QSqlQuery q(db);
+            const bool locked = db.open() && q.exec(QStringLiteral("LOCK TABLES %1 WRITE").arg(table));
+            taken.set_value(locked);
+            std::unique_lock lock(shared->mutex);
+            shared->changed.wait_for(lock, std::chrono::milliseconds(atMostMs), [&] { return shared->released; });
+            lock.unlock();
+            q.exec(QStringLiteral("UNLOCK TABLES"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    m_held = answer.get();
+}
+
+TableLockedElsewhere::~TableLockedElsewhere() { release(); }
+
+// Returns once the table is free.
+void TableLockedElsewhere::release()
+{
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->released = true;
+    }
+    m_shared->changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 bool controlTestServer(const QString& action)

@@ -6,6 +6,7 @@
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
 #include "platform/NamedLock.h"
+#include "platform/StatementBounds.h"
 
 namespace faunora {
 
@@ -41,6 +42,8 @@ void upgradeSchema(SqlSession& db, const QString& script, UpgradeLog& log)
 
 UpgradeSummary upgradeCentral(const QString& cnStringProdutos, const QString& cnStringClientes, const UpgradeTeller& tell)
 {
+    // A table rebuilt by a step takes as long as its rows need; the step's own lock wait stands.
+    const BatchStatementBounds longSteps;
     UpgradeSession produtos(cnStringProdutos);
     const auto turn = NamedLock::tryTake(produtos, QStringLiteral("faunora.upgradeCentral"),
                                          QStringLiteral("Atualização do banco central"));

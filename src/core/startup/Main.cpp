@@ -12,6 +12,7 @@
 #include "platform/RunTimeLimit.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
+#include "platform/StatementBounds.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -115,6 +116,9 @@ bool Main()
     // included).
     if (unattendedRunEndsByItself(command))
         limitWholeRun(QStringLiteral("Execução %1").arg(command));
+    // Its statements may take what its work needs (a month of receipts, a whole table): nobody's
+    // window waits on them.
+    setBatchStatementBoundsForWholeRun(isUnattendedCommand(command));
     createWorkingFolders();
     CnStringProdutos = builtInCnStringProdutos();
     CnStringClientes = builtInCnStringClientes();

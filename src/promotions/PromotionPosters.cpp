@@ -1,6 +1,7 @@
 #include "promotions/PromotionPosters.h"
 
 #include "imaging/ImageSurface.h"
+#include "platform/FileWrite.h"
 #include "platform/Http.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Settings.h"

@@ -1,6 +1,7 @@
 #include "core/routines/ProductPhoto.h"
 
 #include "imaging/ImageHelpers.h"
+#include "platform/FileWrite.h"
 #include "platform/Http.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"

@@ -18,18 +18,6 @@ namespace faunora {
 
 namespace {
 
-// QSaveFile writes beside the target, records the first failed write and, at commit, flushes,
-// syncs and renames only when every write went through.
-bool commitSaveFile(QSaveFile& file, bool written, QString* error)
-{
-    if (written && file.commit())
-        return true;
-    if (error)
-        *error = file.error() == QFileDevice::NoError ? QStringLiteral("falha ao gravar o arquivo") : fileCause(file);
-    file.cancelWriting();
-    return false;
-}
-
 bool asideFailure(const QString& path, int errnoValue, QString* error)
 {
     if (error)
@@ -49,20 +37,37 @@ int syncAsideFile(const QString& path)
     return synced ? synced : closed;
 }
 
+// QSaveFile writes beside the target, but its commit renames a file whose last buffered bytes failed
+// to reach the disk as it closes it (a full folder takes a small file whole): the buffer is flushed
+// and checked first, and the error read before the commit, which clears it.
+bool commitOrDiscard(QSaveFile& file, bool written, QString* error)
+{
+    if (written && file.isOpen() && file.flush() && file.error() == QFileDevice::NoError && file.commit())
+        return true;
+    if (error)
+        *error = file.error() != QFileDevice::NoError || !file.isOpen() ? fileCause(file)
+                                                                           : QStringLiteral("falha ao gravar o arquivo");
+    if (file.isOpen())
+        file.cancelWriting();
+    return false;
+}
+
 } // namespace
+
+bool commitSaveFile(QSaveFile& file, QString* error) { return commitOrDiscard(file, true, error); }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    return commitSaveFile(file, written, error);
+    return commitOrDiscard(file, written, error);
 }
 
 bool savePicture(const QImage& picture, const QString& path, const char* format, QString* error)
 {
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && picture.save(&file, format);
-    return commitSaveFile(file, written, error);
+    return commitOrDiscard(file, written, error);
 }
 
 FileAside::FileAside(QString target) : m_target(std::move(target)) {}

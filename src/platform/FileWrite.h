@@ -10,6 +10,7 @@
 
 class QByteArray;
 class QImage;
+class QSaveFile;
 
 namespace faunora {
 
@@ -18,6 +19,10 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 
 // `picture` in `format` ("BMP", "PNG") as the whole content of `path`.
 bool savePicture(const QImage& picture, const QString& path, const char* format, QString* error = nullptr);
+
+// For a writer that streams into a QSaveFile (opened by the caller): the file takes its name only
+// when no write failed and the commit went through; otherwise it is discarded, with the cause.
+bool commitSaveFile(QSaveFile& file, QString* error = nullptr);
 
 // For a writer that takes a path and writes the file itself (a library): it writes to path(), a new
 // empty file under a hidden name beside the target, and putInPlace() makes that file the target once

@@ -26,18 +26,23 @@ void writeUntilFull(int fd)
 
 } // namespace
 
-FullFolder::FullFolder(qint64 bytes)
+FullFolder::FullFolder(const QString& at, qint64 bytes)
 {
-    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/pasta-cheia-XXXXXX"));
-    if (!::mkdtemp(pattern.data())) {
-        m_reason = QStringLiteral("mkdtemp: ") + QString::fromLocal8Bit(std::strerror(errno));
+    QByteArray path = QFile::encodeName(at.isEmpty() ? QDir::tempPath() + QStringLiteral("/pasta-cheia-XXXXXX") : at);
+    if (at.isEmpty())
+        m_made = ::mkdtemp(path.data()) != nullptr;
+    else
+        m_made = ::mkdir(path.constData(), 0755) == 0;
+    if (!m_made && (at.isEmpty() || errno != EEXIST)) {
+        m_reason = QStringLiteral("mkdir: ") + QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
-    m_path = QFile::decodeName(pattern);
+    m_path = QFile::decodeName(path);
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-    if (::mount("tmpfs", pattern.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
+    if (::mount("tmpfs", path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
         m_reason = QStringLiteral("mount tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
-        ::rmdir(pattern.constData());
+        if (m_made)
+            ::rmdir(path.constData());
     }
 }
 
@@ -48,7 +53,8 @@ FullFolder::~FullFolder()
     const QByteArray path = QFile::encodeName(m_path);
     // A process the test started may still hold a file there: the mount goes as soon as it lets go.
     ::umount2(path.constData(), MNT_DETACH);
-    ::rmdir(path.constData());
+    if (m_made)
+        ::rmdir(path.constData());
 }
 
 void FullFolder::fill()

@@ -10,7 +10,9 @@ namespace faunora::test {
 
 class FullFolder {
 public:
-    explicit FullFolder(qint64 bytes = 2 * 1024 * 1024);
+    // A new folder in the temporary folder, or the folder `at` (made when missing) where a program
+    // writes (a program folder's "pacote").
+    explicit FullFolder(const QString& at = QString(), qint64 bytes = 2 * 1024 * 1024);
     ~FullFolder();
     FullFolder(const FullFolder&) = delete;
     FullFolder& operator=(const FullFolder&) = delete;
@@ -28,6 +30,7 @@ public:
 private:
     QString m_path;
     QString m_reason;
+    bool m_made = false; // the folder is this object's own, to be removed
 };
 
 // TMPDIR names `folder` for this process while the object lives (the engine and the libraries this

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -248,7 +247,7 @@ TEST(ExportaExcel, AFullFolderIsToldAndKeepsTheEarlierWorkbook)
     }
     EXPECT_EQ(fileContents(caminho), antes);
     EXPECT_EQ(leCelulas(caminho).at("A1").texto, "ANTIGA");
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("giro")), QStringList{"giro.xlsx"});
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento,giro.xlsx");
 }
 
 TEST(ExportaExcel, NaNAndInfinityBecomeEmptyCells)

@@ -3,6 +3,7 @@
 // Usage: faunora-screens DIR [STORE_LETTER [SCREEN...]] (the screens named, or every one)
 #include "core/gallery/ScreenGallery.h"
 #include "platform/Failure.h"
+#include "platform/FileWrite.h"
 
 #include <QDir>
 #include <cstdio>
@@ -36,8 +37,11 @@ int main(int argc, char** argv)
             line += shot.note;
         } else {
             const QString file = dir.filePath(shot.window + QStringLiteral(".png"));
-            shot.picture.save(file);
-            line += QStringLiteral("%1x%2 %3").arg(shot.picture.width()).arg(shot.picture.height()).arg(file);
+            QString cause;
+            if (faunora::savePicture(shot.picture, file, "PNG", &cause))
+                line += QStringLiteral("%1x%2 %3").arg(shot.picture.width()).arg(shot.picture.height()).arg(file);
+            else
+                line += QStringLiteral("not saved to %1: %2").arg(file, cause);
         }
         for (const QString& fault : shot.faults)
             line += QStringLiteral("\n    ") + fault;

@@ -74,7 +74,15 @@ void planilhaPreco(QWidget* host)
         const QString copia = arquivoDeRetorno(arquivo);
         // The workbook itself is not written: the results go to an .xlsx copy beside it, its sheet
         // named as the import reads it, so the copy can be imported again.
-        ExportaPlanilha(folhaComRetorno(folha, retornos), copia);
+        try {
+            ExportaPlanilha(folhaComRetorno(folha, retornos), copia);
+        } catch (const std::runtime_error& e) {
+            // The prices are in; only the copy is missing, and staff learn why.
+            MsgBox(QStringLiteral("Atualização concluida, mas o resultado de cada linha não foi gravado.\r\n\r\n")
+                       + QString::fromUtf8(e.what()),
+                   vbOKOnly + vbExclamation, QStringLiteral("Planilha de Preço Fornecedor"));
+            return;
+        }
         MsgBox(QStringLiteral("Atualização concluida!\r\n\r\nResultado de cada linha em ") + copia);
     });
 }

@@ -1,5 +1,6 @@
 #include "clinic/EmbeddedFiles.h"
 
+#include "platform/FileWrite.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 
@@ -36,18 +37,21 @@ QString safeName(const QString& name)
     return base;
 }
 
-QString writeCopy(const QString& name, const QByteArray& bytes)
+// The copy handed to the viewer: whole, or none at all with the cause.
+QString writeCopy(const QString& name, const QByteArray& bytes, QString* error)
 {
-    if (!privateFolder().isValid())
+    if (!privateFolder().isValid()) {
+        writeRunLog(QStringLiteral("%1: %2").arg(privateFolder().path(), privateFolder().errorString()));
+        *error = QStringLiteral("a pasta temporária não pôde ser criada");
         return QString();
+    }
     const QDir folder(privateFolder().path());
     QString path = folder.filePath(safeName(name));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = folder.filePath(QStringLiteral("%1-%2").arg(n).arg(safeName(name)));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!writeWholeFile(path, bytes, error))
         return QString();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return path;
 }
 
@@ -77,9 +81,11 @@ bool openEmbeddedFile(const QString& name, const QByteArray& bytes)
                vbExclamation, QStringLiteral("Atenção"));
         return false;
     }
-    const QString path = writeCopy(name, bytes);
+    QString cause;
+    const QString path = writeCopy(name, bytes, &cause);
     if (path.isEmpty()) {
-        MsgBox(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(safeName(name)), vbCritical, QStringLiteral("Atenção"));
+        MsgBox(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2.").arg(safeName(name), cause), vbCritical,
+               QStringLiteral("Atenção"));
         return false;
     }
     if (opener()) {

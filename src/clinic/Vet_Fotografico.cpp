@@ -8,8 +8,8 @@
 #include "core/ProcessContext.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/FileDialog.h"
+#include "platform/FileWrite.h"
 #include "platform/FormHelpers.h"
-#include "platform/Http.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 

@@ -4,6 +4,7 @@
 #include "imaging/DeviceContext.h"
 #include "imaging/ImageSurface.h"
 #include "imaging/ImagingSwitches.h"
+#include "imaging/writers/WriterSupport.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -192,13 +193,8 @@ int PlatformImaging::EncoderClsid(const QString& mimeType) const
 bool PlatformImaging::encode(const QImage& image, const char* format, int quality, const QString& fileName,
                              QByteArray& outStream)
 {
-    if (!fileName.isEmpty()) {
-        QImageWriter writer(fileName, format);
-        if (quality >= 0)
-            writer.setQuality(quality);
-        return writer.write(image);
-    }
-    outStream.clear();
+    if (fileName.isEmpty())
+        outStream.clear();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -207,6 +203,9 @@ bool PlatformImaging::encode(const QImage& image, const char* format, int qualit
         writer.setQuality(quality);
     if (!writer.write(image) || bytes.isEmpty())
         return false;
+    // A file takes the picture whole or stays as it was.
+    if (!fileName.isEmpty())
+        return WriteFileAtomically(fileName, bytes);
     outStream = bytes;
     return true;
 }

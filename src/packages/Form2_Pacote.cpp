@@ -9,6 +9,7 @@
 #include "core/screens/WindowCapture.h"
 #include "packages/PackageBill.h"
 #include "platform/Clock.h"
+#include "platform/FileWrite.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
@@ -813,8 +814,9 @@ void Form2_Pacote::guardaContrato(const QDateTime& fechamento)
     const QImage contrato = CapturaForm(this);
     m_figura->setPixmap(QPixmap::fromImage(contrato));
     const QString arquivo = arquivoDoContrato(m_fone->text(), m_celular->text(), fechamento);
-    if (arquivo.isEmpty() || !contrato.save(arquivo, "BMP"))
-        MsgBox(QStringLiteral("Não foi possível guardar a imagem do contrato na pasta pacote."), vbExclamation,
+    QString causa = QStringLiteral("a pasta não pôde ser criada");
+    if (arquivo.isEmpty() || !savePicture(contrato, arquivo, "BMP", &causa))
+        MsgBox(QStringLiteral("Não foi possível guardar a imagem do contrato na pasta pacote: %1.").arg(causa), vbExclamation,
                QStringLiteral("Pacote"));
 }
 

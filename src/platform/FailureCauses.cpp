@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <curl/curl.h>
 
 namespace faunora {
@@ -78,6 +80,23 @@ QString causeOfError(const QFileDevice& file)
     return QStringLiteral("o arquivo não pôde ser aberto");
 }
 
+QString causeOfErrno(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("sem espaço em disco");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("sem permissão de acesso");
+    case ENOENT:
+        return QStringLiteral("arquivo inexistente");
+    default:
+        return QStringLiteral("falha ao gravar o arquivo");
+    }
+}
+
 } // namespace
 
 QString transferCause(int curlCode, long answerCode, const QString& peer, const QString& technical)
@@ -94,6 +113,13 @@ QString fileCause(const QFileDevice& file)
     writeRunLog(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
     const QString path = causeOfPath(file.fileName());
     return path.isEmpty() ? causeOfError(file) : path;
+}
+
+QString fileCause(const QString& path, int errnoValue)
+{
+    writeRunLog(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errnoValue))));
+    const QString folder = causeOfPath(path);
+    return folder.isEmpty() ? causeOfErrno(errnoValue) : folder;
 }
 
 } // namespace faunora

@@ -17,4 +17,7 @@ QString transferCause(int curlCode, long answerCode, const QString& peer, const 
 // to the run log with the file's path.
 QString fileCause(const QFileDevice& file);
 
+// The same for a system call on `path` that failed with `errnoValue` (errno).
+QString fileCause(const QString& path, int errnoValue);
+
 } // namespace faunora

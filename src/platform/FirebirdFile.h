@@ -12,7 +12,10 @@ class FirebirdFile : public SqlSession {
 public:
     // Opens `path` as `user` with `password` (the embedded engine takes the user as given; a server
     // named as "host:path" checks both). Throws DbError: "O banco Firebird <path> não existe." for a
-    // missing file, else the engine's reason. The password is never part of a message.
+    // missing file, else the engine's reason. The password is never part of a message. A file of
+    // this computer is opened only while the engine's folder has room for the files the engine maps
+    // into memory (8 MB free), and those files get their room as soon as they are made: a full folder
+    // is refused with a message naming it, never met by the engine as a bus error.
     FirebirdFile(const QString& path, const QString& user, const QString& password);
     ~FirebirdFile() override;
 };

@@ -5,7 +5,6 @@
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 
-#include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -153,16 +152,6 @@ HttpOptions serviceRequestOptions(const QString& timeoutSetting, int defaultSeco
     options.totalTimeoutMs = (ok && seconds > 0 ? std::min(seconds, kMostSeconds) : defaultSeconds) * 1000;
     options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
     return options;
-}
-
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = fileCause(file);
-    return false;
 }
 
 } // namespace faunora

@@ -48,9 +48,4 @@ QString urlForLog(const QString& url);
 // that to connect.
 HttpOptions serviceRequestOptions(const QString& timeoutSetting, int defaultSeconds = 30);
 
-// Makes `bytes` the whole content of the file at `path`, written through a temporary file that
-// replaces it at the end: on any failure the old file is left as it was (and `error`, when given,
-// says why). True only once the file is complete and closed.
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-
 } // namespace faunora

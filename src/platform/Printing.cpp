@@ -1,5 +1,7 @@
 #include "platform/Printing.h"
 
+#include "platform/FailureCauses.h"
+#include "platform/FileWrite.h"
 #include "platform/Settings.h"
 
 #include <QDateTime>
@@ -10,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <atomic>
 #include <stdexcept>
 
@@ -119,6 +122,7 @@ PrintJob::PrintJob(const QString& printerName, const PrintJobOptions& options)
 
 PrintJob::~PrintJob()
 {
+    // A job left unfinished (its printing failed) ends here; its PDF, never committed, goes with it.
     if (m_painter && !m_finished)
         m_painter->end();
 }
@@ -130,7 +134,13 @@ void PrintJob::start()
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
         m_outputFile = newPdfPath(folder, m_printerName, m_options.copies);
-        auto pdf = std::make_unique<QPdfWriter>(m_outputFile);
+        // The PDF is written aside and takes its name only once the whole print is in it.
+        m_pdfFile = std::make_unique<QSaveFile>(m_outputFile);
+        if (!m_pdfFile->open(QIODevice::WriteOnly))
+            throw std::runtime_error(QStringLiteral("Não foi possível imprimir em %1: %2")
+                                         .arg(m_outputFile, fileCause(*m_pdfFile))
+                                         .toStdString());
+        auto pdf = std::make_unique<QPdfWriter>(m_pdfFile.get());
         pdf->setTitle(m_options.documentName);
         pdf->setCreator(QStringLiteral("Faunora - %1").arg(m_printerName));
         pdf->setPageLayout(layout);
@@ -175,10 +185,19 @@ bool PrintJob::newPage()
 
 QString PrintJob::finish()
 {
-    if (!m_finished) {
-        painter();
-        m_painter->end();
-        m_finished = true;
+    if (m_finished)
+        return m_outputFile;
+    painter();
+    m_finished = true;
+    const bool ended = m_painter->end();
+    if (m_pdfFile) {
+        QString cause;
+        if (!ended || !commitSaveFile(*m_pdfFile, &cause))
+            throw std::runtime_error(QStringLiteral("A impressão não foi gravada em %1: %2")
+                                         .arg(m_outputFile, cause.isEmpty() ? QStringLiteral("falha ao gravar o arquivo") : cause)
+                                         .toStdString());
+    } else if (!ended || static_cast<QPrinter*>(m_device.get())->printerState() == QPrinter::Error) {
+        throw std::runtime_error(QStringLiteral("A impressão não foi concluída na impressora %1.").arg(m_printerName).toStdString());
     }
     return m_outputFile;
 }

@@ -15,6 +15,7 @@
 
 class QPainter;
 class QPagedPaintDevice;
+class QSaveFile;
 
 namespace faunora {
 
@@ -46,7 +47,7 @@ public:
     // An empty printer name is the current printer.
     explicit PrintJob(const QString& printerName = QString(), int copies = 1);
     PrintJob(const QString& printerName, const PrintJobOptions& options);
-    ~PrintJob(); // a job not finished is finished here
+    ~PrintJob(); // a job not finished is abandoned here: its PDF is not kept
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
 
@@ -55,7 +56,9 @@ public:
     QPainter& painter();
     QPagedPaintDevice& device();
     bool newPage();
-    // Ends the job; returns the PDF file written, or empty when the job went to a printer.
+    // Ends the job; returns the PDF file written, or empty when the job went to a printer. Throws
+    // std::runtime_error with the cause when the PDF could not be written whole (no file is left
+    // then) or the printer refused the job. A job destroyed unfinished leaves no PDF.
     QString finish();
 
     const QString& printerName() const { return m_printerName; }
@@ -68,6 +71,7 @@ private:
     QString m_printerName;
     PrintJobOptions m_options;
     QString m_outputFile;
+    std::unique_ptr<QSaveFile> m_pdfFile; // outlives the writer that writes into it
     std::unique_ptr<QPagedPaintDevice> m_device;
     std::unique_ptr<QPainter> m_painter;
     bool m_finished = false;

@@ -1,10 +1,10 @@
 #include "platform/Text1252.h"
 
 #include "platform/FailureCauses.h"
+#include "platform/FileWrite.h"
 #include "platform/VbFormat.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -124,13 +124,7 @@ QString fromWindows1252(QByteArrayView bytes)
 
 bool writeTextFile(const QString& path, const QStringList& lines, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encodeLines(lines)) < 0 || !file.commit()) {
-        if (error)
-            *error = fileCause(file);
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, encodeLines(lines), error);
 }
 
 bool appendTextLine(const QString& path, const QString& line, QString* error)

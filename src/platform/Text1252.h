@@ -14,7 +14,8 @@ QByteArray toWindows1252(const QString& text);
 // Every byte has a character (the five bytes the code page leaves free map to U+0081 etc.).
 QString fromWindows1252(QByteArrayView bytes);
 
-// Writes (replacing) the file, CR LF after every line. On failure returns false with the reason.
+// Writes (replacing) the file, CR LF after every line, as writeWholeFile (platform/FileWrite.h) does:
+// on failure returns false with the reason, and an earlier file stays as it was.
 bool writeTextFile(const QString& path, const QStringList& lines, QString* error = nullptr);
 // Appends one line and CR LF, creating the file when missing.
 bool appendTextLine(const QString& path, const QString& line, QString* error = nullptr);

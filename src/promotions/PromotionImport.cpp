@@ -4,6 +4,7 @@
 #include "core/routines/FieldCheck.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/DbError.h"
+#include "platform/FileWrite.h"
 #include "platform/Http.h"
 #include "platform/Settings.h"
 #include "platform/SqlSession.h"

@@ -1,6 +1,7 @@
 #include "promotions/PromotionPosters.h"
 
 #include "imaging/ImageSurface.h"
+#include "platform/FileWrite.h"
 #include "platform/Http.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Settings.h"
@@ -67,8 +68,9 @@ PosterFetch fetchPosters(int id)
     if (!ensureProgramFolder(kPosterFolder))
         return failed(posterFileName(id, PosterKind::Sheet), QStringLiteral("a pasta CARTAZ não pôde ser criada"));
     for (int i = 0; i < 2; ++i) {
-        if (!writeWholeFile(posterPath(id, kinds[i]), images[i]))
-            return failed(posterFileName(id, kinds[i]), QStringLiteral("o arquivo não pôde ser gravado"));
+        QString cause;
+        if (!writeWholeFile(posterPath(id, kinds[i]), images[i], &cause))
+            return failed(posterFileName(id, kinds[i]), QStringLiteral("o arquivo não pôde ser gravado: ") + cause);
     }
     return {true, QString()};
 }

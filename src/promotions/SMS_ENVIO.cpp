@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -351,7 +352,8 @@ void SMS_ENVIO::ExportaCelulares()
         return;
     QString error;
     if (!writeTextFile(path, entries(m_phones), &error))
-        MsgBox(error, vbOKOnly + vbCritical);
+        MsgBox(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(path), error),
+               vbOKOnly + vbCritical);
     if (m_phones->count() > 0)
         m_phones->setCurrentRow(m_phones->count() - 1);
 }

@@ -13,6 +13,7 @@
 #include "platform/VbFormat.h"
 #include "promotions/PromotionRegister.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -230,7 +231,8 @@ void SMS_ENVIO::ExportaCodigos()
     const QString path = askFile(true);
     QString error;
     if (!path.isEmpty() && !writeTextFile(path, entries(m_codes), &error))
-        MsgBox(error, vbOKOnly + vbCritical);
+        MsgBox(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(path), error),
+               vbOKOnly + vbCritical);
 }
 
 bool SMS_ENVIO::MontaGradeSMS()
@@ -379,7 +381,8 @@ void SMS_ENVIO::ExportaMensagens()
     const QString path = askFile(true);
     QString error;
     if (!path.isEmpty() && !writeTextFile(path, messageFileLines(m_rows), &error))
-        MsgBox(error, vbOKOnly + vbCritical);
+        MsgBox(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(path), error),
+               vbOKOnly + vbCritical);
 }
 
 } // namespace faunora

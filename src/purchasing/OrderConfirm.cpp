@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "platform/FailureCauses.h"
+#include "platform/FileWrite.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ScreenRegistry.h"
@@ -232,10 +233,11 @@ bool OrderPreview::executaEnvio(const Envio& envio)
             chaveUrl = GravaTelaPedido(db, momento, envio.status, &temFornecedor);
         // The file takes its name before the order is in: a file that cannot get it leaves nothing
         // saved as sent, and an order that cannot get in takes its file away again.
-        if (envio.fornecedor && !arquivoEmDisco.commit()) {
+        QString causa;
+        if (envio.fornecedor && !commitSaveFile(arquivoEmDisco, &causa)) {
             MsgBox(QStringLiteral("O arquivo do fornecedor não pôde ficar com o nome %1: %2\nNada foi gravado nem enviado; confira e "
                                   "tente de novo.")
-                       .arg(arquivo.caminho, fileCause(arquivoEmDisco)),
+                       .arg(arquivo.caminho, causa),
                    vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
             return false;
         }

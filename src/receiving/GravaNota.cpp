@@ -6,7 +6,7 @@
 #include "platform/ChunkedStatements.h"
 #include "platform/Clock.h"
 #include "platform/FailureCauses.h"
-#include "platform/Http.h"
+#include "platform/FileWrite.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SqlSession.h"
 #include "receiving/NfeReader.h"

@@ -3,6 +3,7 @@
 #include "core/ProcessContext.h"
 #include "platform/DbError.h"
 #include "platform/FailureCauses.h"
+#include "platform/FileWrite.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
 #include "platform/Settings.h"
@@ -124,11 +125,12 @@ public:
             bytes += linha.toUtf8() + "\r\n";
         m_arquivo.write(bytes + "\r\n");
     }
-    bool conclui() { return m_arquivo.commit(); }
-    QString causa() const { return fileCause(m_arquivo); }
+    bool conclui() { return commitSaveFile(m_arquivo, &m_causa); }
+    QString causa() const { return m_causa.isEmpty() ? fileCause(m_arquivo) : m_causa; }
 
 private:
     QSaveFile m_arquivo;
+    QString m_causa;
 };
 
 ExportacaoDoMapa falha(const QString& erro) { return ExportacaoDoMapa{false, 0, erro}; }

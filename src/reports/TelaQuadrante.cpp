@@ -5,8 +5,8 @@
 #include "core/screens/WindowCapture.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
-#include "platform/FailureCauses.h"
 #include "platform/FileDialog.h"
+#include "platform/FileWrite.h"
 #include "platform/FontFaces.h"
 #include "platform/FormHelpers.h"
 #include "platform/KeepOpen.h"
@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QTableView>
@@ -373,10 +372,10 @@ bool TelaQuadrante::capturaPara(const QString& arquivo)
 {
     const QImage imagem = CapturaForm(this);
     m_picture1->setPixmap(QPixmap::fromImage(imagem));
-    QSaveFile saida(arquivo);
-    if (saida.open(QIODevice::WriteOnly) && imagem.save(&saida, "BMP") && saida.commit())
+    QString causa;
+    if (savePicture(imagem, arquivo, "BMP", &causa))
         return true;
-    MsgBox(QStringLiteral("Não foi possível gravar a imagem do relatório em %1: %2").arg(arquivo, fileCause(saida)),
+    MsgBox(QStringLiteral("Não foi possível gravar a imagem do relatório em %1: %2").arg(arquivo, causa),
            vbExclamation, kTituloDasMensagens);
     return false;
 }

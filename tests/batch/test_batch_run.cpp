@@ -3,6 +3,7 @@
 // its job fails; in mode "G" too, and within its time limits on a partner file the engine wedges on.
 #include "support/DbfFile.h"
 #include "support/FirebirdFiles.h"
+#include "support/FullFolder.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
@@ -149,6 +150,36 @@ TEST_F(StandAloneBatchRun, ModeGCopiesThePartnersFileAndEndsByItself)
     EXPECT_EQ(rowsProdutos("SELECT CNPJ, RAZAOSOCIAL FROM faunoradb4.clientesVERDALIA"), QStringList{"12345678000190|PET DOURO"});
     EXPECT_EQ(rowsProdutos("SELECT loja, quantidade FROM giroLoja"), QStringList{"VERDALIA|2"});
     EXPECT_EQ(rowsProdutos("SELECT nomeLoja, estoque FROM estoqueLojas"), QStringList{"VERDALIA|3"});
+}
+
+// "AG" with the temporary folder full (a small file system, filled), where the embedded engine would
+// map its lock files: the run never ends by a bus error; it says why in its log and ends with status 1,
+// having written nothing.
+TEST_F(StandAloneBatchRun, ModeGOnAFullTemporaryFolderSaysWhyAndEndsWithStatusOne)
+{
+    truncateTables({"faunoradb4.clientesVERDALIA", "faunoradb2.giroLoja", "faunoradb2.estoqueLojas"});
+    makePartnerFile(home.filePath("GESTAO.FDB"),
+                    {"INSERT INTO pessoas VALUES (1, '12.345.678/0001-90', 'PET D''OURO', CURRENT_DATE - 1)"});
+    FullFolder temporaria;
+    if (!temporaria.mounted())
+        GTEST_SKIP() << temporaria.skipReason().toStdString();
+    temporaria.fill();
+    extraEnvironment.insert("TMPDIR", temporaria.path());
+    extraEnvironment.insert("FAUNORA_RUN_LOG", home.filePath("run.log"));
+    QProcessEnvironment env = environment(home.path());
+    for (const char* engineSetting : {"FIREBIRD_LOCK", "FIREBIRD_TMP"})
+        env.remove(engineSetting); // this test's own engine folder, not the run's
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(FAUNORA_EXECUTABLE, {"AG"});
+    ASSERT_EQ(finish(program, output, standardOutput), 1) << "a crash is -2 (the bus error: 135)\n" << output.toStdString();
+    const QString log = QString::fromUtf8(fileContents(home.filePath("run.log")));
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Não foi possível abrir o banco Firebird %1: a pasta temporária %2/")
+                                 .arg(home.filePath("GESTAO.FDB"), temporaria.path())))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("está sem espaço (0,0 MB livres; o banco precisa de 8,0 MB)"))) << log.toStdString();
+    EXPECT_TRUE(rowsProdutos("SELECT CNPJ FROM faunoradb4.clientesVERDALIA").isEmpty());
 }
 
 } // namespace

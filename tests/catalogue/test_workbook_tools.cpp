@@ -6,11 +6,13 @@
 #include "platform/FileDialog.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Workbook.h"
+#include "support/FullFolder.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/Workbooks.h"
 #include "CatalogueTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -214,6 +216,44 @@ TEST_F(WorkbookToolsTest, SupplierPricesWithAResultCopy)
     EXPECT_EQ(retorno.text(1, "Retorno"), "Sem Cadastro");
     EXPECT_TRUE(retorno.text(2, "Retorno").startsWith(QString::fromUtf8("Valor inválido para preço base")));
     EXPECT_EQ(retorno.value(1, "CustoBASE").toDouble(), 5.0);
+}
+
+// The copy with each row's result, with the temporary folder full (the copy is whole), and with the
+// supplier's folder full (the prices are in, and the clerk learns the copy was not written).
+TEST_F(WorkbookToolsTest, SupplierPricesResultCopyOnFullFolders)
+{
+    FullFolder temporaria, fornecedor;
+    if (!temporaria.mounted())
+        GTEST_SKIP() << temporaria.skipReason().toStdString();
+    produto(1, "7890001", "Racao Um", {{"prcompra_base", 10}});
+    const QList<QVariantList> linhas = {{QString::fromUtf8("Código de Barras"), "CustoBASE", "CustoDESCONTO", "CustoIPI",
+                                         "CustoMVA", "CustoFRETE", QString::fromUtf8("Preço Venda")},
+                                        {"7890001", 12.0, 0.0, 0.0, 0.0, 0.0, 15.0},
+                                        {"7899999", 5.0, 0.0, 0.0, 0.0, 0.0, 9.0}};
+    const QString arquivo = m_pasta.filePath("fornecedor.xls");
+    writeXls(arquivo, {{"Sheet", linhas}});
+    const QString noCheio = fornecedor.filePath("fornecedor.xls");
+    writeXls(noCheio, {{"Sheet", linhas}});
+    temporaria.fill();
+    fornecedor.fill();
+    {
+        const TemporaryFolderSetting cheia(temporaria.path());
+        m_ui.answerMsgBox(vbYes);
+        ferramenta("cmd_PlanilhaPreco", arquivo);
+    }
+    const QString copia = m_pasta.filePath("fornecedor_Retorno.xlsx");
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Atualização concluida!\r\n\r\nResultado de cada linha em ") + copia);
+    const WorkbookSheet retorno = Workbook::open(copia).sheet("Sheet");
+    EXPECT_EQ(retorno.text(0, "Retorno"), "Alterado com Sucesso - Racao Um");
+    EXPECT_EQ(retorno.text(1, "Retorno"), "Sem Cadastro");
+
+    m_ui.answerMsgBox(vbYes);
+    ferramenta("cmd_PlanilhaPreco", noCheio);
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Atualização concluida, mas o resultado de cada linha não foi gravado.\r\n\r\n"
+                                                   "Não foi possível gravar a planilha %1: sem espaço em disco")
+                                     .arg(fornecedor.filePath("fornecedor_Retorno.xlsx")));
+    EXPECT_EQ(QDir(fornecedor.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento,fornecedor.xls");
+    EXPECT_EQ(contagem("Precos"), 4); // both runs wrote the product's prices
 }
 
 TEST_F(WorkbookToolsTest, SupplierPricesFromFormulaCellsAndTheCopyImportsAgain)

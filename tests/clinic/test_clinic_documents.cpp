@@ -26,6 +26,7 @@
 #include "platform/Printing.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Settings.h"
+#include "support/FullFolder.h"
 #include "support/Pictures.h"
 #include "support/ReadBudget.h"
 #include "support/RealEvents.h"
@@ -387,6 +388,44 @@ TEST_F(ClinicDocumentsTest, PastedExamFileSurvivesAndOpensWithTheSameBytes)
     EXPECT_FALSE(again.editor()->openFileAt(at + 1)); // text, not a file
     again.close();
     EXPECT_TRUE(ui.msgBoxes().isEmpty()); // reopened untouched: nothing asked
+}
+
+// A small file attached to an exam, double-clicked while the temporary folder is full: the clerk is
+// told why it does not open, and the viewer never gets an empty copy.
+TEST_F(ClinicDocumentsTest, AnAttachedFileOnAFullTemporaryFolderIsToldAndNotHandedOver)
+{
+    QStringList opened;
+    setFileOpenerForTests([&opened](const QString& written) { opened << written; });
+    // The copies go to a folder of the program's own in the temporary folder, made at the first one.
+    ASSERT_TRUE(openEmbeddedFile("primeiro.txt", "x"));
+    ASSERT_EQ(opened.size(), 1);
+    FullFolder temporaria(QFileInfo(opened[0]).absolutePath());
+    if (!temporaria.mounted())
+        GTEST_SKIP() << temporaria.skipReason().toStdString();
+    temporaria.fill();
+    opened.clear();
+
+    const QString path = writeFile("laudo.pdf", QByteArray("%PDF-1.4\n laudo do exame"));
+    Vet_Exames exams;
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    paste(exams.editor(), data);
+    const int at = objectAt(exams.editor(), kRtfEmbeddedFile);
+    ASSERT_GE(at, 0);
+    exams.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&exams));
+    QTextCursor object(exams.editor()->document());
+    object.setPosition(at);
+    const QRect before = exams.editor()->cursorRect(object);
+    object.setPosition(at + 1);
+    const QPoint middle((before.left() + exams.editor()->cursorRect(object).left()) / 2, before.center().y());
+    doubleClickAt(exams.editor()->viewport(), middle);
+
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(",").toStdString();
+    EXPECT_EQ(ui.prompts(), QStringList{QString::fromUtf8("Não foi possível abrir o arquivo \"laudo.pdf\": sem espaço em disco.")});
+    EXPECT_EQ(QDir(temporaria.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento");
+    ui.answerMsgBox(vbNo);
+    exams.close();
 }
 
 TEST_F(ClinicDocumentsTest, ProgramsAndScriptsAreNeverRun)

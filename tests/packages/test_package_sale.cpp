@@ -10,6 +10,7 @@
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
 #include "support/CoreDbTest.h"
+#include "support/FullFolder.h"
 #include "support/HttpStub.h"
 #include "support/LocalFileLock.h"
 #include "support/RealEvents.h"
@@ -652,6 +653,33 @@ TEST_F(PackageSale_, ClosingWritesTheBillSendsTheSummaryAndKeepsThePicture)
     EXPECT_EQ(read.size(), form->size());
     EXPECT_EQ(read.pixel(500, 20), qRgb(255, 255, 255)) << "the contract view's white ground";
     EXPECT_EQ(packageVisits(), 4);
+}
+
+// The folder of the contracts full as the package closes: the clerk is told why the picture was not
+// kept, a picture already there under that name stays whole, and the bill is in.
+TEST_F(PackageSale_, AContractPictureThatCannotBeKeptIsToldAndTheEarlierFileStays)
+{
+    FullFolder contratos(folder.filePath("pacote"));
+    if (!contratos.mounted())
+        GTEST_SKIP() << contratos.skipReason().toStdString();
+    const QString picture = contratos.filePath("32321234-987654321-05-03-24-14-22-10.BMP");
+    QImage earlier(40, 30, QImage::Format_RGB32);
+    earlier.fill(Qt::blue);
+    ASSERT_TRUE(earlier.save(picture, "BMP"));
+    const QByteArray before = fileContents(picture);
+    contratos.fill();
+
+    openForm();
+    lockPet();
+    for (int slot : {2, 3, 5, 6})
+        addVisit(kTuesday.addDays(7 * slot), slot, 2, 1, "50");
+    sendKey(box("txt_valor"), Qt::Key_Escape);
+    EXPECT_EQ(ui.prompts(), QStringList{QString::fromUtf8("Não foi possível guardar a imagem do contrato na pasta pacote: "
+                                                          "sem espaço em disco.")});
+    EXPECT_EQ(fileContents(picture), before);
+    EXPECT_EQ(QDir(contratos.path()).entryList(QDir::Files | QDir::Hidden).join(","),
+              ".enchimento,32321234-987654321-05-03-24-14-22-10.BMP");
+    EXPECT_EQ(bills(), 1);
 }
 
 TEST_F(PackageSale_, ClosingTheWindowClosesThePackageToo)

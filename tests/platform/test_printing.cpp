@@ -1,5 +1,6 @@
 // Print jobs written as PDF files (FAUNORA_PRINT_DIR) and the printer list for tests.
 #include "platform/Printing.h"
+#include "support/FullFolder.h"
 #include "support/ProgramFolder.h"
 
 #include <QDir>
@@ -58,7 +59,9 @@ TEST_F(PrintingTest, NamesAreFileSafeAndCopiesShow)
     EXPECT_EQ(head(file), "%PDF-");
 }
 
-TEST_F(PrintingTest, AJobNotFinishedIsFinishedWhenItEnds)
+// A job that ends without finish() was cut short by a failure while it printed: no PDF is left that
+// could pass for the print.
+TEST_F(PrintingTest, AJobNotFinishedLeavesNoPdf)
 {
     QString file;
     {
@@ -66,7 +69,29 @@ TEST_F(PrintingTest, AJobNotFinishedIsFinishedWhenItEnds)
         job.painter().drawText(10, 10, "x");
         file = job.outputFile();
     }
-    EXPECT_EQ(head(file), "%PDF-");
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(","), "");
+}
+
+// The print folder full: the end of the print fails with its cause, and no empty or cut PDF is left.
+TEST_F(PrintingTest, AFullPrintFolderIsToldAndLeavesNoPdf)
+{
+    FullFolder cheia;
+    if (!cheia.mounted())
+        GTEST_SKIP() << cheia.skipReason().toStdString();
+    cheia.fill();
+    qputenv("FAUNORA_PRINT_DIR", cheia.path().toUtf8());
+    PrintJob job("L1_CUPOM");
+    for (int linha = 0; linha < 60; ++linha)
+        job.painter().drawText(100, 100 + 40 * linha, QStringLiteral("RECEITA %1 - PROXIMA CONSULTA").arg(linha));
+    try {
+        job.finish();
+        ADD_FAILURE() << "finished into a full folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QString::fromUtf8("A impressão não foi gravada em %1: sem espaço em disco").arg(job.outputFile()));
+    }
+    EXPECT_EQ(QDir(cheia.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento");
 }
 
 TEST_F(PrintingTest, EmptyPrinterNameIsTheCurrentPrinter)

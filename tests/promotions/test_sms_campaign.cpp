@@ -3,10 +3,13 @@
 #include "core/ProcessContext.h"
 #include "core/gallery/ScreenGallery.h"
 #include "platform/FileDialog.h"
+#include "platform/FileWrite.h"
 #include "platform/KeepOpen.h"
+#include "platform/Workbook.h"
 #include "promotions/CampaignAudience.h"
 #include "promotions/CampaignMessages.h"
 #include "promotions/SMS_ENVIO.h"
+#include "support/FullFolder.h"
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
 #include "support/RealEvents.h"
@@ -693,6 +696,43 @@ TEST_F(CampaignSendTest, TheMessageFileAndTheWorkbook)
     emit get<QTableWidget>("Flex1")->cellDoubleClicked(0, 1);
     EXPECT_EQ(m_ui.lastPrompt(), "Oi ANA,\ncupom  0010000012");
     EXPECT_EQ(m_ui.msgBoxes().last().title, "Exibir SMS");
+}
+
+// The campaign's workbook made with the temporary folder full: whole, as the grid shows it. Made into
+// a full folder: the clerk is told, the earlier workbook stays, and the campaign goes no further.
+TEST_F(CampaignSendTest, TheWorkbookOnFullFolders)
+{
+    FullFolder temporaria, destino;
+    if (!temporaria.mounted())
+        GTEST_SKIP() << temporaria.skipReason().toStdString();
+    temporaria.fill();
+    {
+        const TemporaryFolderSetting cheia(temporaria.path());
+        m_ui.answerMsgBox(vbYes); // workbook
+        m_ui.answerMsgBox(vbNo);
+        m_ui.answerMsgBox(vbNo);
+        m_answer = m_folder.filePath("envio");
+        clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
+    }
+    const WorkbookSheet folha = Workbook::open(m_folder.filePath("envio.xlsx")).sheet("Planilha1");
+    const QTableWidget* grade = get<QTableWidget>("Flex1");
+    ASSERT_EQ(folha.rowCount(), grade->rowCount());
+    EXPECT_EQ(folha.columnNames().value(0), grade->horizontalHeaderItem(0)->text());
+    for (int r = 0; r < grade->rowCount(); ++r)
+        for (int c = 0; c < grade->columnCount(); ++c)
+            EXPECT_EQ(folha.text(r, c), grade->item(r, c) ? grade->item(r, c)->text() : QString()) << r << "," << c;
+
+    const QString anterior = destino.filePath("envio.xlsx");
+    ASSERT_TRUE(writeWholeFile(anterior, "ANTERIOR"));
+    destino.fill();
+    m_ui.clear();
+    m_ui.answerMsgBox(vbYes); // workbook
+    m_answer = destino.filePath("envio");
+    clickAt(get<QPushButton>("CMD_ENVIA_SMS"));
+    EXPECT_EQ(m_ui.prompts(), (QStringList{QString::fromUtf8("Exportar Arquivo EXCEL para integração?"),
+                                           QString::fromUtf8("Não foi possível gravar a planilha %1: sem espaço em disco").arg(anterior)}));
+    EXPECT_EQ(fileContents(anterior), "ANTERIOR");
+    EXPECT_EQ(m_gateway.requestCount(), 0);
 }
 
 } // namespace

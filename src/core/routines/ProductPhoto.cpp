@@ -1,6 +1,7 @@
 #include "core/routines/ProductPhoto.h"
 
 #include "imaging/ImageHelpers.h"
+#include "platform/FileWrite.h"
 #include "platform/Http.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
@@ -75,8 +76,9 @@ PhotoFetchResult fetchProductPhoto(const QString& barcode)
     const QString problem = answerProblem(answer);
     if (!problem.isEmpty())
         return failed(barcode, problem);
-    if (!ensureProgramFolder(kPhotoFolder) || !writeWholeFile(path, answer.body))
-        return failed(barcode, QStringLiteral("não foi possível gravar o arquivo da foto"));
+    QString cause = QStringLiteral("a pasta não pôde ser criada");
+    if (!ensureProgramFolder(kPhotoFolder) || !writeWholeFile(path, answer.body, &cause))
+        return failed(barcode, QStringLiteral("não foi possível gravar o arquivo da foto: ") + cause);
     return {true, QString()};
 }
 

@@ -2,22 +2,21 @@
 
 #include "core/routines/DecimalText.h"
 #include "platform/FailureCauses.h"
+#include "platform/FileWrite.h"
+#include "platform/MsgBox.h"
 #include "platform/SharedLibrary.h"
 #include "platform/Workbook.h"
 
 #include <QAbstractItemModel>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableView>
-#include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <vector>
 
 #include <xlsxwriter.h>
@@ -36,10 +35,18 @@ struct Celula {
 };
 using Celulas = std::vector<Celula>;
 
+// A cell as handed to the library: a number, or a text as the bytes it takes (a text is never empty).
+struct CelulaEscrita {
+    lxw_row_t linha;
+    lxw_col_t coluna;
+    double numero = 0;
+    QByteArray texto;
+};
+
 // libxlsxwriter (and the zip and crypto libraries it brings) is loaded at the first export: most
 // runs export nothing.
 struct XlsxWriter {
-    decltype(&::workbook_new) workbook_new = nullptr;
+    decltype(&::workbook_new_opt) workbook_new_opt = nullptr;
     decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
     decltype(&::workbook_close) workbook_close = nullptr;
     decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
@@ -53,7 +60,7 @@ XlsxWriter carregaXlsxWriter()
     XlsxWriter xlsx;
     try {
         const SharedLibrary biblioteca("libxlsxwriter.so.4");
-        biblioteca.resolve("workbook_new", xlsx.workbook_new);
+        biblioteca.resolve("workbook_new_opt", xlsx.workbook_new_opt);
         biblioteca.resolve("workbook_add_worksheet", xlsx.workbook_add_worksheet);
         biblioteca.resolve("workbook_close", xlsx.workbook_close);
         biblioteca.resolve("worksheet_write_number", xlsx.worksheet_write_number);
@@ -77,59 +84,133 @@ const XlsxWriter& xlsxWriter()
     throw std::runtime_error(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(arquivo, motivo).toStdString());
 }
 
-void escreveCelula(const XlsxWriter& xlsx, lxw_worksheet* planilha, lxw_row_t linha, lxw_col_t coluna, const QVariant& valor, lxw_error& erro)
+// A workbook reads "_x0041_" in a text as the character it codes: a text that holds such a sequence
+// keeps it by coding its underscore ("_x005F_"), as spreadsheet programs write it.
+QByteArray textoDaCelula(const QString& texto)
 {
-    if (erro != LXW_NO_ERROR || !valor.isValid() || valor.isNull())
-        return;
-    if (holdsNumber(valor)) {
-        // NaN and infinity have no cell form that a reader accepts: the cell stays empty.
-        if (std::isfinite(valor.toDouble()))
-            erro = xlsx.worksheet_write_number(planilha, linha, coluna, valor.toDouble(), nullptr);
-        return;
-    }
-    const QString texto = valor.toString();
-    if (!texto.isEmpty())
-        erro = xlsx.worksheet_write_string(planilha, linha, coluna, texto.toUtf8().constData(), nullptr);
+    static const QRegularExpression codigo(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    return (texto.contains(QLatin1String("_x")) ? QString(texto).replace(codigo, QStringLiteral("_x005F_")) : texto).toUtf8();
 }
 
-void gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
+// What each cell becomes: NaN and infinity have no cell form that a reader accepts, and an empty text
+// no cell: they stay empty cells.
+std::vector<CelulaEscrita> celulasEscritas(const Celulas& celulas)
+{
+    std::vector<CelulaEscrita> escritas;
+    escritas.reserve(celulas.size());
+    for (const Celula& c : celulas) {
+        if (!c.valor.isValid() || c.valor.isNull())
+            continue;
+        if (holdsNumber(c.valor)) {
+            if (std::isfinite(c.valor.toDouble()))
+                escritas.push_back({c.linha, c.coluna, c.valor.toDouble(), {}});
+        } else if (const QString texto = c.valor.toString(); !texto.isEmpty()) {
+            escritas.push_back({c.linha, c.coluna, 0, textoDaCelula(texto)});
+        }
+    }
+    return escritas;
+}
+
+// A file the library could not write names the system's cause where it is one staff can act on (a
+// full or protected folder); the library's own text goes to the run log with it.
+QString motivoDaBiblioteca(const XlsxWriter& xlsx, lxw_error erro, int erroDoSistema, const QString& arquivo)
+{
+    const QString texto = QString::fromUtf8(xlsx.lxw_strerror(erro));
+    const bool doArquivo = erro == LXW_ERROR_CREATING_XLSX_FILE || erro == LXW_ERROR_CREATING_TMPFILE
+                           || erro == LXW_ERROR_READING_TMPFILE || (erro >= LXW_ERROR_ZIP_FILE_OPERATION && erro <= LXW_ERROR_ZIP_CLOSE);
+    for (const int causa : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS})
+        if (doArquivo && erroDoSistema == causa) {
+            writeRunLog(QStringLiteral("%1: %2").arg(arquivo, texto));
+            return fileCause(arquivo, erroDoSistema);
+        }
+    return texto;
+}
+
+void gravaNoArquivo(const std::vector<CelulaEscrita>& celulas, const QString& nomePlanilha, const QString& arquivo,
+                    const QString& caminho)
 {
     const XlsxWriter& xlsx = xlsxWriter();
-    if (!xlsx.workbook_new)
+    if (!xlsx.workbook_new_opt)
         falha(arquivo, xlsx.erro);
-    lxw_workbook* pasta = xlsx.workbook_new(QFile::encodeName(caminho).constData());
+    // The library builds the workbook's parts in files of its own before it zips them, and does not
+    // check the writes to them: they go beside the workbook, where a full folder fails the workbook
+    // too, never in the temporary folder.
+    QByteArray pastaDasPartes = QFile::encodeName(QFileInfo(caminho).absolutePath());
+    lxw_workbook_options opcoes{};
+    opcoes.tmpdir = pastaDasPartes.data();
+    lxw_workbook* pasta = xlsx.workbook_new_opt(QFile::encodeName(caminho).constData(), &opcoes);
     if (!pasta)
         falha(arquivo, QStringLiteral("sem memória"));
     lxw_worksheet* planilha = xlsx.workbook_add_worksheet(pasta, nomePlanilha.toUtf8().constData());
     lxw_error erro = planilha ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (const Celula& c : celulas)
-        escreveCelula(xlsx, planilha, c.linha, c.coluna, c.valor, erro);
+    for (auto c = celulas.cbegin(); c != celulas.cend() && erro == LXW_NO_ERROR; ++c)
+        erro = c->texto.isEmpty() ? xlsx.worksheet_write_number(planilha, c->linha, c->coluna, c->numero, nullptr)
+                                  : xlsx.worksheet_write_string(planilha, c->linha, c->coluna, c->texto.constData(), nullptr);
     // Closing writes the file and frees the workbook, also after a failed cell.
+    errno = 0;
     const lxw_error fechamento = xlsx.workbook_close(pasta);
+    const int erroDoSistema = errno;
     if (erro == LXW_NO_ERROR)
         erro = fechamento;
     if (erro != LXW_NO_ERROR)
-        falha(arquivo, QString::fromUtf8(xlsx.lxw_strerror(erro)));
+        falha(arquivo, motivoDaBiblioteca(xlsx, erro, erroDoSistema, arquivo));
 }
 
-// The workbook is written beside the target under a temporary name and takes the target's name only
-// when complete, so a failed export never leaves an empty or partial workbook over an earlier file.
+// Numbers go into the workbook with 16 significant digits.
+bool mesmoNumero(const QVariant& lido, double escrito)
+{
+    if (lido.typeId() != QMetaType::Double)
+        return false;
+    const double n = lido.toDouble();
+    return n == escrito || std::abs(n - escrito) <= 1e-15 * std::max(std::abs(n), std::abs(escrito));
+}
+
+bool mesmaCelula(const QVariant& lido, const CelulaEscrita& escrita)
+{
+    if (escrita.texto.isEmpty())
+        return mesmoNumero(lido, escrita.numero);
+    // The library takes the text as a C string.
+    const QString texto = QString::fromUtf8(escrita.texto.constData()).replace(QStringLiteral("_x005F_"), QStringLiteral("_"));
+    return lido.typeId() == QMetaType::QString && lido.toString() == texto;
+}
+
+// The library can report success over a workbook it could not complete: the file written is read
+// back and must hold every cell given, and no other, before it replaces anything.
+void confereArquivo(const std::vector<CelulaEscrita>& celulas, const QString& arquivo, const QString& caminho)
+{
+    QString motivo;
+    try {
+        const QList<WorkbookSheet> folhas = Workbook::open(caminho).sheets();
+        const WorkbookSheet folha = folhas.value(0);
+        qsizetype lidas = 0;
+        for (const WorkbookSheet::Row& linha : folha.rows())
+            lidas += linha.size();
+        if (folhas.size() != 1 || lidas != qsizetype(celulas.size()))
+            motivo = QStringLiteral("a planilha gravada não tem as %1 células exportadas").arg(celulas.size());
+        for (auto c = celulas.cbegin(); c != celulas.cend() && motivo.isEmpty(); ++c)
+            if (!mesmaCelula(folha.rows().value(int(c->linha)).value(int(c->coluna)), *c))
+                motivo = QStringLiteral("a célula da linha %1, coluna %2 não foi gravada como exportada").arg(c->linha + 1).arg(c->coluna + 1);
+    } catch (const WorkbookError& e) {
+        motivo = QStringLiteral("a planilha gravada não pôde ser conferida: ") + e.text();
+    }
+    if (!motivo.isEmpty())
+        falha(arquivo, motivo);
+}
+
+// The workbook is written beside the target under a name of its own, checked, and takes the target's
+// name only then: a failed export never leaves an empty or partial workbook over an earlier file.
 void gravaPlanilha(const Celulas& celulas, const QString& arquivo,
                   const QString& nomePlanilha = QStringLiteral("Planilha1"))
 {
-    const QFileInfo destino(arquivo);
-    QTemporaryFile temporario(destino.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(destino.fileName())));
-    if (!temporario.open())
-        falha(arquivo, fileCause(temporario));
-    temporario.close();
-    gravaNoArquivo(celulas, nomePlanilha, arquivo, temporario.fileName());
-    // A temporary file is private to its owner; the workbook gets the permissions of any new file.
-    const mode_t mascara = umask(0);
-    umask(mascara);
-    chmod(QFile::encodeName(temporario.fileName()).constData(), 0666 & ~mascara);
-    if (std::rename(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(arquivo).constData()) != 0)
-        falha(arquivo, QString::fromLocal8Bit(std::strerror(errno)));
-    temporario.setAutoRemove(false); // its name now belongs to the workbook
+    const std::vector<CelulaEscrita> escritas = celulasEscritas(celulas);
+    FileAside aparte(arquivo);
+    QString motivo;
+    if (!aparte.create(&motivo))
+        falha(arquivo, motivo);
+    gravaNoArquivo(escritas, nomePlanilha, arquivo, aparte.path());
+    confereArquivo(escritas, arquivo, aparte.path());
+    if (!aparte.putInPlace(&motivo))
+        falha(arquivo, motivo);
 }
 
 Linha linhaDoModelo(const QAbstractItemModel& modelo, int r)

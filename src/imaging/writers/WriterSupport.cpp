@@ -1,8 +1,8 @@
 #include "imaging/writers/WriterSupport.h"
 
 #include "imaging/readers/DecodedImage.h"
+#include "platform/FileWrite.h"
 
-#include <QSaveFile>
 #include <sched.h>
 #include <algorithm>
 #include <exception>
@@ -26,16 +26,7 @@ const PixelBuffer& PremultipliedPixels(const PixelBuffer& in, PixelBuffer& scrat
 
 bool WriteFileAtomically(const QString& path, const char* data, qint64 size)
 {
-    if (path.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data, size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !path.isEmpty() && writeWholeFile(path, QByteArray::fromRawData(data, size));
 }
 
 size_t SortedFind(const std::vector<int32_t>& list, int32_t value, bool& found)

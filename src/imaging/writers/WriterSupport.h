@@ -17,8 +17,8 @@ namespace faunora {
 // already premultiplied, else fills `scratch` with a premultiplied copy and returns that.
 const PixelBuffer& PremultipliedPixels(const PixelBuffer& in, PixelBuffer& scratch);
 
-// Writes `size` bytes to `path` through a temporary file that replaces the target only when every
-// byte was written. Returns false (and leaves any former file untouched) on failure.
+// Writes `size` bytes to `path` as platform/FileWrite.h does: the target is replaced only once every
+// byte reached the disk. Returns false (and leaves any former file untouched) on failure.
 bool WriteFileAtomically(const QString& path, const char* data, qint64 size);
 inline bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {

@@ -1,5 +1,7 @@
 #include "core/routines/WorkbookExport.h"
 #include "platform/Workbook.h"
+#include "support/FullFolder.h"
+#include "support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace faunora;
+using namespace faunora::test;
 
 namespace {
 
@@ -174,6 +177,77 @@ TEST(ExportaExcel, AFailedExportLeavesTheEarlierFileAndNoTemporaryOne)
     ASSERT_TRUE(lida.open(QIODevice::ReadOnly));
     EXPECT_EQ(lida.readAll(), antes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"giro.xlsx"});
+}
+
+// Texts as staff type them come back as written: blanks kept, line breaks, and a text that looks like
+// the code a workbook gives a character it cannot hold ("_x0041_") stays that text.
+TEST(ExportaExcel, TextsComeBackAsWritten)
+{
+    const QStringList textos = {" RACAO ", "linha\r\nnova", "tab\tx", "a_x0041_b", "__x005F_", "R$ 1,50 _x"};
+    QStandardItemModel grade(int(textos.size()), 1);
+    for (int r = 0; r < textos.size(); ++r)
+        grade.setItem(r, 0, new QStandardItem(textos[r]));
+    QTemporaryDir dir;
+    ExportaExcel(grade, dir.filePath("t.xlsx"));
+    const auto celulas = leCelulas(dir.filePath("t.xlsx"));
+    for (int r = 0; r < textos.size(); ++r)
+        EXPECT_EQ(celulas.at("A" + QString::number(r + 1)).texto, textos[r]);
+}
+
+// The library builds a workbook's parts in files of its own and does not see a failed write to them:
+// with the temporary folder full it closed an empty workbook as done. The parts go beside the
+// workbook, and the workbook is read back before it counts as written.
+TEST(ExportaExcel, AFullTemporaryFolderChangesNothing)
+{
+    FullFolder temporaria;
+    if (!temporaria.mounted())
+        GTEST_SKIP() << temporaria.skipReason().toStdString();
+    temporaria.fill();
+    QTemporaryDir dir; // made before the temporary folder changes
+    QStandardItemModel grade(250, 14);
+    for (int r = 0; r < grade.rowCount(); ++r)
+        for (int c = 0; c < grade.columnCount(); ++c)
+            grade.setItem(r, c, new QStandardItem(QStringLiteral("L%1 C%2").arg(r).arg(c)));
+    WorkbookSheet folha("Sheet", QList<QVariantList>{{"Codigo", "RETORNO"}, {1.5, "OK"}});
+    {
+        const TemporaryFolderSetting cheia(temporaria.path());
+        ExportaExcel(grade, dir.filePath("giro.xlsx"));
+        ExportaPlanilha(folha, dir.filePath("retorno.xlsx"));
+    }
+    const auto celulas = leCelulas(dir.filePath("giro.xlsx"));
+    EXPECT_EQ(celulas.size(), size_t(250 * 14));
+    EXPECT_EQ(celulas.at("N250").texto, "L249 C13");
+    const WorkbookSheet lida = Workbook::open(dir.filePath("retorno.xlsx")).sheet("Sheet");
+    EXPECT_EQ(lida.text(0, "RETORNO"), "OK");
+}
+
+// A full folder where the workbook goes: the export fails with the cause, the earlier workbook stays
+// whole and nothing is left beside it.
+TEST(ExportaExcel, AFullFolderIsToldAndKeepsTheEarlierWorkbook)
+{
+    FullFolder pasta;
+    if (!pasta.mounted())
+        GTEST_SKIP() << pasta.skipReason().toStdString();
+    const QString caminho = pasta.filePath("giro.xlsx");
+    QStandardItemModel antiga(1, 1);
+    antiga.setItem(0, 0, new QStandardItem("ANTIGA"));
+    ExportaExcel(antiga, caminho);
+    const QByteArray antes = fileContents(caminho);
+    pasta.fill();
+
+    QStandardItemModel grade(300, 4);
+    for (int r = 0; r < grade.rowCount(); ++r)
+        for (int c = 0; c < grade.columnCount(); ++c)
+            grade.setItem(r, c, new QStandardItem(QStringLiteral("NOVA %1 %2").arg(r).arg(c)));
+    try {
+        ExportaExcel(grade, caminho);
+        ADD_FAILURE() << "exported into a full folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("Não foi possível gravar a planilha %1: sem espaço em disco").arg(caminho));
+    }
+    EXPECT_EQ(fileContents(caminho), antes);
+    EXPECT_EQ(leCelulas(caminho).at("A1").texto, "ANTIGA");
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento,giro.xlsx");
 }
 
 TEST(ExportaExcel, NaNAndInfinityBecomeEmptyCells)

@@ -1,0 +1,97 @@
+// Files written so that a failure is seen: into a full folder every way of writing a file fails with
+// the cause, keeps the earlier file as it was and leaves nothing beside it.
+#include "platform/FileWrite.h"
+#include "platform/Text1252.h"
+#include "support/FullFolder.h"
+#include "support/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace faunora;
+using namespace faunora::test;
+
+namespace {
+
+QString filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(",");
+}
+
+TEST(FileWrite, AFullFolderIsToldAndKeepsTheEarlierFile)
+{
+    FullFolder folder;
+    if (!folder.mounted())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const struct {
+        const char* name;
+        std::function<bool(const QString&, QString*)> write;
+    } writers[] = {
+        {"bytes.bin", [](const QString& p, QString* e) { return writeWholeFile(p, QByteArray(64 * 1024, 'n'), e); }},
+        {"contrato.bmp", [&](const QString& p, QString* e) { return savePicture(picture, p, "BMP", e); }},
+        {"lista.txt", [](const QString& p, QString* e) { return writeTextFile(p, {"5511987654321", "5511912345678"}, e); }},
+    };
+    for (const auto& w : writers)
+        ASSERT_TRUE(writeWholeFile(folder.filePath(w.name), "ANTIGO")) << w.name;
+    folder.fill();
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        QString error;
+        EXPECT_FALSE(w.write(folder.filePath(w.name), &error));
+        EXPECT_EQ(error, QString::fromUtf8("sem espaço em disco"));
+        EXPECT_EQ(fileContents(folder.filePath(w.name)), "ANTIGO");
+    }
+    EXPECT_EQ(filesIn(folder.path()), ".enchimento,bytes.bin,contrato.bmp,lista.txt");
+
+    // With room again the same writes go through.
+    folder.makeRoom();
+    for (const auto& w : writers)
+        EXPECT_TRUE(w.write(folder.filePath(w.name), nullptr)) << w.name;
+    EXPECT_EQ(QImage(folder.filePath("contrato.bmp")).size(), QSize(400, 300));
+}
+
+// A file a library writes by its path: made beside the target, gone unless put in place, and put in
+// place with the permissions of any new file.
+TEST(FileWrite, AFileAsideTakesTheTargetsNameOnlyWhenPutInPlace)
+{
+    TempProgramFolder folder;
+    const QString target = folder.filePath("giro.xlsx");
+    ASSERT_TRUE(writeWholeFile(target, "ANTIGO"));
+    {
+        FileAside aside(target);
+        ASSERT_TRUE(aside.create(nullptr));
+        EXPECT_EQ(QFileInfo(aside.path()).absolutePath(), QFileInfo(target).absolutePath());
+        ASSERT_TRUE(writeWholeFile(aside.path(), "ABANDONADO"));
+    }
+    EXPECT_EQ(fileContents(target), "ANTIGO");
+    EXPECT_EQ(filesIn(folder.path()), "giro.xlsx");
+
+    FileAside aside(target);
+    ASSERT_TRUE(aside.create(nullptr));
+    QFile written(aside.path());
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write("NOVO");
+    written.close();
+    QString error;
+    ASSERT_TRUE(aside.putInPlace(&error)) << error.toStdString();
+    EXPECT_EQ(fileContents(target), "NOVO");
+    EXPECT_EQ(filesIn(folder.path()), "giro.xlsx");
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+
+    FileAside nowhere(folder.filePath("FALTA/giro.xlsx"));
+    EXPECT_FALSE(nowhere.create(&error));
+    EXPECT_EQ(error, "pasta inexistente");
+}
+
+} // namespace

@@ -88,6 +88,10 @@ bool mayEndDrag(const QEvent* event)
 
 bool deliverEndingDrags(QObject* receiver, QEvent* event, const std::function<bool(QEvent*)>& deliver)
 {
+    // Boxes are widgets, whose events come on the window's thread only (a timer of another thread's
+    // object does not touch what is kept here).
+    if (!receiver->isWidgetType())
+        return deliver(event);
     // Presses and releases made while a drag from the pressed box runs (in a window its drop opened)
     // leave it as it is.
     const bool outside = g_delivering == 0;

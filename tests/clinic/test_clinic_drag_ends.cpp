@@ -159,7 +159,7 @@ TEST_F(DragOutOfABox, TheExamsFirstLineStaysWhereItWasAndFecharCloses)
         expectNoDrag();
         EXPECT_EQ(textOf("rtxt_Exames"), kExam) << "the click moved nothing";
     }
-    click(program->where("cmd_FINALIZAR", "center"));
+    click(program->where("Vet_Exames/cmd_FINALIZAR", "center"));
     EXPECT_FALSE(program->askUntil("text rtxt_Exames", [](const QJsonObject& a) { return !a.value("ok").toBool(); }, 5000)
                      .value("ok")
                      .toBool())

@@ -1,5 +1,6 @@
 #include "platform/Failure.h"
 
+#include "platform/DragEnds.h"
 #include "platform/FontFaces.h"
 #include "platform/FormHelpers.h"
 #include "platform/FormKeys.h"
@@ -138,6 +139,8 @@ bool FaunoraApplication::notify(QObject* receiver, QEvent* event)
             return deliverDragMove(receiver, static_cast<QDragMoveEvent*>(event), deliver);
         if (event->type() == QEvent::Drop)
             return deliverDrop(receiver, static_cast<QDropEvent*>(event), deliver);
+        if (mayEndDrag(event))
+            return deliverEndingDrags(receiver, event, deliver);
         return QApplication::notify(receiver, event);
     } catch (...) {
         failure = std::current_exception();

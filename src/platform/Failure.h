@@ -50,7 +50,8 @@ void runGuarded(const std::function<void()>& work);
 // The application object of the program: every event handler runs under the failure rule (a close whose
 // handler failed is refused, so the window stays as the failure's message says), every key
 // press under the rules of forms (platform/FormKeys.h), every drop into a text box under the rule of
-// whole moves (platform/WholeMoves.h); the Windows faces have their free stand-ins
+// whole moves (platform/WholeMoves.h), every drag from a text box ends at its drop
+// (platform/DragEnds.h); the Windows faces have their free stand-ins
 // and Qt's own texts are in Brazilian Portuguese.
 class FaunoraApplication : public QApplication {
 public:

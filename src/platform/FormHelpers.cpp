@@ -2,6 +2,7 @@
 
 #include "platform/FontFaces.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QColor>
@@ -10,10 +11,12 @@
 #include <QEvent>
 #include <QFont>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -173,6 +176,20 @@ void installWrappingCaptions()
 }
 
 void selectAllOnFocus(QLineEdit* box) { watchFocusOf(box, new SelectAll(box)); }
+
+QWidget* textBoxOf(QObject* receiver)
+{
+    const auto isTextBox = [](const QWidget* w) {
+        return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+    };
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget)
+        return nullptr;
+    if (isTextBox(widget))
+        return widget;
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+    return area && area->viewport() == widget && isTextBox(area) ? area : nullptr;
+}
 
 void showPlaceholder(QComboBox* box, const QString& text)
 {

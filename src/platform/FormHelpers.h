@@ -12,6 +12,7 @@ class QComboBox;
 class QFont;
 class QKeyEvent;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -48,6 +49,10 @@ int typingLimit(const QWidget* box);
 // cut by its typing limit, mask or other rule. (A box's rules take what a person types, pastes or drops
 // as far as they allow.)
 bool takesTypedWhole(const QWidget* box, const QString& typed, int at);
+
+// The text box (a line box, a text or plain text box, a read-only view) that an event sent to
+// `receiver` is for: the box itself, or the box whose text area (viewport) it is; null for any other.
+QWidget* textBoxOf(QObject* receiver);
 
 // Letters typed (or pasted) in the box become capitals as they arrive; the rest of the text is left
 // as it is.

@@ -2,13 +2,10 @@
 
 #include "platform/FormHelpers.h"
 
-#include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QTextEdit>
 
 #include <optional>
 #include <utility>
@@ -25,23 +22,6 @@ struct DropDelivery {
     bool notWhole = false;
 };
 DropDelivery* g_drop = nullptr;
-
-bool isTextBox(const QWidget* w)
-{
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
-}
-
-// The text box a drop goes to: the box itself, or the box whose viewport it is.
-QWidget* textBoxOf(QObject* receiver)
-{
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget)
-        return nullptr;
-    if (isTextBox(widget))
-        return widget;
-    auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
-    return area && area->viewport() == widget && isTextBox(area) ? area : nullptr;
-}
 
 // Whether the box takes all of `data` by what it is: never files (a box takes a path's text, a
 // document a copy of the file that is kept only once the document is saved), always when the box takes

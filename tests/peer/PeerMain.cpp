@@ -7,8 +7,10 @@
 //   keys <control|focus> <key>...           keys pressed in it ("ctrl+Home", "shift+Down", "Return")
 //   type <control|focus> <text>             text typed into it
 //   where <control> selection|end|center    where that is on the screen (the display's pixels); the
-//                                           start of a line box too
-//   text <control>                          what a box holds
+//                                           start of a box too; "top": the top of the
+//                                           selection's first character in sight, "edge": the top
+//                                           edge of the box's text area
+//   text <control>                          what a box holds, and what of it is selected
 //   doc <control>                           what a clinic document holds (text, pictures, files)
 //   messages                                the message boxes shown so far (answered with their
 //   answer <button>                         default button, or with the next answer given)
@@ -46,6 +48,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -115,8 +118,12 @@ QPoint onScreen(QWidget* box, const QString& where)
 {
     auto* edit = qobject_cast<QTextEdit*>(box);
     auto* plain = qobject_cast<QPlainTextEdit*>(box);
-    if (!edit && !plain)
-        return box->mapToGlobal(where == QLatin1String("start") ? QPoint(4, box->height() / 2) : box->rect().center());
+    if (!edit && !plain) {
+        const QPoint centre = box->rect().center();
+        if (where == QLatin1String("top") || where == QLatin1String("edge"))
+            return box->mapToGlobal(QPoint(centre.x(), where == QLatin1String("top") ? 3 : 0));
+        return box->mapToGlobal(where == QLatin1String("start") ? QPoint(4, box->height() / 2) : centre);
+    }
     const QTextCursor selection = edit ? edit->textCursor() : plain->textCursor();
     QTextCursor at(selection.document());
     const auto rectAt = [&](int position) {
@@ -124,16 +131,24 @@ QPoint onScreen(QWidget* box, const QString& where)
         return edit ? edit->cursorRect(at) : plain->cursorRect(at);
     };
     auto* viewport = static_cast<QAbstractScrollArea*>(box)->viewport();
+    if (where == QLatin1String("edge"))
+        return viewport->mapToGlobal(QPoint(viewport->width() / 2, 0));
     // What is in sight of it: a picture may be larger than the box.
     const QRect inSight = viewport->rect().adjusted(2, 2, -2, -2);
-    const auto shown = [&](const QRect& r) { return viewport->mapToGlobal(r.intersected(inSight).center()); };
+    const auto shown = [&](const QRect& r) {
+        const QRect seen = r.intersected(inSight);
+        return viewport->mapToGlobal(where == QLatin1String("top") ? QPoint(seen.center().x(), r.top()) : seen.center());
+    };
     if (where == QLatin1String("end")) {
         const QRect end = rectAt(selection.document()->characterCount() - 1);
         return shown(QRect(end.right() + 1, end.top(), 3, end.height()));
     }
-    // The first character of the selection in sight (the view may show only its end).
+    // The first character of the selection in sight (the view may show only its end); of the
+    // document for "start".
+    const bool start = where == QLatin1String("start");
     const int last = selection.document()->characterCount() - 1;
-    for (int position = selection.selectionStart(); position < std::max(selection.selectionEnd(), position + 1); ++position) {
+    const int end = start ? 0 : selection.selectionEnd();
+    for (int position = start ? 0 : selection.selectionStart(); position < std::max(end, position + 1); ++position) {
         const QRect first = rectAt(position);
         const QRect next = rectAt(std::min(position + 1, last));
         const int right = next.top() == first.top() && next.left() > first.left() ? next.left() : first.left() + 8;
@@ -142,6 +157,17 @@ QPoint onScreen(QWidget* box, const QString& where)
             return shown(character);
     }
     return viewport->mapToGlobal(inSight.center());
+}
+
+QString selectedIn(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->selectedText();
+    if (auto* edit = qobject_cast<QTextEdit*>(box))
+        return edit->textCursor().selection().toPlainText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return plain->textCursor().selection().toPlainText();
+    return QString();
 }
 
 QString textOf(QWidget* box)
@@ -276,7 +302,7 @@ QJsonObject run(const QStringList& words)
         const QPoint p = onScreen(target, words.value(2));
         return {{"ok", true}, {"x", p.x()}, {"y", p.y()}};
     } else if (verb == QLatin1String("text")) {
-        return {{"ok", true}, {"text", textOf(target)}};
+        return {{"ok", true}, {"text", textOf(target)}, {"selected", selectedIn(target)}};
     } else if (verb == QLatin1String("doc")) {
         return documentOf(target);
     } else {

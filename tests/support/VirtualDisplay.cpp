@@ -54,26 +54,27 @@ void VirtualDisplay::xdotool(const QStringList& arguments) const
 
 void VirtualDisplay::press(QPoint at) const
 {
-    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-    QThread::msleep(60);
+    move(at);
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     QThread::msleep(100);
 }
 
+void VirtualDisplay::move(QPoint to) const
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+    QThread::msleep(60);
+}
+
 void VirtualDisplay::carry(QPoint from, QPoint to) const
 {
-    const auto moveTo = [this](QPoint p) {
-        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        QThread::msleep(60);
-    };
     // Past the distance that starts a drag, then on its way, slowly enough for each program to answer.
     for (int step = 1; step <= 3; ++step)
-        moveTo(from + QPoint(8 * step, 4 * step));
+        move(from + QPoint(8 * step, 4 * step));
     constexpr int kSteps = 8;
     for (int step = 1; step <= kSteps; ++step)
-        moveTo(from + (to - from) * step / kSteps);
-    moveTo(to + QPoint(1, 0));
-    moveTo(to);
+        move(from + (to - from) * step / kSteps);
+    move(to + QPoint(1, 0));
+    move(to);
 }
 
 void VirtualDisplay::release() const

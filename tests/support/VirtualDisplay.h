@@ -31,6 +31,8 @@ public:
     void press(QPoint at) const;
     void carry(QPoint from, QPoint to) const;
     void release() const;
+    // The pointer moved straight to `to`, in one step (the server sends one motion there).
+    void move(QPoint to) const;
 
 private:
     void xdotool(const QStringList& arguments) const;

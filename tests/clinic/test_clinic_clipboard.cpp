@@ -21,7 +21,7 @@
 #include "platform/ScreenRegistry.h"
 #include "support/Pictures.h"
 #include "support/RealEvents.h"
-#include "support/SmallFileSystem.h"
+#include "support/FullFolder.h"
 
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -44,20 +44,6 @@ using namespace faunora;
 using namespace faunora::test;
 
 namespace {
-
-// The temporary folder (TMPDIR) named `folder` while it lives, as for a program started with it.
-class TemporaryFolderAs {
-public:
-    explicit TemporaryFolderAs(const QString& folder) : m_before(qgetenv("TMPDIR")), m_was(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(folder));
-    }
-    ~TemporaryFolderAs() { m_was ? qputenv("TMPDIR", m_before) : qunsetenv("TMPDIR"); }
-
-private:
-    QByteArray m_before;
-    bool m_was;
-};
 
 // What lies under `folder`, every file and folder by its path there.
 QStringList filesUnder(const QString& folder)
@@ -592,11 +578,11 @@ TEST_F(ClinicClipboardTest, APhotoDraggedInTheEditorArrivesWhole)
 // the program holds, whatever the temporary folder: here a file system of 8 MB, full.
 TEST_F(ClinicClipboardTest, PhotosCutOrCopiedPasteBackWholeWithTheTemporaryFolderFull)
 {
-    const SmallFileSystem small(8);
-    if (!small.error().isEmpty())
-        GTEST_SKIP() << small.error().toStdString();
+    FullFolder small({}, 8 * 1024 * 1024);
+    if (!small.mounted())
+        GTEST_SKIP() << small.skipReason().toStdString();
     ASSERT_TRUE(small.fill());
-    const TemporaryFolderAs temporary(small.path());
+    const TemporaryFolderSetting temporary(small.path());
     cutAndCopyThePhotosBack(3, small.path());
 }
 
@@ -631,7 +617,7 @@ TEST_F(ClinicClipboardTest, PhotosCutOrCopiedPasteBackWholeWhateverTheTemporaryF
     for (const auto& f : folders) {
         SCOPED_TRACE(f.what);
         QTemporaryDir root;
-        const TemporaryFolderAs temporary(f.temporary(root.path()));
+        const TemporaryFolderSetting temporary(f.temporary(root.path()));
         cutAndCopyThePhotosBack(1, root.path());
         EXPECT_FALSE(QFileInfo::exists(atRoot)) << "no folder at the file system's root";
         ui.clear();
@@ -697,15 +683,15 @@ TEST(SelectionHandOver, AFileThatCannotBeMadeIsRefusedWithTheReason)
     {
         QTemporaryDir root;
         const QString missing = root.filePath("nao-existe");
-        const TemporaryFolderAs temporary(missing);
+        const TemporaryFolderSetting temporary(missing);
         EXPECT_FALSE(HandedOverFile::reserve(&why));
         EXPECT_EQ(why.toStdString(), ("a pasta temporária " + missing + " não existe").toStdString());
         EXPECT_FALSE(QFileInfo::exists(handOverFolderIn(QString()))) << "no folder at the file system's root";
     }
-    const SmallFileSystem small(8);
-    if (!small.error().isEmpty())
-        GTEST_SKIP() << small.error().toStdString();
-    const TemporaryFolderAs temporary(small.path());
+    FullFolder small({}, 8 * 1024 * 1024);
+    if (!small.mounted())
+        GTEST_SKIP() << small.skipReason().toStdString();
+    const TemporaryFolderSetting temporary(small.path());
     const QString folder = handOverFolderIn(small.path());
     const QString noRoom = "não há espaço na pasta " + folder + " para o arquivo de passagem";
     {

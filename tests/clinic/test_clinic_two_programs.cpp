@@ -10,7 +10,7 @@
 #include "clinic/rtf/RtfReader.h"
 #include "support/Pictures.h"
 #include "support/ProgramPeer.h"
-#include "support/SmallFileSystem.h"
+#include "support/FullFolder.h"
 #include "support/VirtualDisplay.h"
 
 #include <QCryptographicHash>
@@ -273,9 +273,9 @@ TEST_F(ClinicTwoPrograms, ASelectionThatCannotBeHandedOverIsRefusedBeforeAnythin
 // holds, not through the folder), and FECHAR stores them.
 TEST_F(ClinicTwoPrograms, ACutTooLargeForTheTemporaryFolderIsRefusedToTheOtherProgramWithTheReasonAndPastesBackInItsOwn)
 {
-    const SmallFileSystem small(8);
-    if (!small.error().isEmpty())
-        GTEST_SKIP() << small.error().toStdString();
+    FullFolder small({}, 8 * 1024 * 1024);
+    if (!small.mounted())
+        GTEST_SKIP() << small.skipReason().toStdString();
     const QList<QByteArray> photos{grainyPhoto(4000, 3000, 12, 92, 1), grainyPhoto(4000, 3000, 12, 92, 2), grainyPhoto(4000, 3000, 12, 92, 3)};
     storeExam(kMel, "Exame de MEL", photos);
     storeExam(kThor, "Exame de THOR", {});

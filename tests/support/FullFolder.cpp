@@ -16,12 +16,13 @@ namespace {
 const char* const kFillerName = "/.enchimento";
 
 // Writes until the file system has no page left: big pieces first, then single pages.
-void writeUntilFull(int fd)
+bool writeUntilFull(int fd)
 {
     const QByteArray piece(64 * 1024, 'x');
     for (qsizetype size : {piece.size(), qsizetype(4096), qsizetype(512), qsizetype(1)})
         while (::write(fd, piece.constData(), size_t(size)) == size) {
         }
+    return ::write(fd, "x", 1) < 0 && errno == ENOSPC;
 }
 
 } // namespace
@@ -57,14 +58,15 @@ FullFolder::~FullFolder()
         ::rmdir(path.constData());
 }
 
-void FullFolder::fill()
+bool FullFolder::fill()
 {
     const int fd = ::open(QFile::encodeName(m_path + QLatin1String(kFillerName)).constData(),
                           O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
-        return;
-    writeUntilFull(fd);
+        return false;
+    const bool full = writeUntilFull(fd);
     ::close(fd);
+    return full;
 }
 
 void FullFolder::makeRoom() { ::unlink(QFile::encodeName(m_path + QLatin1String(kFillerName)).constData()); }

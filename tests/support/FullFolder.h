@@ -22,8 +22,9 @@ public:
     const QString& skipReason() const { return m_reason; }
     QString path() const { return m_path; }
     QString filePath(const QString& name) const { return m_path + u'/' + name; }
-    // Takes every free page with a file of its own; what the folder held before stays.
-    void fill();
+    // Takes every free page with a file of its own, what the folder held before staying; true once
+    // nothing more fits.
+    bool fill();
     // Frees the pages fill() took.
     void makeRoom();
 

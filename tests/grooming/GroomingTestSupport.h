@@ -81,6 +81,14 @@ inline qint64 countRows(const QString& table)
     return db.scalar(QString("SELECT count(*) FROM %1").arg(table)).toLongLong();
 }
 
+// The booking rows of a slot of a store's book on a day ("dd/mm/yyyy").
+inline qint64 rowsInSlot(int loja, int indice, const QString& day)
+{
+    return LocalDb("AGENDA_TOSA")
+        .scalar("SELECT count(*) FROM AGENDA WHERE LOJA = ? AND INDICE = ? AND DATA LIKE ?", {loja, indice, "%" + day + "%"})
+        .toLongLong();
+}
+
 class GroomingFileTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -7,8 +7,7 @@
 #include "grooming/AppointmentDetail.h"
 #include "grooming/Form1.h"
 #include "grooming/GroomingBook.h"
-#include "GroomingTestSupport.h"
-#include "support/HttpStub.h"
+#include "GroomingServiceTest.h"
 #include "support/RealEvents.h"
 #include "support/TestDatabase.h"
 
@@ -23,48 +22,22 @@
 using namespace faunora;
 using namespace faunora::test;
 
-namespace faunora {
-void registerScreens_packages();
-}
-
 namespace {
 
 const QDate kBookingDay(2024, 3, 6);
 
-class Amounts_ : public ScriptedScreensTest {
+class Amounts_ : public GroomingServiceTest {
 protected:
     void SetUp() override
     {
-        ScriptedScreensTest::SetUp();
-        if (!centralDbAvailable())
-            GTEST_SKIP() << "no central test database (run through scripts/test)";
-        CnStringClientes = testCnStringClientes();
-        CnStringProdutos = testCnStringProdutos();
-        registerScreens_packages();
-        truncateTables({"faunoradb4.pet_racas", "faunoradb4.tabelaPreco", "faunoradb4.recebimentoAntigo",
-                        "faunoradb4.campanha", "faunoradb4.cupons"});
-        execClientes("INSERT INTO pet_racas (idraca, raca, tipo) VALUES (1, 'POODLE', 'CACHORRO')");
+        GroomingServiceTest::SetUp();
+        if (IsSkipped())
+            return;
+        truncateTables({"faunoradb4.recebimentoAntigo", "faunoradb4.campanha", "faunoradb4.cupons"});
         execClientes("INSERT INTO tabelaPreco (idraca, idservico, PRECO, preco_promo, ativo) VALUES (1, 1, 55, 49.5, 1)");
         setClockForTests(QDateTime(kBookingDay, QTime(10, 0)));
-        urlSMS = stub.url("/sms?fone=<CELULAR>&msg=<MSG>");
-        numLoja = 6;
-        addColumns(6);
-        insertRow("FUNCIONARIOS", {{"ID", "A"}, {"NOME", "ANA"}, {"TIPO", "T"}});
     }
 
-    // A screen the grid opens modally, shown and made the active window as it would be.
-    static void showActive(QWidget* screen)
-    {
-        screen->show();
-        QApplication::setActiveWindow(screen);
-    }
-    static QString text(QWidget* screen, const char* box) { return child<QLineEdit>(screen, box)->text(); }
-    static void typeInto(QWidget* screen, const char* box, const QString& typed)
-    {
-        auto* b = child<QLineEdit>(screen, box);
-        b->setFocus();
-        typeKeys(b, typed);
-    }
     // Enter pressed `times` times, each in the box that has the focus then.
     static void enterTimes(int times)
     {
@@ -81,8 +54,6 @@ protected:
         doubleClickAt(child(&grid, "Label1(101)"));
     }
     static QVariant column(const QString& name) { return lerColunaAgendamento(linhaAgendamento, name); }
-
-    HttpStub stub;
 };
 
 TEST_F(Amounts_, ABookingOfFortyNineFiftyIsPaidAndClosedAtFortyNineFifty)

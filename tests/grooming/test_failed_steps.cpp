@@ -6,8 +6,7 @@
 #include "grooming/Form3.h"
 #include "grooming/Form4.h"
 #include "grooming/Form7.h"
-#include "GroomingTestSupport.h"
-#include "support/HttpStub.h"
+#include "GroomingServiceTest.h"
 #include "support/LocalFileLock.h"
 #include "support/RealEvents.h"
 #include "support/TestDatabase.h"
@@ -24,58 +23,16 @@
 using namespace faunora;
 using namespace faunora::test;
 
-namespace faunora {
-void registerScreens_packages();
-}
-
 namespace {
 
 const QString kDay = "05/03/2024";
-
-qint64 rowsInSlot(int indice)
-{
-    return LocalDb("AGENDA_TOSA")
-        .scalar("SELECT count(*) FROM AGENDA WHERE LOJA = 6 AND INDICE = ? AND DATA LIKE ?", {indice, "%" + kDay + "%"})
-        .toLongLong();
-}
 
 bool toldTheWindowStays(const ScriptedUi& ui)
 {
     return !ui.msgBoxes().isEmpty() && ui.lastPrompt().contains("A tela continua aberta");
 }
 
-class FailedSteps_ : public ScriptedScreensTest {
-protected:
-    void SetUp() override
-    {
-        ScriptedScreensTest::SetUp();
-        if (!centralDbAvailable())
-            GTEST_SKIP() << "no central test database (run through scripts/test)";
-        CnStringClientes = testCnStringClientes();
-        CnStringProdutos = testCnStringProdutos();
-        registerScreens_packages();
-        truncateTables({"faunoradb4.pet_racas", "faunoradb4.tabelaPreco"});
-        execClientes("INSERT INTO pet_racas (idraca, raca, tipo) VALUES (1, 'POODLE', 'CACHORRO')");
-        urlSMS = stub.url("/sms?fone=<CELULAR>&msg=<MSG>");
-        numLoja = 6;
-        addColumns(6);
-        insertRow("FUNCIONARIOS", {{"ID", "A"}, {"NOME", "ANA"}, {"TIPO", "T"}});
-    }
-    static void showActive(QWidget* screen)
-    {
-        screen->show();
-        QApplication::setActiveWindow(screen);
-    }
-    static QString text(QWidget* screen, const char* box) { return child<QLineEdit>(screen, box)->text(); }
-    static void typeInto(QWidget* screen, const char* box, const QString& typed)
-    {
-        auto* b = child<QLineEdit>(screen, box);
-        b->setFocus();
-        typeKeys(b, typed);
-    }
-
-    HttpStub stub;
-};
+using FailedSteps_ = GroomingServiceTest;
 
 } // namespace
 
@@ -115,7 +72,7 @@ TEST_F(FailedSteps_, ThePetFormClosedWhileTheBookIsLockedStaysUntilItsRowCanGo)
                 form->windowHandle()->close();
                 stayed = form->isVisible() && text(form, "Text1") == "REX" && toldTheWindowStays(ui);
             }
-            rowsWhileOpen = rowsInSlot(101);
+            rowsWhileOpen = rowsInSlot(6, 101, kDay);
             c.act(form);
             closedAfter = !form->isVisible();
         };
@@ -124,7 +81,7 @@ TEST_F(FailedSteps_, ThePetFormClosedWhileTheBookIsLockedStaysUntilItsRowCanGo)
         EXPECT_TRUE(stayed) << c.then << ": " << ui.lastPrompt().toStdString();
         EXPECT_EQ(rowsWhileOpen, 1) << c.then;
         EXPECT_TRUE(closedAfter) << c.then;
-        EXPECT_EQ(rowsInSlot(101), c.rowsAfter) << c.then;
+        EXPECT_EQ(rowsInSlot(6, 101, kDay), c.rowsAfter) << c.then;
         EXPECT_EQ(child<QLabel>(&grid, "Label1(101)")->text().isEmpty(), c.rowsAfter == 0) << c.then;
         EXPECT_TRUE(child<QTimer>(&grid, "Timer2")->isActive()) << c.then << ": the book repaints again";
     }
@@ -146,12 +103,12 @@ TEST_F(FailedSteps_, ASlotDoubleClickedWhileTheBookIsLockedLeavesTheBookRepainti
     }
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(repaint->isActive());
-    EXPECT_EQ(rowsInSlot(101), 0);
+    EXPECT_EQ(rowsInSlot(6, 101, kDay), 0);
 
     onShow["Form2"] = [](QWidget* form) { static_cast<QDialog*>(form)->reject(); };
     doubleClickAt(child(&grid, "Label1(101)"));
     EXPECT_EQ(shown, QStringList{"Form2"});
-    EXPECT_EQ(rowsInSlot(101), 0);
+    EXPECT_EQ(rowsInSlot(6, 101, kDay), 0);
     EXPECT_TRUE(repaint->isActive());
 }
 

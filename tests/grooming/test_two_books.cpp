@@ -27,13 +27,6 @@ namespace {
 
 const QString kDay = "05/03/2024";
 
-qint64 rowsInSlot(int loja, int indice)
-{
-    return LocalDb("AGENDA_TOSA")
-        .scalar("SELECT count(*) FROM AGENDA WHERE LOJA = ? AND INDICE = ? AND DATA LIKE ?", {loja, indice, "%" + kDay + "%"})
-        .toLongLong();
-}
-
 class TwoComputers_ : public GroomingFileTest {
 protected:
     void SetUp() override
@@ -52,7 +45,7 @@ TEST_F(TwoComputers_, OneSlotIsBookedOnceWhoeverDoubleClicksIt)
         atTheSameMoment([&](int c) {
             booked[c] = criaAgendamento({6, kDay, slot, QStringLiteral("00%1 - CAIXA").arg(c), "JOAO BA HI"});
         });
-        EXPECT_EQ(rowsInSlot(6, slot), 1) << "slot " << slot;
+        EXPECT_EQ(rowsInSlot(6, slot, kDay), 1) << "slot " << slot;
         EXPECT_NE(booked[0].has_value(), booked[1].has_value()) << "slot " << slot;
     }
     // Another store's slot of the same key and another day's are no claim on it.
@@ -208,7 +201,7 @@ TEST_F(TwoBooks_, ASlotTakenSinceTheGridWasPaintedIsNotBookedAgain)
         EXPECT_EQ(codes.back(), 7);
         EXPECT_FALSE(shown.contains("Form2")) << "no pet form for a slot already taken";
         EXPECT_EQ(ui.lastPrompt(), c.told);
-        EXPECT_EQ(rowsInSlot(6, 101), 1);
+        EXPECT_EQ(rowsInSlot(6, 101, kDay), 1);
         EXPECT_FALSE(cell(grid, 101).isEmpty()) << "the book shows the slot as it is now";
         if (c.petTyped) {
             EXPECT_TRUE(cell(grid, 101).contains("REX")) << cell(grid, 101).toStdString();

@@ -26,6 +26,15 @@ protected:
         execClientes("INSERT INTO smsPalavraChave (idsmsPalavraChave, palavraChave, RESPOSTA) VALUES (?, ?, ?)",
                      {id, chave, resposta});
     }
+    // "pet banho" received at 10:00 and answered by the keyword BANHO; the clock at 10:00:30 and the
+    // run log in a file.
+    void oneMessageToAnswer()
+    {
+        logToFile();
+        palavra(1, "BANHO", "Banho!");
+        recebida("11911110001", "pet banho");
+        setClockForTests(QDateTime(kToday, QTime(10, 0, 30)));
+    }
     // A received message, `minutos` before now.
     static int recebida(const QString& telefone, const QString& mensagem, int minutos = 0)
     {
@@ -204,11 +213,8 @@ TEST_F(KeywordReplyTest, TheScreenRunsAPassAtSecondZeroAndOnDemand)
 // window goes on (its clock still turns); once the table is free, Iniciar answers.
 TEST_F(KeywordReplyTest, IniciarUnderATableLockedElsewhereEndsWithinTheBoundAndTheWindowGoesOn)
 {
-    logToFile();
     const ShortStatementBounds bounds(1, 3);
-    palavra(1, "BANHO", "Banho!");
-    recebida("11911110001", "pet banho");
-    setClockForTests(QDateTime(kToday, QTime(10, 0, 30)));
+    oneMessageToAnswer();
     SMS_RECEBE screen;
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
@@ -244,12 +250,9 @@ TEST_F(KeywordReplyTest, IniciarWithASilentServerEndsWithinTheBoundAndTheWindowG
     SilentLink link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    logToFile();
     const ShortStatementBounds bounds(1, 3);
     CnStringClientes = link.connectionText(testCnStringClientes());
-    palavra(1, "BANHO", "Banho!");
-    recebida("11911110001", "pet banho");
-    setClockForTests(QDateTime(kToday, QTime(10, 0, 30)));
+    oneMessageToAnswer();
     SMS_RECEBE screen;
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));

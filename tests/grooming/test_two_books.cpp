@@ -6,9 +6,7 @@
 #include "grooming/Form1.h"
 #include "grooming/Form3.h"
 #include "grooming/GroomingBook.h"
-#include "GroomingTestSupport.h"
-#include "support/RealEvents.h"
-#include "support/TestDatabase.h"
+#include "GroomingServiceTest.h"
 #include "support/TwoComputers.h"
 
 #include <QApplication>
@@ -18,10 +16,6 @@
 
 using namespace faunora;
 using namespace faunora::test;
-
-namespace faunora {
-void registerScreens_packages();
-}
 
 namespace {
 
@@ -147,26 +141,14 @@ TEST_F(TwoComputers_, AWriteByAKeyThatNoLongerNamesTheAppointmentShownChangesNot
 }
 
 // The book's screens with the real payment dialog and the central receipts.
-class TwoBooks_ : public ScriptedScreensTest {
+class TwoBooks_ : public GroomingServiceTest {
 protected:
     void SetUp() override
     {
-        ScriptedScreensTest::SetUp();
-        if (!centralDbAvailable())
-            GTEST_SKIP() << "no central test database (run through scripts/test)";
-        CnStringClientes = testCnStringClientes();
-        CnStringProdutos = testCnStringProdutos();
-        registerScreens_packages();
-        truncateTables({"faunoradb4.recebimentoAntigo"});
-        numLoja = 6;
-        addColumns(6);
+        GroomingServiceTest::SetUp();
+        if (!IsSkipped())
+            truncateTables({"faunoradb4.recebimentoAntigo"});
     }
-    static void showActive(QWidget* screen)
-    {
-        screen->show();
-        QApplication::setActiveWindow(screen);
-    }
-    static QString text(QWidget* screen, const char* box) { return child<QLineEdit>(screen, box)->text(); }
     static QString cell(Form1& grid, int slot) { return child<QLabel>(&grid, QStringLiteral("Label1(%1)").arg(slot))->text(); }
 };
 

@@ -150,10 +150,10 @@ inline void saveExamDocument(int pet, const QByteArray& rtf)
 }
 
 // A third session on one of the program's files (support/LocalFileLock.h), as the clinic's tests take
-// it: the write lock alone unless `exclusive`, and this program's wait for it shortened to `waitMs`.
+// it: the write lock alone unless `exclusive`.
 struct FileLockedElsewhere : LocalFileLock {
-    explicit FileLockedElsewhere(const QString& file, bool exclusive = false, int waitMs = 200)
-        : LocalFileLock(file, exclusive ? Everything : Writes, waitMs)
+    explicit FileLockedElsewhere(const QString& file, bool exclusive = false)
+        : LocalFileLock(file, exclusive ? Everything : Writes)
     {
     }
 };

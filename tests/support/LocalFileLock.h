@@ -3,8 +3,9 @@
 // it 4-10 s): a connection of its own holds the file's lock until released, past the program's busy
 // wait of 5 s, so every statement the program runs on the file meanwhile fails with "database is
 // locked". The holder waits on nothing, so it lives on the test's thread: the program's statement waits
-// out its wait and fails, then the test releases the lock. A test may have the program's own connection
-// wait less than its 5 s (`programWaitMs`): the same refusal, sooner; the wait is put back on release.
+// out its wait and fails, then the test releases the lock. The program's own connection on the test's
+// thread waits `programWaitMs` (200 ms unless asked otherwise) instead of its 5 s: the same refusal,
+// sooner; its wait is put back on release.
 #include "platform/LocalDb.h"
 
 #include <QSqlDatabase>
@@ -20,8 +21,9 @@ public:
     // What the other save keeps out: writers only (BEGIN IMMEDIATE), or readers too (BEGIN EXCLUSIVE).
     enum Kind { Writes, Everything };
     static constexpr int kProgramWaitMs = 5000;
+    static constexpr int kShortWaitMs = 200;
 
-    explicit LocalFileLock(const QString& file, Kind kind = Everything, int programWaitMs = kProgramWaitMs)
+    explicit LocalFileLock(const QString& file, Kind kind = Everything, int programWaitMs = kShortWaitMs)
         : m_file(file), m_programWaitMs(programWaitMs)
     {
         setProgramWait(programWaitMs);

@@ -40,8 +40,6 @@ QHash<QString, std::shared_ptr<KeptStatements>> openConnections;
 int connectionCounter = 0;
 
 constexpr qint64 kDefaultIdleCloseS = 600;
-// The server's refusal of a statement that waited for a lock past the session's bound.
-constexpr int kLockWaitTimeout = 1205;
 // How much earlier than its bound a wait may end by the clocks of the client library and the program.
 constexpr qint64 kTimerSlackMs = 250;
 std::atomic<qint64> idleCloseForTestsMs{-1};
@@ -302,7 +300,7 @@ bool CentralDb::connectionLost(const QSqlError& error) const { return lostConnec
 QString CentralDb::failureText(const QSqlError& error) const
 {
     const int code = error.nativeErrorCode().toInt();
-    if (code == kLockWaitTimeout)
+    if (code == kLockWaitRanOut)
         return QStringLiteral("Uma tabela ou um registro que a operação usa está bloqueado por outra tarefa (uma cópia "
                               "de segurança, outro computador) há mais de %1 s. Resposta do servidor: %2")
             .arg(m_bounds.lockWaitS)

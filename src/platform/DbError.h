@@ -4,6 +4,10 @@
 
 namespace faunora {
 
+// The server's refusal of a statement that waited for a table or row another session held past the
+// session's lock wait.
+inline constexpr int kLockWaitRanOut = 1205;
+
 // A database failure no operation handled: carries the server's or driver's text, which the top level
 // shows. Never carries a password. `serverUnreachable` marks the failures of a central server that
 // could not be reached or dropped the connection (a restart, a network drop): after start-up they
@@ -22,7 +26,7 @@ public:
     bool duplicateKey() const { return m_serverCode == 1062; }
     // The statement waited for a table or row that another session held (a backup, another computer)
     // past the session's lock wait, and was refused: nothing is wrong with it, the server was busy.
-    bool lockWaitRanOut() const { return m_serverCode == 1205; }
+    bool lockWaitRanOut() const { return m_serverCode == kLockWaitRanOut; }
 
 private:
     bool m_serverUnreachable;

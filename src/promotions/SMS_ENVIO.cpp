@@ -276,6 +276,14 @@ void SMS_ENVIO::BuscaProduto()
     m_codigo->setPlainText(Parametro[0].toString());
 }
 
+void SMS_ENVIO::writeList(const QString& path, const QStringList& lines)
+{
+    QString error;
+    if (!writeTextFile(path, lines, &error))
+        MsgBox(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(path), error),
+               vbOKOnly + vbCritical);
+}
+
 QString SMS_ENVIO::askFile(bool save)
 {
     m_dialog.save = save;
@@ -350,10 +358,7 @@ void SMS_ENVIO::ExportaCelulares()
     const QString path = askFile(true);
     if (path.isEmpty())
         return;
-    QString error;
-    if (!writeTextFile(path, entries(m_phones), &error))
-        MsgBox(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(path), error),
-               vbOKOnly + vbCritical);
+    writeList(path, entries(m_phones));
     if (m_phones->count() > 0)
         m_phones->setCurrentRow(m_phones->count() - 1);
 }

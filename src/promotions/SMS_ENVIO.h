@@ -68,6 +68,8 @@ private:
     void log(const QString& line);
     QStringList entries(const QListWidget* list) const;
     QString askFile(bool save);
+    // Writes a list the clerk exported, or says why it could not.
+    static void writeList(const QString& path, const QStringList& lines);
     void setCsvDialog();
     void appendLines(QListWidget* list, const QString& path);
     void setMessageLimit(int limit);

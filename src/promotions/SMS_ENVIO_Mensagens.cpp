@@ -13,7 +13,6 @@
 #include "platform/VbFormat.h"
 #include "promotions/PromotionRegister.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -229,10 +228,8 @@ void SMS_ENVIO::ExportaCodigos()
     setCsvDialog();
     m_dialog.proposedName = campaignCodeFileName(entries(m_codes));
     const QString path = askFile(true);
-    QString error;
-    if (!path.isEmpty() && !writeTextFile(path, entries(m_codes), &error))
-        MsgBox(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(path), error),
-               vbOKOnly + vbCritical);
+    if (!path.isEmpty())
+        writeList(path, entries(m_codes));
 }
 
 bool SMS_ENVIO::MontaGradeSMS()
@@ -379,10 +376,8 @@ void SMS_ENVIO::ExportaMensagens()
     setCsvDialog();
     m_dialog.proposedName = QStringLiteral("MENSAGENS.CSV");
     const QString path = askFile(true);
-    QString error;
-    if (!path.isEmpty() && !writeTextFile(path, messageFileLines(m_rows), &error))
-        MsgBox(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(path), error),
-               vbOKOnly + vbCritical);
+    if (!path.isEmpty())
+        writeList(path, messageFileLines(m_rows));
 }
 
 } // namespace faunora

@@ -12,7 +12,7 @@ void relancaNaEtapa(const QString& etapa, const std::exception_ptr& falha)
     try {
         std::rethrow_exception(falha);
     } catch (const DbError& e) {
-        throw DbError(antes + e.text(), e.serverUnreachable());
+        throw e.prefixed(antes);
     } catch (const std::exception& e) {
         throw std::runtime_error((antes + QString::fromUtf8(e.what())).toStdString());
     }

@@ -12,14 +12,28 @@ inline constexpr int kLockWaitRanOut = 1205;
 // shows. Never carries a password. `serverUnreachable` marks the failures of a central server that
 // could not be reached or dropped the connection (a restart, a network drop): after start-up they
 // end no run (platform/Outage.h).
+//
+// `mayHaveRun` tells the two kinds of a lost connection apart: a statement that surely did not reach
+// the server (no connection, a lock wait that ran out, refused before it was sent, inside a transaction
+// the server rolls back) changed nothing, and the caller may write elsewhere, give back or try again;
+// one whose answer did not come after it was sent (a write outside a transaction, or a COMMIT) may have
+// run there, and the caller must find out, or say so, before anything of the kind.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& text, bool serverUnreachable = false, int serverCode = 0)
-        : std::runtime_error(text.toStdString()), m_serverUnreachable(serverUnreachable), m_serverCode(serverCode)
+    explicit DbError(const QString& text, bool serverUnreachable = false, int serverCode = 0, bool mayHaveRun = false)
+        : std::runtime_error(text.toStdString()), m_serverUnreachable(serverUnreachable), m_serverCode(serverCode),
+          m_mayHaveRun(mayHaveRun)
     {
+    }
+    // The same failure, its text preceded by `before` (a step's name).
+    DbError prefixed(const QString& before) const
+    {
+        return DbError(before + text(), m_serverUnreachable, m_serverCode, m_mayHaveRun);
     }
     QString text() const { return QString::fromStdString(what()); }
     bool serverUnreachable() const { return m_serverUnreachable; }
+    // The statement was sent and its answer never came: it may have changed the server's rows.
+    bool mayHaveRun() const { return m_mayHaveRun; }
     // The server's error number (0 when the failure did not come from a statement the server refused).
     int serverCode() const { return m_serverCode; }
     // A unique key refused the row: another computer wrote the same key first.
@@ -31,6 +45,7 @@ public:
 private:
     bool m_serverUnreachable;
     int m_serverCode;
+    bool m_mayHaveRun;
 };
 
 } // namespace faunora

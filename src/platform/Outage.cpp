@@ -46,6 +46,17 @@ QString causeInWords(FailureKind kind)
     }
 }
 
+bool mayHaveRun(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DbError& e) {
+        return e.mayHaveRun();
+    } catch (...) {
+    }
+    return false;
+}
+
 // An outage or a busy server passes by itself; a refusal asks for a change first.
 bool passesByItself(FailureKind kind) { return kind == FailureKind::Outage || kind == FailureKind::Busy; }
 QString titleOf(FailureKind kind) { return passesByItself(kind) ? kOutageTitle : kFailureTitle; }
@@ -136,8 +147,11 @@ void reportFailedAction(const std::exception_ptr& failure)
                QStringLiteral("Aguarde"));
         return;
     }
-    const QString after = passesByItself(kind) ? QStringLiteral("A tela continua aberta: tente de novo em instantes.")
-                                               : QStringLiteral("A tela continua aberta: corrija o que for preciso e tente de novo.");
+    // What the server may have written before its answer was lost is looked at before it is done again.
+    const QString after = mayHaveRun(failure)    ? QStringLiteral("A tela continua aberta: antes de tentar de novo, confira "
+                                                                  "se o que foi feito ficou gravado.")
+                          : passesByItself(kind) ? QStringLiteral("A tela continua aberta: tente de novo em instantes.")
+                                                 : QStringLiteral("A tela continua aberta: corrija o que for preciso e tente de novo.");
     MsgBox(QStringLiteral("%1\n%2\n\n%3").arg(causeInWords(kind), text, after), vbExclamation, titleOf(kind));
 }
 

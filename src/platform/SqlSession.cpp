@@ -63,6 +63,29 @@ QVariantList boundValues(const QVariantList& params)
 }
 } // namespace
 
+namespace {
+// A statement that only reads changes nothing wherever its answer went.
+bool onlyReads(const QString& sql)
+{
+    static const QLatin1String reads[] = {QLatin1String("SELECT"), QLatin1String("SHOW"), QLatin1String("DESCRIBE"),
+                                          QLatin1String("EXPLAIN"), QLatin1String("WITH")};
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QLatin1String& word : reads) {
+        if (text.startsWith(word, Qt::CaseInsensitive)
+            && (text.size() == word.size() || !text.at(word.size()).isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// A statement sent whose answer never came may have run on the server, unless it only reads, or runs
+// inside a transaction, which the server rolls back when the connection goes (only its COMMIT can land).
+bool SqlSession::sentWithoutAnswer(const QSqlError& error, bool prepared) const
+{
+    return prepared && connectionLost(error) && error.nativeErrorCode() != QLatin1String("2006");
+}
+
 QSqlQuery SqlSession::run(const QString& sql, const QVariantList& rawParams)
 {
     const QVariantList params = boundValues(rawParams);
@@ -74,27 +97,24 @@ QSqlQuery SqlSession::run(const QString& sql, const QVariantList& rawParams)
         if (auto q = runOnce(sql, params, error, prepared))
             return std::move(*q);
     }
-    fail(error);
+    fail(error, !m_inTransaction && !onlyReads(sql) && sentWithoutAnswer(error, prepared));
 }
 
-// A lost connection says so in the user's words, with the server's text after it.
-void SqlSession::fail(const QSqlError& error)
-{
-    if (!connectionLost(error)) {
-        m_failed = true;
-        throw DbError(failureText(error), false, error.nativeErrorCode().toInt());
-    }
-    QString text = QStringLiteral("A conexão com o banco %1 foi perdida: %2.")
-                       .arg(database().databaseName(), error.text().trimmed());
-    if (m_inTransaction)
-        text += QStringLiteral(" Nada desta operação foi gravado.");
-    fail(text, true);
-}
-
-void SqlSession::fail(const QString& text, bool serverUnreachable)
+// A lost connection says so in the user's words, with the server's text after it, and whether what was
+// sent may have been written all the same.
+void SqlSession::fail(const QSqlError& error, bool mayHaveRun)
 {
     m_failed = true;
-    throw DbError(text, serverUnreachable);
+    if (!connectionLost(error))
+        throw DbError(failureText(error), false, error.nativeErrorCode().toInt());
+    QString text = QStringLiteral("A conexão com o banco %1 foi perdida: %2.")
+                       .arg(database().databaseName(), error.text().trimmed());
+    if (mayHaveRun)
+        text += QStringLiteral(" O servidor pode ter gravado o que recebeu antes de a conexão cair: confira antes de "
+                               "repetir.");
+    else if (m_inTransaction)
+        text += QStringLiteral(" Nada desta operação foi gravado.");
+    throw DbError(text, true, error.nativeErrorCode().toInt(), mayHaveRun);
 }
 
 QSqlQuery SqlSession::query(const QString& sql, const QVariantList& params) { return run(sql, params); }
@@ -132,20 +152,20 @@ void SqlSession::begin()
     if (!database().transaction()
         && !(mayReplaceConnection() && connectionLost(database().lastError()) && replaceLostConnection()
              && database().transaction()))
-        fail(database().lastError());
+        fail(database().lastError(), false);
     m_inTransaction = true;
 }
 
 void SqlSession::commit()
 {
-    // Cleared first: whether a commit the connection lost was made is unknown, and the message must
+    // Cleared first: a COMMIT whose answer the connection lost may have been made, and the message must
     // not say that nothing was written.
     m_inTransaction = false;
     if (!database().commit()) {
         // Nothing of a transaction that could not be committed may stay open on the connection.
         const QSqlError error = database().lastError();
         database().rollback();
-        fail(error);
+        fail(error, sentWithoutAnswer(error, true));
     }
 }
 

@@ -65,9 +65,9 @@ protected:
 
 private:
     bool mayRetry(const QSqlError& error, bool prepared) const;
+    bool sentWithoutAnswer(const QSqlError& error, bool prepared) const;
     QSqlQuery run(const QString& sql, const QVariantList& params);
-    [[noreturn]] void fail(const QSqlError& error);
-    [[noreturn]] void fail(const QString& text, bool serverUnreachable = false);
+    [[noreturn]] void fail(const QSqlError& error, bool mayHaveRun);
 
     friend class NamedLock; // marks the session for as long as it holds a lock
 

@@ -362,6 +362,7 @@ TEST_F(CentralDb_, AServerRestartBetweenTwoOperationsEndsNothing)
     } catch (const DbError& e) {
         EXPECT_TRUE(e.text().startsWith("Não foi possível conectar ao banco faunoradb2")) << e.what();
         EXPECT_TRUE(e.serverUnreachable());
+        EXPECT_FALSE(e.mayHaveRun());
     }
     ASSERT_TRUE(controlTestServer("start"));
     CentralDb db(testCnStringProdutos());
@@ -424,6 +425,7 @@ TEST_F(CentralDb_, AStatementWaitsForAnotherSessionsLockOnlyForTheBound)
         } catch (const DbError& e) {
             EXPECT_TRUE(e.lockWaitRanOut()) << e.what();
             EXPECT_FALSE(e.serverUnreachable());
+            EXPECT_FALSE(e.mayHaveRun()) << "a statement the server refused ran";
             EXPECT_TRUE(e.text().startsWith(QString::fromUtf8("Uma tabela ou um registro que a operação usa está "
                                                               "bloqueado por outra tarefa (uma cópia de segurança, outro "
                                                               "computador) há mais de 1 s. Resposta do servidor: Lock wait")))
@@ -443,7 +445,10 @@ TEST_F(CentralDb_, AStatementWaitsForAnotherSessionsLockOnlyForTheBound)
 // A server that accepts and never answers (hung, or a link dropped mid-statement) holds a statement for
 // the session's answer wait at most, whether the connection kept it or prepares it anew: the
 // connection is given up as lost, the failure is an outage that says so, the statement is not run
-// again on a new connection (it may have run), and the connection never goes back to the pool.
+// again on a new connection, and the connection never goes back to the pool. Whether the failure says
+// the statement may have run follows what reached the server: a write the connection kept was sent
+// and may land when the server goes on (it does, once); one prepared anew stopped at its prepare and
+// never will.
 TEST_F(CentralDb_, AServerThatStopsAnsweringIsAnOutageWithinTheBound)
 {
     SilentLink link;
@@ -454,6 +459,7 @@ TEST_F(CentralDb_, AServerThatStopsAnsweringIsAnOutageWithinTheBound)
     const QString insert = QStringLiteral("INSERT INTO t_platform (txt) VALUES (?)");
     for (const bool kept : {true, false}) {
         SCOPED_TRACE(kept ? "a statement the connection keeps" : "a statement prepared anew");
+        const QString value = kept ? QStringLiteral("enviado") : QStringLiteral("nao enviado");
         qint64 given = 0;
         {
             CentralDb db(text);
@@ -466,21 +472,85 @@ TEST_F(CentralDb_, AServerThatStopsAnsweringIsAnOutageWithinTheBound)
         waited.start();
         try {
             CentralDb db(text);
-            db.execute(insert, {"sem resposta"});
+            db.execute(insert, {value});
             ADD_FAILURE() << "a statement went through a silent server";
         } catch (const DbError& e) {
             EXPECT_TRUE(e.serverUnreachable()) << e.what();
-            EXPECT_EQ(e.text(), QString::fromUtf8("A conexão com o banco faunoradb2 foi perdida: o servidor não respondeu em 3 s."));
+            EXPECT_EQ(e.mayHaveRun(), kept) << e.what();
+            EXPECT_EQ(e.text(),
+                      QString::fromUtf8("A conexão com o banco faunoradb2 foi perdida: o servidor não respondeu em 3 s.")
+                          + (kept ? QString::fromUtf8(" O servidor pode ter gravado o que recebeu antes de a conexão "
+                                                      "cair: confira antes de repetir.")
+                                  : QString()));
         }
         EXPECT_GE(waited.elapsed(), 2900);
         EXPECT_LT(waited.elapsed(), 5000) << "the statement was tried again";
         link.speak();
         CentralDb next(text);
         EXPECT_NE(next.scalar("SELECT CONNECTION_ID()").toLongLong(), given);
+        const auto landed = [&] {
+            return CentralDb(testCnStringProdutos()).scalar("SELECT COUNT(*) FROM t_platform WHERE txt = ?", {value}).toInt();
+        };
+        if (kept)
+            EXPECT_TRUE(eventsUntil([&] { return landed() == 1; }, 5000)) << "the statement sent never ran";
+        else
+            EXPECT_EQ(landed(), 0);
     }
-    // What the silent link held back reached the server once it spoke: the statement ran there at most
-    // once, and nowhere else.
-    EXPECT_LE(CentralDb(testCnStringProdutos()).scalar("SELECT COUNT(*) FROM t_platform WHERE txt = 'sem resposta'").toInt(), 1);
+}
+
+// Of the statements a silent server holds, only a write outside a transaction and a COMMIT may have
+// run: a read changes nothing, and a transaction's statement goes with the connection, whose
+// transaction the server rolls back.
+TEST_F(CentralDb_, OnlyAWriteOutsideATransactionOrACommitWhoseAnswerDidNotComeMayHaveRun)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 2);
+    const QString text = link.connectionText(testCnStringProdutos());
+    const QString insert = QStringLiteral("INSERT INTO t_platform (txt) VALUES (?)");
+    const auto givenUp = [&](const std::function<void(CentralDb&)>& warm, const std::function<void(CentralDb&)>& step) {
+        CentralDb db(text);
+        warm(db);
+        link.silence(10000);
+        std::optional<DbError> failure;
+        try {
+            step(db);
+        } catch (const DbError& e) {
+            failure = e;
+        }
+        link.speak();
+        return failure;
+    };
+    const auto read = givenUp([](CentralDb& db) { db.scalar("SELECT COUNT(*) FROM t_platform"); },
+                              [](CentralDb& db) { db.scalar("SELECT COUNT(*) FROM t_platform"); });
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->mayHaveRun()) << read->what();
+
+    const auto inTransaction = givenUp(
+        [&](CentralDb& db) {
+            db.execute(insert, {"aquecer"});
+            db.begin();
+        },
+        [&](CentralDb& db) { db.execute(insert, {"na transacao"}); });
+    ASSERT_TRUE(inTransaction);
+    EXPECT_FALSE(inTransaction->mayHaveRun()) << inTransaction->what();
+    EXPECT_TRUE(inTransaction->text().endsWith(QString::fromUtf8("Nada desta operação foi gravado."))) << inTransaction->what();
+
+    const auto commit = givenUp(
+        [&](CentralDb& db) {
+            db.begin();
+            db.execute(insert, {"confirmado"});
+        },
+        [](CentralDb& db) { db.commit(); });
+    ASSERT_TRUE(commit);
+    EXPECT_TRUE(commit->mayHaveRun()) << commit->what();
+
+    const auto count = [](const char* txt) {
+        return CentralDb(testCnStringProdutos()).scalar("SELECT COUNT(*) FROM t_platform WHERE txt = ?", {txt}).toInt();
+    };
+    EXPECT_TRUE(eventsUntil([&] { return count("confirmado") == 1; }, 5000)) << "the COMMIT sent never landed";
+    EXPECT_EQ(count("na transacao"), 0);
 }
 
 // A batch's long statement keeps the bound its work needs: while a batch's bounds are in force (a

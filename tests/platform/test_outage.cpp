@@ -114,7 +114,7 @@ TEST(Outage, FailedTicksAreNoticedOncePerOutageAndTheTimerKeepsGoing)
 
 // A refused statement or any other failure of an action ends the action: its message, the cause in
 // words first, and the screen goes on. A statement whose lock wait ran out met a busy server: it asks
-// only to try again.
+// only to try again; one whose answer never came may have run, and what it did is looked at first.
 TEST(Outage, AnyOtherFailureOfAnActionShowsItsMessageAndTheScreenGoesOn)
 {
     struct Case {
@@ -129,6 +129,9 @@ TEST(Outage, AnyOtherFailureOfAnActionShowsItsMessageAndTheScreenGoesOn)
          "corrija o que for preciso e tente de novo."},
         {[] { throw DbError("Uma tabela ou um registro que a operação usa está bloqueado por outra tarefa", false, 1205); },
          "O servidor central está ocupado.\nUma tabela ou um registro", "A tela continua aberta: tente de novo em instantes."},
+        {[] { throw DbError("A conexão com o banco faunoradb4 foi perdida: o servidor não respondeu em 30 s.", true, 2013, true); },
+         "O servidor central não respondeu.\nA conexão com o banco faunoradb4 foi perdida",
+         "A tela continua aberta: antes de tentar de novo, confira se o que foi feito ficou gravado."},
     };
     for (const Case& c : cases) {
         ScriptedUi ui;

@@ -3,11 +3,13 @@
 #include "platform/MsgBox.h"
 
 #include <QDir>
-#include <QFileDevice>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <curl/curl.h>
+#include <unistd.h>
 
 namespace faunora {
 
@@ -58,7 +60,16 @@ QString causeOfPath(const QString& path)
     return QString();
 }
 
-QString causeOfError(const QFileDevice& file)
+// Why a new file could not be made in a folder that is there: the folder's own refusal.
+QString causeOfNewFile(const QString& path)
+{
+    if (::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK) == 0)
+        return QString();
+    return errno == EROFS ? QStringLiteral("a pasta é somente para leitura")
+                          : QStringLiteral("sem permissão para criar arquivos na pasta");
+}
+
+QString causeOfError(const QFileDevice& file, bool writing)
 {
     switch (file.error()) {
     case QFileDevice::ResourceError:
@@ -73,15 +84,20 @@ QString causeOfError(const QFileDevice& file)
         break;
     }
     const QFileInfo info(file.fileName());
-    if (!info.exists())
-        return QStringLiteral("arquivo inexistente");
+    if (!info.exists()) {
+        const QString folder = writing ? causeOfNewFile(file.fileName()) : QString();
+        return folder.isEmpty() ? QStringLiteral("arquivo inexistente") : folder;
+    }
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return QStringLiteral("sem permissão de acesso");
     return QStringLiteral("o arquivo não pôde ser aberto");
 }
 
-QString causeOfErrno(int errnoValue)
+QString causeOfErrno(const QString& path, int errnoValue)
 {
+    if ((errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS) && !QFileInfo::exists(path))
+        if (const QString folder = causeOfNewFile(path); !folder.isEmpty())
+            return folder;
     switch (errnoValue) {
     case ENOSPC:
     case EDQUOT:
@@ -108,18 +124,19 @@ QString transferCause(int curlCode, long answerCode, const QString& peer, const 
     return causeOfCode(curlCode, peer);
 }
 
-QString fileCause(const QFileDevice& file)
+QString fileCause(const QFileDevice& file, bool writing)
 {
     writeRunLog(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
     const QString path = causeOfPath(file.fileName());
-    return path.isEmpty() ? causeOfError(file) : path;
+    const bool writer = writing || qobject_cast<const QSaveFile*>(&file) || (file.openMode() & QIODevice::WriteOnly);
+    return path.isEmpty() ? causeOfError(file, writer) : path;
 }
 
 QString fileCause(const QString& path, int errnoValue)
 {
     writeRunLog(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errnoValue))));
     const QString folder = causeOfPath(path);
-    return folder.isEmpty() ? causeOfErrno(errnoValue) : folder;
+    return folder.isEmpty() ? causeOfErrno(path, errnoValue) : folder;
 }
 
 } // namespace faunora

@@ -14,8 +14,9 @@ namespace faunora {
 QString transferCause(int curlCode, long answerCode, const QString& peer, const QString& technical);
 
 // The cause of a failed open, read or write of `file` (a QFile or QSaveFile); its error string goes
-// to the run log with the file's path.
-QString fileCause(const QFileDevice& file);
+// to the run log with the file's path. A new file that a writer (a QSaveFile, or `writing`) could not
+// make names its folder's refusal (read-only, no right to create files), not a missing file.
+QString fileCause(const QFileDevice& file, bool writing = false);
 
 // The same for a system call on `path` that failed with `errnoValue` (errno).
 QString fileCause(const QString& path, int errnoValue);

@@ -90,7 +90,7 @@ bool FileAside::create(QString* error)
     return true;
 }
 
-bool FileAside::putInPlace(QString* error)
+bool FileAside::putInPlace(QString* error, Existing existing)
 {
     if (const int failed = syncAsideFile(m_path))
         return asideFailure(m_target, failed, error);
@@ -98,8 +98,15 @@ bool FileAside::putInPlace(QString* error)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const QByteArray aside = QFile::encodeName(m_path);
-    if (::chmod(aside.constData(), 0666 & ~mask) != 0 || std::rename(aside.constData(), QFile::encodeName(m_target).constData()) != 0)
+    const QByteArray target = QFile::encodeName(m_target);
+    if (::chmod(aside.constData(), 0666 & ~mask) != 0)
         return asideFailure(m_target, errno, error);
+    if (existing == Existing::Keep) {
+        if (::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0)
+            return errno == EEXIST || asideFailure(m_target, errno, error);
+    } else if (std::rename(aside.constData(), target.constData()) != 0) {
+        return asideFailure(m_target, errno, error);
+    }
     m_path.clear(); // the name now belongs to the target
     return true;
 }

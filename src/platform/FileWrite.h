@@ -37,9 +37,12 @@ public:
     // Makes the aside file; false with the cause when the target's folder refuses it.
     bool create(QString* error);
     const QString& path() const { return m_path; }
+    // What putInPlace does where the target already is: replaces it, or keeps it (another program
+    // made it meanwhile, and it is the one every program goes on with; the file aside is dropped).
+    enum class Existing { Replace, Keep };
     // Makes what was written durable and gives it the target's name, with the permissions any new
     // file gets; false with the cause otherwise.
-    bool putInPlace(QString* error);
+    bool putInPlace(QString* error, Existing existing = Existing::Replace);
 
 private:
     QString m_target;

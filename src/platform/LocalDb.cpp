@@ -1,6 +1,9 @@
 #include "platform/LocalDb.h"
 
 #include "platform/DbError.h"
+#include "platform/FailureCauses.h"
+#include "platform/FileWrite.h"
+#include "platform/MsgBox.h"
 #include "platform/Settings.h"
 
 #include <QCryptographicHash>
@@ -8,9 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
+
+#include <cerrno>
 
 namespace faunora {
 
@@ -42,12 +50,20 @@ QString readScript(const QString& base)
     return QString::fromUtf8(f.readAll());
 }
 
-void runScript(QSqlDatabase& db, const QString& script, const QString& base)
+// The script's statements in turn; the first one's failure, or no error.
+QSqlError scriptFailure(QSqlDatabase& db, const QString& script)
 {
     QSqlQuery q(db);
     for (const QString& statement : splitSqlScript(script))
         if (!q.exec(statement))
-            throw DbError(QStringLiteral("Erro ao criar %1: %2").arg(base, q.lastError().text()));
+            return q.lastError();
+    return QSqlError();
+}
+
+void runScript(QSqlDatabase& db, const QString& script, const QString& base)
+{
+    if (const QSqlError failure = scriptFailure(db, script); failure.type() != QSqlError::NoError)
+        throw DbError(QStringLiteral("Erro ao criar %1: %2").arg(base, failure.text()));
 }
 
 QSqlDatabase openFile(const QString& name, const QString& path)
@@ -64,36 +80,72 @@ QSqlDatabase openFile(const QString& name, const QString& path)
     return db;
 }
 
-// Builds the file under a temporary name and moves it into place, so that a failed creation never
-// leaves a half-made file behind for the next run to trust.
+// What a failed statement of SQLite says in staff's words: a full folder, a folder that refuses the
+// file, a failing disk (the system's errno of the same meaning gives the words).
+// A failed COMMIT carries SQLite's words but not its code, which are told apart by the words.
+QString sqliteCause(const QString& path, const QSqlError& error)
+{
+    static const struct {
+        int code;
+        const char* words;
+        int errnoValue;
+    } causes[] = {
+        {13, "database or disk is full", ENOSPC},          {3, "access permission denied", EACCES},
+        {8, "attempt to write a readonly database", EACCES}, {14, "unable to open database file", EACCES},
+        {10, "disk I/O error", EIO},
+    };
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    for (const auto& cause : causes)
+        if (code == cause.code || error.databaseText().contains(QLatin1String(cause.words)))
+            return fileCause(path, cause.errnoValue);
+    return error.text();
+}
+
+[[noreturn]] void creationFailed(const QString& path, const QString& cause)
+{
+    throw DbError(QStringLiteral("Não foi possível criar o arquivo local %1 na pasta %2: %3.")
+                      .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absolutePath()), cause));
+}
+
+// Runs the script on the new file in one transaction whose every step is checked: a COMMIT a full
+// folder refused leaves the file as empty as it began.
+void buildFromScript(const QString& base, const QString& script, const QString& path, const QString& target)
+{
+    const QString name = QStringLiteral("create-%1-%2").arg(base).arg(sessionThreadToken());
+    QSqlError failure;
+    {
+        QSqlDatabase db = openFile(name, path);
+        const bool begun = db.transaction();
+        failure = begun ? scriptFailure(db, script) : db.lastError();
+        if (begun && failure.type() == QSqlError::NoError && !db.commit())
+            failure = db.lastError();
+        if (failure.type() != QSqlError::NoError && begun)
+            db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (failure.type() != QSqlError::NoError) {
+        writeRunLog(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), failure.text()));
+        creationFailed(target, sqliteCause(target, failure));
+    }
+}
+
+// Builds the file beside its place under a name of its own and gives it its name only once it is
+// whole: a creation that fails (a nearly full folder) leaves no file behind for the next open to
+// trust, and of two programs making the file at once, the first one's stays.
 void createFile(const QString& base, const QString& path)
 {
     const QString script = readScript(base);
     if (script.isEmpty())
         throw DbError(QStringLiteral("Estrutura do banco local %1 não encontrada.").arg(base));
-    const QString temp = path + QStringLiteral(".new");
-    QFile::remove(temp);
-    const QString name = QStringLiteral("create-%1").arg(base);
-    {
-        QSqlDatabase db = openFile(name, temp);
-        try {
-            db.transaction();
-            runScript(db, script, base);
-            db.commit();
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            QFile::remove(temp);
-            throw;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        throw DbError(QStringLiteral("Não foi possível criar %1.").arg(QFileInfo(path).fileName()));
-    }
+    FileAside aside(path);
+    QString why;
+    if (!aside.create(&why))
+        creationFailed(path, why);
+    const auto dropJournal = qScopeGuard([&] { QFile::remove(aside.path() + QStringLiteral("-journal")); });
+    buildFromScript(base, script, aside.path(), path);
+    if (!aside.putInPlace(&why, FileAside::Existing::Keep))
+        creationFailed(path, why);
 }
 
 // What a script makes: its tables and indexes (CREATE statements as the script wrote them), and each
@@ -104,7 +156,16 @@ struct ScriptSchema {
     };
     QList<Object> objects; // tables before their indexes
     QHash<QString, QList<std::pair<QString, QString>>> columns; // table -> (name, definition) in order
+    QHash<QString, QStringList> rows; // table -> the script's INSERT statements that ship its rows
 };
+
+// The table an INSERT of the script fills (lower case), or empty for any other statement.
+QString insertedTable(const QString& statement)
+{
+    static const QRegularExpression insert(QStringLiteral("^INSERT\\s+INTO\\s+[`\"\\[]?(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return insert.match(statement).captured(1).toLower();
+}
 
 // The column definitions of a CREATE TABLE text: its parts between the outer parentheses, split at the
 // commas outside quotes and inner parentheses, without the table's own constraints.
@@ -164,6 +225,9 @@ ScriptSchema schemaOfScript(const QString& base)
             if (schema.objects.last().type == QLatin1String("table"))
                 schema.columns.insert(q.value(1).toString().toLower(), columnDefinitions(q.value(2).toString()));
         }
+        for (const QString& statement : splitSqlScript(script))
+            if (const QString table = insertedTable(statement); !table.isEmpty())
+                schema.rows[table] << statement;
     };
     try {
         readSchema();
@@ -173,6 +237,25 @@ ScriptSchema schemaOfScript(const QString& base)
     }
     QSqlDatabase::removeDatabase(name);
     return schema;
+}
+
+// The tables a file's script makes (lower case), read from its text once per process: a file opened
+// is checked against them with one look at its own list.
+QSet<QString> scriptTables(const QString& base)
+{
+    static QMutex mutex;
+    static QHash<QString, QSet<QString>> known;
+    const QMutexLocker lock(&mutex);
+    if (const auto it = known.constFind(base); it != known.constEnd())
+        return *it;
+    static const QRegularExpression create(QStringLiteral("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[`\"\\[]?(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> tables;
+    for (const QString& statement : splitSqlScript(readScript(base)))
+        if (const QString table = create.match(statement).captured(1); !table.isEmpty())
+            tables.insert(table.toLower());
+    known.insert(base, tables);
+    return tables;
 }
 
 QString connectionNameFor(const QString& path)
@@ -213,18 +296,44 @@ LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
         createFile(baseName(file), path);
     openFile(name, path);
     attach(name);
+    // A file that lacks tables of its script (one an earlier version of the program left empty, or an
+    // older file) is completed before anything uses it; one that cannot be is not kept open, so the
+    // next open tries again.
+    try {
+        if (fileExists && lacksScriptTables())
+            completeFromScript();
+    } catch (...) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+}
+
+bool LocalDb::lacksScriptTables()
+{
+    QSet<QString> present;
+    for (const QString& table : column(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'")))
+        present.insert(table);
+    return !present.contains(scriptTables(m_base));
 }
 
 void LocalDb::completeFromScript()
 {
     const ScriptSchema schema = schemaOfScript(m_base);
+    // The file's write lock first: of two programs completing one file at once, the second finds it
+    // done.
+    WriteLockedTransaction t(*this);
     QSet<QString> present;
     for (const QString& object : column(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'index')")))
         present.insert(object);
-    Transaction t(*this);
     for (const ScriptSchema::Object& object : schema.objects) {
         if (!present.contains(object.name.toLower())) {
             execute(object.sql);
+            for (const QString& row : schema.rows.value(object.name.toLower()))
+                execute(row);
             continue;
         }
         if (object.type != QLatin1String("table"))

@@ -23,12 +23,15 @@ public:
     static void closeAll();
 
     // Brings a file that an older script of its kind made up to the current script: the tables and
-    // indexes the file lacks are made, and the columns a table lacks are added at its end (with the
-    // script's type, collation and default), in one transaction. Rows and columns already there stay.
-    // Throws DbError.
+    // indexes the file lacks are made (with the rows the script ships in them), and the columns a
+    // table lacks are added at its end (with the script's type, collation and default), in one
+    // transaction that holds the file's write lock. Rows and columns already there stay. Throws
+    // DbError. An open completes a file that lacks any of its script's tables by itself.
     void completeFromScript();
 
 private:
+    bool lacksScriptTables();
+
     QString m_base;
 };
 

@@ -135,7 +135,7 @@ bool appendTextLine(const QString& path, const QString& line, QString* error)
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         if (error)
-            *error = fileCause(file);
+            *error = fileCause(file, true);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Files written so that a failure is seen: into a full folder every way of writing a file fails with
 // the cause, keeps the earlier file as it was and leaves nothing beside it.
 #include "platform/FileWrite.h"
+#include "platform/Printing.h"
 #include "platform/Text1252.h"
 #include "support/FullFolder.h"
 #include "support/ProgramFolder.h"
@@ -9,9 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -55,6 +62,56 @@ TEST(FileWrite, AFullFolderIsToldAndKeepsTheEarlierFile)
     for (const auto& w : writers)
         EXPECT_TRUE(w.write(folder.filePath(w.name), nullptr)) << w.name;
     EXPECT_EQ(QImage(folder.filePath("contrato.bmp")).size(), QSize(400, 300));
+}
+
+// A new file that its folder does not let the clerk make is told for what it is, whichever way it is
+// written (bytes, a picture, a text list or a line added to one, a library's file aside, a print to
+// a PDF): a write-protected folder, or a folder of another owner, never "arquivo inexistente".
+TEST(FileWrite, ANewFileItsFolderRefusesIsToldForWhatItIs)
+{
+    std::optional<FullFolder> mounted;
+    std::optional<QTemporaryDir> owned;
+    QString folder;
+    QString cause;
+    if (::geteuid() == 0) {
+        mounted.emplace();
+        if (!mounted->mounted() || !mounted->makeReadOnly())
+            GTEST_SKIP() << "no file system of the test's own to protect: " << mounted->skipReason().toStdString();
+        folder = mounted->path();
+        cause = QString::fromUtf8("a pasta é somente para leitura");
+    } else {
+        owned.emplace();
+        folder = owned->path();
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        cause = QString::fromUtf8("sem permissão para criar arquivos na pasta");
+    }
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const struct {
+        const char* name;
+        std::function<bool(const QString&, QString*)> write;
+    } writers[] = {
+        {"bytes.bin", [](const QString& p, QString* e) { return writeWholeFile(p, "conteudo", e); }},
+        {"cartaz.png", [&](const QString& p, QString* e) { return savePicture(picture, p, "PNG", e); }},
+        {"lista.txt", [](const QString& p, QString* e) { return writeTextFile(p, {"5511987654321"}, e); }},
+        {"log.txt", [](const QString& p, QString* e) { return appendTextLine(p, "linha", e); }},
+        {"giro.xlsx", [](const QString& p, QString* e) { return FileAside(p).create(e); }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        QString error;
+        EXPECT_FALSE(w.write(QDir(folder).filePath(w.name), &error));
+        EXPECT_EQ(error, cause);
+    }
+    qputenv("FAUNORA_PRINT_DIR", folder.toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("FAUNORA_PRINT_DIR"); });
+    try {
+        PrintJob job(QStringLiteral("Balcao"));
+        job.painter();
+        ADD_FAILURE() << "a print went into a folder that refuses new files";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(": " + cause)) << e.what();
+    }
 }
 
 // A file a library writes by its path: made beside the target, gone unless put in place, and put in

@@ -1,9 +1,13 @@
 #include "platform/DbError.h"
+#include "platform/FileWrite.h"
 #include "platform/LocalDb.h"
 #include "platform/RecordSet.h"
+#include "support/FullFolder.h"
 #include "support/ProgramFolder.h"
+#include "support/SessionRows.h"
 #include "support/TwoComputers.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <chrono>
 #include <functional>
@@ -39,6 +43,59 @@ TEST(LocalDb, MissingFileIsCreatedAndTextComparesIgnoreCase)
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE NOME LIKE ? ESCAPE '\\'", {likeContains("0_")}).toInt(), 0);
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE NOME LIKE ? ESCAPE '\\'", {likeContains(":\\")}).toInt(), 1);
     }
+}
+
+// A file the program folder has no room to make whole (a few KiB free) is refused with the reason
+// and left absent, whatever state the creation reached: nothing is left for the next open to trust,
+// and once there is room the next open makes it whole.
+TEST(LocalDb, AFileThatCannotBeMadeWholeIsRefusedAndMadeOnceThereIsRoom)
+{
+    TempProgramFolder program;
+    FullFolder folder(program.path(), 256 * 1024);
+    if (!folder.mounted())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    for (const qint64 free : {0, 4 * 1024, 8 * 1024, 12 * 1024, 16 * 1024}) {
+        SCOPED_TRACE(free);
+        ASSERT_TRUE(folder.fill(free));
+        try {
+            LocalDb db("HIST_VET");
+            ADD_FAILURE() << "a file was made in a folder without room for it";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8("Não foi possível criar o arquivo local HIST_VET.db na pasta %1: "
+                                                  "sem espaço em disco.")
+                                    .arg(QDir::toNativeSeparators(program.path())))
+                << e.what();
+        }
+        EXPECT_EQ(QDir(program.path()).entryList(QDir::Files | QDir::Hidden), QStringList{".enchimento"});
+        folder.makeRoom();
+    }
+    LocalDb db("HIST_VET");
+    EXPECT_EQ(db.execute("INSERT INTO msgcx (mensagem, data, hora) VALUES ('Rex pronto', '2026-12-16', '10:00:00')"), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CAMERAS").toInt(), 0);
+}
+
+// A file that lacks tables of its script (one an earlier version left empty on a full disk, or an
+// older file) is completed when it is opened: the missing tables with the rows the script ships in
+// them, its own rows staying as they were.
+TEST(LocalDb, AnExistingFileLackingItsTablesIsCompletedFromItsScript)
+{
+    TempProgramFolder program;
+    ASSERT_TRUE(writeWholeFile(program.filePath("HIST_VET.db"), QByteArray()));
+    {
+        LocalDb db("HIST_VET");
+        EXPECT_EQ(db.execute("INSERT INTO msgcx (mensagem) VALUES ('Mel pronta')"), 1);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_msgcx_status'").toInt(), 1);
+    }
+    {
+        LocalDb db("PEDIDOS");
+        db.execute("DROP TABLE STATUS");
+    }
+    LocalDb::closeAll();
+    LocalDb db("PEDIDOS");
+    EXPECT_EQ(joinedRows(db, "SELECT Codigo, COR FROM STATUS ORDER BY Codigo"),
+              QStringList({"1|16777215", "2|16768200", "3|12648384"}));
+    LocalDb::closeAll();
+    EXPECT_EQ(LocalDb("HIST_VET").scalar("SELECT mensagem FROM msgcx").toString(), "Mel pronta");
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -58,15 +59,25 @@ FullFolder::~FullFolder()
         ::rmdir(path.constData());
 }
 
-bool FullFolder::fill()
+bool FullFolder::fill(qint64 leaveFree)
 {
     const int fd = ::open(QFile::encodeName(m_path + QLatin1String(kFillerName)).constData(),
                           O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool full = writeUntilFull(fd);
+    bool full = writeUntilFull(fd);
+    if (full && leaveFree > 0) {
+        struct stat filled {};
+        full = ::fstat(fd, &filled) == 0 && filled.st_size >= leaveFree && ::ftruncate(fd, filled.st_size - leaveFree) == 0;
+    }
     ::close(fd);
     return full;
+}
+
+bool FullFolder::makeReadOnly(bool readOnly)
+{
+    const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    return mounted() && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", flags, nullptr) == 0;
 }
 
 void FullFolder::makeRoom() { ::unlink(QFile::encodeName(m_path + QLatin1String(kFillerName)).constData()); }

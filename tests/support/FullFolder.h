@@ -23,10 +23,12 @@ public:
     QString path() const { return m_path; }
     QString filePath(const QString& name) const { return m_path + u'/' + name; }
     // Takes every free page with a file of its own, what the folder held before staying; true once
-    // nothing more fits.
-    bool fill();
+    // nothing more fits but `leaveFree` bytes (a nearly full folder).
+    bool fill(qint64 leaveFree = 0);
     // Frees the pages fill() took.
     void makeRoom();
+    // The file system mounted again read-only (a write-protected disk or share), or writable again.
+    bool makeReadOnly(bool readOnly = true);
 
 private:
     QString m_path;

@@ -645,14 +645,9 @@ void Form1::AbreAgendamento(int indice)
     // The appointment screen belongs to a later part of the book: until it exists, nothing is written.
     if (openScreenModal(QStringLiteral("Form3"), this) < 0)
         return;
-    // The detail screen may have moved or renamed the appointment (linhaAgendamento follows), or
-    // found it gone.
+    // The detail screen stored its notes as it closed. It may have moved or renamed the appointment
+    // (linhaAgendamento follows), or found it gone.
     if (!linhaAgendamento) {
-        MontaAgenda();
-        return;
-    }
-    if (const Gravacao feita = escreveRetornoDoDetalhe(); feita != Gravacao::Feita) {
-        agendamentoPerdido(feita);
         MontaAgenda();
         return;
     }
@@ -670,27 +665,6 @@ void Form1::AbreAgendamento(int indice)
         return;
     }
     AtualizaStatus(indice);
-}
-
-// What the appointment screen hands back: the pick-up flag (its fee dropped with it), the slot label
-// rebuilt from the row, and the observations.
-Gravacao Form1::escreveRetornoDoDetalhe()
-{
-    const QVariantMap pet =
-        lerAgendamento(linhaAgendamento, {QStringLiteral("TIPO"), QStringLiteral("NOME"), QStringLiteral("RACA")});
-    if (pet.isEmpty())
-        return confereAgendamento(linhaAgendamento);
-    QList<QPair<QString, QVariant>> colunas;
-    if (buscarPet.toString() == QLatin1String("N"))
-        colunas << qMakePair(QStringLiteral("BUSCAR_VALOR"), QVariant(0));
-    if (textoAgenda.isEmpty())
-        textoAgenda = QStringLiteral(" ");
-    colunas << qMakePair(QStringLiteral("BUSCAR"), QVariant(buscarPet.toString()))
-            << qMakePair(QStringLiteral("MEMO"), QVariant(pet.value(QStringLiteral("TIPO")).toString() + QStringLiteral("<>") +
-                                                          pet.value(QStringLiteral("NOME")).toString() + QLatin1Char('-') +
-                                                          pet.value(QStringLiteral("RACA")).toString()))
-            << qMakePair(QStringLiteral("OBS"), QVariant(textoAgenda));
-    return gravaAgendamento(linhaAgendamento, colunas);
 }
 
 void Form1::AbreHorario(int indice)

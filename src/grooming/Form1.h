@@ -83,7 +83,6 @@ private:
     void abreBloqueio(int chave);
     void tickRelogio();
     QString legendaDe(int chave) const;
-    Gravacao escreveRetornoDoDetalhe();
     bool continuaNoSlot(int indice) const;
     bool teclas(QKeyEvent* key);
 

@@ -10,6 +10,7 @@
 #include "grooming/AppointmentDetail.h"
 #include "grooming/GroomingBook.h"
 #include "grooming/GroomingGlobals.h"
+#include "grooming/StatusWriteBack.h"
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace faunora {
 
@@ -346,8 +348,7 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-// The window's close box closes as "&VOLTAR" does: the grid writes the observations back when the
-// screen closes, and would otherwise store the slot's caption in their place.
+// The window's close box and Esc close as "&VOLTAR" does, storing the observations first.
 void Form3::reject()
 {
     fecha(Agendado);
@@ -376,10 +377,16 @@ std::optional<QVariantMap> Form3::linhaAinda(const QStringList& colunas)
     return std::nullopt;
 }
 
+// The observations are stored here, before the window closes, so that a write the file refuses (another
+// computer holding it) leaves the window open with them, as the failure's message says, and the same
+// close stores them once the file is free.
 void Form3::fecha(int status)
 {
+    const QString obs = m_obs->toPlainText().isEmpty() ? QStringLiteral(" ") : m_obs->toPlainText();
+    if (linhaAgendamento && !gravou(gravaRetornoDoDetalhe(linhaAgendamento, buscarPet, obs)))
+        return;
     statusEscolhido = status;
-    textoAgenda = m_obs->toPlainText();
+    textoAgenda = obs;
     accept();
 }
 
@@ -471,8 +478,10 @@ void Form3::apaga()
     }
     gravaLog(memo(QStringLiteral("APAGAR ANIMAL DA AGENDA TOSA. STATUS_PACOTE = ") + pacote + QLatin1Char(' '), servico) +
              QStringLiteral(" PACOTE:") + pacote);
-    buscarPet = QStringLiteral("N");
+    // The pick-up goes with the row; a close the file refused keeps the one the screen had.
+    QScopedValueRollback semBusca(buscarPet, QVariant(QStringLiteral("N")));
     fecha(Apagar);
+    semBusca.commit();
 }
 
 void Form3::liga()

@@ -1,8 +1,9 @@
 #pragma once
 // "HISTORICO DO ANIMAL": one appointment of the grooming book (the open appointment, linhaAgendamento)
 // with everything recorded about it, the buttons its status allows, the notice switch, the package
-// check, the ready message and the payment. A status button only hands its status back
-// (statusEscolhido, textoAgenda) and closes; the book applies it.
+// check, the ready message and the payment. Every way out of it stores the observations (and the
+// pick-up flag and slot label) itself before it closes; a status button then only hands its status
+// back (statusEscolhido, textoAgenda), and the book applies it.
 #include "grooming/AgendaRepository.h"
 
 #include <QDialog>

@@ -140,6 +140,22 @@ Gravacao marcaBusca(Agendamento& linha, MudancaNaCelula& celula)
 
 } // namespace
 
+Gravacao gravaRetornoDoDetalhe(Agendamento& linha, const QVariant& buscar, const QString& obs)
+{
+    const QVariantMap pet = lerAgendamento(linha, {QStringLiteral("TIPO"), QStringLiteral("NOME"), QStringLiteral("RACA")});
+    if (pet.isEmpty())
+        return confereAgendamento(linha);
+    Colunas colunas;
+    if (buscar.toString() == QLatin1String("N"))
+        colunas << qMakePair(QStringLiteral("BUSCAR_VALOR"), QVariant(0));
+    colunas << qMakePair(QStringLiteral("BUSCAR"), QVariant(buscar.toString()))
+            << qMakePair(QStringLiteral("MEMO"), QVariant(pet.value(QStringLiteral("TIPO")).toString() + QStringLiteral("<>") +
+                                                          pet.value(QStringLiteral("NOME")).toString() + QLatin1Char('-') +
+                                                          pet.value(QStringLiteral("RACA")).toString()))
+            << qMakePair(QStringLiteral("OBS"), QVariant(obs));
+    return gravaAgendamento(linha, colunas);
+}
+
 MudancaNaCelula AtualizaStatus(Agendamento& linha, const std::function<void()>& mostraValores)
 {
     MudancaNaCelula celula;

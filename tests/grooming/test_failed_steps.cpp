@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -86,6 +88,68 @@ TEST_F(FailedSteps_, ThePetFormClosedWhileTheBookIsLockedStaysUntilItsRowCanGo)
         EXPECT_TRUE(child<QTimer>(&grid, "Timer2")->isActive()) << c.then << ": the book repaints again";
     }
     EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "NOME").toString(), "REX");
+}
+
+// A booking's detail, notes typed in OBS, closed while the grooming file is held: the detail stays
+// with its notes, as the message says, and nothing is stored; once the file is free, the same close
+// stores the notes, once, and the detail goes. A delete refused so keeps the pet's pick-up, which a
+// later VOLTAR stores as it was. The other save holds the file until the first close was answered,
+// wherever that answer comes.
+TEST_F(FailedSteps_, TheDetailClosedWhileTheBookIsLockedKeepsItsNotesAndStoresThemOnceLater)
+{
+    const auto voltar = [](QWidget* detail) { clickAt(child(detail, "Command5")); };
+    const auto closeBox = [](QWidget* detail) { detail->windowHandle()->close(); };
+    const auto esc = [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+    const struct {
+        const char* close;
+        std::function<void(QWidget*)> whileHeld, onceFree;
+    } cases[] = {
+        {"VOLTAR", voltar, voltar},
+        {"the close box", closeBox, closeBox},
+        {"Esc", esc, esc},
+        {"APAGAR, then VOLTAR", [](QWidget* detail) { clickAt(child(detail, "Command4")); }, voltar},
+    };
+    for (const auto& c : cases) {
+        LocalDb("AGENDA_TOSA").execute("DELETE FROM AGENDA");
+        const qint64 id = detailAppointment({{"LOJA", 6}, {"INDICE", 101}, {"MEMO", "BANHO<>REX-SRD"}, {"BUSCAR", "S"}});
+        Form1 grid;
+        showActive(&grid);
+        ui.clear();
+        shown.clear();
+        std::optional<LocalFileLock> otherSave;
+        bool stayed = false, closedAfter = false;
+        QString storedWhileOpen;
+        onShow["Form3"] = [&](QWidget* detail) {
+            showActive(detail);
+            auto* obs = child<QPlainTextEdit>(detail, "Text1");
+            clickAt(obs);
+            QTest::keyClick(obs, Qt::Key_End, Qt::ControlModifier);
+            typeKeys(obs, " MORDE");
+            otherSave.emplace("AGENDA_TOSA");
+            c.whileHeld(detail);
+            stayed = detail->isVisible() && obs->toPlainText() == "CALMO MORDE" && toldTheWindowStays(ui);
+            if (!stayed)
+                return;
+            otherSave.reset();
+            storedWhileOpen = storedColumn(id, "OBS").toString();
+            ui.clear();
+            c.onceFree(detail);
+            closedAfter = !detail->isVisible();
+        };
+        doubleClickAt(child(&grid, "Label1(101)"));
+        otherSave.reset();
+        ASSERT_EQ(shown, QStringList{"Form3"}) << c.close;
+        EXPECT_TRUE(stayed) << c.close << ": " << ui.lastPrompt().toStdString();
+        EXPECT_EQ(storedWhileOpen.toStdString(), "CALMO") << c.close;
+        EXPECT_TRUE(closedAfter) << c.close;
+        EXPECT_TRUE(ui.msgBoxes().isEmpty()) << c.close << ": " << ui.lastPrompt().toStdString();
+        const QVariantMap row = storedRow(id, {"OBS", "STATUS", "BUSCAR", "BUSCAR_VALOR", "MEMO"});
+        EXPECT_EQ(row.value("OBS").toString().toStdString(), "CALMO MORDE") << c.close;
+        EXPECT_EQ(row.value("STATUS").toInt(), 0) << c.close;
+        EXPECT_EQ(row.value("BUSCAR").toString().toStdString(), "S") << c.close;
+        EXPECT_EQ(row.value("BUSCAR_VALOR").toInt(), 10) << c.close;
+        EXPECT_EQ(row.value("MEMO").toString().toStdString(), "BANHO<>REX-SRD") << c.close;
+    }
 }
 
 // A slot double-clicked while the book is locked makes no booking: the book stays as it was and goes

@@ -172,9 +172,11 @@ TEST_F(SlotOpening_, TheDetailScreensAnswerIsWrittenBackWithinTheDayRules)
         onShow["Form3"] = [&](QWidget*) {
             EXPECT_EQ(linhaAgendamento.id, id);
             EXPECT_EQ(dataAgendamento, textoDia(day));
-            statusEscolhido = c.status;
+            // The detail stores its notes and pick-up flag as it closes; the book then applies the status.
             buscarPet = "N";
-            textoAgenda = "";
+            textoAgenda = " ";
+            EXPECT_EQ(gravaRetornoDoDetalhe(linhaAgendamento, buscarPet, textoAgenda), Gravacao::Feita);
+            statusEscolhido = c.status;
         };
         Form1 screen;
         child<QCalendarWidget>(&screen, "Calendar1")->setSelectedDate(day);

@@ -42,6 +42,8 @@ CREATE TABLE cupons (
   VALOR          DECIMAL(12,2) NOT NULL DEFAULT 0,
   TIPO           VARCHAR(30) NOT NULL DEFAULT '',
   TEXTO          VARCHAR(255) NOT NULL DEFAULT '',
+  chaveEnvio     VARCHAR(40) NULL,                -- the claim that marked it sent (made before its first try)
+  chaveUso       VARCHAR(40) NULL,                -- the service payment that used it (made before its first try)
   PRIMARY KEY (cupom),
   KEY ix_cupons_estoque (idcampanha, enviado),
   KEY ix_cupons_cpf (cpf)
@@ -108,7 +110,11 @@ CREATE TABLE recebimentoAntigo (
   Autorizacao   VARCHAR(40) NOT NULL DEFAULT '',
   TIPOSERVICO   VARCHAR(30) NOT NULL DEFAULT '',
   data          DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  -- The payment's row made before its first try: a second write of it, or the replay of its
+  -- contingency copy, finds it and books nothing.
+  chaveRecebimento VARCHAR(64) NULL,
   PRIMARY KEY (idrecebimento),
+  UNIQUE KEY ux_recebimentoAntigo_chave (chaveRecebimento),
   KEY ix_recebimentoAntigo_funcionario (baixado, funcionario, data),
   KEY ix_recebimentoAntigo_loja (baixado, loja, data)
 ) ENGINE=InnoDB;

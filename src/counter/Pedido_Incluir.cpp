@@ -5,6 +5,7 @@
 #include "counter/Pedido_Atualiza_Quantidade.h"
 #include "counter/RequestGrid.h"
 #include "counter/RequestQuantity.h"
+#include "platform/DbError.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
@@ -123,14 +124,23 @@ void Pedido_Incluir::IncluiItemPedido()
                               "Deseja continuar mesmo assim?"),
                vbYesNo + vbCritical + vbDefaultButton2, QStringLiteral("Sistema de Pedidos")) != vbYes)
         return;
-    const auto open = InsereLinhaPedido(numLoja, product, *quantidade, Acesso[3].toString());
-    if (!open) {
-        AdicionaLinhaPedido(product);
-        return;
+    try {
+        const auto open = InsereLinhaPedido(numLoja, product, *quantidade, Acesso[3].toString());
+        if (!open) {
+            AdicionaLinhaPedido(product);
+            return;
+        }
+        if (MsgBox(QStringLiteral("Produto já está no pedido. Atualiza Quantidade?"), vbQuestion + vbYesNo,
+                   QStringLiteral("Atenção")) == vbYes)
+            addToOpenLine(product, *open, *quantidade);
+    } catch (const DbError& e) {
+        // The line or its new quantity may be on the server: the list shows it before a second try.
+        if (!e.mayHaveRun())
+            throw;
+        MsgBox(QStringLiteral("O servidor não respondeu a tempo e pode ter gravado este item no pedido. Feche esta tela e "
+                              "confira a quantidade do produto na lista do pedido antes de incluí-lo de novo."),
+               vbExclamation, QStringLiteral("Atenção"));
     }
-    if (MsgBox(QStringLiteral("Produto já está no pedido. Atualiza Quantidade?"), vbQuestion + vbYesNo,
-               QStringLiteral("Atenção")) == vbYes)
-        addToOpenLine(product, *open, *quantidade);
 }
 
 void Pedido_Incluir::addToOpenLine(const RequestProduct& product, const OpenLine& open, int quantidade)

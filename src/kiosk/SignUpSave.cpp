@@ -161,6 +161,16 @@ std::optional<ResultadoDoCadastro> contatoDeOutroCpf(SqlSession& db, const Ficha
     return std::nullopt;
 }
 
+// The pets this very save wrote (under its moment), found by the save tried again after the answer to
+// its commit was lost: a registered customer's row is written again as it stands, its pets not.
+bool petsDestaGravacao(SqlSession& db, const QString& cpf, const QDateTime& momento)
+{
+    return momento.isValid()
+        && db.scalar(QStringLiteral("SELECT 1 FROM pet_cadastro WHERE cpf_cliente = ? AND data_cadastro = ? LIMIT 1"),
+                     {cpf, momentoComoTexto(momento)})
+               .isValid();
+}
+
 QString petLinhaDoArquivo(const QString& codigo, const PetDoCadastro& pet)
 {
     const QString nascimento = dataDoCadastro(pet.nascimento).toString(QStringLiteral("dd.MM.yyyy"));
@@ -230,7 +240,8 @@ ResultadoDoCadastro gravaCadastro(const FichaDoCadastro& ficha, const QList<PetD
             writeCustomersByCpf(db, cliente);
         else if (!insertNewCustomer(db, cliente))
             return ehDesteCadastro(db, cliente) ? ResultadoDoCadastro::Gravado : ResultadoDoCadastro::CpfAcabouDeSerCadastrado;
-        SalvaPets(db, digitosDoCpf(ficha.cpf), pets, ficha.momento);
+        if (!petsDestaGravacao(db, digitosDoCpf(ficha.cpf), ficha.momento))
+            SalvaPets(db, digitosDoCpf(ficha.cpf), pets, ficha.momento);
         // The look at the mobile number and e-mail held only while the turn did.
         vez.confirm();
         transacao.commit();

@@ -31,19 +31,26 @@ QString contingencyStatement(const PaymentRow& row)
         centralSqlLiteral(row.codigoFinal),
         centralSqlLiteral(row.autorizacao),
     };
+    // Under the row's key a replay finds a row the server took meanwhile and books nothing.
+    const QString key = row.chave.isEmpty() ? QStringLiteral("NULL") : centralSqlLiteral(row.chave);
     return QStringLiteral("INSERT INTO `recebimentoAntigo` (`loja`, `funcionario`, `valor`, `tipo`, `baixado`, "
-                          "`responsavel`, `obs`, `codigoFinal`, `Autorizacao`, `TIPOSERVICO`) VALUES  (")
-           + values.join(separator) + QLatin1Char(',') + centralSqlLiteral(row.tipoServico) + QStringLiteral(");");
+                          "`responsavel`, `obs`, `codigoFinal`, `Autorizacao`, `TIPOSERVICO`, `chaveRecebimento`) VALUES  (")
+           + values.join(separator) + QLatin1Char(',') + centralSqlLiteral(row.tipoServico) + QLatin1Char(',') + key
+           + QStringLiteral(") ON DUPLICATE KEY UPDATE `chaveRecebimento` = `chaveRecebimento`;");
 }
 
-void GravaContingencia(const QString& statement)
+void GravaContingencia(const QString& statement, bool mayBeStored)
 {
     {
         LocalDb db(QStringLiteral("CADASTRO_97"));
         db.execute(QStringLiteral("INSERT INTO CONTINGENCIA (SQL, DATA_HORA) VALUES (?, ?)"),
                    {statement, Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     }
-    MsgBox(QStringLiteral("Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia"), vbOKOnly);
+    const QString kept = QStringLiteral("Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia");
+    MsgBox(mayBeStored ? kept + QStringLiteral(". O servidor não respondeu a tempo e pode já ter gravado este pagamento: a "
+                                               "Contingencia não o grava duas vezes. Não receba de novo.")
+                       : kept,
+           vbOKOnly);
 }
 
 } // namespace faunora

@@ -5,6 +5,7 @@
 #include "core/screens/ScreenParts.h"
 #include "packages/ServicePayment.h"
 #include "platform/Clock.h"
+#include "platform/DbError.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
@@ -87,6 +88,7 @@ RECEBIMENTO::RECEBIMENTO(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("RECEBIMENTO"));
     setWindowTitle(QStringLiteral("RECEBIMENTO"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_paymentKey = newPaymentKey();
     buildControls();
     setTabChain();
     installKeyPreview(this, [this](QKeyEvent* event) { return onKey(event); });
@@ -416,9 +418,18 @@ void RECEBIMENTO::onConfirma()
 
 bool RECEBIMENTO::claimCoupon()
 {
-    const CouponClaim claim = claimServiceCoupon(m_couponCode, m_cpf->text(), numLoja, Hoje());
+    const CouponClaim claim = claimServiceCoupon(m_couponCode, m_cpf->text(), numLoja, Hoje(), m_paymentKey);
+    m_couponMayBeUsed = claim == CouponClaim::Unconfirmed || (m_couponMayBeUsed && claim == CouponClaim::Unreachable);
     if (claim == CouponClaim::Claimed)
         return true;
+    if (m_couponMayBeUsed) {
+        // Dropped now, the coupon could be used up and the customer charged in full.
+        MsgBox(QStringLiteral("O servidor não respondeu à baixa do cupom, que pode ter sido feita. O cupom continua neste "
+                              "recebimento: tecle CONFIRMA de novo quando o servidor voltar (ele não é baixado duas vezes)"
+                              " ou CANCELA para devolvê-lo."),
+               vbExclamation, kCouponTitle);
+        return false;
+    }
     MsgBox(claim == CouponClaim::AlreadyUsed ? QStringLiteral("CODIGO JA FOI UTILIZADO")
            : claim == CouponClaim::Expired
                ? QStringLiteral("CODIGO VENCIDO")
@@ -433,13 +444,18 @@ bool RECEBIMENTO::claimCoupon()
 void RECEBIMENTO::writeRows(const PaymentSplit& split, PaymentClaim* paidFor, double total)
 {
     const QList<PaymentRow> rows = paymentRows(split, numLoja, Acesso[3].toString(), Parametro[1].toString(),
-                                               Parametro[3].toString());
+                                               Parametro[3].toString(), m_paymentKey);
     int written = 0;
     try {
         for (const PaymentRow& row : rows) {
             GravaRecebimento(row);
             ++written;
         }
+    } catch (const DbError& e) {
+        // A row the server may hold keeps what it pays for claimed.
+        if (paidFor && written == 0 && !e.mayHaveRun())
+            paidFor->giveBack(total);
+        throw;
     } catch (...) {
         if (paidFor && written == 0)
             paidFor->giveBack(total);
@@ -452,6 +468,11 @@ void RECEBIMENTO::onCancela()
     if (MsgBox(QStringLiteral("CONFIRMA CANCELAMENTO DO RECEBIMENTO?"), vbYesNo | vbQuestion, QStringLiteral("Cancelar"))
         != vbYes)
         return;
+    // A coupon this payment may have used goes back; until the server takes that, the dialog stays.
+    if (m_couponMayBeUsed) {
+        releaseServiceCoupon(m_couponCode, m_paymentKey);
+        m_couponMayBeUsed = false;
+    }
     Parametro[0] = 0;
     leave(QDialog::Rejected);
 }

@@ -4,7 +4,8 @@
 // to (3) and reads back the total received in Parametro(0) (0 when nothing was confirmed), the last
 // card control code in (8) and its amount and type in (9). A caller whose payment two counters could
 // make at once hands the dialog a PaymentClaim, which the confirmation claims before any money is
-// recorded (lost: nothing recorded, the dialog closes).
+// recorded (lost: nothing recorded, the dialog closes). A coupon's mark whose answer was lost keeps
+// the coupon in the dialog: CONFIRMA again takes it as this payment's, CANCELA undoes the mark.
 #include <QDialog>
 
 class QLabel;
@@ -67,6 +68,11 @@ private:
     QPushButton* m_confirma = nullptr;
     QPushButton* m_cancela = nullptr;
     QString m_couponCode; // the accepted coupon as stored; empty while none
+    // Made once, before anything of this payment is written: its coupon's mark and its rows carry it,
+    // so a confirmation made again writes nothing twice.
+    QString m_paymentKey;
+    // The coupon's mark was sent and its answer never came: it may be this payment's already.
+    bool m_couponMayBeUsed = false;
     bool m_checkingCoupon = false;
     bool m_leaving = false;
 };

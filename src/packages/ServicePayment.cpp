@@ -10,6 +10,7 @@
 #include "platform/VbFormat.h"
 
 #include <QSqlQuery>
+#include <QUuid>
 #include <cmath>
 
 namespace faunora {
@@ -91,22 +92,33 @@ Cents voucherAmount(double valor, Cents due)
     return Cents(std::llround(double(due) * valor));
 }
 
-CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja, const QDate& today)
+CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja, const QDate& today,
+                               const QString& paymentKey)
 {
     try {
         CentralDb db = dbClientes();
+        const QVariant key = textOrNull(paymentKey);
         // Valid through its last day, checked again here: the code may have expired since it was typed.
+        // A mark this payment made already (its answer lost) is taken as this payment's claim.
         const int rows = db.execute(QStringLiteral("UPDATE cupons SET utilizado = 1, cpf_utilizado = ?, lojautilizado = ?,"
-                                                   " dataUtilizado = NOW() WHERE cupom = ? AND utilizado = 0"
-                                                   " AND Validade >= ?"),
-                                    {cpf.left(20), loja, storedCode, today.toString(Qt::ISODate)});
+                                                   " dataUtilizado = NOW(), chaveUso = ? WHERE cupom = ?"
+                                                   " AND (utilizado = 0 AND Validade >= ? OR chaveUso = ?)"),
+                                    {cpf.left(20), loja, key, storedCode, today.toString(Qt::ISODate), key});
         if (rows > 0)
             return CouponClaim::Claimed;
         const QVariant used = db.scalar(QStringLiteral("SELECT utilizado FROM cupons WHERE cupom = ?"), {storedCode});
         return used.isValid() && used.toInt() == 0 ? CouponClaim::Expired : CouponClaim::AlreadyUsed;
-    } catch (const DbError&) {
-        return CouponClaim::Unreachable;
+    } catch (const DbError& e) {
+        return e.mayHaveRun() ? CouponClaim::Unconfirmed : CouponClaim::Unreachable;
     }
+}
+
+void releaseServiceCoupon(const QString& storedCode, const QString& paymentKey)
+{
+    CentralDb db = dbClientes();
+    db.execute(QStringLiteral("UPDATE cupons SET utilizado = 0, cpf_utilizado = NULL, lojautilizado = NULL,"
+                              " dataUtilizado = NULL, chaveUso = NULL WHERE cupom = ? AND utilizado = 1 AND chaveUso = ?"),
+               {storedCode, textOrNull(paymentKey)});
 }
 
 bool isCardPayment(const QString& tipo)
@@ -114,8 +126,10 @@ bool isCardPayment(const QString& tipo)
     return tipo == QLatin1String("CREDITO") || tipo == QLatin1String("DEBITO") || tipo == QLatin1String("CHEQUE");
 }
 
+QString newPaymentKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
 QList<PaymentRow> paymentRows(const PaymentSplit& split, int loja, const QString& funcionario, const QString& obs,
-                              const QString& tipoServico)
+                              const QString& tipoServico, const QString& paymentKey)
 {
     const PaymentAmounts& a = split.amounts;
     struct Part {
@@ -143,10 +157,44 @@ QList<PaymentRow> paymentRows(const PaymentSplit& split, int loja, const QString
         row.obs = obs;
         row.autorizacao = p.autorizacao;
         row.tipoServico = tipoServico;
+        // A payment has at most one row of each type.
+        if (!paymentKey.isEmpty())
+            row.chave = paymentKey + QLatin1Char(':') + row.tipo;
         rows << row;
     }
     return rows;
 }
+
+namespace {
+
+void insertPaymentRow(const PaymentRow& row)
+{
+    CentralDb db = dbClientes();
+    db.execute(QStringLiteral("INSERT INTO recebimentoAntigo (loja, funcionario, valor, tipo, baixado, responsavel, obs,"
+                              " codigoFinal, Autorizacao, TIPOSERVICO, chaveRecebimento)"
+                              " VALUES (?, ?, ?, ?, 0, '', ?, ?, ?, ?, ?)"
+                              " ON DUPLICATE KEY UPDATE chaveRecebimento = chaveRecebimento"),
+               {row.loja, row.funcionario, sqlNumber(double(row.valor) / 100), row.tipo, row.obs, row.codigoFinal,
+                row.autorizacao, row.tipoServico, textOrNull(row.chave)});
+}
+
+// A row the server may hold that could not be kept locally either is no failure that left nothing:
+// its failure says so, and nothing is given back for it.
+void keepInContingency(const PaymentRow& row, bool mayBeStored)
+{
+    try {
+        GravaContingencia(contingencyStatement(row), mayBeStored);
+    } catch (const DbError& local) {
+        if (!mayBeStored)
+            throw;
+        throw DbError(QStringLiteral("O servidor não respondeu e pode ter gravado o pagamento de %1 em %2, que não pôde "
+                                     "ser guardado em contingência: %3")
+                          .arg(formatAmount(row.valor), row.tipo, local.text()),
+                      local.serverUnreachable(), local.serverCode(), true);
+    }
+}
+
+} // namespace
 
 void GravaRecebimento(PaymentRow row)
 {
@@ -155,19 +203,16 @@ void GravaRecebimento(PaymentRow row)
         Parametro[8] = row.codigoFinal;
         Parametro[9] = formatAmount(row.valor) + QStringLiteral(" - ") + row.tipo;
     }
-    // Only a row that did not reach the server goes to contingency: once the insert ran, nothing
-    // after it can make a replay necessary.
+    // Once the insert ran, nothing after it can make a replay necessary. A row whose answer never
+    // came may be there: its contingency copy carries its key, and its replay books nothing then.
+    bool mayBeStored = false;
     try {
-        CentralDb db = dbClientes();
-        db.execute(QStringLiteral("INSERT INTO recebimentoAntigo (loja, funcionario, valor, tipo, baixado, responsavel, obs,"
-                                  " codigoFinal, Autorizacao, TIPOSERVICO) VALUES (?, ?, ?, ?, 0, '', ?, ?, ?, ?)"),
-                   {row.loja, row.funcionario, sqlNumber(double(row.valor) / 100), row.tipo,
-                    row.obs, row.codigoFinal, row.autorizacao,
-                    row.tipoServico});
+        insertPaymentRow(row);
         return;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        mayBeStored = e.mayHaveRun();
     }
-    GravaContingencia(contingencyStatement(row));
+    keepInContingency(row, mayBeStored);
 }
 
 } // namespace faunora

@@ -57,12 +57,20 @@ CouponLookup lookUpServiceCoupon(const QString& typed, const QDate& today);
 // A coupon of 1 or more is that amount; below 1 it is that fraction of the amount due.
 Cents voucherAmount(double valor, Cents due);
 
-enum class CouponClaim { Claimed, AlreadyUsed, Expired, Unreachable };
+// `Unreachable`: the server surely did not mark it (no connection, refused before it ran);
+// `Unconfirmed`: the mark was sent and its answer never came, so the coupon may be used by it.
+enum class CouponClaim { Claimed, AlreadyUsed, Expired, Unreachable, Unconfirmed };
 
 // Marks the coupon used for this payment in one statement that only an unused coupon still valid
 // `today` passes, so of two counters confirming one coupon exactly one gets it, and a coupon that
-// expired between its typing and the confirmation is not taken.
-CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja, const QDate& today);
+// expired between its typing and the confirmation is not taken. The mark carries `paymentKey`, made
+// before the first try: the same payment claiming again finds its own mark (Claimed), so a claim
+// whose answer was lost is never taken for another counter's use.
+CouponClaim claimServiceCoupon(const QString& storedCode, const QString& cpf, int loja, const QDate& today,
+                               const QString& paymentKey = QString());
+// Undoes the payment's own mark of the coupon (a payment cancelled after a claim whose answer was
+// lost); a coupon another payment used is left as it is.
+void releaseServiceCoupon(const QString& storedCode, const QString& paymentKey);
 
 // One row of recebimentoAntigo.
 struct PaymentRow {
@@ -74,6 +82,9 @@ struct PaymentRow {
     QString codigoFinal;
     QString autorizacao = QStringLiteral(" ");
     QString tipoServico;
+    // Made before the row's first try (the payment's key and the row's type): the row is written
+    // once under it, whether by a second write or by the replay of its contingency copy.
+    QString chave;
 };
 
 // The rows of one payment, in the order they are written: credit, debit, cheque, cash (less the
@@ -85,13 +96,18 @@ struct PaymentSplit {
     QString debitAuthorization;
 };
 QList<PaymentRow> paymentRows(const PaymentSplit& split, int loja, const QString& funcionario, const QString& obs,
-                              const QString& tipoServico);
+                              const QString& tipoServico, const QString& paymentKey = QString());
+
+// A payment's key, made once per payment before anything of it is written.
+QString newPaymentKey();
 
 bool isCardPayment(const QString& tipo);
 
-// Writes one payment row. A card or cheque row first gets its control code, which goes with its
-// amount and type into Parametro(8) and (9). A row the central database did not take is kept in
-// contingency, with its message, and the payment goes on.
+// Writes one payment row, once under its key. A card or cheque row first gets its control code, which
+// goes with its amount and type into Parametro(8) and (9). A row the central database did not take,
+// or whose answer never came (it may be there), is kept in contingency under the same key, with its
+// message, and the payment goes on. When the contingency cannot be kept either, the local failure
+// rises, marked as may-have-run when the central write may have landed.
 void GravaRecebimento(PaymentRow row);
 
 } // namespace faunora

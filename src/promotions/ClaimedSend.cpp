@@ -100,8 +100,12 @@ SendOutcome settleClaimedSend(const SendResult& sent, const QString& what, const
         write(db);
         t.commit();
     } catch (const DbError& e) {
-        writeRunLog(QStringLiteral("%1: %2, mas isso não pôde ser gravado (%3); %4.")
-                        .arg(what, outcomeInWords(outcome), e.text().trimmed(), rowSays));
+        // A commit whose answer was lost may have written the outcome: the log does not say it did not.
+        const QString written = e.mayHaveRun() ? QStringLiteral("mas o servidor não confirmou a gravação disso")
+                                               : QStringLiteral("mas isso não pôde ser gravado");
+        writeRunLog(QStringLiteral("%1: %2, %3 (%4); %5%6.")
+                        .arg(what, outcomeInWords(outcome), written, e.text().trimmed(),
+                             e.mayHaveRun() ? QStringLiteral("se não foi gravado, ") : QString(), rowSays));
         throw;
     }
     return outcome;

@@ -31,7 +31,8 @@ struct ClaimWrites {
 // The one rule after a claimed message was handed to the gateway: a failure is settled by
 // settleFailedSend (which logs it), then the outcome's write runs on a new session on
 // CnStringClientes. A write that cannot be made is logged, naming the message (`what`) and what its
-// row says meanwhile (`rowSays`, such as "a linha 7 fica como não confirmada"), and its failure rises.
+// row says meanwhile (`rowSays`, such as "a linha 7 fica como não confirmada"; for a commit whose answer
+// was lost, which may have written it, what the row says if it did not), and its failure rises.
 SendOutcome settleClaimedSend(const SendResult& sent, const QString& what, const ClaimWrites& writes,
                               const QString& rowSays);
 

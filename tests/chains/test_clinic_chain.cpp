@@ -3,6 +3,8 @@
 // customer's other unpaid item, RAFAEL's consultation of two days ago, is due as well: the cashier
 // sees the total and what the line chosen left out, and the payment takes exactly that total.
 #include "ChainSupport.h"
+#include "platform/LocalDb.h"
+#include "support/SilentLink.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -104,6 +106,73 @@ TEST_F(ClinicChain, TheCashierChargesTheTotalTheScreenShowsWithTheLinesItHolds)
               (QStringList{"120.00|DEBITO", "155.00|DINHEIRO"}));
     EXPECT_EQ(acts.shown(), (QStringList{"Vet_Senha", "Vet_Vacina_Incluir", "Senha", "RECEBIMENTO_VET", "RECEBIMENTO",
                                          "Recebimento_Codigo"}));
+}
+
+// `A3` → RECEBER VET/TRANSP: the cashier takes a first payment, then today's package bill of R$ 162,00
+// in cash while the central server falls silent past the answer wait (the payment's insert was sent on
+// the connection that prepared it for the first). The receipt ends as before, the clerk is told the
+// payment may be on the server already, and once the server goes on the bill is there once: the
+// contingency copy replayed afterwards, however often, books nothing more.
+TEST_F(ClinicChain, APackageBillPaidWhileTheServerIsSilentIsBookedOnceWhateverTheContingencyReplays)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    startRun("A3");
+    CnStringClientes = link.connectionText(testCnStringClientes());
+    const auto packageRows = [] {
+        return rowsProdutos("SELECT CONCAT(CAST(SUM(valor) AS CHAR), ' in ', COUNT(*)) FROM faunoradb4.recebimentoAntigo"
+                            " WHERE TIPOSERVICO = 'TOSA PACOTE'");
+    };
+    OpenScreen counter("CONSULTA");
+    acts.on("Senha", [](QWidget* prompt) { typePassword(prompt, "3333"); });
+    acts.on("RECEBIMENTO_VET", [&](QWidget* cashier) {
+        auto* lines = child<QTableWidget>(cashier, "DataGrid1");
+        const QStringList summary = rowsOf(lines);
+        const int bill = int(summary.indexOf(QRegularExpression("^_PACOTE - REX - BEAGLE.*\\|R\\$ 162,00$")));
+        ASSERT_GE(bill, 0) << summary.join("\n").toStdString();
+        doubleClickRow(lines, bill == 0 ? 1 : 0); // another customer's charges first
+        clickAt(child<QWidget>(cashier, "cmd_Receber"));
+        doubleClickRow(lines, int(rowsOf(lines).indexOf(summary[bill])));
+        clickAt(child<QWidget>(cashier, "cmd_Receber"));
+        pressKeyIn(cashier, Qt::Key_Escape);
+    });
+    const auto payInCash = [&](bool silent) {
+        return [&link, silent](QWidget* payment) {
+            auto* cash = child<QLineEdit>(payment, "TXT_DINHEIRO");
+            clickAt(cash);
+            typeKeys(cash, child<QLineEdit>(payment, "TXT_RECEBER")->text());
+            if (silent)
+                link.silence(30000);
+            clickAt(child<QWidget>(payment, "CMD_CONFIRMA"));
+            link.speak();
+        };
+    };
+    acts.on("RECEBIMENTO", payInCash(false)).on("RECEBIMENTO", payInCash(true));
+    for (int receipt = 0; receipt < 2; ++receipt)
+        acts.on("Recebimento_Codigo", [](QWidget* code) { pressKeyIn(code, Qt::Key_Escape); });
+    counter.click("CMD_RECEBER");
+
+    const QString kept = "Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia";
+    EXPECT_EQ(ui.prompts(), (QStringList{"PAGAMENTO REGISTRADO COM SUCESSO",
+                                         kept + ". O servidor não respondeu a tempo e pode já ter gravado este pagamento: a "
+                                                "Contingencia não o grava duas vezes. Não receba de novo.",
+                                         "PAGAMENTO REGISTRADO COM SUCESSO"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return packageRows() == QStringList{"162.00 in 1"}; }, 5000))
+        << "the insert sent never landed: " << packageRows().join("").toStdString();
+    QStringList statements;
+    {
+        LocalDb local("CADASTRO_97");
+        QSqlQuery q = local.query("SELECT SQL FROM CONTINGENCIA");
+        while (q.next())
+            statements << q.value(0).toString();
+    }
+    ASSERT_EQ(statements.size(), 1);
+    CentralDb db(testCnStringClientes());
+    db.execute(statements[0]);
+    db.execute(statements[0]);
+    EXPECT_EQ(packageRows(), QStringList{"162.00 in 1"});
 }
 
 } // namespace

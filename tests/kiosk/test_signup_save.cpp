@@ -202,6 +202,14 @@ TEST_F(SignUpSave_, ASaveTriedAgainKnowsItsOwnRow)
     EXPECT_EQ(gravaCadastro(f, pets), ResultadoDoCadastro::CpfAcabouDeSerCadastrado);
     EXPECT_EQ(petRows().size(), 1);
     EXPECT_EQ(row()["datainclusao"], "2026-03-18 10:15:30");
+
+    // A registered customer's sign-up tried again (the answer to its commit lost after it landed)
+    // writes the customer's row again and finds its own pets: they are there once.
+    f.clienteNovo = false;
+    f.momento = f.momento.addSecs(60);
+    EXPECT_EQ(gravaCadastro(f, pets), ResultadoDoCadastro::Gravado);
+    EXPECT_EQ(gravaCadastro(f, pets), ResultadoDoCadastro::Gravado);
+    EXPECT_EQ(petRows().size(), 2);
 }
 
 // A mobile number or e-mail that another CPF took after step 1 was checked refuses the save; the

@@ -7,6 +7,7 @@
 #include "packages/ServicePayment.h"
 #include "platform/LocalDb.h"
 #include "support/RealEvents.h"
+#include "support/SilentLink.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -412,12 +413,17 @@ TEST_F(ServicePayment, UnreachableServerKeepsEachRowInContingency)
     }
     ASSERT_EQ(statements.size(), 2);
     EXPECT_TRUE(statements[0].startsWith("INSERT INTO `recebimentoAntigo` (`loja`, `funcionario`, `valor`, `tipo`, "
-                                         "`baixado`, `responsavel`, `obs`, `codigoFinal`, `Autorizacao`, `TIPOSERVICO`) VALUES  ('12', "));
-    EXPECT_TRUE(statements[0].endsWith("','TOSA AVULSO');"));
-    // Run later against the central schema, each inserts exactly the row it stands for.
+                                         "`baixado`, `responsavel`, `obs`, `codigoFinal`, `Autorizacao`, `TIPOSERVICO`, "
+                                         "`chaveRecebimento`) VALUES  ('12', "));
+    EXPECT_TRUE(statements[0].contains(QRegularExpression("','TOSA AVULSO','[0-9a-f-]{36}:CREDITO'\\) ON DUPLICATE KEY UPDATE "
+                                                          "`chaveRecebimento` = `chaveRecebimento`;$")))
+        << statements[0].toStdString();
+    // Run later against the central schema, each inserts exactly the row it stands for, once however
+    // often it is run.
     CentralDb db(testCnStringClientes());
-    for (const QString& statement : statements)
-        db.execute(statement);
+    for (int run = 0; run < 2; ++run)
+        for (const QString& statement : statements)
+            db.execute(statement);
     QSqlQuery q = db.query("SELECT loja, funcionario, valor, tipo, baixado, obs, codigoFinal, Autorizacao, TIPOSERVICO"
                            " FROM recebimentoAntigo ORDER BY idrecebimento");
     QList<QStringList> rows;
@@ -431,4 +437,147 @@ TEST_F(ServicePayment, UnreachableServerKeepsEachRowInContingency)
                         {"12", "007 - D'ÁVILA", "80.5", "CREDITO", "0", "PET'S \\ 50%", "423360-8", "A'1\\", "TOSA AVULSO"},
                         {"12", "007 - D'ÁVILA", "20", "DINHEIRO", "0", "PET'S \\ 50%", "", " ", "TOSA AVULSO"},
                     }));
+}
+
+namespace {
+
+// The counter's payments over a link to the server that falls silent: the first payment of the pool's
+// connection prepares the statements (the ordinary case: a counter's next payment sends them already
+// prepared), and the next one is confirmed with the link silent past the answer wait; the link speaks
+// again once the dialog has answered, and what it held lands then.
+class ServicePaymentAnswerLost : public ServicePayment {
+protected:
+    void SetUp() override
+    {
+        ServicePayment::SetUp();
+        if (IsSkipped())
+            return;
+        link = std::make_unique<SilentLink>();
+        if (!link->ready())
+            GTEST_SKIP() << "no test server socket to link to";
+        CnStringClientes = link->connectionText(testCnStringClientes());
+        coupon("AQUECE", 5, kPaymentMoment.date());
+        auto first = openPayment(10);
+        enterCoupon(first.get(), "AQUECE");
+        type(first.get(), "TXT_DINHEIRO", "5,00");
+        click(first.get(), "CMD_CONFIRMA");
+        ASSERT_EQ(first->result(), QDialog::Accepted) << qPrintable(ui.prompts().join('\n'));
+        truncateTables({"faunoradb4.recebimentoAntigo"});
+        ui.clear();
+    }
+    void TearDown() override
+    {
+        if (link)
+            link->speak();
+        ServicePayment::TearDown();
+    }
+    // The dialog shown as at the counter, the amount boxes typed and CONFIRMA clicked while the link
+    // is silent; it speaks again once the click was handled.
+    std::unique_ptr<RECEBIMENTO> shownPayment(double due)
+    {
+        auto dialog = openPayment(due);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        return dialog;
+    }
+    static void typeInto(RECEBIMENTO* dialog, const char* name, const QString& text)
+    {
+        QLineEdit* target = box(dialog, name);
+        clickAt(target);
+        typeKeys(target, text);
+    }
+    void confirmWhileSilent(RECEBIMENTO* dialog)
+    {
+        link->silence(30000);
+        clickAt(dialog->findChild<QPushButton*>("CMD_CONFIRMA"));
+        link->speak();
+    }
+    static QStringList contingency()
+    {
+        LocalDb local("CADASTRO_97");
+        QSqlQuery q = local.query("SELECT SQL FROM CONTINGENCIA ORDER BY ID");
+        QStringList statements;
+        while (q.next())
+            statements << q.value(0).toString();
+        return statements;
+    }
+
+    const ShortStatementBounds bounds{1, 3};
+    std::unique_ptr<SilentLink> link;
+};
+
+} // namespace
+
+// `A5` → PAGO R$, a split payment confirmed while the server is silent: the first row's insert was
+// sent and its answer never came, the second could not reach the server. Each is kept in contingency
+// under its key; the clerk is told that the first may be on the server already. The first lands once
+// the server goes on, and replaying the contingency then books the second alone: the money once.
+TEST_F(ServicePaymentAnswerLost, ASplitPaymentWhoseAnswerIsLostIsBookedOnceWhateverTheContingencyReplays)
+{
+    auto dialog = shownPayment(100);
+    typeInto(dialog.get(), "TXT_CREDITO", "40");
+    typeInto(dialog.get(), "TXT_CREDITO_AUTORIZACAO", "777001");
+    typeInto(dialog.get(), "TXT_DINHEIRO", "60");
+    confirmWhileSilent(dialog.get());
+
+    const QString kept = "Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia";
+    EXPECT_EQ(ui.prompts(), (QStringList{kept + ". O servidor não respondeu a tempo e pode já ter gravado este pagamento: "
+                                                "a Contingencia não o grava duas vezes. Não receba de novo.",
+                                         kept}));
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Parametro[0].toString(), "100,00");
+    EXPECT_TRUE(QTest::qWaitFor([] { return paymentRows() == QStringList{"CREDITO 40 423360-8 777001"}; }, 5000))
+        << qPrintable(paymentRows().join('\n'));
+
+    const QStringList statements = contingency();
+    ASSERT_EQ(statements.size(), 2);
+    CentralDb db(testCnStringClientes());
+    for (int run = 0; run < 2; ++run)
+        for (const QString& statement : statements)
+            db.execute(statement);
+    EXPECT_EQ(paymentRows(), (QStringList{"CREDITO 40 423360-8 777001", "DINHEIRO 60"}));
+}
+
+// A service coupon confirmed while the server is silent: its mark was sent and its answer never came,
+// so it may be used. The payment keeps it and says so (never "receive without the coupon"); confirmed
+// again once the server answers, it takes its own mark and records the coupon's row once; cancelled
+// instead, it puts the coupon back.
+TEST_F(ServicePaymentAnswerLost, ACouponWhoseMarkIsLostStaysInThePaymentUntilItIsConfirmedOrCancelled)
+{
+    const QString told = "O servidor não respondeu à baixa do cupom, que pode ter sido feita. O cupom continua neste "
+                         "recebimento: tecle CONFIRMA de novo quando o servidor voltar (ele não é baixado duas vezes) ou "
+                         "CANCELA para devolvê-lo.";
+    const struct {
+        const char* then;
+        QStringList rows;
+        const char* use;
+    } cases[] = {
+        {"CMD_CONFIRMA", {"DINHEIRO 60", "VALE 20"}, "1|12345678909|12"},
+        {"CMD_CANCELA", {}, "0||0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.then);
+        truncateTables({"faunoradb4.recebimentoAntigo"});
+        execClientes("DELETE FROM cupons WHERE cupom = 'SERV20'");
+        coupon("SERV20", 20, kPaymentMoment.date());
+        ui.clear();
+        auto dialog = shownPayment(80);
+        enterCoupon(dialog.get(), "SERV20");
+        typeInto(dialog.get(), "TXT_DINHEIRO", "60");
+        ui.clear();
+        confirmWhileSilent(dialog.get());
+        EXPECT_EQ(ui.prompts(), QStringList{told});
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(box(dialog.get(), "TXT_VALE")->text(), "20,00") << "the coupon stays in the payment";
+        EXPECT_TRUE(paymentRows().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([] { return couponUse("SERV20") == "1|12345678909|12"; }, 5000))
+            << "the mark sent never landed";
+
+        ui.clear();
+        ui.answerMsgBox(vbYes); // the cancel's question
+        clickAt(dialog->findChild<QPushButton*>(c.then));
+        EXPECT_EQ(paymentRows(), c.rows);
+        EXPECT_EQ(couponUse("SERV20"), c.use);
+        EXPECT_FALSE(dialog->isVisible());
+    }
 }

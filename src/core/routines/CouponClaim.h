@@ -18,7 +18,10 @@ struct ClaimedCoupon {
 // the caller writes with it lands with the claim or not at all) and marks it handed out, recording
 // the CPF when one is given. The update wins only while the code is still unsent, so two callers at
 // the same moment never get the same code; a lost race moves on to another code. Nothing when the
-// campaign has no code left.
+// campaign has no code left. Each mark carries a key made before it is sent: a mark sent outside a
+// transaction whose answer never came (the code may be marked sent, and surely went in no message)
+// is kept by the process, and the next claim outside a transaction first puts that code back in
+// stock, only while it still carries that mark (logged both times).
 std::optional<ClaimedCoupon> claimCoupon(SqlSession& db, const QVariant& campaignId, const QVariant& cpf = QVariant());
 
 // Puts a claimed code back in stock in the caller's session (its message was not sent): unsent again

@@ -2,12 +2,15 @@
 #include "core/messaging/CampaignCoupons.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
+#include "platform/DbError.h"
 #include "platform/Text1252.h"
 #include "support/CoreDbTest.h"
 #include "support/HttpStub.h"
 #include "support/TestDatabase.h"
 
+#include <QScopeGuard>
 #include <QSet>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -213,6 +216,44 @@ TEST_F(CouponsTest, ConcurrentClaimsGetDifferentCoupons)
     EXPECT_EQ(distinct.size(), 2 * kPerKiosk);
     EXPECT_EQ(unsent(), 0);
     EXPECT_EQ(stub.requestCount(), 2 * kPerKiosk);
+}
+
+// The kiosk's welcome (or the pet-ready message) whose code's mark the server takes longer to answer
+// than the answer wait (the mark alone is slowed, by a trigger that sleeps past the bound): the mark
+// was sent and its answer never came, so the message was not sent, and the mark lands afterwards. The
+// kiosk's next try puts that code back before it claims, and the customer's message carries the one
+// code marked for the customer: none is left marked sent and never sent.
+TEST_F(CouponsTest, ACodeWhoseMarkIsLostGoesBackBeforeTheNextClaimAndTheMessageCarriesTheOneMarked)
+{
+    const ShortStatementBounds bounds(1, 3);
+    const int id = campaign(u"FIDELIDADE"_qs, u"Cupom XXX.XXX.XXX-X"_qs, u"999"_qs);
+    for (const char16_t* code : {u"B1", u"B2", u"B3"})
+        coupon(QString::fromUtf16(code), id);
+    const auto marked = [](const QString& cpf) {
+        return rowsProdutos(u"select cupom from faunoradb4.cupons where enviado = 1 and cpf = ? order by cupom"_qs, {cpf});
+    };
+    ASSERT_EQ(EnviaCupomCampanha(u"FIDELIDADE"_qs, u"19990000001"_qs, u"11111111111"_qs).cupom, u"B1"_qs);
+
+    const auto dropTrigger = [] { execClientes(u"DROP TRIGGER IF EXISTS cupons_marca_lenta"_qs); };
+    const auto dropped = qScopeGuard(dropTrigger);
+    execClientes(u"CREATE TRIGGER cupons_marca_lenta BEFORE UPDATE ON cupons FOR EACH ROW"
+                 " SET @espera = IF(NEW.cpf = '22222222222', SLEEP(5), 0)"_qs);
+    try {
+        (void)EnviaCupomCampanha(u"FIDELIDADE"_qs, u"19990000002"_qs, u"22222222222"_qs);
+        ADD_FAILURE() << "the mark was answered within the bound";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.mayHaveRun()) << e.what();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marked(u"22222222222"_qs) == QStringList{u"B2"_qs}; }, 5000))
+        << "the mark sent never landed";
+    dropTrigger();
+    EXPECT_EQ(stub.requestCount(), 1);
+
+    const CouponSendResult again = EnviaCupomCampanha(u"FIDELIDADE"_qs, u"19990000002"_qs, u"22222222222"_qs);
+    ASSERT_TRUE(again.ok) << again.reason.toStdString();
+    EXPECT_EQ(marked(u"22222222222"_qs), QStringList{again.cupom});
+    EXPECT_EQ(sentTexts().value(1), u"Cupom "_qs + again.cupom);
+    EXPECT_EQ(rowsProdutos(u"select count(*) from faunoradb4.cupons where enviado = 0"_qs), QStringList{u"1"_qs});
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// A write that may be tried again after its answer was lost writes once: the window makes a key
+// before the write's first try and keeps it while the write is not known to be in; the write puts
+// the key in a column (`chaveGravacao`) that a unique key, or a conditional write, holds to one row,
+// so that a second try, or the first landing after the second, finds the row the other made.
+#include <QString>
+
+namespace faunora {
+
+class DbError;
+
+// A new key: 32 hexadecimal digits, never made twice.
+QString newSaveKey();
+
+// Whether `e` is the refusal of the unique key named `keyName` (another row holds its value).
+bool refusedByKey(const DbError& e, const QString& keyName);
+
+} // namespace faunora

@@ -3,6 +3,8 @@
 // unpaid; a double-click on "EXCLUIR" deletes one.
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +23,13 @@ private:
     void CarregaCabecalho();
     void onGravar();
     void onGridDoubleClick(int row, int column);
+
+    // The line Gravar tried last, with its key, until it is known to be in: Gravar again with the same
+    // service and value after a failure launches it once.
+    struct Tentativa {
+        QString servico, valor, chave;
+    };
+    std::optional<Tentativa> m_tentativa;
 
     int m_idAgendamento = 0;
     QLabel* m_header[5] = {};

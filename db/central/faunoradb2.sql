@@ -180,7 +180,11 @@ CREATE TABLE promocoes (
   imagem           INT NOT NULL DEFAULT 0,
   loja             VARCHAR(200) NOT NULL DEFAULT '',
   Cartaz           INT NULL DEFAULT 0,
+  -- The register's key for one save of new promotions, on the save's first row, made before its first
+  -- try: a save whose answer was lost and the next try write the promotions once (NULL otherwise).
+  chaveGravacao    CHAR(32) NULL,
   PRIMARY KEY (idPromocoes),
+  UNIQUE KEY ux_promocoes_gravacao (chaveGravacao),
   KEY ix_promocoes_produto (CodigoProduto, DataInicio, DataFinal),
   -- the register's list of ended promotions (by first day) and of those not yet ended (by last day)
   KEY ix_promocoes_datas (DataInicio, DataFinal),

@@ -59,6 +59,7 @@ private:
     std::array<QCheckBox*, kRegisterStores> m_lojas{};
     QPushButton* m_pesquisa;
     QTableWidget* m_list;
+    QString m_chaveGravacao; // the key of the new promotions being typed, made by NOVO
 };
 
 } // namespace faunora

@@ -4,7 +4,6 @@
 #include "appointments/AppointmentWidgets.h"
 #include "appointments/ServiceLaunch.h"
 #include "core/ProcessContext.h"
-#include "core/routines/SaveKey.h"
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/MsgBox.h"
@@ -118,10 +117,8 @@ void Agenda_Lancamento::onGravar()
         m_valor->setFocus();
         return;
     }
-    if (!m_tentativa || m_tentativa->servico != servico || m_tentativa->valor != *value)
-        m_tentativa = Tentativa{servico, *value, newSaveKey()};
-    launchService(m_idAgendamento, servico, *value, m_tentativa->chave);
-    m_tentativa.reset();
+    launchService(m_idAgendamento, servico, *value, m_chaveGravacao.keyFor({servico, *value}));
+    m_chaveGravacao.done();
     CarregaServicosLancados();
     m_valor->clear();
     m_servico->setEditText(kChoose);

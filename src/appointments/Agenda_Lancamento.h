@@ -1,9 +1,9 @@
 #pragma once
 // "Lançamento de Serviços": the services performed on one appointment, each with its value, launched
 // unpaid; a double-click on "EXCLUIR" deletes one.
-#include <QDialog>
+#include "core/routines/SaveKey.h"
 
-#include <optional>
+#include <QDialog>
 
 class QComboBox;
 class QLabel;
@@ -24,12 +24,9 @@ private:
     void onGravar();
     void onGridDoubleClick(int row, int column);
 
-    // The line Gravar tried last, with its key, until it is known to be in: Gravar again with the same
-    // service and value after a failure launches it once.
-    struct Tentativa {
-        QString servico, valor, chave;
-    };
-    std::optional<Tentativa> m_tentativa;
+    // The key of the line Gravar tried last, until it is in: Gravar again with the same service and
+    // value after a failure launches it once.
+    PendingSaveKey m_chaveGravacao;
 
     int m_idAgendamento = 0;
     QLabel* m_header[5] = {};

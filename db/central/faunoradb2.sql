@@ -113,6 +113,9 @@ CREATE TABLE produtos (
   RappiSubCorredor  VARCHAR(80) NULL,
   rankQTD           INT NOT NULL DEFAULT 99999,
   rankVALOR         INT NOT NULL DEFAULT 99999,
+  -- The key of the product record's last save, written first in the save's transaction: a save whose
+  -- answer was lost and the next try of it write its price rows once.
+  chaveGravacao     CHAR(32) NULL,
   -- The ERP's own record, written only by the legacy ERP loader of the batch.
   GRUPO VARCHAR(40) NULL, FIGURA VARCHAR(40) NULL, MENSAGEM VARCHAR(120) NULL, MUDOU VARCHAR(10) NULL,
   DESCMAX DECIMAL(8,2) NULL, COMPLEMENT VARCHAR(120) NULL, ESTMIN DECIMAL(12,3) NULL, FORNECEDOR VARCHAR(40) NULL,
@@ -353,7 +356,11 @@ CREATE TABLE produtosSubstitutos (
   codSai       INT NOT NULL,
   fator        DECIMAL(10,3) NOT NULL DEFAULT 1,
   DataInclusao DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  -- The key of a pair's insert, made before its first try: an insert whose answer was lost and the
+  -- next try of it write one row (NULL for rows written otherwise).
+  chaveGravacao CHAR(32) NULL,
   PRIMARY KEY (idprodutosSubstitutos),
+  UNIQUE KEY ux_produtosSubstitutos_gravacao (chaveGravacao),
   KEY ix_produtosSubstitutos_fica (codFica),
   KEY ix_produtosSubstitutos_sai (codSai)
 ) ENGINE=InnoDB;

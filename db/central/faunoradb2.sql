@@ -480,7 +480,9 @@ CREATE TABLE pedidosFornecedores (
   pedidoOriginal     DECIMAL(12,3) NOT NULL DEFAULT 0,
   arquivo            VARCHAR(255) NOT NULL DEFAULT '',
   loja               VARCHAR(40) NOT NULL DEFAULT '',
-  PRIMARY KEY (idpedidosFornecedores)
+  PRIMARY KEY (idpedidosFornecedores),
+  -- a confirmation whose answer was lost looks its file's lines up before it writes them again
+  KEY ix_pedidosFornecedores_arquivo (arquivo)
 ) ENGINE=InnoDB;
 
 -- Units of one product sold in one month by one store (its nomeLive; "CD" the distribution centre's

@@ -426,12 +426,18 @@ void PROMOCAO::ImportaPlanilha()
     const QString path = chooseOpenFile(this, call);
     if (path.isEmpty())
         return;
-    const ImportOutcome outcome = importPromotionWorkbook(path, [this](const QString& descricao) { setWindowTitle(descricao); });
+    // The same file again (unchanged since) after an import whose answer was lost is the same import.
+    const QFileInfo file(path);
+    const QString key = m_chaveImportacao.keyFor(
+        {file.absoluteFilePath(), QString::number(file.size()), file.lastModified().toString(Qt::ISODateWithMs)});
+    const ImportOutcome outcome =
+        importPromotionWorkbook(path, [this](const QString& descricao) { setWindowTitle(descricao); }, key);
     if (!outcome.ok) {
         MsgBox(outcome.message, vbOKOnly + vbCritical, QStringLiteral("Importação Via Planilha"));
         return;
     }
-    MsgBox(QStringLiteral("Atualização concluida!"), vbOKOnly);
+    m_chaveImportacao.done();
+    MsgBox(outcome.message.isEmpty() ? QStringLiteral("Atualização concluida!") : outcome.message, vbOKOnly);
 }
 
 void PROMOCAO::BaixaModelo()

@@ -113,9 +113,10 @@ CREATE TABLE produtos (
   RappiSubCorredor  VARCHAR(80) NULL,
   rankQTD           INT NOT NULL DEFAULT 99999,
   rankVALOR         INT NOT NULL DEFAULT 99999,
-  -- The key of the product record's last save, written first in the save's transaction: a save whose
-  -- answer was lost and the next try of it write its price rows once.
-  chaveGravacao     CHAR(32) NULL,
+  -- The keys of the product record's last ten saves, newest first, written first in each save's
+  -- transaction: a save whose answer was lost and the next try of it write its price rows once, even
+  -- with other computers' saves of the product in between.
+  chavesGravacao    VARCHAR(329) NULL,
   -- The ERP's own record, written only by the legacy ERP loader of the batch.
   GRUPO VARCHAR(40) NULL, FIGURA VARCHAR(40) NULL, MENSAGEM VARCHAR(120) NULL, MUDOU VARCHAR(10) NULL,
   DESCMAX DECIMAL(8,2) NULL, COMPLEMENT VARCHAR(120) NULL, ESTMIN DECIMAL(12,3) NULL, FORNECEDOR VARCHAR(40) NULL,

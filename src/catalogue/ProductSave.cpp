@@ -188,20 +188,27 @@ void gravaProduto(SqlSession& db, const TelaProduto& t, const QList<FieldValue>&
                                       fatorEcom, fatorApp, codigo});
 }
 
+// The keys a product keeps: its last ten saves', newest first.
+constexpr int kChavesGuardadas = 10 * 33 - 1;
+
 // Whether an earlier try of the save under `chave` is in (read before any question is asked again).
 bool jaGravada(SqlSession& db, const QVariant& codigo, const QString& chave)
 {
     return !chave.isEmpty()
-        && db.scalar(QStringLiteral("SELECT chaveGravacao FROM produtos WHERE codigo = ?"), {codigo}).toString() == chave;
+        && db.scalar(QStringLiteral("SELECT LOCATE(?, IFNULL(chavesGravacao, '')) > 0 FROM produtos WHERE codigo = ?"),
+                     {chave, codigo})
+               .toBool();
 }
 
-// The save's claim on the product, first in its transaction: its key written on the row. No row
+// The save's claim on the product, first in its transaction: its key added to the row's. No row
 // taking it means the row holds it already, from an earlier try of this save that is in (the
 // statement waits for that try's commit while it is under way); a product that is gone claims nothing.
 bool reclamaGravacao(SqlSession& db, const QVariant& codigo, const QString& chave)
 {
     if (chave.isEmpty()
-        || db.execute(QStringLiteral("UPDATE produtos SET chaveGravacao = ? WHERE codigo = ? AND NOT (chaveGravacao <=> ?)"),
+        || db.execute(QStringLiteral("UPDATE produtos SET chavesGravacao = LEFT(CONCAT(?, ' ', IFNULL(chavesGravacao, '')), %1)"
+                                     " WHERE codigo = ? AND LOCATE(?, IFNULL(chavesGravacao, '')) = 0")
+                          .arg(kChavesGuardadas),
                       {chave, codigo, chave})
                > 0)
         return true;

@@ -201,8 +201,8 @@ TEST_F(CadastroProdutoTest, GroupOnlyWritesTheProductTwiceSavingRepeatsNothing)
 
 // A price change whose COMMIT reached the server as it stopped answering, past the screen's answer
 // bound, and landed once it went on: the clerk is told that the changes may be in, not that nothing
-// was written; Salvar again, as the clerk then does, writes no price row twice, says the changes were
-// in and shows the product as stored.
+// was written; Salvar again, as the clerk then does, even after another computer saved the product,
+// writes no price row twice, says the changes were in and shows the product as stored.
 TEST_F(CadastroProdutoTest, AChangeWhoseCommitAnswerWasLostIsSavedOnceWhenSavedAgain)
 {
     SilentLink link;
@@ -224,6 +224,15 @@ TEST_F(CadastroProdutoTest, AChangeWhoseCommitAnswerWasLostIsSavedOnceWhenSavedA
     const QStringList umaVez{"0|2024-03-13|104.11", "1|2024-03-19|160"};
     const auto precos = [this] { return linhas("SELECT tipopreco, InicioVigencia, Preco FROM Precos ORDER BY idPrecos"); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return precos() == umaVez; }, 5000)) << "the COMMIT sent never landed";
+    {
+        // Another computer saves the product meanwhile (its group): its save does not hide this one's.
+        Parametro[0] = 101;
+        CadastroProduto outro;
+        outro.show();
+        child<QComboBox>(&outro, "combo_Config2")->setEditText("BRINQUEDO");
+        child<QPushButton>(&outro, "CMD_Salvar")->click();
+        ASSERT_EQ(valor("SELECT config2 FROM produtos WHERE codigo = 101").toString(), "BRINQUEDO");
+    }
 
     clickAt(salvar);
     EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("As alterações já estavam salvas: a tentativa anterior chegou ao servidor. "

@@ -113,6 +113,10 @@ CREATE TABLE produtos (
   RappiSubCorredor  VARCHAR(80) NULL,
   rankQTD           INT NOT NULL DEFAULT 99999,
   rankVALOR         INT NOT NULL DEFAULT 99999,
+  -- The keys of the product record's last ten saves, newest first, written first in each save's
+  -- transaction: a save whose answer was lost and the next try of it write its price rows once, even
+  -- with other computers' saves of the product in between.
+  chavesGravacao    VARCHAR(329) NULL,
   -- The ERP's own record, written only by the legacy ERP loader of the batch.
   GRUPO VARCHAR(40) NULL, FIGURA VARCHAR(40) NULL, MENSAGEM VARCHAR(120) NULL, MUDOU VARCHAR(10) NULL,
   DESCMAX DECIMAL(8,2) NULL, COMPLEMENT VARCHAR(120) NULL, ESTMIN DECIMAL(12,3) NULL, FORNECEDOR VARCHAR(40) NULL,
@@ -180,7 +184,11 @@ CREATE TABLE promocoes (
   imagem           INT NOT NULL DEFAULT 0,
   loja             VARCHAR(200) NOT NULL DEFAULT '',
   Cartaz           INT NULL DEFAULT 0,
+  -- The register's key for one save of new promotions, on the save's first row, made before its first
+  -- try: a save whose answer was lost and the next try write the promotions once (NULL otherwise).
+  chaveGravacao    CHAR(32) NULL,
   PRIMARY KEY (idPromocoes),
+  UNIQUE KEY ux_promocoes_gravacao (chaveGravacao),
   KEY ix_promocoes_produto (CodigoProduto, DataInicio, DataFinal),
   -- the register's list of ended promotions (by first day) and of those not yet ended (by last day)
   KEY ix_promocoes_datas (DataInicio, DataFinal),
@@ -349,7 +357,11 @@ CREATE TABLE produtosSubstitutos (
   codSai       INT NOT NULL,
   fator        DECIMAL(10,3) NOT NULL DEFAULT 1,
   DataInclusao DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
+  -- The key of a pair's insert, made before its first try: an insert whose answer was lost and the
+  -- next try of it write one row (NULL for rows written otherwise).
+  chaveGravacao CHAR(32) NULL,
   PRIMARY KEY (idprodutosSubstitutos),
+  UNIQUE KEY ux_produtosSubstitutos_gravacao (chaveGravacao),
   KEY ix_produtosSubstitutos_fica (codFica),
   KEY ix_produtosSubstitutos_sai (codSai)
 ) ENGINE=InnoDB;
@@ -469,7 +481,9 @@ CREATE TABLE pedidosFornecedores (
   pedidoOriginal     DECIMAL(12,3) NOT NULL DEFAULT 0,
   arquivo            VARCHAR(255) NOT NULL DEFAULT '',
   loja               VARCHAR(40) NOT NULL DEFAULT '',
-  PRIMARY KEY (idpedidosFornecedores)
+  PRIMARY KEY (idpedidosFornecedores),
+  -- a confirmation whose answer was lost looks its file's lines up before it writes them again
+  KEY ix_pedidosFornecedores_arquivo (arquivo)
 ) ENGINE=InnoDB;
 
 -- Units of one product sold in one month by one store (its nomeLive; "CD" the distribution centre's

@@ -271,8 +271,12 @@ CREATE TABLE agendamentos (
   dataInicio        DATETIME NULL,
   dataFim           DATETIME NULL,
   dataEmbora        DATETIME NULL,
+  -- The booking wizard's key for a new booking, made before its first try: a try whose answer was lost
+  -- and the next one write one row (NULL for rows written otherwise).
+  chaveGravacao     CHAR(32) NULL,
   PRIMARY KEY (idAgendamento),
   UNIQUE KEY evitaDuplicar (idAgenda, Data, Hora),
+  UNIQUE KEY ux_agendamentos_gravacao (chaveGravacao),
   KEY ix_agendamentos_dia (idProfissional, Data, idAgenda, Hora),
   KEY ix_agendamentos_fone (fone),
   KEY ix_agendamentos_fone2 (Fone2)
@@ -288,7 +292,11 @@ CREATE TABLE servicosRealizados (
   idServico            INT NOT NULL,
   valor                DECIMAL(12,2) NOT NULL DEFAULT 0,
   pago                 INT NOT NULL DEFAULT 0,
+  -- The launch's key, made before its first try: a launch whose answer was lost and the next try of
+  -- the same line write one row (NULL for rows written otherwise).
+  chaveGravacao        CHAR(32) NULL,
   PRIMARY KEY (idservicosRealizados),
+  UNIQUE KEY ux_servicosRealizados_gravacao (chaveGravacao),
   KEY ix_servicosRealizados_agendamento (idAgendamento)
 ) ENGINE=InnoDB;
 

@@ -4,6 +4,7 @@
 #include "appointments/BookingClients.h"
 #include "core/ProcessContext.h"
 #include "core/routines/Checks.h"
+#include "core/routines/SaveKey.h"
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/Clock.h"
@@ -68,7 +69,7 @@ QString digitsOf(const QString& shown)
 
 } // namespace
 
-Agenda_IncluirServico::Agenda_IncluirServico(QWidget* parent) : QDialog(parent)
+Agenda_IncluirServico::Agenda_IncluirServico(QWidget* parent) : QDialog(parent), m_chaveGravacao(newSaveKey())
 {
     setObjectName(QStringLiteral("Agenda_IncluirServico"));
     setWindowTitle(QStringLiteral("Agendamento de Serviço"));
@@ -411,6 +412,7 @@ Booking Agenda_IncluirServico::booking() const
     b.raca = m_raca->currentText();
     b.nome = m_nome->text();
     b.fone = digitsOf(m_cel->displayText());
+    b.chaveGravacao = m_chaveGravacao;
     return b;
 }
 
@@ -443,6 +445,13 @@ void Agenda_IncluirServico::confirm()
     case BookingOutcome::Failed:
         MsgBox(QStringLiteral("Não foi possível gravar o agendamento. Nada foi gravado: tente novamente.\n\n%1").arg(why),
                vbCritical, QStringLiteral("Atenção"));
+        return;
+    case BookingOutcome::MayHaveBeenWritten:
+        MsgBox(QStringLiteral("O servidor central não respondeu a tempo: o agendamento pode ter sido gravado. Confira na "
+                              "agenda de %1. Avançar de novo não agenda duas vezes: o agendamento fica no horário "
+                              "escolhido.\n\n%2")
+                   .arg(m_calendar->selectedDate().toString(QStringLiteral("dd/MM/yyyy")), why),
+               vbExclamation, QStringLiteral("Atenção"));
         return;
     }
 }

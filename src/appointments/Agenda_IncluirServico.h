@@ -69,6 +69,7 @@ private:
     QLabel* m_idAgenda = nullptr;
     QLabel* m_idAgendamento = nullptr;
     OwnSlot m_own;
+    const QString m_chaveGravacao; // a new booking's key, kept while the window is open
     bool m_checkingBreed = false;
 };
 

@@ -117,7 +117,8 @@ void Agenda_Lancamento::onGravar()
         m_valor->setFocus();
         return;
     }
-    launchService(m_idAgendamento, servico, *value);
+    launchService(m_idAgendamento, servico, *value, m_chaveGravacao.keyFor({servico, *value}));
+    m_chaveGravacao.done();
     CarregaServicosLancados();
     m_valor->clear();
     m_servico->setEditText(kChoose);

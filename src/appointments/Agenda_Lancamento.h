@@ -1,6 +1,8 @@
 #pragma once
 // "Lançamento de Serviços": the services performed on one appointment, each with its value, launched
 // unpaid; a double-click on "EXCLUIR" deletes one.
+#include "core/routines/SaveKey.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -21,6 +23,10 @@ private:
     void CarregaCabecalho();
     void onGravar();
     void onGridDoubleClick(int row, int column);
+
+    // The key of the line Gravar tried last, until it is in: Gravar again with the same service and
+    // value after a failure launches it once.
+    PendingSaveKey m_chaveGravacao;
 
     int m_idAgendamento = 0;
     QLabel* m_header[5] = {};

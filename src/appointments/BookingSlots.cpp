@@ -1,6 +1,7 @@
 #include "appointments/BookingSlots.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/SaveKey.h"
 #include "platform/DbError.h"
 
 #include <QHash>
@@ -146,31 +147,72 @@ QString freeSlotStatementText(const SlotSearch& s)
            + QStringLiteral(" GROUP BY `horarios`.`hora` ") + QStringLiteral(" ORDER BY `horarios`.`hora` ASC ");
 }
 
-BookingOutcome ConfirmaAgendamento(const Booking& b, QString* why)
+namespace {
+
+const QString kSlotKey = QStringLiteral("evitaDuplicar");
+
+QVariantList slotValues(const Booking& b)
 {
-    const QVariantList common = {b.loja, b.profissional, b.agenda, b.day, b.hora, b.servico, b.idpet, b.idcliente};
+    return {b.loja, b.profissional, b.agenda, b.day, b.hora, b.servico, b.idpet, b.idcliente};
+}
+
+void insertBooking(SqlSession& db, const Booking& b)
+{
+    db.execute(QStringLiteral("INSERT INTO agendamentos (idLoja, idProfissional, idAgenda, Data, Hora, idServico,"
+                              " idpet_Cadastro, idCliente, OrigemAgendamento, status, cliente, idracas, nome, fone,"
+                              " chaveGravacao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, %1, ?, ?, ?)")
+                   .arg(kBreedOfName),
+               slotValues(b) + QVariantList{kBookingOrigin, b.contato, b.raca, b.nome, b.fone, textOrNull(b.chaveGravacao)});
+}
+
+BookingOutcome changeBooking(SqlSession& db, const Booking& b)
+{
+    const int found = db.execute(QStringLiteral("UPDATE agendamentos SET idLoja = ?, idProfissional = ?, idAgenda = ?,"
+                                                " Data = ?, Hora = ?, idServico = ?, idpet_Cadastro = ?, idCliente = ?,"
+                                                " cliente = ?, idracas = %1, nome = ?, fone = ? WHERE idAgendamento = ?")
+                                     .arg(kBreedOfName),
+                                 slotValues(b) + QVariantList{b.contato, b.raca, b.nome, b.fone, b.idAgendamento});
+    return found == 0 ? BookingOutcome::Gone : BookingOutcome::Written;
+}
+
+// The row an earlier try of this booking wrote, found by its key.
+std::optional<int> earlierTry(SqlSession& db, const QString& chave)
+{
+    if (chave.isEmpty())
+        return std::nullopt;
+    const QVariant id = db.scalar(QStringLiteral("SELECT idAgendamento FROM agendamentos WHERE chaveGravacao = ?"), {chave});
+    return id.isValid() ? std::optional<int>(id.toInt()) : std::nullopt;
+}
+
+// A new booking, or, when its key's row is there already, that row changed to it.
+BookingOutcome bookOnce(SqlSession& db, const Booking& b)
+{
     try {
-        CentralDb db = dbClientes();
-        if (b.idAgendamento == 0)
-            db.execute(QStringLiteral("INSERT INTO agendamentos (idLoja, idProfissional, idAgenda, Data, Hora, idServico,"
-                                      " idpet_Cadastro, idCliente, OrigemAgendamento, status, cliente, idracas, nome, fone)"
-                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, %1, ?, ?)")
-                           .arg(kBreedOfName),
-                       common + QVariantList{kBookingOrigin, b.contato, b.raca, b.nome, b.fone});
-        else if (db.execute(QStringLiteral("UPDATE agendamentos SET idLoja = ?, idProfissional = ?, idAgenda = ?, Data = ?,"
-                                      " Hora = ?, idServico = ?, idpet_Cadastro = ?, idCliente = ?, cliente = ?,"
-                                      " idracas = %1, nome = ?, fone = ? WHERE idAgendamento = ?")
-                           .arg(kBreedOfName),
-                       common + QVariantList{b.contato, b.raca, b.nome, b.fone, b.idAgendamento})
-                 == 0)
-            return BookingOutcome::Gone;
+        insertBooking(db, b);
         return BookingOutcome::Written;
     } catch (const DbError& e) {
-        if (e.text().contains(QLatin1String("evitaDuplicar")))
+        const std::optional<int> own = e.duplicateKey() ? earlierTry(db, b.chaveGravacao) : std::nullopt;
+        if (!own)
+            throw;
+        Booking again = b;
+        again.idAgendamento = *own;
+        return changeBooking(db, again);
+    }
+}
+
+} // namespace
+
+BookingOutcome ConfirmaAgendamento(const Booking& b, QString* why)
+{
+    try {
+        CentralDb db = dbClientes();
+        return b.idAgendamento == 0 ? bookOnce(db, b) : changeBooking(db, b);
+    } catch (const DbError& e) {
+        if (refusedByKey(e, kSlotKey))
             return BookingOutcome::SlotTaken;
         if (why)
             *why = e.text();
-        return BookingOutcome::Failed;
+        return e.mayHaveRun() ? BookingOutcome::MayHaveBeenWritten : BookingOutcome::Failed;
     }
 }
 

@@ -66,14 +66,19 @@ struct Booking {
     QString raca;
     QString nome;
     QString fone;
+    QString chaveGravacao; // a new appointment's key, made by the window before its first try
 };
 
-enum class BookingOutcome { Written, SlotTaken, Gone, Failed };
+enum class BookingOutcome { Written, SlotTaken, Gone, Failed, MayHaveBeenWritten };
 
 // Writes a new appointment (booked, with this program's origin) or changes one (its status, time
 // stamps and origin stay). The slot's unique key refuses a slot taken in the meantime; a change to an
 // appointment deleted in the meantime writes nothing and says Gone. Failed leaves the database's words
-// in `why` (a table this version needs and the database lacks is named there).
+// in `why` (a table this version needs and the database lacks is named there): nothing was written.
+// MayHaveBeenWritten: the server's answer was lost after the statement went (`why` says so), and the
+// booking may be in. A new appointment is written under its key: the same booking confirmed again
+// finds the row an earlier try wrote, whether it landed before or lands after, and changes that row to
+// what it holds now, so it is booked once.
 BookingOutcome ConfirmaAgendamento(const Booking& booking, QString* why = nullptr);
 
 // An appointment as a change starts from, with the names of its store, professional and service.

@@ -3,6 +3,8 @@
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
 #include "core/routines/FieldCheck.h"
+#include "core/routines/SaveKey.h"
+#include "platform/DbError.h"
 
 #include <QSqlQuery>
 
@@ -52,14 +54,19 @@ QString launchValueMisfit(const QString& value)
     return fieldMisfit(db, QStringLiteral("servicosRealizados"), {{QStringLiteral("valor"), value, QStringLiteral("Valor")}});
 }
 
-void launchService(int idAgendamento, const QString& servico, const QString& value)
+void launchService(int idAgendamento, const QString& servico, const QString& value, const QString& chave)
 {
     CentralDb db = dbClientes();
     const QVariant idServico =
         db.scalar(QStringLiteral("SELECT idServico FROM servicosDisponiveis WHERE servico = ? LIMIT 1"), {servico});
-    db.execute(QStringLiteral("INSERT INTO faunoradb4.servicosRealizados (idservicosRealizados, idAgendamento, IdLoja,"
-                              " idProfissional, idServico, valor, pago) VALUES (NULL, ?, '', '', ?, ?, 0)"),
-               {idAgendamento, idServico, value});
+    try {
+        db.execute(QStringLiteral("INSERT INTO faunoradb4.servicosRealizados (idservicosRealizados, idAgendamento, IdLoja,"
+                                  " idProfissional, idServico, valor, pago, chaveGravacao) VALUES (NULL, ?, '', '', ?, ?, 0, ?)"),
+                   {idAgendamento, idServico, value, textOrNull(chave)});
+    } catch (const DbError& e) {
+        if (!refusedByKey(e, QStringLiteral("ux_servicosRealizados_gravacao")))
+            throw;
+    }
 }
 
 void deleteLaunchedService(int idServicoRealizado)

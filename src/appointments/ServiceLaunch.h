@@ -20,8 +20,10 @@ std::optional<QString> launchValue(const QString& typed);
 // "Valor: valor acima do limite" when the value does not fit the launch's column; empty when it does.
 QString launchValueMisfit(const QString& value);
 
-// Writes one unpaid service of the appointment, by the service's name.
-void launchService(int idAgendamento, const QString& servico, const QString& value);
+// Writes one unpaid service of the appointment, by the service's name, under `chave`, the key the
+// window made before the launch's first try: a launch whose answer was lost, tried again with the same
+// key, finds the line the first wrote (whether it landed before or lands after) and writes no second.
+void launchService(int idAgendamento, const QString& servico, const QString& value, const QString& chave);
 
 void deleteLaunchedService(int idServicoRealizado);
 

@@ -9,6 +9,7 @@
 #include "core/routines/LoyaltyFactors.h"
 #include "core/routines/ProductPhoto.h"
 #include "core/routines/ProductPhotoBox.h"
+#include "core/routines/SaveKey.h"
 #include "core/screens/EventHook.h"
 #include "core/screens/GridRowSource.h"
 #include "core/screens/ScreenParts.h"
@@ -398,6 +399,7 @@ void CadastroProduto::mostraProduto(const QSqlRecord& r)
     else
         m_foto->CarregaFoto(texto("txt_CodBar"));
     m_carregado = true;
+    m_chaveGravacao = newSaveKey();
     guarda(guardaDaTela(tela()));
     m_guarda.unidade = r.value("unidade").toString();
     m_lblUnidade->setText(m_guarda.unidade);
@@ -554,6 +556,7 @@ TelaProduto CadastroProduto::tela() const
     t.corredor = m_corredor->currentText();
     t.subCorredor = m_subCorredor->currentText();
     t.guarda = m_guarda;
+    t.chaveGravacao = m_chaveGravacao;
     return t;
 }
 
@@ -562,10 +565,18 @@ bool CadastroProduto::salvar()
     if (!m_carregado)
         return false;
     const TelaProduto t = tela();
-    if (!SalvaProduto(t))
+    switch (SalvaProduto(t)) {
+    case ResultadoGravacao::NaoGravada:
         return false;
+    case ResultadoGravacao::JaGravada:
+        carrega(); // the product as the earlier try left it, under a key of its own
+        return true;
+    case ResultadoGravacao::Gravada:
+        break;
+    }
     if (t.inativo)
         pintaLinhaInativa();
+    m_chaveGravacao = newSaveKey();
     guarda(guardaDaTela(t));
     return true;
 }

@@ -92,6 +92,7 @@ private:
     std::unique_ptr<ProductPhotoBox> m_foto;
     GuardaProduto m_guarda;
     bool m_carregado = false;
+    QString m_chaveGravacao; // the key of a save of the values loaded or saved last
     bool m_aberto = false;
 };
 

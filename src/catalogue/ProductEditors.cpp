@@ -4,6 +4,7 @@
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
 #include "core/routines/FieldCheck.h"
+#include "core/routines/SaveKey.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/DbError.h"
 #include "core/routines/TextUtilities.h"
@@ -59,7 +60,8 @@ bool gravaDadosUnidade(const DadosUnidade& d, QString* motivo)
     } catch (const RefusedInput& e) {
         *motivo = e.text();
     } catch (const DbError& e) {
-        *motivo = QStringLiteral("Nada foi gravado: o banco de dados recusou a alteração (%1)").arg(e.text());
+        *motivo = alteracaoNaoGravada(e, QStringLiteral("Carregue o produto de novo para conferir; Salvar de novo grava a "
+                                                        "mesma alteração."));
     }
     return false;
 }
@@ -91,11 +93,16 @@ std::optional<QString> rotuloDoProduto(const QString& codigo)
     return q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString();
 }
 
-void insereSubstituto(const QString& codFica, const QString& codSai)
+void insereSubstituto(const QString& codFica, const QString& codSai, const QString& chave)
 {
     CentralDb db = dbProdutos();
-    db.execute(QStringLiteral("INSERT INTO produtosSubstitutos (codFica, codSai, fator) VALUES (?, ?, 1)"),
-               {digitsOrNull(codFica.trimmed()), digitsOrNull(codSai.trimmed())});
+    try {
+        db.execute(QStringLiteral("INSERT INTO produtosSubstitutos (codFica, codSai, fator, chaveGravacao) VALUES (?, ?, 1, ?)"),
+                   {digitsOrNull(codFica.trimmed()), digitsOrNull(codSai.trimmed()), textOrNull(chave)});
+    } catch (const DbError& e) {
+        if (!refusedByKey(e, QStringLiteral("ux_produtosSubstitutos_gravacao")))
+            throw;
+    }
 }
 
 void excluiSubstituto(const QString& id)

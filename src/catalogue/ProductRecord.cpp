@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
+#include "platform/DbError.h"
 
 #include <QSqlQuery>
 
@@ -98,6 +99,14 @@ QVariant produtoPorChave(SqlSession& db, const QString& chave, QString* motivo)
 QString textoAguardando(int quantidade)
 {
     return QStringLiteral("Fornecedor possui %1 produtos aguardando liberação").arg(quantidade);
+}
+
+QString alteracaoNaoGravada(const DbError& e, const QString& conferir)
+{
+    if (e.mayHaveRun())
+        return QStringLiteral("O servidor central não respondeu a tempo: a alteração pode ter sido gravada. %1 (%2)")
+            .arg(conferir, e.text());
+    return QStringLiteral("Nada foi gravado: o banco de dados recusou a alteração (%1)").arg(e.text());
 }
 
 } // namespace faunora

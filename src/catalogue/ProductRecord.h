@@ -39,4 +39,9 @@ QVariant produtoPorChave(SqlSession& db, const QString& chave, QString* motivo);
 // "Fornecedor possui XXX produtos aguardando liberação".
 QString textoAguardando(int quantidade);
 
+// Why a change of a product was not saved: the database refused it (nothing was written), or the
+// server's answer was lost after the change went and it may be in, `conferir` saying what to look at.
+class DbError;
+QString alteracaoNaoGravada(const DbError& e, const QString& conferir);
+
 } // namespace faunora

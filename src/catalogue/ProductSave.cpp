@@ -188,6 +188,41 @@ void gravaProduto(SqlSession& db, const TelaProduto& t, const QList<FieldValue>&
                                       fatorEcom, fatorApp, codigo});
 }
 
+// The keys a product keeps: its last ten saves', newest first.
+constexpr int kChavesGuardadas = 10 * 33 - 1;
+
+// Whether an earlier try of the save under `chave` is in (read before any question is asked again).
+bool jaGravada(SqlSession& db, const QVariant& codigo, const QString& chave)
+{
+    return !chave.isEmpty()
+        && db.scalar(QStringLiteral("SELECT LOCATE(?, IFNULL(chavesGravacao, '')) > 0 FROM produtos WHERE codigo = ?"),
+                     {chave, codigo})
+               .toBool();
+}
+
+// The save's claim on the product, first in its transaction: its key added to the row's. No row
+// taking it means the row holds it already, from an earlier try of this save that is in (the
+// statement waits for that try's commit while it is under way); a product that is gone claims nothing.
+bool reclamaGravacao(SqlSession& db, const QVariant& codigo, const QString& chave)
+{
+    if (chave.isEmpty()
+        || db.execute(QStringLiteral("UPDATE produtos SET chavesGravacao = LEFT(CONCAT(?, ' ', IFNULL(chavesGravacao, '')), %1)"
+                                     " WHERE codigo = ? AND LOCATE(?, IFNULL(chavesGravacao, '')) = 0")
+                          .arg(kChavesGuardadas),
+                      {chave, codigo, chave})
+               > 0)
+        return true;
+    return !jaGravada(db, codigo, chave);
+}
+
+ResultadoGravacao avisaJaGravada()
+{
+    MsgBox(QStringLiteral("As alterações já estavam salvas: a tentativa anterior chegou ao servidor. A tela mostra o produto "
+                          "como ficou gravado."),
+           vbOKOnly + vbInformation, QStringLiteral("Salvar"));
+    return ResultadoGravacao::JaGravada;
+}
+
 // Everything the save would refuse, told before any question is asked.
 void confereTela(SqlSession& db, const TelaProduto& t, const QList<FieldValue>& campos)
 {
@@ -199,28 +234,32 @@ void confereTela(SqlSession& db, const TelaProduto& t, const QList<FieldValue>& 
 
 } // namespace
 
-bool SalvaProduto(const TelaProduto& t)
+ResultadoGravacao SalvaProduto(const TelaProduto& t)
 {
     const QVariant codigo = digitsOrNull(t.codigo.trimmed());
     if (codigo.isNull()) {
         MsgBox(QStringLiteral("Produto não encontrado"), vbOKOnly + vbExclamation, QStringLiteral("Salvar"));
-        return false;
+        return ResultadoGravacao::NaoGravada;
     }
     try {
         const QList<FieldValue> campos = camposDoProduto(t);
         {
             CentralDb db = dbProdutos();
+            if (jaGravada(db, codigo, t.chaveGravacao))
+                return avisaJaGravada();
             confereTela(db, t, campos);
         }
         const std::optional<MudancaClasse> classe = perguntaClasse(t);
         const std::optional<MudancaPreco> preco = perguntaPreco(t);
         CentralDb db = dbProdutos();
         Transaction tr(db);
+        if (!reclamaGravacao(db, codigo, t.chaveGravacao))
+            return avisaJaGravada();
         if (classe) {
             QDate inicio = classe->inicio;
             if (!AgendaAlteracaoPreco(db, t.codigo.trimmed(), t.guarda.config4, t.classe, t.guarda.vendaFidelidade,
                                       t.vendaFidelidade, inicio, classe->fim, classe->promocao))
-                return false;
+                return ResultadoGravacao::NaoGravada;
         }
         if (preco)
             gravaPreco(db, t, codigo, *preco);
@@ -229,17 +268,18 @@ bool SalvaProduto(const TelaProduto& t)
     } catch (const RecusaGravacao& r) {
         if (!r.texto.isEmpty())
             MsgBox(r.texto, vbOKOnly + vbExclamation, QStringLiteral("Salvar"));
-        return false;
+        return ResultadoGravacao::NaoGravada;
     } catch (const RefusedInput& e) {
         MsgBox(e.text(), vbOKOnly + vbExclamation, QStringLiteral("Salvar"));
-        return false;
+        return ResultadoGravacao::NaoGravada;
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Nada foi gravado: o banco de dados recusou a alteração (%1)").arg(e.text()),
+        MsgBox(alteracaoNaoGravada(e, QStringLiteral("Confira o produto (Desfazer Alterações mostra como ele está gravado); "
+                                                   "Salvar de novo não grava duas vezes.")),
                vbOKOnly + vbCritical, QStringLiteral("Salvar"));
-        return false;
+        return ResultadoGravacao::NaoGravada;
     }
     MsgBox(QStringLiteral("Alterações Salvas com Sucesso"), vbOKOnly + vbInformation, QStringLiteral("Salvar"));
-    return true;
+    return ResultadoGravacao::Gravada;
 }
 
 GuardaProduto guardaDaTela(const TelaProduto& t)

@@ -24,12 +24,21 @@ struct TelaProduto {
     bool inativo = false, integraEcommerce = false, bloqueadoEcommerce = false, rappi = false;
     QString corredor, subCorredor;
     GuardaProduto guarda;
+    QString chaveGravacao; // the save's key, made by the screen for the values it loaded
+};
+
+enum class ResultadoGravacao {
+    Gravada,    // "Alterações Salvas com Sucesso"
+    JaGravada,  // an earlier try under the same key is in: told, nothing written again
+    NaoGravada, // told why: nothing written, or the server's answer lost after the commit went
 };
 
 // Asks what the changes need (dates, promotion), writes, and says "Alterações Salvas com Sucesso".
-// False, with the reason told and nothing written, when a date or a number is refused or the code is
-// no whole number.
-bool SalvaProduto(const TelaProduto& tela);
+// NaoGravada, with the reason told and nothing written, when a date or a number is refused or the code
+// is no whole number. The save claims the product's row under its key first, in its transaction: a
+// save tried again after its answer was lost finds the earlier try in (its commit waited for, if still
+// under way), says so and writes nothing twice (no second price row, log row or promotion).
+ResultadoGravacao SalvaProduto(const TelaProduto& tela);
 
 // What the screen keeps after a save: the saved values become the loaded ones.
 GuardaProduto guardaDaTela(const TelaProduto& tela);

@@ -46,7 +46,10 @@ QStringList importaPrecosFornecedor(const WorkbookSheet& folha, const EmTrabalho
         } catch (const RefusedInput& e) {
             retornos << e.text();
         } catch (const DbError& e) {
-            retornos << QStringLiteral("Não gravado: o banco de dados recusou a linha (%1)").arg(e.text());
+            retornos << (e.mayHaveRun() ? QStringLiteral("Pode ter sido gravado: o servidor central não respondeu a tempo (%1). "
+                                                         "Confira o produto antes de importar esta linha de novo.")
+                                        : QStringLiteral("Não gravado: o banco de dados recusou a linha (%1)"))
+                            .arg(e.text());
         }
     }
     return retornos;

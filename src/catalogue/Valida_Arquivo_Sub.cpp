@@ -65,7 +65,8 @@ void Valida_Arquivo_Sub::inserir()
                vbYesNo + vbQuestion, QStringLiteral("Confirme"))
         != vbYes)
         return;
-    insereSubstituto(m_fica->text(), m_sai->text());
+    insereSubstituto(m_fica->text(), m_sai->text(), m_chaveGravacao.keyFor({m_fica->text(), m_sai->text()}));
+    m_chaveGravacao.done();
     CarregaSubstitutos();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/routines/SaveKey.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -21,6 +23,7 @@ private:
     QLineEdit* m_sai;
     QLineEdit* m_fica;
     QTableWidget* m_grade;
+    PendingSaveKey m_chaveGravacao; // of the pair Inserir tried last, until it is in
 };
 
 } // namespace faunora

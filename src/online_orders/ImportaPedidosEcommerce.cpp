@@ -297,9 +297,13 @@ QString ResultadoImportacao::mensagem() const
     QStringList partes;
     if (!interrompida.isEmpty())
         partes << QStringLiteral("A importação parou: o servidor central deixou de responder. %1 pedidos novos e %2"
-                                 " atualizados ficaram gravados; a próxima importação traz o restante.\r\n\r\n%3")
+                                 " atualizados ficaram gravados%3; a próxima importação traz o restante.\r\n\r\n%4")
                       .arg(novos)
                       .arg(conhecidos)
+                      .arg(ultimoTalvezGravado ? QStringLiteral(", e os da última gravação, cuja resposta se perdeu, podem"
+                                                                " ter ficado também (a próxima importação os reconhece e não"
+                                                                " os grava de novo)")
+                                               : QString())
                       .arg(interrompida);
     if (!pedidosRecusados.isEmpty())
         partes << QStringLiteral("Pedidos não importados (a próxima importação os traz como novos):\r\n")
@@ -336,6 +340,7 @@ ResultadoImportacao importaPedidos(const PlanilhaPedidos& planilha)
             throw;
         ResultadoImportacao r = importacao.resultado();
         r.interrompida = e.text();
+        r.ultimoTalvezGravado = e.mayHaveRun();
         return r;
     }
     return importacao.resultado();

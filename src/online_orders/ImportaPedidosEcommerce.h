@@ -28,6 +28,7 @@ struct ResultadoImportacao {
     QStringList pedidosJaImportados;   // new when the run began, their receipt written by another since
     QStringList linhasRecusadas;  // "linha 7, pedido 1001: o pedido não tem cupom"
     QString interrompida;         // the central server stopped answering: why (the rest waits)
+    bool ultimoTalvezGravado = false; // and the last write's answer was lost after it went
 
     // The closing message naming what was left out; empty when everything went in.
     QString mensagem() const;

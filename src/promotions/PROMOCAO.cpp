@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/DecimalText.h"
+#include "core/routines/SaveKey.h"
 #include "core/Version.h"
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
@@ -235,6 +236,7 @@ void PROMOCAO::lockRecord(bool locked)
 void PROMOCAO::Novo()
 {
     setWindowTitle(kNova);
+    m_chaveGravacao = newSaveKey();
     m_id->clear();
     m_codigo->clear();
     m_descricao->clear();
@@ -297,7 +299,7 @@ PromotionFields PROMOCAO::fields() const
 {
     PromotionFields f{m_codigo->text(), m_descricao->text(), m_tipo->currentText(), m_args[0]->text(),
                       m_args[1]->text(), m_args[2]->text(), m_inicio->text(), m_final->text(),
-                      m_exibe->isChecked(), {}};
+                      m_exibe->isChecked(), {}, m_chaveGravacao};
     for (int n = 0; n < kRegisterStores; ++n)
         f.lojas[n] = m_lojas[n]->isChecked();
     return f;
@@ -315,9 +317,11 @@ void PROMOCAO::Salvar()
     const State now = state();
     if (now == State::New) {
         m_codigo->setText(normaliseCodeText(m_codigo->text()));
-        if (refuse(insertPromotions(fields())))
+        const RegisterOutcome outcome = insertPromotions(fields());
+        if (refuse(outcome))
             return;
-        MsgBox(QStringLiteral("PROMOÇÃO INCLUIDA COM SUCESSO!"), vbOKOnly + vbInformation, kTitulo);
+        MsgBox(outcome.message.isEmpty() ? QStringLiteral("PROMOÇÃO INCLUIDA COM SUCESSO!") : outcome.message,
+               vbOKOnly + vbInformation, kTitulo);
     } else if (now == State::Edit) {
         const std::optional<int> id = wholeNumber(m_id->text());
         if (!id)
@@ -422,12 +426,18 @@ void PROMOCAO::ImportaPlanilha()
     const QString path = chooseOpenFile(this, call);
     if (path.isEmpty())
         return;
-    const ImportOutcome outcome = importPromotionWorkbook(path, [this](const QString& descricao) { setWindowTitle(descricao); });
+    // The same file again (unchanged since) after an import whose answer was lost is the same import.
+    const QFileInfo file(path);
+    const QString key = m_chaveImportacao.keyFor(
+        {file.absoluteFilePath(), QString::number(file.size()), file.lastModified().toString(Qt::ISODateWithMs)});
+    const ImportOutcome outcome =
+        importPromotionWorkbook(path, [this](const QString& descricao) { setWindowTitle(descricao); }, key);
     if (!outcome.ok) {
         MsgBox(outcome.message, vbOKOnly + vbCritical, QStringLiteral("Importação Via Planilha"));
         return;
     }
-    MsgBox(QStringLiteral("Atualização concluida!"), vbOKOnly);
+    m_chaveImportacao.done();
+    MsgBox(outcome.message.isEmpty() ? QStringLiteral("Atualização concluida!") : outcome.message, vbOKOnly);
 }
 
 void PROMOCAO::BaixaModelo()

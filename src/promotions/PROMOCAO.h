@@ -1,4 +1,5 @@
 #pragma once
+#include "core/routines/SaveKey.h"
 #include "promotions/PromotionRegister.h"
 
 #include <QWidget>
@@ -59,6 +60,8 @@ private:
     std::array<QCheckBox*, kRegisterStores> m_lojas{};
     QPushButton* m_pesquisa;
     QTableWidget* m_list;
+    QString m_chaveGravacao;           // the key of the new promotions being typed, made by NOVO
+    PendingSaveKey m_chaveImportacao; // the key of the sheet imported last, until it is in
 };
 
 } // namespace faunora

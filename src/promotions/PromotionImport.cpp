@@ -2,6 +2,7 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/FieldCheck.h"
+#include "core/routines/SaveKey.h"
 #include "core/screens/RefusedInput.h"
 #include "platform/DbError.h"
 #include "platform/FileWrite.h"
@@ -14,6 +15,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <utility>
 
 namespace faunora {
 
@@ -154,13 +156,15 @@ QString importedText(const QString& cell)
     return t.toUpper();
 }
 
-ImportOutcome importPromotionSheet(const WorkbookSheet& sheet, const std::function<void(const QString&)>& progress)
+ImportOutcome importPromotionSheet(const WorkbookSheet& sheet, const std::function<void(const QString&)>& progress,
+                                   const QString& chaveGravacao)
 {
     const SheetReader r{sheet, sheet.requireColumns(kColumns)};
     CentralDb db = dbProdutos();
     const QHash<int, double> prices = loyaltyPrices(db, r);
     Transaction t(db);
     int inserted = 0;
+    QVariant key = textOrNull(chaveGravacao); // on the first row written only
     for (int row = 0; row < sheet.rowCount(); ++row) {
         if (r.skipped(row))
             continue;
@@ -168,24 +172,38 @@ ImportOutcome importPromotionSheet(const WorkbookSheet& sheet, const std::functi
             progress(r.text(row, Descricao));
         try {
             db.execute(QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
-                                      " DataInicio, DataFinal, Exibe, imagem, loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       rowValues(db, r, row, prices));
+                                      " DataInicio, DataFinal, Exibe, imagem, loja, chaveGravacao)"
+                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       rowValues(db, r, row, prices) << std::exchange(key, QVariant()));
         } catch (const RefusedInput& e) {
             return refusedRow(row, e.text());
         } catch (const DbError& e) {
+            if (refusedByKey(e, QStringLiteral("ux_promocoes_gravacao")))
+                return {true, 0, QStringLiteral("A planilha já estava importada: a importação anterior chegou ao servidor. "
+                                                "Nada foi importado de novo.")};
             return refusedRow(row, e.text());
         }
         ++inserted;
     }
-    t.commit();
+    try {
+        t.commit();
+    } catch (const DbError& e) {
+        if (!e.mayHaveRun())
+            throw;
+        return {false, 0, QStringLiteral("O servidor central não respondeu a tempo: as promoções da planilha podem ter sido "
+                                         "importadas. Confira na lista de promoções; importar a mesma planilha de novo não as "
+                                         "grava duas vezes.\n\n%1")
+                              .arg(e.text())};
+    }
     return {true, inserted, QString()};
 }
 
-ImportOutcome importPromotionWorkbook(const QString& path, const std::function<void(const QString&)>& progress)
+ImportOutcome importPromotionWorkbook(const QString& path, const std::function<void(const QString&)>& progress,
+                                      const QString& chaveGravacao)
 {
     try {
         const Workbook book = Workbook::open(path);
-        return importPromotionSheet(book.sheet(QStringLiteral("Sheet")), progress);
+        return importPromotionSheet(book.sheet(QStringLiteral("Sheet")), progress, chaveGravacao);
     } catch (const WorkbookError& e) {
         return {false, 0, e.text()};
     }

@@ -4,12 +4,14 @@
 #include "core/routines/DecimalText.h"
 #include "core/routines/FieldCheck.h"
 #include "core/routines/PromotionsOfDay.h"
+#include "core/routines/SaveKey.h"
 #include "platform/DbError.h"
 #include "platform/VbFormat.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <utility>
 
 namespace faunora {
 
@@ -111,8 +113,14 @@ QString rowMisfit(SqlSession& db, const QVariantList& row)
     return fieldMisfit(db, QStringLiteral("promocoes"), fields);
 }
 
-QString nothingWritten(const DbError& e)
+// A save that failed: nothing written, or, when the server's answer was lost after it went, maybe
+// written (`what`: "a promoção", "a alteração da promoção").
+QString notWritten(const DbError& e, const QString& what)
 {
+    if (e.mayHaveRun())
+        return QStringLiteral("O servidor central não respondeu a tempo: %1 pode ter sido gravada. Confira na lista de "
+                              "promoções; SALVAR de novo não grava duas vezes. (%2)")
+            .arg(what, e.text());
     return QStringLiteral("Nada foi gravado: o banco de dados recusou a promoção (%1).").arg(e.text());
 }
 
@@ -281,10 +289,12 @@ RegisterOutcome insertPromotions(const PromotionFields& f)
             return refused(misfit);
     try {
         Transaction t(db);
+        QVariant key = textOrNull(f.chaveGravacao); // on the first row only
         for (int code : *codes) {
             db.execute(QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
-                                      " DataInicio, DataFinal, Exibe, loja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       rowValues(code, descriptions.value(code), f, checked));
+                                      " DataInicio, DataFinal, Exibe, loja, chaveGravacao)"
+                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       rowValues(code, descriptions.value(code), f, checked) << std::exchange(key, QVariant()));
             if (offer)
                 db.execute(QStringLiteral("UPDATE produtos SET oferta_ecommerce = ?, inicio_oferta = ?, final_oferta = ?"
                                           " WHERE codigo = ?"),
@@ -293,7 +303,10 @@ RegisterOutcome insertPromotions(const PromotionFields& f)
         }
         t.commit();
     } catch (const DbError& e) {
-        return refused(nothingWritten(e));
+        if (refusedByKey(e, QStringLiteral("ux_promocoes_gravacao")))
+            return {true, QStringLiteral("A promoção já estava gravada: a tentativa anterior chegou ao servidor. A lista "
+                                         "mostra como ela ficou.")};
+        return refused(notWritten(e, QStringLiteral("a promoção")));
     }
     return {true, QString()};
 }
@@ -318,7 +331,7 @@ RegisterOutcome updatePromotion(int id, const PromotionFields& f)
                                             " loja = ? WHERE idPromocoes = ?"),
                              params);
     } catch (const DbError& e) {
-        return refused(nothingWritten(e));
+        return refused(notWritten(e, QStringLiteral("a alteração da promoção")));
     }
     if (!promotionWritten(db, changed, id))
         return promotionGone(id, QStringLiteral("Nada foi gravado."));

@@ -29,6 +29,7 @@ struct PromotionFields {
     QString inicio, final; // dates as typed, "dd/mm/yyyy"
     bool exibe = true;
     std::array<bool, kRegisterStores> lojas{};
+    QString chaveGravacao; // new promotions: the save's key, made by the window before its first try
 };
 
 // The ticked stores as two digits, each followed by a comma: "00,05,17,".
@@ -40,12 +41,16 @@ QString normaliseCodeText(const QString& text);
 
 struct RegisterOutcome {
     bool ok = false;
-    QString message; // why nothing was written
+    // Not ok: why nothing was written, or that the server's answer was lost and the save may be in.
+    // Ok: empty, or what staff are told instead of the save's success (an earlier try was in).
+    QString message;
 };
 
 // New promotions: one row per code, all or none. Several codes take their descriptions from
 // `produtos` (an unknown code refuses the save and is named); one code keeps the typed description.
-// A DE_POR type with store 17 ticked also sets each product's online-shop offer.
+// A DE_POR type with store 17 ticked also sets each product's online-shop offer. The save's first row
+// carries its key: a save tried again after its answer was lost finds the earlier try's rows (its
+// commit waited for, if still under way) and writes nothing more.
 RegisterOutcome insertPromotions(const PromotionFields& fields);
 // The promotion `id` rewritten from the fields (the online-shop offer is left alone); refused when
 // the promotion is gone.

@@ -1,8 +1,11 @@
 // Confirming an order: the centre's lines into the store's request list, the supplier lines into the
 // supplier order file (recorded in pedidosFornecedores), the order saved in TelaPedido, then the
 // supplier mail. Everything is checked first; the database writes go in one transaction, and the file
-// takes its name just before that transaction commits (and loses it when the commit fails), so a
-// failure leaves the request list, the saved orders and PEDIDOS as they were. A saved order (a draft,
+// takes its name just before that transaction commits (and loses it when the commit surely failed), so
+// a failure leaves the request list, the saved orders and PEDIDOS as they were. A commit whose answer
+// was lost may be in: the file stays, the clerk is told so, and the next confirmation first asks the
+// server whether that one is in (by the saved order's ChaveURL, made before the first try, or the
+// file's lines), finishing it as a confirmation instead of writing again. A saved order (a draft,
 // an order awaiting approval) is taken first in that transaction, in one statement: of two computers
 // confirming it at once, the second finds it taken, writes nothing and is told.
 #include "purchasing/OrderPreview.h"
@@ -196,6 +199,8 @@ bool OrderPreview::executaEnvio(const Envio& envio)
             return false;
         }
     }
+    if (m_envioIncerto && envioIncertoGravado())
+        return true;
     const QDateTime momento = Agora();
     CentralDb db = dbProdutos();
     std::optional<LojaDoPedido> destino;
@@ -216,7 +221,8 @@ bool OrderPreview::executaEnvio(const Envio& envio)
             return false;
         }
     }
-    QString chaveUrl;
+    // Made before the first try: a confirmation whose answer was lost is found by it.
+    const QString chaveUrl = envio.salva ? novaChaveUrl(momento) : QString();
     bool temFornecedor = false;
     try {
         Transaction t(db);
@@ -230,9 +236,9 @@ bool OrderPreview::executaEnvio(const Envio& envio)
                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        registro);
         if (envio.salva)
-            chaveUrl = GravaTelaPedido(db, momento, envio.status, &temFornecedor);
+            GravaTelaPedido(db, momento, envio.status, chaveUrl, &temFornecedor);
         // The file takes its name before the order is in: a file that cannot get it leaves nothing
-        // saved as sent, and an order that cannot get in takes its file away again.
+        // saved as sent, and an order that surely did not get in takes its file away again.
         QString causa;
         if (envio.fornecedor && !commitSaveFile(arquivoEmDisco, &causa)) {
             MsgBox(QStringLiteral("O arquivo do fornecedor não pôde ficar com o nome %1: %2\nNada foi gravado nem enviado; confira e "
@@ -243,8 +249,8 @@ bool OrderPreview::executaEnvio(const Envio& envio)
         }
         try {
             t.commit();
-        } catch (const DbError&) {
-            if (envio.fornecedor)
+        } catch (const DbError& e) {
+            if (envio.fornecedor && !e.mayHaveRun())
                 QFile::remove(arquivo.caminho);
             throw;
         }
@@ -254,20 +260,80 @@ bool OrderPreview::executaEnvio(const Envio& envio)
         avisaPedidoJaTomado(db);
         return false;
     } catch (const DbError& e) {
+        if (e.mayHaveRun()) {
+            m_envioIncerto = EnvioIncerto{envio, chaveUrl, arquivo.caminho, temFornecedor};
+            avisaEnvioIncerto(*m_envioIncerto, e.text());
+            return false;
+        }
         if (envio.fornecedor)
             arquivoEmDisco.cancelWriting();
         MsgBox(QStringLiteral("O pedido não foi confirmado: %1\nNada foi gravado; confira e tente de novo.").arg(e.text()), vbCritical,
                QStringLiteral("Pedido"));
         return false;
     }
+    concluiEnvio(envio, arquivo.caminho, chaveUrl, temFornecedor);
+    return true;
+}
+
+void OrderPreview::concluiEnvio(const Envio& envio, const QString& arquivo, const QString& chaveUrl, bool temFornecedor)
+{
     if (envio.cd)
         MsgBox(QStringLiteral("Sistema de Pedidos Interno (F9) Atualizado com Sucesso!"), vbInformation, QStringLiteral("Pedido Interno - F9"));
     if (envio.fornecedor) {
-        arquivoFornecedor = arquivo.caminho;
-        MsgBox(QStringLiteral("Exportado para ") + arquivo.caminho, vbInformation, QStringLiteral("Pedido ao Fornecedor"));
+        arquivoFornecedor = arquivo;
+        MsgBox(QStringLiteral("Exportado para ") + arquivo, vbInformation, QStringLiteral("Pedido ao Fornecedor"));
     }
     if (envio.salva && envio.fornecedor && temFornecedor)
         entregaEmail(chaveUrl);
+    if (envio.status == QLatin1String("APROVAR"))
+        MsgBox(QStringLiteral("Seu pedido foi salvo e enviado para Aprovação\r\nO Vendedor não receberá email com o pedido enquanto a "
+                              "aprovação não for realizada"),
+               vbInformation, QStringLiteral("Pedido enviado para Aprovação"));
+    if (envio.status == QLatin1String("RASCUNHO"))
+        MsgBox(QStringLiteral("Seu pedido foi salvo e poderá ser editado mais tarde - Você tem 3 dias para concluir o pedido\r\nO Vendedor "
+                              "não receberá email com o pedido enquanto não for Concluido"),
+               vbInformation, QStringLiteral("Rascunho"));
+}
+
+// Only a COMMIT can have been sent without its answer here: every row of the confirmation, its file
+// included, is in, or none is.
+void OrderPreview::avisaEnvioIncerto(const EnvioIncerto& incerto, const QString& causa)
+{
+    const QString arquivo = incerto.envio.fornecedor
+                                ? QStringLiteral(" O arquivo do fornecedor %1 ficou na pasta até se saber.").arg(incerto.arquivo)
+                                : QString();
+    MsgBox(QStringLiteral("O servidor central não respondeu a tempo à confirmação: o pedido pode ter sido gravado.%1 Confira "
+                          "na lista de pedidos; CONFIRMAR de novo não grava o pedido duas vezes.\n\n%2")
+               .arg(arquivo, causa),
+           vbExclamation, QStringLiteral("Pedido"));
+}
+
+bool OrderPreview::envioIncertoGravado()
+{
+    const EnvioIncerto incerto = *m_envioIncerto;
+    // A locking read waits for that confirmation's commit while the server still runs it.
+    CentralDb db = dbProdutos();
+    bool gravado = false;
+    if (incerto.envio.salva)
+        gravado = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TelaPedido WHERE ChaveURL = ? LOCK IN SHARE MODE"),
+                            {incerto.chaveUrl})
+                      .toInt()
+                  > 0;
+    else if (incerto.envio.fornecedor)
+        gravado = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pedidosFornecedores WHERE arquivo = ? LOCK IN SHARE MODE"),
+                            {incerto.arquivo})
+                      .toInt()
+                  > 0;
+    m_envioIncerto.reset();
+    if (!gravado) {
+        if (incerto.envio.fornecedor)
+            QFile::remove(incerto.arquivo);
+        return false;
+    }
+    MsgBox(QStringLiteral("O pedido já estava gravado: a confirmação anterior chegou ao servidor. Nada foi gravado de novo.")
+               + (incerto.envio.status.isEmpty() ? QString() : QStringLiteral(" Ele ficou como %1.").arg(incerto.envio.status)),
+           vbInformation, QStringLiteral("Pedido"));
+    concluiEnvio(incerto.envio, incerto.arquivo, incerto.chaveUrl, incerto.temFornecedor);
     return true;
 }
 
@@ -302,17 +368,7 @@ bool OrderPreview::Confirma(EnvioPedido opcao)
                    : opcao == EnvioPedido::Rascunho ? QStringLiteral("RASCUNHO")
                    : opcao == EnvioPedido::Recusa   ? QStringLiteral("CANCELADO")
                                                     : QStringLiteral("ENVIADO");
-    if (!executaEnvio(envio))
-        return false;
-    if (opcao == EnvioPedido::Aprovacao)
-        MsgBox(QStringLiteral("Seu pedido foi salvo e enviado para Aprovação\r\nO Vendedor não receberá email com o pedido enquanto a "
-                              "aprovação não for realizada"),
-               vbInformation, QStringLiteral("Pedido enviado para Aprovação"));
-    if (opcao == EnvioPedido::Rascunho)
-        MsgBox(QStringLiteral("Seu pedido foi salvo e poderá ser editado mais tarde - Você tem 3 dias para concluir o pedido\r\nO Vendedor "
-                              "não receberá email com o pedido enquanto não for Concluido"),
-               vbInformation, QStringLiteral("Rascunho"));
-    return true;
+    return executaEnvio(envio);
 }
 
 bool OrderPreview::EnviaAmarelosF9()

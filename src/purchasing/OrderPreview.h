@@ -160,7 +160,22 @@ private:
         QStringList linhas;
         QList<QVariantList> registros; // pedidosFornecedores rows
     };
+    // A confirmation whose COMMIT went and whose answer was lost: what it wrote, under which keys, so
+    // that the next confirmation finds out whether it is in before it writes anything.
+    struct EnvioIncerto {
+        Envio envio;
+        QString chaveUrl;     // its saved order's key (a save)
+        QString arquivo;      // its supplier file, kept where it was named (a supplier order)
+        bool temFornecedor = false;
+    };
     bool executaEnvio(const Envio& envio);
+    // The earlier confirmation whose answer was lost, as the server tells it now (waiting for its
+    // commit while that is under way): true when it is in (told, and finished as a confirmation);
+    // false when it is not (its file taken away) and the confirmation may write.
+    bool envioIncertoGravado();
+    // The outcome of a confirmation that is in: the messages, the file's name kept, the supplier mail.
+    void concluiEnvio(const Envio& envio, const QString& arquivo, const QString& chaveUrl, bool temFornecedor);
+    void avisaEnvioIncerto(const EnvioIncerto& incerto, const QString& causa);
     // A reopened draft or approval replaces its own saved lines (key, origin and store).
     bool substituiPedidoSalvo() const;
     // The claim of the saved order being replaced, inside the confirmation's transaction: its lines
@@ -172,9 +187,10 @@ private:
     QString quantidadesInvalidasDoCD() const;
     void gravaPedidosDoCD(SqlSession& db, const LojaDoPedido& destino);
     ArquivoFornecedor montaArquivoFornecedor(const QDateTime& momento) const;
-    // Writes every line in units under a new key (the lines it replaces were taken first); returns its
-    // ChaveURL.
-    QString GravaTelaPedido(SqlSession& db, const QDateTime& momento, const QString& status, bool* temFornecedor);
+    // Writes every line in units under a new key (the lines it replaces were taken first), with
+    // `chaveUrl`, made before the confirmation's first try.
+    void GravaTelaPedido(SqlSession& db, const QDateTime& momento, const QString& status, const QString& chaveUrl,
+                         bool* temFornecedor);
     void entregaEmail(const QString& chaveUrl);
     bool lePedidoSalvo(const std::function<void(const QSqlQuery&)>& linha);
     void preparaGrades();
@@ -184,7 +200,12 @@ private:
     QStringList codigosDasLinhas() const;
 
     OrderRows* m_rows;
+    std::optional<EnvioIncerto> m_envioIncerto;
 };
+
+// The 89 digits of a saved order's ChaveURL for its moment: the 14 of its date and time, then 75 random
+// digits, so that the supplier's order page cannot be guessed from another order's.
+QString novaChaveUrl(const QDateTime& momento);
 
 // The number a cell's text begins with as the order's routines read figures they wrote themselves
 // (pt-BR); a text that is no number reads 0.

@@ -51,8 +51,8 @@ void escreveLinhaSalva(OrderRows& rows, const QSqlQuery& q)
         rows.paintBack(Grid::Flex1, n, 0, kUltimaColunaCD, CellColour::LightYellow);
 }
 
-// The 89 digits of ChaveURL: the key's 14 digits of date and time, then 75 random digits from the
-// system's secure source, so that the supplier's order page cannot be guessed from another order's.
+} // namespace
+
 QString novaChaveUrl(const QDateTime& momento)
 {
     QString chave = momento.toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -61,8 +61,6 @@ QString novaChaveUrl(const QDateTime& momento)
         chave += QChar(u'0' + int(fonte->bounded(10)));
     return chave;
 }
-
-} // namespace
 
 // Reads the saved order's lines; the first row's stock days, store and origin become the order's.
 bool OrderPreview::lePedidoSalvo(const std::function<void(const QSqlQuery&)>& linha)
@@ -106,10 +104,10 @@ void OrderPreview::AplicaPedidoSalvo()
     });
 }
 
-QString OrderPreview::GravaTelaPedido(SqlSession& db, const QDateTime& momento, const QString& status, bool* temFornecedor)
+void OrderPreview::GravaTelaPedido(SqlSession& db, const QDateTime& momento, const QString& status, const QString& chaveUrl,
+                                   bool* temFornecedor)
 {
     const QString chave = momento.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    const QString chaveUrl = novaChaveUrl(momento);
     const int dias = CInt(periodo);
     *temFornecedor = false;
     for (int r = 1; r <= m_rows->lastRow(); ++r) {
@@ -133,7 +131,6 @@ QString OrderPreview::GravaTelaPedido(SqlSession& db, const QDateTime& momento, 
                     numero(Grid::FLEX2, kCBas), numero(Grid::FLEX2, kDesc), numero(Grid::FLEX2, kIpi), numero(Grid::FLEX2, kMva),
                     numero(Grid::FLEX2, kFrete), chaveUrl, cd ? QStringLiteral("CD") : QStringLiteral("FORNECEDOR"), status});
     }
-    return chaveUrl;
 }
 
 } // namespace faunora

@@ -6,6 +6,7 @@
 #include "appointments/Agenda_IncluirServico.h"
 #include "appointments/BookingSlots.h"
 #include "support/RealEvents.h"
+#include "support/SilentLink.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -302,6 +303,68 @@ TEST_F(BookingWizard, TwoCountersBookingOneSlotWriteOneRow)
     EXPECT_EQ(list->item(0)->text(), "08:00:00" + QString(16, ' ') + "5") << "the taken slot is gone";
     click(&second, "cmd_Avancar3");
     EXPECT_EQ(clientesValue("SELECT COUNT(*) FROM agendamentos").toInt(), 2);
+}
+
+// `A3` → "AGENDA NOVA" as it was found: a counter that booked before (its pooled connection keeps the
+// booking's statement) confirms a walk-in while the server is paused past the answer bound, and the
+// server then goes on, so the booking lands. The clerk is told that it may be in and where to look,
+// not that nothing was written; Avançar again, at the same time or at another, leaves the pet booked
+// once, at the time chosen last, and closes the window.
+TEST_F(BookingWizard, ABookingWhoseAnswerWasLostIsBookedOnceWhenAdvancedAgain)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    CnStringClientes = link.connectionText(testCnStringClientes());
+    const auto bookings = [] {
+        CentralDb db(testCnStringClientes());
+        return db.column("SELECT CONCAT(CAST(Hora AS CHAR), '@', idAgenda) FROM agendamentos WHERE nome = 'Rex'");
+    };
+    const struct {
+        const char* what;
+        int againAt; // the row of the free-slot list chosen before Avançar is pressed again
+        QStringList booked;
+    } cases[] = {
+        {"again at the same time", 0, {"08:00:00@5"}},
+        {"again at another time", 1, {"08:30:00@4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        execClientes("DELETE FROM agendamentos");
+        ui.clear();
+        {
+            Agenda_IncluirServico earlier; // the counter's booking before: 08:00 on agenda 4
+            prepareWalkIn(earlier, "Bia");
+            child<QLineEdit>(&earlier, "txt_nome")->setText("Tom");
+            click(&earlier, "cmd_Avancar3");
+            ASSERT_EQ(earlier.result(), QDialog::Accepted);
+        }
+        Agenda_IncluirServico w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        prepareWalkIn(w, "Ana");
+        ASSERT_EQ(label(w, "lbl_horario"), "08:00:00");
+        ASSERT_EQ(label(w, "lbl_idAgenda"), "5");
+        link.silence(10000);
+        clickAt(child<QWidget>(&w, "cmd_Avancar3"));
+        link.speak();
+        ASSERT_EQ(ui.msgBoxes().size(), 1);
+        EXPECT_TRUE(ui.lastPrompt().startsWith(QString::fromUtf8(
+            "O servidor central não respondeu a tempo: o agendamento pode ter sido gravado. Confira na agenda de 25/01/2016. "
+            "Avançar de novo não agenda duas vezes")))
+            << ui.lastPrompt().toStdString();
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bookings().size() == 1; }, 5000)) << "the booking sent never landed";
+
+        auto* horarios = child<QListWidget>(&w, "ListHorario");
+        horarios->setCurrentRow(c.againAt);
+        pressEnter(horarios);
+        clickAt(child<QWidget>(&w, "cmd_Avancar3"));
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(ui.msgBoxes().size(), 1) << ui.lastPrompt().toStdString();
+        EXPECT_EQ(bookings(), c.booked);
+    }
 }
 
 TEST_F(BookingWizard, AChangeKeepsStatusStampsAndSlot)

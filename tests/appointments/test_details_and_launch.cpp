@@ -6,6 +6,8 @@
 #include "appointments/Agenda_Detalhe.h"
 #include "appointments/Agenda_Lancamento.h"
 #include "appointments/ServiceLaunch.h"
+#include "support/RealEvents.h"
+#include "support/SilentLink.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -154,6 +156,45 @@ TEST_F(Details, LaunchOffersTheBookedServiceAndStoresTheValue)
     EXPECT_EQ(child<QLineEdit>(&screen, "txt_valor")->text(), "");
     Agenda_Lancamento again;
     EXPECT_EQ(child<QComboBox>(&again, "COMBO_SERVICO")->currentText(), "Selecione o Serviço");
+}
+
+// A line launched while the server stops just as it takes the line's insert and goes on once the
+// window has given up waiting: the line lands. The clerk is told to look before trying again, and
+// Gravar pressed again with the same service and value launches it once; another value afterwards is
+// a line of its own.
+TEST_F(Details, ALaunchWhoseAnswerWasLostIsLaunchedOnceWhenSavedAgain)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    CnStringClientes = link.connectionText(testCnStringClientes());
+    bookRegistered(1, 4, "08:00:00", 0, 10);
+    Parametro[0] = "1";
+    Agenda_Lancamento screen;
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    auto* valor = child<QLineEdit>(&screen, "txt_valor");
+    replaceTextIn(valor, "45,5");
+    link.silenceAt("INSERT INTO faunoradb4.servicosRealizados", 10000);
+    clickAt(child<QWidget>(&screen, "CMD_GRAVAR"));
+    link.speak();
+    ASSERT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_TRUE(ui.lastPrompt().endsWith(
+        QString::fromUtf8("A tela continua aberta: antes de tentar de novo, confira se o que foi feito ficou gravado.")))
+        << ui.lastPrompt().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([] { return launchedRows().size() == 1; }, 5000)) << "the line sent never landed";
+
+    clickAt(child<QWidget>(&screen, "CMD_GRAVAR"));
+    EXPECT_EQ(launchedRows(), QStringList{"12 45.5 0 [][]"});
+    EXPECT_EQ(child<QTableWidget>(&screen, "Flex1")->rowCount(), 1);
+    EXPECT_EQ(child<QLineEdit>(&screen, "txt_Total")->text(), "45,50");
+
+    child<QComboBox>(&screen, "COMBO_SERVICO")->setEditText("BANHO E TOSA");
+    replaceTextIn(valor, "45,5");
+    clickAt(child<QWidget>(&screen, "CMD_GRAVAR"));
+    EXPECT_EQ(launchedRows(), (QStringList{"12 45.5 0 [][]", "12 45.5 0 [][]"})) << "a new launch of the same line";
+    EXPECT_EQ(ui.msgBoxes().size(), 1);
 }
 
 TEST_F(Details, LaunchRefusesUnknownServicesAndBadValues)

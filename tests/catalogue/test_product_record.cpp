@@ -3,7 +3,9 @@
 #include "core/gallery/ScreenGallery.h"
 #include "core/screens/GridRowSource.h"
 #include "platform/ScreenRegistry.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
+#include "support/SilentLink.h"
 #include "CatalogueTest.h"
 
 #include <QApplication>
@@ -195,6 +197,54 @@ TEST_F(CadastroProdutoTest, GroupOnlyWritesTheProductTwiceSavingRepeatsNothing)
     combo("combo_Config2")->setEditText(QString(45, u'G'));
     child<QPushButton>(m_tela.get(), "CMD_Salvar")->click();
     EXPECT_EQ(valor("SELECT config2 FROM produtos WHERE codigo = 101").toString(), QString(40, u'G'));
+}
+
+// A price change whose COMMIT reached the server as it stopped answering, past the screen's answer
+// bound, and landed once it went on: the clerk is told that the changes may be in, not that nothing
+// was written; Salvar again, as the clerk then does, even after another computer saved the product,
+// writes no price row twice, says the changes were in and shows the product as stored.
+TEST_F(CadastroProdutoTest, AChangeWhoseCommitAnswerWasLostIsSavedOnceWhenSavedAgain)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    CnStringProdutos = link.connectionText(testCnStringProdutos());
+    abre(101);
+    QApplication::setActiveWindow(m_tela.get());
+    replaceTextIn(child<QLineEdit>(m_tela.get(), "TXT_VENDA"), "160,00");
+    QWidget* salvar = child<QPushButton>(m_tela.get(), "CMD_Salvar");
+    link.silenceAt("COMMIT", 10000);
+    clickAt(salvar);
+    link.speak();
+    EXPECT_TRUE(m_ui.lastPrompt().startsWith(QString::fromUtf8(
+        "O servidor central não respondeu a tempo: a alteração pode ter sido gravada. Confira o produto (Desfazer "
+        "Alterações mostra como ele está gravado); Salvar de novo não grava duas vezes.")))
+        << m_ui.lastPrompt().toStdString();
+    const QStringList umaVez{"0|2024-03-13|104.11", "1|2024-03-19|160"};
+    const auto precos = [this] { return linhas("SELECT tipopreco, InicioVigencia, Preco FROM Precos ORDER BY idPrecos"); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return precos() == umaVez; }, 5000)) << "the COMMIT sent never landed";
+    {
+        // Another computer saves the product meanwhile (its group): its save does not hide this one's.
+        Parametro[0] = 101;
+        CadastroProduto outro;
+        outro.show();
+        child<QComboBox>(&outro, "combo_Config2")->setEditText("BRINQUEDO");
+        child<QPushButton>(&outro, "CMD_Salvar")->click();
+        ASSERT_EQ(valor("SELECT config2 FROM produtos WHERE codigo = 101").toString(), "BRINQUEDO");
+    }
+
+    clickAt(salvar);
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("As alterações já estavam salvas: a tentativa anterior chegou ao servidor. "
+                                                   "A tela mostra o produto como ficou gravado."));
+    EXPECT_EQ(precos(), umaVez);
+
+    // The product as stored is the one the next save starts from: a change of it is saved at once.
+    replaceTextIn(child<QLineEdit>(m_tela.get(), "TXT_VENDA"), "170,00");
+    clickAt(salvar);
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Alterações Salvas com Sucesso"));
+    const QStringList depois = umaVez + QStringList{"0|2024-03-13|104.11", "1|2024-03-19|170"};
+    EXPECT_EQ(precos(), depois);
 }
 
 TEST_F(CadastroProdutoTest, ComponentChangeIsSavedEvenWhenTheFinalCostStays)

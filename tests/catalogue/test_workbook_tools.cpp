@@ -8,7 +8,9 @@
 #include "platform/Workbook.h"
 #include "support/FullFolder.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
+#include "support/SilentLink.h"
 #include "support/Workbooks.h"
 #include "CatalogueTest.h"
 
@@ -383,6 +385,43 @@ TEST_F(WorkbookToolsTest, UnitEditorAndSubstitutes)
     EXPECT_EQ(valor("SELECT unidade FROM produtos WHERE codigo = 8").toString(), "UN");
     EXPECT_EQ(contagem("produtosSubstitutos"), 0);
     EXPECT_EQ(tela.grade()->rowCount(), 1);
+}
+
+// A substitute pair whose insert the server took as it stopped answering, past the window's answer
+// bound, and ran once it went on: Inserir again, as the clerk does after the message, leaves the pair
+// once (the order's rate would count the substitute's sales twice); the same pair inserted again after
+// that, on purpose, is a row of its own as before.
+TEST_F(WorkbookToolsTest, ASubstitutePairWhoseAnswerWasLostIsInsertedOnceWhenInsertedAgain)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    CnStringProdutos = link.connectionText(testCnStringProdutos());
+    produto(7, "7890007", "Velho", {{"config3", "MOD"}});
+    produto(8, "7890008", "Novo", {{"config3", "MOD"}});
+    Valida_Arquivo_Sub tela;
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    replaceTextIn(tela.findChild<QLineEdit*>("txt_CodSai"), "8");
+    replaceTextIn(tela.findChild<QLineEdit*>("txt_CodFica"), "7");
+    QWidget* inserir = tela.findChild<QWidget*>("cmd_Incluir");
+    m_ui.answerMsgBox(vbYes);
+    link.silenceAt("INSERT INTO produtosSubstitutos", 10000);
+    clickAt(inserir);
+    link.speak();
+    EXPECT_TRUE(m_ui.lastPrompt().endsWith(
+        QString::fromUtf8("A tela continua aberta: antes de tentar de novo, confira se o que foi feito ficou gravado.")))
+        << m_ui.lastPrompt().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return contagem("produtosSubstitutos") == 1; }, 5000)) << "the insert sent never ran";
+
+    m_ui.answerMsgBox(vbYes);
+    clickAt(inserir);
+    EXPECT_EQ(contagem("produtosSubstitutos"), 1);
+    EXPECT_EQ(tela.grade()->rowCount(), 2);
+    m_ui.answerMsgBox(vbYes);
+    clickAt(inserir);
+    EXPECT_EQ(contagem("produtosSubstitutos"), 2);
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "promotions/PromotionImport.h"
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
+#include "support/SilentLink.h"
 #include "support/Workbooks.h"
 #include "PromotionsTest.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -94,6 +97,41 @@ TEST_F(ImportTest, RowsAreWrittenByTheirRules)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM promocoes WHERE ARG3 IS NULL").toInt(), 0);
     // The caption showed each row as it went.
     EXPECT_EQ(m_caption, QString::fromUtf8("Ração fiel"));
+}
+
+// A sheet whose COMMIT reached the server as it stopped answering, past the window's answer bound,
+// and landed once it went on: the clerk is told the promotions may be in, not that nothing was
+// imported; the same sheet imported again, as the clerk then does, writes none of them twice. A sheet
+// imported again after that, on purpose, is imported again as before.
+TEST_F(ImportTest, ASheetWhoseCommitAnswerWasLostIsImportedOnceWhenImportedAgain)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    CnStringProdutos = link.connectionText(testCnStringProdutos());
+    m_answer = sheet({row(101.0, "UMA", "PAGLEV", "1"), row(101.0, "OUTRA", "PAGLEV", "2")});
+    PROMOCAO screen;
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    QWidget* importar = child<QPushButton>(&screen, "CMD_IMPORTAR");
+    link.silenceAt("COMMIT", 10000);
+    clickAt(importar);
+    link.speak();
+    EXPECT_TRUE(m_ui.lastPrompt().startsWith(QString::fromUtf8(
+        "O servidor central não respondeu a tempo: as promoções da planilha podem ter sido importadas. Confira na lista de "
+        "promoções; importar a mesma planilha de novo não as grava duas vezes.")))
+        << m_ui.lastPrompt().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return valor("SELECT COUNT(*) FROM promocoes").toInt() == 2; }, 5000))
+        << "the COMMIT sent never landed";
+
+    clickAt(importar);
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("A planilha já estava importada: a importação anterior chegou ao servidor. "
+                                                   "Nada foi importado de novo."));
+    EXPECT_EQ(linhas("SELECT DescricaoProduto FROM promocoes ORDER BY idPromocoes"), (QStringList{"UMA", "OUTRA"}));
+    clickAt(importar);
+    EXPECT_EQ(m_ui.lastPrompt(), QStringLiteral("Atualização concluida!"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM promocoes").toInt(), 4);
 }
 
 TEST_F(ImportTest, ARefusedRowRollsTheSheetBackAndIsNamed)

@@ -6,6 +6,7 @@
 #include "promotions/PromotionTypes.h"
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
+#include "support/SilentLink.h"
 #include "PromotionsTest.h"
 
 #include <QApplication>
@@ -118,6 +119,41 @@ TEST_F(PromocaoTest, SeveralCodesTakeTheirDescriptionsAndTheTickedStores)
     // A new promotion's id is not kept: the poster mark and delete do nothing.
     clica("CMD_EXCLUIR");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM promocoes").toInt(), 3);
+}
+
+// New promotions whose COMMIT reached the server as it stopped answering, past the window's answer
+// bound, and landed once it went on: the clerk is told they may be in and where to look, not that
+// nothing was written; SALVAR again, as the clerk then does, writes none of them twice and says that
+// they were in.
+TEST_F(PromocaoTest, NewPromotionsWhoseCommitAnswerWasLostAreWrittenOnceWhenSavedAgain)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    CnStringProdutos = link.connectionText(testCnStringProdutos());
+    abre();
+    nova("101;102", "PAGLEV", {0, 5});
+    QWidget* salvar = child<QPushButton>(m_tela.get(), QStringLiteral("CMD_SALVAR"));
+    link.silenceAt("COMMIT", 10000);
+    clickAt(salvar);
+    link.speak();
+    EXPECT_TRUE(m_ui.lastPrompt().startsWith(QString::fromUtf8(
+        "O servidor central não respondeu a tempo: a promoção pode ter sido gravada. Confira na lista de promoções; SALVAR "
+        "de novo não grava duas vezes.")))
+        << m_ui.lastPrompt().toStdString();
+    EXPECT_EQ(m_tela->windowTitle(), QString::fromUtf8("NOVA PROMOÇÃO")) << "still the new promotions being typed";
+    const auto gravadas = [this] {
+        return linhas("SELECT CodigoProduto, loja FROM promocoes ORDER BY CodigoProduto");
+    };
+    const QStringList umaVez{"101|00,05,", "102|00,05,"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gravadas() == umaVez; }, 5000)) << "the COMMIT sent never landed";
+
+    clickAt(salvar);
+    EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("A promoção já estava gravada: a tentativa anterior chegou ao servidor. "
+                                                   "A lista mostra como ela ficou."));
+    EXPECT_EQ(gravadas(), umaVez);
+    EXPECT_EQ(m_tela->windowTitle(), QStringLiteral("Cadastro Promoção"));
 }
 
 TEST_F(PromocaoTest, OneCodeKeepsTheTypedDescriptionApostropheIncluded)

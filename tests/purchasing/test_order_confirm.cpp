@@ -5,6 +5,8 @@
 #include "platform/ConnectionText.h"
 #include "purchasing/Pedido_Valida_Grid.h"
 #include "support/ProgramFolder.h"
+#include "support/RealEvents.h"
+#include "support/SilentLink.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -216,6 +218,56 @@ TEST_F(OrderConfirmTest, SupplierFileThatCannotTakeItsNameLeavesNothingSavedAsSe
     EXPECT_EQ(pendentes(), QStringList{"1 LJ01 9.0  "});
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TelaPedido").toInt(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 0);
+}
+
+// CONFIRMAR on the screen while the server stops just as it takes the confirmation's COMMIT, and goes
+// on once the screen has given up waiting: the order lands, sent, with its file's lines. The clerk is
+// told that it may be in and where to look, and the supplier file stays, instead of "Nada foi gravado"
+// and the file taken away; CONFIRMAR again, as the clerk then does, finds the order in, writes nothing
+// twice, finishes it as a confirmation and closes the screen.
+TEST_F(OrderConfirmTest, AConfirmationWhoseCommitAnswerWasLostIsWrittenOnceWhenConfirmedAgain)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    CnStringProdutos = link.connectionText(testCnStringProdutos());
+    Parametro[0] = QStringLiteral("PEDIDO");
+    Parametro[4] = QStringLiteral("MODELO");
+    Pedido_Valida_Grid tela;
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    tela.pedido().rows().setText(Grid::Flex1, 1, kPedido, "4");
+    clickAt(tela.findChild<QPushButton*>("CMD_FECHA_PEDIDO"));
+    clickAt(tela.findChild<QRadioButton*>("OPT_TUDO"));
+    ASSERT_TRUE(tela.findChild<QRadioButton*>("OPT_TUDO")->isChecked());
+    QWidget* confirma = tela.findChild<QPushButton*>("CMD_CONFIRMA");
+    link.silenceAt("COMMIT", 10000);
+    clickAt(confirma);
+    link.speak();
+    const QString arquivo = pasta.filePath("PEDIDOS/26-03-15_10-00_PEDIDO_MODELO_LJ01.csv");
+    EXPECT_EQ(ui.lastPrompt().left(ui.lastPrompt().indexOf("\n\n")),
+              QString::fromUtf8("O servidor central não respondeu a tempo à confirmação: o pedido pode ter sido gravado. O arquivo "
+                                "do fornecedor %1 ficou na pasta até se saber. Confira na lista de pedidos; CONFIRMAR de novo não "
+                                "grava o pedido duas vezes.")
+                  .arg(QDir::cleanPath(arquivo)));
+    EXPECT_NE(tela.result(), int(QDialog::Accepted));
+    EXPECT_EQ(arquivosPedidos(), QStringList{"26-03-15_10-00_PEDIDO_MODELO_LJ01.csv"}) << "the file of an order that may be in";
+    ASSERT_TRUE(QTest::qWaitFor([] { return valor("SELECT COUNT(*) FROM TelaPedido").toInt() == 3; }, 5000))
+        << "the COMMIT sent never landed";
+
+    ui.clear();
+    ui.answerInputBox(QString()); // the supplier mail is not sent
+    clickAt(confirma);
+    EXPECT_EQ(ui.prompts().value(0), QString::fromUtf8("O pedido já estava gravado: a confirmação anterior chegou ao servidor. "
+                                                       "Nada foi gravado de novo. Ele ficou como ENVIADO."));
+    EXPECT_TRUE(ui.prompts().contains("Exportado para " + QDir::cleanPath(arquivo))) << ui.prompts().join(" / ").toStdString();
+    EXPECT_EQ(ui.inputBoxes().size(), 1) << "the supplier mail offered as after any confirmation";
+    EXPECT_EQ(tela.result(), int(QDialog::Accepted));
+    EXPECT_EQ(valor("SELECT CONCAT(COUNT(*), ' ', COUNT(DISTINCT ChaveURL), ' ', MIN(status)) FROM TelaPedido").toString(),
+              "3 1 ENVIADO");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 3);
+    EXPECT_EQ(arquivosPedidos(), QStringList{"26-03-15_10-00_PEDIDO_MODELO_LJ01.csv"});
 }
 
 TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)

@@ -4,10 +4,12 @@
 // network that drops mid-statement looks from the program (scripts/test's server listens on a unix
 // socket only; the link forwards to it). The link forwards on a thread of its own, so it keeps its
 // state while the program's thread waits on it.
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace faunora::test {
@@ -27,16 +29,31 @@ public:
     // Stops passing bytes for at most `atMostMs` (so that a program that would wait for ever ends its
     // test all the same), or until speak(). Bytes sent meanwhile wait in the sockets, and pass then.
     void silence(int atMostMs);
+    // Passes everything until the program sends the statement that begins with `statementStart` (a
+    // query, such as "COMMIT", or the execution of a statement it prepared), then holds that statement
+    // back and falls silent for at most `atMostMs`, as a server that stopped just as it took it: the
+    // statement reaches the server, and may run there, once the link speaks again.
+    void silenceAt(const QByteArray& statementStart, int atMostMs);
     void speak() { m_silentUntilMs = 0; }
 
 private:
+    struct Pair;
     void forward();
+    // Passes what the program sent on; false when either end closed.
+    bool passFromProgram(Pair& pair);
+    bool passFromServer(Pair& pair);
+    // Whether the command packet `payload` runs the statement silenceAt waits for: the link then falls
+    // silent and waits for no other.
+    bool takesAwaitedStatement(const Pair& pair, const QByteArray& payload);
 
     QElapsedTimer m_clock;
     QString m_socketPath;
     int m_listener = -1;
     int m_port = 0;
     std::atomic<qint64> m_silentUntilMs{0}; // by the link's clock; 0 while it speaks
+    std::mutex m_awaitedMutex;
+    QByteArray m_awaited; // the statement silenceAt waits for; empty when none
+    int m_awaitedSilenceMs = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -333,7 +333,11 @@ CREATE TABLE descontoLog (
   cupom         VARCHAR(40) NOT NULL DEFAULT '',
   CPF           VARCHAR(20) NOT NULL DEFAULT '',
   cupomFiscal   VARCHAR(20) NULL,
+  -- The request's key, made before its first try: a try whose answer was lost, tried again, finds
+  -- the code it was given instead of claiming another.
+  chaveSolicitacao VARCHAR(40) NULL,
   PRIMARY KEY (idDesconto),
+  UNIQUE KEY ux_descontoLog_chave (chaveSolicitacao),
   KEY ix_descontoLog_cupom (cupom),
   KEY ix_descontoLog_data (data)
 ) ENGINE=InnoDB;

@@ -6,6 +6,7 @@
 #include "core/screens/EventHook.h"
 #include "core/screens/ScreenParts.h"
 #include "core/staff/VerificaAcesso.h"
+#include "platform/DbError.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
@@ -122,12 +123,26 @@ void DescontosEspeciais::solicitar()
     const PedidoDesconto p{m_tipo->currentText(), m_desconto->currentText(), m_justificativa->toPlainText(),
                            m_codBar->text(), m_lote->text(), m_vencimento->text(), m_loja->text(),
                            m_funcionario->text(), m_descr->text(), m_cpf->text()};
+    const QString chave = m_chave.keyFor({p.tipo, p.desconto, p.codigo, p.lote, p.vencimento, p.cpf});
     QString motivo;
-    const std::optional<QString> cupom = solicitaDesconto(p, &motivo);
+    std::optional<QString> cupom;
+    try {
+        cupom = solicitaDesconto(p, &motivo, chave);
+    } catch (const DbError& e) {
+        // A code claimed and logged whose answer was lost goes to no one unless the same request,
+        // asked again, shows it.
+        if (!e.mayHaveRun())
+            throw;
+        MsgBox(QStringLiteral("O servidor central não respondeu a tempo: o desconto pode ter sido gerado. Tecle SOLICITAR "
+                              "DESCONTO de novo quando o servidor voltar: o mesmo código é mostrado, nenhum outro é gerado."),
+               vbOKOnly + vbExclamation, kTituloDescontos);
+        return;
+    }
     if (!cupom) {
         MsgBox(motivo, vbOKOnly + vbExclamation, kTituloDescontos);
         return;
     }
+    m_chave.done();
     Parametro[0] = *cupom;
     openScreenModal(QStringLiteral("DescontosEspeciaisCodigo"), this);
     accept();

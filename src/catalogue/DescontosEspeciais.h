@@ -1,4 +1,6 @@
 #pragma once
+#include "core/routines/SaveKey.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -24,6 +26,8 @@ private:
     QPlainTextEdit* m_justificativa;
     QLineEdit *m_codBar, *m_lote, *m_vencimento, *m_cpf;
     QLabel *m_loja, *m_funcionario, *m_descr;
+    // The request's key until its code is shown: asked again after a lost answer, the same code.
+    PendingSaveKey m_chave;
 };
 
 // "Desconto Especial": the coupon code of Parametro(0) (a double-click copies it); "FECHAR TELA"

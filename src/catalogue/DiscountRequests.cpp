@@ -4,7 +4,9 @@
 #include "core/ProcessContext.h"
 #include "core/routines/CouponClaim.h"
 #include "core/routines/DecimalText.h"
+#include "core/routines/SaveKey.h"
 #include "platform/Clock.h"
+#include "platform/DbError.h"
 #include "platform/VbFormat.h"
 
 #include <QSqlQuery>
@@ -45,7 +47,46 @@ std::optional<QString> descricaoDoProduto(const QString& texto, bool tambemCodig
     return db.scalar(QStringLiteral("SELECT descr FROM produtos WHERE codigo = ?"), {codigo}).toString();
 }
 
-std::optional<QString> solicitaDesconto(const PedidoDesconto& p, QString* motivo)
+namespace {
+
+const QString kChaveDaSolicitacao = QStringLiteral("ux_descontoLog_chave");
+
+// The code an earlier try of this request was given, once its row is in. Read locking, inside the
+// request's transaction: an earlier try whose COMMIT is still on its way is waited for.
+std::optional<QString> cupomDaSolicitacao(SqlSession& db, const QString& chave, bool travando)
+{
+    if (chave.isEmpty())
+        return std::nullopt;
+    const QVariant cupom = db.scalar(QStringLiteral("SELECT cupom FROM descontoLog WHERE chaveSolicitacao = ?")
+                                         + (travando ? QStringLiteral(" FOR UPDATE") : QString()),
+                                     {chave});
+    return cupom.isValid() ? std::optional<QString>(cupom.toString()) : std::nullopt;
+}
+
+std::optional<QString> registraSolicitacao(SqlSession& db, const PedidoDesconto& p, const QString& chave,
+                                           const QVariant& campanha, const QDate& vencimento, QString* motivo)
+{
+    Transaction t(db);
+    if (const std::optional<QString> dada = cupomDaSolicitacao(db, chave, true))
+        return dada;
+    const std::optional<ClaimedCoupon> cupom = claimCoupon(db, campanha);
+    if (!cupom) {
+        *motivo = QStringLiteral("Não há cupom disponível para este desconto. Avise o escritório.");
+        return std::nullopt;
+    }
+    db.execute(QStringLiteral("INSERT INTO descontoLog (idDesconto, tipo, desconto, justificativa, codigo, lote, vencimento,"
+                              " loja, funcionario, data, descricao, cupom, CPF, chaveSolicitacao)"
+                              " VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {p.tipo, p.desconto, p.justificativa, p.codigo, p.lote, vencimento.toString(Qt::ISODate), p.loja,
+                p.funcionario, Agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), p.descricao, cupom->cupom, p.cpf,
+                textOrNull(chave)});
+    t.commit();
+    return cupom->cupom;
+}
+
+} // namespace
+
+std::optional<QString> solicitaDesconto(const PedidoDesconto& p, QString* motivo, const QString& chave)
 {
     const QDateTime vencimento = parseDateBR(p.vencimento.trimmed());
     if (!vencimento.isValid() || p.vencimento.trimmed().size() < 8) {
@@ -59,19 +100,14 @@ std::optional<QString> solicitaDesconto(const PedidoDesconto& p, QString* motivo
         *motivo = QStringLiteral("O tipo \"%1\" não oferece %2% de desconto.").arg(p.tipo, p.desconto);
         return std::nullopt;
     }
-    Transaction t(db);
-    const std::optional<ClaimedCoupon> cupom = claimCoupon(db, campanha);
-    if (!cupom) {
-        *motivo = QStringLiteral("Não há cupom disponível para este desconto. Avise o escritório.");
-        return std::nullopt;
+    try {
+        return registraSolicitacao(db, p, chave, campanha, vencimento.date(), motivo);
+    } catch (const DbError& e) {
+        // An earlier try's row landed while this one ran: it holds the code.
+        if (!refusedByKey(e, kChaveDaSolicitacao))
+            throw;
+        return cupomDaSolicitacao(db, chave, false);
     }
-    db.execute(QStringLiteral("INSERT INTO descontoLog (idDesconto, tipo, desconto, justificativa, codigo, lote, vencimento,"
-                              " loja, funcionario, data, descricao, cupom, CPF)"
-                              " VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {p.tipo, p.desconto, p.justificativa, p.codigo, p.lote, vencimento.date().toString(Qt::ISODate), p.loja,
-                p.funcionario, Agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), p.descricao, cupom->cupom, p.cpf});
-    t.commit();
-    return cupom->cupom;
 }
 
 bool registraCupomFiscal(const QString& cupom, const QString& cupomFiscal)

@@ -24,8 +24,10 @@ struct PedidoDesconto {
 };
 // Claims a coupon of the campaign of the type and percentage and logs the request, together or not
 // at all. Returns the coupon; nothing, with the reason in *motivo and nothing written, for an expiry
-// that is no date, a percentage the type does not offer, or no coupon left.
-std::optional<QString> solicitaDesconto(const PedidoDesconto& pedido, QString* motivo);
+// that is no date, a percentage the type does not offer, or no coupon left. `chave` is made by the
+// window before the request's first try and kept until the code is shown: a request whose key is
+// logged already (an earlier try's COMMIT landed) returns that try's coupon and claims none.
+std::optional<QString> solicitaDesconto(const PedidoDesconto& pedido, QString* motivo, const QString& chave = QString());
 
 // Records the till receipt of the coupon's request; false for a number that is empty or not digits.
 bool registraCupomFiscal(const QString& cupom, const QString& cupomFiscal);

@@ -2,14 +2,20 @@
 #include "catalogue/DiscountRequests.h"
 #include "catalogue/PrecosEspeciais.h"
 #include "catalogue/SpecialPrices.h"
+#include "core/ProcessContext.h"
 #include "platform/ScreenRegistry.h"
+#include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
+#include "support/SilentLink.h"
+#include "support/TestDatabase.h"
 #include "CatalogueTest.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -147,6 +153,53 @@ TEST_F(SpecialTest, DiscountScreenFillsTypeAndProductAndNeedsIdentification)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM faunoradb4.descontoLog").toInt(), 0);
     EXPECT_EQ(mostrada, "Senha");
     setScreenShowHook({});
+}
+
+// A discount whose COMMIT reached the server as it stopped answering, past the window's answer bound,
+// and landed once it went on: the clerk is told the code may have been made, not that nothing was, and
+// SOLICITAR again shows the code that was logged, claiming no other.
+TEST_F(SpecialTest, ADiscountWhoseCommitAnswerWasLostShowsItsOwnCodeWhenAskedAgain)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    produto(10, "7890010", "Racao Premium");
+    execClientes("INSERT INTO descontoTipo (tipo, PORCENTAGEM, JUSTIFICATIVA, idcampanha) VALUES ('VENCIMENTO', '10', 'x', 7)");
+    execClientes("INSERT INTO cupons (cupom, idcampanha, enviado) VALUES ('C1', 7, 0), ('C2', 7, 0), ('C3', 7, 0)");
+    nomeLive = "PET CENTRO";
+    CnStringClientes = link.connectionText(testCnStringClientes());
+    Parametro[0] = QVariant();
+    setScreenShowHook([&](QWidget*, bool) {
+        Acesso[1] = true; // the password prompt: the clerk identified
+        Acesso[3] = "005 - MARIA";
+        return true;
+    });
+    const auto unhook = qScopeGuard([] { setScreenShowHook({}); });
+    DescontosEspeciais tela;
+    tela.show();
+    tela.findChild<QComboBox*>("COMBO_TIPO")->setEditText("VENCIMENTO");
+    tela.saiDoTipo();
+    QTest::keyClicks(tela.findChild<QLineEdit*>("TXT_VENCIMENTO"), "31/01/2030");
+    QTest::keyClicks(tela.findChild<QLineEdit*>("TXT_CPF"), "12345678909");
+    auto* solicitar = tela.findChild<QPushButton*>("CMD_SOLICITAR");
+
+    link.silenceAt("COMMIT", 10000);
+    clickAt(solicitar);
+    link.speak();
+    EXPECT_TRUE(m_ui.lastPrompt().startsWith(QString::fromUtf8("O servidor central não respondeu a tempo: o desconto pode ter "
+                                                               "sido gerado.")))
+        << m_ui.lastPrompt().toStdString();
+    EXPECT_TRUE(tela.isVisible());
+    const auto registrados = [this] { return linhas("SELECT cupom, CPF FROM faunoradb4.descontoLog ORDER BY idDesconto"); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registrados() == QStringList{"C1|12345678909"}; }, 5000))
+        << "the COMMIT sent never landed";
+
+    clickAt(solicitar);
+    EXPECT_EQ(Parametro[0].toString(), "C1") << m_ui.lastPrompt().toStdString(); // the code the next window shows
+    EXPECT_EQ(tela.result(), QDialog::Accepted);
+    EXPECT_EQ(registrados(), QStringList{"C1|12345678909"});
+    EXPECT_EQ(linhas("SELECT cupom FROM faunoradb4.cupons WHERE enviado = 1 ORDER BY cupom"), QStringList{"C1"});
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "support/CoreDbTest.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
+#include "support/SilentLink.h"
+#include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -298,6 +301,56 @@ TEST_F(StoreRequests_, AddInsertsOrAddsToTheOpenLine)
     qty->setText("3");
     emit qty->returnPressed();
     EXPECT_EQ(quantityOf("RACAO PET'S 1KG"), "7");
+}
+
+// A request line, and units added to it, whose COMMIT reached the server as it stopped answering, past
+// the window's answer bound, and landed once it went on: each time the clerk is told it may be in and
+// where to look before adding again, and the next add starts from the line as it stands.
+TEST_F(StoreRequests_, AnAddWhoseCommitAnswerWasLostIsToldAsMaybeInAndTheNextAddSeesIt)
+{
+    SilentLink link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const ShortStatementBounds bounds(1, 3);
+    product(10, "RACAO PET'S 1KG", "7891000");
+    CnStringProdutos = link.connectionText(testCnStringProdutos());
+    ScriptedUi ui;
+    Pedido list;
+    Pedido_Incluir add(&list, list.grid());
+    add.show();
+    QTest::keyClicks(add.findChild<QLineEdit*>("txt_PRODUTO"), "RACAO");
+    add.Pesquisa();
+    auto* qty = add.findChild<QLineEdit*>("txt_QUANTIDADE");
+    QString shownLine;
+    driveDialogs([&](QWidget* w) {
+        shownLine = w->findChild<QLineEdit*>("Txt_quantidade")->text();
+        QTest::keyClick(w->findChild<QLineEdit*>("txt_quantidade2"), Qt::Key_Return);
+    });
+    const auto addUnits = [&](const char* units, bool silent) {
+        ui.answerMsgBox(vbYes); // "Atualiza Quantidade?"
+        if (silent)
+            link.silenceAt("COMMIT", 10000);
+        qty->selectAll();
+        QTest::keyClicks(qty, units);
+        QTest::keyClick(qty, Qt::Key_Return);
+        link.speak();
+    };
+    const QString maybeIn = QString::fromUtf8("O servidor não respondeu a tempo e pode ter gravado este item no pedido. Feche "
+                                              "esta tela e confira a quantidade do produto na lista do pedido antes de "
+                                              "incluí-lo de novo.");
+    addUnits("4", true); // a new line
+    EXPECT_EQ(ui.lastPrompt(), maybeIn);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf("RACAO PET'S 1KG") == "4"; }, 5000)) << "the COMMIT sent never landed";
+
+    addUnits("3", true); // units added to it
+    EXPECT_EQ(shownLine, "4") << "the add started from the line as it stands";
+    EXPECT_EQ(ui.lastPrompt(), maybeIn);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quantityOf("RACAO PET'S 1KG") == "7"; }, 5000)) << "the COMMIT sent never landed";
+
+    addUnits("2", false);
+    EXPECT_EQ(shownLine, "7");
+    EXPECT_EQ(quantityOf("RACAO PET'S 1KG"), "9");
+    EXPECT_EQ(count("1=1"), 1);
 }
 
 TEST_F(StoreRequests_, AddRefusesBadInputAndWarnsForDirectModels)

@@ -38,6 +38,10 @@ public:
     bool running() const { return m_process.state() == QProcess::Running; }
     // Its process, for a signal as another program or the system sends one (stopped, killed).
     qint64 processId() const { return m_process.processId(); }
+    // What the system says of the process: the memory it holds (resident) and the processor time it
+    // has taken so far.
+    qint64 residentBytes() const;
+    qint64 processorMilliseconds() const;
     // Waits until the instance has ended (at most `timeoutMs`); its exit status then, -1 while it runs.
     int ended(int timeoutMs = 20000)
     {

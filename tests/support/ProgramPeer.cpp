@@ -63,16 +63,22 @@ QJsonObject ProgramPeer::ask(const QString& command, int timeoutMs)
         return failed(QStringLiteral("the instance is gone (exit status %1)").arg(m_process.exitCode()));
     m_process.write(command.toUtf8() + '\n');
     const QDeadlineTimer deadline(timeoutMs);
-    while (!m_pending.contains('\n')) {
-        if (deadline.hasExpired() || !running())
-            return failed(QStringLiteral("no answer to \"%1\"").arg(command));
-        m_process.waitForReadyRead(100);
-        m_pending += m_process.readAllStandardOutput();
+    for (;;) {
+        while (!m_pending.contains('\n')) {
+            if (deadline.hasExpired() || !running()) {
+                ++m_late; // its answer, when it comes, is not the next command's
+                return failed(QStringLiteral("no answer to \"%1\"").arg(command));
+            }
+            m_process.waitForReadyRead(100);
+            m_pending += m_process.readAllStandardOutput();
+        }
+        const qsizetype end = m_pending.indexOf('\n');
+        const QByteArray line = m_pending.left(end);
+        m_pending.remove(0, end + 1);
+        if (m_late == 0)
+            return QJsonDocument::fromJson(line).object();
+        --m_late;
     }
-    const qsizetype end = m_pending.indexOf('\n');
-    const QByteArray line = m_pending.left(end);
-    m_pending.remove(0, end + 1);
-    return QJsonDocument::fromJson(line).object();
 }
 
 QJsonObject ProgramPeer::askUntil(const QString& command, const std::function<bool(const QJsonObject&)>& done, int timeoutMs)

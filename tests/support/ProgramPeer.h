@@ -21,7 +21,7 @@ public:
     ProgramPeer& operator=(const ProgramPeer&) = delete;
 
     // The answer to one command (see tests/peer/PeerMain.cpp); {"ok": false, "error": ...} when the
-    // instance gave none within `timeoutMs` or is gone.
+    // instance gave none within `timeoutMs` or is gone (an answer that comes later is passed over).
     QJsonObject ask(const QString& command, int timeoutMs = 60000);
     // Asks `command` until `done` holds of its answer, or the time is out; the last answer.
     QJsonObject askUntil(const QString& command, const std::function<bool(const QJsonObject&)>& done, int timeoutMs = 60000);
@@ -58,6 +58,7 @@ public:
 private:
     QProcess m_process;
     QByteArray m_pending;
+    int m_late = 0; // answers still to come to commands no longer waited for
 };
 
 } // namespace faunora::test

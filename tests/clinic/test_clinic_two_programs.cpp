@@ -311,8 +311,8 @@ TEST_F(ClinicTwoPrograms, ACutTooLargeForTheTemporaryFolderIsRefusedToTheOtherPr
 }
 
 // A phone photo copied in one program and pasted in the other passes through a file of the first in
-// the temporary folder; once that program ends, through the menus' exit (at once) or by returning
-// from its main loop, none of its files is left there.
+// the temporary folder; once that program ends, through the menus' exit (at once), by returning from
+// its main loop or by a signal (SIGTERM, SIGHUP, SIGINT), none of its files is left there.
 TEST_F(ClinicTwoPrograms, AProgramThatEndsLeavesNoneOfItsHandOverFiles)
 {
     QTemporaryDir temporary;
@@ -340,6 +340,18 @@ TEST_F(ClinicTwoPrograms, AProgramThatEndsLeavesNoneOfItsHandOverFiles)
     thor->ask("quit");
     EXPECT_EQ(thor->ended(), 0);
     EXPECT_EQ(handOverFilesOf(*thor, temporary.path()).join(" ").toStdString(), "") << "ended by returning from its main loop";
+
+    // Ended by a signal, as a shutdown or a logout ends it (or Ctrl+C where it was started), it takes
+    // its files away too, and ends as that signal ends a program.
+    int pasted = 1;
+    for (const int ending : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sigabbrev_np(ending));
+        auto giver = instance(kMel, "Vet_Exames", 1300, inTemporary);
+        handOver(*giver, *other, ++pasted);
+        ASSERT_EQ(::kill(pid_t(giver->processId()), ending), 0);
+        EXPECT_EQ(giver->endedBySignal(), ending);
+        EXPECT_EQ(handOverFilesOf(*giver, temporary.path()).join(" ").toStdString(), "");
+    }
 }
 
 // Eight phone photos copied in THOR's exam, Ctrl+V in MEL's exam in the other program; the program

@@ -35,6 +35,7 @@
 #include "core/startup/EndRun.h"
 #include "imaging/ImageHelpers.h"
 #include "platform/Failure.h"
+#include "platform/RunFiles.h"
 #include "platform/ScreenRegistry.h"
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
@@ -344,6 +345,7 @@ int main(int argc, char** argv)
 {
     g_qtMessages = qInstallMessageHandler(countRefusedDrags);
     FaunoraApplication app(argc, argv);
+    removeRunFilesOnEndingSignals();
     ImageHelpers::allowQtReadsUpToPixelCap();
     registerAllScreens();
     setEndRunHookForTests([] {}); // the instance ends when its driver says so

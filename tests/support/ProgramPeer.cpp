@@ -43,6 +43,7 @@ ProgramPeer::ProgramPeer(const QString& display, const QString& home, const QMap
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(peerExecutable(), {});
     m_process.waitForStarted(20000);
+    m_processId = m_process.processId();
 }
 
 ProgramPeer::~ProgramPeer()

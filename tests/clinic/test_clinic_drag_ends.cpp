@@ -3,8 +3,9 @@
 // through it while still short of the distance that starts a drag (a multi-line box's auto-scroll then
 // runs), so that the drag starts outside the box; carried on and released where no window takes it.
 // After the drop no drag goes on with no button held: keys reach the window, and a click selects or
-// places the cursor where it lands and moves no text. In every kind of box the program shows: the
-// clinic's documents, the multi-line boxes of a client, a read-only view and a line box.
+// places the cursor where it lands and moves no text; while it ran, the box asked for no other drag,
+// and none is left. In every kind of box the program shows: the clinic's documents, the multi-line
+// boxes of a client, a read-only view and a line box.
 #include "ClinicTestSupport.h"
 
 #include "clinic/ClinicTextEdit.h"
@@ -88,10 +89,14 @@ protected:
         program->askUntil("dragcursor", [](const QJsonObject& a) { return a.value("cursor") == QLatin1String("none"); }, 3000);
         QThread::msleep(400);
     }
-    // No drag goes on: the pointer shows none.
+    // No drag goes on: the pointer shows none; none was asked for while one ran (Qt refuses such a
+    // drag, and left each with the selection's data), and no drag object is left.
     void expectNoDrag()
     {
         EXPECT_EQ(program->ask("dragcursor").value("cursor").toString().toStdString(), "none") << "a drag went on after the drop";
+        const QJsonObject drags = program->ask("drags");
+        EXPECT_EQ(drags.value("refused").toInt(), 0) << "drags asked for while one ran";
+        EXPECT_EQ(drags.value("alive").toInt(), 0) << "drags kept after they ended";
     }
     // A person's click at `at`, as the display hands it over.
     void click(QPoint at)
@@ -274,12 +279,9 @@ TEST_F(DragOutOfABox, AnExamOfThreePhotosCarriedAwayIsOneDragThatLeavesNothingBe
     ASSERT_NO_FATAL_FAILURE(pullOut("rtxt_Exames", pressed, 2500, &carried));
 
     EXPECT_NE(carried.cursor, "none") << "the drag ran while the pointer carried it";
-    const QJsonObject drags = program->ask("drags");
-    EXPECT_EQ(drags.value("refused").toInt(), 0) << "drags asked for while one ran";
-    EXPECT_EQ(drags.value("alive").toInt(), 0) << "drags kept after they ended";
+    expectNoDrag();
     EXPECT_LT(program->residentBytes() - memoryBefore, 40LL * 1024 * 1024) << "memory the drag left behind";
     EXPECT_LT(carried.processorMs, carried.ms / 2) << "processor time while the pointer carried the drag for " << carried.ms << " ms";
-    expectNoDrag();
     EXPECT_EQ(textOf("rtxt_Exames"), examBefore);
     EXPECT_TRUE(program->messages().isEmpty()) << program->messages().join(" | ").toStdString();
 }

@@ -65,18 +65,22 @@ void removeRunFiles() { runFiles().removeAll(); }
 
 namespace {
 
-// A signal's handler may do next to nothing safely: it cannot read the list of files, which a thread it
-// interrupted may hold or be changing. So it only writes the signal's number into a pipe, and the
-// event loop, which reads the pipe, takes the files away under the list's lock as every other end does,
-// then lets the signal end the run as it would have (the status tells which one did). A second signal
-// before that ends the run at once.
+// A signal's handler may do next to nothing safely: it cannot read the list of files, which the code it
+// interrupted may hold or be changing (or be about to add a file it has just made). So it only writes
+// the signal's number into a pipe, and the event loop, which reads the pipe, takes the files away on the
+// thread that makes them, under the list's lock as every other end does, then lets the signal end the
+// run as it would have (the status tells which one did). A run whose loop does not come to it soon
+// (busy with a long read, waiting for a server) ends at that bound all the same, as a kill ends it; so
+// does one that gets a second signal.
 int g_signals[2] = {-1, -1};
+constexpr unsigned kEndingBoundSeconds = 5;
 
 void onEndingSignal(int number)
 {
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(number);
     [[maybe_unused]] const ssize_t written = write(g_signals[1], &byte, 1);
+    alarm(kEndingBoundSeconds); // its default action ends the run
     errno = saved;
 }
 

@@ -16,8 +16,9 @@ void forgetWhenRunEnds(const QString& path);
 // goes (the return from main takes them away by itself).
 void removeRunFiles();
 // From now on SIGTERM, SIGHUP and SIGINT (a shutdown, a logout, Ctrl+C where the program was started)
-// end the run as they would, its files taken away first; one the run was started ignoring stays
-// ignored. Called once the application object is made: the event loop takes the signal.
+// end the run as they would, its files taken away first by the event loop (within 5 s, or the run ends
+// without, as a kill ends it); one the run was started ignoring stays ignored. Called once the
+// application object is made.
 void removeRunFilesOnEndingSignals();
 
 } // namespace faunora

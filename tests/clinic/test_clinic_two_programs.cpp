@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -425,8 +424,7 @@ TEST_F(ClinicTwoPrograms, FiftyPhotosDroppedBeforeTheOtherProgramReadThemAreTake
     EXPECT_TRUE(pictureDigests(taken) == QStringList(50, sha1(photo))) << "byte for byte";
     EXPECT_TRUE(thor->messages().isEmpty()) << thor->messages().join(" | ").toStdString();
     EXPECT_GT(thor->ask("paints").value("paints").toInt(), paintsBefore + 4) << "drawn while it read them";
-    const QJsonObject kept = documentOf(*mel, "rtxt_Exames");
-    EXPECT_EQ(count(kept, "pictures"), 50) << "a copy: the exam it came from keeps them " << QJsonDocument(kept).toJson().left(300).toStdString();
+    EXPECT_EQ(count(documentOf(*mel, "rtxt_Exames"), "pictures"), 50) << "a copy: the exam it came from keeps them";
     EXPECT_TRUE(mel->running());
 }
 

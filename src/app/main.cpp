@@ -2,6 +2,7 @@
 #include "core/startup/Main.h"
 #include "imaging/ImageHelpers.h"
 #include "platform/Failure.h"
+#include "platform/RunFiles.h"
 #include "platform/StartupProbe.h"
 #include "platform/StartupWarmUp.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     faunora::StartupWarmUp warmUp;
     faunora::FaunoraApplication app(argc, argv);
     warmUp.finish();
+    faunora::removeRunFilesOnEndingSignals();
     faunora::ImageHelpers::allowQtReadsUpToPixelCap();
     faunora::installStartupProbe(app);
     faunora::registerAllScreens();

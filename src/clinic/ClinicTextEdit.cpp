@@ -403,13 +403,20 @@ void ClinicTextEdit::insertFromMimeData(const QMimeData* source)
     tell(in, false);
 }
 
-// What another program drags over the box is read and checked once, as the drag comes in: such a drag
-// takes the answer given now, so one that will not go in whole is answered as a copy (then refused at
-// the drop with the reason), and its source keeps what it had. This program's own drag takes the
-// answer of its drop, so it is read only there.
+// What a drag brings over the box is read and checked once. A drag from another program takes the
+// answer given while the pointer is over the box (the display server carries no later one), and a
+// report's photos take half a minute to read: so the first answer goes at once, a copy, and what it
+// brings is read at the next move of the pointer, whose answer goes once it has been read (the drag may
+// be dropped meanwhile: the drop then waits for the read), or at the drop if that comes first. One that
+// will not go in whole is answered as a copy (then refused at the drop with the reason), so its source
+// keeps what it had. (Another program's selection can be asked for only while the box handles a move
+// or the drop of its drag.) This program's own drag takes the answer of its drop, so its selection is
+// read only there.
 void ClinicTextEdit::dragEnterEvent(QDragEnterEvent* event)
 {
     m_dragged.reset(); // a new drag (another program's come through one data object for all)
+    m_firstAnswerGone = false;
+    QTimer::singleShot(0, this, [this] { m_firstAnswerGone = true; });
     QTextEdit::dragEnterEvent(event);
     answerDrag(event);
 }
@@ -432,8 +439,9 @@ void ClinicTextEdit::answerDrag(QDragMoveEvent* event)
     // report's photos is not held up over the editor it starts in.
     if (!event->isAccepted() || isReadOnly() || isOwnClinicSelection(event->mimeData()))
         return;
-    const std::shared_ptr<Incoming> in = dragged(event);
-    if (!in->refusals.isEmpty() && event->dropAction() == Qt::MoveAction)
+    const bool firstAnswer = !event->source() && !m_firstAnswerGone;
+    const std::shared_ptr<Incoming> in = firstAnswer ? nullptr : dragged(event);
+    if ((!in || !in->refusals.isEmpty()) && event->dropAction() == Qt::MoveAction)
         event->setDropAction(Qt::CopyAction);
 }
 

@@ -79,6 +79,7 @@ private:
     bool m_unreadable = false;
     std::shared_ptr<Incoming> m_dragged; // what the drag over the box brings, read as it came in
     const QMimeData* m_draggedData = nullptr;
+    bool m_firstAnswerGone = false; // the first answer to the drag over the box has gone
     Incoming* m_dropped = nullptr; // what the drop being taken brings, checked before it was taken
 };
 

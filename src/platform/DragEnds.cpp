@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCursor>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -56,17 +57,56 @@ void releaseIfLetGo()
 
 bool isLeft(const QEvent* event) { return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton; }
 
+// Whether a drag from the pressed box runs: a move or a tick delivered to it runs a loop of its own
+// only for a drag.
+bool dragFromPressedBoxRuns() { return g_delivering > 0; }
+
+// A tick of a box's auto-scroll while a drag from it runs and the pointer is off its text area: Qt
+// takes each for a move with the left button down, from which the box asks for another drag (refused,
+// and kept with the selection's data), ever faster the farther the pointer goes. The drag is not over
+// the box there, so the box is told that it left, as Qt tells a box a drag leaves: its auto-scroll stops
+// and the tick is not delivered. Over its text area the ticks scroll the box under the drag, as ever.
+bool stopAutoScrollOffBox(QWidget* box)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(box);
+    if (!area || area->viewport()->rect().contains(area->viewport()->mapFromGlobal(QCursor::pos())))
+        return false;
+    QDragLeaveEvent left;
+    QCoreApplication::sendEvent(area->viewport(), &left);
+    return true;
+}
+
+// The drags a box made: it makes each a child of where it takes its mouse events.
+QList<QDrag*> dragsOf(QWidget* target) { return target->findChildren<QDrag*>(Qt::FindDirectChildrenOnly); }
+
+// A drag the box asked for while one from it ran was refused by Qt, and left to the box with the
+// selection's data until the box goes: it goes as soon as the event that asked for it was handled.
+void freeRefusedDrags(QWidget* target, const QList<QDrag*>& before)
+{
+    for (QDrag* refused : dragsOf(target))
+        if (!before.contains(refused))
+            delete refused;
+}
+
 // A move or a tick delivered to the pressed box: either may start a drag, which takes the release.
 bool deliverToPressedBox(QEvent* event, const std::function<bool(QEvent*)>& deliver)
 {
-    if (event->type() == QEvent::Timer)
+    const bool dragRuns = dragFromPressedBoxRuns();
+    if (event->type() == QEvent::Timer) {
         releaseIfLetGo();
+        if (dragRuns && stopAutoScrollOffBox(g_pressed))
+            return true;
+    }
+    const QPointer<QWidget> target = mouseTargetOf(g_pressed);
+    const QList<QDrag*> before = dragRuns ? dragsOf(target) : QList<QDrag*>();
     ++g_delivering;
     bool result = false;
     {
         const auto delivered = qScopeGuard([] { --g_delivering; });
         result = deliver(event);
     }
+    if (dragRuns && target)
+        freeRefusedDrags(target, before);
     releaseIfLetGo();
     return result;
 }

@@ -8,7 +8,10 @@
 // held; every later click drops it and starts another. So a text box pressed with the left button
 // gets a release of its own once the button is no longer held: right after the event whose handling
 // ran a drag (a move, a tick of a timer), before any tick of its timers, and before the next press
-// anywhere. Nothing is done while a drag from the box runs (its drop may still take the selection).
+// anywhere. No release comes while a drag from the box runs (its drop may still take the selection);
+// but the box starts no other meanwhile: the ticks of its auto-scroll, which ask for one each (Qt
+// refuses it and leaves it to the box with the selection's data), are stopped while the pointer is off
+// its text area, as when a drag leaves a box, and a drag refused all the same goes at once.
 // The application object routes every mouse press, release and move and every timer event through
 // deliverEndingDrags.
 #include <functional>

@@ -1,7 +1,9 @@
 #pragma once
 // Files a run makes for others only while it runs (a selection handed to another program), which
 // must not outlive it: each is taken away when the run ends, however it ends: on the return from
-// main as at once (EndRun, a failure that ends the run). What a file holds may be a patient's photos.
+// main as at once (EndRun, a failure that ends the run), and by a signal that ends it (a shutdown, a
+// logout). What a file holds may be a patient's photos. Only a kill leaves them, for the next program
+// that hands a selection over to take away.
 #include <QString>
 
 namespace faunora {
@@ -13,5 +15,10 @@ void forgetWhenRunEnds(const QString& path);
 // Takes away every such file now: called by the ways a run ends at once, just before the process
 // goes (the return from main takes them away by itself).
 void removeRunFiles();
+// From now on SIGTERM, SIGHUP and SIGINT (a shutdown, a logout, Ctrl+C where the program was started)
+// end the run as they would, its files taken away first by the event loop (within 5 s, or the run ends
+// without, as a kill ends it); one the run was started ignoring stays ignored. Called once the
+// application object is made.
+void removeRunFilesOnEndingSignals();
 
 } // namespace faunora

@@ -3,16 +3,22 @@
 // through it while still short of the distance that starts a drag (a multi-line box's auto-scroll then
 // runs), so that the drag starts outside the box; carried on and released where no window takes it.
 // After the drop no drag goes on with no button held: keys reach the window, and a click selects or
-// places the cursor where it lands and moves no text. In every kind of box the program shows: the
-// clinic's documents, the multi-line boxes of a client, a read-only view and a line box.
+// places the cursor where it lands and moves no text; while it ran, the box asked for no other drag,
+// and none is left. In every kind of box the program shows: the clinic's documents, the multi-line
+// boxes of a client, a read-only view and a line box.
 #include "ClinicTestSupport.h"
 
 #include "clinic/ClinicTextEdit.h"
+#include "support/Pictures.h"
 #include "support/ProgramPeer.h"
 #include "support/VirtualDisplay.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <optional>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -46,29 +52,51 @@ protected:
     }
 
     // The selection of `box` pulled up out of its text area, then carried to a place where nothing
-    // takes it and released there: pressed on the top of its first character, the pointer goes
-    // straight up out through the edge of the text area, short of the distance that starts a drag;
-    // then on, up first (the drag starts there, away from the box) and then across, so it never comes
-    // back over the box. Returns once the drag has ended and a moment has passed.
-    void pullOut(const QString& box)
+    // takes it and released there: pressed at `pressed` (by default on the top of its first
+    // character), the pointer goes straight up out through the edge of the text area, short of the
+    // distance that starts a drag; then on, up first (the drag starts there, away from the box), across
+    // and down, so it never comes back over the box: down in steps for `carryMs` (at once by default).
+    // Returns once the drag has ended and a moment has passed; `carried` gets what the program did
+    // meanwhile.
+    struct Carried {
+        qint64 processorMs = 0; // its processor time while the pointer carried the drag
+        qint64 ms = 0;          // how long that was
+        std::string cursor;     // what its pointer showed then
+    };
+    void pullOut(const QString& box, std::optional<QPoint> pressed = {}, int carryMs = 0, Carried* carried = nullptr)
     {
-        const QPoint pressed = program->where(box, "top") + QPoint(0, 2);
-        const QPoint out(pressed.x(), program->where(box, "edge").y() - 2);
-        ASSERT_LE((pressed - out).manhattanLength(), QApplication::startDragDistance()) << "out of the box before the drag starts";
-        display.press(pressed);
+        if (!pressed)
+            pressed = program->where(box, "top") + QPoint(0, 2);
+        const QPoint out(pressed->x(), program->where(box, "edge").y() - 2);
+        ASSERT_LE((*pressed - out).manhattanLength(), QApplication::startDragDistance()) << "out of the box before the drag starts";
+        display.press(*pressed);
         display.move(out);
         QThread::msleep(150); // the box's auto-scroll ticks while the pointer is out
-        display.move(out - QPoint(0, 14));
-        display.move(QPoint(kNowhere.x(), out.y() - 14));
+        const QPoint started = out - QPoint(0, 14);
+        display.move(started);
+        const QPoint across(kNowhere.x(), started.y());
+        display.move(across);
+        const qint64 processorBefore = program->processorMilliseconds();
+        QElapsedTimer carrying;
+        carrying.start();
+        for (qint64 now = carrying.elapsed(); now < carryMs; now = carrying.elapsed())
+            display.move(across + (kNowhere - across) * double(now) / carryMs);
         display.move(kNowhere);
+        if (carried)
+            *carried = {program->processorMilliseconds() - processorBefore, carrying.elapsed(),
+                         program->ask("dragcursor").value("cursor").toString().toStdString()};
         display.release();
         program->askUntil("dragcursor", [](const QJsonObject& a) { return a.value("cursor") == QLatin1String("none"); }, 3000);
         QThread::msleep(400);
     }
-    // No drag goes on: the pointer shows none.
+    // No drag goes on: the pointer shows none; none was asked for while one ran (Qt refuses such a
+    // drag, and left each with the selection's data), and no drag object is left.
     void expectNoDrag()
     {
         EXPECT_EQ(program->ask("dragcursor").value("cursor").toString().toStdString(), "none") << "a drag went on after the drop";
+        const QJsonObject drags = program->ask("drags");
+        EXPECT_EQ(drags.value("refused").toInt(), 0) << "drags asked for while one ran";
+        EXPECT_EQ(drags.value("alive").toInt(), 0) << "drags kept after they ended";
     }
     // A person's click at `at`, as the display hands it over.
     void click(QPoint at)
@@ -214,6 +242,48 @@ TEST_F(DragOutOfABox, ASelectionPulledOutWithTheButtonHeldStillScrolls)
     QThread::msleep(300);
     EXPECT_EQ(program->ask("text rtxt_Exames").value("selected").toString(), held);
     expectNoDrag();
+}
+
+// REX's exam holding three phone photos (17 MB): its first line pressed 8 px inside the top edge of
+// the box, pulled up out through it and carried away for two and a half seconds, then dropped where
+// nothing takes it. One drag runs: while it runs the box asks for no other (its auto-scroll, ticking
+// ever faster with the pointer far off, asked for thousands, each refused by Qt and kept with the
+// selection's data until the window closed); nothing of it is left once it ended, the program holds
+// about the memory it held before, and it was not busy while the pointer carried the drag.
+TEST_F(DragOutOfABox, AnExamOfThreePhotosCarriedAwayIsOneDragThatLeavesNothingBehind)
+{
+    QTemporaryDir files;
+    ClinicTextEdit exam(nullptr, "rtxt_Exames");
+    exam.insertPlainText("Exame de REX\n");
+    qint64 photoBytes = 0;
+    for (const quint32 seed : {1u, 2u, 3u}) {
+        const QByteArray photo = grainyPhoto(4000, 3000, 16, 95, seed);
+        photoBytes += photo.size();
+        QFile file(files.filePath("foto.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(photo) == photo.size());
+        file.close();
+        ASSERT_TRUE(exam.insertPictureFile(file.fileName()));
+        exam.insertPlainText("\n");
+    }
+    ASSERT_GT(photoBytes, 15'000'000);
+    saveExamDocument(5, exam.rtf());
+    program->ask("open Vet_Exames 1300 0");
+    ASSERT_TRUE(program->askUntil("text rtxt_Exames", [](const QJsonObject& a) { return a.value("ok").toBool(); }).value("ok").toBool());
+    program->ask("keys rtxt_Exames ctrl+Home shift+End");
+    ASSERT_EQ(program->ask("text rtxt_Exames").value("selected").toString().toStdString(), "Exame de REX");
+    const std::string examBefore = textOf("rtxt_Exames");
+    const QPoint pressed(program->where("rtxt_Exames", "top").x(), program->where("rtxt_Exames", "edge").y() + 8);
+    const qint64 memoryBefore = program->residentBytes();
+
+    Carried carried;
+    ASSERT_NO_FATAL_FAILURE(pullOut("rtxt_Exames", pressed, 2500, &carried));
+
+    EXPECT_NE(carried.cursor, "none") << "the drag ran while the pointer carried it";
+    expectNoDrag();
+    EXPECT_LT(program->residentBytes() - memoryBefore, 40LL * 1024 * 1024) << "memory the drag left behind";
+    EXPECT_LT(carried.processorMs, carried.ms / 2) << "processor time while the pointer carried the drag for " << carried.ms << " ms";
+    EXPECT_EQ(textOf("rtxt_Exames"), examBefore);
+    EXPECT_TRUE(program->messages().isEmpty()) << program->messages().join(" | ").toStdString();
 }
 
 } // namespace

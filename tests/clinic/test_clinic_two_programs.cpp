@@ -64,17 +64,20 @@ protected:
         return peer.askUntil("doc " + editor, done, 90000);
     }
     // A drag with the mouse from `from` to `to`, released once the pointer shows the answer of the
-    // window under it (`source` is the instance that drags), as a person sees it before letting go;
-    // a little later when that window takes nothing (`answered` false), since the pointer then shows
-    // what it showed before the answer too. Returns once the drag is over for `source`.
-    void drag(ProgramPeer& source, QPoint from, QPoint to, bool answered = true)
+    // window under it (`source` is the instance that drags), as a person sees it before letting go:
+    // one of `answers`, which another program gives anew only as the pointer moves, so it is held
+    // there as a hand holds it, a pixel to and fro; a little later when that window takes nothing
+    // (`answers` empty), since the pointer then shows what it showed before the answer too. Returns
+    // once the drag is over for `source`.
+    void drag(ProgramPeer& source, QPoint from, QPoint to, const QStringList& answers = {"move", "copy"})
     {
         display.press(from);
         display.carry(from, to);
-        if (answered)
-            source.askUntil("dragcursor", [](const QJsonObject& a) {
-                return a.value("cursor") == QLatin1String("move") || a.value("cursor") == QLatin1String("copy");
-            });
+        for (const QDeadlineTimer deadline(60000); !answers.isEmpty() && !deadline.hasExpired();) {
+            if (answers.contains(source.ask("dragcursor").value("cursor").toString()))
+                break;
+            display.move(to + QPoint(deadline.remainingTime() / 300 % 2, 0));
+        }
         display.release();
         // Its drag over (a drop inside the program has been taken by then).
         source.askUntil("dragcursor", [](const QJsonObject& a) { return a.value("cursor") == QLatin1String("none"); });
@@ -198,9 +201,10 @@ TEST_F(ClinicTwoPrograms, LinesThePrescriptionTakesBackStayInTheExamTheyWereDrag
     EXPECT_TRUE(exam->running());
 }
 
-// A camera's photo of 11.6 MB in MEL's exam, dragged into THOR's exam in the other program: it arrives
-// whole, byte for byte, and both programs go on. (Handed to the display server in one piece, its
-// document's 23 MB ended the program it came from.)
+// A camera's photo of 11.6 MB in MEL's exam, dragged into THOR's exam in the other program and let go
+// once the pointer shows a move (a copy until that program has read it whole): it arrives whole, byte
+// for byte, leaves MEL's exam, and both programs go on. (Handed to the display server in one piece,
+// its document's 23 MB ended the program it came from.)
 TEST_F(ClinicTwoPrograms, ACameraPhotoDraggedIntoTheOtherProgramsExamArrivesWhole)
 {
     const QByteArray photo = grainyPhoto(6000, 4000, 16, 95);
@@ -211,7 +215,7 @@ TEST_F(ClinicTwoPrograms, ACameraPhotoDraggedIntoTheOtherProgramsExamArrivesWhol
     auto thor = instance(kThor, "Vet_Exames", 1300);
     mel->ask("keys rtxt_Exames ctrl+Home Down Home shift+Right");
 
-    drag(*mel, mel->where("rtxt_Exames", "selection"), thor->where("rtxt_Exames", "end"));
+    drag(*mel, mel->where("rtxt_Exames", "selection"), thor->where("rtxt_Exames", "end"), {"move"});
 
     const QJsonObject arrived = documentOf(*thor, "rtxt_Exames", [](const QJsonObject& d) { return count(d, "pictures") > 0; });
     EXPECT_EQ(pictureDigests(arrived), QStringList{sha1(photo)});
@@ -306,8 +310,8 @@ TEST_F(ClinicTwoPrograms, ACutTooLargeForTheTemporaryFolderIsRefusedToTheOtherPr
 }
 
 // A phone photo copied in one program and pasted in the other passes through a file of the first in
-// the temporary folder; once that program ends, through the menus' exit (at once) or by returning
-// from its main loop, none of its files is left there.
+// the temporary folder; once that program ends, through the menus' exit (at once), by returning from
+// its main loop or by a signal (SIGTERM, SIGHUP, SIGINT), none of its files is left there.
 TEST_F(ClinicTwoPrograms, AProgramThatEndsLeavesNoneOfItsHandOverFiles)
 {
     QTemporaryDir temporary;
@@ -335,6 +339,18 @@ TEST_F(ClinicTwoPrograms, AProgramThatEndsLeavesNoneOfItsHandOverFiles)
     thor->ask("quit");
     EXPECT_EQ(thor->ended(), 0);
     EXPECT_EQ(handOverFilesOf(*thor, temporary.path()).join(" ").toStdString(), "") << "ended by returning from its main loop";
+
+    // Ended by a signal, as a shutdown or a logout ends it (or Ctrl+C where it was started), it takes
+    // its files away too, and ends as that signal ends a program.
+    int pasted = 1;
+    for (const int ending : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sigabbrev_np(ending));
+        auto giver = instance(kMel, "Vet_Exames", 1300, inTemporary);
+        handOver(*giver, *other, ++pasted);
+        ASSERT_EQ(::kill(pid_t(giver->processId()), ending), 0);
+        EXPECT_EQ(giver->endedBySignal(), ending);
+        EXPECT_EQ(handOverFilesOf(*giver, temporary.path()).join(" ").toStdString(), "");
+    }
 }
 
 // Eight phone photos copied in THOR's exam, Ctrl+V in MEL's exam in the other program; the program
@@ -382,6 +398,36 @@ TEST_F(ClinicTwoPrograms, AProgramWaitingForAnotherThatStoppedIsDrawnAndIsToldWh
     EXPECT_FALSE(mel->ask("busy").value("busy").toBool());
 }
 
+// Fifty phone photos of MEL's exam (210 MB) dragged with the mouse onto THOR's exam in the other
+// program and let go as soon as the pointer shows the other program's answer (or after three seconds,
+// as a person lets go): that program has not read them yet (it reads and checks them for half a
+// minute). The drop is taken once they are read, with the taking program's windows drawn meanwhile:
+// THOR's exam gets all fifty, byte for byte; answered as a copy, MEL's exam keeps them. (The program
+// read them before it answered the drag, so the drag went off unanswered: nothing, and no word.)
+TEST_F(ClinicTwoPrograms, FiftyPhotosDroppedBeforeTheOtherProgramReadThemAreTakenOnceRead)
+{
+    const QByteArray photo = grainyPhoto(4000, 3000, 12, 92);
+    storeExam(kMel, "Exame de MEL", QList<QByteArray>(50, photo));
+    storeExam(kThor, "Exame de THOR", {});
+    auto mel = instance(kMel, "Vet_Exames", 0);
+    auto thor = instance(kThor, "Vet_Exames", 1300);
+    mel->ask("keys rtxt_Exames ctrl+a");
+    const QPoint from = mel->where("rtxt_Exames", "selection");
+    display.press(from);
+    display.carry(from, thor->where("rtxt_Exames", "end"));
+    const int paintsBefore = thor->ask("paints").value("paints").toInt();
+    mel->askUntil("dragcursor", [](const QJsonObject& a) { return a.value("cursor") == QLatin1String("copy"); }, 3000);
+    display.release();
+
+    const QJsonObject taken = documentOf(*thor, "rtxt_Exames", [](const QJsonObject& d) { return count(d, "pictures") >= 50; });
+    EXPECT_EQ(count(taken, "pictures"), 50);
+    EXPECT_TRUE(pictureDigests(taken) == QStringList(50, sha1(photo))) << "byte for byte";
+    EXPECT_TRUE(thor->messages().isEmpty()) << thor->messages().join(" | ").toStdString();
+    EXPECT_GT(thor->ask("paints").value("paints").toInt(), paintsBefore + 4) << "drawn while it read them";
+    EXPECT_EQ(count(documentOf(*mel, "rtxt_Exames"), "pictures"), 50) << "a copy: the exam it came from keeps them";
+    EXPECT_TRUE(mel->running());
+}
+
 // In the clinic's main screen, client CARLA changed ("Alterar", the code given): her address dragged
 // with the mouse onto the CEP box, which is full, stays in its box; the CEP is as it was, and "Salvar"
 // stores the address. A photo of REX's exam (open beside it) dragged onto the full CEP box or onto the
@@ -427,7 +473,8 @@ TEST_F(ClinicTwoPrograms, WhatABoxCannotTakeWholeStaysWhereItWasDraggedFrom)
         SCOPED_TRACE(d.what);
         program->ask(QString("keys rtxt_Exames %1").arg(d.keys));
         EXPECT_EQ(program->ask(QString("text %1").arg(d.onto)).value("text").toString(), d.before);
-        drag(*program, program->where("rtxt_Exames", "selection"), program->where(d.onto, "start"), d.taken);
+        drag(*program, program->where("rtxt_Exames", "selection"), program->where(d.onto, "start"),
+             d.taken ? QStringList{"move", "copy"} : QStringList());
         const QJsonObject exam = documentOf(*program, "rtxt_Exames");
         EXPECT_EQ(exam.value("text").toString(), QString("Otite ") + QChar::ObjectReplacementCharacter + "\n");
         EXPECT_EQ(pictureDigests(exam), QStringList{sha1(photo)});

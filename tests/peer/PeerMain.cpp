@@ -20,6 +20,9 @@
 //   dragcursor                              while this instance drags: what the pointer shows the
 //                                           person, "move", "copy" or "forbidden" (the answer of the
 //                                           window under it), "none" when it drags nothing
+//   drags                                   the drags Qt refused so far (asked while another ran:
+//                                           "QDragManager::drag in possibly invalid state") and the
+//                                           drag objects alive now
 //   busy                                    whether the pointer shows that the instance works or waits
 //   paints                                  how many times its windows were painted so far
 //   end                                     ends the run as the menus' "SAIR" does (EndRun)
@@ -32,6 +35,7 @@
 #include "core/startup/EndRun.h"
 #include "imaging/ImageHelpers.h"
 #include "platform/Failure.h"
+#include "platform/RunFiles.h"
 #include "platform/ScreenRegistry.h"
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
@@ -53,6 +57,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -69,6 +74,27 @@ namespace {
 
 test::ScriptedUi* g_ui = nullptr;
 QString g_dragged; // what the last file drag came to, once it ended
+
+// Qt says so of each drag it refuses; what it says still goes to the standard error.
+std::atomic<int> g_refusedDrags{0};
+QtMessageHandler g_qtMessages = nullptr;
+void countRefusedDrags(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QDragManager::drag in possibly invalid state")))
+        ++g_refusedDrags;
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+int dragsAlive()
+{
+    int alive = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        alive += int(window->findChildren<QDrag*>().size());
+    return alive;
+}
 
 // Counts the paintings of the instance's windows and what they hold.
 class Paintings : public QObject {
@@ -262,6 +288,8 @@ QJsonObject run(const QStringList& words)
         return {{"ok", true},
                 {"cursor", shape == Qt::DragMoveCursor ? "move" : shape == Qt::DragCopyCursor ? "copy" : shape == Qt::ForbiddenCursor ? "forbidden" : "none"}};
     }
+    if (verb == QLatin1String("drags"))
+        return {{"ok", true}, {"refused", g_refusedDrags.load()}, {"alive", dragsAlive()}};
     if (verb == QLatin1String("busy")) {
         const QCursor* shown = QGuiApplication::overrideCursor();
         return {{"ok", true}, {"busy", shown && shown->shape() == Qt::WaitCursor}};
@@ -315,7 +343,9 @@ QJsonObject run(const QStringList& words)
 
 int main(int argc, char** argv)
 {
+    g_qtMessages = qInstallMessageHandler(countRefusedDrags);
     FaunoraApplication app(argc, argv);
+    removeRunFilesOnEndingSignals();
     ImageHelpers::allowQtReadsUpToPixelCap();
     registerAllScreens();
     setEndRunHookForTests([] {}); // the instance ends when its driver says so

@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
+
+#include <unistd.h>
 
 namespace faunora::test {
 
@@ -15,6 +18,12 @@ namespace {
 QString peerExecutable() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../peer/faunora-test-peer"); }
 
 QJsonObject failed(const QString& why) { return {{"ok", false}, {"error", why}}; }
+
+QByteArray procFile(qint64 process, const char* name)
+{
+    QFile file(QStringLiteral("/proc/%1/%2").arg(process).arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 } // namespace
 
 ProgramPeer::ProgramPeer(const QString& display, const QString& home, const QMap<QString, QString>& extra)
@@ -34,6 +43,7 @@ ProgramPeer::ProgramPeer(const QString& display, const QString& home, const QMap
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(peerExecutable(), {});
     m_process.waitForStarted(20000);
+    m_processId = m_process.processId();
 }
 
 ProgramPeer::~ProgramPeer()
@@ -54,16 +64,22 @@ QJsonObject ProgramPeer::ask(const QString& command, int timeoutMs)
         return failed(QStringLiteral("the instance is gone (exit status %1)").arg(m_process.exitCode()));
     m_process.write(command.toUtf8() + '\n');
     const QDeadlineTimer deadline(timeoutMs);
-    while (!m_pending.contains('\n')) {
-        if (deadline.hasExpired() || !running())
-            return failed(QStringLiteral("no answer to \"%1\"").arg(command));
-        m_process.waitForReadyRead(100);
-        m_pending += m_process.readAllStandardOutput();
+    for (;;) {
+        while (!m_pending.contains('\n')) {
+            if (deadline.hasExpired() || !running()) {
+                ++m_late; // its answer, when it comes, is not the next command's
+                return failed(QStringLiteral("no answer to \"%1\"").arg(command));
+            }
+            m_process.waitForReadyRead(100);
+            m_pending += m_process.readAllStandardOutput();
+        }
+        const qsizetype end = m_pending.indexOf('\n');
+        const QByteArray line = m_pending.left(end);
+        m_pending.remove(0, end + 1);
+        if (m_late == 0)
+            return QJsonDocument::fromJson(line).object();
+        --m_late;
     }
-    const qsizetype end = m_pending.indexOf('\n');
-    const QByteArray line = m_pending.left(end);
-    m_pending.remove(0, end + 1);
-    return QJsonDocument::fromJson(line).object();
 }
 
 QJsonObject ProgramPeer::askUntil(const QString& command, const std::function<bool(const QJsonObject&)>& done, int timeoutMs)
@@ -75,6 +91,25 @@ QJsonObject ProgramPeer::askUntil(const QString& command, const std::function<bo
             return answer;
         QThread::msleep(100);
     }
+}
+
+qint64 ProgramPeer::residentBytes() const
+{
+    for (const QByteArray& line : procFile(processId(), "status").split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+qint64 ProgramPeer::processorMilliseconds() const
+{
+    // The fields after the program's name (in brackets): the user and system times are the 12th and
+    // 13th of them, in clock ticks.
+    const QByteArray stat = procFile(processId(), "stat");
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 QPoint ProgramPeer::where(const QString& control, const QString& what)

@@ -21,7 +21,7 @@ public:
     ProgramPeer& operator=(const ProgramPeer&) = delete;
 
     // The answer to one command (see tests/peer/PeerMain.cpp); {"ok": false, "error": ...} when the
-    // instance gave none within `timeoutMs` or is gone.
+    // instance gave none within `timeoutMs` or is gone (an answer that comes later is passed over).
     QJsonObject ask(const QString& command, int timeoutMs = 60000);
     // Asks `command` until `done` holds of its answer, or the time is out; the last answer.
     QJsonObject askUntil(const QString& command, const std::function<bool(const QJsonObject&)>& done, int timeoutMs = 60000);
@@ -36,13 +36,25 @@ public:
 
     // False once the instance has ended (what it wrote on its standard error is in the test's output).
     bool running() const { return m_process.state() == QProcess::Running; }
-    // Its process, for a signal as another program or the system sends one (stopped, killed).
-    qint64 processId() const { return m_process.processId(); }
+    // Its process, for a signal as another program or the system sends one (stopped, killed), and for
+    // what it left behind once it ended.
+    qint64 processId() const { return m_processId; }
+    // What the system says of the process: the memory it holds (resident) and the processor time it
+    // has taken so far.
+    qint64 residentBytes() const;
+    qint64 processorMilliseconds() const;
     // Waits until the instance has ended (at most `timeoutMs`); its exit status then, -1 while it runs.
     int ended(int timeoutMs = 20000)
     {
         m_process.waitForFinished(timeoutMs);
         return running() ? -1 : m_process.exitCode();
+    }
+    // Waits until the instance has ended (at most `timeoutMs`); the signal that ended it then, 0 when
+    // none did or it runs.
+    int endedBySignal(int timeoutMs = 20000)
+    {
+        m_process.waitForFinished(timeoutMs);
+        return running() || m_process.exitStatus() != QProcess::CrashExit ? 0 : m_process.exitCode();
     }
     // Killed, as the system ends a program at once.
     void kill()
@@ -54,6 +66,8 @@ public:
 private:
     QProcess m_process;
     QByteArray m_pending;
+    int m_late = 0; // answers still to come to commands no longer waited for
+    qint64 m_processId = 0;
 };
 
 } // namespace faunora::test

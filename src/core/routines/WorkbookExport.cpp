@@ -25,8 +25,6 @@ namespace faunora {
 
 namespace {
 
-using Linha = std::vector<QVariant>;
-
 // The cells to write, each with its place; empty cells are not listed.
 struct Celula {
     lxw_row_t linha;
@@ -118,7 +116,12 @@ bool pareceCodigo(const QString& texto, qsizetype i)
 // so the text reads back as it was given.
 QByteArray textoDaCelula(const QString& texto)
 {
-    qsizetype i = 0;
+    // Most texts hold no character that may need it.
+    const auto talvez = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == u'_' || QChar::isSurrogate(u) || u >= 0xFFFE;
+    };
+    qsizetype i = std::find_if(texto.cbegin(), texto.cend(), talvez) - texto.cbegin();
     while (i < texto.size() && !codificado(texto, i) && !pareceCodigo(texto, i))
         ++i;
     if (i == texto.size())
@@ -150,7 +153,8 @@ Escrita escritaDe(const QVariant& valor)
         const double n = valor.toDouble();
         return std::isfinite(n) ? Escrita{Escrita::Numero, numeroGravavel(n), {}} : Escrita{};
     }
-    QString texto = valor.toString();
+    // Most cells of a grid hold a text: taken as it is held, without a conversion.
+    QString texto = valor.typeId() == QMetaType::QString ? *static_cast<const QString*>(valor.constData()) : valor.toString();
     return texto.isEmpty() ? Escrita{} : Escrita{Escrita::Texto, 0, std::move(texto)};
 }
 
@@ -239,20 +243,6 @@ void gravaPlanilha(const Celulas& celulas, const QString& arquivo,
         falha(arquivo, motivo);
 }
 
-Linha linhaDoModelo(const QAbstractItemModel& modelo, int r)
-{
-    Linha linha(size_t(modelo.columnCount()));
-    for (int c = 0; c < modelo.columnCount(); ++c)
-        linha[size_t(c)] = modelo.data(modelo.index(r, c), Qt::DisplayRole);
-    return linha;
-}
-
-void acrescentaModelo(const QAbstractItemModel& modelo, std::vector<Linha>& linhas)
-{
-    for (int r = 0; r < modelo.rowCount(); ++r)
-        linhas.push_back(linhaDoModelo(modelo, r));
-}
-
 // A text as a person typing it into a sheet would leave it.
 QVariant comoDigitado(const QVariant& valor)
 {
@@ -266,39 +256,41 @@ QVariant comoDigitado(const QVariant& valor)
     return valor;
 }
 
-Celulas celulasDasLinhas(const std::vector<Linha>& linhas, TiposDeCelula tipos)
+void acrescenta(Celulas& celulas, int linha, int coluna, const QVariant& valor, TiposDeCelula tipos)
 {
-    Celulas celulas;
-    for (size_t r = 0; r < linhas.size(); ++r)
-        for (size_t c = 0; c < linhas[r].size(); ++c)
-            if (linhas[r][c].isValid())
-                celulas.push_back({lxw_row_t(r), lxw_col_t(c),
-                                   tipos == TiposDeCelula::ComoDigitadas ? comoDigitado(linhas[r][c]) : linhas[r][c]});
-    return celulas;
+    if (valor.isValid())
+        celulas.push_back({lxw_row_t(linha), lxw_col_t(coluna), tipos == TiposDeCelula::ComoDigitadas ? comoDigitado(valor) : valor});
+}
+
+// The model's cells from sheet row `primeira` on, listed as they are read.
+void acrescentaModelo(const QAbstractItemModel& modelo, int primeira, TiposDeCelula tipos, Celulas& celulas)
+{
+    celulas.reserve(celulas.size() + size_t(modelo.rowCount()) * size_t(modelo.columnCount()));
+    for (int r = 0; r < modelo.rowCount(); ++r)
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            acrescenta(celulas, primeira + r, c, modelo.data(modelo.index(r, c), Qt::DisplayRole), tipos);
 }
 
 } // namespace
 
 void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo, TiposDeCelula tipos)
 {
-    std::vector<Linha> linhas;
-    acrescentaModelo(grade, linhas);
-    gravaPlanilha(celulasDasLinhas(linhas, tipos), arquivo);
+    Celulas celulas;
+    acrescentaModelo(grade, 0, tipos, celulas);
+    gravaPlanilha(celulas, arquivo);
 }
 
 void ExportaExcel(const QTableView& grade, const QString& arquivo, TiposDeCelula tipos)
 {
-    std::vector<Linha> linhas;
+    Celulas celulas;
     const QAbstractItemModel* modelo = grade.model();
-    if (modelo && grade.horizontalHeader() && !grade.horizontalHeader()->isHidden()) {
-        Linha cabecalho(size_t(modelo->columnCount()));
+    const bool cabecalho = modelo && grade.horizontalHeader() && !grade.horizontalHeader()->isHidden();
+    if (cabecalho)
         for (int c = 0; c < modelo->columnCount(); ++c)
-            cabecalho[size_t(c)] = modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole);
-        linhas.push_back(std::move(cabecalho));
-    }
+            acrescenta(celulas, 0, c, modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole), tipos);
     if (modelo)
-        acrescentaModelo(*modelo, linhas);
-    gravaPlanilha(celulasDasLinhas(linhas, tipos), arquivo);
+        acrescentaModelo(*modelo, cabecalho ? 1 : 0, tipos, celulas);
+    gravaPlanilha(celulas, arquivo);
 }
 
 void ExportaPlanilha(const WorkbookSheet& folha, const QString& arquivo)

@@ -22,8 +22,10 @@ QByteArrayView semEspacoAoFim(QByteArrayView v)
 
 QByteArrayView nomeLocal(QByteArrayView nome)
 {
-    const qsizetype doisPontos = nome.lastIndexOf(':');
-    return doisPontos < 0 ? nome : nome.sliced(doisPontos + 1);
+    for (qsizetype i = nome.size() - 1; i >= 0; --i)
+        if (nome[i] == ':')
+            return nome.sliced(i + 1);
+    return nome;
 }
 
 // Whether the bytes of a text hold a character XML cannot hold: a control byte but tab, line feed and
@@ -90,15 +92,20 @@ char32_t referencia(QByteArrayView nome)
     return ok && caractereXml(char32_t(c)) && digitos.front() != '+' && digitos.front() != '-' ? char32_t(c) : 0;
 }
 
-// `v` with its references decoded into `bytes`, carriage returns as a reader takes them (a line end
-// "\r\n" or "\r" becomes "\n"); false at an unknown reference.
-bool decodifica(QByteArrayView v, QByteArray* bytes)
+// `v` with its references decoded, carriage returns as a reader takes them (a line end "\r\n" or "\r"
+// becomes "\n"): `v` itself when it holds neither, else decoded into `bytes`; false at an unknown
+// reference.
+bool decodifica(QByteArrayView v, QByteArray* bytes, QByteArrayView* decodificado)
 {
-    bytes->clear();
-    if (!v.contains('&') && !v.contains('\r')) {
-        bytes->append(v);
+    const char* p = v.data();
+    const char* fim = p + v.size();
+    while (p != fim && *p != '&' && *p != '\r')
+        ++p;
+    if (p == fim) {
+        *decodificado = v;
         return true;
     }
+    bytes->resize(0); // keeps what it holds for the next one
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (v[i] == '\r') {
             bytes->append('\n');
@@ -115,6 +122,7 @@ bool decodifica(QByteArrayView v, QByteArray* bytes)
             i = fim;
         }
     }
+    *decodificado = *bytes;
     return true;
 }
 
@@ -168,14 +176,13 @@ XmlDaParte::Marca XmlDaParte::erro()
 // At least `fim` bytes in hand, inflating more as needed; false when the member ends before.
 bool XmlDaParte::completa(qsizetype fim)
 {
-    QByteArray pedaco;
     while (m_bytes.size() < fim && !m_inteira && !m_falhou) {
-        if (!m_membro->next(&pedaco))
+        if (!m_membro->next(&m_pedaco))
             m_falhou = true;
-        else if (pedaco.isEmpty())
+        else if (m_pedaco.isEmpty())
             m_inteira = true;
         else
-            m_bytes.append(pedaco);
+            m_bytes.append(m_pedaco);
     }
     return m_bytes.size() >= fim;
 }
@@ -184,9 +191,9 @@ bool XmlDaParte::completa(qsizetype fim)
 qsizetype XmlDaParte::procura(char c, qsizetype de)
 {
     for (;;) {
-        const qsizetype achado = m_bytes.indexOf(c, de);
-        if (achado >= 0)
-            return achado;
+        const char* p = m_bytes.constData();
+        if (const void* achado = de < m_bytes.size() ? std::memchr(p + de, c, size_t(m_bytes.size() - de)) : nullptr)
+            return static_cast<const char*>(achado) - p;
         de = m_bytes.size();
         if (!completa(de + 1))
             return -1;
@@ -215,8 +222,7 @@ XmlDaParte::Marca XmlDaParte::proxima()
         return Marca::Erro;
     if (m_fechaVazio) { // m_nome still names it
         m_fechaVazio = false;
-        m_abertos.pop_back();
-        m_raizFechada = m_abertos.empty();
+        fechaOUltimo();
         return Marca::Fecha;
     }
     if (m_lido > kMantidos) {
@@ -224,17 +230,17 @@ XmlDaParte::Marca XmlDaParte::proxima()
         m_lido = 0;
     }
     for (;;) {
-        if (!completa(m_lido + 1))
+        if (m_lido >= m_bytes.size() && !completa(m_lido + 1))
             return !m_falhou && m_raizFechada ? Marca::Fim : erro();
-        if (m_bytes[m_lido] != '<') {
+        if (m_bytes.constData()[m_lido] != '<') {
             const Marca t = texto();
             if (t != Marca::Fim) // whitespace outside the root element is passed by
                 return t;
             continue;
         }
-        if (!completa(m_lido + 2))
+        if (m_lido + 1 >= m_bytes.size() && !completa(m_lido + 2))
             return erro();
-        const char segundo = m_bytes[m_lido + 1];
+        const char segundo = m_bytes.constData()[m_lido + 1];
         if (segundo == '?' || segundo == '!') {
             const bool comentario = segundo == '!' && completa(m_lido + 4) && m_bytes.sliced(m_lido, 4) == "<!--";
             if (segundo == '!' && !comentario)
@@ -251,40 +257,45 @@ XmlDaParte::Marca XmlDaParte::proxima()
 XmlDaParte::Marca XmlDaParte::marcaDeTag()
 {
     char aspa = 0;
-    qsizetype i = m_lido + 1;
-    for (;; ++i) {
-        if (i >= m_bytes.size() && !completa(i + 1))
+    for (qsizetype de = m_lido + 1;;) {
+        const char* p = m_bytes.constData();
+        const qsizetype n = m_bytes.size();
+        for (qsizetype i = de; i < n; ++i) {
+            const char c = p[i];
+            if (aspa)
+                aspa = c == aspa ? 0 : aspa;
+            else if (c == '>')
+                return p[m_lido + 1] == '/' ? fecha(i) : abre(i);
+            else if (c == '"' || c == '\'')
+                aspa = c;
+        }
+        de = n;
+        if (!completa(n + 1))
             return erro();
-        const char c = m_bytes.constData()[i];
-        if (aspa)
-            aspa = c == aspa ? 0 : aspa;
-        else if (c == '"' || c == '\'')
-            aspa = c;
-        else if (c == '>')
-            break;
     }
-    return m_bytes[m_lido + 1] == '/' ? fecha(i) : abre(i);
 }
 
 XmlDaParte::Marca XmlDaParte::abre(qsizetype fim)
 {
-    if (m_raizFechada || qsizetype(m_abertos.size()) >= kXmlDepthLimit)
+    if (m_raizFechada || profundidade() >= kXmlDepthLimit)
         return erro(); // a second root element, or nested past what any workbook writer nests
-    const bool vazio = m_bytes[fim - 1] == '/';
+    const bool vazio = m_bytes.constData()[fim - 1] == '/';
     const QByteArrayView tag(m_bytes.constData() + m_lido + 1, fim - m_lido - 1 - (vazio ? 1 : 0));
     qsizetype n = 0;
     while (n < tag.size() && !espaco(tag[n]) && tag[n] != '/')
         ++n;
     if (n == 0 || (n < tag.size() && tag[n] == '/'))
         return erro();
-    m_atributos = tag.sliced(n);
-    QByteArrayView resto = m_atributos, nome, valor;
+    QByteArrayView resto = tag.sliced(n);
+    Atributo a;
     bool dano = false;
-    while (proximoAtributo(resto, &nome, &valor, &dano)) {
-    }
+    m_atributos.clear();
+    while (proximoAtributo(resto, &a.nome, &a.valor, &dano))
+        m_atributos.push_back(a);
     if (dano)
         return erro();
-    m_abertos.emplace_back(tag.constData(), size_t(n));
+    m_inicios.push_back(m_abertos.size());
+    m_abertos.append(tag.constData(), size_t(n));
     m_nome = nomeLocal(tag.first(n));
     m_fechaVazio = vazio;
     m_lido = fim + 1;
@@ -294,13 +305,20 @@ XmlDaParte::Marca XmlDaParte::abre(qsizetype fim)
 XmlDaParte::Marca XmlDaParte::fecha(qsizetype fim)
 {
     const QByteArrayView nome = semEspacoAoFim(QByteArrayView(m_bytes.constData() + m_lido + 2, fim - m_lido - 2));
-    if (m_abertos.empty() || nome != QByteArrayView(m_abertos.back().data(), qsizetype(m_abertos.back().size())))
+    if (m_inicios.empty() || size_t(nome.size()) != m_abertos.size() - m_inicios.back()
+        || std::memcmp(nome.data(), m_abertos.data() + m_inicios.back(), size_t(nome.size())) != 0)
         return erro();
-    m_abertos.pop_back();
-    m_raizFechada = m_abertos.empty();
+    fechaOUltimo();
     m_nome = nomeLocal(nome);
     m_lido = fim + 1;
     return Marca::Fecha;
+}
+
+void XmlDaParte::fechaOUltimo()
+{
+    m_abertos.resize(m_inicios.back());
+    m_inicios.pop_back();
+    m_raizFechada = m_inicios.empty();
 }
 
 // Characters up to the next tag. Outside the root element only whitespace may stand, and is passed
@@ -315,7 +333,7 @@ XmlDaParte::Marca XmlDaParte::texto()
     }
     const QByteArrayView v(m_bytes.constData() + m_lido, fim - m_lido);
     m_lido = fim;
-    if (m_abertos.empty()) {
+    if (m_inicios.empty()) {
         for (const char c : v)
             if (!espaco(c))
                 return erro();
@@ -327,18 +345,17 @@ XmlDaParte::Marca XmlDaParte::texto()
     return Marca::Texto;
 }
 
-QByteArray XmlDaParte::atributo(QByteArrayView procurado) const
+QByteArrayView XmlDaParte::atributo(QByteArrayView procurado)
 {
-    QByteArrayView resto = m_atributos, nome, valor;
-    bool dano = false;
-    QByteArray decodificado;
-    while (proximoAtributo(resto, &nome, &valor, &dano))
-        if (nome == procurado)
-            return decodifica(valor, &decodificado) ? decodificado : QByteArray();
+    for (const Atributo& a : m_atributos)
+        if (a.nome.size() == procurado.size() && std::memcmp(a.nome.data(), procurado.data(), size_t(a.nome.size())) == 0) {
+            QByteArrayView valor;
+            return decodifica(a.valor, &m_decodificado, &valor) ? valor : QByteArrayView();
+        }
     return {};
 }
 
-bool XmlDaParte::texto(QByteArray* bytes) const { return decodifica(m_texto, bytes); }
+bool XmlDaParte::texto(QByteArrayView* texto) { return decodifica(m_texto, &m_decodificado, texto); }
 
 bool cabeNoXml(QStringView texto)
 {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,15 +35,24 @@ public:
     Marca proxima();
     // For Abre and Fecha: the element's name without its prefix.
     QByteArrayView nome() const { return m_nome; }
+    template <size_t N>
+    bool eh(const char (&nome)[N]) const
+    {
+        return m_nome.size() == qsizetype(N - 1) && std::memcmp(m_nome.data(), nome, N - 1) == 0;
+    }
     // For Abre: the value of the attribute so named (prefix included, "xml:space"), references
-    // decoded; empty when absent.
-    QByteArray atributo(QByteArrayView nome) const;
-    // For Texto: the characters, references decoded (UTF-8); false when a reference is unknown.
-    bool texto(QByteArray* bytes) const;
+    // decoded, until the next call; empty when absent.
+    QByteArrayView atributo(QByteArrayView nome);
+    // For Texto: the characters, references decoded (UTF-8), until the next call; false when a
+    // reference is unknown.
+    bool texto(QByteArrayView* texto);
     // Elements open now, the root one included.
-    qsizetype profundidade() const { return qsizetype(m_abertos.size()); }
+    qsizetype profundidade() const { return qsizetype(m_inicios.size()); }
 
 private:
+    struct Atributo {
+        QByteArrayView nome, valor;
+    };
     bool completa(qsizetype fim);
     qsizetype procura(char c, qsizetype de);
     Marca erro();
@@ -51,17 +61,21 @@ private:
     Marca fecha(qsizetype fim);
     bool salta(QByteArrayView terminador);
     Marca texto();
+    void fechaOUltimo();
 
     std::unique_ptr<ZipArchive::Reader> m_membro;
     QByteArray m_bytes;      // what was inflated and not yet taken
+    QByteArray m_pedaco;     // the piece inflated last
     qsizetype m_lido = 0;    // where the next token starts in m_bytes
     bool m_inteira = false;  // the member was inflated to its end
     bool m_falhou = false;
     bool m_raizFechada = false;
     bool m_fechaVazio = false; // the element given last was written "<x/>"
-    QByteArrayView m_nome;
-    QByteArrayView m_atributos, m_texto;
-    std::vector<std::string> m_abertos;
+    QByteArrayView m_nome, m_texto;
+    std::vector<Atributo> m_atributos; // of the element given last
+    std::string m_abertos;           // the names of the elements open, one after the other
+    std::vector<size_t> m_inicios;   // where each starts in m_abertos
+    QByteArray m_decodificado; // a value or a text whose references were decoded
 };
 
 // Whether every character of `texto` may stand in an XML 1.0 document: no control character but tab,

@@ -7,10 +7,11 @@
 #include <QStringDecoder>
 
 #include <charconv>
-#include <functional>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace faunora {
@@ -21,7 +22,7 @@ const QString kSemConferir = QStringLiteral("a planilha gravada não pôde ser c
 
 struct CelulaLida {
     qint64 linha = -1, coluna = -1;
-    QByteArray tipo, valor;
+    std::string tipo, valor;
 };
 
 QString celulaAMais(const CelulaLida& c)
@@ -74,6 +75,8 @@ QString semCodigos(const QString& texto)
     return fora;
 }
 
+bool tem(QByteArrayView v, char c) { return !v.isEmpty() && std::memchr(v.data(), c, size_t(v.size())); }
+
 size_t marcaDoTexto(QStringView texto) { return qHash(texto, size_t(0x9E3779B97F4A7C15ull)); }
 
 // The number a value holds, as a reader takes it (blanks around it let go); nullopt when it holds none.
@@ -81,6 +84,17 @@ std::optional<double> numeroLido(QByteArrayView v)
 {
     v = v.trimmed();
     double n = 0;
+    const auto [fim, erro] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.isEmpty() || erro != std::errc() || fim != v.data() + v.size())
+        return std::nullopt;
+    return n;
+}
+
+// A whole number written in the file (blanks around it let go); nullopt when it holds none.
+std::optional<quint64> inteiroLido(QByteArrayView v)
+{
+    v = v.trimmed();
+    quint64 n = 0;
     const auto [fim, erro] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (v.isEmpty() || erro != std::errc() || fim != v.data() + v.size())
         return std::nullopt;
@@ -98,7 +112,7 @@ double dezesseisDigitos(double n)
 }
 
 // "XFD1048576" as row and column from 0; false when it is none.
-bool referencia(QByteArrayView r, qint64* linha, qint64* coluna)
+bool posicaoDaCelula(QByteArrayView r, qint64* linha, qint64* coluna)
 {
     qint64 c = 0, l = 0;
     qsizetype i = 0;
@@ -122,11 +136,12 @@ struct PlanilhaGravada::Leitura {
     std::vector<size_t> textos; // the mark of each shared text, by its index
     std::unique_ptr<XmlDaParte> folha;
     QStringDecoder utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QString texto; // the text marked last, its room kept for the next
     QString motivo;
     // Where the sheet's reading stands.
     qint64 linha = -1, coluna = -1;
     CelulaLida lida;
-    QByteArray pedaco;
+    QByteArrayView pedaco;
     bool naCelula = false, noValor = false, temValor = false;
     int fonetica = 0; // reading aids (rPh) open, whose text is no part of the cell's
 
@@ -143,10 +158,11 @@ struct PlanilhaGravada::Leitura {
     bool lePartes(const QString& textosCompartilhados);
     bool leTextos(const QString& parte);
     bool leParte(const QString& parte);
-    bool proximaCelula(CelulaLida* celula);
+    bool proximaCelula();
     void abreNaFolha();
     bool fechaNaFolha();
-    bool confere(quint32 linha, quint32 coluna, const std::function<bool(const CelulaLida&)>& igual);
+    const CelulaLida* celulaEm(quint32 linha, quint32 coluna);
+    bool naoGravada(quint32 linha, quint32 coluna);
 };
 
 // The mark of a text the file holds (UTF-8 as read, references decoded), as a reader takes it;
@@ -154,10 +170,11 @@ struct PlanilhaGravada::Leitura {
 std::optional<size_t> PlanilhaGravada::Leitura::marcaDoLido(QByteArrayView bytes)
 {
     utf8.resetState();
-    const QString texto = utf8.decode(bytes);
+    texto.resize(bytes.size()); // UTF-16 takes no more units than UTF-8 bytes
+    texto.resize(utf8.appendToBuffer(texto.data(), bytes) - texto.constData());
     if (utf8.hasError())
         return std::nullopt;
-    return marcaDoTexto(semCodigos(texto));
+    return marcaDoTexto(tem(bytes, '_') ? semCodigos(texto) : texto);
 }
 
 // The workbook's one sheet and the part that holds it, from the workbook part and its relations;
@@ -172,8 +189,8 @@ bool PlanilhaGravada::Leitura::leDiretorio()
     for (XmlDaParte::Marca m; (m = xml.proxima()) != XmlDaParte::Marca::Fim;) {
         if (m == XmlDaParte::Marca::Erro)
             return falha(parteDanificada(livro));
-        if (m == XmlDaParte::Marca::Abre && xml.nome() == "sheet")
-            abas.append({QString::fromUtf8(xml.atributo("name")), xml.atributo("r:id")});
+        if (m == XmlDaParte::Marca::Abre && xml.eh("sheet"))
+            abas.append({QString::fromUtf8(xml.atributo("name")), xml.atributo("r:id").toByteArray()});
     }
     if (abas.size() != 1 || abas.front().first != aba)
         return falha(QStringLiteral("a planilha gravada não tem só a aba \"%1\"").arg(aba));
@@ -184,7 +201,7 @@ bool PlanilhaGravada::Leitura::leDiretorio()
     for (XmlDaParte::Marca m; (m = rels.proxima()) != XmlDaParte::Marca::Fim;) {
         if (m == XmlDaParte::Marca::Erro)
             return falha(parteDanificada(relacoes));
-        if (m != XmlDaParte::Marca::Abre || rels.nome() != "Relationship")
+        if (m != XmlDaParte::Marca::Abre || !rels.eh("Relationship"))
             continue;
         const QString alvo = QString::fromUtf8(rels.atributo("Target"));
         const QString parte = alvo.startsWith(u'/') ? alvo.mid(1) : QStringLiteral("xl/") + alvo;
@@ -239,26 +256,26 @@ bool PlanilhaGravada::Leitura::leTextos(const QString& parte)
     for (;;) {
         switch (xml.proxima()) {
         case XmlDaParte::Marca::Abre:
-            if (xml.nome() == "si") {
+            if (xml.eh("si")) {
                 if (noItem)
                     return false;
                 noItem = true;
-                item.clear();
+                item.resize(0);
             }
-            aids += xml.nome() == "rPh";
-            noTexto = noItem && xml.nome() == "t";
+            aids += xml.eh("rPh");
+            noTexto = noItem && xml.eh("t");
             break;
         case XmlDaParte::Marca::Texto:
             if (noTexto && aids == 0) {
                 if (!xml.texto(&pedaco))
                     return false;
-                item += pedaco;
+                item.append(pedaco);
             }
             break;
         case XmlDaParte::Marca::Fecha:
-            aids -= xml.nome() == "rPh";
+            aids -= xml.eh("rPh");
             noTexto = false;
-            if (noItem && xml.nome() == "si") {
+            if (noItem && xml.eh("si")) {
                 const std::optional<size_t> marca = marcaDoLido(item);
                 if (!marca)
                     return false;
@@ -276,51 +293,48 @@ bool PlanilhaGravada::Leitura::leTextos(const QString& parte)
 
 void PlanilhaGravada::Leitura::abreNaFolha()
 {
-    const QByteArrayView nome = folha->nome();
-    if (nome == "row") {
-        const QByteArray r = folha->atributo("r");
-        bool ok = false;
-        const qint64 dada = r.toLongLong(&ok);
-        linha = ok && dada > 0 ? dada - 1 : linha + 1;
+    if (folha->eh("row")) {
+        const std::optional<quint64> dada = inteiroLido(folha->atributo("r"));
+        linha = dada && *dada > 0 ? qint64(*dada) - 1 : linha + 1;
         coluna = -1;
-    } else if (nome == "c") {
-        if (!referencia(folha->atributo("r"), &linha, &coluna))
+    } else if (folha->eh("c")) {
+        if (!posicaoDaCelula(folha->atributo("r"), &linha, &coluna))
             ++coluna;
-        lida.tipo = folha->atributo("t");
+        const QByteArrayView tipo = folha->atributo("t");
+        lida.tipo.assign(tipo.data(), size_t(tipo.size())); // what they hold serves the next cell
         lida.valor.clear();
         naCelula = true;
         temValor = false;
-    } else if (naCelula && (nome == "v" || nome == "t")) {
+    } else if (naCelula && (folha->eh("v") || folha->eh("t"))) {
         noValor = fonetica == 0;
         temValor = true;
     } else if (naCelula) {
-        fonetica += nome == "rPh";
-        temValor = temValor || nome == "is";
+        fonetica += folha->eh("rPh");
+        temValor = temValor || folha->eh("is");
     }
 }
 
 // True when the element closed is a cell with a value (then in `lida`).
 bool PlanilhaGravada::Leitura::fechaNaFolha()
 {
-    const QByteArrayView nome = folha->nome();
     noValor = false;
-    fonetica -= naCelula && nome == "rPh";
-    if (nome != "c")
+    fonetica -= naCelula && folha->eh("rPh");
+    if (!folha->eh("c"))
         return false;
     naCelula = false;
     lida.linha = linha;
     lida.coluna = coluna;
     // A reader takes an empty value as no cell, but for a text written in the cell.
-    return temValor && (!lida.valor.isEmpty() || lida.tipo == "inlineStr" || lida.tipo == "str");
+    return temValor && (!lida.valor.empty() || lida.tipo == "inlineStr" || lida.tipo == "str");
 }
 
-// The sheet's next cell with a value; false at the part's end or at damage (then motivo).
-bool PlanilhaGravada::Leitura::proximaCelula(CelulaLida* celula)
+// The sheet's next cell with a value (in `lida`); false at the part's end or at damage (then motivo).
+bool PlanilhaGravada::Leitura::proximaCelula()
 {
     for (;;) {
         switch (folha->proxima()) {
         case XmlDaParte::Marca::Abre:
-            if (folha->profundidade() == 1 && folha->nome() != "worksheet")
+            if (folha->profundidade() == 1 && !folha->eh("worksheet"))
                 return falha(parteDanificada(parteDaAba));
             abreNaFolha();
             break;
@@ -328,14 +342,12 @@ bool PlanilhaGravada::Leitura::proximaCelula(CelulaLida* celula)
             if (noValor) {
                 if (!folha->texto(&pedaco))
                     return falha(parteDanificada(parteDaAba));
-                lida.valor += pedaco;
+                lida.valor.append(pedaco.data(), size_t(pedaco.size()));
             }
             break;
         case XmlDaParte::Marca::Fecha:
-            if (fechaNaFolha()) {
-                *celula = lida;
+            if (fechaNaFolha())
                 return true;
-            }
             break;
         case XmlDaParte::Marca::Fim:
             return false;
@@ -345,17 +357,25 @@ bool PlanilhaGravada::Leitura::proximaCelula(CelulaLida* celula)
     }
 }
 
-bool PlanilhaGravada::Leitura::confere(quint32 l, quint32 c, const std::function<bool(const CelulaLida&)>& igual)
+// The sheet's next cell, which must stand at (l, c); nullptr when it does not (then motivo).
+const CelulaLida* PlanilhaGravada::Leitura::celulaEm(quint32 l, quint32 c)
 {
     if (!motivo.isEmpty())
-        return false;
-    const QString naoGravada = QStringLiteral("a célula da linha %1, coluna %2 não foi gravada como exportada").arg(l + 1).arg(c + 1);
-    CelulaLida celula;
-    if (!proximaCelula(&celula))
-        return falha(naoGravada);
-    if (celula.linha < l || (celula.linha == l && celula.coluna < c))
-        return falha(celulaAMais(celula));
-    return (celula.linha == l && celula.coluna == c && igual(celula)) || falha(naoGravada);
+        return nullptr;
+    if (!proximaCelula())
+        naoGravada(l, c);
+    else if (lida.linha < l || (lida.linha == l && lida.coluna < c))
+        falha(celulaAMais(lida));
+    else if (lida.linha == l && lida.coluna == c)
+        return &lida;
+    else
+        naoGravada(l, c);
+    return nullptr;
+}
+
+bool PlanilhaGravada::Leitura::naoGravada(quint32 l, quint32 c)
+{
+    return falha(QStringLiteral("a célula da linha %1, coluna %2 não foi gravada como exportada").arg(l + 1).arg(c + 1));
 }
 
 PlanilhaGravada::PlanilhaGravada(const QString& caminho, const QString& aba) : d(std::make_unique<Leitura>(caminho))
@@ -368,35 +388,33 @@ PlanilhaGravada::~PlanilhaGravada() = default;
 
 bool PlanilhaGravada::numero(quint32 linha, quint32 coluna, double valor)
 {
-    return d->confere(linha, coluna, [valor](const CelulaLida& c) {
-        const std::optional<double> lido = c.tipo.isEmpty() || c.tipo == "n" ? numeroLido(c.valor) : std::nullopt;
-        return lido && (*lido == valor || *lido == dezesseisDigitos(valor));
-    });
+    const CelulaLida* c = d->celulaEm(linha, coluna);
+    if (!c)
+        return false;
+    const std::optional<double> lido = c->tipo.empty() || c->tipo == "n" ? numeroLido(QByteArrayView(c->valor)) : std::nullopt;
+    return (lido && (*lido == valor || *lido == dezesseisDigitos(valor))) || d->naoGravada(linha, coluna);
 }
 
 bool PlanilhaGravada::texto(quint32 linha, quint32 coluna, QStringView valor)
 {
-    return d->confere(linha, coluna, [this, valor](const CelulaLida& c) {
-        std::optional<size_t> lida;
-        if (c.tipo == "s") {
-            bool ok = false;
-            const qulonglong i = c.valor.trimmed().toULongLong(&ok);
-            if (ok && i < d->textos.size())
-                lida = d->textos[i];
-        } else if (c.tipo == "inlineStr" || c.tipo == "str") {
-            lida = d->marcaDoLido(c.valor);
-        }
-        return lida == marcaDoTexto(valor);
-    });
+    const CelulaLida* c = d->celulaEm(linha, coluna);
+    if (!c)
+        return false;
+    std::optional<size_t> lida;
+    if (c->tipo == "s") {
+        const std::optional<quint64> i = inteiroLido(QByteArrayView(c->valor));
+        if (i && *i < d->textos.size())
+            lida = d->textos[*i];
+    } else if (c->tipo == "inlineStr" || c->tipo == "str") {
+        lida = d->marcaDoLido(QByteArrayView(c->valor));
+    }
+    return lida == marcaDoTexto(valor) || d->naoGravada(linha, coluna);
 }
 
 bool PlanilhaGravada::fim()
 {
-    if (!d->motivo.isEmpty())
-        return false;
-    CelulaLida celula;
-    if (d->proximaCelula(&celula))
-        return d->falha(celulaAMais(celula));
+    if (d->motivo.isEmpty() && d->proximaCelula())
+        d->falha(celulaAMais(d->lida));
     return d->motivo.isEmpty();
 }
 

@@ -173,17 +173,32 @@ QString motivoDaBiblioteca(const XlsxWriter& xlsx, lxw_error erro, int erroDoSis
     return texto;
 }
 
-lxw_error gravaCelula(const XlsxWriter& xlsx, lxw_worksheet* planilha, const Celula& c)
+// What the check compares a written cell with, kept as the cell is written (its text is then at
+// hand): its place, and its number or the mark of its text.
+struct Gravada {
+    lxw_row_t linha;
+    lxw_col_t coluna;
+    bool texto;
+    double numero;
+    size_t marca;
+};
+using Gravadas = std::vector<Gravada>;
+
+lxw_error gravaCelula(const XlsxWriter& xlsx, lxw_worksheet* planilha, const Celula& c, Gravadas& gravadas)
 {
     const Escrita e = escritaDe(c.valor);
-    if (e.tipo == Escrita::Numero)
+    if (e.tipo == Escrita::Numero) {
+        gravadas.push_back({c.linha, c.coluna, false, e.numero, 0});
         return xlsx.worksheet_write_number(planilha, c.linha, c.coluna, e.numero, nullptr);
-    if (e.tipo == Escrita::Texto)
+    }
+    if (e.tipo == Escrita::Texto) {
+        gravadas.push_back({c.linha, c.coluna, true, 0, PlanilhaGravada::marca(e.texto)});
         return xlsx.worksheet_write_string(planilha, c.linha, c.coluna, textoDaCelula(e.texto).constData(), nullptr);
+    }
     return LXW_NO_ERROR;
 }
 
-void gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
+Gravadas gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
 {
     const XlsxWriter& xlsx = xlsxWriter();
     if (!xlsx.workbook_new_opt)
@@ -199,8 +214,10 @@ void gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, const Q
         falha(arquivo, QStringLiteral("sem memória"));
     lxw_worksheet* planilha = xlsx.workbook_add_worksheet(pasta, nomePlanilha.toUtf8().constData());
     lxw_error erro = planilha ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    Gravadas gravadas;
+    gravadas.reserve(celulas.size());
     for (auto c = celulas.cbegin(); c != celulas.cend() && erro == LXW_NO_ERROR; ++c)
-        erro = gravaCelula(xlsx, planilha, *c);
+        erro = gravaCelula(xlsx, planilha, *c, gravadas);
     // Closing writes the file and frees the workbook, also after a failed cell.
     errno = 0;
     const lxw_error fechamento = xlsx.workbook_close(pasta);
@@ -209,23 +226,23 @@ void gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, const Q
         erro = fechamento;
     if (erro != LXW_NO_ERROR)
         falha(arquivo, motivoDaBiblioteca(xlsx, erro, erroDoSistema, arquivo));
+    return gravadas;
 }
 
 // The library can report success over a workbook it could not complete: the file written is read
-// back and must hold every cell given, and no other, before it replaces anything. The cells are given
-// in the order the library writes them, by row and each row by column.
-void confereArquivo(const Celulas& celulas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
+// back and must hold every cell written, and no other, before it replaces anything. The cells were
+// written in the order the library keeps them, by row and each row by column.
+void confereArquivo(const Gravadas& gravadas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
 {
-    PlanilhaGravada gravada(caminho, nomePlanilha);
-    for (auto c = celulas.cbegin(); c != celulas.cend() && gravada.motivo().isEmpty(); ++c) {
-        const Escrita e = escritaDe(c->valor);
-        if (e.tipo == Escrita::Numero)
-            gravada.numero(c->linha, c->coluna, e.numero);
-        else if (e.tipo == Escrita::Texto)
-            gravada.texto(c->linha, c->coluna, e.texto);
+    PlanilhaGravada lida(caminho, nomePlanilha);
+    for (auto c = gravadas.cbegin(); c != gravadas.cend() && lida.motivo().isEmpty(); ++c) {
+        if (c->texto)
+            lida.textoDeMarca(c->linha, c->coluna, c->marca);
+        else
+            lida.numero(c->linha, c->coluna, c->numero);
     }
-    if (!gravada.fim())
-        falha(arquivo, gravada.motivo());
+    if (!lida.fim())
+        falha(arquivo, lida.motivo());
 }
 
 // The workbook is written beside the target under a name of its own, checked, and takes the target's
@@ -237,8 +254,7 @@ void gravaPlanilha(const Celulas& celulas, const QString& arquivo,
     QString motivo;
     if (!aparte.create(&motivo))
         falha(arquivo, motivo);
-    gravaNoArquivo(celulas, nomePlanilha, arquivo, aparte.path());
-    confereArquivo(celulas, nomePlanilha, arquivo, aparte.path());
+    confereArquivo(gravaNoArquivo(celulas, nomePlanilha, arquivo, aparte.path()), nomePlanilha, arquivo, aparte.path());
     if (!aparte.putInPlace(&motivo))
         falha(arquivo, motivo);
 }

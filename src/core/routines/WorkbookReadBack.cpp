@@ -395,7 +395,14 @@ bool PlanilhaGravada::numero(quint32 linha, quint32 coluna, double valor)
     return (lido && (*lido == valor || *lido == dezesseisDigitos(valor))) || d->naoGravada(linha, coluna);
 }
 
+size_t PlanilhaGravada::marca(QStringView texto) { return marcaDoTexto(texto); }
+
 bool PlanilhaGravada::texto(quint32 linha, quint32 coluna, QStringView valor)
+{
+    return textoDeMarca(linha, coluna, marcaDoTexto(valor));
+}
+
+bool PlanilhaGravada::textoDeMarca(quint32 linha, quint32 coluna, size_t marca)
 {
     const CelulaLida* c = d->celulaEm(linha, coluna);
     if (!c)
@@ -408,7 +415,7 @@ bool PlanilhaGravada::texto(quint32 linha, quint32 coluna, QStringView valor)
     } else if (c->tipo == "inlineStr" || c->tipo == "str") {
         lida = d->marcaDoLido(QByteArrayView(c->valor));
     }
-    return lida == marcaDoTexto(valor) || d->naoGravada(linha, coluna);
+    return lida == marca || d->naoGravada(linha, coluna);
 }
 
 bool PlanilhaGravada::fim()

@@ -27,6 +27,10 @@ public:
     // this number or this text (a cell from 0, 0). False from the first difference on.
     bool numero(quint32 linha, quint32 coluna, double valor);
     bool texto(quint32 linha, quint32 coluna, QStringView valor);
+    // The same for the text whose mark() is `marca` (a writer marks each text as it writes it, while
+    // the text is at hand).
+    bool textoDeMarca(quint32 linha, quint32 coluna, size_t marca);
+    static size_t marca(QStringView texto);
     // After the last cell given: the sheet holds no other, and its part ends whole.
     bool fim();
     // What the workbook lacks or holds besides, in words for staff; empty while it is as given.

@@ -8,8 +8,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <cmath>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,6 +65,17 @@ QCheckBox* tickBox(QWidget* parent, const char* name, const char* caption, const
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(place);
     return box;
+}
+
+// Every line of a phone list the campaign saved, at any length: the campaign saves the list it holds
+// whole, so its import reads back every list it saved; what that costs follows the file's size, as
+// the list it came from did. *ok tells whether the file could be read.
+QStringList everyLine(const QString& path, bool* ok)
+{
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    *ok = file.isOpen() && file.error() == QFileDevice::NoError;
+    return *ok ? textLines1252(bytes) : QStringList();
 }
 
 // A date of a criteria box, or nothing (the box then gets the focus).
@@ -323,7 +335,7 @@ void SMS_ENVIO::appendLines(QListWidget* list, const QString& path)
 {
     bool ok = false;
     QString tooLarge;
-    const QStringList lines = readTextFileLines(path, &ok, &tooLarge);
+    const QStringList lines = list == m_phones ? everyLine(path, &ok) : readTextFileLines(path, &ok, &tooLarge);
     if (!ok) {
         MsgBox(tooLarge.isEmpty() ? QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path) : tooLarge, vbOKOnly + vbCritical);
         return;

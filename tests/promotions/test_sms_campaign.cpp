@@ -308,6 +308,31 @@ TEST_F(CampaignTest, ListsFromWorkbookTextFileAndHand)
     EXPECT_EQ(phones().size(), 5);
 }
 
+// The campaign saves the phone list at the length it holds, and its own import refused such a list past
+// 32 million characters (760,000 entries with the customers' names; here 64,000 entries of 512
+// characters, which the list shows sooner): the list saved with the button "XLS" comes back whole with
+// "IMPORTA".
+TEST_F(CampaignTest, APhoneListSavedAtAnyLengthImportsWhole)
+{
+    QStringList lista;
+    for (int i = 0; i < 64000; ++i)
+        lista << QStringLiteral("119%1;CLIENTE %2 ").arg(i, 8, 10, QLatin1Char('0')).arg(i).leftJustified(512, u'X');
+    addPhones(lista);
+    m_answer = m_folder.filePath("CELULARES.CSV");
+    clickAt(get<QPushButton>("CMD_EXPORTA_CEL"));
+    ASSERT_GT(QFileInfo(m_answer).size(), 32000000 + 2 * 64000);
+    get<QListWidget>("List1")->clear();
+    clickAt(get<QPushButton>("CMD_IMPORTA_CEL"));
+    EXPECT_EQ(m_ui.lastPrompt(), "Arquivo texto importado com sucesso !! ");
+    const QListWidget* lidos = get<QListWidget>("List1");
+    ASSERT_EQ(lidos->count(), lista.size());
+    int diferentes = 0;
+    for (int i = 0; i < lidos->count(); ++i)
+        diferentes += lidos->item(i)->text() != lista[i];
+    EXPECT_EQ(diferentes, 0);
+    EXPECT_EQ(get<QLabel>("lbl_lista_celular")->text(), "Celulares (64000)");
+}
+
 TEST_F(CampaignTest, CodesOfferedChecksAndTheirFile)
 {
     addPhones({"11911111111;ANA", "11922222222;BIA", "11933333333;CAIO"});

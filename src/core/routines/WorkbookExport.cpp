@@ -1,6 +1,7 @@
 #include "core/routines/WorkbookExport.h"
 
 #include "core/routines/DecimalText.h"
+#include "core/routines/WorkbookReadBack.h"
 #include "platform/FailureCauses.h"
 #include "platform/FileWrite.h"
 #include "platform/MsgBox.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QTableView>
 #include <algorithm>
 #include <cerrno>
@@ -25,8 +25,6 @@ namespace faunora {
 
 namespace {
 
-using Linha = std::vector<QVariant>;
-
 // The cells to write, each with its place; empty cells are not listed.
 struct Celula {
     lxw_row_t linha;
@@ -35,12 +33,11 @@ struct Celula {
 };
 using Celulas = std::vector<Celula>;
 
-// A cell as handed to the library: a number, or a text as the bytes it takes (a text is never empty).
-struct CelulaEscrita {
-    lxw_row_t linha;
-    lxw_col_t coluna;
+// What a cell becomes: a number, a text (never empty), or nothing.
+struct Escrita {
+    enum Tipo { Nada, Numero, Texto } tipo = Nada;
     double numero = 0;
-    QByteArray texto;
+    QString texto;
 };
 
 // libxlsxwriter (and the zip and crypto libraries it brings) is loaded at the first export: most
@@ -84,31 +81,81 @@ const XlsxWriter& xlsxWriter()
     throw std::runtime_error(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(arquivo, motivo).toStdString());
 }
 
-// A workbook reads "_x0041_" in a text as the character it codes: a text that holds such a sequence
-// keeps it by coding its underscore ("_x005F_"), as spreadsheet programs write it.
-QByteArray textoDaCelula(const QString& texto)
+// A character that an XML 1.0 text cannot hold as it stands (a control character but tab and line
+// feed; a carriage return, which a reader takes as a line feed; U+FFFE, U+FFFF; a surrogate without its
+// pair): the workbook holds its code ("_x000D_", "_xFFFE_"), as spreadsheet programs write it.
+bool codificado(const QString& texto, qsizetype i)
 {
-    static const QRegularExpression codigo(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
-    return (texto.contains(QLatin1String("_x")) ? QString(texto).replace(codigo, QStringLiteral("_x005F_")) : texto).toUtf8();
+    const char16_t c = texto[i].unicode();
+    if (QChar::isHighSurrogate(c))
+        return i + 1 == texto.size() || !texto[i + 1].isLowSurrogate();
+    if (QChar::isLowSurrogate(c))
+        return i == 0 || !texto[i - 1].isHighSurrogate();
+    return (c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF;
 }
 
-// What each cell becomes: NaN and infinity have no cell form that a reader accepts, and an empty text
-// no cell: they stay empty cells.
-std::vector<CelulaEscrita> celulasEscritas(const Celulas& celulas)
+bool hexa(QChar c)
 {
-    std::vector<CelulaEscrita> escritas;
-    escritas.reserve(celulas.size());
-    for (const Celula& c : celulas) {
-        if (!c.valor.isValid() || c.valor.isNull())
-            continue;
-        if (holdsNumber(c.valor)) {
-            if (std::isfinite(c.valor.toDouble()))
-                escritas.push_back({c.linha, c.coluna, c.valor.toDouble(), {}});
-        } else if (const QString texto = c.valor.toString(); !texto.isEmpty()) {
-            escritas.push_back({c.linha, c.coluna, 0, textoDaCelula(texto)});
-        }
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// Whether the workbook would hold "_x0041_" from `i` on: an underscore, then "x" and four hex digits,
+// then an underscore or a character written as its code.
+bool pareceCodigo(const QString& texto, qsizetype i)
+{
+    if (texto[i] != u'_' || i + 6 > texto.size() || texto[i + 1] != u'x')
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k)
+        if (!hexa(texto[k]))
+            return false;
+    return i + 6 < texto.size() && (texto[i + 6] == u'_' || codificado(texto, i + 6));
+}
+
+// A workbook reads "_x0041_" in a text as the character it codes: a text that holds such a sequence
+// keeps it by coding its underscore ("_x005F_"), and a character XML cannot hold goes in as its code,
+// so the text reads back as it was given.
+QByteArray textoDaCelula(const QString& texto)
+{
+    // Most texts hold no character that may need it.
+    const auto talvez = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == u'_' || QChar::isSurrogate(u) || u >= 0xFFFE;
+    };
+    qsizetype i = std::find_if(texto.cbegin(), texto.cend(), talvez) - texto.cbegin();
+    while (i < texto.size() && !codificado(texto, i) && !pareceCodigo(texto, i))
+        ++i;
+    if (i == texto.size())
+        return texto.toUtf8();
+    QString gravado = texto.first(i);
+    for (; i < texto.size(); ++i)
+        if (codificado(texto, i) || pareceCodigo(texto, i))
+            gravado += QStringLiteral("_x%1_").arg(QString::number(texto[i].unicode(), 16).toUpper().rightJustified(4, u'0'));
+        else
+            gravado += texto[i];
+    return gravado.toUtf8();
+}
+
+// The writer keeps 16 significant digits: a number that they round past the largest double would be
+// written as one no reader takes, so it goes in as the largest that they keep.
+double numeroGravavel(double n)
+{
+    constexpr double kMaior = 1.797693134862315e308;
+    return std::abs(n) > kMaior ? std::copysign(kMaior, n) : n;
+}
+
+// NaN and infinity have no cell form that a reader accepts, and an empty text no cell: they stay
+// empty cells.
+Escrita escritaDe(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    if (holdsNumber(valor)) {
+        const double n = valor.toDouble();
+        return std::isfinite(n) ? Escrita{Escrita::Numero, numeroGravavel(n), {}} : Escrita{};
     }
-    return escritas;
+    // Most cells of a grid hold a text: taken as it is held, without a conversion.
+    QString texto = valor.typeId() == QMetaType::QString ? *static_cast<const QString*>(valor.constData()) : valor.toString();
+    return texto.isEmpty() ? Escrita{} : Escrita{Escrita::Texto, 0, std::move(texto)};
 }
 
 // A file the library could not write names the system's cause where it is one staff can act on (a
@@ -126,8 +173,32 @@ QString motivoDaBiblioteca(const XlsxWriter& xlsx, lxw_error erro, int erroDoSis
     return texto;
 }
 
-void gravaNoArquivo(const std::vector<CelulaEscrita>& celulas, const QString& nomePlanilha, const QString& arquivo,
-                    const QString& caminho)
+// What the check compares a written cell with, kept as the cell is written (its text is then at
+// hand): its place, and its number or the mark of its text.
+struct Gravada {
+    lxw_row_t linha;
+    lxw_col_t coluna;
+    bool texto;
+    double numero;
+    size_t marca;
+};
+using Gravadas = std::vector<Gravada>;
+
+lxw_error gravaCelula(const XlsxWriter& xlsx, lxw_worksheet* planilha, const Celula& c, Gravadas& gravadas)
+{
+    const Escrita e = escritaDe(c.valor);
+    if (e.tipo == Escrita::Numero) {
+        gravadas.push_back({c.linha, c.coluna, false, e.numero, 0});
+        return xlsx.worksheet_write_number(planilha, c.linha, c.coluna, e.numero, nullptr);
+    }
+    if (e.tipo == Escrita::Texto) {
+        gravadas.push_back({c.linha, c.coluna, true, 0, PlanilhaGravada::marca(e.texto)});
+        return xlsx.worksheet_write_string(planilha, c.linha, c.coluna, textoDaCelula(e.texto).constData(), nullptr);
+    }
+    return LXW_NO_ERROR;
+}
+
+Gravadas gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
 {
     const XlsxWriter& xlsx = xlsxWriter();
     if (!xlsx.workbook_new_opt)
@@ -143,9 +214,10 @@ void gravaNoArquivo(const std::vector<CelulaEscrita>& celulas, const QString& no
         falha(arquivo, QStringLiteral("sem memória"));
     lxw_worksheet* planilha = xlsx.workbook_add_worksheet(pasta, nomePlanilha.toUtf8().constData());
     lxw_error erro = planilha ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    Gravadas gravadas;
+    gravadas.reserve(celulas.size());
     for (auto c = celulas.cbegin(); c != celulas.cend() && erro == LXW_NO_ERROR; ++c)
-        erro = c->texto.isEmpty() ? xlsx.worksheet_write_number(planilha, c->linha, c->coluna, c->numero, nullptr)
-                                  : xlsx.worksheet_write_string(planilha, c->linha, c->coluna, c->texto.constData(), nullptr);
+        erro = gravaCelula(xlsx, planilha, *c, gravadas);
     // Closing writes the file and frees the workbook, also after a failed cell.
     errno = 0;
     const lxw_error fechamento = xlsx.workbook_close(pasta);
@@ -154,47 +226,23 @@ void gravaNoArquivo(const std::vector<CelulaEscrita>& celulas, const QString& no
         erro = fechamento;
     if (erro != LXW_NO_ERROR)
         falha(arquivo, motivoDaBiblioteca(xlsx, erro, erroDoSistema, arquivo));
-}
-
-// Numbers go into the workbook with 16 significant digits.
-bool mesmoNumero(const QVariant& lido, double escrito)
-{
-    if (lido.typeId() != QMetaType::Double)
-        return false;
-    const double n = lido.toDouble();
-    return n == escrito || std::abs(n - escrito) <= 1e-15 * std::max(std::abs(n), std::abs(escrito));
-}
-
-bool mesmaCelula(const QVariant& lido, const CelulaEscrita& escrita)
-{
-    if (escrita.texto.isEmpty())
-        return mesmoNumero(lido, escrita.numero);
-    // The library takes the text as a C string.
-    const QString texto = QString::fromUtf8(escrita.texto.constData()).replace(QStringLiteral("_x005F_"), QStringLiteral("_"));
-    return lido.typeId() == QMetaType::QString && lido.toString() == texto;
+    return gravadas;
 }
 
 // The library can report success over a workbook it could not complete: the file written is read
-// back and must hold every cell given, and no other, before it replaces anything.
-void confereArquivo(const std::vector<CelulaEscrita>& celulas, const QString& arquivo, const QString& caminho)
+// back and must hold every cell written, and no other, before it replaces anything. The cells were
+// written in the order the library keeps them, by row and each row by column.
+void confereArquivo(const Gravadas& gravadas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
 {
-    QString motivo;
-    try {
-        const QList<WorkbookSheet> folhas = Workbook::open(caminho).sheets();
-        const WorkbookSheet folha = folhas.value(0);
-        qsizetype lidas = 0;
-        for (const WorkbookSheet::Row& linha : folha.rows())
-            lidas += linha.size();
-        if (folhas.size() != 1 || lidas != qsizetype(celulas.size()))
-            motivo = QStringLiteral("a planilha gravada não tem as %1 células exportadas").arg(celulas.size());
-        for (auto c = celulas.cbegin(); c != celulas.cend() && motivo.isEmpty(); ++c)
-            if (!mesmaCelula(folha.rows().value(int(c->linha)).value(int(c->coluna)), *c))
-                motivo = QStringLiteral("a célula da linha %1, coluna %2 não foi gravada como exportada").arg(c->linha + 1).arg(c->coluna + 1);
-    } catch (const WorkbookError& e) {
-        motivo = QStringLiteral("a planilha gravada não pôde ser conferida: ") + e.text();
+    PlanilhaGravada lida(caminho, nomePlanilha);
+    for (auto c = gravadas.cbegin(); c != gravadas.cend() && lida.motivo().isEmpty(); ++c) {
+        if (c->texto)
+            lida.textoDeMarca(c->linha, c->coluna, c->marca);
+        else
+            lida.numero(c->linha, c->coluna, c->numero);
     }
-    if (!motivo.isEmpty())
-        falha(arquivo, motivo);
+    if (!lida.fim())
+        falha(arquivo, lida.motivo());
 }
 
 // The workbook is written beside the target under a name of its own, checked, and takes the target's
@@ -202,29 +250,13 @@ void confereArquivo(const std::vector<CelulaEscrita>& celulas, const QString& ar
 void gravaPlanilha(const Celulas& celulas, const QString& arquivo,
                   const QString& nomePlanilha = QStringLiteral("Planilha1"))
 {
-    const std::vector<CelulaEscrita> escritas = celulasEscritas(celulas);
     FileAside aparte(arquivo);
     QString motivo;
     if (!aparte.create(&motivo))
         falha(arquivo, motivo);
-    gravaNoArquivo(escritas, nomePlanilha, arquivo, aparte.path());
-    confereArquivo(escritas, arquivo, aparte.path());
+    confereArquivo(gravaNoArquivo(celulas, nomePlanilha, arquivo, aparte.path()), nomePlanilha, arquivo, aparte.path());
     if (!aparte.putInPlace(&motivo))
         falha(arquivo, motivo);
-}
-
-Linha linhaDoModelo(const QAbstractItemModel& modelo, int r)
-{
-    Linha linha(size_t(modelo.columnCount()));
-    for (int c = 0; c < modelo.columnCount(); ++c)
-        linha[size_t(c)] = modelo.data(modelo.index(r, c), Qt::DisplayRole);
-    return linha;
-}
-
-void acrescentaModelo(const QAbstractItemModel& modelo, std::vector<Linha>& linhas)
-{
-    for (int r = 0; r < modelo.rowCount(); ++r)
-        linhas.push_back(linhaDoModelo(modelo, r));
 }
 
 // A text as a person typing it into a sheet would leave it.
@@ -240,39 +272,41 @@ QVariant comoDigitado(const QVariant& valor)
     return valor;
 }
 
-Celulas celulasDasLinhas(const std::vector<Linha>& linhas, TiposDeCelula tipos)
+void acrescenta(Celulas& celulas, int linha, int coluna, const QVariant& valor, TiposDeCelula tipos)
 {
-    Celulas celulas;
-    for (size_t r = 0; r < linhas.size(); ++r)
-        for (size_t c = 0; c < linhas[r].size(); ++c)
-            if (linhas[r][c].isValid())
-                celulas.push_back({lxw_row_t(r), lxw_col_t(c),
-                                   tipos == TiposDeCelula::ComoDigitadas ? comoDigitado(linhas[r][c]) : linhas[r][c]});
-    return celulas;
+    if (valor.isValid())
+        celulas.push_back({lxw_row_t(linha), lxw_col_t(coluna), tipos == TiposDeCelula::ComoDigitadas ? comoDigitado(valor) : valor});
+}
+
+// The model's cells from sheet row `primeira` on, listed as they are read.
+void acrescentaModelo(const QAbstractItemModel& modelo, int primeira, TiposDeCelula tipos, Celulas& celulas)
+{
+    celulas.reserve(celulas.size() + size_t(modelo.rowCount()) * size_t(modelo.columnCount()));
+    for (int r = 0; r < modelo.rowCount(); ++r)
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            acrescenta(celulas, primeira + r, c, modelo.data(modelo.index(r, c), Qt::DisplayRole), tipos);
 }
 
 } // namespace
 
 void ExportaExcel(const QAbstractItemModel& grade, const QString& arquivo, TiposDeCelula tipos)
 {
-    std::vector<Linha> linhas;
-    acrescentaModelo(grade, linhas);
-    gravaPlanilha(celulasDasLinhas(linhas, tipos), arquivo);
+    Celulas celulas;
+    acrescentaModelo(grade, 0, tipos, celulas);
+    gravaPlanilha(celulas, arquivo);
 }
 
 void ExportaExcel(const QTableView& grade, const QString& arquivo, TiposDeCelula tipos)
 {
-    std::vector<Linha> linhas;
+    Celulas celulas;
     const QAbstractItemModel* modelo = grade.model();
-    if (modelo && grade.horizontalHeader() && !grade.horizontalHeader()->isHidden()) {
-        Linha cabecalho(size_t(modelo->columnCount()));
+    const bool cabecalho = modelo && grade.horizontalHeader() && !grade.horizontalHeader()->isHidden();
+    if (cabecalho)
         for (int c = 0; c < modelo->columnCount(); ++c)
-            cabecalho[size_t(c)] = modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole);
-        linhas.push_back(std::move(cabecalho));
-    }
+            acrescenta(celulas, 0, c, modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole), tipos);
     if (modelo)
-        acrescentaModelo(*modelo, linhas);
-    gravaPlanilha(celulasDasLinhas(linhas, tipos), arquivo);
+        acrescentaModelo(*modelo, cabecalho ? 1 : 0, tipos, celulas);
+    gravaPlanilha(celulas, arquivo);
 }
 
 void ExportaPlanilha(const WorkbookSheet& folha, const QString& arquivo)

@@ -1,4 +1,5 @@
 #include "core/routines/WorkbookExport.h"
+#include "core/routines/WorkbookReadBack.h"
 #include "platform/Workbook.h"
 #include "support/FullFolder.h"
 #include "support/ProgramFolder.h"
@@ -11,9 +12,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
+
+#include <xlsxwriter.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of live heap bytes (its public interface; GCC ships no header for it).
@@ -266,6 +271,49 @@ TEST(ExportaExcel, NaNAndInfinityBecomeEmptyCells)
     EXPECT_EQ(celulas.at("D1").texto, "2.5");
 }
 
+// Texts a clerk may hold that XML 1.0 cannot (U+FFFE, U+FFFF, a control character, a surrogate without
+// its pair) and the largest numbers: the export was refused after the whole write; now each reads back
+// through the import's reader as given, a number to the 16 digits the writer keeps.
+TEST(ExportaExcel, TextsXmlCannotHoldAndTheLargestNumbersReadBackAsGiven)
+{
+    const QList<QVariant> valores = {
+        QString::fromUtf8("a\uFFFEb"),
+        QString(QChar(0xFFFF)),
+        QString("x") + QChar(0xD800) + "y",
+        QString(QChar(0xDC00)) + "z",
+        QString("a") + QChar(0) + "b" + QChar(1) + QChar(0x1F),
+        QString("_x0041") + QChar(1),
+        QString("_x0041") + QChar(0xFFFE),
+        QString::fromUtf8("cão 🐶 _x00E3_"),
+        0.1 + 0.2, // written as 0.3, its 16 digits
+        DBL_MAX,
+        -DBL_MAX,
+        1.7976931348623155e308,
+        DBL_MIN,
+        4.9406564584124654e-324,
+        0.1,
+        123456789012345678.0,
+    };
+    QStandardItemModel grade(int(valores.size()), 1);
+    for (int r = 0; r < grade.rowCount(); ++r) {
+        grade.setItem(r, 0, new QStandardItem);
+        grade.item(r, 0)->setData(valores[r], Qt::DisplayRole);
+    }
+    QTemporaryDir dir;
+    ExportaExcel(grade, dir.filePath("x.xlsx"));
+    const WorkbookSheet folha = Workbook::open(dir.filePath("x.xlsx")).sheets().value(0);
+    for (int r = 0; r < grade.rowCount(); ++r) {
+        const QVariant lido = folha.rows().value(r).value(0);
+        if (valores[r].typeId() == QMetaType::QString) {
+            EXPECT_EQ(lido, valores[r]) << "linha " << r + 1;
+        } else {
+            ASSERT_EQ(lido.typeId(), QMetaType::Double) << "linha " << r + 1 << ": " << lido.toString().toStdString();
+            const double dado = valores[r].toDouble(), n = lido.toDouble();
+            EXPECT_LE(std::abs(n - dado), 1e-15 * std::abs(dado)) << "linha " << r + 1;
+        }
+    }
+}
+
 TEST(ExportaExcel, UnwritableFileRises)
 {
     QStandardItemModel grade(1, 1);
@@ -329,4 +377,165 @@ TEST(ExportaPlanilha, AWideSheetReadsAsItsCellsAndCopiesUnderItsName)
     }
     setWorkbookCellLimitForTests(std::nullopt);
     EXPECT_EQ(workbookCellLimit(), 1000000);
+}
+
+namespace {
+
+// A grid as large as the callers' own, each cell made when it is asked for: a million items held
+// would cost the test more than the export.
+class GradeCalculada : public QAbstractTableModel {
+public:
+    GradeCalculada(int linhas, int colunas, std::function<QVariant(int, int)> celula)
+        : m_linhas(linhas), m_colunas(colunas), m_celula(std::move(celula))
+    {
+    }
+    int rowCount(const QModelIndex& = {}) const override { return m_linhas; }
+    int columnCount(const QModelIndex& = {}) const override { return m_colunas; }
+    QVariant data(const QModelIndex& i, int papel) const override
+    {
+        return papel == Qt::DisplayRole ? m_celula(i.row(), i.column()) : QVariant();
+    }
+
+private:
+    int m_linhas, m_colunas;
+    std::function<QVariant(int, int)> m_celula;
+};
+
+QString textoDe(int tamanho, int r, int c)
+{
+    const QString marca = QStringLiteral("L%1C%2 ").arg(r).arg(c);
+    return marca + QString(tamanho - marca.size(), QChar(u'a' + (r + c) % 26));
+}
+
+} // namespace
+
+// What the callers write past the import's budget (a million cells, 64 million characters of text):
+// the export read its own workbook with that budget and refused it after the whole write. A supplier's
+// turnover of 9,600 products over 9 stores (87,085 rows, 1.13 M cells) and the campaign's 130,000
+// messages of 510 characters are written, checked cell by cell, and take their names.
+TEST(ExportaExcel, WorkbooksPastTheImportsBudgetAreWritten)
+{
+    const struct {
+        const char* caso;
+        int linhas, colunas;
+        TiposDeCelula tipos;
+        std::function<QVariant(int, int)> celula;
+    } casos[] = {
+        {"giro de um fornecedor", 87085, 13, TiposDeCelula::ComoDigitadas,
+         [](int r, int c) -> QVariant {
+             if (c == 0)
+                 return QStringLiteral("'0789%1").arg(r, 9, 10, QLatin1Char('0'));
+             if (c == 1)
+                 return QStringLiteral("RACAO %1 KG").arg(r % 9600);
+             return QStringLiteral("%1,%2").arg((r * 7 + c) % 1000).arg(c);
+         }},
+        {"mensagens da campanha", 130001, 3, TiposDeCelula::DoModelo,
+         [](int r, int c) -> QVariant {
+             if (c == 1)
+                 return textoDe(510, r, c);
+             return c == 0 ? QStringLiteral("119%1").arg(r, 8, 10, QLatin1Char('0')) : QString::number(r);
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath("grande.xlsx");
+        const GradeCalculada grade(caso.linhas, caso.colunas, caso.celula);
+        ExportaExcel(grade, caminho, caso.tipos);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"grande.xlsx"});
+    }
+}
+
+namespace {
+
+QString textoDaGrade(int r, int c) { return QStringLiteral("NOVA %1 %2").arg(r).arg(c); }
+
+// A workbook of `linhas` rows × 4 texts written by the library itself, its parts built in
+// `pastaDasPartes`, as `muda` leaves it; whether the library said it was written.
+bool gravaNaBiblioteca(const QString& caminho, const QString& pastaDasPartes, int linhas,
+                       const std::function<void(lxw_worksheet*)>& muda = {})
+{
+    QByteArray partes = QFile::encodeName(pastaDasPartes);
+    lxw_workbook_options opcoes{};
+    opcoes.tmpdir = partes.data();
+    lxw_workbook* livro = workbook_new_opt(QFile::encodeName(caminho).constData(), &opcoes);
+    lxw_worksheet* folha = workbook_add_worksheet(livro, "Planilha1");
+    for (int r = 0; r < linhas; ++r)
+        for (int c = 0; c < 4; ++c)
+            worksheet_write_string(folha, lxw_row_t(r), lxw_col_t(c), textoDaGrade(r, c).toUtf8().constData(), nullptr);
+    if (muda)
+        muda(folha);
+    return workbook_close(livro) == LXW_NO_ERROR;
+}
+
+// What the check says of the workbook at `caminho` given `linhas` rows × 4 texts in sheet `aba`.
+QString conferencia(const QString& caminho, int linhas, const QString& aba = QStringLiteral("Planilha1"))
+{
+    PlanilhaGravada gravada(caminho, aba);
+    for (int r = 0; r < linhas; ++r)
+        for (int c = 0; c < 4; ++c)
+            gravada.texto(quint32(r), quint32(c), textoDaGrade(r, c));
+    gravada.fim();
+    return gravada.motivo();
+}
+
+} // namespace
+
+// What the check exists for: the library reports a workbook as written whose parts it could not write
+// whole, their folder full (as the temporary folder was before the parts went beside the workbook):
+// with no room, 100 KB and 400 KB of room for parts of 500 KB, each is refused; with room, it passes.
+TEST(PlanilhaGravada, PartsCutShortOnANearlyFullDiskAreRefused)
+{
+    const struct {
+        qint64 espaco; // of the folder of the parts; 0: a full one
+        const char* motivo;
+    } casos[] = {
+        {0, "a planilha gravada não pôde ser conferida: a parte xl/workbook.xml está incompleta ou danificada"},
+        {100 * 1024, "a planilha gravada não pôde ser conferida: a parte xl/sharedStrings.xml está incompleta ou danificada"},
+        {400 * 1024, "a planilha gravada não pôde ser conferida: a parte xl/worksheets/sheet1.xml está incompleta ou danificada"},
+        {4 * 1024 * 1024, ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.espaco);
+        FullFolder partes(QString(), caso.espaco ? caso.espaco : 2 * 1024 * 1024);
+        if (!partes.mounted())
+            GTEST_SKIP() << partes.skipReason().toStdString();
+        if (!caso.espaco)
+            partes.fill();
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath("giro.xlsx");
+        ASSERT_TRUE(gravaNaBiblioteca(caminho, partes.path(), 3000)) << "the library saw the failure itself";
+        EXPECT_EQ(conferencia(caminho, 3000).toStdString(), caso.motivo);
+    }
+}
+
+// A workbook that holds other cells than those given, or lacks one, is refused naming the first.
+TEST(PlanilhaGravada, AWorkbookOtherThanGivenNamesTheFirstCellThatDiffers)
+{
+    const struct {
+        const char* caso;
+        int escritas;
+        std::function<void(lxw_worksheet*)> muda;
+        const char* aba;
+        const char* motivo;
+    } casos[] = {
+        {"como dada", 300, {}, "Planilha1", ""},
+        {"outro texto", 300, [](lxw_worksheet* f) { worksheet_write_string(f, 10, 2, "OUTRA", nullptr); }, "Planilha1",
+         "a célula da linha 11, coluna 3 não foi gravada como exportada"},
+        {"um número no lugar do texto", 300, [](lxw_worksheet* f) { worksheet_write_number(f, 0, 0, 7, nullptr); }, "Planilha1",
+         "a célula da linha 1, coluna 1 não foi gravada como exportada"},
+        {"uma célula a mais no meio", 300, [](lxw_worksheet* f) { worksheet_write_string(f, 5, 7, "A MAIS", nullptr); }, "Planilha1",
+         "a planilha gravada tem a célula da linha 6, coluna 8, que não foi exportada"},
+        {"uma célula a mais no fim", 300, [](lxw_worksheet* f) { worksheet_write_number(f, 300, 0, 1, nullptr); }, "Planilha1",
+         "a planilha gravada tem a célula da linha 301, coluna 1, que não foi exportada"},
+        {"uma linha a menos", 299, {}, "Planilha1", "a célula da linha 300, coluna 1 não foi gravada como exportada"},
+        {"outra aba", 300, {}, "Giro", "a planilha gravada não tem só a aba \"Giro\""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath("giro.xlsx");
+        ASSERT_TRUE(gravaNaBiblioteca(caminho, dir.path(), caso.escritas, caso.muda));
+        EXPECT_EQ(conferencia(caminho, 300, QString::fromUtf8(caso.aba)).toStdString(), caso.motivo);
+    }
 }

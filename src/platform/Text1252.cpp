@@ -83,10 +83,10 @@ private:
     bool m_over = false;
 };
 
-QString textListTooLarge(const QString& path)
+QString textListTooLarge(const QString& path, const TextListBounds& bounds)
 {
     return QStringLiteral("O arquivo %1 é grande demais: passa de %2 linhas ou de %3 caracteres.")
-        .arg(path, FormatNumberBR(double(kTextListLines), 0), FormatNumberBR(double(kTextListCharacters), 0));
+        .arg(path, FormatNumberBR(double(bounds.lines), 0), FormatNumberBR(double(bounds.characters), 0));
 }
 
 QByteArray encodeLines(const QStringList& lines)
@@ -141,7 +141,15 @@ bool appendTextLine(const QString& path, const QString& line, QString* error)
     return true;
 }
 
-QStringList readTextFileLines(const QString& path, bool* ok, QString* tooLarge)
+bool withinTextListBounds(const QStringList& lines, const TextListBounds& bounds)
+{
+    qint64 characters = 0;
+    for (const QString& line : lines)
+        characters += line.size();
+    return lines.size() <= bounds.lines && characters <= bounds.characters;
+}
+
+QStringList readTextFileLines(const QString& path, bool* ok, QString* tooLarge, const TextListBounds& bounds)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) { // read in pieces of its own
@@ -149,12 +157,13 @@ QStringList readTextFileLines(const QString& path, bool* ok, QString* tooLarge)
             *ok = false;
         return {};
     }
-    return readTextLines(file, path, ok, tooLarge);
+    return readTextLines(file, path, ok, tooLarge, bounds);
 }
 
-QStringList readTextLines(QIODevice& device, const QString& path, bool* ok, QString* tooLarge)
+QStringList readTextLines(QIODevice& device, const QString& path, bool* ok, QString* tooLarge,
+                          const TextListBounds& bounds)
 {
-    LineSplitter lines(kTextListLines, kTextListCharacters);
+    LineSplitter lines(bounds.lines, bounds.characters);
     QByteArray piece(kReadPiece, Qt::Uninitialized);
     qint64 read = 0;
     while (!lines.over() && (read = device.read(piece.data(), piece.size())) > 0)
@@ -163,7 +172,7 @@ QStringList readTextLines(QIODevice& device, const QString& path, bool* ok, QStr
     if (ok)
         *ok = whole;
     if (tooLarge)
-        *tooLarge = lines.over() ? textListTooLarge(path) : QString();
+        *tooLarge = lines.over() ? textListTooLarge(path, bounds) : QString();
     return whole ? lines.take() : QStringList();
 }
 

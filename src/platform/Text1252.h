@@ -24,15 +24,24 @@ bool appendTextLine(const QString& path, const QString& line, QString* error = n
 // is read as a stream and refused at the first line or character past them, never read whole.
 inline constexpr qsizetype kTextListLines = 1000000;
 inline constexpr qint64 kTextListCharacters = 32000000;
+struct TextListBounds {
+    qsizetype lines = kTextListLines;
+    qint64 characters = kTextListCharacters;
+};
+// Whether `lines` as a file (one line each) would be read within `bounds`: a writer writes only what its
+// own reader takes back.
+bool withinTextListBounds(const QStringList& lines, const TextListBounds& bounds);
 
 // The file's lines without their ends (CR LF or LF). A last line without an end is a line; an
 // empty file has none. *ok (when given) tells whether the file could be read whole within the bounds
 // of a text list; a list past them gives no lines and, in *tooLarge (when given), the message that
 // names the file ("O arquivo <path> é grande demais: ..."), which stays empty for a file that could
 // not be read.
-QStringList readTextFileLines(const QString& path, bool* ok = nullptr, QString* tooLarge = nullptr);
+QStringList readTextFileLines(const QString& path, bool* ok = nullptr, QString* tooLarge = nullptr,
+                              const TextListBounds& bounds = {});
 // The same from an open device; `path` names it in the message.
-QStringList readTextLines(QIODevice& device, const QString& path, bool* ok, QString* tooLarge = nullptr);
+QStringList readTextLines(QIODevice& device, const QString& path, bool* ok, QString* tooLarge = nullptr,
+                          const TextListBounds& bounds = {});
 // The lines of bytes already held, without bounds: their size is the caller's.
 QStringList textLines1252(const QByteArray& bytes);
 

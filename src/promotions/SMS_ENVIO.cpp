@@ -19,7 +19,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -67,16 +66,10 @@ QCheckBox* tickBox(QWidget* parent, const char* name, const char* caption, const
     return box;
 }
 
-// Every line of a phone list the campaign saved, at any length: the campaign saves the list it holds
-// whole, so its import reads back every list it saved; what that costs follows the file's size, as
-// the list it came from did. *ok tells whether the file could be read.
-QStringList everyLine(const QString& path, bool* ok)
-{
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    *ok = file.isOpen() && file.error() == QFileDevice::NoError;
-    return *ok ? textLines1252(bytes) : QStringList();
-}
+// What a phone list file may hold: far past any list a campaign sends (a chain's every customer, with
+// names), so that the campaign's import reads back every list it saved, and still a bound, since the
+// file chosen may be any file. The save writes no list past it.
+constexpr TextListBounds kPhoneListBounds{8000000, 256000000};
 
 // A date of a criteria box, or nothing (the box then gets the focus).
 std::optional<QDate> dateOf(QLineEdit* box)
@@ -335,7 +328,7 @@ void SMS_ENVIO::appendLines(QListWidget* list, const QString& path)
 {
     bool ok = false;
     QString tooLarge;
-    const QStringList lines = list == m_phones ? everyLine(path, &ok) : readTextFileLines(path, &ok, &tooLarge);
+    const QStringList lines = readTextFileLines(path, &ok, &tooLarge, list == m_phones ? kPhoneListBounds : TextListBounds{});
     if (!ok) {
         MsgBox(tooLarge.isEmpty() ? QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path) : tooLarge, vbOKOnly + vbCritical);
         return;
@@ -370,7 +363,17 @@ void SMS_ENVIO::ExportaCelulares()
     const QString path = askFile(true);
     if (path.isEmpty())
         return;
-    writeList(path, entries(m_phones));
+    const QStringList phones = entries(m_phones);
+    // Only a list its own import takes back whole is written.
+    if (!withinTextListBounds(phones, kPhoneListBounds)) {
+        MsgBox(QStringLiteral("A lista de celulares passa de %1 linhas ou de %2 caracteres, o que \"IMPORTA\" lê de volta: "
+                              "nada foi gravado em %3. Grave uma lista menor.")
+                   .arg(FormatNumberBR(double(kPhoneListBounds.lines), 0),
+                        FormatNumberBR(double(kPhoneListBounds.characters), 0), QDir::toNativeSeparators(path)),
+               vbOKOnly + vbCritical);
+        return;
+    }
+    writeList(path, phones);
     if (m_phones->count() > 0)
         m_phones->setCurrentRow(m_phones->count() - 1);
 }

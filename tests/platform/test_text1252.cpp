@@ -87,6 +87,37 @@ TEST(Text1252, LinesAcrossReadPiecesAreWhole)
     EXPECT_EQ(textLines1252(bytes), lines);
 }
 
+// A list of other bounds (the campaign's phone list) is read within its own, and what a writer checks
+// against those bounds is exactly what the reader then takes back: at the bound it is read whole, one
+// line or one character past it, refused, naming the bounds.
+TEST(Text1252, AListOfItsOwnBoundsIsReadBackExactlyWhenItsWriterFindsItWithinThem)
+{
+    QTemporaryDir dir;
+    const TextListBounds bounds{3, 10};
+    const struct {
+        QStringList lines;
+        bool within;
+    } cases[] = {
+        {{"1234", "5678", "90"}, true},
+        {{"1234", "5678", "901"}, false},
+        {{"1", "2", "3", "4"}, false},
+        {{"", "", ""}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.join('|').toStdString());
+        EXPECT_EQ(withinTextListBounds(c.lines, bounds), c.within);
+        const QString path = dir.filePath("CELULARES.CSV");
+        ASSERT_TRUE(writeTextFile(path, c.lines));
+        bool ok = false;
+        QString tooLarge;
+        const QStringList read = readTextFileLines(path, &ok, &tooLarge, bounds);
+        EXPECT_EQ(ok, c.within);
+        EXPECT_EQ(read, c.within ? c.lines : QStringList());
+        EXPECT_EQ(tooLarge, c.within ? QString()
+                                     : QString::fromUtf8("O arquivo %1 é grande demais: passa de 3 linhas ou de 10 caracteres.").arg(path));
+    }
+}
+
 TEST(Text1252, ReportsFilesThatCannotBeReadOrWritten)
 {
     QTemporaryDir dir;

@@ -311,8 +311,8 @@ TEST_F(CampaignTest, ListsFromWorkbookTextFileAndHand)
 // The campaign saves the phone list at the length it holds, and its own import refused such a list past
 // 32 million characters (760,000 entries with the customers' names; here 64,000 entries of 512
 // characters, which the list shows sooner): the list saved with the button "XLS" comes back whole with
-// "IMPORTA".
-TEST_F(CampaignTest, APhoneListSavedAtAnyLengthImportsWhole)
+// "IMPORTA", whose bound is the one the save keeps to.
+TEST_F(CampaignTest, APhoneListTheCampaignSavedImportsWhole)
 {
     QStringList lista;
     for (int i = 0; i < 64000; ++i)

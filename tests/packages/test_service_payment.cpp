@@ -492,15 +492,7 @@ protected:
         clickAt(dialog->findChild<QPushButton*>("CMD_CONFIRMA"));
         link->speak();
     }
-    static QStringList contingency()
-    {
-        LocalDb local("CADASTRO_97");
-        QSqlQuery q = local.query("SELECT SQL FROM CONTINGENCIA ORDER BY ID");
-        QStringList statements;
-        while (q.next())
-            statements << q.value(0).toString();
-        return statements;
-    }
+    static QStringList contingency() { return LocalDb("CADASTRO_97").column("SELECT SQL FROM CONTINGENCIA ORDER BY ID"); }
 
     const ShortStatementBounds bounds{1, 3};
     std::unique_ptr<SilentLink> link;

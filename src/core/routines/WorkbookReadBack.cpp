@@ -77,27 +77,20 @@ bool tem(QByteArrayView v, char c) { return !v.isEmpty() && std::memchr(v.data()
 
 size_t marcaDoTexto(QStringView texto) { return qHash(texto, size_t(0x9E3779B97F4A7C15ull)); }
 
-// The number a value holds, as a reader takes it (blanks around it let go); nullopt when it holds none.
-std::optional<double> numeroLido(QByteArrayView v)
+// The number a value holds, as a reader takes it (blanks around it let go); nullopt when it holds none
+// (a whole number, for an index the file writes).
+template <typename Numero>
+std::optional<Numero> lidoComo(QByteArrayView v)
 {
     v = v.trimmed();
-    double n = 0;
+    Numero n = 0;
     const auto [fim, erro] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (v.isEmpty() || erro != std::errc() || fim != v.data() + v.size())
         return std::nullopt;
     return n;
 }
-
-// A whole number written in the file (blanks around it let go); nullopt when it holds none.
-std::optional<quint64> inteiroLido(QByteArrayView v)
-{
-    v = v.trimmed();
-    quint64 n = 0;
-    const auto [fim, erro] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (v.isEmpty() || erro != std::errc() || fim != v.data() + v.size())
-        return std::nullopt;
-    return n;
-}
+std::optional<double> numeroLido(QByteArrayView v) { return lidoComo<double>(v); }
+std::optional<quint64> inteiroLido(QByteArrayView v) { return lidoComo<quint64>(v); }
 
 // The number as the writer keeps it: 16 significant digits.
 double dezesseisDigitos(double n)

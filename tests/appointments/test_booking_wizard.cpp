@@ -312,10 +312,9 @@ TEST_F(BookingWizard, TwoCountersBookingOneSlotWriteOneRow)
 // once, at the time chosen last, and closes the window.
 TEST_F(BookingWizard, ABookingWhoseAnswerWasLostIsBookedOnceWhenAdvancedAgain)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     CnStringClientes = link.connectionText(testCnStringClientes());
     const auto bookings = [] {
         CentralDb db(testCnStringClientes());

@@ -164,10 +164,9 @@ TEST_F(Details, LaunchOffersTheBookedServiceAndStoresTheValue)
 // a line of its own.
 TEST_F(Details, ALaunchWhoseAnswerWasLostIsLaunchedOnceWhenSavedAgain)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     CnStringClientes = link.connectionText(testCnStringClientes());
     bookRegistered(1, 4, "08:00:00", 0, 10);
     Parametro[0] = "1";

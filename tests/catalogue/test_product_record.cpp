@@ -205,10 +205,9 @@ TEST_F(CadastroProdutoTest, GroupOnlyWritesTheProductTwiceSavingRepeatsNothing)
 // writes no price row twice, says the changes were in and shows the product as stored.
 TEST_F(CadastroProdutoTest, AChangeWhoseCommitAnswerWasLostIsSavedOnceWhenSavedAgain)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     CnStringProdutos = link.connectionText(testCnStringProdutos());
     abre(101);
     QApplication::setActiveWindow(m_tela.get());

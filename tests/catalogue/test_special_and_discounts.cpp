@@ -160,10 +160,9 @@ TEST_F(SpecialTest, DiscountScreenFillsTypeAndProductAndNeedsIdentification)
 // SOLICITAR again shows the code that was logged, claiming no other.
 TEST_F(SpecialTest, ADiscountWhoseCommitAnswerWasLostShowsItsOwnCodeWhenAskedAgain)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     produto(10, "7890010", "Racao Premium");
     execClientes("INSERT INTO descontoTipo (tipo, PORCENTAGEM, JUSTIFICATIVA, idcampanha) VALUES ('VENCIMENTO', '10', 'x', 7)");
     execClientes("INSERT INTO cupons (cupom, idcampanha, enviado) VALUES ('C1', 7, 0), ('C2', 7, 0), ('C3', 7, 0)");

@@ -393,10 +393,9 @@ TEST_F(WorkbookToolsTest, UnitEditorAndSubstitutes)
 // that, on purpose, is a row of its own as before.
 TEST_F(WorkbookToolsTest, ASubstitutePairWhoseAnswerWasLostIsInsertedOnceWhenInsertedAgain)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     CnStringProdutos = link.connectionText(testCnStringProdutos());
     produto(7, "7890007", "Velho", {{"config3", "MOD"}});
     produto(8, "7890008", "Novo", {{"config3", "MOD"}});

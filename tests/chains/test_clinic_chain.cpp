@@ -115,10 +115,9 @@ TEST_F(ClinicChain, TheCashierChargesTheTotalTheScreenShowsWithTheLinesItHolds)
 // contingency copy replayed afterwards, however often, books nothing more.
 TEST_F(ClinicChain, APackageBillPaidWhileTheServerIsSilentIsBookedOnceWhateverTheContingencyReplays)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     startRun("A3");
     CnStringClientes = link.connectionText(testCnStringClientes());
     const auto packageRows = [] {

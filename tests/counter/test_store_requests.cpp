@@ -308,10 +308,9 @@ TEST_F(StoreRequests_, AddInsertsOrAddsToTheOpenLine)
 // where to look before adding again, and the next add starts from the line as it stands.
 TEST_F(StoreRequests_, AnAddWhoseCommitAnswerWasLostIsToldAsMaybeInAndTheNextAddSeesIt)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     product(10, "RACAO PET'S 1KG", "7891000");
     CnStringProdutos = link.connectionText(testCnStringProdutos());
     ScriptedUi ui;

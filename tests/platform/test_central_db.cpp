@@ -451,10 +451,9 @@ TEST_F(CentralDb_, AStatementWaitsForAnotherSessionsLockOnlyForTheBound)
 // never will.
 TEST_F(CentralDb_, AServerThatStopsAnsweringIsAnOutageWithinTheBound)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     const QString text = link.connectionText(testCnStringProdutos());
     const QString insert = QStringLiteral("INSERT INTO t_platform (txt) VALUES (?)");
     for (const bool kept : {true, false}) {

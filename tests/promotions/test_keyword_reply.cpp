@@ -247,10 +247,9 @@ TEST_F(KeywordReplyTest, IniciarUnderATableLockedElsewhereEndsWithinTheBoundAndT
 // meanwhile.
 TEST_F(KeywordReplyTest, IniciarWithASilentServerEndsWithinTheBoundAndTheWindowGoesOn)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     CnStringClientes = link.connectionText(testCnStringClientes());
     oneMessageToAnswer();
     SMS_RECEBE screen;

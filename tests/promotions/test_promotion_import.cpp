@@ -105,10 +105,9 @@ TEST_F(ImportTest, RowsAreWrittenByTheirRules)
 // imported again after that, on purpose, is imported again as before.
 TEST_F(ImportTest, ASheetWhoseCommitAnswerWasLostIsImportedOnceWhenImportedAgain)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     CnStringProdutos = link.connectionText(testCnStringProdutos());
     m_answer = sheet({row(101.0, "UMA", "PAGLEV", "1"), row(101.0, "OUTRA", "PAGLEV", "2")});
     PROMOCAO screen;

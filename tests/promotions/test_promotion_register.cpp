@@ -127,10 +127,9 @@ TEST_F(PromocaoTest, SeveralCodesTakeTheirDescriptionsAndTheTickedStores)
 // they were in.
 TEST_F(PromocaoTest, NewPromotionsWhoseCommitAnswerWasLostAreWrittenOnceWhenSavedAgain)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     CnStringProdutos = link.connectionText(testCnStringProdutos());
     abre();
     nova("101;102", "PAGLEV", {0, 5});

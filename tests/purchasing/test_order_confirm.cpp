@@ -227,10 +227,9 @@ TEST_F(OrderConfirmTest, SupplierFileThatCannotTakeItsNameLeavesNothingSavedAsSe
 // twice, finishes it as a confirmation and closes the screen.
 TEST_F(OrderConfirmTest, AConfirmationWhoseCommitAnswerWasLostIsWrittenOnceWhenConfirmedAgain)
 {
-    SilentLink link;
+    PausableServer link;
     if (!link.ready())
         GTEST_SKIP() << "no test server socket to link to";
-    const ShortStatementBounds bounds(1, 3);
     CnStringProdutos = link.connectionText(testCnStringProdutos());
     Parametro[0] = QStringLiteral("PEDIDO");
     Parametro[4] = QStringLiteral("MODELO");

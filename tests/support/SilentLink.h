@@ -4,6 +4,8 @@
 // network that drops mid-statement looks from the program (scripts/test's server listens on a unix
 // socket only; the link forwards to it). The link forwards on a thread of its own, so it keeps its
 // state while the program's thread waits on it.
+#include "support/TestDatabase.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
@@ -56,6 +58,14 @@ private:
     int m_awaitedSilenceMs = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
+};
+
+// The central server as a test of a window pauses it: the link, with a window's statement bounds short
+// while it lives (lock wait 1 s, answer wait 3 s), so that a statement given up past its answer wait
+// takes seconds.
+class PausableServer : public SilentLink {
+private:
+    const ShortStatementBounds m_bounds{1, 3};
 };
 
 } // namespace faunora::test

@@ -2,6 +2,7 @@
 
 #include "platform/Text1252.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 #include <array>
@@ -188,10 +189,15 @@ struct RtfEightBitText::Page {
 
 QChar rtfSymbolCharacter(QByteArrayView word)
 {
-    for (const RtfSymbolWord& s : kRtfSymbolWords)
-        if (word == s.word)
-            return QChar(s.character);
-    return QChar();
+    // Every control word of a document is looked up here: once each, not against every entry.
+    static const QHash<QByteArrayView, char16_t> kByWord = [] {
+        QHash<QByteArrayView, char16_t> byWord;
+        for (const RtfSymbolWord& s : kRtfSymbolWords)
+            byWord.insert(QByteArrayView(s.word), s.character);
+        return byWord;
+    }();
+    const auto found = kByWord.constFind(word);
+    return found == kByWord.constEnd() ? QChar() : QChar(*found);
 }
 
 QByteArray rtfSymbolWord(QChar character)

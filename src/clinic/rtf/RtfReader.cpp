@@ -162,8 +162,10 @@ private:
             return;
         }
         t.kind = Token::Word;
-        while (!atEnd() && isLetter(m_data[m_pos]) && t.word.size() <= kMaxWordLength)
-            t.word += m_data[m_pos++];
+        const qsizetype start = m_pos;
+        while (!atEnd() && isLetter(m_data[m_pos]) && m_pos - start <= kMaxWordLength)
+            ++m_pos;
+        t.word = m_data.mid(start, m_pos - start);
         bool negative = false;
         if (!atEnd() && m_data[m_pos] == '-' && m_pos + 1 < m_end && isDigit(m_data[m_pos + 1])) {
             negative = true;
@@ -246,6 +248,36 @@ private:
 // Whether a read checks the pictures it can show and keeps their data, or only charges their place (a
 // picture never fails a read, so a check of the bounds neither checks nor keeps them).
 enum class Pictures { Shown, KeptAsRead };
+
+// The control words the text itself reads. A document may hold two million of them: each is looked up
+// once, not compared with every word in turn.
+enum class TextWord : quint8 {
+    Other, Tab, Line, Unicode, ParagraphEnd, Pard, Align, Plain, Strike, Super, Sub, Up, Down, NoSuperSub,
+    Hidden, AnsiCodePage, OtherCharacterSet, Bold, Italic, Underline, UnderlineNone, FontSize, Font,
+    DefaultFont, Colour, Background, Capitals, UnicodeSkip, Binary
+};
+
+TextWord textWord(const QByteArray& word)
+{
+    using enum TextWord;
+    static const QHash<QByteArray, TextWord> kWords{
+        {"tab", Tab}, {"cell", Tab}, {"nestcell", Tab}, {"line", Line}, {"u", Unicode},
+        {"par", ParagraphEnd}, {"row", ParagraphEnd}, {"nestrow", ParagraphEnd}, {"page", ParagraphEnd},
+        {"sect", ParagraphEnd}, {"column", ParagraphEnd}, {"pard", Pard}, {"qc", Align}, {"ql", Align},
+        {"qr", Align}, {"qj", Align}, {"plain", Plain}, {"strike", Strike}, {"striked", Strike}, {"super", Super},
+        {"sub", Sub}, {"up", Up}, {"dn", Down}, {"nosupersub", NoSuperSub}, {"v", Hidden},
+        {"ansicpg", AnsiCodePage}, {"mac", OtherCharacterSet}, {"pc", OtherCharacterSet}, {"pca", OtherCharacterSet},
+        {"b", Bold}, {"i", Italic}, {"ul", Underline}, {"ulnone", UnderlineNone}, {"fs", FontSize}, {"f", Font},
+        {"deff", DefaultFont}, {"cf", Colour}, {"highlight", Background}, {"cb", Background}, {"caps", Capitals},
+        {"uc", UnicodeSkip}, {"bin", Binary},
+    };
+    return kWords.value(word, Other);
+}
+
+Qt::Alignment alignmentOf(const QByteArray& word)
+{
+    return word == "qc" ? Qt::AlignHCenter : word == "qr" ? Qt::AlignRight : word == "qj" ? Qt::AlignJustify : Qt::AlignLeft;
+}
 
 // How a read takes the pictures: shown or kept, beside the pictures of declared work the document it
 // goes into holds already (a paste), and how a picture left out is told ("a imagem 3 do documento").
@@ -668,94 +700,138 @@ private:
 
     void word(const Token& t)
     {
-        const QByteArray& w = t.word;
+        const TextWord kind = textWord(t.word);
         // A word that stands for a character joins the run being read, as the character itself would:
         // a hidden run with a tab in it stays one run.
-        if (const QString c = characterOfWord(w); !c.isEmpty()) {
+        if (const QString c = characterOfWord(kind, t.word); !c.isEmpty()) {
             character(c);
             m_skip = 0;
             return;
         }
-        if (w == "u") {
+        if (kind == TextWord::Unicode) {
             character(QString(unicodeCharacter(t.param)));
             m_skip = state().unicodeSkip;
             return;
         }
         flush();
+        format(kind, t);
+        m_skip = 0;
+    }
+
+    void format(TextWord kind, const Token& t)
+    {
         QTextCharFormat& chars = state().chars;
         const bool on = !t.hasParam || t.param != 0;
-        // A page, a section or a column ends its paragraph as well.
-        if (w == "par" || w == "row" || w == "nestrow" || w == "page" || w == "sect" || w == "column") {
+        switch (kind) {
+        case TextWord::ParagraphEnd: // a page, a section or a column ends its paragraph as well
             paragraphBreak();
-        } else if (w == "pard") {
+            break;
+        case TextWord::Pard:
             state().alignment = Qt::AlignLeft;
-        } else if (w == "qc" || w == "ql" || w == "qr" || w == "qj") {
-            state().alignment = w == "qc" ? Qt::AlignHCenter : w == "qr" ? Qt::AlignRight : w == "qj" ? Qt::AlignJustify : Qt::AlignLeft;
-        } else if (w == "plain") {
+            break;
+        case TextWord::Align:
+            state().alignment = alignmentOf(t.word);
+            break;
+        case TextWord::Plain:
             chars = QTextCharFormat();
             chars.setFontPointSize(kDefaultPointSize);
             setFont(chars, m_defaultFont);
             state().font = -1;
             state().hidden = false;
-        } else if (w == "strike" || w == "striked") {
+            break;
+        case TextWord::Strike:
             chars.setFontStrikeOut(on);
-        } else if (w == "super" || (w == "up" && on)) {
-            chars.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-        } else if (w == "sub" || (w == "dn" && on)) {
-            chars.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-        } else if (w == "nosupersub" || ((w == "up" || w == "dn") && !on)) {
-            chars.setVerticalAlignment(QTextCharFormat::AlignNormal);
-        } else if (w == "v") {
+            break;
+        case TextWord::Super:
+        case TextWord::Sub:
+        case TextWord::Up:
+        case TextWord::Down:
+        case TextWord::NoSuperSub:
+            chars.setVerticalAlignment(verticalAlignment(kind, on));
+            break;
+        case TextWord::Hidden:
             state().hidden = on;
-        } else if (w == "ansicpg" && t.param != 1252) {
-            throw RtfError(QStringLiteral("o documento usa a página de código %1, que não é lida aqui").arg(t.param).toStdString());
-        } else if (w == "mac" || w == "pc" || w == "pca") {
+            break;
+        case TextWord::AnsiCodePage:
+            if (t.param != 1252)
+                throw RtfError(QStringLiteral("o documento usa a página de código %1, que não é lida aqui").arg(t.param).toStdString());
+            break;
+        case TextWord::OtherCharacterSet:
             throw RtfError("o documento usa um conjunto de caracteres que não é lido aqui");
-        } else if (w == "b") {
+        case TextWord::Bold:
             chars.setFontWeight(on ? QFont::Bold : QFont::Normal);
-        } else if (w == "i") {
+            break;
+        case TextWord::Italic:
             chars.setFontItalic(on);
-        } else if (w == "ul") {
+            break;
+        case TextWord::Underline:
             chars.setFontUnderline(on);
-        } else if (w == "ulnone") {
+            break;
+        case TextWord::UnderlineNone:
             chars.setFontUnderline(false);
-        } else if (w == "fs" && t.param > 0) {
-            chars.setFontPointSize(t.param / 2.0);
-        } else if (w == "f") {
+            break;
+        case TextWord::FontSize:
+            if (t.param > 0)
+                chars.setFontPointSize(t.param / 2.0);
+            break;
+        case TextWord::Font:
             setFont(chars, t.param);
             state().font = t.param;
-        } else if (w == "deff") {
+            break;
+        case TextWord::DefaultFont:
             m_defaultFont = t.param;
-        } else if (w == "cf") {
+            break;
+        case TextWord::Colour:
             if (const QColor colour = tableColour(t.param); colour.isValid())
                 chars.setForeground(colour);
             else
                 chars.clearForeground();
-        } else if (w == "highlight" || w == "cb") {
+            break;
+        case TextWord::Background:
             if (const QColor colour = tableColour(t.param); colour.isValid())
                 chars.setBackground(colour);
             else
                 chars.clearBackground();
-        } else if (w == "caps") {
+            break;
+        case TextWord::Capitals:
             if (on)
                 chars.setFontCapitalization(QFont::AllUppercase);
             else
                 chars.clearProperty(QTextFormat::FontCapitalization);
-        } else if (w == "uc") {
+            break;
+        case TextWord::UnicodeSkip:
             state().unicodeSkip = int(std::clamp<qint64>(t.param, 0, 8));
-        } else if (w == "bin") {
+            break;
+        case TextWord::Binary:
             m_scan.binary(t.param);
+            break;
+        case TextWord::Other:
+        case TextWord::Tab:
+        case TextWord::Line:
+        case TextWord::Unicode:
+            break;
         }
-        m_skip = 0;
+    }
+
+    // \up and \dn with 0 end what they began, as \nosupersub does.
+    static QTextCharFormat::VerticalAlignment verticalAlignment(TextWord kind, bool on)
+    {
+        if (kind == TextWord::Super || (kind == TextWord::Up && on))
+            return QTextCharFormat::AlignSuperScript;
+        if (kind == TextWord::Sub || (kind == TextWord::Down && on))
+            return QTextCharFormat::AlignSubScript;
+        return QTextCharFormat::AlignNormal;
     }
 
     // The character a control word stands for; empty for any other word.
-    static QString characterOfWord(const QByteArray& w)
+    static QString characterOfWord(TextWord kind, const QByteArray& w)
     {
-        if (w == "tab" || w == "cell" || w == "nestcell") // a table's cells side by side, a tab apart
+        if (kind == TextWord::Tab) // a table's cells side by side, a tab apart
             return QStringLiteral("\t");
-        if (w == "line")
+        if (kind == TextWord::Line)
             return QString(QChar::LineSeparator);
+        if (kind != TextWord::Other)
+            return QString();
         const QChar symbol = rtfSymbolCharacter(w);
         return symbol.isNull() ? QString() : QString(symbol);
     }

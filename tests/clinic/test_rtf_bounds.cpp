@@ -1,15 +1,15 @@
 // The clinic's documents are bounded where they are read and where they are shown: every element the
-// reader reads, repeated many times, is refused with a message or read and shown in the box within
+// reader reads (its pictures in test_rtf_picture_repeats.cpp), repeated many times, is refused with a message or read and shown in the box within
 // the budget of time and memory; each bound refuses the document with its reason; every picture a
 // document holds shows, and one the pixel rule leaves out is told and kept as read.
-#include "clinic/ClinicTextEdit.h"
+#include "RtfShownInBox.h"
+
 #include "clinic/rtf/RtfBudget.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "clinic/rtf/RtfReader.h"
 #include "clinic/rtf/RtfWriter.h"
 #include "fuzz/repeats/RtfRepeats.h"
 #include "support/Pictures.h"
-#include "support/ReadBudget.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -22,37 +22,9 @@
 #include <cstdio>
 
 using namespace faunora;
-using faunora::test::measureRead;
-using faunora::test::ReadCost;
+using namespace faunora::test;
 
 namespace {
-
-// Generous for the sanitized build; the release build takes a fraction of it.
-constexpr double kSecondsAllowed = 20;
-constexpr int64_t kMiBAllowed = 300;
-
-struct Shown {
-    bool ok = false;
-    QString error;
-    QStringList notices;
-    ReadCost cost;
-};
-
-// The document loaded into the clinic's box, laid out whole and painted, as its screen shows it.
-Shown showInBox(const QByteArray& rtf)
-{
-    ClinicTextEdit box(nullptr, QStringLiteral("rtxt_Teste"));
-    box.resize(800, 600);
-    box.show();
-    Shown shown;
-    shown.cost = measureRead([&] {
-        shown.ok = box.loadRtf(rtf, &shown.error, &shown.notices);
-        QApplication::processEvents();
-        box.document()->documentLayout()->documentSize();
-        box.viewport()->grab();
-    });
-    return shown;
-}
 
 QList<QTextImageFormat> picturesOf(const QTextDocument& document)
 {
@@ -71,25 +43,10 @@ QByteArray pictGroup(const char* word, const QByteArray& data, const char* size 
 
 } // namespace
 
-// Each element of the generator (fuzz/repeats/RtfRepeats.h) a hundred, ten thousand and a million
-// times (up to 8 MB of document), after a long text.
+// Each element of the generator but its pictures (test_rtf_picture_repeats.cpp), repeated, after a long text.
 TEST(RtfBounds, EveryRepeatedElementIsRefusedOrShownWithinTheBudget)
 {
-    constexpr qsizetype kLargestDocument = 8 * 1024 * 1024;
-    for (const repeats::RtfElement& element : repeats::rtfElements()) {
-        for (int times : {100, 10'000, 1'000'000}) {
-            const qsizetype each = element.repeated.size() + element.closing.size();
-            const int fitting = int(std::min<qsizetype>(times, kLargestDocument / each));
-            const QByteArray rtf = repeats::rtfDocument(element, fitting);
-            const Shown shown = showInBox(rtf);
-            std::printf("[ figures  ] %-40s x%-8d %8.2f s %5lld MiB %s\n", element.name, fitting, shown.cost.seconds,
-                        static_cast<long long>(shown.cost.peakGrowthMiB),
-                        shown.ok ? "shown" : qPrintable(shown.error));
-            EXPECT_LE(shown.cost.seconds, kSecondsAllowed) << element.name << " x" << fitting;
-            EXPECT_LE(shown.cost.peakGrowthMiB, kMiBAllowed) << element.name << " x" << fitting;
-            EXPECT_TRUE(shown.ok || !shown.error.isEmpty()) << element.name << " x" << fitting;
-        }
-    }
+    showEachRepeated([](const repeats::RtfElement& element) { return !element.repeated.contains("\\pict"); });
 }
 
 // Just within each bound a document reads; one more of the part refuses it, naming the bound.

@@ -4,7 +4,6 @@
 #include "core/routines/DecimalText.h"
 #include "core/routines/FieldCheck.h"
 #include "core/routines/SaveKey.h"
-#include "platform/DbError.h"
 
 #include <QSqlQuery>
 
@@ -59,14 +58,10 @@ void launchService(int idAgendamento, const QString& servico, const QString& val
     CentralDb db = dbClientes();
     const QVariant idServico =
         db.scalar(QStringLiteral("SELECT idServico FROM servicosDisponiveis WHERE servico = ? LIMIT 1"), {servico});
-    try {
-        db.execute(QStringLiteral("INSERT INTO faunoradb4.servicosRealizados (idservicosRealizados, idAgendamento, IdLoja,"
-                                  " idProfissional, idServico, valor, pago, chaveGravacao) VALUES (NULL, ?, '', '', ?, ?, 0, ?)"),
-                   {idAgendamento, idServico, value, textOrNull(chave)});
-    } catch (const DbError& e) {
-        if (!refusedByKey(e, QStringLiteral("ux_servicosRealizados_gravacao")))
-            throw;
-    }
+    insertOnce(db, QStringLiteral("ux_servicosRealizados_gravacao"),
+               QStringLiteral("INSERT INTO faunoradb4.servicosRealizados (idservicosRealizados, idAgendamento, IdLoja,"
+                              " idProfissional, idServico, valor, pago, chaveGravacao) VALUES (NULL, ?, '', '', ?, ?, 0, ?)"),
+               {idAgendamento, idServico, value, textOrNull(chave)});
 }
 
 void deleteLaunchedService(int idServicoRealizado)

@@ -96,13 +96,9 @@ std::optional<QString> rotuloDoProduto(const QString& codigo)
 void insereSubstituto(const QString& codFica, const QString& codSai, const QString& chave)
 {
     CentralDb db = dbProdutos();
-    try {
-        db.execute(QStringLiteral("INSERT INTO produtosSubstitutos (codFica, codSai, fator, chaveGravacao) VALUES (?, ?, 1, ?)"),
-                   {digitsOrNull(codFica.trimmed()), digitsOrNull(codSai.trimmed()), textOrNull(chave)});
-    } catch (const DbError& e) {
-        if (!refusedByKey(e, QStringLiteral("ux_produtosSubstitutos_gravacao")))
-            throw;
-    }
+    insertOnce(db, QStringLiteral("ux_produtosSubstitutos_gravacao"),
+               QStringLiteral("INSERT INTO produtosSubstitutos (codFica, codSai, fator, chaveGravacao) VALUES (?, ?, 1, ?)"),
+               {digitsOrNull(codFica.trimmed()), digitsOrNull(codSai.trimmed()), textOrNull(chave)});
 }
 
 void excluiSubstituto(const QString& id)

@@ -171,16 +171,16 @@ ImportOutcome importPromotionSheet(const WorkbookSheet& sheet, const std::functi
         if (progress)
             progress(r.text(row, Descricao));
         try {
-            db.execute(QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
-                                      " DataInicio, DataFinal, Exibe, imagem, loja, chaveGravacao)"
-                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       rowValues(db, r, row, prices) << std::exchange(key, QVariant()));
+            if (!insertOnce(db, kPromotionSaveKey,
+                            QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
+                                           " DataInicio, DataFinal, Exibe, imagem, loja, chaveGravacao)"
+                                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            rowValues(db, r, row, prices) << std::exchange(key, QVariant())))
+                return {true, 0, QStringLiteral("A planilha já estava importada: a importação anterior chegou ao servidor. "
+                                                "Nada foi importado de novo.")};
         } catch (const RefusedInput& e) {
             return refusedRow(row, e.text());
         } catch (const DbError& e) {
-            if (refusedByKey(e, QStringLiteral("ux_promocoes_gravacao")))
-                return {true, 0, QStringLiteral("A planilha já estava importada: a importação anterior chegou ao servidor. "
-                                                "Nada foi importado de novo.")};
             return refusedRow(row, e.text());
         }
         ++inserted;

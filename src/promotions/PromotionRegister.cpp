@@ -291,10 +291,13 @@ RegisterOutcome insertPromotions(const PromotionFields& f)
         Transaction t(db);
         QVariant key = textOrNull(f.chaveGravacao); // on the first row only
         for (int code : *codes) {
-            db.execute(QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
-                                      " DataInicio, DataFinal, Exibe, loja, chaveGravacao)"
-                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       rowValues(code, descriptions.value(code), f, checked) << std::exchange(key, QVariant()));
+            if (!insertOnce(db, kPromotionSaveKey,
+                            QStringLiteral("INSERT INTO promocoes (CodigoProduto, DescricaoProduto, Tipo, ARG1, ARG2, ARG3,"
+                                           " DataInicio, DataFinal, Exibe, loja, chaveGravacao)"
+                                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            rowValues(code, descriptions.value(code), f, checked) << std::exchange(key, QVariant())))
+                return {true, QStringLiteral("A promoção já estava gravada: a tentativa anterior chegou ao servidor. A lista "
+                                             "mostra como ela ficou.")};
             if (offer)
                 db.execute(QStringLiteral("UPDATE produtos SET oferta_ecommerce = ?, inicio_oferta = ?, final_oferta = ?"
                                           " WHERE codigo = ?"),
@@ -303,9 +306,6 @@ RegisterOutcome insertPromotions(const PromotionFields& f)
         }
         t.commit();
     } catch (const DbError& e) {
-        if (refusedByKey(e, QStringLiteral("ux_promocoes_gravacao")))
-            return {true, QStringLiteral("A promoção já estava gravada: a tentativa anterior chegou ao servidor. A lista "
-                                         "mostra como ela ficou.")};
         return refused(notWritten(e, QStringLiteral("a promoção")));
     }
     return {true, QString()};

@@ -32,6 +32,9 @@ struct PromotionFields {
     QString chaveGravacao; // new promotions: the save's key, made by the window before its first try
 };
 
+// The unique key of `promocoes.chaveGravacao`, which the first row of a save or a sheet's import carries.
+inline const QString kPromotionSaveKey = QStringLiteral("ux_promocoes_gravacao");
+
 // The ticked stores as two digits, each followed by a comma: "00,05,17,".
 QString registerStoreList(const std::array<bool, kRegisterStores>& lojas);
 // Whether store `store` is in a stored list (as two digits anywhere in it).

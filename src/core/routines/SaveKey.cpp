@@ -1,6 +1,7 @@
 #include "core/routines/SaveKey.h"
 
 #include "platform/DbError.h"
+#include "platform/SqlSession.h"
 
 #include <QUuid>
 
@@ -20,6 +21,18 @@ const QString& PendingSaveKey::keyFor(const QStringList& values)
 bool refusedByKey(const DbError& e, const QString& keyName)
 {
     return e.duplicateKey() && e.text().contains(keyName + QLatin1Char('\''));
+}
+
+bool insertOnce(SqlSession& db, const QString& keyName, const QString& insert, const QVariantList& values)
+{
+    try {
+        db.execute(insert, values);
+        return true;
+    } catch (const DbError& e) {
+        if (!refusedByKey(e, keyName))
+            throw;
+        return false;
+    }
 }
 
 } // namespace faunora

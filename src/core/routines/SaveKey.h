@@ -5,16 +5,23 @@
 // so that a second try, or the first landing after the second, finds the row the other made.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace faunora {
 
 class DbError;
+class SqlSession;
 
 // A new key: 32 hexadecimal digits, never made twice.
 QString newSaveKey();
 
 // Whether `e` is the refusal of the unique key named `keyName` (another row holds its value).
 bool refusedByKey(const DbError& e, const QString& keyName);
+
+// Runs `insert`, whose row carries its key under the unique key `keyName`: false, with nothing
+// written, when that key's row is there already (an earlier try of the same write is in; the insert
+// waits for that try's commit while it is under way). Any other failure is thrown.
+bool insertOnce(SqlSession& db, const QString& keyName, const QString& insert, const QVariantList& values);
 
 // The key of a write a window tries with these values, kept until the write is known to be in: the
 // same values tried again (after a failure whose answer was lost) get the same key; other values, or

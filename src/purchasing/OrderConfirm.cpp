@@ -311,19 +311,19 @@ void OrderPreview::avisaEnvioIncerto(const EnvioIncerto& incerto, const QString&
 bool OrderPreview::envioIncertoGravado()
 {
     const EnvioIncerto incerto = *m_envioIncerto;
-    // A locking read waits for that confirmation's commit while the server still runs it.
-    CentralDb db = dbProdutos();
+    // Its rows are told apart by its saved order's key or, without a save, by its file's lines (the
+    // request list alone is written again as it was). A locking read waits for that confirmation's
+    // commit while the server still runs it.
     bool gravado = false;
-    if (incerto.envio.salva)
-        gravado = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TelaPedido WHERE ChaveURL = ? LOCK IN SHARE MODE"),
-                            {incerto.chaveUrl})
+    if (incerto.envio.salva || incerto.envio.fornecedor) {
+        const bool salva = incerto.envio.salva;
+        gravado = dbProdutos()
+                      .scalar(salva ? QStringLiteral("SELECT COUNT(*) FROM TelaPedido WHERE ChaveURL = ? LOCK IN SHARE MODE")
+                                    : QStringLiteral("SELECT COUNT(*) FROM pedidosFornecedores WHERE arquivo = ? LOCK IN SHARE MODE"),
+                              {salva ? incerto.chaveUrl : incerto.arquivo})
                       .toInt()
                   > 0;
-    else if (incerto.envio.fornecedor)
-        gravado = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pedidosFornecedores WHERE arquivo = ? LOCK IN SHARE MODE"),
-                            {incerto.arquivo})
-                      .toInt()
-                  > 0;
+    }
     m_envioIncerto.reset();
     if (!gravado) {
         if (incerto.envio.fornecedor)

@@ -142,7 +142,9 @@ void createFile(const QString& base, const QString& path)
     QString why;
     if (!aside.create(&why))
         creationFailed(path, why);
-    const auto dropJournal = qScopeGuard([&] { QFile::remove(aside.path() + QStringLiteral("-journal")); });
+    // Named before the file aside takes its place, which leaves it without a name of its own.
+    const QString journal = aside.path() + QStringLiteral("-journal");
+    const auto dropJournal = qScopeGuard([&] { QFile::remove(journal); });
     buildFromScript(base, script, aside.path(), path);
     if (!aside.putInPlace(&why, FileAside::Existing::Keep))
         creationFailed(path, why);

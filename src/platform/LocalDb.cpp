@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace faunora {
@@ -48,6 +49,25 @@ QString readScript(const QString& base)
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
+}
+
+// The script of a file that is to be made or completed; refused when the program has none.
+QString scriptOf(const QString& base)
+{
+    const QString script = readScript(base);
+    if (script.isEmpty())
+        throw DbError(QStringLiteral("Estrutura do banco local %1 não encontrada.").arg(base));
+    return script;
+}
+
+// Closes a connection of this thread and forgets it.
+void dropConnection(const QString& name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // The script's statements in turn; the first one's failure, or no error.
@@ -135,14 +155,14 @@ void buildFromScript(const QString& base, const QString& script, const QString& 
 // trust, and of two programs making the file at once, the first one's stays.
 void createFile(const QString& base, const QString& path)
 {
-    const QString script = readScript(base);
-    if (script.isEmpty())
-        throw DbError(QStringLiteral("Estrutura do banco local %1 não encontrada.").arg(base));
+    const QString script = scriptOf(base);
     FileAside aside(path);
     QString why;
     if (!aside.create(&why))
         creationFailed(path, why);
-    const auto dropJournal = qScopeGuard([&] { QFile::remove(aside.path() + QStringLiteral("-journal")); });
+    // Named before the file aside takes its place, which leaves it without a name of its own.
+    const QString journal = aside.path() + QStringLiteral("-journal");
+    const auto dropJournal = qScopeGuard([&] { QFile::remove(journal); });
     buildFromScript(base, script, aside.path(), path);
     if (!aside.putInPlace(&why, FileAside::Existing::Keep))
         creationFailed(path, why);
@@ -207,11 +227,9 @@ QList<std::pair<QString, QString>> columnDefinitions(const QString& createTable)
     return columns;
 }
 
-ScriptSchema schemaOfScript(const QString& base)
+ScriptSchema readSchemaOfScript(const QString& base)
 {
-    const QString script = readScript(base);
-    if (script.isEmpty())
-        throw DbError(QStringLiteral("Estrutura do banco local %1 não encontrada.").arg(base));
+    const QString script = scriptOf(base);
     ScriptSchema schema;
     const QString name = QStringLiteral("schema-%1-%2").arg(base).arg(sessionThreadToken());
     const auto readSchema = [&] {
@@ -239,23 +257,16 @@ ScriptSchema schemaOfScript(const QString& base)
     return schema;
 }
 
-// The tables a file's script makes (lower case), read from its text once per process: a file opened
-// is checked against them with one look at its own list.
-QSet<QString> scriptTables(const QString& base)
+// What a file's script makes, read from it once per process: a file opened is checked against its
+// tables with one look at its own list.
+ScriptSchema schemaOfScript(const QString& base)
 {
     static QMutex mutex;
-    static QHash<QString, QSet<QString>> known;
+    static QHash<QString, ScriptSchema> known;
     const QMutexLocker lock(&mutex);
     if (const auto it = known.constFind(base); it != known.constEnd())
         return *it;
-    static const QRegularExpression create(QStringLiteral("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[`\"\\[]?(\\w+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QSet<QString> tables;
-    for (const QString& statement : splitSqlScript(readScript(base)))
-        if (const QString table = create.match(statement).captured(1); !table.isEmpty())
-            tables.insert(table.toLower());
-    known.insert(base, tables);
-    return tables;
+    return *known.insert(base, readSchemaOfScript(base));
 }
 
 QString connectionNameFor(const QString& path)
@@ -303,11 +314,7 @@ LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
         if (fileExists && lacksScriptTables())
             completeFromScript();
     } catch (...) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        dropConnection(name);
         throw;
     }
 }
@@ -317,7 +324,8 @@ bool LocalDb::lacksScriptTables()
     QSet<QString> present;
     for (const QString& table : column(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'")))
         present.insert(table);
-    return !present.contains(scriptTables(m_base));
+    const ScriptSchema schema = schemaOfScript(m_base);
+    return std::any_of(schema.columns.keyBegin(), schema.columns.keyEnd(), [&](const QString& table) { return !present.contains(table); });
 }
 
 void LocalDb::completeFromScript()
@@ -353,13 +361,8 @@ LocalDb::~LocalDb() = default;
 void LocalDb::closeAll()
 {
     for (const QString& name : QSqlDatabase::connectionNames()) {
-        if (!name.startsWith(QLatin1String("local-")))
-            continue;
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        if (name.startsWith(QLatin1String("local-")))
+            dropConnection(name);
     }
 }
 

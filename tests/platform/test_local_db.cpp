@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <latch>
@@ -43,6 +45,21 @@ TEST(LocalDb, MissingFileIsCreatedAndTextComparesIgnoreCase)
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE NOME LIKE ? ESCAPE '\\'", {likeContains("0_")}).toInt(), 0);
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE NOME LIKE ? ESCAPE '\\'", {likeContains(":\\")}).toInt(), 1);
     }
+}
+
+// A file made whole leaves the files of the folder the program runs in as they were (what the creation
+// cleans up after itself is its own file's, which by then has its name).
+TEST(LocalDb, MakingAFileLeavesTheWorkingFolderAlone)
+{
+    TempProgramFolder program;
+    QTemporaryDir working;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    ASSERT_TRUE(writeWholeFile(working.filePath("-journal"), "da planilha"));
+    LocalDb db("HIST_VET");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM msgcx").toInt(), 0);
+    EXPECT_EQ(fileContents(working.filePath("-journal")), "da planilha");
 }
 
 // A file the program folder has no room to make whole (a few KiB free) is refused with the reason

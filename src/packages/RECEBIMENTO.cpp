@@ -5,9 +5,9 @@
 #include "core/screens/ScreenParts.h"
 #include "packages/ServicePayment.h"
 #include "platform/Clock.h"
-#include "platform/DbError.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
+#include "platform/Outage.h"
 #include "platform/VbFormat.h"
 
 #include <QCloseEvent>
@@ -451,13 +451,9 @@ void RECEBIMENTO::writeRows(const PaymentSplit& split, PaymentClaim* paidFor, do
             GravaRecebimento(row);
             ++written;
         }
-    } catch (const DbError& e) {
-        // A row the server may hold keeps what it pays for claimed.
-        if (paidFor && written == 0 && !e.mayHaveRun())
-            paidFor->giveBack(total);
-        throw;
     } catch (...) {
-        if (paidFor && written == 0)
+        // A row the server may hold keeps what it pays for claimed.
+        if (paidFor && written == 0 && !mayHaveRun(std::current_exception()))
             paidFor->giveBack(total);
         throw;
     }

@@ -5,9 +5,9 @@
 #include "core/screens/ScreenParts.h"
 #include "packages/ServicePayment.h"
 #include "platform/Clock.h"
-#include "platform/DbError.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
+#include "platform/Outage.h"
 #include "platform/VbFormat.h"
 
 #include <QCloseEvent>
@@ -399,6 +399,7 @@ void RECEBIMENTO::onConfirma()
     PaymentClaim* paidFor = handedPaymentClaim(this);
     const double total = double(split.totals.total) / 100;
     if (paidFor && !paidFor->claim(total)) {
+        giveBackCoupon();
         Parametro[0] = 0;
         leave(QDialog::Rejected);
         return;
@@ -451,13 +452,9 @@ void RECEBIMENTO::writeRows(const PaymentSplit& split, PaymentClaim* paidFor, do
             GravaRecebimento(row);
             ++written;
         }
-    } catch (const DbError& e) {
-        // A row the server may hold keeps what it pays for claimed.
-        if (paidFor && written == 0 && !e.mayHaveRun())
-            paidFor->giveBack(total);
-        throw;
     } catch (...) {
-        if (paidFor && written == 0)
+        // A row the server may hold keeps what it pays for claimed.
+        if (paidFor && written == 0 && !mayHaveRun(std::current_exception()))
             paidFor->giveBack(total);
         throw;
     }
@@ -468,13 +465,19 @@ void RECEBIMENTO::onCancela()
     if (MsgBox(QStringLiteral("CONFIRMA CANCELAMENTO DO RECEBIMENTO?"), vbYesNo | vbQuestion, QStringLiteral("Cancelar"))
         != vbYes)
         return;
-    // A coupon this payment may have used goes back; until the server takes that, the dialog stays.
-    if (m_couponMayBeUsed) {
-        releaseServiceCoupon(m_couponCode, m_paymentKey);
-        m_couponMayBeUsed = false;
-    }
+    giveBackCoupon();
     Parametro[0] = 0;
     leave(QDialog::Rejected);
+}
+
+// A coupon this payment may have used goes back as the payment is dropped; until the server takes
+// that, the dialog stays.
+void RECEBIMENTO::giveBackCoupon()
+{
+    if (!m_couponMayBeUsed)
+        return;
+    releaseServiceCoupon(m_couponCode, m_paymentKey);
+    m_couponMayBeUsed = false;
 }
 
 void RECEBIMENTO::leave(int result)

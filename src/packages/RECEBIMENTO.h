@@ -5,7 +5,8 @@
 // card control code in (8) and its amount and type in (9). A caller whose payment two counters could
 // make at once hands the dialog a PaymentClaim, which the confirmation claims before any money is
 // recorded (lost: nothing recorded, the dialog closes). A coupon's mark whose answer was lost keeps
-// the coupon in the dialog: CONFIRMA again takes it as this payment's, CANCELA undoes the mark.
+// the coupon in the dialog: CONFIRMA again takes it as this payment's, CANCELA (or the payment lost to
+// another counter) undoes the mark.
 #include <QDialog>
 
 class QLabel;
@@ -48,6 +49,7 @@ private:
     bool authorizationMissing(QLineEdit* amount, QLineEdit* authorization);
     void onConfirma();
     bool claimCoupon();
+    void giveBackCoupon();
     void writeRows(const PaymentSplit& split, PaymentClaim* paidFor, double total);
     void onCancela();
     void leave(int result);

@@ -46,6 +46,14 @@ QString causeInWords(FailureKind kind)
     }
 }
 
+// An outage or a busy server passes by itself; a refusal asks for a change first.
+bool passesByItself(FailureKind kind) { return kind == FailureKind::Outage || kind == FailureKind::Busy; }
+QString titleOf(FailureKind kind) { return passesByItself(kind) ? kOutageTitle : kFailureTitle; }
+
+} // namespace
+
+bool isServerOutage(const std::exception_ptr& failure) { return kindOf(failure) == FailureKind::Outage; }
+
 bool mayHaveRun(const std::exception_ptr& failure)
 {
     try {
@@ -56,14 +64,6 @@ bool mayHaveRun(const std::exception_ptr& failure)
     }
     return false;
 }
-
-// An outage or a busy server passes by itself; a refusal asks for a change first.
-bool passesByItself(FailureKind kind) { return kind == FailureKind::Outage || kind == FailureKind::Busy; }
-QString titleOf(FailureKind kind) { return passesByItself(kind) ? kOutageTitle : kFailureTitle; }
-
-} // namespace
-
-bool isServerOutage(const std::exception_ptr& failure) { return kindOf(failure) == FailureKind::Outage; }
 
 QString failureTextForStaff(const std::exception_ptr& failure)
 {

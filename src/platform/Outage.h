@@ -18,6 +18,9 @@ namespace faunora {
 
 // Whether the failure is the central server out of reach (DbError::serverUnreachable).
 bool isServerOutage(const std::exception_ptr& failure);
+// Whether the failure is a central statement that may have run (DbError::mayHaveRun): any other
+// failure surely wrote nothing there.
+bool mayHaveRun(const std::exception_ptr& failure);
 
 // A failure's text as staff may read it: what the server or driver said, without what belongs to
 // the computer (the path of a local socket).

@@ -3,6 +3,7 @@
 // store when the central database cannot be reached (PaymentDbTest over CoreDbTest).
 #include "PaymentTestSupport.h"
 
+#include "core/screens/PaymentClaim.h"
 #include "packages/RECEBIMENTO.h"
 #include "packages/ServicePayment.h"
 #include "platform/LocalDb.h"
@@ -572,4 +573,41 @@ TEST_F(ServicePaymentAnswerLost, ACouponWhoseMarkIsLostStaysInThePaymentUntilItI
         EXPECT_EQ(couponUse("SERV20"), c.use);
         EXPECT_FALSE(dialog->isVisible());
     }
+}
+
+namespace {
+
+// The booking the payment is for, as its opener claims it: free at the first CONFIRMA, paid by
+// another counter by the next one.
+class PaidElsewhereAfterFirstTry : public PaymentClaim {
+public:
+    bool claim(double) override { return m_claims++ == 0; }
+    void giveBack(double) override {}
+
+private:
+    int m_claims = 0;
+};
+
+} // namespace
+
+// A booking's payment whose coupon mark was lost, confirmed again once another counter had paid the
+// booking: the dialog records nothing and closes, and the coupon this payment may have used goes back
+// with it, as CANCELA would have put it back.
+TEST_F(ServicePaymentAnswerLost, ACouponWhoseMarkIsLostGoesBackWhenAnotherCounterPaidFirst)
+{
+    coupon("SERV20", 20, kPaymentMoment.date());
+    auto dialog = shownPayment(80);
+    handPaymentClaim(dialog.get(), new PaidElsewhereAfterFirstTry);
+    enterCoupon(dialog.get(), "SERV20");
+    typeInto(dialog.get(), "TXT_DINHEIRO", "60");
+    confirmWhileSilent(dialog.get());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return couponUse("SERV20") == "1|12345678909|12"; }, 5000))
+        << "the mark sent never landed";
+
+    clickAt(dialog->findChild<QPushButton*>("CMD_CONFIRMA"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(paymentRows().isEmpty());
+    EXPECT_EQ(couponUse("SERV20"), "0||0");
 }

@@ -1,11 +1,11 @@
 #include "core/routines/CouponClaim.h"
 
+#include "core/routines/SaveKey.h"
 #include "platform/DbError.h"
 #include "platform/MsgBox.h"
 #include "platform/SqlSession.h"
 
 #include <QMutex>
-#include <QUuid>
 
 namespace faunora {
 
@@ -85,7 +85,7 @@ std::optional<ClaimedCoupon> claimCoupon(SqlSession& db, const QVariant& campaig
         if (!q.next())
             return std::nullopt;
         const ClaimedCoupon candidate{q.value(0).toString(), q.value(1)};
-        if (markSent(db, candidate, cpf, QUuid::createUuid().toString(QUuid::WithoutBraces)) == 1)
+        if (markSent(db, candidate, cpf, newSaveKey()) == 1)
             return candidate;
     }
     return std::nullopt;

@@ -236,6 +236,10 @@ bool readEverySheet(std::unique_ptr<WorkbookSource> source, QList<WorkbookSheet>
 bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);
 bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);
 
+// A text of an .xlsx as a reader takes it: "_x000D_" and the like (characters XML cannot hold as
+// they stand) become the character they code, left to right.
+QString unescapeXlsx(const QString& s);
+
 // "B12" -> row 11, column 1 (both from 0); false when it is no cell reference.
 bool parseCellReference(const QString& reference, int* row, int* column);
 

@@ -1,13 +1,13 @@
 #include "core/routines/WorkbookReadBack.h"
 
 #include "core/routines/WorkbookPartXml.h"
+#include "platform/Workbook.h"
 #include "platform/ZipArchive.h"
 
 #include <QHash>
 #include <QStringDecoder>
 
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,48 +32,6 @@ QString parteDanificada(const QString& parte)
 {
     return kSemConferir + QStringLiteral("a parte %1 está incompleta ou danificada").arg(parte);
 }
-
-int digitoHexa(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10 : u >= 'a' && u <= 'f' ? u - 'a' + 10 : -1;
-}
-
-// The character "_x0041_" codes at `i` of `texto`; -1 when none starts there.
-int codigoEm(const QString& texto, qsizetype i)
-{
-    if (texto[i] != u'_' || i + 6 >= texto.size() || texto[i + 1] != u'x' || texto[i + 6] != u'_')
-        return -1;
-    int codigo = 0;
-    for (qsizetype k = i + 2; k < i + 6; ++k) {
-        const int d = digitoHexa(texto[k]);
-        if (d < 0)
-            return -1;
-        codigo = codigo * 16 + d;
-    }
-    return codigo;
-}
-
-// A text as a reader of workbooks takes it: "_x0041_" is the character it codes, left to right.
-QString semCodigos(const QString& texto)
-{
-    if (!texto.contains(QLatin1String("_x")))
-        return texto;
-    QString fora;
-    fora.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size();) {
-        const int codigo = codigoEm(texto, i);
-        if (codigo >= 0) {
-            fora += QChar(char16_t(codigo));
-            i += 7;
-        } else {
-            fora += texto[i++];
-        }
-    }
-    return fora;
-}
-
-bool tem(QByteArrayView v, char c) { return !v.isEmpty() && std::memchr(v.data(), c, size_t(v.size())); }
 
 size_t marcaDoTexto(QStringView texto) { return qHash(texto, size_t(0x9E3779B97F4A7C15ull)); }
 
@@ -165,7 +123,7 @@ std::optional<size_t> PlanilhaGravada::Leitura::marcaDoLido(QByteArrayView bytes
     texto.resize(utf8.appendToBuffer(texto.data(), bytes) - texto.constData());
     if (utf8.hasError())
         return std::nullopt;
-    return marcaDoTexto(tem(bytes, '_') ? semCodigos(texto) : texto);
+    return marcaDoTexto(unescapeXlsx(texto));
 }
 
 // The workbook's one sheet and the part that holds it, from the workbook part and its relations;

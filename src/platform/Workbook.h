@@ -3,6 +3,7 @@
 // parts) into sheets of typed cells, both by our own bounds-checked readers. A sheet is found by name,
 // its first row names the columns (any case), and a missing workbook, sheet or column raises
 // WorkbookError with a message naming it, before any caller writes.
+#include <QAnyStringView>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -240,7 +241,8 @@ bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookShee
 // they stand) become the character they code, left to right.
 QString unescapeXlsx(const QString& s);
 
-// "B12" -> row 11, column 1 (both from 0); false when it is no cell reference.
-bool parseCellReference(const QString& reference, int* row, int* column);
+// "B12" -> row 11, column 1 (both from 0); false when it is no cell reference. Over a text, or the
+// UTF-8 bytes of an attribute as a part holds them.
+bool parseCellReference(QAnyStringView reference, int* row, int* column);
 
 } // namespace faunora

@@ -60,23 +60,6 @@ double dezesseisDigitos(double n)
     return lido;
 }
 
-// "XFD1048576" as row and column from 0; false when it is none.
-bool posicaoDaCelula(QByteArrayView r, qint64* linha, qint64* coluna)
-{
-    qint64 c = 0, l = 0;
-    qsizetype i = 0;
-    for (; i < r.size() && r[i] >= 'A' && r[i] <= 'Z' && c <= 16384; ++i)
-        c = c * 26 + (r[i] - 'A' + 1);
-    const qsizetype letras = i;
-    for (; i < r.size() && r[i] >= '0' && r[i] <= '9' && l <= 1048576; ++i)
-        l = l * 10 + (r[i] - '0');
-    if (letras == 0 || i == letras || i != r.size() || l == 0 || l > 1048576 || c > 16384)
-        return false;
-    *linha = l - 1;
-    *coluna = c - 1;
-    return true;
-}
-
 } // namespace
 
 struct PlanilhaGravada::Leitura {
@@ -247,8 +230,13 @@ void PlanilhaGravada::Leitura::abreNaFolha()
         linha = dada && *dada > 0 ? qint64(*dada) - 1 : linha + 1;
         coluna = -1;
     } else if (folha->eh("c")) {
-        if (!posicaoDaCelula(folha->atributo("r"), &linha, &coluna))
+        int l = 0, c = 0;
+        if (const QByteArrayView r = folha->atributo("r"); parseCellReference(QUtf8StringView(r.data(), r.size()), &l, &c)) {
+            linha = l;
+            coluna = c;
+        } else {
             ++coluna;
+        }
         const QByteArrayView tipo = folha->atributo("t");
         lida.tipo.assign(tipo.data(), size_t(tipo.size())); // what they hold serves the next cell
         lida.valor.clear();

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace faunora {
@@ -399,19 +400,37 @@ QList<WorkbookSheet> Workbook::sheets() const
     return all;
 }
 
-bool parseCellReference(const QString& reference, int* row, int* column)
+namespace {
+
+// A character of a text as its code, whatever the view holds (QChar, QLatin1Char, a UTF-8 byte).
+template <typename Unit>
+char16_t codeOf(Unit u)
+{
+    if constexpr (std::is_same_v<Unit, QChar> || std::is_same_v<Unit, QLatin1Char>)
+        return char16_t(u.unicode());
+    else
+        return char16_t(static_cast<unsigned char>(u));
+}
+
+// A cell reference from the characters of a text or the bytes of an XML value alike.
+template <typename Text>
+bool cellReference(Text reference, int* row, int* column)
 {
     qint64 c = 0, r = 0;
-    int i = 0;
-    const int n = int(reference.size());
-    for (; i < n && reference.at(i).isLetter() && reference.at(i).unicode() < 128; ++i) {
-        c = c * 26 + (reference.at(i).toUpper().unicode() - 'A' + 1);
+    qsizetype i = 0;
+    const qsizetype n = reference.size();
+    for (; i < n; ++i) {
+        const char16_t u = codeOf(reference[i]);
+        const char16_t upper = u >= u'a' && u <= u'z' ? char16_t(u - u'a' + u'A') : u;
+        if (upper < u'A' || upper > u'Z')
+            break;
+        c = c * 26 + (upper - u'A' + 1);
         if (c > 16384)
             return false;
     }
-    const int letters = i;
-    for (; i < n && reference.at(i).isDigit() && reference.at(i).unicode() < 128; ++i) {
-        r = r * 10 + (reference.at(i).unicode() - '0');
+    const qsizetype letters = i;
+    for (; i < n && codeOf(reference[i]) >= u'0' && codeOf(reference[i]) <= u'9'; ++i) {
+        r = r * 10 + (codeOf(reference[i]) - u'0');
         if (r > 1048576)
             return false;
     }
@@ -420,6 +439,13 @@ bool parseCellReference(const QString& reference, int* row, int* column)
     *row = int(r - 1);
     *column = int(c - 1);
     return true;
+}
+
+} // namespace
+
+bool parseCellReference(QAnyStringView reference, int* row, int* column)
+{
+    return reference.visit([&](auto text) { return cellReference(text, row, column); });
 }
 
 } // namespace faunora

@@ -3,6 +3,7 @@
 // parts) into sheets of typed cells, both by our own bounds-checked readers. A sheet is found by name,
 // its first row names the columns (any case), and a missing workbook, sheet or column raises
 // WorkbookError with a message naming it, before any caller writes.
+#include <QAnyStringView>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -236,7 +237,12 @@ bool readEverySheet(std::unique_ptr<WorkbookSource> source, QList<WorkbookSheet>
 bool readXlsxData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);
 bool readXlsData(const QByteArray& data, const QString& path, QList<WorkbookSheet>* sheets);
 
-// "B12" -> row 11, column 1 (both from 0); false when it is no cell reference.
-bool parseCellReference(const QString& reference, int* row, int* column);
+// A text of an .xlsx as a reader takes it: "_x000D_" and the like (characters XML cannot hold as
+// they stand) become the character they code, left to right.
+QString unescapeXlsx(const QString& s);
+
+// "B12" -> row 11, column 1 (both from 0); false when it is no cell reference. Over a text, or the
+// UTF-8 bytes of an attribute as a part holds them.
+bool parseCellReference(QAnyStringView reference, int* row, int* column);
 
 } // namespace faunora

@@ -19,9 +19,6 @@
 
 namespace faunora {
 
-namespace {
-
-// "_x000D_" and the like: characters that XML cannot hold as they stand.
 QString unescapeXlsx(const QString& s)
 {
     if (!s.contains(QLatin1String("_x")))
@@ -37,6 +34,8 @@ QString unescapeXlsx(const QString& s)
     }
     return out + s.mid(last);
 }
+
+namespace {
 
 QString attribute(const QXmlStreamReader& r, QStringView name)
 {

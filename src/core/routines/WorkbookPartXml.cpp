@@ -357,16 +357,4 @@ QByteArrayView XmlDaParte::atributo(QByteArrayView procurado)
 
 bool XmlDaParte::texto(QByteArrayView* texto) { return decodifica(m_texto, &m_decodificado, texto); }
 
-bool cabeNoXml(QStringView texto)
-{
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && QChar::isLowSurrogate(texto[i + 1].unicode()))
-            ++i;
-        else if (!caractereXml(c) || QChar::isSurrogate(c))
-            return false;
-    }
-    return true;
-}
-
 } // namespace faunora

@@ -78,8 +78,4 @@ private:
     QByteArray m_decodificado; // a value or a text whose references were decoded
 };
 
-// Whether every character of `texto` may stand in an XML 1.0 document: no control character but tab,
-// line feed and carriage return, no U+FFFE or U+FFFF, no surrogate without its pair.
-bool cabeNoXml(QStringView texto);
-
 } // namespace faunora

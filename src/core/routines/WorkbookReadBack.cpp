@@ -1,13 +1,13 @@
 #include "core/routines/WorkbookReadBack.h"
 
 #include "core/routines/WorkbookPartXml.h"
+#include "platform/Workbook.h"
 #include "platform/ZipArchive.h"
 
 #include <QHash>
 #include <QStringDecoder>
 
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,48 +32,6 @@ QString parteDanificada(const QString& parte)
 {
     return kSemConferir + QStringLiteral("a parte %1 está incompleta ou danificada").arg(parte);
 }
-
-int digitoHexa(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10 : u >= 'a' && u <= 'f' ? u - 'a' + 10 : -1;
-}
-
-// The character "_x0041_" codes at `i` of `texto`; -1 when none starts there.
-int codigoEm(const QString& texto, qsizetype i)
-{
-    if (texto[i] != u'_' || i + 6 >= texto.size() || texto[i + 1] != u'x' || texto[i + 6] != u'_')
-        return -1;
-    int codigo = 0;
-    for (qsizetype k = i + 2; k < i + 6; ++k) {
-        const int d = digitoHexa(texto[k]);
-        if (d < 0)
-            return -1;
-        codigo = codigo * 16 + d;
-    }
-    return codigo;
-}
-
-// A text as a reader of workbooks takes it: "_x0041_" is the character it codes, left to right.
-QString semCodigos(const QString& texto)
-{
-    if (!texto.contains(QLatin1String("_x")))
-        return texto;
-    QString fora;
-    fora.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size();) {
-        const int codigo = codigoEm(texto, i);
-        if (codigo >= 0) {
-            fora += QChar(char16_t(codigo));
-            i += 7;
-        } else {
-            fora += texto[i++];
-        }
-    }
-    return fora;
-}
-
-bool tem(QByteArrayView v, char c) { return !v.isEmpty() && std::memchr(v.data(), c, size_t(v.size())); }
 
 size_t marcaDoTexto(QStringView texto) { return qHash(texto, size_t(0x9E3779B97F4A7C15ull)); }
 
@@ -100,23 +58,6 @@ double dezesseisDigitos(double n)
     double lido = n;
     std::from_chars(texto, fim, lido);
     return lido;
-}
-
-// "XFD1048576" as row and column from 0; false when it is none.
-bool posicaoDaCelula(QByteArrayView r, qint64* linha, qint64* coluna)
-{
-    qint64 c = 0, l = 0;
-    qsizetype i = 0;
-    for (; i < r.size() && r[i] >= 'A' && r[i] <= 'Z' && c <= 16384; ++i)
-        c = c * 26 + (r[i] - 'A' + 1);
-    const qsizetype letras = i;
-    for (; i < r.size() && r[i] >= '0' && r[i] <= '9' && l <= 1048576; ++i)
-        l = l * 10 + (r[i] - '0');
-    if (letras == 0 || i == letras || i != r.size() || l == 0 || l > 1048576 || c > 16384)
-        return false;
-    *linha = l - 1;
-    *coluna = c - 1;
-    return true;
 }
 
 } // namespace
@@ -165,7 +106,7 @@ std::optional<size_t> PlanilhaGravada::Leitura::marcaDoLido(QByteArrayView bytes
     texto.resize(utf8.appendToBuffer(texto.data(), bytes) - texto.constData());
     if (utf8.hasError())
         return std::nullopt;
-    return marcaDoTexto(tem(bytes, '_') ? semCodigos(texto) : texto);
+    return marcaDoTexto(unescapeXlsx(texto));
 }
 
 // The workbook's one sheet and the part that holds it, from the workbook part and its relations;
@@ -289,8 +230,13 @@ void PlanilhaGravada::Leitura::abreNaFolha()
         linha = dada && *dada > 0 ? qint64(*dada) - 1 : linha + 1;
         coluna = -1;
     } else if (folha->eh("c")) {
-        if (!posicaoDaCelula(folha->atributo("r"), &linha, &coluna))
+        int l = 0, c = 0;
+        if (const QByteArrayView r = folha->atributo("r"); parseCellReference(QUtf8StringView(r.data(), r.size()), &l, &c)) {
+            linha = l;
+            coluna = c;
+        } else {
             ++coluna;
+        }
         const QByteArrayView tipo = folha->atributo("t");
         lida.tipo.assign(tipo.data(), size_t(tipo.size())); // what they hold serves the next cell
         lida.valor.clear();

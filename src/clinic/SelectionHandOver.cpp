@@ -1,5 +1,6 @@
 #include "clinic/SelectionHandOver.h"
 
+#include "platform/FileWrite.h"
 #include "platform/FormHelpers.h"
 #include "platform/RunFiles.h"
 
@@ -194,14 +195,7 @@ bool writeOwn(const QString& path, const QByteArray& bytes, QString* why, bool m
         *why = writeFailure(path, errno, true);
         return false;
     }
-    int error = 0;
-    for (qsizetype done = 0; done < bytes.size() && !error;) {
-        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n == 0 || errno != EINTR)
-            error = n == 0 ? EIO : errno;
-    }
+    int error = writeAll(fd, bytes.constData(), bytes.size());
     if (close(fd) != 0 && !error && errno != EINTR)
         error = errno;
     if (error)

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <curl/curl.h>
@@ -128,7 +127,7 @@ QString fileCause(const QFileDevice& file, bool writing)
 {
     writeRunLog(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
     const QString path = causeOfPath(file.fileName());
-    const bool writer = writing || qobject_cast<const QSaveFile*>(&file) || (file.openMode() & QIODevice::WriteOnly);
+    const bool writer = writing || (file.openMode() & QIODevice::WriteOnly);
     return path.isEmpty() ? causeOfError(file, writer) : path;
 }
 

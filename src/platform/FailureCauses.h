@@ -13,9 +13,9 @@ namespace faunora {
 // ("servidor de mensagens"). `technical` goes to the run log with the peer's name.
 QString transferCause(int curlCode, long answerCode, const QString& peer, const QString& technical);
 
-// The cause of a failed open, read or write of `file` (a QFile or QSaveFile); its error string goes
-// to the run log with the file's path. A new file that a writer (a QSaveFile, or `writing`) could not
-// make names its folder's refusal (read-only, no right to create files), not a missing file.
+// The cause of a failed open, read or write of `file`; its error string goes to the run log with the
+// file's path. A new file that a writer (`writing`) could not make names its folder's refusal
+// (read-only, no right to create files), not a missing file.
 QString fileCause(const QFileDevice& file, bool writing = false);
 
 // The same for a system call on `path` that failed with `errnoValue` (errno).

@@ -2,27 +2,34 @@
 // Writing a file so that a failure is seen and never costs the earlier file. The new content goes to
 // a file aside in the target's own folder (so a full or unwritable folder fails there, whatever the
 // temporary folder holds), every write, flush and close is checked, the content is made durable, and
-// only then does it take the target's name. On any failure the earlier file stays as it was, nothing
-// is left aside, and `error` (when given) says why for staff, the technical text going to the run log
-// (platform/FailureCauses.h). Nothing written this way is to be counted, mailed or reported as done
-// unless the call returned true.
+// only then does it take the target's name. A write counts only when every byte went down: a disk
+// that fills part way through a write takes what fits and answers with a short count, no error set,
+// so a short count is written on until the system says why it stops. On any failure the earlier file
+// stays as it was, nothing is left aside, and `error` (when given) says why for staff, the technical
+// text going to the run log (platform/FailureCauses.h). Nothing written this way is to be counted,
+// mailed or reported as done unless the call returned true.
+#include <QIODevice>
 #include <QString>
 
 class QByteArray;
 class QImage;
-class QSaveFile;
 
 namespace faunora {
+
+// Writes every byte of `data` to the open file `fd`, going on after a short count: 0 once all went
+// down, else the system's error (errno) that stopped it.
+int writeAll(int fd, const char* data, qint64 size);
 
 // `bytes` as the whole content of `path`.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// `bytes` added at the end of `path` (made when missing), every byte or none: what a failed write
+// left of them is taken back, so the file ends where it ended before. Appends of this program to one
+// file take their turns.
+bool appendToFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // `picture` in `format` ("BMP", "PNG") as the whole content of `path`.
 bool savePicture(const QImage& picture, const QString& path, const char* format, QString* error = nullptr);
-
-// For a writer that streams into a QSaveFile (opened by the caller): the file takes its name only
-// when no write failed and the commit went through; otherwise it is discarded, with the cause.
-bool commitSaveFile(QSaveFile& file, QString* error = nullptr);
 
 // For a writer that takes a path and writes the file itself (a library): it writes to path(), a new
 // empty file under a hidden name beside the target, and putInPlace() makes that file the target once
@@ -37,16 +44,62 @@ public:
     // Makes the aside file; false with the cause when the target's folder refuses it.
     bool create(QString* error);
     const QString& path() const { return m_path; }
+    const QString& target() const { return m_target; }
+    // The aside file, open for writing from create() until putInPlace(): what is written through it,
+    // or by path, is made durable through it, so a delayed write that fails is told to it.
+    int descriptor() const { return m_fd; }
     // What putInPlace does where the target already is: replaces it, or keeps it (another program
     // made it meanwhile, and it is the one every program goes on with; the file aside is dropped).
     enum class Existing { Replace, Keep };
     // Makes what was written durable and gives it the target's name, with the permissions any new
     // file gets; false with the cause otherwise.
     bool putInPlace(QString* error, Existing existing = Existing::Replace);
+    // Takes the aside file away now (the destructor does it too).
+    void drop();
 
 private:
     QString m_target;
     QString m_path;
+    int m_fd = -1;
+};
+
+// A file streamed into by a writer (the program's own, or a library writing to a device: the PDF
+// writer, a picture's encoder), written aside and put in place by commit() only when every byte went
+// down. Writes are gathered and handed to the system in large pieces, as a file device does; the
+// first that fails fails every later write and the commit, with its cause. Destroyed uncommitted,
+// it leaves nothing and the target as it was.
+class FileBeingWritten : public QIODevice {
+public:
+    explicit FileBeingWritten(const QString& target);
+    ~FileBeingWritten() override;
+    FileBeingWritten(const FileBeingWritten&) = delete;
+    FileBeingWritten& operator=(const FileBeingWritten&) = delete;
+
+    // Makes the file aside and opens the device for writing; false with the cause when the target's
+    // folder refuses it.
+    bool create(QString* error = nullptr);
+    // Every byte written so far is down; false with the cause of the first write that failed.
+    bool flush(QString* error = nullptr);
+    // Flushes, makes the file durable and gives it the target's name; false with the cause, the file
+    // aside dropped, otherwise.
+    bool commit(QString* error = nullptr, FileAside::Existing existing = FileAside::Existing::Replace);
+    // Drops what was written; the target stays as it was.
+    void discard();
+    const QString& target() const { return m_aside.target(); }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    bool failed(QString* error) const;
+    bool sendDown(const char* data, qint64 size);
+
+    FileAside m_aside;
+    QByteArray m_pending;
+    int m_failure = 0; // errno of the first write that failed
 };
 
 } // namespace faunora

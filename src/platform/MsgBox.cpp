@@ -1,11 +1,11 @@
 #include "platform/MsgBox.h"
 
+#include "platform/FileWrite.h"
 #include "platform/RunTimeLimit.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLibraryInfo>
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
 
@@ -292,11 +291,8 @@ void writeRunLog(const QString& line)
     const QString path = setting(QStringLiteral("RUN_LOG"));
     if (path.isEmpty())
         return;
-    QFile f(path);
-    if (f.open(QIODevice::Append | QIODevice::Text)) {
-        QTextStream out(&f);
-        out << stamped << '\n';
-    }
+    // A line the disk cut short is taken back; the line went to the standard error all the same.
+    appendToFile(path, (stamped + u'\n').toUtf8());
 }
 
 } // namespace faunora

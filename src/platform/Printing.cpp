@@ -1,6 +1,5 @@
 #include "platform/Printing.h"
 
-#include "platform/FailureCauses.h"
 #include "platform/FileWrite.h"
 #include "platform/Settings.h"
 
@@ -12,7 +11,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <atomic>
 #include <stdexcept>
 
@@ -135,11 +133,10 @@ void PrintJob::start()
         QDir().mkpath(folder);
         m_outputFile = newPdfPath(folder, m_printerName, m_options.copies);
         // The PDF is written aside and takes its name only once the whole print is in it.
-        m_pdfFile = std::make_unique<QSaveFile>(m_outputFile);
-        if (!m_pdfFile->open(QIODevice::WriteOnly))
-            throw std::runtime_error(QStringLiteral("Não foi possível imprimir em %1: %2")
-                                         .arg(m_outputFile, fileCause(*m_pdfFile))
-                                         .toStdString());
+        m_pdfFile = std::make_unique<FileBeingWritten>(m_outputFile);
+        QString cause;
+        if (!m_pdfFile->create(&cause))
+            throw std::runtime_error(QStringLiteral("Não foi possível imprimir em %1: %2").arg(m_outputFile, cause).toStdString());
         auto pdf = std::make_unique<QPdfWriter>(m_pdfFile.get());
         pdf->setTitle(m_options.documentName);
         pdf->setCreator(QStringLiteral("Faunora - %1").arg(m_printerName));
@@ -192,7 +189,11 @@ QString PrintJob::finish()
     const bool ended = m_painter->end();
     if (m_pdfFile) {
         QString cause;
-        if (!ended || !commitSaveFile(*m_pdfFile, &cause))
+        // The PDF writer goes on past a write that failed: the file tells whether every byte went
+        // down, and why not, also when the writer did not end.
+        if (!ended)
+            m_pdfFile->flush(&cause);
+        if (!ended || !m_pdfFile->commit(&cause))
             throw std::runtime_error(QStringLiteral("A impressão não foi gravada em %1: %2")
                                          .arg(m_outputFile, cause.isEmpty() ? QStringLiteral("falha ao gravar o arquivo") : cause)
                                          .toStdString());

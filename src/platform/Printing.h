@@ -15,9 +15,10 @@
 
 class QPainter;
 class QPagedPaintDevice;
-class QSaveFile;
 
 namespace faunora {
+
+class FileBeingWritten;
 
 // The installed printers, in the system's order; the list set for tests, or FAUNORA_PRINTERS
 // (names separated by ";"), stands in for them.
@@ -71,7 +72,7 @@ private:
     QString m_printerName;
     PrintJobOptions m_options;
     QString m_outputFile;
-    std::unique_ptr<QSaveFile> m_pdfFile; // outlives the writer that writes into it
+    std::unique_ptr<FileBeingWritten> m_pdfFile; // outlives the writer that writes into it
     std::unique_ptr<QPagedPaintDevice> m_device;
     std::unique_ptr<QPainter> m_painter;
     bool m_finished = false;

@@ -129,16 +129,7 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
 
 bool appendTextLine(const QString& path, const QString& line, QString* error)
 {
-    QFile file(path);
-    // The line counts as written only once it reached the file: closing flushes it.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(encodeLines({line})) >= 0;
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = fileCause(file, true);
-        return false;
-    }
-    return true;
+    return appendToFile(path, encodeLines({line}), error);
 }
 
 bool withinTextListBounds(const QStringList& lines, const TextListBounds& bounds)

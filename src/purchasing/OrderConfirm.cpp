@@ -13,7 +13,6 @@
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
-#include "platform/FailureCauses.h"
 #include "platform/FileWrite.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
@@ -24,10 +23,10 @@
 #include "purchasing/OrderLines.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringList>
 #include <cmath>
+#include <optional>
 
 namespace faunora {
 
@@ -53,6 +52,16 @@ QString parteDoNome(const QString& texto)
 
 // A field of the supplier file: its separator would shift the supplier's columns, so it becomes a blank.
 QString campo(QString texto, QChar separador) { return texto.replace(separador, u' '); }
+
+// Every byte of the supplier file goes down, under its temporary name, before anything is recorded
+// as sent.
+bool escreveArquivo(FileBeingWritten& emDisco, const QStringList& linhas, QString* causa)
+{
+    if (!emDisco.create(causa))
+        return false;
+    emDisco.write(toWindows1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    return emDisco.flush(causa);
+}
 
 // The saved order was taken by another computer between the opening of this preview and its confirmation.
 struct PedidoJaTomado {};
@@ -208,15 +217,14 @@ bool OrderPreview::executaEnvio(const Envio& envio)
         return false;
     // The supplier file is written under a temporary name and takes its own only once the order is in.
     ArquivoFornecedor arquivo;
-    QSaveFile arquivoEmDisco;
+    std::optional<FileBeingWritten> arquivoEmDisco;
     if (envio.fornecedor) {
         arquivo = montaArquivoFornecedor(momento);
         ensureProgramFolder(QStringLiteral("PEDIDOS"));
-        arquivoEmDisco.setFileName(arquivo.caminho);
-        if (!arquivoEmDisco.open(QIODevice::WriteOnly) ||
-            arquivoEmDisco.write(toWindows1252(arquivo.linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) < 0) {
-            MsgBox(QStringLiteral("Não foi possível gravar o arquivo do fornecedor %1: %2\nNada foi enviado.")
-                       .arg(arquivo.caminho, fileCause(arquivoEmDisco)),
+        arquivoEmDisco.emplace(arquivo.caminho);
+        QString causa;
+        if (!escreveArquivo(*arquivoEmDisco, arquivo.linhas, &causa)) {
+            MsgBox(QStringLiteral("Não foi possível gravar o arquivo do fornecedor %1: %2\nNada foi enviado.").arg(arquivo.caminho, causa),
                    vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
             return false;
         }
@@ -240,7 +248,7 @@ bool OrderPreview::executaEnvio(const Envio& envio)
         // The file takes its name before the order is in: a file that cannot get it leaves nothing
         // saved as sent, and an order that surely did not get in takes its file away again.
         QString causa;
-        if (envio.fornecedor && !commitSaveFile(arquivoEmDisco, &causa)) {
+        if (arquivoEmDisco && !arquivoEmDisco->commit(&causa)) {
             MsgBox(QStringLiteral("O arquivo do fornecedor não pôde ficar com o nome %1: %2\nNada foi gravado nem enviado; confira e "
                                   "tente de novo.")
                        .arg(arquivo.caminho, causa),
@@ -255,8 +263,8 @@ bool OrderPreview::executaEnvio(const Envio& envio)
             throw;
         }
     } catch (const PedidoJaTomado&) {
-        if (envio.fornecedor)
-            arquivoEmDisco.cancelWriting();
+        if (arquivoEmDisco)
+            arquivoEmDisco->discard();
         avisaPedidoJaTomado(db);
         return false;
     } catch (const DbError& e) {
@@ -265,8 +273,8 @@ bool OrderPreview::executaEnvio(const Envio& envio)
             avisaEnvioIncerto(*m_envioIncerto, e.text());
             return false;
         }
-        if (envio.fornecedor)
-            arquivoEmDisco.cancelWriting();
+        if (arquivoEmDisco)
+            arquivoEmDisco->discard();
         MsgBox(QStringLiteral("O pedido não foi confirmado: %1\nNada foi gravado; confira e tente de novo.").arg(e.text()), vbCritical,
                QStringLiteral("Pedido"));
         return false;

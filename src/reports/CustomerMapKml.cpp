@@ -2,7 +2,6 @@
 
 #include "core/ProcessContext.h"
 #include "platform/DbError.h"
-#include "platform/FailureCauses.h"
 #include "platform/FileWrite.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
@@ -11,7 +10,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -117,7 +115,7 @@ QString linhaDaPasta(const QVariant& cidade)
 class ArquivoKml {
 public:
     explicit ArquivoKml(const QString& caminho) : m_arquivo(caminho) {}
-    bool abre() { return m_arquivo.open(QIODevice::WriteOnly); }
+    bool abre() { return m_arquivo.create(&m_causa); }
     void bloco(const QStringList& linhas)
     {
         QByteArray bytes;
@@ -125,11 +123,11 @@ public:
             bytes += linha.toUtf8() + "\r\n";
         m_arquivo.write(bytes + "\r\n");
     }
-    bool conclui() { return commitSaveFile(m_arquivo, &m_causa); }
-    QString causa() const { return m_causa.isEmpty() ? fileCause(m_arquivo) : m_causa; }
+    bool conclui() { return m_arquivo.commit(&m_causa); }
+    const QString& causa() const { return m_causa; }
 
 private:
-    QSaveFile m_arquivo;
+    FileBeingWritten m_arquivo;
     QString m_causa;
 };
 

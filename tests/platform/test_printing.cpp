@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -73,25 +74,40 @@ TEST_F(PrintingTest, AJobNotFinishedLeavesNoPdf)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(","), "");
 }
 
-// The print folder full: the end of the print fails with its cause, and no empty or cut PDF is left.
+// The print folder full, or nearly full: the disk takes the first pieces of the PDF and cuts the
+// rest short (a picture's object goes down in one piece larger than a file device's buffer). The end
+// of the print fails with its cause, and no empty or cut PDF is left.
 TEST_F(PrintingTest, AFullPrintFolderIsToldAndLeavesNoPdf)
 {
-    FullFolder cheia;
-    if (!cheia.mounted())
-        GTEST_SKIP() << cheia.skipReason().toStdString();
-    cheia.fill();
-    qputenv("FAUNORA_PRINT_DIR", cheia.path().toUtf8());
-    PrintJob job("L1_CUPOM");
-    for (int linha = 0; linha < 60; ++linha)
-        job.painter().drawText(100, 100 + 40 * linha, QStringLiteral("RECEITA %1 - PROXIMA CONSULTA").arg(linha));
-    try {
-        job.finish();
-        ADD_FAILURE() << "finished into a full folder";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()),
-                  QString::fromUtf8("A impressão não foi gravada em %1: sem espaço em disco").arg(job.outputFile()));
+    QImage photo(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 251, (x * y + 17) % 253, (x ^ y) & 0xff));
+    const struct {
+        qint64 room;
+        bool picture;
+    } cases[] = {{0, false}, {4 * 1024, false}, {16 * 1024, true}, {64 * 1024, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        FullFolder cheia;
+        if (!cheia.mounted())
+            GTEST_SKIP() << cheia.skipReason().toStdString();
+        ASSERT_TRUE(cheia.fill(c.room));
+        qputenv("FAUNORA_PRINT_DIR", cheia.path().toUtf8());
+        PrintJob job("L1_CUPOM");
+        for (int linha = 0; linha < 60; ++linha)
+            job.painter().drawText(100, 100 + 40 * linha, QStringLiteral("RECEITA %1 - PROXIMA CONSULTA").arg(linha));
+        if (c.picture)
+            job.painter().drawImage(QRect(100, 2600, 600, 600), photo);
+        try {
+            job.finish();
+            ADD_FAILURE() << "finished into a full folder";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QString::fromUtf8("A impressão não foi gravada em %1: sem espaço em disco").arg(job.outputFile()));
+        }
+        EXPECT_EQ(QDir(cheia.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento");
     }
-    EXPECT_EQ(QDir(cheia.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento");
 }
 
 TEST_F(PrintingTest, EmptyPrinterNameIsTheCurrentPrinter)

@@ -4,6 +4,7 @@
 
 #include "platform/ConnectionText.h"
 #include "purchasing/Pedido_Valida_Grid.h"
+#include "support/FullFolder.h"
 #include "support/ProgramFolder.h"
 #include "support/RealEvents.h"
 #include "support/SilentLink.h"
@@ -267,6 +268,56 @@ TEST_F(OrderConfirmTest, AConfirmationWhoseCommitAnswerWasLostIsWrittenOnceWhenC
               "3 1 ENVIADO");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 3);
     EXPECT_EQ(arquivosPedidos(), QStringList{"26-03-15_10-00_PEDIDO_MODELO_LJ01.csv"});
+}
+
+// CONFIRMAR of an order of 281 lines, "Enviar apenas os produtos em branco para o FORNECEDOR", with
+// the program folder's PEDIDOS on a disk with 8 KiB left: the file takes what fits and the rest is
+// cut. The clerk is told the file could not be written and nothing was sent; no file is left, no
+// line is recorded against one, the order is not saved as sent, and no mail is offered. With room
+// again, the same CONFIRMAR sends it whole.
+TEST_F(OrderConfirmTest, ASupplierFileTheDiskCutShortIsNotSent)
+{
+    execProdutos("INSERT INTO produtos (codigo, cod_alt, descr, config2, config3, preco, PRCOMPRA, peso, unidade, cadastroLiberado,"
+                 " QTDMULTCPR, dataCadastro) SELECT seq + 100, CONCAT('7891000', LPAD(seq, 6, '0')), CONCAT('PRODUTO DE TESTE ', seq),"
+                 " 'RACAO', 'MODELO', 10, 5, 1, 'UN', 1, 12, '2025-01-10' FROM seq_1_to_278");
+    FullFolder pedidos(pasta.filePath("PEDIDOS"));
+    if (!pedidos.mounted())
+        GTEST_SKIP() << pedidos.skipReason().toStdString();
+    Parametro[0] = QStringLiteral("PEDIDO");
+    Parametro[4] = QStringLiteral("MODELO");
+    Pedido_Valida_Grid tela;
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    OrderPreview& pedido = tela.pedido();
+    ASSERT_EQ(pedido.rows().lastRow(), 281);
+    for (int r = 1; r <= pedido.rows().lastRow(); ++r)
+        pedido.rows().setText(Grid::Flex1, r, kPedido, "4");
+    ASSERT_TRUE(pedidos.fill(8 * 1024));
+    const QString arquivo = QDir::cleanPath(pasta.filePath("PEDIDOS/26-03-15_10-00_PEDIDO_MODELO_LJ01.csv"));
+    clickAt(tela.findChild<QPushButton*>("CMD_FECHA_PEDIDO"));
+    clickAt(tela.findChild<QRadioButton*>("OPT_FORNECEDOR"));
+    ui.answerInputBox(QString()); // the supplier mail, should it be offered
+    clickAt(tela.findChild<QPushButton*>("CMD_CONFIRMA"));
+    EXPECT_EQ(ui.lastPrompt(),
+              QString::fromUtf8("Não foi possível gravar o arquivo do fornecedor %1: sem espaço em disco\nNada foi enviado.").arg(arquivo));
+    for (const QString& prompt : ui.prompts())
+        EXPECT_FALSE(prompt.startsWith("Exportado para")) << prompt.toStdString();
+    EXPECT_TRUE(ui.inputBoxes().isEmpty()) << "no mail offered";
+    EXPECT_NE(tela.result(), int(QDialog::Accepted));
+    EXPECT_EQ(QDir(pedidos.path()).entryList(QDir::Files | QDir::Hidden), QStringList{".enchimento"});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TelaPedido").toInt(), 0);
+
+    pedidos.makeRoom();
+    ui.clear();
+    ui.answerInputBox(QString());
+    clickAt(tela.findChild<QPushButton*>("CMD_CONFIRMA"));
+    EXPECT_TRUE(ui.prompts().contains("Exportado para " + arquivo)) << ui.prompts().join(" / ").toStdString();
+    EXPECT_EQ(tela.result(), int(QDialog::Accepted));
+    const QByteArray escrito = fileContents(arquivo);
+    EXPECT_GT(escrito.size(), 16 * 1024);
+    EXPECT_EQ(escrito.count("\r\n"), 282) << "the header and every line";
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores WHERE arquivo = ?", {arquivo}).toInt(), 281);
 }
 
 TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)

@@ -700,6 +700,59 @@ TEST_F(ClinicDocumentsTest, APrintThatFailsLeavesThePrescriptionAsItWasAndStored
     EXPECT_EQ(pdfs().size(), 1);
 }
 
+// A prescription holding a pasted photo printed into a print folder with little room left: the PDF
+// writer hands its picture down in one large piece, which the disk cuts short. The clerk is told the
+// print was not written, for want of room; the window stays with the prescription as typed, and no
+// cut PDF is left. With room again, IMPRIMIR prints it whole.
+TEST_F(ClinicDocumentsTest, APrescriptionWithAPhotoTheDiskCutShortIsToldAndLeavesNoPdf)
+{
+    const struct {
+        qint64 room;
+        QSize photo;
+    } cases[] = {{16 * 1024, {280, 210}}, {64 * 1024, {300, 300}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        FullFolder folder(QString(), 64 * 1024 * 1024);
+        if (!folder.mounted())
+            GTEST_SKIP() << folder.skipReason().toStdString();
+        qputenv("FAUNORA_PRINT_DIR", folder.path().toUtf8());
+        PromptScript script;
+        chooser(script, true);
+        Vet_Receituario editor;
+        editor.show();
+        clickAt(editor.page()->text());
+        typeKeys(editor.page()->text(), "Dipirona gotas ");
+        auto* photo = new QMimeData;
+        photo->setImageData(QImage::fromData(grainyPhoto(c.photo.width(), c.photo.height(), 60, 95)));
+        QApplication::clipboard()->setMimeData(photo);
+        QTest::keyClick(editor.page()->text(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(reportPictures(editor.page()->text()).size(), 1)
+            << ui.lastPrompt().toStdString() << " / " << editor.page()->text()->toPlainText().toStdString();
+        ASSERT_TRUE(folder.fill(c.room));
+        ui.clear();
+        auto* imprimir = child<QPushButton>(&editor, "cmd_IMPRIMIR");
+        clickAt(imprimir);
+        EXPECT_TRUE(ui.lastPrompt().contains(QString::fromUtf8("A impressão não foi gravada em %1/").arg(folder.path())))
+            << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(ui.lastPrompt().contains(QString::fromUtf8(": sem espaço em disco"))) << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(toldTheScreenStaysOpen(ui));
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_NE(editor.result(), QDialog::Accepted);
+        EXPECT_EQ(editor.page()->text()->toPlainText().trimmed(), QString("Dipirona gotas ") + QChar::ObjectReplacementCharacter);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{".enchimento"});
+
+        folder.makeRoom();
+        clickAt(imprimir);
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+        const QStringList printed = QDir(folder.path()).entryList({"*.pdf"});
+        ASSERT_EQ(printed.size(), 1);
+        const QString pdf = folder.filePath(printed.first());
+        EXPECT_TRUE(fileContents(pdf).trimmed().endsWith("%%EOF"));
+        EXPECT_TRUE(pdfText(pdf).contains("Dipirona gotas"));
+        qunsetenv("FAUNORA_PRINT_DIR");
+    }
+}
+
 TEST_F(ClinicDocumentsTest, PrescriptionHoldsTwentyTwoLines)
 {
     Vet_Receituario editor;

@@ -109,6 +109,14 @@ QStringList ZipArchive::names() const
     return list;
 }
 
+qint64 ZipArchive::inflatedSize() const
+{
+    qint64 total = 0;
+    for (const auto& [name, member] : m_members)
+        total += member.size;
+    return total;
+}
+
 std::unique_ptr<ZipArchive::Reader> ZipArchive::read(const QString& name) const
 {
     const auto it = m_members.find(name);

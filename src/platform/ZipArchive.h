@@ -29,6 +29,8 @@ public:
     bool isOpen() const { return m_open; }
     QStringList names() const;
     bool contains(const QString& name) const { return m_members.count(name) > 0; }
+    // What the members take unpacked, as the directory says.
+    qint64 inflatedSize() const;
 
     // One member's bytes as they are inflated. A member whose data passes its size, fails its
     // checksum, is of an unknown method, or is packed into more than twice its size is damaged.

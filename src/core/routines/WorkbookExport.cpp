@@ -7,6 +7,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SharedLibrary.h"
 #include "platform/Workbook.h"
+#include "platform/ZipArchive.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <stdexcept>
+#include <sys/statvfs.h>
 #include <vector>
 
 #include <xlsxwriter.h>
@@ -229,6 +231,19 @@ Gravadas gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, con
     return gravadas;
 }
 
+// The library writes each part whole in a file of its own beside the workbook before it packs it,
+// and does not check those writes: a disk that fills cuts a part short there, and its error is gone
+// by the time the library returns. A part that was cut while the folder now has less room than the
+// parts take unpacked (the parts' files are gone again) was cut for want of room.
+bool semEspacoParaAsPartes(const QString& caminho)
+{
+    struct statvfs pasta {};
+    if (::statvfs(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), &pasta) != 0)
+        return false;
+    const ZipArchive gravado(caminho);
+    return gravado.isOpen() && qint64(pasta.f_bavail) * qint64(pasta.f_frsize) < gravado.inflatedSize();
+}
+
 // The library can report success over a workbook it could not complete: the file written is read
 // back and must hold every cell written, and no other, before it replaces anything. The cells were
 // written in the order the library keeps them, by row and each row by column.
@@ -241,8 +256,13 @@ void confereArquivo(const Gravadas& gravadas, const QString& nomePlanilha, const
         else
             lida.numero(c->linha, c->coluna, c->numero);
     }
-    if (!lida.fim())
-        falha(arquivo, lida.motivo());
+    if (lida.fim())
+        return;
+    if (semEspacoParaAsPartes(caminho)) {
+        writeRunLog(QStringLiteral("%1: %2").arg(arquivo, lida.motivo()));
+        falha(arquivo, fileCause(arquivo, ENOSPC));
+    }
+    falha(arquivo, lida.motivo());
 }
 
 // The workbook is written beside the target under a name of its own, checked, and takes the target's

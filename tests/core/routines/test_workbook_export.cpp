@@ -226,33 +226,36 @@ TEST(ExportaExcel, AFullTemporaryFolderChangesNothing)
     EXPECT_EQ(lida.text(0, "RETORNO"), "OK");
 }
 
-// A full folder where the workbook goes: the export fails with the cause, the earlier workbook stays
-// whole and nothing is left beside it.
+// A full folder where the workbook goes, and one nearly full, where the disk cuts a part short as the
+// library writes it: the export fails with the cause, the earlier workbook stays whole and nothing is
+// left beside it.
 TEST(ExportaExcel, AFullFolderIsToldAndKeepsTheEarlierWorkbook)
 {
-    FullFolder pasta;
-    if (!pasta.mounted())
-        GTEST_SKIP() << pasta.skipReason().toStdString();
-    const QString caminho = pasta.filePath("giro.xlsx");
-    QStandardItemModel antiga(1, 1);
-    antiga.setItem(0, 0, new QStandardItem("ANTIGA"));
-    ExportaExcel(antiga, caminho);
-    const QByteArray antes = fileContents(caminho);
-    pasta.fill();
-
-    QStandardItemModel grade(300, 4);
+    QStandardItemModel grade(3000, 4);
     for (int r = 0; r < grade.rowCount(); ++r)
         for (int c = 0; c < grade.columnCount(); ++c)
             grade.setItem(r, c, new QStandardItem(QStringLiteral("NOVA %1 %2").arg(r).arg(c)));
-    try {
-        ExportaExcel(grade, caminho);
-        ADD_FAILURE() << "exported into a full folder";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("Não foi possível gravar a planilha %1: sem espaço em disco").arg(caminho));
+    for (const qint64 espaco : {qint64(0), qint64(28 * 1024), qint64(100 * 1024), qint64(400 * 1024)}) {
+        SCOPED_TRACE(espaco);
+        FullFolder pasta;
+        if (!pasta.mounted())
+            GTEST_SKIP() << pasta.skipReason().toStdString();
+        const QString caminho = pasta.filePath("giro.xlsx");
+        QStandardItemModel antiga(1, 1);
+        antiga.setItem(0, 0, new QStandardItem("ANTIGA"));
+        ExportaExcel(antiga, caminho);
+        const QByteArray antes = fileContents(caminho);
+        ASSERT_TRUE(pasta.fill(espaco));
+        try {
+            ExportaExcel(grade, caminho);
+            ADD_FAILURE() << "exported into a full folder";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("Não foi possível gravar a planilha %1: sem espaço em disco").arg(caminho));
+        }
+        EXPECT_EQ(fileContents(caminho), antes);
+        EXPECT_EQ(leCelulas(caminho).at("A1").texto, "ANTIGA");
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento,giro.xlsx");
     }
-    EXPECT_EQ(fileContents(caminho), antes);
-    EXPECT_EQ(leCelulas(caminho).at("A1").texto, "ANTIGA");
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento,giro.xlsx");
 }
 
 TEST(ExportaExcel, NaNAndInfinityBecomeEmptyCells)

@@ -33,7 +33,7 @@ bool failedWith(const QString& path, int errnoValue, QString* error)
 // not after the file took the target's name. 0, or the system's error.
 int syncAndClose(int fd)
 {
-    const int synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+    const int synced = ::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
     const int closed = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
     return synced ? synced : closed;
 }

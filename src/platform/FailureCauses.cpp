@@ -68,7 +68,7 @@ QString causeOfNewFile(const QString& path)
                           : QStringLiteral("sem permissão para criar arquivos na pasta");
 }
 
-QString causeOfError(const QFileDevice& file, bool writing)
+QString causeOfError(const QFileDevice& file)
 {
     switch (file.error()) {
     case QFileDevice::ResourceError:
@@ -83,10 +83,8 @@ QString causeOfError(const QFileDevice& file, bool writing)
         break;
     }
     const QFileInfo info(file.fileName());
-    if (!info.exists()) {
-        const QString folder = writing ? causeOfNewFile(file.fileName()) : QString();
-        return folder.isEmpty() ? QStringLiteral("arquivo inexistente") : folder;
-    }
+    if (!info.exists())
+        return QStringLiteral("arquivo inexistente");
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return QStringLiteral("sem permissão de acesso");
     return QStringLiteral("o arquivo não pôde ser aberto");
@@ -123,12 +121,11 @@ QString transferCause(int curlCode, long answerCode, const QString& peer, const 
     return causeOfCode(curlCode, peer);
 }
 
-QString fileCause(const QFileDevice& file, bool writing)
+QString fileCause(const QFileDevice& file)
 {
     writeRunLog(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
     const QString path = causeOfPath(file.fileName());
-    const bool writer = writing || (file.openMode() & QIODevice::WriteOnly);
-    return path.isEmpty() ? causeOfError(file, writer) : path;
+    return path.isEmpty() ? causeOfError(file) : path;
 }
 
 QString fileCause(const QString& path, int errnoValue)

@@ -13,12 +13,12 @@ namespace faunora {
 // ("servidor de mensagens"). `technical` goes to the run log with the peer's name.
 QString transferCause(int curlCode, long answerCode, const QString& peer, const QString& technical);
 
-// The cause of a failed open, read or write of `file`; its error string goes to the run log with the
-// file's path. A new file that a writer (`writing`) could not make names its folder's refusal
-// (read-only, no right to create files), not a missing file.
-QString fileCause(const QFileDevice& file, bool writing = false);
+// The cause of a failed open or read of `file`; its error string goes to the run log with the file's
+// path. (Files are written through platform/FileWrite.h, whose failures are system calls'.)
+QString fileCause(const QFileDevice& file);
 
-// The same for a system call on `path` that failed with `errnoValue` (errno).
+// The same for a system call on `path` that failed with `errnoValue` (errno). A new file a writer
+// could not make names its folder's refusal (read-only, no right to create files), not a missing file.
 QString fileCause(const QString& path, int errnoValue);
 
 } // namespace faunora

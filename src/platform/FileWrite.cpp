@@ -90,10 +90,11 @@ bool savePicture(const QImage& picture, const QString& path, const char* format,
     FileBeingWritten file(path);
     if (!file.create(error))
         return false;
-    if (picture.save(&file, format) || !file.flush(error))
+    if (picture.save(&file, format))
         return file.commit(error);
-    // The encoder gave up with every write down (a picture the format cannot hold).
-    if (error)
+    // A write that failed says why; an encoder that gave up with every write down (a picture the
+    // format cannot hold) has no cause of the file's to tell.
+    if (file.flush(error) && error)
         *error = QStringLiteral("falha ao gravar o arquivo");
     return false;
 }
@@ -162,23 +163,18 @@ qint64 FileBeingWritten::readData(char*, qint64) { return -1; }
 
 qint64 FileBeingWritten::writeData(const char* data, qint64 size)
 {
-    if (m_failure)
-        return -1;
-    if (m_pending.size() + size <= kPieceBytes) {
-        m_pending.append(data, size);
-        return size;
-    }
-    if (!flush() || (size >= kPieceBytes && !sendDown(data, size)))
+    if (m_failure || (m_pending.size() + size > kPieceBytes && !flush()))
         return -1;
     if (size < kPieceBytes)
         m_pending.append(data, size);
+    else if (!sendDown(data, size))
+        return -1;
     return size;
 }
 
 bool FileBeingWritten::sendDown(const char* data, qint64 size)
 {
-    if (!m_failure)
-        m_failure = writeAll(m_aside.descriptor(), data, size);
+    m_failure = writeAll(m_aside.descriptor(), data, size);
     if (m_failure)
         setErrorString(QString::fromLocal8Bit(std::strerror(m_failure)));
     return !m_failure;
@@ -203,9 +199,10 @@ bool FileBeingWritten::failed(QString* error) const
 bool FileBeingWritten::commit(QString* error, FileAside::Existing existing)
 {
     const bool written = flush(error) && m_aside.putInPlace(error, existing);
-    if (!written)
+    if (written)
+        QIODevice::close();
+    else
         discard();
-    QIODevice::close();
     return written;
 }
 

@@ -89,7 +89,7 @@ void gravaSemConferir(const QTableWidget& g, const QString& arquivo)
     QString motivo;
     if (!aparte.create(&motivo))
         throw std::runtime_error(motivo.toStdString());
-    QByteArray pasta = QFile::encodeName(QFileInfo(aparte.path()).absolutePath());
+    QByteArray pasta = QFile::encodeName(aparte.folder());
     lxw_workbook_options opcoes{};
     opcoes.tmpdir = pasta.data();
     lxw_workbook* livro = workbook_new_opt(QFile::encodeName(aparte.path()).constData(), &opcoes);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace faunora {
@@ -90,15 +92,33 @@ QString causeOfError(const QFileDevice& file)
     return QStringLiteral("o arquivo não pôde ser aberto");
 }
 
+// Why a file that is there may not be written by this account: it is another account's, or its own
+// set read-only; empty when this account may write it.
+QString causeOfExistingFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat file {};
+    if (::stat(name.constData(), &file) != 0 || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+        return QString();
+    return file.st_uid == ::geteuid() ? QStringLiteral("o arquivo %1 é somente leitura").arg(QFileInfo(path).fileName())
+                                      : QStringLiteral("o arquivo %1 pertence a outra conta").arg(QFileInfo(path).fileName());
+}
+
 QString causeOfErrno(const QString& path, int errnoValue)
 {
-    if ((errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS) && !QFileInfo::exists(path))
+    if (errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS) {
+        const QString refusal = QFileInfo::exists(path) && errnoValue != EROFS ? causeOfExistingFile(path) : QString();
+        if (!refusal.isEmpty())
+            return refusal;
         if (const QString folder = causeOfNewFile(path); !folder.isEmpty())
             return folder;
+    }
     switch (errnoValue) {
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("sem espaço em disco");
+    case ENAMETOOLONG:
+        return QStringLiteral("o nome do arquivo é longo demais");
     case EACCES:
     case EPERM:
     case EROFS:

@@ -17,8 +17,10 @@ QString transferCause(int curlCode, long answerCode, const QString& peer, const 
 // path. (Files are written through platform/FileWrite.h, whose failures are system calls'.)
 QString fileCause(const QFileDevice& file);
 
-// The same for a system call on `path` that failed with `errnoValue` (errno). A new file a writer
-// could not make names its folder's refusal (read-only, no right to create files), not a missing file.
+// The same for a write to `path` that failed with `errnoValue` (errno). A file this account may not
+// write says whose it is ("o arquivo … pertence a outra conta", "… é somente leitura"); a new file a
+// writer could not make names its folder's refusal (read-only, no right to create files), not a
+// missing file.
 QString fileCause(const QString& path, int errnoValue);
 
 } // namespace faunora

@@ -1,13 +1,16 @@
 #include "platform/FileWrite.h"
 
 #include "platform/FailureCauses.h"
+#include "platform/RunFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -27,15 +30,6 @@ bool failedWith(const QString& path, int errnoValue, QString* error)
     if (error)
         *error = fileCause(path, errnoValue);
     return false;
-}
-
-// Makes what was written through `fd` durable and closes it: a delayed write that fails fails here,
-// not after the file took the target's name. 0, or the system's error.
-int syncAndClose(int fd)
-{
-    const int synced = ::fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
-    const int closed = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
-    return synced ? synced : closed;
 }
 
 } // namespace
@@ -99,6 +93,112 @@ bool savePicture(const QImage& picture, const QString& path, const char* format,
     return false;
 }
 
+namespace {
+
+// Links the target may pass before it names a file: as many as the system follows.
+constexpr int kMostLinks = 40;
+
+QByteArray folderOf(const QByteArray& path) { return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)); }
+
+// The file `path` names once its links are followed, as a write through the link reaches it; the
+// path itself when it is no link or names nothing yet. ELOOP when the links go round.
+int followLinks(QByteArray& path)
+{
+    for (int links = 0; links < kMostLinks; ++links) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return 0;
+        QByteArray named(info.st_size > 0 ? info.st_size + 1 : PATH_MAX, '\0');
+        const ssize_t size = ::readlink(path.constData(), named.data(), size_t(named.size()));
+        if (size < 0 || size >= named.size())
+            return size < 0 ? errno : ENAMETOOLONG;
+        named.truncate(size);
+        path = named.startsWith('/') ? named : folderOf(path) + '/' + named;
+    }
+    return ELOOP;
+}
+
+// The longest name the folder takes.
+qsizetype longestName(const QByteArray& folder)
+{
+    const long most = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return most > 0 ? qsizetype(most) : NAME_MAX;
+}
+
+// A hidden name beside `target`, ".NAME.XXXXXX" with six letters or digits drawn anew each call,
+// NAME cut (never inside a character) so that the whole fits any name the folder takes.
+QByteArray hiddenNameFor(const QByteArray& target)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const QByteArray folder = folderOf(target);
+    QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+    const qsizetype room = longestName(folder) - 8;
+    if (name.size() > room) {
+        qsizetype cut = std::max<qsizetype>(room, 0);
+        while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.truncate(cut);
+    }
+    QByteArray hidden = folder + "/." + name + '.';
+    for (int i = 0; i < 6; ++i)
+        hidden += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    return hidden;
+}
+
+// Makes a new name for the aside file by `make` (0, or errno), trying fresh hidden names while one
+// is taken.
+template <typename Make>
+int underFreshName(const QByteArray& target, QByteArray& name, Make make)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        name = hiddenNameFor(target);
+        const int failed = make(name);
+        if (failed != EEXIST) {
+            if (failed)
+                name.clear();
+            return failed;
+        }
+    }
+    name.clear();
+    return EEXIST;
+}
+
+QByteArray descriptorPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+// A file with no name in `folder`, opened for writing, or -1 where the file system has none. It is
+// given its name later through the path of its descriptor, which also serves a writer that opens
+// the file by path: where that path is not there (no /proc), the file is made with a name instead.
+int unnamedFile(const QByteArray& folder, mode_t mode, int* failed)
+{
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        *failed = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
+        return -1;
+    }
+    if (::faccessat(AT_FDCWD, descriptorPath(fd).constData(), W_OK, AT_EACCESS) != 0) {
+        ::close(fd);
+        *failed = 0;
+        return -1;
+    }
+    return fd;
+}
+
+// A rename that never replaces a file: EEXIST when the name is taken. Where the file system has no
+// such rename, a new link to the file does the same.
+int renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+
+} // namespace
+
 FileAside::FileAside(QString target) : m_target(std::move(target)) {}
 
 FileAside::~FileAside() { drop(); }
@@ -108,42 +208,124 @@ void FileAside::drop()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_path.isEmpty())
-        ::unlink(QFile::encodeName(m_path).constData());
+    if (!m_name.isEmpty()) {
+        ::unlink(m_name.constData());
+        forgetWhenRunEnds(m_name);
+    }
+    m_name.clear();
     m_path.clear();
 }
 
-bool FileAside::create(QString* error)
+QString FileAside::folder() const { return QFile::decodeName(folderOf(m_final)); }
+
+// Follows the target's links to the file they name and reads what a file there has: 0, or why it
+// may not be written (EACCES for another account's or a read-only file, EISDIR for a folder).
+int FileAside::lookAtTarget()
 {
-    const QFileInfo target(m_target);
-    QByteArray pattern = QFile::encodeName(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_fd < 0)
-        return failedWith(m_target, errno, error);
-    m_path = QFile::decodeName(pattern);
+    m_kept = {};
+    struct stat info {};
+    if (::lstat(m_final.constData(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (::faccessat(AT_FDCWD, m_final.constData(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    m_kept = {true, info.st_mode & 0777, info.st_uid, info.st_gid};
+    return 0;
+}
+
+bool FileAside::create(QString* error, Naming naming)
+{
+    m_final = QFile::encodeName(QFileInfo(m_target).absoluteFilePath());
+    int failed = followLinks(m_final);
+    if (!failed)
+        failed = lookAtTarget();
+    if (failed)
+        return failedWith(m_target, failed, error);
+    // Until it replaces a file it is private: the mode it keeps comes just before it takes the name.
+    const mode_t mode = m_kept.there ? 0600 : 0666;
+    const QByteArray folder = folderOf(m_final);
+    if (naming == Naming::Unnamed) {
+        m_fd = unnamedFile(folder, mode, &failed);
+        if (failed)
+            return failedWith(m_target, failed, error);
+        if (m_fd >= 0) {
+            m_path = QFile::decodeName(descriptorPath(m_fd));
+            return true;
+        }
+    }
+    failed = underFreshName(m_final, m_name, [&](const QByteArray& name) {
+        m_fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        return m_fd >= 0 ? 0 : errno;
+    });
+    if (failed)
+        return failedWith(m_target, failed, error);
+    removeWhenRunEnds(m_name);
+    m_path = QFile::decodeName(m_name);
     return true;
+}
+
+// Gives the file aside that has none a hidden name beside the target.
+int FileAside::giveName()
+{
+    const QByteArray from = descriptorPath(m_fd);
+    const int failed = underFreshName(m_final, m_name, [&](const QByteArray& name) {
+        return ::linkat(AT_FDCWD, from.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    });
+    if (!failed)
+        removeWhenRunEnds(m_name);
+    return failed;
+}
+
+// Makes what was written durable, gives it what the file it replaces has, a name, and closes it: a
+// delayed write that fails fails here, not after the file took the target's name. 0, or errno.
+int FileAside::settle()
+{
+    if (m_kept.there) {
+        // What this account may not give (another owner, a group it is not in; a file system without
+        // modes) stays as the system made it.
+        if (::fchown(m_fd, m_kept.owner, m_kept.group) != 0)
+            [[maybe_unused]] const int group = ::fchown(m_fd, uid_t(-1), m_kept.group);
+        [[maybe_unused]] const int mode = ::fchmod(m_fd, m_kept.mode);
+    }
+    int failed = ::fdatasync(m_fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+    if (!failed && m_name.isEmpty())
+        failed = giveName();
+    const int closed = ::close(m_fd) == 0 || errno == EINTR ? 0 : errno;
+    m_fd = -1;
+    return failed ? failed : closed;
+}
+
+int FileAside::place(Existing existing)
+{
+    if (existing == Existing::Replace)
+        return std::rename(m_name.constData(), m_final.constData()) == 0 ? 0 : errno;
+    return renameNoReplace(m_name, m_final);
 }
 
 bool FileAside::putInPlace(QString* error, Existing existing)
 {
-    const int failed = syncAndClose(m_fd);
-    m_fd = -1;
+    if (m_fd >= 0) {
+        // The target as it is now: another account may have made it, or its mode changed, meanwhile.
+        const Kept seen = m_kept;
+        int failed = existing == Existing::Replace ? lookAtTarget() : 0;
+        if (!m_kept.there)
+            m_kept = seen;
+        if (!failed)
+            failed = settle();
+        if (failed)
+            return failedWith(m_target, failed, error);
+    }
+    const int failed = place(existing);
+    if (failed == EEXIST && existing == Existing::Keep) {
+        drop();
+        return true;
+    }
     if (failed)
         return failedWith(m_target, failed, error);
-    // mkostemp makes a file private to its owner; the target gets the permissions of any new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const QByteArray aside = QFile::encodeName(m_path);
-    const QByteArray target = QFile::encodeName(m_target);
-    if (::chmod(aside.constData(), 0666 & ~mask) != 0)
-        return failedWith(m_target, errno, error);
-    if (existing == Existing::Keep) {
-        if (::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0)
-            return errno == EEXIST || failedWith(m_target, errno, error);
-    } else if (std::rename(aside.constData(), target.constData()) != 0) {
-        return failedWith(m_target, errno, error);
-    }
-    m_path.clear(); // the name now belongs to the target
+    forgetWhenRunEnds(m_name);
+    m_name.clear(); // the name now belongs to the target
+    m_path.clear();
     return true;
 }
 

@@ -8,8 +8,17 @@
 // stays as it was, nothing is left aside, and `error` (when given) says why for staff, the technical
 // text going to the run log (platform/FailureCauses.h). Nothing written this way is to be counted,
 // mailed or reported as done unless the call returned true.
+//
+// A file written anew keeps what it replaces, as an edit in place would: a target that is a link is
+// written through (the link stays; the file it names is replaced whole or not at all), an existing
+// file keeps its mode (and its owner and group where this account may give them), and one this
+// account may not write (another account's, or read-only) is refused with its cause and left as it
+// was. A new file gets what the system gives any new file (the umask, a folder's default ACL); a
+// mode the file system cannot keep is no failure. Any name the file system takes is written.
 #include <QIODevice>
 #include <QString>
+
+#include <sys/types.h>
 
 class QByteArray;
 class QImage;
@@ -32,8 +41,11 @@ bool appendToFile(const QString& path, const QByteArray& bytes, QString* error =
 bool savePicture(const QImage& picture, const QString& path, const char* format, QString* error = nullptr);
 
 // For a writer that takes a path and writes the file itself (a library): it writes to path(), a new
-// empty file under a hidden name beside the target, and putInPlace() makes that file the target once
-// the caller has checked it. An aside file not put in place is removed.
+// empty file beside the target, and putInPlace() makes that file the target once the caller has
+// checked it. Where the file system has them the file aside has no name until it is put in place, so
+// a run that ends part way, even by a kill, leaves nothing; a named one (`Naming::Named`, or where the
+// file system has no unnamed files) is hidden (".NAME.XXXXXX") and taken away when the run ends by a
+// signal (platform/RunFiles.h). An aside file not put in place is removed.
 class FileAside {
 public:
     explicit FileAside(QString target);
@@ -41,26 +53,45 @@ public:
     FileAside(const FileAside&) = delete;
     FileAside& operator=(const FileAside&) = delete;
 
-    // Makes the aside file; false with the cause when the target's folder refuses it.
-    bool create(QString* error);
+    // A writer that makes files named after the one it writes (a database's journal) needs a name.
+    enum class Naming { Unnamed, Named };
+    // Makes the aside file; false with the cause when the target may not be written (another
+    // account's, read-only, a folder) or its folder refuses the file.
+    bool create(QString* error, Naming naming = Naming::Unnamed);
+    // A path that opens the aside file (a name under /proc for an unnamed one).
     const QString& path() const { return m_path; }
     const QString& target() const { return m_target; }
+    // The folder the aside file is in: the target's, or the folder of the file a link target names.
+    QString folder() const;
     // The aside file, open for writing from create() until putInPlace(): what is written through it,
     // or by path, is made durable through it, so a delayed write that fails is told to it.
     int descriptor() const { return m_fd; }
     // What putInPlace does where the target already is: replaces it, or keeps it (another program
     // made it meanwhile, and it is the one every program goes on with; the file aside is dropped).
     enum class Existing { Replace, Keep };
-    // Makes what was written durable and gives it the target's name, with the permissions any new
-    // file gets; false with the cause otherwise.
+    // Makes what was written durable and gives it the target's name, keeping what the file it
+    // replaces kept; false with the cause otherwise.
     bool putInPlace(QString* error, Existing existing = Existing::Replace);
     // Takes the aside file away now (the destructor does it too).
     void drop();
 
 private:
+    int lookAtTarget();
+    int settle();
+    int giveName();
+    int place(Existing existing);
+
     QString m_target;
+    QByteArray m_final; // the file the target names, its links followed
     QString m_path;
+    QByteArray m_name; // the aside file's own name, while it has one
     int m_fd = -1;
+    struct Kept {
+        bool there = false;
+        mode_t mode = 0;
+        uid_t owner = 0;
+        gid_t group = 0;
+    } m_kept; // what the file it replaces has
 };
 
 // A file streamed into by a writer (the program's own, or a library writing to a device: the PDF

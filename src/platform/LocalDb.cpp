@@ -158,7 +158,8 @@ void createFile(const QString& base, const QString& path)
     const QString script = scriptOf(base);
     FileAside aside(path);
     QString why;
-    if (!aside.create(&why))
+    // SQLite names its journal after the file it writes.
+    if (!aside.create(&why, FileAside::Naming::Named))
         creationFailed(path, why);
     // Named before the file aside takes its place, which leaves it without a name of its own.
     const QString journal = aside.path() + QStringLiteral("-journal");

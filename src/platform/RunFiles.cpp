@@ -47,19 +47,22 @@ RunFiles& runFiles()
 
 } // namespace
 
-void removeWhenRunEnds(const QString& path)
+void removeWhenRunEnds(const QByteArray& path)
 {
     RunFiles& files = runFiles();
     const std::lock_guard lock(files.mutex);
-    files.paths.insert(QFile::encodeName(path).toStdString());
+    files.paths.insert(path.toStdString());
 }
 
-void forgetWhenRunEnds(const QString& path)
+void forgetWhenRunEnds(const QByteArray& path)
 {
     RunFiles& files = runFiles();
     const std::lock_guard lock(files.mutex);
-    files.paths.erase(QFile::encodeName(path).toStdString());
+    files.paths.erase(path.toStdString());
 }
+
+void removeWhenRunEnds(const QString& path) { removeWhenRunEnds(QFile::encodeName(path)); }
+void forgetWhenRunEnds(const QString& path) { forgetWhenRunEnds(QFile::encodeName(path)); }
 
 void removeRunFiles() { runFiles().removeAll(); }
 

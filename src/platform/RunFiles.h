@@ -1,17 +1,21 @@
 #pragma once
-// Files a run makes for others only while it runs (a selection handed to another program), which
-// must not outlive it: each is taken away when the run ends, however it ends: on the return from
+// Files a run makes for others only while it runs (a selection handed to another program), or for
+// itself while it writes a file anew (a named file aside, platform/FileWrite.h), which must not
+// outlive it: each is taken away when the run ends, however it ends: on the return from
 // main as at once (EndRun, a failure that ends the run), and by a signal that ends it (a shutdown, a
 // logout). What a file holds may be a patient's photos. Only a kill leaves them, for the next program
 // that hands a selection over to take away.
+#include <QByteArray>
 #include <QString>
 
 namespace faunora {
 
 // `path` goes when the run ends, unless forgotten before.
 void removeWhenRunEnds(const QString& path);
+void removeWhenRunEnds(const QByteArray& path); // as the file system takes it
 // `path` is no longer the run's to take away (it took it away itself).
 void forgetWhenRunEnds(const QString& path);
+void forgetWhenRunEnds(const QByteArray& path);
 // Takes away every such file now: called by the ways a run ends at once, just before the process
 // goes (the return from main takes them away by itself).
 void removeRunFiles();

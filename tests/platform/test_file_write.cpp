@@ -2,8 +2,10 @@
 // the cause, keeps the earlier file as it was and leaves nothing beside it.
 #include "platform/FileWrite.h"
 #include "platform/Printing.h"
+#include "platform/RunFiles.h"
 #include "platform/Text1252.h"
 #include "support/FullFolder.h"
+#include "support/OrdinaryUser.h"
 #include "support/ProgramFolder.h"
 
 #include <QDir>
@@ -13,11 +15,14 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace faunora;
@@ -151,40 +156,302 @@ TEST(FileWrite, ANewFileItsFolderRefusesIsToldForWhatItIs)
 }
 
 // A file a library writes by its path: made beside the target, gone unless put in place, and put in
-// place with the permissions of any new file.
+// place with the permissions of any new file. Unnamed until then where the file system allows, or
+// named (a database makes its journal after the name) and then taken away too when the run ends.
 TEST(FileWrite, AFileAsideTakesTheTargetsNameOnlyWhenPutInPlace)
 {
     TempProgramFolder folder;
     const QString target = folder.filePath("giro.xlsx");
     ASSERT_TRUE(writeWholeFile(target, "ANTIGO"));
-    {
+    for (const auto naming : {FileAside::Naming::Unnamed, FileAside::Naming::Named}) {
         FileAside aside(target);
-        ASSERT_TRUE(aside.create(nullptr));
-        EXPECT_EQ(QFileInfo(aside.path()).absolutePath(), QFileInfo(target).absolutePath());
-        ASSERT_TRUE(writeWholeFile(aside.path(), "ABANDONADO"));
+        ASSERT_TRUE(aside.create(nullptr, naming));
+        EXPECT_EQ(aside.folder(), QFileInfo(target).absolutePath());
+        QFile abandoned(aside.path());
+        ASSERT_TRUE(abandoned.open(QIODevice::WriteOnly));
+        abandoned.write("ABANDONADO");
     }
     EXPECT_EQ(fileContents(target), "ANTIGO");
     EXPECT_EQ(filesIn(folder.path()), "giro.xlsx");
 
-    FileAside aside(target);
-    ASSERT_TRUE(aside.create(nullptr));
-    QFile written(aside.path());
-    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
-    written.write("NOVO");
-    written.close();
-    QString error;
-    ASSERT_TRUE(aside.putInPlace(&error)) << error.toStdString();
-    EXPECT_EQ(fileContents(target), "NOVO");
+    FileAside named(target);
+    ASSERT_TRUE(named.create(nullptr, FileAside::Naming::Named));
+    EXPECT_EQ(filesIn(folder.path()), "." + QFileInfo(named.path()).fileName().mid(1) + ",giro.xlsx");
+    removeRunFiles(); // as a run ended by a signal does
     EXPECT_EQ(filesIn(folder.path()), "giro.xlsx");
+
     const mode_t mask = umask(0);
     umask(mask);
-    struct stat info {};
-    ASSERT_EQ(stat(QFile::encodeName(target).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    for (const auto naming : {FileAside::Naming::Unnamed, FileAside::Naming::Named}) {
+        const QString made = folder.filePath(naming == FileAside::Naming::Named ? "novo.db" : "novo.xlsx");
+        FileAside aside(made);
+        ASSERT_TRUE(aside.create(nullptr, naming));
+        QFile written(aside.path());
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("NOVO");
+        written.close();
+        QString error;
+        ASSERT_TRUE(aside.putInPlace(&error)) << error.toStdString();
+        removeRunFiles(); // the name is the target's now, not the run's
+        EXPECT_EQ(fileContents(made), "NOVO");
+        struct stat info {};
+        ASSERT_EQ(stat(QFile::encodeName(made).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    }
+    EXPECT_EQ(filesIn(folder.path()), "giro.xlsx,novo.db,novo.xlsx");
 
+    QString error;
     FileAside nowhere(folder.filePath("FALTA/giro.xlsx"));
     EXPECT_FALSE(nowhere.create(&error));
     EXPECT_EQ(error, "pasta inexistente");
+}
+
+// What is written anew, in each way a file is written: whole bytes, a picture, a text list, a stream
+// (as the PDF writer writes), a library's file by path, and a line added.
+struct Writer {
+    const char* name;
+    std::function<bool(const QString&, QString*)> write;
+};
+
+std::vector<Writer> everyWriter()
+{
+    static const QImage picture = [] {
+        QImage p(4, 4, QImage::Format_RGB32);
+        p.fill(Qt::darkGreen);
+        return p;
+    }();
+    return {
+        {"bytes", [](const QString& p, QString* e) { return writeWholeFile(p, "NOVO", e); }},
+        {"picture", [](const QString& p, QString* e) { return savePicture(picture, p, "PNG", e); }},
+        {"text list", [](const QString& p, QString* e) { return writeTextFile(p, {"NOVO"}, e); }},
+        {"stream", [](const QString& p, QString* e) {
+             FileBeingWritten file(p);
+             if (!file.create(e))
+                 return false;
+             file.write("NOVO");
+             return file.commit(e);
+         }},
+        {"library by path", [](const QString& p, QString* e) {
+             FileAside aside(p);
+             if (!aside.create(e))
+                 return false;
+             QFile file(aside.path());
+             return file.open(QIODevice::WriteOnly) && file.write("NOVO") == 4 && file.flush() && aside.putInPlace(e);
+         }},
+        {"line added", [](const QString& p, QString* e) { return appendTextLine(p, "NOVO", e); }},
+    };
+}
+
+struct FileState {
+    bool link = false;
+    QByteArray contents;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+FileState stateOf(const QString& path)
+{
+    FileState state;
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(path);
+    state.link = lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode);
+    if (stat(name.constData(), &info) == 0)
+        state = {state.link, fileContents(path), mode_t(info.st_mode & 07777), info.st_uid, info.st_gid};
+    return state;
+}
+
+// The process's umask for a while, the earlier one after.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_before(umask(mask)) {}
+    ~UmaskScope() { umask(m_before); }
+
+private:
+    mode_t m_before;
+};
+
+// Written anew by a clerk (an ordinary account, its own group first and the shop's too) in a shop's
+// shared program folder, a file keeps what it replaced: a link is written through and stays a link,
+// a private or a group's file keeps its mode and group, a shop's file its mode whatever the clerk's
+// umask, and a new file gets what the umask gives, the process's umask untouched. Another clerk's
+// file, and the clerk's own read-only one, are refused with whose it is and stay as they were; any
+// name the file system takes is written, one it does not take is told.
+TEST(FileWrite, AFileWrittenAnewKeepsWhatItReplaces)
+{
+    if (!OrdinaryUser::possible())
+        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+    constexpr uid_t clerk = OrdinaryUser::kClerk, other = OrdinaryUser::kOtherClerk;
+    constexpr gid_t shop = OrdinaryUser::kShopGroup;
+    const QString longest = "PEDIDO_" + QString(122, QChar(0xE7)) + ".CSV"; // 255 bytes, "ç" taking two
+    ASSERT_EQ(QFile::encodeName(longest).size(), 255);
+    const QString tooLong = "PEDIDO_" + QString(122, QChar(0xE7)) + ".CSVX";
+    const struct Case {
+        const char* what;
+        QString name;       // written by the clerk in the shop's folder
+        std::function<void(const QString& shop, const QString& elsewhere)> prepare;
+        mode_t umask;
+        const char* refusal; // the cause told, "%1" the file's name; null when written
+        QString checked;     // the file that holds the outcome, in the shop's folder or "elsewhere/…"
+        mode_t mode;
+        gid_t group;
+    } cases[] = {
+        {"a link to a shared file", "PEDIDO.CSV",
+         [](const QString& s, const QString& e) {
+             writeWholeFile(e + "/compartilhado.csv", "ANTIGO");
+             OrdinaryUser::give(e + "/compartilhado.csv", clerk, 0664);
+             QFile::link("../" + QFileInfo(e).fileName() + "/compartilhado.csv", s + "/PEDIDO.CSV");
+         },
+         022, nullptr, "elsewhere/compartilhado.csv", 0664, shop},
+        {"a private file", "privado.csv",
+         [](const QString& s, const QString&) {
+             writeWholeFile(s + "/privado.csv", "ANTIGO");
+             OrdinaryUser::give(s + "/privado.csv", clerk, 0600, clerk);
+         },
+         022, nullptr, "privado.csv", 0600, clerk},
+        {"a file for the shop's group", "grupo.csv",
+         [](const QString& s, const QString&) {
+             writeWholeFile(s + "/grupo.csv", "ANTIGO");
+             OrdinaryUser::give(s + "/grupo.csv", clerk, 0640);
+         },
+         077, nullptr, "grupo.csv", 0640, shop},
+        {"the shop's file another clerk made", "PEDIDO.CSV",
+         [](const QString& s, const QString&) {
+             writeWholeFile(s + "/PEDIDO.CSV", "ANTIGO");
+             OrdinaryUser::give(s + "/PEDIDO.CSV", other, 0664);
+         },
+         022, nullptr, "PEDIDO.CSV", 0664, shop},
+        {"another clerk's file", "PEDIDO.CSV",
+         [](const QString& s, const QString&) {
+             writeWholeFile(s + "/PEDIDO.CSV", "ANTIGO");
+             OrdinaryUser::give(s + "/PEDIDO.CSV", other, 0644);
+         },
+         022, "o arquivo %1 pertence a outra conta", "PEDIDO.CSV", 0644, shop},
+        {"the clerk's own read-only file", "PEDIDO.CSV",
+         [](const QString& s, const QString&) {
+             writeWholeFile(s + "/PEDIDO.CSV", "ANTIGO");
+             OrdinaryUser::give(s + "/PEDIDO.CSV", clerk, 0444);
+         },
+         022, "o arquivo %1 é somente leitura", "PEDIDO.CSV", 0444, shop},
+        {"a new file under umask 077", "novo.csv", [](const QString&, const QString&) {}, 077, nullptr, "novo.csv", 0600, clerk},
+        {"a new file under umask 002", "novo.csv", [](const QString&, const QString&) {}, 002, nullptr, "novo.csv", 0664, clerk},
+        {"a name of 255 bytes", longest, [](const QString&, const QString&) {}, 022, nullptr, longest, 0644, clerk},
+        {"a name of 256 bytes", tooLong, [](const QString&, const QString&) {}, 022, "o nome do arquivo é longo demais", QString(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (const Writer& w : everyWriter()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + w.name);
+            QTemporaryDir shopFolder, elsewhere;
+            ASSERT_TRUE(OrdinaryUser::shareWithShop(shopFolder.path()) && OrdinaryUser::shareWithShop(elsewhere.path()));
+            c.prepare(shopFolder.path(), elsewhere.path());
+            const QString checked = c.checked.startsWith("elsewhere/") ? elsewhere.filePath(c.checked.mid(10))
+                                                                       : shopFolder.filePath(c.checked);
+            const FileState before = stateOf(checked);
+            const bool wasLink = stateOf(shopFolder.filePath(c.name)).link;
+            QStringList filesBefore = QDir(shopFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            QString error;
+            bool written = false;
+            {
+                const UmaskScope mask(c.umask);
+                const OrdinaryUser user(clerk);
+                ASSERT_TRUE(user.active());
+                written = w.write(shopFolder.filePath(c.name), &error);
+                EXPECT_EQ(umask(c.umask), c.umask) << "the process's umask is left alone";
+            }
+            QStringList filesAfter = QDir(shopFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            if (!c.refusal) {
+                ASSERT_TRUE(written) << error.toStdString();
+                const FileState after = stateOf(checked);
+                EXPECT_NE(after.contents, before.contents);
+                EXPECT_TRUE(after.contents.contains("NOVO") || after.contents.startsWith("\x89PNG"));
+                EXPECT_EQ(after.mode, c.mode) << std::oct << after.mode;
+                EXPECT_EQ(after.group, c.group);
+                EXPECT_EQ(stateOf(shopFolder.filePath(c.name)).link, wasLink) << "a link stays a link";
+            } else {
+                EXPECT_FALSE(written);
+                const QString refusal = QString::fromUtf8(c.refusal);
+                EXPECT_EQ(error, refusal.contains("%1") ? refusal.arg(c.name) : refusal);
+                if (!c.checked.isEmpty()) {
+                    const FileState after = stateOf(checked);
+                    EXPECT_EQ(after.contents, "ANTIGO");
+                    EXPECT_EQ(after.mode, before.mode);
+                    EXPECT_EQ(after.owner, before.owner);
+                }
+            }
+            QStringList expected = filesBefore;
+            if (written && !expected.contains(c.name))
+                expected << c.name;
+            expected.sort();
+            filesAfter.sort();
+            EXPECT_EQ(filesAfter, expected) << "nothing left beside it";
+        }
+    }
+}
+
+// A run ended part way while it writes a file anew (a print with photos, a workbook) leaves nothing
+// beside the file, however it ends: by a kill, as the bound after a shutdown's signal ends a run whose
+// write is still going, the file aside had no name to leave. The earlier file stays as it was.
+TEST(FileWrite, ARunKilledWhileItWritesLeavesNothingBesideTheFile)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString& target)> writePartWay; // in the run that is killed
+    } writers[] = {
+        {"a stream, as the PDF writer writes", [](const QString& target) {
+             FileBeingWritten file(target);
+             if (!file.create())
+                 _exit(1);
+             for (int i = 0; i < 64; ++i)
+                 file.write(QByteArray(64 * 1024, char('a' + i % 26)));
+             file.flush();
+         }},
+        {"a library's file by path, as the workbook is written", [](const QString& target) {
+             static FileAside aside(target); // lives on until the kill
+             if (!aside.create(nullptr))
+                 _exit(1);
+             FILE* file = std::fopen(QFile::encodeName(aside.path()).constData(), "wb");
+             const QByteArray piece(64 * 1024, 'x');
+             for (int i = 0; file && i < 64; ++i)
+                 std::fwrite(piece.constData(), 1, size_t(piece.size()), file);
+             if (!file || std::fflush(file) != 0)
+                 _exit(1);
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        TempProgramFolder folder;
+        const QString target = folder.filePath("relatorio.pdf");
+        ASSERT_TRUE(writeWholeFile(target, "ANTIGO"));
+        int written[2];
+        ASSERT_EQ(pipe(written), 0);
+        const pid_t run = fork();
+        ASSERT_GE(run, 0);
+        bool reaped = false;
+        const auto reap = qScopeGuard([&] {
+            if (run > 0 && !reaped) {
+                kill(run, SIGKILL);
+                waitpid(run, nullptr, 0);
+            }
+        });
+        if (run == 0) {
+            w.writePartWay(target);
+            [[maybe_unused]] const ssize_t told = write(written[1], "4", 1);
+            for (;;)
+                pause();
+        }
+        close(written[1]);
+        char told = 0;
+        ASSERT_EQ(read(written[0], &told, 1), 1) << "the run wrote its 4 MB";
+        EXPECT_EQ(told, '4');
+        ASSERT_EQ(kill(run, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(run, &status, 0), run);
+        reaped = true;
+        EXPECT_TRUE(WIFSIGNALED(status));
+        close(written[0]);
+        EXPECT_EQ(filesIn(folder.path()), "relatorio.pdf");
+        EXPECT_EQ(fileContents(target), "ANTIGO");
+    }
 }
 
 } // namespace

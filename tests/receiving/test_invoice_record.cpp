@@ -422,6 +422,20 @@ TEST_F(ProcessedFolder, TheFileMovesIntoTheProcessedFolderOfTheIncomingOneWhatev
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"nfe"}));
 }
 
+// A supplier's invoice of the longest name the file system takes (255 bytes, accented letters taking
+// two) moves as any other: recorded, it never stays in "nfe" for good.
+TEST_F(ProcessedFolder, AnInvoiceOfTheLongestNameMovesToo)
+{
+    const QString nome = QStringLiteral("NFe35240112345678000199550010000012341000012345__") + QString(101, QChar(0xE3)) + ".xml";
+    ASSERT_EQ(QFile::encodeName(nome).size(), 255);
+    const QString nota = arquivo("nfe/" + nome, "nova");
+    QString motivo;
+    ASSERT_TRUE(moveParaProcessado(nota, &motivo)) << motivo.toStdString();
+    EXPECT_FALSE(QFile::exists(nota));
+    EXPECT_EQ(fileContents(home.filePath("nfe/Processado/" + nome)), "nova");
+    EXPECT_EQ(QDir(home.filePath("nfe/Processado")).entryList(QDir::Files | QDir::Hidden), QStringList({nome}));
+}
+
 TEST_F(ProcessedFolder, AMissingProcessedFolderIsMadeAndAFileFromElsewhereMovesToo)
 {
     arquivo("NFE/outra.xml");

@@ -200,7 +200,7 @@ lxw_error gravaCelula(const XlsxWriter& xlsx, lxw_worksheet* planilha, const Cel
     return LXW_NO_ERROR;
 }
 
-Gravadas gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
+Gravadas gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, const QString& arquivo, const FileAside& aparte)
 {
     const XlsxWriter& xlsx = xlsxWriter();
     if (!xlsx.workbook_new_opt)
@@ -208,10 +208,10 @@ Gravadas gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, con
     // The library builds the workbook's parts in files of its own before it zips them, and does not
     // check the writes to them: they go beside the workbook, where a full folder fails the workbook
     // too, never in the temporary folder.
-    QByteArray pastaDasPartes = QFile::encodeName(QFileInfo(caminho).absolutePath());
+    QByteArray pastaDasPartes = QFile::encodeName(aparte.folder());
     lxw_workbook_options opcoes{};
     opcoes.tmpdir = pastaDasPartes.data();
-    lxw_workbook* pasta = xlsx.workbook_new_opt(QFile::encodeName(caminho).constData(), &opcoes);
+    lxw_workbook* pasta = xlsx.workbook_new_opt(QFile::encodeName(aparte.path()).constData(), &opcoes);
     if (!pasta)
         falha(arquivo, QStringLiteral("sem memória"));
     lxw_worksheet* planilha = xlsx.workbook_add_worksheet(pasta, nomePlanilha.toUtf8().constData());
@@ -235,21 +235,21 @@ Gravadas gravaNoArquivo(const Celulas& celulas, const QString& nomePlanilha, con
 // and does not check those writes: a disk that fills cuts a part short there, and its error is gone
 // by the time the library returns. A part that was cut while the folder now has less room than the
 // parts take unpacked (the parts' files are gone again) was cut for want of room.
-bool semEspacoParaAsPartes(const QString& caminho)
+bool semEspacoParaAsPartes(const FileAside& aparte)
 {
     struct statvfs pasta {};
-    if (::statvfs(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), &pasta) != 0)
+    if (::statvfs(QFile::encodeName(aparte.folder()).constData(), &pasta) != 0)
         return false;
-    const ZipArchive gravado(caminho);
+    const ZipArchive gravado(aparte.path());
     return gravado.isOpen() && qint64(pasta.f_bavail) * qint64(pasta.f_frsize) < gravado.inflatedSize();
 }
 
 // The library can report success over a workbook it could not complete: the file written is read
 // back and must hold every cell written, and no other, before it replaces anything. The cells were
 // written in the order the library keeps them, by row and each row by column.
-void confereArquivo(const Gravadas& gravadas, const QString& nomePlanilha, const QString& arquivo, const QString& caminho)
+void confereArquivo(const Gravadas& gravadas, const QString& nomePlanilha, const QString& arquivo, const FileAside& aparte)
 {
-    PlanilhaGravada lida(caminho, nomePlanilha);
+    PlanilhaGravada lida(aparte.path(), nomePlanilha);
     for (auto c = gravadas.cbegin(); c != gravadas.cend() && lida.motivo().isEmpty(); ++c) {
         if (c->texto)
             lida.textoDeMarca(c->linha, c->coluna, c->marca);
@@ -258,7 +258,7 @@ void confereArquivo(const Gravadas& gravadas, const QString& nomePlanilha, const
     }
     if (lida.fim())
         return;
-    if (semEspacoParaAsPartes(caminho)) {
+    if (semEspacoParaAsPartes(aparte)) {
         writeRunLog(QStringLiteral("%1: %2").arg(arquivo, lida.motivo()));
         falha(arquivo, fileCause(arquivo, ENOSPC));
     }
@@ -274,7 +274,7 @@ void gravaPlanilha(const Celulas& celulas, const QString& arquivo,
     QString motivo;
     if (!aparte.create(&motivo))
         falha(arquivo, motivo);
-    confereArquivo(gravaNoArquivo(celulas, nomePlanilha, arquivo, aparte.path()), nomePlanilha, arquivo, aparte.path());
+    confereArquivo(gravaNoArquivo(celulas, nomePlanilha, arquivo, aparte), nomePlanilha, arquivo, aparte);
     if (!aparte.putInPlace(&motivo))
         falha(arquivo, motivo);
 }

@@ -119,6 +119,8 @@ QString causeOfErrno(const QString& path, int errnoValue)
         return QStringLiteral("sem espaço em disco");
     case ENAMETOOLONG:
         return QStringLiteral("o nome do arquivo é longo demais");
+    case EWOULDBLOCK:
+        return QStringLiteral("o arquivo %1 está em uso por outro programa").arg(QFileInfo(path).fileName());
     case EACCES:
     case EPERM:
     case EROFS:

@@ -3,10 +3,12 @@
 #include "platform/FailureCauses.h"
 #include "platform/RunFiles.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,14 +61,34 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     return file.commit(error);
 }
 
-bool appendToFile(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+// Takes the file's lock for appends within `waitMs`: 0, or why not (EWOULDBLOCK when another holds it
+// past the wait).
+int lockForAppend(int fd, int waitMs)
+{
+    QDeadlineTimer deadline(waitMs);
+    for (int pauseMs = 1;; pauseMs = std::min(pauseMs * 2, 20)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return errno;
+        if (deadline.hasExpired())
+            return EWOULDBLOCK;
+        QThread::msleep(ulong(std::min<qint64>(pauseMs, std::max<qint64>(deadline.remainingTime(), 1))));
+    }
+}
+
+} // namespace
+
+bool appendToFile(const QString& path, const QByteArray& bytes, QString* error, int waitMs)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return failedWith(path, errno, error);
     // Held while the end is read and the bytes go down, so that taking back a cut write never takes
     // another append's bytes.
-    int failed = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
+    int failed = lockForAppend(fd, waitMs);
     const off_t end = failed ? 0 : ::lseek(fd, 0, SEEK_END);
     if (!failed && end < 0)
         failed = errno;

@@ -32,10 +32,15 @@ int writeAll(int fd, const char* data, qint64 size);
 // `bytes` as the whole content of `path`.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// How long an append waits for its turn at a file another program is adding to: a holder that
+// stopped in the middle never holds this program up for longer.
+constexpr int kAppendWaitMs = 1000;
+
 // `bytes` added at the end of `path` (made when missing), every byte or none: what a failed write
 // left of them is taken back, so the file ends where it ended before. Appends of this program to one
-// file take their turns.
-bool appendToFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// file take their turns, each waiting at most `waitMs` for it; one that does not get its turn fails
+// ("o arquivo … está em uso por outro programa") and adds nothing.
+bool appendToFile(const QString& path, const QByteArray& bytes, QString* error = nullptr, int waitMs = kAppendWaitMs);
 
 // `picture` in `format` ("BMP", "PNG") as the whole content of `path`.
 bool savePicture(const QImage& picture, const QString& path, const char* format, QString* error = nullptr);

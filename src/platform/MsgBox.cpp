@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTranslator>
+#include <atomic>
 #include <cstdio>
 
 namespace faunora {
@@ -291,8 +292,12 @@ void writeRunLog(const QString& line)
     const QString path = setting(QStringLiteral("RUN_LOG"));
     if (path.isEmpty())
         return;
-    // A line the disk cut short is taken back; the line went to the standard error all the same.
-    appendToFile(path, (stamped + u'\n').toUtf8());
+    // A line the disk cut short is taken back, and one that did not get its turn at the file (another
+    // instance holds it) is not written there; either way the line went to the standard error. After
+    // such a line the next ones try for their turn without waiting, until one is in again: a holder
+    // that stopped costs the run one wait, not one a line.
+    static std::atomic<bool> lastFailed{false};
+    lastFailed = !appendToFile(path, (stamped + u'\n').toUtf8(), nullptr, lastFailed ? 0 : kAppendWaitMs);
 }
 
 } // namespace faunora

@@ -91,7 +91,9 @@ public:
 };
 bool isAskingPerson();
 
-// The run log of unattended runs: standard error, and FAUNORA_RUN_LOG when set.
+// The run log of unattended runs: standard error, and FAUNORA_RUN_LOG when set (a line that does not
+// get its turn at that file within a short wait, another instance holding it, goes to the standard
+// error alone).
 void writeRunLog(const QString& line);
 
 } // namespace faunora

@@ -1,6 +1,7 @@
 // The real executable in mode "4" against the test database: it treats the shop mails one second
 // after its window opens, writes its run log, and ends by itself with status 0, or with status 1 when
 // its job fails; in mode "G" too, and within its time limits on a partner file the engine wedges on.
+#include "platform/FileWrite.h"
 #include "support/DbfFile.h"
 #include "support/FirebirdFiles.h"
 #include "support/FullFolder.h"
@@ -9,7 +10,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace faunora::test;
 
@@ -33,6 +38,30 @@ TEST_F(StandAloneBatchRun, ModeFourTreatsTheShopMailsAndEndsByItself)
     const QByteArray text = log.readAll();
     EXPECT_TRUE(text.contains("Lote: emails do e-commerce tratados: 2")) << text.toStdString();
     EXPECT_TRUE(text.contains("Lote terminado")) << text.toStdString();
+}
+
+// Another instance holds the run log, stopped in the middle of a line (or anything else holds it): the
+// run waits for its turn at the file only briefly, once, goes on as it would, and its lines go to the
+// standard error alone; the file keeps what it had.
+TEST_F(StandAloneBatchRun, ModeFourWithItsRunLogHeldElsewhereEndsAsSoonAndLogsOnTheStandardError)
+{
+    truncateTables({"faunoradb4.eCommerceOpa"});
+    execClientes("INSERT INTO eCommerceOpa (idOpa, assunto, CORPOEMAIL) VALUES (1, 'Pedido 512 foi entregue', NULL)");
+    const QString log = home.filePath("run.log");
+    ASSERT_TRUE(faunora::writeWholeFile(log, "linha de outra instancia, pela metade"));
+    extraEnvironment.insert("FAUNORA_RUN_LOG", log);
+    const int holder = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    const auto release = qScopeGuard([&] { ::close(holder); });
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run(FAUNORA_EXECUTABLE, "A4"), 0) << output.toStdString();
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_TRUE(output.contains("Lote: emails do e-commerce tratados: 1")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Lote terminado")) << output.toStdString();
+    EXPECT_EQ(fileContents(log), "linha de outra instancia, pela metade");
 }
 
 // A job that cannot be done ends the run with status 1 (the scheduler goes on past such a slot; a

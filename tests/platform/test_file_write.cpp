@@ -1,6 +1,7 @@
 // Files written so that a failure is seen: into a full folder every way of writing a file fails with
 // the cause, keeps the earlier file as it was and leaves nothing beside it.
 #include "platform/FileWrite.h"
+#include "platform/MsgBox.h"
 #include "platform/Printing.h"
 #include "platform/RunFiles.h"
 #include "platform/Text1252.h"
@@ -9,6 +10,7 @@
 #include "support/ProgramFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -21,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -452,6 +455,43 @@ TEST(FileWrite, ARunKilledWhileItWritesLeavesNothingBesideTheFile)
         EXPECT_EQ(filesIn(folder.path()), "relatorio.pdf");
         EXPECT_EQ(fileContents(target), "ANTIGO");
     }
+}
+
+// Appends take their turns at a file, each waiting for its turn only so long: with the lock held by
+// another program stopped in the middle of a line, a line added is refused after that short wait,
+// with its cause, and adds nothing. The run log's lines then go to the standard error alone, the
+// first after the wait and the next ones at once; once the file is free again they go into it.
+TEST(FileWrite, AnAppendWaitsForItsTurnOnlySoLong)
+{
+    TempProgramFolder folder;
+    const QString log = folder.filePath("faunora.log");
+    ASSERT_TRUE(writeWholeFile(log, "ANTES\n"));
+    const int holder = open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC); // the other program's
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    EXPECT_FALSE(appendTextLine(log, "linha", &error));
+    EXPECT_EQ(error, QString::fromUtf8("o arquivo faunora.log está em uso por outro programa"));
+    EXPECT_GE(clock.elapsed(), kAppendWaitMs - 50) << "it waited for its turn";
+    EXPECT_LT(clock.elapsed(), kAppendWaitMs + 1000);
+
+    qputenv("FAUNORA_RUN_LOG", QFile::encodeName(log));
+    const auto unset = qScopeGuard([] { qunsetenv("FAUNORA_RUN_LOG"); });
+    clock.restart();
+    for (int i = 0; i < 20; ++i)
+        writeRunLog(QStringLiteral("Linha %1").arg(i));
+    EXPECT_LT(clock.elapsed(), kAppendWaitMs + 1000) << "one wait, not one a line";
+    EXPECT_EQ(fileContents(log), "ANTES\n");
+
+    close(holder); // the other program lets it go
+    writeRunLog(QStringLiteral("Depois"));
+    writeRunLog(QStringLiteral("E mais"));
+    const QList<QByteArray> lines = fileContents(log).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].endsWith(" Depois") && lines[2].endsWith(" E mais")) << fileContents(log).toStdString();
 }
 
 } // namespace

@@ -327,6 +327,7 @@ int FileAside::place(Existing existing)
 
 bool FileAside::putInPlace(QString* error, Existing existing)
 {
+    m_nameTaken = false;
     if (m_fd >= 0) {
         // The target as it is now: another account may have made it, or its mode changed, meanwhile.
         const Kept seen = m_kept;
@@ -343,12 +344,20 @@ bool FileAside::putInPlace(QString* error, Existing existing)
         drop();
         return true;
     }
-    if (failed)
+    if (failed) {
+        m_nameTaken = failed == EEXIST;
         return failedWith(m_target, failed, error);
+    }
     forgetWhenRunEnds(m_name);
     m_name.clear(); // the name now belongs to the target
     m_path.clear();
     return true;
+}
+
+void FileAside::retarget(const QString& target)
+{
+    m_target = target;
+    m_final = folderOf(m_final) + '/' + QFile::encodeName(QFileInfo(target).fileName());
 }
 
 FileBeingWritten::FileBeingWritten(const QString& target) : m_aside(target) {}
@@ -403,6 +412,20 @@ bool FileBeingWritten::failed(QString* error) const
 bool FileBeingWritten::commit(QString* error, FileAside::Existing existing)
 {
     const bool written = flush(error) && m_aside.putInPlace(error, existing);
+    if (written)
+        QIODevice::close();
+    else
+        discard();
+    return written;
+}
+
+bool FileBeingWritten::commitUnderFreeName(QString* error, const std::function<QString()>& nextName)
+{
+    bool written = flush(error) && m_aside.putInPlace(error, FileAside::Existing::Refuse);
+    while (!written && m_aside.nameTaken()) {
+        m_aside.retarget(nextName());
+        written = m_aside.putInPlace(error, FileAside::Existing::Refuse);
+    }
     if (written)
         QIODevice::close();
     else

@@ -18,6 +18,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <sys/types.h>
 
 class QByteArray;
@@ -71,12 +72,17 @@ public:
     // The aside file, open for writing from create() until putInPlace(): what is written through it,
     // or by path, is made durable through it, so a delayed write that fails is told to it.
     int descriptor() const { return m_fd; }
-    // What putInPlace does where the target already is: replaces it, or keeps it (another program
-    // made it meanwhile, and it is the one every program goes on with; the file aside is dropped).
-    enum class Existing { Replace, Keep };
+    // What putInPlace does where the target already is: replaces it; keeps it (another program made
+    // it meanwhile, and it is the one every program goes on with; the file aside is dropped); or
+    // refuses, the aside file kept for a try under another name (retarget) when nameTaken().
+    enum class Existing { Replace, Keep, Refuse };
     // Makes what was written durable and gives it the target's name, keeping what the file it
     // replaces kept; false with the cause otherwise.
     bool putInPlace(QString* error, Existing existing = Existing::Replace);
+    // The last putInPlace under Existing::Refuse found the name taken.
+    bool nameTaken() const { return m_nameTaken; }
+    // Another name for the target, in the same folder (a name taken meanwhile).
+    void retarget(const QString& target);
     // Takes the aside file away now (the destructor does it too).
     void drop();
 
@@ -97,6 +103,7 @@ private:
         uid_t owner = 0;
         gid_t group = 0;
     } m_kept; // what the file it replaces has
+    bool m_nameTaken = false;
 };
 
 // A file streamed into by a writer (the program's own, or a library writing to a device: the PDF
@@ -119,6 +126,9 @@ public:
     // Flushes, makes the file durable and gives it the target's name; false with the cause, the file
     // aside dropped, otherwise.
     bool commit(QString* error = nullptr, FileAside::Existing existing = FileAside::Existing::Replace);
+    // The same for a file that never replaces another: while the name is taken, `nextName` gives
+    // another in the same folder; target() is the name it took.
+    bool commitUnderFreeName(QString* error, const std::function<QString()>& nextName);
     // Drops what was written; the target stays as it was.
     void discard();
     const QString& target() const { return m_aside.target(); }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -193,10 +194,17 @@ QString PrintJob::finish()
         // down, and why not, also when the writer did not end.
         if (!ended)
             m_pdfFile->flush(&cause);
-        if (!ended || !m_pdfFile->commit(&cause))
+        // Another program may have printed under the same name meanwhile (the same moment, the same
+        // printer): a print never takes another's file, it takes the next name.
+        const QString folder = QFileInfo(m_outputFile).absolutePath();
+        const bool written = ended && m_pdfFile->commitUnderFreeName(&cause, [&] {
+            return newPdfPath(folder, m_printerName, m_options.copies);
+        });
+        if (!written)
             throw std::runtime_error(QStringLiteral("A impressão não foi gravada em %1: %2")
                                          .arg(m_outputFile, cause.isEmpty() ? QStringLiteral("falha ao gravar o arquivo") : cause)
                                          .toStdString());
+        m_outputFile = m_pdfFile->target();
     } else if (!ended || static_cast<QPrinter*>(m_device.get())->printerState() == QPrinter::Error) {
         throw std::runtime_error(QStringLiteral("A impressão não foi concluída na impressora %1.").arg(m_printerName).toStdString());
     }

@@ -57,13 +57,15 @@ public:
     QPainter& painter();
     QPagedPaintDevice& device();
     bool newPage();
-    // Ends the job; returns the PDF file written, or empty when the job went to a printer. Throws
+    // Ends the job; returns the PDF file written (a name no other file held: it never replaces one),
+    // or empty when the job went to a printer. Throws
     // std::runtime_error with the cause when the PDF could not be written whole (no file is left
     // then) or the printer refused the job. A job destroyed unfinished leaves no PDF.
     QString finish();
 
     const QString& printerName() const { return m_printerName; }
-    // The PDF file of this job (known once the job started), empty for a real printer.
+    // The PDF file of this job (known once the job started; once finished, the name it took: the next
+    // one when another program printed under it meanwhile), empty for a real printer.
     const QString& outputFile() const { return m_outputFile; }
 
 private:

@@ -1,10 +1,12 @@
 // Print jobs written as PDF files (FAUNORA_PRINT_DIR) and the printer list for tests.
+#include "platform/FileWrite.h"
 #include "platform/Printing.h"
 #include "support/FullFolder.h"
 #include "support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -108,6 +110,24 @@ TEST_F(PrintingTest, AFullPrintFolderIsToldAndLeavesNoPdf)
         }
         EXPECT_EQ(QDir(cheia.path()).entryList(QDir::Files | QDir::Hidden).join(","), ".enchimento");
     }
+}
+
+// Two program instances printing to one printer in the same millisecond choose the same name: the
+// print that ends second takes the next name, never the file of the first.
+TEST_F(PrintingTest, APrintNeverTakesTheFileOfAnotherPrintedUnderItsName)
+{
+    PrintJob job("L1_ETIQUETA");
+    job.painter().drawText(100, 100, QStringLiteral("SEGUNDA"));
+    const QString chosen = job.outputFile();
+    ASSERT_TRUE(writeWholeFile(chosen, "%PDF-1.4 da outra instancia")); // the other one's, done first
+    const QString file = job.finish();
+    EXPECT_NE(file, chosen);
+    EXPECT_EQ(job.outputFile(), file);
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith("L1_ETIQUETA_")) << file.toStdString();
+    EXPECT_EQ(head(file), "%PDF-");
+    EXPECT_EQ(fileContents(chosen), "%PDF-1.4 da outra instancia");
+    EXPECT_EQ(pdfs().size(), 2);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing beside them";
 }
 
 TEST_F(PrintingTest, EmptyPrinterNameIsTheCurrentPrinter)

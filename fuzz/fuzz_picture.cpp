@@ -1,7 +1,7 @@
 // Picture bytes as the screens read them (ReadPictureBytes): the format told by the content among the
 // system's, at the picture's own size and at a small size shown. An image it gives is within the pixel
-// cap and no larger than its own size when read to be shown; anything not of the system's formats
-// gives none.
+// cap whichever size it is read at (an icon read to be shown gives its entry nearest that size, which
+// may be larger than the entry read at its own size); anything not of the system's formats gives none.
 // fuzz-qt: Core Gui
 // fuzz-sources: imaging/PictureFiles.cpp imaging/ImagingSwitches.cpp imaging/readers/PngReader.cpp imaging/readers/PngPixels.cpp imaging/readers/Inflate.cpp imaging/readers/ZlibAccess.cpp imaging/readers/BmpCodec.cpp imaging/readers/GifReader.cpp imaging/readers/IconReader.cpp imaging/readers/ReaderAlpha.cpp imaging/readers/JpegHeader.cpp
 #include "imaging/PictureFiles.h"
@@ -29,8 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     const QImage shown = ImageHelpers::ReadPictureBytes(bytes, {}, QSize(40, 30));
     if (!shown.isNull() && (ImageHelpers::pictureFormatOf(bytes).isEmpty() || !pixelsWithinCap(shown.width(), shown.height())))
-        abort();
-    if (!shown.isNull() && !own.isNull() && (shown.width() > own.width() || shown.height() > own.height()))
         abort();
     return 0;
 }

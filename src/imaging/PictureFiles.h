@@ -29,6 +29,9 @@ QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format = {});
 // At the size it is shown: no larger than what covers `shown` with its proportions kept (never
 // larger than its own; a JPEG's proportions upright). PNG is averaged down as its rows are read and
 // JPEG decoded at a smaller scale directly, so a photo shown small never takes its whole size in memory.
+// An icon or cursor holds several pictures and gives the one nearest the size shown, which may be
+// larger than the one read at its own size (a 48 px entry shown at 40 x 30, the 32 px one at its own
+// size); whatever the format, what is read stays within the pixel rule.
 QImage ReadPictureFile(const QString& path, const QSize& shown);
 // `format` ("png", "jpeg", ...; empty: any of the system's) must be what the bytes are.
 QImage ReadPictureBytes(const QByteArray& bytes, const QByteArray& format, const QSize& shown);

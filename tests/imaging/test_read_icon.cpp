@@ -1,6 +1,8 @@
 // The icon and cursor reader against Qt's decoder (BMP entries of each depth with their AND masks,
 // 32-bit alpha, PNG entries), the entry choice, and the refusals of broken directories.
+#include "imaging/PictureFiles.h"
 #include "imaging/readers/IconReader.h"
+#include "imaging/readers/PixelBudget.h"
 
 #include "ReaderTestFiles.h"
 
@@ -156,6 +158,21 @@ TEST(IconReader, EntryChoice)
     EXPECT_EQ(r.chosen, 1);
     EXPECT_EQ(r.entries[0].width, 256);
     EXPECT_EQ(out.pixels.width, 256);
+}
+
+// An icon of three sizes as the screens read it: at its own size the 32 px entry, and to be shown at
+// 40 x 30 the entry nearest that, 48 px, larger than the one read at its own size and still within
+// the pixel rule. (The same file seeds the picture fuzz target.)
+TEST(IconReader, AnIconShownLargerThanItsOwnSizeGivesItsLargerEntry)
+{
+    const Bytes ico = iconFile({pngEntry(16, 16), pngEntry(32, 32), pngEntry(48, 48)});
+    const QByteArray bytes(reinterpret_cast<const char*>(ico.data()), qsizetype(ico.size()));
+    const QImage own = ImageHelpers::ReadPictureBytes(bytes);
+    const QImage shown = ImageHelpers::ReadPictureBytes(bytes, {}, QSize(40, 30));
+    EXPECT_EQ(own.size(), QSize(32, 32));
+    EXPECT_GE(shown.width(), 40);
+    EXPECT_GT(shown.width(), own.width());
+    EXPECT_TRUE(pixelsWithinCap(shown.width(), shown.height()));
 }
 
 TEST(IconReader, DirectoryListingAndLocalPatching)

@@ -240,8 +240,8 @@ void FileAside::drop()
 
 QString FileAside::folder() const { return QFile::decodeName(folderOf(m_final)); }
 
-// Follows the target's links to the file they name and reads what a file there has: 0, or why it
-// may not be written (EACCES for another account's or a read-only file, EISDIR for a folder).
+// Reads what the file the target names has, when there is one: 0, or why it may not be written
+// (EACCES for another account's or a read-only file, EISDIR for a folder).
 int FileAside::lookAtTarget()
 {
     m_kept = {};
@@ -305,10 +305,10 @@ int FileAside::settle()
 {
     if (m_kept.there) {
         // What this account may not give (another owner, a group it is not in; a file system without
-        // modes) stays as the system made it.
-        if (::fchown(m_fd, m_kept.owner, m_kept.group) != 0)
-            [[maybe_unused]] const int group = ::fchown(m_fd, uid_t(-1), m_kept.group);
-        [[maybe_unused]] const int mode = ::fchmod(m_fd, m_kept.mode);
+        // modes) stays as the system made it: no failure.
+        [[maybe_unused]] const bool owned = ::fchown(m_fd, m_kept.owner, m_kept.group) == 0 ||
+                                            ::fchown(m_fd, uid_t(-1), m_kept.group) == 0;
+        [[maybe_unused]] const bool moded = ::fchmod(m_fd, m_kept.mode) == 0;
     }
     int failed = ::fdatasync(m_fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
     if (!failed && m_name.isEmpty())

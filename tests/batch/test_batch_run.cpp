@@ -58,7 +58,7 @@ TEST_F(StandAloneBatchRun, ModeFourWithItsRunLogHeldElsewhereEndsAsSoonAndLogsOn
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(run(FAUNORA_EXECUTABLE, "A4"), 0) << output.toStdString();
-    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_LT(clock.elapsed(), 10000) << "one short wait for the file, then on as it would";
     EXPECT_TRUE(output.contains("Lote: emails do e-commerce tratados: 1")) << output.toStdString();
     EXPECT_TRUE(output.contains("Lote terminado")) << output.toStdString();
     EXPECT_EQ(fileContents(log), "linha de outra instancia, pela metade");

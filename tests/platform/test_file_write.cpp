@@ -363,7 +363,9 @@ TEST(FileWrite, AFileWrittenAnewKeepsWhatItReplaces)
             }
             QStringList filesAfter = QDir(shopFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             if (!c.refusal) {
-                ASSERT_TRUE(written) << error.toStdString();
+                EXPECT_TRUE(written) << error.toStdString();
+                if (!written)
+                    continue;
                 const FileState after = stateOf(checked);
                 EXPECT_NE(after.contents, before.contents);
                 EXPECT_TRUE(after.contents.contains("NOVO") || after.contents.startsWith("\x89PNG"));

@@ -5,6 +5,7 @@
 #include "platform/ConnectionText.h"
 #include "purchasing/Pedido_Valida_Grid.h"
 #include "support/FullFolder.h"
+#include "support/OrdinaryUser.h"
 #include "support/ProgramFolder.h"
 #include "support/RealEvents.h"
 #include "support/SilentLink.h"
@@ -19,6 +20,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <sys/stat.h>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -349,6 +352,45 @@ TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)
     // The same minute replaces the file; the record keeps both runs.
     EXPECT_EQ(arquivosPedidos().size(), 1);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 6);
+}
+
+// Two clerks (ordinary accounts sharing the program folder, umask 022) confirm an order to the same
+// supplier in the same minute: the first one's file is made; the second is told whose the file is,
+// records nothing, and the first order's file stays as it was.
+TEST_F(OrderConfirmTest, TwoClerksInTheSameMinuteNeverShareOneSupplierFile)
+{
+    if (!OrdinaryUser::possible())
+        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+    ASSERT_TRUE(OrdinaryUser::shareWithShop(pasta.path()));
+    {
+        CentralDb pooled = dbProdutos(); // the session a clerk's program would have made at its start
+        pooled.execute(QStringLiteral("SELECT 1"));
+    }
+    const mode_t mask = umask(022);
+    const auto maskBack = qScopeGuard([&] { umask(mask); });
+    auto primeiro = pedido({"2", "4", "0"});
+    auto segundo = pedido({"7", "0", "0"});
+    for (auto* p : {primeiro.get(), segundo.get()})
+        for (int r = 1; r <= 2; ++r)
+            p->rows().paint(Grid::Flex1, r, 0, kUltimaColunaMarcada, CellColour::White, CellColour::WindowText);
+    {
+        const OrdinaryUser clerk(OrdinaryUser::kClerk);
+        ASSERT_TRUE(primeiro->ExportaPedidoFornecedor());
+    }
+    const QString arquivo = primeiro->arquivoFornecedor;
+    const QByteArray escrito = fileContents(arquivo);
+    ASSERT_TRUE(escrito.contains(";2un;"));
+    const int gravadas = valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt();
+    {
+        const OrdinaryUser otherClerk(OrdinaryUser::kOtherClerk);
+        EXPECT_FALSE(segundo->ExportaPedidoFornecedor());
+    }
+    EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("Não foi possível gravar o arquivo do fornecedor %1: o arquivo %2 pertence a outra "
+                                                 "conta\nNada foi enviado.")
+                                   .arg(arquivo, QFileInfo(arquivo).fileName()));
+    EXPECT_EQ(fileContents(arquivo), escrito);
+    EXPECT_EQ(arquivosPedidos(), QStringList({QFileInfo(arquivo).fileName()}));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), gravadas);
 }
 
 TEST_F(OrderConfirmTest, BoxesOnlySupplierGetsBoxesAndTheGridStaysInUnits)

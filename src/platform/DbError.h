@@ -18,6 +18,10 @@ inline constexpr int kLockWaitRanOut = 1205;
 // the server rolls back) changed nothing, and the caller may write elsewhere, give back or try again;
 // one whose answer did not come after it was sent (a write outside a transaction, or a COMMIT) may have
 // run there, and the caller must find out, or say so, before anything of the kind.
+//
+// A local file's failure (`localFile()`, platform/LocalDb.h) has none of these: its text names the file
+// and the cause in Portuguese ("Não foi possível gravar no arquivo local AGENDA_TOSA.db: sem espaço em
+// disco."), the heading staff read, and the driver's words are in the run log.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& text, bool serverUnreachable = false, int serverCode = 0, bool mayHaveRun = false)
@@ -25,10 +29,18 @@ public:
           m_mayHaveRun(mayHaveRun)
     {
     }
+    static DbError ofLocalFile(const QString& text)
+    {
+        DbError failure(text);
+        failure.m_localFile = true;
+        return failure;
+    }
     // The same failure, its text preceded by `before` (a step's name).
     DbError prefixed(const QString& before) const
     {
-        return DbError(before + text(), m_serverUnreachable, m_serverCode, m_mayHaveRun);
+        DbError failure(before + text(), m_serverUnreachable, m_serverCode, m_mayHaveRun);
+        failure.m_localFile = m_localFile;
+        return failure;
     }
     QString text() const { return QString::fromStdString(what()); }
     bool serverUnreachable() const { return m_serverUnreachable; }
@@ -41,11 +53,15 @@ public:
     // The statement waited for a table or row that another session held (a backup, another computer)
     // past the session's lock wait, and was refused: nothing is wrong with it, the server was busy.
     bool lockWaitRanOut() const { return m_serverCode == kLockWaitRanOut; }
+    // A local file of the program folder failed (full, another account's, read-only, ...): no server
+    // was involved, and the text says which file and why.
+    bool localFile() const { return m_localFile; }
 
 private:
     bool m_serverUnreachable;
     int m_serverCode;
     bool m_mayHaveRun;
+    bool m_localFile = false;
 };
 
 } // namespace faunora

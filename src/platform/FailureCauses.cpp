@@ -61,10 +61,11 @@ QString causeOfPath(const QString& path)
     return QString();
 }
 
-// Why a new file could not be made in a folder that is there: the folder's own refusal.
+// Why a new file could not be made in a folder that is there: the folder's own refusal, to the account
+// the files are written as.
 QString causeOfNewFile(const QString& path)
 {
-    if (::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK) == 0)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
         return QString();
     return errno == EROFS ? QStringLiteral("a pasta é somente para leitura")
                           : QStringLiteral("sem permissão para criar arquivos na pasta");
@@ -93,12 +94,13 @@ QString causeOfError(const QFileDevice& file)
 }
 
 // Why a file that is there may not be written by this account: it is another account's, or its own
-// set read-only; empty when this account may write it.
+// set read-only; empty when this account may write it, or the disk is what refuses (its folder says so).
 QString causeOfExistingFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat file {};
-    if (::stat(name.constData(), &file) != 0 || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+    if (::stat(name.constData(), &file) != 0 || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 ||
+        errno == EROFS)
         return QString();
     return file.st_uid == ::geteuid() ? QStringLiteral("o arquivo %1 é somente leitura").arg(QFileInfo(path).fileName())
                                       : QStringLiteral("o arquivo %1 pertence a outra conta").arg(QFileInfo(path).fileName());

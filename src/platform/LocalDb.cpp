@@ -1,8 +1,8 @@
 #include "platform/LocalDb.h"
 
 #include "platform/DbError.h"
-#include "platform/FailureCauses.h"
 #include "platform/FileWrite.h"
+#include "platform/LocalFileFailure.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 
@@ -19,7 +19,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace faunora {
 
@@ -92,39 +91,18 @@ QSqlDatabase openFile(const QString& name, const QString& path)
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
-        const QString error = db.lastError().text();
+        const QSqlError error = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        throw DbError(QStringLiteral("Não foi possível abrir %1: %2").arg(QFileInfo(path).fileName(), error));
+        throw localFileFailure(LocalFileStep::Open, path, error);
     }
     return db;
 }
 
-// What a failed statement of SQLite says in staff's words: a full folder, a folder that refuses the
-// file, a failing disk (the system's errno of the same meaning gives the words).
-// A failed COMMIT carries SQLite's words but not its code, which are told apart by the words.
-QString sqliteCause(const QString& path, const QSqlError& error)
-{
-    static const struct {
-        int code;
-        const char* words;
-        int errnoValue;
-    } causes[] = {
-        {13, "database or disk is full", ENOSPC},          {3, "access permission denied", EACCES},
-        {8, "attempt to write a readonly database", EACCES}, {14, "unable to open database file", EACCES},
-        {10, "disk I/O error", EIO},
-    };
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    for (const auto& cause : causes)
-        if (code == cause.code || error.databaseText().contains(QLatin1String(cause.words)))
-            return fileCause(path, cause.errnoValue);
-    return error.text();
-}
-
 [[noreturn]] void creationFailed(const QString& path, const QString& cause)
 {
-    throw DbError(QStringLiteral("Não foi possível criar o arquivo local %1 na pasta %2: %3.")
-                      .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absolutePath()), cause));
+    throw DbError::ofLocalFile(QStringLiteral("Não foi possível criar o arquivo local %1 na pasta %2: %3.")
+                                   .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absolutePath()), cause));
 }
 
 // Runs the script on the new file in one transaction whose every step is checked: a COMMIT a full
@@ -146,7 +124,8 @@ void buildFromScript(const QString& base, const QString& script, const QString& 
     QSqlDatabase::removeDatabase(name);
     if (failure.type() != QSqlError::NoError) {
         writeRunLog(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), failure.text()));
-        creationFailed(target, sqliteCause(target, failure));
+        const QString cause = sqliteCause(target, failure);
+        creationFailed(target, cause.isEmpty() ? failure.text() : cause);
     }
 }
 
@@ -358,6 +337,11 @@ void LocalDb::completeFromScript()
 }
 
 LocalDb::~LocalDb() = default;
+
+DbError LocalDb::refusal(const QSqlError& error, bool reads) const
+{
+    return localFileFailure(reads ? LocalFileStep::Read : LocalFileStep::Write, database().databaseName(), error);
+}
 
 void LocalDb::closeAll()
 {

@@ -29,6 +29,10 @@ public:
     // DbError. An open completes a file that lacks any of its script's tables by itself.
     void completeFromScript();
 
+protected:
+    // A statement the file refused names the file and the cause (platform/LocalFileFailure.h).
+    DbError refusal(const QSqlError& error, bool reads) const override;
+
 private:
     bool lacksScriptTables();
 

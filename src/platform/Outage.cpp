@@ -20,7 +20,7 @@ std::atomic<bool> g_outageNoticeShown{false};
 // A tick's failure other than an outage has its notice open: the next ticks only log.
 bool g_tickNoticeOpen = false;
 
-enum class FailureKind { Outage, Busy, Refused, Other };
+enum class FailureKind { Outage, Busy, Refused, LocalFile, Other };
 
 FailureKind kindOf(const std::exception_ptr& failure)
 {
@@ -29,6 +29,8 @@ FailureKind kindOf(const std::exception_ptr& failure)
     } catch (const DbError& e) {
         if (e.serverUnreachable())
             return FailureKind::Outage;
+        if (e.localFile())
+            return FailureKind::LocalFile;
         return e.lockWaitRanOut() ? FailureKind::Busy : FailureKind::Refused;
     } catch (...) {
     }
@@ -44,6 +46,13 @@ QString causeInWords(FailureKind kind)
     case FailureKind::Refused: return QStringLiteral("O banco de dados recusou a operação.");
     default: return QStringLiteral("A operação não pôde ser concluída.");
     }
+}
+
+// The message's first lines: the cause in words, then the failure's text. A local file's text is its
+// own heading: it names the file and the cause, and no server was involved.
+QString causeAndText(FailureKind kind, const QString& text)
+{
+    return kind == FailureKind::LocalFile ? text : causeInWords(kind) + u'\n' + text;
 }
 
 // An outage or a busy server passes by itself; a refusal asks for a change first.
@@ -126,9 +135,9 @@ void reportFailedTick(const QString& what, const std::exception_ptr& failure)
         return;
     if (kind != FailureKind::Outage)
         g_tickNoticeOpen = true;
-    MsgBoxNotice(QStringLiteral("%1\n%2\n\nA tela continua aberta e as atualizações automáticas tentam de novo "
+    MsgBoxNotice(QStringLiteral("%1\n\nA tela continua aberta e as atualizações automáticas tentam de novo "
                                 "sozinhas.")
-                     .arg(causeInWords(kind), text),
+                     .arg(causeAndText(kind, text)),
                  vbExclamation, titleOf(kind),
                  [kind] {
                      if (kind != FailureKind::Outage)
@@ -152,7 +161,7 @@ void reportFailedAction(const std::exception_ptr& failure)
                                                                   "se o que foi feito ficou gravado.")
                           : passesByItself(kind) ? QStringLiteral("A tela continua aberta: tente de novo em instantes.")
                                                  : QStringLiteral("A tela continua aberta: corrija o que for preciso e tente de novo.");
-    MsgBox(QStringLiteral("%1\n%2\n\n%3").arg(causeInWords(kind), text, after), vbExclamation, titleOf(kind));
+    MsgBox(QStringLiteral("%1\n\n%2").arg(causeAndText(kind, text), after), vbExclamation, titleOf(kind));
 }
 
 void noteCentralServerReached() { g_outageNoticeShown.store(false); }

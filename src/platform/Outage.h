@@ -50,7 +50,8 @@ QMetaObject::Connection onTick(QTimer* timer, const QObject* context, const QStr
 
 // A failed tick under the rule: the log line, and a notice that does not wait for its OK.
 void reportFailedTick(const QString& what, const std::exception_ptr& failure);
-// A failed action under the rule: its message; the screen stays open. At a touch screen (the kiosk) the
+// A failed action under the rule: its message; the screen stays open. A local file's failure is told
+// by its own text (the file and the cause), with no server's heading. At a touch screen (the kiosk) the
 // customer reads a plain request to try again, the technical text going to the log only, and a failed
 // tick shows no notice.
 void reportFailedAction(const std::exception_ptr& failure);

@@ -33,6 +33,11 @@ std::optional<QSqlQuery> SqlSession::runOnce(const QString& sql, const QVariantL
 
 QString SqlSession::failureText(const QSqlError& error) const { return error.text(); }
 
+DbError SqlSession::refusal(const QSqlError& error, bool) const
+{
+    return DbError(failureText(error), false, error.nativeErrorCode().toInt());
+}
+
 // A statement is run again on a new connection only when it surely did not run on the lost one (the
 // server never got it: it failed to prepare, or could not be sent), and only where the connection may
 // be replaced at all. One whose answer did not come in time is not: whatever it was, its wait is over.
@@ -97,16 +102,17 @@ QSqlQuery SqlSession::run(const QString& sql, const QVariantList& rawParams)
         if (auto q = runOnce(sql, params, error, prepared))
             return std::move(*q);
     }
-    fail(error, !m_inTransaction && !onlyReads(sql) && sentWithoutAnswer(error, prepared));
+    const bool reads = onlyReads(sql);
+    fail(error, !m_inTransaction && !reads && sentWithoutAnswer(error, prepared), reads);
 }
 
 // A lost connection says so in the user's words, with the server's text after it, and whether what was
 // sent may have been written all the same.
-void SqlSession::fail(const QSqlError& error, bool mayHaveRun)
+void SqlSession::fail(const QSqlError& error, bool mayHaveRun, bool reads)
 {
     m_failed = true;
     if (!connectionLost(error))
-        throw DbError(failureText(error), false, error.nativeErrorCode().toInt());
+        throw refusal(error, reads);
     QString text = QStringLiteral("A conexão com o banco %1 foi perdida: %2.")
                        .arg(database().databaseName(), error.text().trimmed());
     if (mayHaveRun)

@@ -1,6 +1,8 @@
 #pragma once
 // One database operation's session: a connection taken for the operation's duration and given back
 // when the session ends. Every value is bound; statements never carry values in their text.
+#include "platform/DbError.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -58,6 +60,9 @@ protected:
     // What a refused statement's DbError says: the server's text (the central database names a missing
     // object and the command that adds it).
     virtual QString failureText(const QSqlError& error) const;
+    // The DbError of a statement refused on a connection that is there (`reads`: it only read): the
+    // failure text with the server's error number; a local file names itself and the cause instead.
+    virtual DbError refusal(const QSqlError& error, bool reads) const;
     // Runs a statement once on the attached connection (the driver prepares it anew each time). On
     // failure gives the error and whether the statement was prepared, so that an execute was tried.
     virtual std::optional<QSqlQuery> runOnce(const QString& sql, const QVariantList& params, QSqlError& error,
@@ -67,7 +72,7 @@ private:
     bool mayRetry(const QSqlError& error, bool prepared) const;
     bool sentWithoutAnswer(const QSqlError& error, bool prepared) const;
     QSqlQuery run(const QString& sql, const QVariantList& params);
-    [[noreturn]] void fail(const QSqlError& error, bool mayHaveRun);
+    [[noreturn]] void fail(const QSqlError& error, bool mayHaveRun, bool reads = false);
 
     friend class NamedLock; // marks the session for as long as it holds a lock
 

@@ -11,10 +11,17 @@
 #include "clinic/Vet_Menu_Fotografico.h"
 #include "clinic/rtf/RtfReader.h"
 #include "platform/ScreenRegistry.h"
+#include "platform/Settings.h"
+#include "support/FullFolder.h"
+#include "support/Pictures.h"
 #include "support/RealEvents.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -65,6 +72,33 @@ protected:
     }
     static void deleteLater() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     static int petRows() { return count("CADASTRO_97", "CADASTRO_PET"); }
+};
+
+// The program's files moved onto a small disk of their own in the program folder for as long as the
+// object lives, so that the disk can be filled under an open window.
+class FilesOnASmallDisk {
+public:
+    explicit FilesOnASmallDisk(const QString& program) : m_program(program), m_disk(program + "/disco", 16 * 1024 * 1024)
+    {
+        if (!m_disk.mounted())
+            return;
+        LocalDb::closeAll();
+        for (const QFileInfo& file : QDir(program).entryInfoList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(QFile::copy(file.filePath(), m_disk.filePath(file.fileName()))) << qPrintable(file.fileName());
+        setProgramFolderForTests(m_disk.path());
+    }
+    ~FilesOnASmallDisk()
+    {
+        LocalDb::closeAll();
+        setProgramFolderForTests(m_program);
+    }
+    FilesOnASmallDisk(const FilesOnASmallDisk&) = delete;
+    FilesOnASmallDisk& operator=(const FilesOnASmallDisk&) = delete;
+    FullFolder& disk() { return m_disk; }
+
+private:
+    QString m_program;
+    FullFolder m_disk;
 };
 
 // A pet's document, opened as staff open it, typed in and closed with its own button, "Sim" to save.
@@ -235,4 +269,58 @@ TEST_F(ClinicRefusedWrites, TheReportListStaysUntilTheReportOpens)
     ASSERT_TRUE(report);
     EXPECT_EQ(static_cast<Vet_Fotografico*>(report)->editor()->toPlainText(), "RX");
     report->close();
+}
+
+// "Exames" from the clinic's main screen, a photo pasted at the end of the document, FECHAR and "Sim"
+// on a disk with no room left, or 16 KiB (less than the photo takes): the message names the clinic's
+// file and the cause in Portuguese, no database blamed; the window stays with the photo, and the
+// stored exam is as it was. Once there is room the same close stores the photo and the window goes.
+TEST_F(ClinicRefusedWrites, AnExamSavedOnAFullDiskIsToldWithItsCauseAndStaysOpenWithThePhoto)
+{
+    FilesOnASmallDisk files(folder.path());
+    if (!files.disk().mounted())
+        GTEST_SKIP() << files.disk().skipReason().toStdString();
+    const QImage photo = QImage::fromData(grainyPhoto(400, 300, 12, 92));
+    const auto storedPictures = [] {
+        return scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES WHERE PET_CODIGO = 5").toString().count("\\pict");
+    };
+    const QString told = QString::fromUtf8("Não foi possível gravar no arquivo local HISTORICO_CLINICO.db: sem espaço em "
+                                           "disco.\n\nA tela continua aberta: corrija o que for preciso e tente de novo.");
+    for (const qint64 room : {0, 16 * 1024}) {
+        SCOPED_TRACE(room);
+        Vet_Geral clinic;
+        clinic.show();
+        clickAt(child<QPushButton>(&clinic, "cmd_EXAMES"));
+        QPointer<Vet_Exames> exams = qobject_cast<Vet_Exames*>(findOpenScreen("Vet_Exames"));
+        ASSERT_TRUE(exams);
+        ClinicTextEdit* editor = exams->editor();
+        auto* data = new QMimeData;
+        data->setImageData(photo);
+        QApplication::clipboard()->setMimeData(data);
+        clickAt(editor);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        const QString shown = editor->toPlainText();
+        ASSERT_EQ(shown.count(QChar::ObjectReplacementCharacter), storedPictures() + 1) << "the photo is in";
+        const QVariant stored = scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES WHERE PET_CODIGO = 5");
+
+        ASSERT_TRUE(files.disk().fill(room));
+        ui.clear();
+        ui.answerMsgBox(vbYes);
+        clickAt(child<QPushButton>(exams, "cmd_FINALIZAR"));
+        deleteLater();
+        EXPECT_EQ(ui.lastPrompt(), told);
+        ASSERT_TRUE(exams);
+        EXPECT_TRUE(exams->isVisible());
+        EXPECT_EQ(editor->toPlainText(), shown);
+        EXPECT_EQ(scalar("HISTORICO_CLINICO", "SELECT MEMO FROM EXAMES WHERE PET_CODIGO = 5"), stored) << "as it was";
+
+        files.disk().makeRoom();
+        ui.clear();
+        ui.answerMsgBox(vbYes);
+        clickAt(child<QPushButton>(exams, "cmd_FINALIZAR"));
+        deleteLater();
+        EXPECT_TRUE(exams.isNull() || !exams->isVisible());
+        EXPECT_EQ(storedPictures(), shown.count(QChar::ObjectReplacementCharacter));
+    }
 }

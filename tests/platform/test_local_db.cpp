@@ -1,9 +1,12 @@
 #include "platform/DbError.h"
 #include "platform/FileWrite.h"
 #include "platform/LocalDb.h"
+#include "platform/Outage.h"
 #include "platform/RecordSet.h"
 #include "support/FullFolder.h"
+#include "support/OrdinaryUser.h"
 #include "support/ProgramFolder.h"
+#include "support/ScriptedUi.h"
 #include "support/SessionRows.h"
 #include "support/TwoComputers.h"
 
@@ -16,6 +19,7 @@
 #include <latch>
 #include <thread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -410,5 +414,135 @@ TEST(RecordSet, WritesInsideATransactionWaitForAnotherComputersWrite)
         other.join();
         db.execute("DELETE FROM T WHERE ID = 9");
         EXPECT_EQ(db.column("SELECT ID || ' ' || NOME FROM T ORDER BY ID"), c.after);
+    }
+}
+
+namespace {
+const QString kStaysOpen = QString::fromUtf8("\n\nA tela continua aberta: corrija o que for preciso e tente de novo.");
+
+// A local file's failure that `work` throws, as an action's failure shows it to staff (the message
+// box's text); the failure's own text in `text`.
+QString toldOfFailure(const std::function<void()>& work, QString* text)
+{
+    ScriptedUi ui;
+    try {
+        work();
+        ADD_FAILURE() << "the write went through";
+        return QString();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.localFile()) << e.what();
+        *text = e.text();
+        reportFailedAction(std::current_exception());
+    }
+    EXPECT_EQ(ui.msgBoxes().size(), 1);
+    EXPECT_EQ(ui.msgBoxes().value(0).title, QString::fromUtf8("Operação não concluída"));
+    return ui.lastPrompt();
+}
+} // namespace
+
+// A write into a local file on a disk without room (none left, or 16 KiB, less than the pasted photo
+// takes) is told with the file and the cause in Portuguese, no server blamed, SQLite's words going
+// to the run log. The record being added or edited stays pending with what was typed, the file's
+// rows stay as they were, and once there is room the same update writes it.
+TEST(LocalFileFailures, AWriteOnAFullDiskIsToldWithItsCauseAndTheRecordStaysPending)
+{
+    TempProgramFolder program;
+    FullFolder folder(program.path());
+    if (!folder.mounted())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    QTemporaryDir logs;
+    qputenv("FAUNORA_RUN_LOG", QFile::encodeName(logs.filePath("run.log")));
+    const auto unset = qScopeGuard([] { qunsetenv("FAUNORA_RUN_LOG"); });
+    const QString photo(64 * 1024, u'F');
+    const struct {
+        const char* what;
+        std::function<void(RecordSet&)> begin;
+        QStringList stored; // once there is room
+    } writes[] = {
+        {"a new row", [&](RecordSet& rs) { rs.addNew(); rs.setValue("mensagem", photo); }, {"Rex pronto", photo}},
+        {"an edited row", [&](RecordSet& rs) { rs.edit(); rs.setValue("mensagem", photo); }, {photo}},
+    };
+    const QString told = QString::fromUtf8("Não foi possível gravar no arquivo local HIST_VET.db: sem espaço em disco.");
+    for (const qint64 room : {0, 16 * 1024}) {
+        for (const auto& w : writes) {
+            SCOPED_TRACE(std::string(w.what) + ", " + std::to_string(room) + " bytes left");
+            // A file of its own each time: pages an earlier write freed would take the row.
+            LocalDb::closeAll();
+            QFile::remove(program.filePath("HIST_VET.db"));
+            LocalDb db("HIST_VET");
+            db.execute("INSERT INTO msgcx (mensagem) VALUES ('Rex pronto')");
+            RecordSet rs("HIST_VET", "msgcx");
+            w.begin(rs);
+            ASSERT_TRUE(folder.fill(room));
+            QString text;
+            EXPECT_EQ(toldOfFailure([&] { rs.update(); }, &text), told + kStaysOpen);
+            EXPECT_EQ(text, told);
+            EXPECT_NE(rs.editMode(), RecordSet::EditMode::None) << "still pending";
+            EXPECT_EQ(rs.value("mensagem").toString(), photo);
+            EXPECT_EQ(db.column("SELECT mensagem FROM msgcx"), QStringList{"Rex pronto"});
+            folder.makeRoom();
+            rs.update();
+            EXPECT_EQ(db.column("SELECT mensagem FROM msgcx ORDER BY rowid"), w.stored);
+        }
+    }
+    EXPECT_TRUE(fileContents(logs.filePath("run.log")).contains("database or disk is full"));
+}
+
+// Two clerks share the program folder, and the grooming book is the first one's file: the second
+// clerk's payment on it (0644 as the first one's umask made it, or 0600 under umask 077, a file the
+// second cannot even open) and the first clerk's own on her file set read-only are told naming the
+// file and whose it is, never the database; the booking stays as it was.
+TEST(LocalFileFailures, AFileThisAccountMayNotWriteIsToldWhoseItIs)
+{
+    if (!OrdinaryUser::possible())
+        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+    constexpr uid_t clerk = OrdinaryUser::kClerk, other = OrdinaryUser::kOtherClerk;
+    const struct Case {
+        const char* what;
+        mode_t umask;   // the first clerk's, when she made the book
+        mode_t mode;    // the book's, set afterwards; 0 for what the umask gave
+        uid_t payer;
+        const char* told;
+    } cases[] = {
+        {"another clerk's book", 022, 0, other,
+         "Não foi possível gravar no arquivo local AGENDA_TOSA.db: o arquivo AGENDA_TOSA.db pertence a outra conta."},
+        {"another clerk's book made under umask 077", 077, 0, other,
+         "Não foi possível abrir o arquivo local AGENDA_TOSA.db: o arquivo AGENDA_TOSA.db pertence a outra conta."},
+        {"the clerk's own book set read-only", 022, 0444, clerk,
+         "Não foi possível gravar no arquivo local AGENDA_TOSA.db: o arquivo AGENDA_TOSA.db é somente leitura."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProgramFolder program;
+        ASSERT_TRUE(OrdinaryUser::shareWithShop(program.path()));
+        {
+            const mode_t before = umask(c.umask);
+            const auto back = qScopeGuard([before] { umask(before); });
+            const OrdinaryUser first(clerk);
+            ASSERT_TRUE(first.active());
+            LocalDb("AGENDA_TOSA").execute("INSERT INTO AGENDA (LOJA, DATA, INDICE, NOME) VALUES (5, '2026-03-02', 3, 'REX')");
+            LocalDb::closeAll();
+        }
+        if (c.mode) {
+            ASSERT_TRUE(OrdinaryUser::give(program.filePath("AGENDA_TOSA.db"), clerk, c.mode));
+        }
+        QString told, text;
+        {
+            const OrdinaryUser payer(c.payer);
+            ASSERT_TRUE(payer.active());
+            told = toldOfFailure(
+                [] {
+                    RecordSet rs("AGENDA_TOSA", "AGENDA");
+                    rs.edit();
+                    rs.setValue("PAGO", "S");
+                    rs.update();
+                },
+                &text);
+            LocalDb::closeAll();
+        }
+        EXPECT_EQ(text, QString::fromUtf8(c.told));
+        EXPECT_EQ(told, QString::fromUtf8(c.told) + kStaysOpen);
+        LocalDb book("AGENDA_TOSA");
+        EXPECT_EQ(joinedRows(book, "SELECT NOME, PAGO FROM AGENDA"), QStringList{"REX|"});
     }
 }

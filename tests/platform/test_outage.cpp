@@ -127,6 +127,10 @@ TEST(Outage, AnyOtherFailureOfAnActionShowsItsMessageAndTheScreenGoesOn)
          "corrija o que for preciso e tente de novo."},
         {[] { throw std::runtime_error("arquivo ilegível"); }, "A operação não pôde ser concluída.\narquivo ilegível",
          "corrija o que for preciso e tente de novo."},
+        // A local file's failure names the file and the cause itself: no server's heading before it.
+        {[] { throw DbError::ofLocalFile("Não foi possível gravar no arquivo local AGENDA_TOSA.db: sem espaço em disco."); },
+         "Não foi possível gravar no arquivo local AGENDA_TOSA.db: sem espaço em disco.\n\nA tela",
+         "corrija o que for preciso e tente de novo."},
         {[] { throw DbError("Uma tabela ou um registro que a operação usa está bloqueado por outra tarefa", false, 1205); },
          "O servidor central está ocupado.\nUma tabela ou um registro", "A tela continua aberta: tente de novo em instantes."},
         {[] { throw DbError("A conexão com o banco faunoradb4 foi perdida: o servidor não respondeu em 30 s.", true, 2013, true); },

@@ -451,11 +451,12 @@ void PROMOCAO::BaixaModelo()
     const QString path = chooseSaveFile(this, call, QStringLiteral("xls"));
     if (path.isEmpty())
         return;
-    if (Baixa_Planilha(path, promotionTemplateUrl()))
+    QString cause;
+    if (Baixa_Planilha(path, promotionTemplateUrl(), &cause))
         MsgBox(QStringLiteral("Download realizado com Sucesso"), vbOKOnly,
                QStringLiteral("Bichomundo - Importação Via Planilhas"));
     else
-        MsgBox(QStringLiteral("Falha ao Salvar Planilha de Promocoes"), vbOKOnly + vbCritical,
+        MsgBox(QStringLiteral("Falha ao Salvar Planilha de Promocoes: ") + cause, vbOKOnly + vbCritical,
                QStringLiteral("Bichomundo - Importação Via Planilha"));
 }
 

@@ -215,12 +215,29 @@ QString promotionTemplateUrl()
            + QStringLiteral("/PlanilhaPromocao.xls");
 }
 
-bool Baixa_Planilha(const QString& LocalArquivo, const QString& LocalURLArquivo)
+namespace {
+// Why an answer cannot become the template's file; empty when it can.
+QString templateAnswerProblem(const HttpResponse& answer, const QString& peer)
+{
+    if (!answer.ok)
+        return answer.error;
+    if (answer.status != 200)
+        return QStringLiteral("o %1 respondeu %2").arg(peer).arg(answer.status);
+    return QString();
+}
+} // namespace
+
+bool Baixa_Planilha(const QString& LocalArquivo, const QString& LocalURLArquivo, QString* causa)
 {
     HttpOptions options = serviceRequestOptions(QStringLiteral("WEB_TIMEOUT"), 60);
     options.peer = QStringLiteral("servidor da planilha modelo");
     const HttpResponse answer = httpGet(LocalURLArquivo, options);
-    return answer.ok && answer.status == 200 && writeWholeFile(LocalArquivo, answer.body);
+    QString problem = templateAnswerProblem(answer, options.peer);
+    if (problem.isEmpty() && writeWholeFile(LocalArquivo, answer.body, &problem))
+        return true;
+    if (causa)
+        *causa = problem;
+    return false;
 }
 
 } // namespace faunora

@@ -36,7 +36,8 @@ QString promotionTemplateUrl();
 
 // Fetches `LocalURLArquivo` and makes its bytes the whole content of `LocalArquivo`; true only for a
 // 200 answer within FAUNORA_WEB_TIMEOUT seconds that was written whole. Any other answer leaves the
-// file as it was.
-bool Baixa_Planilha(const QString& LocalArquivo, const QString& LocalURLArquivo);
+// file as it was, and `causa` says why in Portuguese: the download's ("tempo esgotado") or the file's
+// ("sem espaço em disco").
+bool Baixa_Planilha(const QString& LocalArquivo, const QString& LocalURLArquivo, QString* causa = nullptr);
 
 } // namespace faunora

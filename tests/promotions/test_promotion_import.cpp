@@ -2,6 +2,8 @@
 #include "platform/FileDialog.h"
 #include "promotions/PROMOCAO.h"
 #include "promotions/PromotionImport.h"
+#include "platform/FileWrite.h"
+#include "support/FullFolder.h"
 #include "support/HttpStub.h"
 #include "support/ProgramFolder.h"
 #include "support/RealEvents.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace faunora;
@@ -62,6 +66,21 @@ protected:
         const QString path = m_folder.filePath("PlanilhaPromocao.xls");
         writeXls(path, {{"Sheet", QList<QVariantList>{kHeader} + rows}});
         return path;
+    }
+    // "MODELO DA PLANILHA" clicked on the shown register as staff click it, the save dialog answering
+    // `file` (its name without the extension); the chosen file is `file` + ".xls".
+    void downloadTemplate(const QString& file)
+    {
+        m_answer = file;
+        PROMOCAO screen;
+        screen.show();
+        clickAt(child<QPushButton>(&screen, "CMD_DOWNLOAD"));
+    }
+    // The developer's host on `host`, answering `reply` to every request.
+    static void developerHostOn(HttpStub& host, const HttpStubReply& reply)
+    {
+        qputenv("FAUNORA_DEVELOPER_HOST", QStringLiteral("127.0.0.1:%1").arg(host.port()).toUtf8());
+        host.respond(reply);
     }
     static QByteArray contents(const QString& path)
     {
@@ -178,7 +197,8 @@ TEST_F(ImportTest, TheTemplateReplacesTheChosenFileOnlyWhenItCame)
     host.respond(404, "<html>nao encontrado</html>", "text/html");
     button("CMD_DOWNLOAD", chosen);
     EXPECT_EQ(m_dialogs.last().proposedName, "PlanilhaPromocao.xls");
-    EXPECT_EQ(m_ui.msgBoxes().last().prompt, "Falha ao Salvar Planilha de Promocoes");
+    EXPECT_EQ(m_ui.msgBoxes().last().prompt,
+              QString::fromUtf8("Falha ao Salvar Planilha de Promocoes: o servidor da planilha modelo recusou o pedido (código 404)"));
     EXPECT_EQ(m_ui.msgBoxes().last().title, QString::fromUtf8("Bichomundo - Importação Via Planilha"));
     EXPECT_EQ(contents(chosen + ".xls"), QByteArray(5000, 'x'));
 
@@ -188,6 +208,65 @@ TEST_F(ImportTest, TheTemplateReplacesTheChosenFileOnlyWhenItCame)
     EXPECT_EQ(m_ui.msgBoxes().last().prompt, "Download realizado com Sucesso");
     EXPECT_EQ(m_ui.msgBoxes().last().title, QString::fromUtf8("Bichomundo - Importação Via Planilhas"));
     EXPECT_EQ(contents(chosen + ".xls"), "MODELO");
+}
+
+// A template the developer's host does not give (an error answer, an answer later than
+// FAUNORA_WEB_TIMEOUT) names the download's cause after the message; the chosen file stays as it was.
+TEST_F(ImportTest, ATemplateTheHostDoesNotGiveNamesTheCause)
+{
+    HttpStub host;
+    qputenv("FAUNORA_WEB_TIMEOUT", "1");
+    const auto unset = qScopeGuard([] { qunsetenv("FAUNORA_WEB_TIMEOUT"); });
+    const QString chosen = m_folder.filePath("modelo");
+    ASSERT_TRUE(writeWholeFile(chosen + ".xls", QByteArray(5000, 'x')));
+    const struct {
+        const char* what;
+        HttpStubReply reply;
+        const char* cause;
+    } cases[] = {
+        {"an error answer", {.status = 500, .body = "erro interno"}, "o servidor da planilha modelo recusou o pedido (código 500)"},
+        {"an answer too late", {.body = "MODELO", .delayMs = 3000}, "tempo esgotado"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        developerHostOn(host, c.reply);
+        m_ui.clear();
+        downloadTemplate(chosen);
+        ASSERT_EQ(m_ui.msgBoxes().size(), 1);
+        EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Falha ao Salvar Planilha de Promocoes: %1").arg(QString::fromUtf8(c.cause)));
+        EXPECT_EQ(m_ui.msgBoxes().last().title, QString::fromUtf8("Bichomundo - Importação Via Planilha"));
+        EXPECT_EQ(contents(chosen + ".xls"), QByteArray(5000, 'x'));
+    }
+}
+
+// A template the chosen folder does not take (no room left, a read-only disk) names the file's cause
+// after the message; the file chosen stays as it was.
+TEST_F(ImportTest, ATemplateTheFolderDoesNotTakeNamesTheCause)
+{
+    HttpStub host;
+    developerHostOn(host, {.body = QByteArray(256 * 1024, 'M'), .contentType = "application/vnd.ms-excel"});
+    const struct {
+        const char* what;
+        std::function<bool(FullFolder&)> refuse;
+        const char* cause;
+    } cases[] = {
+        {"no room left", [](FullFolder& f) { return f.fill(); }, "sem espaço em disco"},
+        {"a read-only disk", [](FullFolder& f) { return f.makeReadOnly(); }, "a pasta é somente para leitura"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FullFolder folder;
+        if (!folder.mounted())
+            GTEST_SKIP() << folder.skipReason().toStdString();
+        const QString chosen = folder.filePath("modelo");
+        ASSERT_TRUE(writeWholeFile(chosen + ".xls", QByteArray(5000, 'x')));
+        ASSERT_TRUE(c.refuse(folder));
+        m_ui.clear();
+        downloadTemplate(chosen);
+        ASSERT_EQ(m_ui.msgBoxes().size(), 1);
+        EXPECT_EQ(m_ui.lastPrompt(), QString::fromUtf8("Falha ao Salvar Planilha de Promocoes: %1").arg(QString::fromUtf8(c.cause)));
+        EXPECT_EQ(contents(chosen + ".xls"), QByteArray(5000, 'x'));
+    }
 }
 
 } // namespace

@@ -109,7 +109,7 @@ QString causeOfExistingFile(const QString& path)
 QString causeOfErrno(const QString& path, int errnoValue)
 {
     if (errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS) {
-        const QString refusal = QFileInfo::exists(path) && errnoValue != EROFS ? causeOfExistingFile(path) : QString();
+        const QString refusal = errnoValue != EROFS ? causeOfExistingFile(path) : QString();
         if (!refusal.isEmpty())
             return refusal;
         if (const QString folder = causeOfNewFile(path); !folder.isEmpty())

@@ -318,46 +318,55 @@ int FileAside::settle()
     return failed ? failed : closed;
 }
 
-int FileAside::place(Existing existing)
+// Ready to take a name: the target as it is now when it is to be replaced (another account may have
+// made it, or its mode changed, meanwhile), and the file aside settled.
+bool FileAside::settled(QString* error, bool replacing)
 {
-    if (existing == Existing::Replace)
-        return std::rename(m_name.constData(), m_final.constData()) == 0 ? 0 : errno;
-    return renameNoReplace(m_name, m_final);
+    if (m_fd < 0)
+        return true;
+    const Kept seen = m_kept;
+    int failed = replacing ? lookAtTarget() : 0;
+    if (!m_kept.there)
+        m_kept = seen;
+    if (!failed)
+        failed = settle();
+    return !failed || failedWith(m_target, failed, error);
 }
 
-bool FileAside::putInPlace(QString* error, Existing existing)
+// The end of putting in place: the aside's name, when the rename went through, belongs to the target.
+bool FileAside::named(int failed, QString* error)
 {
-    m_nameTaken = false;
-    if (m_fd >= 0) {
-        // The target as it is now: another account may have made it, or its mode changed, meanwhile.
-        const Kept seen = m_kept;
-        int failed = existing == Existing::Replace ? lookAtTarget() : 0;
-        if (!m_kept.there)
-            m_kept = seen;
-        if (!failed)
-            failed = settle();
-        if (failed)
-            return failedWith(m_target, failed, error);
-    }
-    const int failed = place(existing);
-    if (failed == EEXIST && existing == Existing::Keep) {
-        drop();
-        return true;
-    }
-    if (failed) {
-        m_nameTaken = failed == EEXIST;
+    if (failed)
         return failedWith(m_target, failed, error);
-    }
     forgetWhenRunEnds(m_name);
-    m_name.clear(); // the name now belongs to the target
+    m_name.clear();
     m_path.clear();
     return true;
 }
 
-void FileAside::retarget(const QString& target)
+bool FileAside::putInPlace(QString* error, Existing existing)
 {
-    m_target = target;
-    m_final = folderOf(m_final) + '/' + QFile::encodeName(QFileInfo(target).fileName());
+    if (!settled(error, existing == Existing::Replace))
+        return false;
+    if (existing == Existing::Replace)
+        return named(std::rename(m_name.constData(), m_final.constData()) == 0 ? 0 : errno, error);
+    const int failed = renameNoReplace(m_name, m_final);
+    if (failed != EEXIST)
+        return named(failed, error);
+    drop();
+    return true;
+}
+
+bool FileAside::putInPlaceUnderFreeName(QString* error, const std::function<QString()>& nextName)
+{
+    if (!settled(error, false))
+        return false;
+    int failed = 0;
+    while ((failed = renameNoReplace(m_name, m_final)) == EEXIST) {
+        m_target = nextName();
+        m_final = folderOf(m_final) + '/' + QFile::encodeName(QFileInfo(m_target).fileName());
+    }
+    return named(failed, error);
 }
 
 FileBeingWritten::FileBeingWritten(const QString& target) : m_aside(target) {}
@@ -411,21 +420,17 @@ bool FileBeingWritten::failed(QString* error) const
 
 bool FileBeingWritten::commit(QString* error, FileAside::Existing existing)
 {
-    const bool written = flush(error) && m_aside.putInPlace(error, existing);
-    if (written)
-        QIODevice::close();
-    else
-        discard();
-    return written;
+    return ended(flush(error) && m_aside.putInPlace(error, existing));
 }
 
 bool FileBeingWritten::commitUnderFreeName(QString* error, const std::function<QString()>& nextName)
 {
-    bool written = flush(error) && m_aside.putInPlace(error, FileAside::Existing::Refuse);
-    while (!written && m_aside.nameTaken()) {
-        m_aside.retarget(nextName());
-        written = m_aside.putInPlace(error, FileAside::Existing::Refuse);
-    }
+    return ended(flush(error) && m_aside.putInPlaceUnderFreeName(error, nextName));
+}
+
+// A commit's end: the device closed, and what was written dropped unless it took its name.
+bool FileBeingWritten::ended(bool written)
+{
     if (written)
         QIODevice::close();
     else

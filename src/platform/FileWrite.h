@@ -72,25 +72,24 @@ public:
     // The aside file, open for writing from create() until putInPlace(): what is written through it,
     // or by path, is made durable through it, so a delayed write that fails is told to it.
     int descriptor() const { return m_fd; }
-    // What putInPlace does where the target already is: replaces it; keeps it (another program made
-    // it meanwhile, and it is the one every program goes on with; the file aside is dropped); or
-    // refuses, the aside file kept for a try under another name (retarget) when nameTaken().
-    enum class Existing { Replace, Keep, Refuse };
+    // What putInPlace does where the target already is: replaces it, or keeps it (another program
+    // made it meanwhile, and it is the one every program goes on with; the file aside is dropped).
+    enum class Existing { Replace, Keep };
     // Makes what was written durable and gives it the target's name, keeping what the file it
     // replaces kept; false with the cause otherwise.
     bool putInPlace(QString* error, Existing existing = Existing::Replace);
-    // The last putInPlace under Existing::Refuse found the name taken.
-    bool nameTaken() const { return m_nameTaken; }
-    // Another name for the target, in the same folder (a name taken meanwhile).
-    void retarget(const QString& target);
+    // The same for a file that never replaces another: while the name is taken, `nextName` gives
+    // another in the same folder; target() is the name it took.
+    bool putInPlaceUnderFreeName(QString* error, const std::function<QString()>& nextName);
     // Takes the aside file away now (the destructor does it too).
     void drop();
 
 private:
     int lookAtTarget();
+    bool settled(QString* error, bool replacing);
     int settle();
     int giveName();
-    int place(Existing existing);
+    bool named(int failed, QString* error);
 
     QString m_target;
     QByteArray m_final; // the file the target names, its links followed
@@ -103,7 +102,6 @@ private:
         uid_t owner = 0;
         gid_t group = 0;
     } m_kept; // what the file it replaces has
-    bool m_nameTaken = false;
 };
 
 // A file streamed into by a writer (the program's own, or a library writing to a device: the PDF
@@ -141,6 +139,7 @@ protected:
 
 private:
     bool failed(QString* error) const;
+    bool ended(bool written);
     bool sendDown(const char* data, qint64 size);
 
     FileAside m_aside;

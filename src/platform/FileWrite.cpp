@@ -119,6 +119,8 @@ namespace {
 
 // Links the target may pass before it names a file: as many as the system follows.
 constexpr int kMostLinks = 40;
+// Names tried for a file aside, or for a file that never replaces another.
+constexpr int kMostNames = 100;
 
 QByteArray folderOf(const QByteArray& path) { return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)); }
 
@@ -172,7 +174,7 @@ QByteArray hiddenNameFor(const QByteArray& target)
 template <typename Make>
 int underFreshName(const QByteArray& target, QByteArray& name, Make make)
 {
-    for (int tries = 0; tries < 100; ++tries) {
+    for (int tries = 0; tries < kMostNames; ++tries) {
         name = hiddenNameFor(target);
         const int failed = make(name);
         if (failed != EEXIST) {
@@ -361,10 +363,13 @@ bool FileAside::putInPlaceUnderFreeName(QString* error, const std::function<QStr
 {
     if (!settled(error, false))
         return false;
-    int failed = 0;
-    while ((failed = renameNoReplace(m_name, m_final)) == EEXIST) {
+    // Names are tried so many times at most: a source of names that gives taken ones never holds the
+    // write up for good.
+    int failed = renameNoReplace(m_name, m_final);
+    for (int tries = 1; failed == EEXIST && tries < kMostNames; ++tries) {
         m_target = nextName();
         m_final = folderOf(m_final) + '/' + QFile::encodeName(QFileInfo(m_target).fileName());
+        failed = renameNoReplace(m_name, m_final);
     }
     return named(failed, error);
 }

@@ -79,7 +79,7 @@ public:
     // replaces kept; false with the cause otherwise.
     bool putInPlace(QString* error, Existing existing = Existing::Replace);
     // The same for a file that never replaces another: while the name is taken, `nextName` gives
-    // another in the same folder; target() is the name it took.
+    // another in the same folder (a hundred names at most, then it fails); target() is the name it took.
     bool putInPlaceUnderFreeName(QString* error, const std::function<QString()>& nextName);
     // Takes the aside file away now (the destructor does it too).
     void drop();

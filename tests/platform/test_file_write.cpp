@@ -393,6 +393,31 @@ TEST(FileWrite, AFileWrittenAnewKeepsWhatItReplaces)
     }
 }
 
+// A file that never replaces another takes the next free name its source gives, and fails, leaving
+// nothing, when the source gives only taken ones: it never tries without end.
+TEST(FileWrite, AFileThatNeverReplacesAnotherTakesAFreeNameOrFails)
+{
+    TempProgramFolder folder;
+    ASSERT_TRUE(writeWholeFile(folder.filePath("L1_0001.pdf"), "OUTRA"));
+    ASSERT_TRUE(writeWholeFile(folder.filePath("L1_0002.pdf"), "OUTRA"));
+    const auto commitUnder = [&](const QString& first, const std::function<QString()>& next, QString* error) {
+        FileBeingWritten file(folder.filePath(first));
+        file.create(error);
+        file.write("NOVA");
+        const bool written = file.commitUnderFreeName(error, next);
+        return written ? QFileInfo(file.target()).fileName() : QString();
+    };
+    int number = 1;
+    QString error;
+    EXPECT_EQ(commitUnder("L1_0001.pdf", [&] { return folder.filePath(QStringLiteral("L1_%1.pdf").arg(++number, 4, 10, QChar('0'))); }, &error),
+              "L1_0003.pdf");
+    EXPECT_EQ(fileContents(folder.filePath("L1_0003.pdf")), "NOVA");
+    EXPECT_EQ(commitUnder("L1_0001.pdf", [&] { return folder.filePath("L1_0002.pdf"); }, &error), QString());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(filesIn(folder.path()), "L1_0001.pdf,L1_0002.pdf,L1_0003.pdf");
+    EXPECT_EQ(fileContents(folder.filePath("L1_0001.pdf")) + fileContents(folder.filePath("L1_0002.pdf")), "OUTRAOUTRA");
+}
+
 // A run ended part way while it writes a file anew (a print with photos, a workbook) leaves nothing
 // beside the file, however it ends: by a kill, as the bound after a shutdown's signal ends a run whose
 // write is still going, the file aside had no name to leave. The earlier file stays as it was.

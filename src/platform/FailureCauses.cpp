@@ -48,15 +48,25 @@ QString causeOfCode(int curlCode, const QString& peer)
     }
 }
 
+// The folder of `path` as the system takes it: the text before its last "/", never cleaned, so that
+// a ".." after a link to a folder is where the system goes.
+QByteArray folderOfPath(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+}
+
 // What the disk shows now of a path that failed: a missing folder, a folder in its place; empty
-// when the path itself is sound.
+// when the path itself is sound (or its links go round, which its error says).
 QString causeOfPath(const QString& path)
 {
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.exists() || !folder.isDir())
+    struct stat info {};
+    if (::stat(folderOfPath(path).constData(), &info) != 0)
+        return errno == ELOOP ? QString() : QStringLiteral("pasta inexistente");
+    if (!S_ISDIR(info.st_mode))
         return QStringLiteral("pasta inexistente");
-    if (file.isDir())
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
         return QStringLiteral("o nome é de uma pasta");
     return QString();
 }
@@ -65,7 +75,7 @@ QString causeOfPath(const QString& path)
 // the files are written as.
 QString causeOfNewFile(const QString& path)
 {
-    if (::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+    if (::faccessat(AT_FDCWD, folderOfPath(path).constData(), W_OK | X_OK, AT_EACCESS) == 0)
         return QString();
     return errno == EROFS ? QStringLiteral("a pasta é somente para leitura")
                           : QStringLiteral("sem permissão para criar arquivos na pasta");
@@ -121,6 +131,10 @@ QString causeOfErrno(const QString& path, int errnoValue)
         return QStringLiteral("sem espaço em disco");
     case ENAMETOOLONG:
         return QStringLiteral("o nome do arquivo é longo demais");
+    case EEXIST:
+        return QStringLiteral("o arquivo %1 já existe").arg(QFileInfo(path).fileName());
+    case ELOOP:
+        return QStringLiteral("os atalhos do caminho dão voltas ou passam de 40");
     case EWOULDBLOCK:
         return QStringLiteral("o arquivo %1 está em uso por outro programa").arg(QFileInfo(path).fileName());
     case EACCES:

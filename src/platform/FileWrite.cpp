@@ -52,13 +52,31 @@ int writeAll(int fd, const char* data, qint64 size)
     return 0;
 }
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+bool writeWhole(FileBeingWritten& file, const QByteArray& bytes, QString* error)
 {
-    FileBeingWritten file(path);
     if (!file.create(error))
         return false;
     file.write(bytes); // a failed write fails the commit, with its cause
     return file.commit(error);
+}
+
+} // namespace
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    FileBeingWritten file(path);
+    return writeWhole(file, bytes, error);
+}
+
+bool writeNewFile(const QString& path, const QByteArray& bytes, QString* error, bool* taken)
+{
+    FileBeingWritten file(path, ExistingFile::Refuse);
+    const bool written = writeWhole(file, bytes, error);
+    if (taken)
+        *taken = file.nameTaken();
+    return written;
 }
 
 namespace {
@@ -117,21 +135,42 @@ bool savePicture(const QImage& picture, const QString& path, const char* format,
 
 namespace {
 
-// Links the target may pass before it names a file: as many as the system follows.
+// Links a path may pass before it names a file: as many as the system follows.
 constexpr int kMostLinks = 40;
 // Names tried for a file aside, or for a file that never replaces another.
 constexpr int kMostNames = 100;
 
 QByteArray folderOf(const QByteArray& path) { return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)); }
 
-// The file `path` names once its links are followed, as a write through the link reaches it; the
-// path itself when it is no link or names nothing yet. ELOOP when the links go round.
+// `path` with its folder as the system reaches it: every link on the way followed, and a ".." after a
+// link to a folder going up from where that link leads (a path cleaned as text would go elsewhere).
+int withRealFolder(QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    char real[PATH_MAX];
+    if (!::realpath(folder.constData(), real))
+        return errno;
+    const QByteArray name = path.mid(slash + 1);
+    path = (std::strcmp(real, "/") == 0 ? QByteArray() : QByteArray(real)) + '/' + name;
+    return 0;
+}
+
+// The file `path` names as the system reaches it, its links followed; the path itself (its folder
+// resolved) when it is no link or names nothing yet. ELOOP where the system finds the links going
+// round or too many of them.
 int followLinks(QByteArray& path)
 {
-    for (int links = 0; links < kMostLinks; ++links) {
-        struct stat info {};
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 && errno == ELOOP)
+        return ELOOP; // the system's own count, folders' links included
+    for (int links = 0;; ++links) {
+        if (const int failed = withRealFolder(path))
+            return failed;
         if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
             return 0;
+        if (links == kMostLinks)
+            return ELOOP;
         QByteArray named(info.st_size > 0 ? info.st_size + 1 : PATH_MAX, '\0');
         const ssize_t size = ::readlink(path.constData(), named.data(), size_t(named.size()));
         if (size < 0 || size >= named.size())
@@ -139,7 +178,6 @@ int followLinks(QByteArray& path)
         named.truncate(size);
         path = named.startsWith('/') ? named : folderOf(path) + '/' + named;
     }
-    return ELOOP;
 }
 
 // The longest name the folder takes.
@@ -170,16 +208,20 @@ QByteArray hiddenNameFor(const QByteArray& target)
 }
 
 // Makes a new name for the aside file by `make` (0, or errno), trying fresh hidden names while one
-// is taken.
+// is taken. A name is the run's before the file is made under it, so that a run ended at that very
+// moment from another thread (platform/RunFiles.h) takes the file away too.
 template <typename Make>
 int underFreshName(const QByteArray& target, QByteArray& name, Make make)
 {
     for (int tries = 0; tries < kMostNames; ++tries) {
         name = hiddenNameFor(target);
+        removeWhenRunEnds(name);
         const int failed = make(name);
+        if (failed == 0)
+            return 0;
+        forgetWhenRunEnds(name);
         if (failed != EEXIST) {
-            if (failed)
-                name.clear();
+            name.clear();
             return failed;
         }
     }
@@ -223,7 +265,7 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
 
 } // namespace
 
-FileAside::FileAside(QString target) : m_target(std::move(target)) {}
+FileAside::FileAside(QString target, ExistingFile existing) : m_target(std::move(target)), m_existing(existing) {}
 
 FileAside::~FileAside() { drop(); }
 
@@ -260,9 +302,11 @@ int FileAside::lookAtTarget()
 
 bool FileAside::create(QString* error, Naming naming)
 {
-    m_final = QFile::encodeName(QFileInfo(m_target).absoluteFilePath());
+    m_taken = false;
+    m_final = QFile::encodeName(m_target);
     int failed = followLinks(m_final);
-    if (!failed)
+    // A file that never replaces another is judged as it takes its name, whoever made one meanwhile.
+    if (!failed && m_existing != ExistingFile::Refuse)
         failed = lookAtTarget();
     if (failed)
         return failedWith(m_target, failed, error);
@@ -284,7 +328,6 @@ bool FileAside::create(QString* error, Naming naming)
     });
     if (failed)
         return failedWith(m_target, failed, error);
-    removeWhenRunEnds(m_name);
     m_path = QFile::decodeName(m_name);
     return true;
 }
@@ -293,51 +336,78 @@ bool FileAside::create(QString* error, Naming naming)
 int FileAside::giveName()
 {
     const QByteArray from = descriptorPath(m_fd);
-    const int failed = underFreshName(m_final, m_name, [&](const QByteArray& name) {
+    return underFreshName(m_final, m_name, [&](const QByteArray& name) {
         return ::linkat(AT_FDCWD, from.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
     });
-    if (!failed)
-        removeWhenRunEnds(m_name);
-    return failed;
 }
 
-// Makes what was written durable, gives it what the file it replaces has, a name, and closes it: a
-// delayed write that fails fails here, not after the file took the target's name. 0, or errno.
-int FileAside::settle()
-{
-    if (m_kept.there) {
-        // What this account may not give (another owner, a group it is not in; a file system without
-        // modes) stays as the system made it: no failure.
-        [[maybe_unused]] const bool owned = ::fchown(m_fd, m_kept.owner, m_kept.group) == 0 ||
-                                            ::fchown(m_fd, uid_t(-1), m_kept.group) == 0;
-        [[maybe_unused]] const bool moded = ::fchmod(m_fd, m_kept.mode) == 0;
-    }
-    int failed = ::fdatasync(m_fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
-    if (!failed && m_name.isEmpty())
-        failed = giveName();
-    const int closed = ::close(m_fd) == 0 || errno == EINTR ? 0 : errno;
-    m_fd = -1;
-    return failed ? failed : closed;
-}
-
-// Ready to take a name: the target as it is now when it is to be replaced (another account may have
-// made it, or its mode changed, meanwhile), and the file aside settled.
-bool FileAside::settled(QString* error, bool replacing)
+// Makes what was written durable and gives the file a name while it has none: a delayed write that
+// fails fails here, before the file takes the target's name. 0, or errno.
+int FileAside::makeReady()
 {
     if (m_fd < 0)
-        return true;
-    const Kept seen = m_kept;
-    int failed = replacing ? lookAtTarget() : 0;
+        return EBADF;
+    const int failed = ::fdatasync(m_fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+    return failed || !m_name.isEmpty() ? failed : giveName();
+}
+
+// Gives the file aside what the file it replaces has. What this account may not give (another owner,
+// a group it is not in; a file system without modes) stays as the system made it: no failure.
+void FileAside::keepWhatItReplaces()
+{
     if (!m_kept.there)
-        m_kept = seen;
-    if (!failed)
-        failed = settle();
-    return !failed || failedWith(m_target, failed, error);
+        return;
+    [[maybe_unused]] const bool owned = ::fchown(m_fd, m_kept.owner, m_kept.group) == 0 ||
+                                        ::fchown(m_fd, uid_t(-1), m_kept.group) == 0;
+    [[maybe_unused]] const bool moded = ::fchmod(m_fd, m_kept.mode) == 0;
+}
+
+// Gives the file aside the target's name: 0, or errno. A file to be replaced is looked at once more
+// just before (another account may have made it, or changed its mode, meanwhile); where the name was
+// free at that look it is taken with a rename that never replaces, and a file made under it since is
+// judged as one there from the start: replaced where it may be, kept, or refused.
+int FileAside::takeName()
+{
+    for (int tries = 0; tries < kMostNames; ++tries) {
+        if (m_existing == ExistingFile::Replace) {
+            const Kept earlier = m_kept;
+            if (const int refused = lookAtTarget())
+                return refused;
+            if (m_kept.there) {
+                keepWhatItReplaces();
+                return std::rename(m_name.constData(), m_final.constData()) == 0 ? 0 : errno;
+            }
+            m_kept = earlier; // gone since the first look: the new file keeps what that one had
+        }
+        keepWhatItReplaces();
+        const int failed = renameNoReplace(m_name, m_final);
+        if (failed != EEXIST)
+            return failed;
+        switch (m_existing) {
+        case ExistingFile::Keep:
+            drop();
+            return 0;
+        case ExistingFile::Refuse: {
+            struct stat info {};
+            if (::lstat(m_final.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                return EISDIR;
+            m_taken = true;
+            return EEXIST;
+        }
+        case ExistingFile::Replace:
+            break; // made meanwhile: looked at again
+        }
+    }
+    return EEXIST;
 }
 
 // The end of putting in place: the aside's name, when the rename went through, belongs to the target.
 bool FileAside::named(int failed, QString* error)
 {
+    // Closed only now, its data already down: a close after that has nothing left to fail.
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
     if (failed)
         return failedWith(m_target, failed, error);
     forgetWhenRunEnds(m_name);
@@ -346,26 +416,24 @@ bool FileAside::named(int failed, QString* error)
     return true;
 }
 
-bool FileAside::putInPlace(QString* error, Existing existing)
+bool FileAside::putInPlace(QString* error)
 {
-    if (!settled(error, existing == Existing::Replace))
-        return false;
-    if (existing == Existing::Replace)
-        return named(std::rename(m_name.constData(), m_final.constData()) == 0 ? 0 : errno, error);
-    const int failed = renameNoReplace(m_name, m_final);
-    if (failed != EEXIST)
-        return named(failed, error);
-    drop();
-    return true;
+    m_taken = false;
+    int failed = makeReady();
+    if (!failed)
+        failed = takeName();
+    return named(failed, error);
 }
 
 bool FileAside::putInPlaceUnderFreeName(QString* error, const std::function<QString()>& nextName)
 {
-    if (!settled(error, false))
-        return false;
+    int failed = makeReady();
+    if (!failed) {
+        keepWhatItReplaces();
+        failed = renameNoReplace(m_name, m_final);
+    }
     // Names are tried so many times at most: a source of names that gives taken ones never holds the
     // write up for good.
-    int failed = renameNoReplace(m_name, m_final);
     for (int tries = 1; failed == EEXIST && tries < kMostNames; ++tries) {
         m_target = nextName();
         m_final = folderOf(m_final) + '/' + QFile::encodeName(QFileInfo(m_target).fileName());
@@ -374,7 +442,7 @@ bool FileAside::putInPlaceUnderFreeName(QString* error, const std::function<QStr
     return named(failed, error);
 }
 
-FileBeingWritten::FileBeingWritten(const QString& target) : m_aside(target) {}
+FileBeingWritten::FileBeingWritten(const QString& target, ExistingFile existing) : m_aside(target, existing) {}
 
 FileBeingWritten::~FileBeingWritten() = default;
 
@@ -423,9 +491,9 @@ bool FileBeingWritten::failed(QString* error) const
     return false;
 }
 
-bool FileBeingWritten::commit(QString* error, FileAside::Existing existing)
+bool FileBeingWritten::commit(QString* error)
 {
-    return ended(flush(error) && m_aside.putInPlace(error, existing));
+    return ended(flush(error) && m_aside.putInPlace(error));
 }
 
 bool FileBeingWritten::commitUnderFreeName(QString* error, const std::function<QString()>& nextName)

@@ -14,7 +14,12 @@
 // file keeps its mode (and its owner and group where this account may give them), and one this
 // account may not write (another account's, or read-only) is refused with its cause and left as it
 // was. A new file gets what the system gives any new file (the umask, a folder's default ACL); a
-// mode the file system cannot keep is no failure. Any name the file system takes is written.
+// mode the file system cannot keep is no failure. Any name the file system takes is written. The
+// target's path is followed as the system follows it (a ".." after a link to a folder goes up from
+// where the link leads), so a file is written where a read or an append of the same path reaches.
+//
+// A name that was free at the last look is taken with a rename that never replaces: a file another
+// program made under it meanwhile is judged as one that was there from the start.
 #include <QIODevice>
 #include <QString>
 
@@ -30,8 +35,21 @@ namespace faunora {
 // down, else the system's error (errno) that stopped it.
 int writeAll(int fd, const char* data, qint64 size);
 
+// What putting a file in place does where its name is already a file's, there from the start or
+// made by another program meanwhile.
+enum class ExistingFile {
+    Replace, // replaces it as an edit in place would; refused where this account may not write it
+    Keep,    // keeps it and drops what was written: another program made the same file meanwhile
+    Refuse,  // keeps it and fails ("o arquivo … já existe"): a file the program names by the clock
+             // (to the minute or the second) is another run's and never replaced
+};
+
 // `bytes` as the whole content of `path`.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// `bytes` as a new file `path` that never replaces one there (a file named by the clock): false with
+// the cause otherwise, `*taken` (when given) telling whether the name was another file's.
+bool writeNewFile(const QString& path, const QByteArray& bytes, QString* error, bool* taken = nullptr);
 
 // How long an append waits for its turn at a file another program is adding to: a holder that
 // stopped in the middle never holds this program up for longer.
@@ -54,7 +72,7 @@ bool savePicture(const QImage& picture, const QString& path, const char* format,
 // signal (platform/RunFiles.h). An aside file not put in place is removed.
 class FileAside {
 public:
-    explicit FileAside(QString target);
+    explicit FileAside(QString target, ExistingFile existing = ExistingFile::Replace);
     ~FileAside();
     FileAside(const FileAside&) = delete;
     FileAside& operator=(const FileAside&) = delete;
@@ -62,7 +80,8 @@ public:
     // A writer that makes files named after the one it writes (a database's journal) needs a name.
     enum class Naming { Unnamed, Named };
     // Makes the aside file; false with the cause when the target may not be written (another
-    // account's, read-only, a folder) or its folder refuses the file.
+    // account's, read-only, a folder) or its folder refuses the file. A file that is not to replace
+    // another (ExistingFile::Refuse) is judged only as it takes its name.
     bool create(QString* error, Naming naming = Naming::Unnamed);
     // A path that opens the aside file (a name under /proc for an unnamed one).
     const QString& path() const { return m_path; }
@@ -72,26 +91,29 @@ public:
     // The aside file, open for writing from create() until putInPlace(): what is written through it,
     // or by path, is made durable through it, so a delayed write that fails is told to it.
     int descriptor() const { return m_fd; }
-    // What putInPlace does where the target already is: replaces it, or keeps it (another program
-    // made it meanwhile, and it is the one every program goes on with; the file aside is dropped).
-    enum class Existing { Replace, Keep };
     // Makes what was written durable and gives it the target's name, keeping what the file it
-    // replaces kept; false with the cause otherwise.
-    bool putInPlace(QString* error, Existing existing = Existing::Replace);
+    // replaces kept (or keeping that file, as the ExistingFile given says); false with the cause
+    // otherwise.
+    bool putInPlace(QString* error);
     // The same for a file that never replaces another: while the name is taken, `nextName` gives
     // another in the same folder (a hundred names at most, then it fails); target() is the name it took.
     bool putInPlaceUnderFreeName(QString* error, const std::function<QString()>& nextName);
+    // The last putInPlace failed because the name is another file's (ExistingFile::Refuse).
+    bool nameTaken() const { return m_taken; }
     // Takes the aside file away now (the destructor does it too).
     void drop();
 
 private:
     int lookAtTarget();
-    bool settled(QString* error, bool replacing);
-    int settle();
+    int makeReady();
+    void keepWhatItReplaces();
+    int takeName();
     int giveName();
     bool named(int failed, QString* error);
 
     QString m_target;
+    ExistingFile m_existing;
+    bool m_taken = false;
     QByteArray m_final; // the file the target names, its links followed
     QString m_path;
     QByteArray m_name; // the aside file's own name, while it has one
@@ -111,7 +133,7 @@ private:
 // it leaves nothing and the target as it was.
 class FileBeingWritten : public QIODevice {
 public:
-    explicit FileBeingWritten(const QString& target);
+    explicit FileBeingWritten(const QString& target, ExistingFile existing = ExistingFile::Replace);
     ~FileBeingWritten() override;
     FileBeingWritten(const FileBeingWritten&) = delete;
     FileBeingWritten& operator=(const FileBeingWritten&) = delete;
@@ -123,13 +145,15 @@ public:
     bool flush(QString* error = nullptr);
     // Flushes, makes the file durable and gives it the target's name; false with the cause, the file
     // aside dropped, otherwise.
-    bool commit(QString* error = nullptr, FileAside::Existing existing = FileAside::Existing::Replace);
+    bool commit(QString* error = nullptr);
     // The same for a file that never replaces another: while the name is taken, `nextName` gives
     // another in the same folder; target() is the name it took.
     bool commitUnderFreeName(QString* error, const std::function<QString()>& nextName);
     // Drops what was written; the target stays as it was.
     void discard();
     const QString& target() const { return m_aside.target(); }
+    // The commit failed because the name is another file's (ExistingFile::Refuse).
+    bool nameTaken() const { return m_aside.nameTaken(); }
 
     bool isSequential() const override { return true; }
 

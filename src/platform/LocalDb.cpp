@@ -135,7 +135,7 @@ void buildFromScript(const QString& base, const QString& script, const QString& 
 void createFile(const QString& base, const QString& path)
 {
     const QString script = scriptOf(base);
-    FileAside aside(path);
+    FileAside aside(path, ExistingFile::Keep);
     QString why;
     // SQLite names its journal after the file it writes.
     if (!aside.create(&why, FileAside::Naming::Named))
@@ -144,7 +144,7 @@ void createFile(const QString& base, const QString& path)
     const QString journal = aside.path() + QStringLiteral("-journal");
     const auto dropJournal = qScopeGuard([&] { QFile::remove(journal); });
     buildFromScript(base, script, aside.path(), path);
-    if (!aside.putInPlace(&why, FileAside::Existing::Keep))
+    if (!aside.putInPlace(&why))
         creationFailed(path, why);
 }
 

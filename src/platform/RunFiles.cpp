@@ -5,11 +5,13 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,13 +22,14 @@ namespace {
 // The paths as the file system takes them, so that taking them away at a failure's end does no more
 // than unlink them.
 struct RunFiles {
-    std::mutex mutex;
+    std::timed_mutex mutex;
     std::set<std::string> paths;
-    void removeAll()
+    // A run that ends at once may end from inside a call that holds the list (`wait` 0): it is then
+    // left as it is. From another thread the holder lets it go in a moment.
+    void removeAll(std::chrono::milliseconds wait = std::chrono::milliseconds(0))
     {
-        // A run that ends at once may end from inside a call that holds the list: it is then left as it is.
-        std::unique_lock lock(mutex, std::try_to_lock);
-        if (!lock.owns_lock())
+        std::unique_lock lock(mutex, std::defer_lock);
+        if (!lock.try_lock_for(wait))
             return;
         for (const std::string& path : paths)
             unlink(path.c_str());
@@ -69,42 +72,64 @@ void removeRunFiles() { runFiles().removeAll(); }
 namespace {
 
 // A signal's handler may do next to nothing safely: it cannot read the list of files, which the code it
-// interrupted may hold or be changing (or be about to add a file it has just made). So it only writes
-// the signal's number into a pipe, and the event loop, which reads the pipe, takes the files away on the
-// thread that makes them, under the list's lock as every other end does, then lets the signal end the
-// run as it would have (the status tells which one did). A run whose loop does not come to it soon
-// (busy with a long read, waiting for a server) ends at that bound all the same, as a kill ends it; so
-// does one that gets a second signal.
-int g_signals[2] = {-1, -1};
+// interrupted may hold or be changing. So it only writes the signal's number into two pipes. The
+// event loop, which reads the first, takes the files away under the list's lock as every other end
+// does, then lets the signal end the run as it would have (the status tells which one did). A run
+// whose loop does not come to it soon (busy with a long write, waiting for a server) ends at that
+// bound all the same: a thread of its own, waiting on the second pipe, takes the files away then and
+// ends the run by the same signal. One that gets a second signal ends at once, as a kill ends it.
+int g_toLoop[2] = {-1, -1};
+int g_toBound[2] = {-1, -1};
 constexpr unsigned kEndingBoundSeconds = 5;
 
 void onEndingSignal(int number)
 {
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(number);
-    [[maybe_unused]] const ssize_t written = write(g_signals[1], &byte, 1);
-    alarm(kEndingBoundSeconds); // its default action ends the run
+    [[maybe_unused]] const ssize_t toLoop = write(g_toLoop[1], &byte, 1);
+    [[maybe_unused]] const ssize_t toBound = write(g_toBound[1], &byte, 1);
+    alarm(kEndingBoundSeconds + 5); // should the bound's thread itself be held, its default action ends the run
     errno = saved;
+}
+
+[[noreturn]] void endBy(int number)
+{
+    std::signal(number, SIG_DFL);
+    raise(number);
+    _exit(128 + number); // a signal held back on this thread
 }
 
 void endBySignal()
 {
     unsigned char number = 0;
-    if (read(g_signals[0], &number, 1) != 1)
+    if (read(g_toLoop[0], &number, 1) != 1)
         return;
     removeRunFiles();
-    std::signal(number, SIG_DFL);
-    raise(number);
+    endBy(number);
+}
+
+void endAtTheBound()
+{
+    unsigned char number = 0;
+    while (read(g_toBound[0], &number, 1) != 1)
+        if (errno != EINTR)
+            return;
+    std::this_thread::sleep_for(std::chrono::seconds(kEndingBoundSeconds));
+    runFiles().removeAll(std::chrono::seconds(1));
+    endBy(number);
 }
 
 } // namespace
 
 void removeRunFilesOnEndingSignals()
 {
-    if (g_signals[0] >= 0 || pipe2(g_signals, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (g_toLoop[0] >= 0 || pipe2(g_toLoop, O_CLOEXEC | O_NONBLOCK) != 0 || pipe2(g_toBound, O_CLOEXEC) != 0)
         return;
-    auto* notifier = new QSocketNotifier(g_signals[0], QSocketNotifier::Read, QCoreApplication::instance());
+    fcntl(g_toBound[1], F_SETFL, O_NONBLOCK); // the handler never waits; its thread does
+    runFiles(); // made now, never inside a handler's end
+    auto* notifier = new QSocketNotifier(g_toLoop[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, endBySignal);
+    std::thread(endAtTheBound).detach();
     for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
         struct sigaction current {};
         if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)

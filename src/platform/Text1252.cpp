@@ -127,6 +127,11 @@ bool writeTextFile(const QString& path, const QStringList& lines, QString* error
     return writeWholeFile(path, encodeLines(lines), error);
 }
 
+bool writeNewTextFile(const QString& path, const QStringList& lines, QString* error, bool* taken)
+{
+    return writeNewFile(path, encodeLines(lines), error, taken);
+}
+
 bool appendTextLine(const QString& path, const QString& line, QString* error)
 {
     return appendToFile(path, encodeLines({line}), error);

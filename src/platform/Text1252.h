@@ -17,6 +17,8 @@ QString fromWindows1252(QByteArrayView bytes);
 // Writes (replacing) the file, CR LF after every line, as writeWholeFile (platform/FileWrite.h) does:
 // on failure returns false with the reason, and an earlier file stays as it was.
 bool writeTextFile(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The same as a new file that never replaces one there, as writeNewFile (platform/FileWrite.h) does.
+bool writeNewTextFile(const QString& path, const QStringList& lines, QString* error, bool* taken);
 // Appends one line and CR LF, creating the file when missing, as appendToFile (platform/FileWrite.h)
 // does: a line counts only whole, and one the disk cut short is taken back.
 bool appendTextLine(const QString& path, const QString& line, QString* error = nullptr);

@@ -15,8 +15,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -264,16 +266,6 @@ FileState stateOf(const QString& path)
     return state;
 }
 
-// The process's umask for a while, the earlier one after.
-class UmaskScope {
-public:
-    explicit UmaskScope(mode_t mask) : m_before(umask(mask)) {}
-    ~UmaskScope() { umask(m_before); }
-
-private:
-    mode_t m_before;
-};
-
 // Written anew by a clerk (an ordinary account, its own group first and the shop's too) in a shop's
 // shared program folder, a file keeps what it replaced: a link is written through and stays a link,
 // a private or a group's file keeps its mode and group, a shop's file its mode whatever the clerk's
@@ -393,6 +385,181 @@ TEST(FileWrite, AFileWrittenAnewKeepsWhatItReplaces)
     }
 }
 
+// A name free when a clerk starts writing is taken meanwhile by another clerk's file (umask 022, a
+// folder both may write), whatever writes it (a stream, a library by its path): the file made
+// meanwhile is judged as one there from the start. Replacing, the other clerk's file is refused with
+// whose it is and stays, while a file of the shop's group is replaced, keeping its mode and group; a
+// file named by the clock is never replaced; one every program goes on with is kept.
+TEST(FileWrite, ANameTakenMeanwhileIsJudgedAsAFileThereFromTheStart)
+{
+    if (!OrdinaryUser::possible())
+        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+    constexpr uid_t clerk = OrdinaryUser::kClerk, other = OrdinaryUser::kOtherClerk;
+    constexpr gid_t shop = OrdinaryUser::kShopGroup;
+    const struct {
+        const char* what;
+        ExistingFile existing;
+        mode_t othersMode;
+        gid_t othersGroup;
+        const char* refusal; // "%1" the file's name; null when written
+        const char* left;    // what the file holds after
+        mode_t mode;
+        gid_t group;
+    } cases[] = {
+        {"another clerk's file, to replace", ExistingFile::Replace, 0644, other, "o arquivo %1 pertence a outra conta", "OUTRO", 0644, other},
+        {"the shop's file, to replace", ExistingFile::Replace, 0664, shop, nullptr, "NOVO", 0664, shop},
+        {"the shop's file, named by the clock", ExistingFile::Refuse, 0664, shop, "o arquivo %1 já existe", "OUTRO", 0664, shop},
+        {"the shop's file, kept", ExistingFile::Keep, 0664, shop, nullptr, "OUTRO", 0664, shop},
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& target, ExistingFile existing, const std::function<void()>& meanwhile, QString* error)> write;
+    } writers[] = {
+        {"stream", [](const QString& t, ExistingFile e, const std::function<void()>& meanwhile, QString* error) {
+             FileBeingWritten file(t, e);
+             if (!file.create(error))
+                 return false;
+             file.write("NOVO");
+             meanwhile();
+             return file.commit(error);
+         }},
+        {"library by path", [](const QString& t, ExistingFile e, const std::function<void()>& meanwhile, QString* error) {
+             FileAside aside(t, e);
+             if (!aside.create(error))
+                 return false;
+             QFile file(aside.path());
+             if (!file.open(QIODevice::WriteOnly) || file.write("NOVO") != 4 || !file.flush())
+                 return false;
+             meanwhile();
+             return aside.putInPlace(error);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& w : writers) {
+            SCOPED_TRACE(std::string(c.what) + ", " + w.name);
+            QTemporaryDir shopFolder;
+            ASSERT_TRUE(OrdinaryUser::shareWithShop(shopFolder.path()));
+            const QString target = shopFolder.filePath("PEDIDO.CSV");
+            const UmaskScope mask(022);
+            QString error;
+            std::optional<OrdinaryUser> user(std::in_place, clerk);
+            ASSERT_TRUE(user->active());
+            const bool written = w.write(target, c.existing, [&] {
+                user.reset(); // the other clerk's program, in between
+                {
+                    const OrdinaryUser otherClerk(other);
+                    ASSERT_TRUE(writeWholeFile(target, "OUTRO"));
+                }
+                OrdinaryUser::give(target, other, c.othersMode, c.othersGroup);
+                user.emplace(clerk);
+            }, &error);
+            user.reset();
+            EXPECT_EQ(written, c.refusal == nullptr) << error.toStdString();
+            if (c.refusal) {
+                EXPECT_EQ(error, QString::fromUtf8(c.refusal).arg("PEDIDO.CSV"));
+            }
+            const FileState after = stateOf(target);
+            EXPECT_EQ(after.contents, c.left);
+            EXPECT_EQ(after.mode, c.mode) << std::oct << after.mode;
+            EXPECT_EQ(after.group, c.group);
+            EXPECT_EQ(filesIn(shopFolder.path()), "PEDIDO.CSV") << "nothing left beside it";
+        }
+    }
+}
+
+// Two clerks (umask 022, a folder both may write) writing one new name at nearly the same moment, 40
+// times over: each time exactly one is told it is written, and the file holds what that one wrote;
+// the other is told whose the file is.
+TEST(FileWrite, TwoClerksWritingOneNewNameAtOnceNeverBothHaveIt)
+{
+    if (!OrdinaryUser::possible())
+        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+    QTemporaryDir shopFolder;
+    ASSERT_TRUE(OrdinaryUser::shareWithShop(shopFolder.path()));
+    const UmaskScope mask(022);
+    const uid_t clerks[] = {OrdinaryUser::kClerk, OrdinaryUser::kOtherClerk};
+    const QByteArray contents[] = {QByteArray("PRIMEIRO;").repeated(4096), QByteArray("SEGUNDO;").repeated(4096)};
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const QString target = shopFolder.filePath(QStringLiteral("PEDIDO_%1.CSV").arg(attempt));
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t runs[2];
+        for (int i = 0; i < 2; ++i) {
+            runs[i] = fork();
+            ASSERT_GE(runs[i], 0);
+            if (runs[i] == 0) {
+                close(go[1]);
+                const OrdinaryUser clerk(clerks[i]);
+                char start = 0;
+                if (!clerk.active() || read(go[0], &start, 1) != 1)
+                    _exit(2);
+                QString error;
+                const bool written = writeWholeFile(target, contents[i], &error);
+                _exit(written ? 0 : error == QStringLiteral("o arquivo %1 pertence a outra conta").arg(QFileInfo(target).fileName()) ? 1 : 3);
+            }
+        }
+        close(go[0]);
+        ASSERT_EQ(write(go[1], "GO", 2), 2);
+        close(go[1]);
+        int told[2] = {-1, -1};
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            ASSERT_EQ(waitpid(runs[i], &status, 0), runs[i]);
+            told[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ASSERT_TRUE((told[0] == 0 && told[1] == 1) || (told[0] == 1 && told[1] == 0)) << told[0] << " " << told[1];
+        EXPECT_EQ(fileContents(target), contents[told[0] == 0 ? 0 : 1]);
+    }
+    EXPECT_EQ(QDir(shopFolder.path()).entryList(QDir::Files | QDir::Hidden).size(), 40) << "nothing left beside them";
+}
+
+// A path is followed as the system follows it, in every way a file is written: a ".." after a link to
+// a folder goes up from where the link leads (as a read or an append of the path does), never from the
+// link's own folder; a chain of 40 links is written through; 41, or links that go round, are refused
+// with that cause.
+TEST(FileWrite, APathIsFollowedAsTheSystemFollowsIt)
+{
+    TempProgramFolder folder;
+    const QString base = folder.path();
+    ASSERT_TRUE(QDir().mkpath(base + "/loja/sub") && QDir().mkpath(base + "/loja/PEDIDOS") && QDir().mkpath(base + "/PEDIDOS"));
+    ASSERT_TRUE(QFile::link("loja/sub", base + "/LINK"));
+    ASSERT_TRUE(writeWholeFile(base + "/alvo.csv", "ANTIGO"));
+    for (int i = 1; i <= 41; ++i)
+        ASSERT_TRUE(QFile::link(i == 41 ? "alvo.csv" : QStringLiteral("elo%1").arg(i + 1), base + QStringLiteral("/elo%1").arg(i)));
+    ASSERT_TRUE(QFile::link("volta", base + "/volta"));
+    const QString loops = QString::fromUtf8("os atalhos do caminho dão voltas ou passam de 40");
+    const struct {
+        const char* what;
+        QString path;
+        QString reached; // the file written, empty when refused
+    } cases[] = {
+        {"a \"..\" after a link to a folder", base + "/LINK/../PEDIDOS/pedido.csv", base + "/loja/PEDIDOS/pedido.csv"},
+        {"a chain of 40 links", base + "/elo2", base + "/alvo.csv"},
+        {"a chain of 41 links", base + "/elo1", QString()},
+        {"a link to itself", base + "/volta", QString()},
+    };
+    for (const auto& c : cases) {
+        for (const Writer& w : everyWriter()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + w.name);
+            if (!c.reached.isEmpty()) {
+                ASSERT_TRUE(writeWholeFile(c.reached, "ANTIGO"));
+            }
+            QString error;
+            EXPECT_EQ(w.write(c.path, &error), !c.reached.isEmpty()) << error.toStdString();
+            if (c.reached.isEmpty()) {
+                EXPECT_EQ(error, loops);
+                continue;
+            }
+            const QByteArray written = fileContents(c.reached);
+            EXPECT_TRUE(written.contains("NOVO") || written.startsWith("\x89PNG")) << written.left(20).toStdString();
+            EXPECT_TRUE(stateOf(c.path).link || c.path.contains("..")) << "a link stays a link";
+            EXPECT_EQ(filesIn(base + "/PEDIDOS"), "") << "nothing where the path cleaned as text would go";
+            EXPECT_EQ(filesIn(QFileInfo(c.reached).absolutePath()).split(',').filter(QRegularExpression("^\\.")), QStringList());
+        }
+    }
+}
+
 // A file that never replaces another takes the next free name its source gives, and fails, leaving
 // nothing, when the source gives only taken ones: it never tries without end.
 TEST(FileWrite, AFileThatNeverReplacesAnotherTakesAFreeNameOrFails)
@@ -482,6 +649,61 @@ TEST(FileWrite, ARunKilledWhileItWritesLeavesNothingBesideTheFile)
         EXPECT_EQ(filesIn(folder.path()), "relatorio.pdf");
         EXPECT_EQ(fileContents(target), "ANTIGO");
     }
+}
+
+// Where the folder has no unnamed files (a network share), the file aside has a hidden name. A run
+// ended by a signal (a shutdown) while a long write holds the window's thread, so that its event loop
+// never comes to it, ends at the 5 s bound by that signal all the same, and the hidden file goes with
+// it; the earlier file stays as it was.
+TEST(FileWrite, ARunEndedBySignalAtItsBoundLeavesNoHiddenFileBeside)
+{
+    TempProgramFolder folder;
+    const QString target = folder.filePath("giro.xlsx");
+    ASSERT_TRUE(writeWholeFile(target, "ANTIGO"));
+    int written[2];
+    ASSERT_EQ(pipe(written), 0);
+    const pid_t run = fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+        removeRunFilesOnEndingSignals();
+        static FileAside aside(target);
+        if (!aside.create(nullptr, FileAside::Naming::Named))
+            _exit(1);
+        FILE* file = std::fopen(QFile::encodeName(aside.path()).constData(), "wb");
+        const QByteArray piece(64 * 1024, 'x');
+        for (int i = 0; file && i < 64; ++i)
+            std::fwrite(piece.constData(), 1, size_t(piece.size()), file);
+        if (!file || std::fflush(file) != 0)
+            _exit(1);
+        [[maybe_unused]] const ssize_t told = write(written[1], "4", 1);
+        for (;;) { // the long write, on the thread of the event loop
+            std::fseek(file, 0, SEEK_SET);
+            std::fwrite(piece.constData(), 1, size_t(piece.size()), file);
+            std::fflush(file);
+        }
+    }
+    close(written[1]);
+    char told = 0;
+    ASSERT_EQ(read(written[0], &told, 1), 1) << "the run wrote its 4 MB";
+    close(written[0]);
+    EXPECT_EQ(filesIn(folder.path()).count(','), 1) << "the hidden file beside the earlier one";
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(kill(run, SIGTERM), 0);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(run, &status, WNOHANG)) == 0 && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    if (ended == 0) {
+        kill(run, SIGKILL);
+        waitpid(run, nullptr, 0);
+        FAIL() << "the run did not end at its bound";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "ended by the signal, as without the write";
+    EXPECT_GE(clock.elapsed(), 4500);
+    EXPECT_LT(clock.elapsed(), 9000);
+    EXPECT_EQ(filesIn(folder.path()), "giro.xlsx");
+    EXPECT_EQ(fileContents(target), "ANTIGO");
 }
 
 // Appends take their turns at a file, each waiting for its turn only so long: with the lock held by

@@ -49,10 +49,11 @@ OrdinaryUser::~OrdinaryUser()
     asAnOrdinaryProcess();
 }
 
-bool OrdinaryUser::shareWithShop(const QString& folder)
+bool OrdinaryUser::shareWithShop(const QString& folder, bool filesForShop)
 {
     const QByteArray path = QFile::encodeName(folder);
-    return ::chown(path.constData(), uid_t(-1), kShopGroup) == 0 && ::chmod(path.constData(), 0775) == 0;
+    return ::chown(path.constData(), uid_t(-1), kShopGroup) == 0 &&
+           ::chmod(path.constData(), filesForShop ? 02775 : 0775) == 0;
 }
 
 bool OrdinaryUser::give(const QString& path, uid_t account, mode_t mode, gid_t group)
@@ -63,5 +64,9 @@ bool OrdinaryUser::give(const QString& path, uid_t account, mode_t mode, gid_t g
         return false;
     return S_ISLNK(info.st_mode) || ::chmod(name.constData(), mode) == 0;
 }
+
+UmaskScope::UmaskScope(mode_t mask) : m_before(::umask(mask)) {}
+
+UmaskScope::~UmaskScope() { ::umask(m_before); }
 
 } // namespace faunora::test

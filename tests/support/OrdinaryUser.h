@@ -37,8 +37,9 @@ public:
 
     // `folder` open to the shop's group for reading, making and removing files, as a shared program
     // folder is (the folders on its way must let others pass, as the temporary folder does); called
-    // as the administrator.
-    static bool shareWithShop(const QString& folder);
+    // as the administrator. `filesForShop`: every file made in it is the shop's group's, as a folder
+    // set up for a shop gives them (its group passed on, or a default ACL).
+    static bool shareWithShop(const QString& folder, bool filesForShop = false);
     // `path` (a link itself, not what it names) given to `account` and `group`, with `mode` (not for
     // a link); called as the administrator.
     static bool give(const QString& path, uid_t account, mode_t mode, gid_t group = kShopGroup);
@@ -47,6 +48,18 @@ private:
     bool m_active = false;
     bool m_changed = false; // the administrator's accounts are to be taken back
     std::vector<gid_t> m_groups; // the administrator's, given back
+};
+
+// The process's umask for a while, the earlier one after: a clerk's session may have any.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask);
+    ~UmaskScope();
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t m_before;
 };
 
 } // namespace faunora::test

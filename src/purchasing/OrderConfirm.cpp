@@ -7,7 +7,10 @@
 // server whether that one is in (by the saved order's ChaveURL, made before the first try, or the
 // file's lines), finishing it as a confirmation instead of writing again. A saved order (a draft,
 // an order awaiting approval) is taken first in that transaction, in one statement: of two computers
-// confirming it at once, the second finds it taken, writes nothing and is told.
+// confirming it at once, the second finds it taken, writes nothing and is told. The file is named to
+// the minute and the supplier reads every file: a file of the same name that another confirmation
+// made (another order to this supplier and store in the same minute) is never replaced, and this
+// confirmation is refused before anything is recorded.
 #include "purchasing/OrderPreview.h"
 
 #include "core/ProcessContext.h"
@@ -61,6 +64,20 @@ bool escreveArquivo(FileBeingWritten& emDisco, const QStringList& linhas, QStrin
         return false;
     emDisco.write(toWindows1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     return emDisco.flush(causa);
+}
+
+// Why the supplier file could not be written or named: another confirmation of this minute has its
+// name, or the file's own cause.
+void avisaArquivoNaoGravado(const FileBeingWritten& emDisco, const QString& caminho, const QString& texto, const QString& causa)
+{
+    if (emDisco.nameTaken())
+        MsgBox(QStringLiteral("O arquivo do fornecedor %1 já existe: outro pedido a este fornecedor foi confirmado neste mesmo "
+                              "minuto, e o arquivo dele fica como está.\nNada foi gravado nem enviado; confirme de novo quando o "
+                              "minuto virar.")
+                   .arg(caminho),
+               vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
+    else
+        MsgBox(texto.arg(caminho, causa), vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
 }
 
 // The saved order was taken by another computer between the opening of this preview and its confirmation.
@@ -221,11 +238,11 @@ bool OrderPreview::executaEnvio(const Envio& envio)
     if (envio.fornecedor) {
         arquivo = montaArquivoFornecedor(momento);
         ensureProgramFolder(QStringLiteral("PEDIDOS"));
-        arquivoEmDisco.emplace(arquivo.caminho);
+        arquivoEmDisco.emplace(arquivo.caminho, ExistingFile::Refuse);
         QString causa;
         if (!escreveArquivo(*arquivoEmDisco, arquivo.linhas, &causa)) {
-            MsgBox(QStringLiteral("Não foi possível gravar o arquivo do fornecedor %1: %2\nNada foi enviado.").arg(arquivo.caminho, causa),
-                   vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
+            avisaArquivoNaoGravado(*arquivoEmDisco, arquivo.caminho,
+                                   QStringLiteral("Não foi possível gravar o arquivo do fornecedor %1: %2\nNada foi enviado."), causa);
             return false;
         }
     }
@@ -249,10 +266,10 @@ bool OrderPreview::executaEnvio(const Envio& envio)
         // saved as sent, and an order that surely did not get in takes its file away again.
         QString causa;
         if (arquivoEmDisco && !arquivoEmDisco->commit(&causa)) {
-            MsgBox(QStringLiteral("O arquivo do fornecedor não pôde ficar com o nome %1: %2\nNada foi gravado nem enviado; confira e "
-                                  "tente de novo.")
-                       .arg(arquivo.caminho, causa),
-                   vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
+            avisaArquivoNaoGravado(*arquivoEmDisco, arquivo.caminho,
+                                   QStringLiteral("O arquivo do fornecedor não pôde ficar com o nome %1: %2\nNada foi gravado nem "
+                                                  "enviado; confira e tente de novo."),
+                                   causa);
             return false;
         }
         try {

@@ -63,6 +63,10 @@ protected:
         CoreDbTest::TearDown();
     }
 
+    // The clock a minute on: the next order to one supplier gets a file of its own (a file named to
+    // the minute never replaces another order's).
+    static void umMinutoDepois() { setClockForTests(Agora().addSecs(60)); }
+
     // A released, active product of model `modelo` and group "RACAO"; `extra` adds "column = value"
     // pairs.
     static void produto(int codigo, const QString& descr, const QString& modelo = QStringLiteral("MODELO"),

@@ -115,7 +115,7 @@ TEST_F(OrderApprovalTest, TheSecondConfirmationOfAPendingOrderIsToldWhatBecameOf
         auto primeiro = abrePendente();
         auto segundo = abrePendente();
         segundo->rows().setText(Grid::Flex1, 1, kPedido, "99");
-        setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 5)));
+        setClockForTests(QDateTime(QDate(2026, 3, 15), QTime(10, 5 + int(&c - casos)))); // a supplier file of its own
         if (c.primeiro == E::Recusa)
             ui.answerMsgBox(vbYes); // the refusal's question
         ui.answerInputBox("");      // no mail to the supplier

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 #include <QGroupBox>
 #include <QPushButton>
@@ -343,54 +344,117 @@ TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)
     EXPECT_TRUE(linhas[2].startsWith("LJ01;2;'7891234567890;;B PETISCO;MODELO;4un;"));
     EXPECT_TRUE(bytes.endsWith("0,0\r\n"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores WHERE arquivo = ?", {p->arquivoFornecedor}).toInt(), 3);
-    // Box mode: the quantities in boxes.
+    // Box mode: the quantities in boxes, the next minute.
     p->setModoCaixa(true);
+    umMinutoDepois();
     ASSERT_TRUE(p->ExportaPedidoFornecedor());
     const QList<QByteArray> caixas = fileContents(p->arquivoFornecedor).split('\n');
     EXPECT_TRUE(caixas[0].contains(";PEDIDO (CX/FD);"));
     EXPECT_TRUE(caixas[1].contains(";0,2cx/fd;"));
-    // The same minute replaces the file; the record keeps both runs.
-    EXPECT_EQ(arquivosPedidos().size(), 1);
+    // Each run has its file, and its lines recorded against it.
+    EXPECT_EQ(arquivosPedidos().size(), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores WHERE arquivo = ?", {p->arquivoFornecedor}).toInt(), 3);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 6);
 }
 
-// Two clerks (ordinary accounts sharing the program folder, umask 022) confirm an order to the same
-// supplier in the same minute: the first one's file is made; the second is told whose the file is,
-// records nothing, and the first order's file stays as it was.
-TEST_F(OrderConfirmTest, TwoClerksInTheSameMinuteNeverShareOneSupplierFile)
+// Two orders to one supplier confirmed in the same minute on the screen (FECHAR PEDIDO, "Enviar
+// apenas ... FORNECEDOR", CONFIRMAR, with real clicks), the ways they were found: one clerk twice, the
+// administrator twice, and two clerks of one shop both ways round, in a folder that gives its files
+// the shop's group, whose files the group may write (umask 002) or only read (umask 022). The first
+// is exported. The second is told the file of this minute exists and to confirm once the minute has
+// turned; it records nothing, offers no mail and stays open, and the first order's file stays byte
+// for byte. Confirmed the next minute, it goes with a file of its own, each file's lines recorded
+// against it.
+TEST_F(OrderConfirmTest, TwoOrdersToOneSupplierInOneMinuteNeverShareOneFile)
 {
-    if (!OrdinaryUser::possible())
-        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
-    ASSERT_TRUE(OrdinaryUser::shareWithShop(pasta.path()));
+    constexpr uid_t admin = 0, clerk = OrdinaryUser::kClerk, other = OrdinaryUser::kOtherClerk;
+    const struct {
+        const char* what;
+        uid_t first, second;
+        mode_t umask;
+    } ways[] = {
+        {"one clerk twice", clerk, clerk, 022},
+        {"the administrator twice", admin, admin, 022},
+        {"two clerks, the shop's group writing", clerk, other, 002},
+        {"the same the other way round", other, clerk, 002},
+        {"two clerks, the shop's group reading", clerk, other, 022},
+    };
     {
         CentralDb pooled = dbProdutos(); // the session a clerk's program would have made at its start
         pooled.execute(QStringLiteral("SELECT 1"));
     }
-    const mode_t mask = umask(022);
-    const auto maskBack = qScopeGuard([&] { umask(mask); });
-    auto primeiro = pedido({"2", "4", "0"});
-    auto segundo = pedido({"7", "0", "0"});
-    for (auto* p : {primeiro.get(), segundo.get()})
-        for (int r = 1; r <= 2; ++r)
-            p->rows().paint(Grid::Flex1, r, 0, kUltimaColunaMarcada, CellColour::White, CellColour::WindowText);
-    {
-        const OrdinaryUser clerk(OrdinaryUser::kClerk);
-        ASSERT_TRUE(primeiro->ExportaPedidoFornecedor());
+    const auto abreTela = [](const char* quantidade) {
+        Parametro[0] = QStringLiteral("PEDIDO");
+        Parametro[4] = QStringLiteral("MODELO");
+        auto tela = std::make_unique<Pedido_Valida_Grid>();
+        tela->show();
+        tela->pedido().rows().setText(Grid::Flex1, 1, kPedido, quantidade);
+        return tela;
+    };
+    const auto confirma = [](Pedido_Valida_Grid& tela, uid_t conta, bool abreEnvio) {
+        std::optional<OrdinaryUser> balconista;
+        if (conta != admin && OrdinaryUser::possible())
+            balconista.emplace(conta);
+        QApplication::setActiveWindow(&tela);
+        if (abreEnvio) {
+            clickAt(tela.findChild<QPushButton*>("CMD_FECHA_PEDIDO"));
+            clickAt(tela.findChild<QRadioButton*>("OPT_FORNECEDOR"));
+        }
+        clickAt(tela.findChild<QPushButton*>("CMD_CONFIRMA"));
+    };
+    const auto linhasDoArquivo = [](const QString& arquivo) {
+        return valor("SELECT CONCAT(COUNT(*), ' ', MAX(pedido)) FROM pedidosFornecedores WHERE arquivo = ?", {arquivo}).toString();
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.what);
+        if ((w.first != admin || w.second != admin) && !OrdinaryUser::possible())
+            continue; // the clerks' ways need accounts of their own
+        setClockForTests(QDateTime(QDate(2026, 12, 17), QTime(4, 9)));
+        execProdutos("TRUNCATE pedidosFornecedores");
+        execProdutos("TRUNCATE TelaPedido");
+        QDir(pasta.filePath("PEDIDOS")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(pasta.filePath("PEDIDOS")));
+        if (OrdinaryUser::possible()) {
+            ASSERT_TRUE(OrdinaryUser::shareWithShop(pasta.path()) && OrdinaryUser::shareWithShop(pasta.filePath("PEDIDOS"), true));
+        }
+        const UmaskScope mascara(w.umask);
+        auto primeira = abreTela("5");
+        auto segunda = abreTela("40");
+        ui.clear();
+        ui.answerInputBox(QString()); // no mail to the supplier
+        confirma(*primeira, w.first, true);
+        ASSERT_EQ(primeira->result(), int(QDialog::Accepted)) << ui.prompts().join(" / ").toStdString();
+        const QString arquivo = QDir::cleanPath(pasta.filePath("PEDIDOS/26-12-17_04-09_PEDIDO_MODELO_LJ01.csv"));
+        const QByteArray escrito = fileContents(arquivo);
+        ASSERT_TRUE(escrito.contains(";5un;"));
+        ASSERT_EQ(linhasDoArquivo(arquivo), "3 5.000");
+
+        ui.clear();
+        confirma(*segunda, w.second, true);
+        EXPECT_EQ(ui.prompts(), QStringList{QString::fromUtf8("O arquivo do fornecedor %1 já existe: outro pedido a este fornecedor "
+                                                              "foi confirmado neste mesmo minuto, e o arquivo dele fica como está.\n"
+                                                              "Nada foi gravado nem enviado; confirme de novo quando o minuto virar.")
+                                                .arg(arquivo)});
+        EXPECT_TRUE(ui.inputBoxes().isEmpty()) << "no mail offered";
+        EXPECT_TRUE(segunda->isVisible());
+        EXPECT_NE(segunda->result(), int(QDialog::Accepted));
+        EXPECT_EQ(fileContents(arquivo), escrito);
+        EXPECT_EQ(arquivosPedidos(), QStringList{QFileInfo(arquivo).fileName()});
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 3);
+        EXPECT_EQ(valor("SELECT COUNT(DISTINCT ChaveURL) FROM TelaPedido").toInt(), 1);
+
+        umMinutoDepois();
+        ui.clear();
+        ui.answerInputBox(QString());
+        confirma(*segunda, w.second, false);
+        EXPECT_EQ(segunda->result(), int(QDialog::Accepted)) << ui.prompts().join(" / ").toStdString();
+        const QString seguinte = QDir::cleanPath(pasta.filePath("PEDIDOS/26-12-17_04-10_PEDIDO_MODELO_LJ01.csv"));
+        EXPECT_TRUE(fileContents(seguinte).contains(";40un;"));
+        EXPECT_EQ(fileContents(arquivo), escrito);
+        EXPECT_EQ(linhasDoArquivo(arquivo), "3 5.000");
+        EXPECT_EQ(linhasDoArquivo(seguinte), "3 40.000");
+        EXPECT_EQ(valor("SELECT COUNT(DISTINCT ChaveURL) FROM TelaPedido").toInt(), 2);
     }
-    const QString arquivo = primeiro->arquivoFornecedor;
-    const QByteArray escrito = fileContents(arquivo);
-    ASSERT_TRUE(escrito.contains(";2un;"));
-    const int gravadas = valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt();
-    {
-        const OrdinaryUser otherClerk(OrdinaryUser::kOtherClerk);
-        EXPECT_FALSE(segundo->ExportaPedidoFornecedor());
-    }
-    EXPECT_EQ(ui.lastPrompt(), QString::fromUtf8("Não foi possível gravar o arquivo do fornecedor %1: o arquivo %2 pertence a outra "
-                                                 "conta\nNada foi enviado.")
-                                   .arg(arquivo, QFileInfo(arquivo).fileName()));
-    EXPECT_EQ(fileContents(arquivo), escrito);
-    EXPECT_EQ(arquivosPedidos(), QStringList({QFileInfo(arquivo).fileName()}));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), gravadas);
 }
 
 TEST_F(OrderConfirmTest, BoxesOnlySupplierGetsBoxesAndTheGridStaysInUnits)
@@ -407,6 +471,7 @@ TEST_F(OrderConfirmTest, BoxesOnlySupplierGetsBoxesAndTheGridStaysInUnits)
     // The record has every line but the light-yellow ones, in the file's unit.
     p->rows().setBack(Grid::Flex1, 2, 0, CellColour::LightYellow);
     execProdutos("TRUNCATE pedidosFornecedores");
+    umMinutoDepois();
     ASSERT_TRUE(p->ExportaPedidoFornecedor());
     EXPECT_EQ(valor("SELECT GROUP_CONCAT(CONCAT(codigoBarra, '=', pedido) ORDER BY idpedidosFornecedores)"
                     " FROM pedidosFornecedores").toString(),

@@ -192,7 +192,9 @@ TEST_F(OrderSaveTest, MailQuestionOnlyForSupplierQuantities)
     EXPECT_TRUE(ui.inputBoxes().isEmpty());
     // An answer of five characters or fewer sends nothing.
     ui.answerInputBox("a@b.c");
+    umMinutoDepois(); // each order to the supplier with a file of its own
     ASSERT_TRUE(pedido()->Confirma(E::Fornecedor));
+    umMinutoDepois();
     ASSERT_EQ(ui.inputBoxes().size(), 1);
     EXPECT_EQ(ui.inputBoxes()[0].prompt, "Digite o Email para enviar o pedido\r\nDeixe em Branco para não enviar.");
     EXPECT_EQ(ui.inputBoxes()[0].defaultText, "compras@fornecedor.example");

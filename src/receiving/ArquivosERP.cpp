@@ -99,8 +99,13 @@ QString gravaArquivoERP(const ArquivoERP& arquivo, QString* motivo)
         return {};
     }
     const QString caminho = QDir(programPath(arquivo.pasta)).filePath(arquivo.nome);
-    if (!writeTextFile(caminho, arquivo.linhas, motivo))
+    bool tomado = false;
+    if (!writeNewTextFile(caminho, arquivo.linhas, motivo, &tomado)) {
+        if (tomado)
+            *motivo = QStringLiteral("outra exportação deste minuto já gerou um arquivo com este nome, que fica como está; gere de novo "
+                                     "quando o minuto virar");
         return {};
+    }
     return QDir::toNativeSeparators(caminho);
 }
 

@@ -27,8 +27,9 @@ struct ArquivoERP {
 ArquivoERP arquivoERP(const GradeContagem& grade, const EscolhasColetor& escolhas, const QDateTime& agora,
                       const QString& nomeInventario = QString());
 
-// Writes the file whole (replacing one of the same name), creating its folders when missing; returns
-// its full path, or an empty text with the reason in `motivo`.
+// Writes the file whole, creating its folders when missing; returns its full path, or an empty text
+// with the reason in `motivo`. The name is to the minute and the ERP reads every file: one another
+// export of the same minute made is never replaced, and this one is refused instead.
 QString gravaArquivoERP(const ArquivoERP& arquivo, QString* motivo);
 
 } // namespace faunora

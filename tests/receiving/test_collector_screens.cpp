@@ -404,6 +404,45 @@ TEST_F(CollectorScreens, ATransferWritesOffRequestsAndEscWaitsForTheManualOnes)
     EXPECT_FALSE(grade->isVisible());
 }
 
+// Two transfers to one store in the same minute, the ERP reading every file of CSV_TRANSF and the file
+// named to the minute: the first is written and writes off its store's requests. The second is refused
+// and told why before anything is written off, and its preview stays open; the first file stays byte
+// for byte. A minute later the second goes, with a file of its own.
+TEST_F(CollectorScreens, TwoTransfersInOneMinuteNeverShareOneFile)
+{
+    pedidoDaLoja(2, "7891000000012", 4);
+    pedidoDaLoja(2, "7891000000029", 2);
+    const auto gera = [this](const QString& linha) {
+        previa(escolhas(TipoOperacao::Transferencia, "Deposito", kLoja2, contagem({linha})));
+        ui.clear();
+        clickAt(child<QPushButton>(grade.get(), "cmd_Gerar"));
+    };
+    const QString pasta = home.filePath("DEPOSITO/CSV_TRANSF");
+    const QString nome = "26-03-15_10-07_TRANS_Deposito_" + kLoja2 + "_CFOP_5409.csv";
+    gera("7891000000012;4");
+    ASSERT_EQ(ui.prompts().value(0), "Exportado para " + QDir::toNativeSeparators(pasta + "/" + nome));
+    const QByteArray escrito = fileContents(pasta + "/" + nome);
+    EXPECT_EQ(linhaDePedidos("status LIKE '3%'").size(), 1);
+
+    gera("7891000000029;2");
+    EXPECT_EQ(ui.prompts(), QStringList{"O arquivo " + nome + QString::fromUtf8(" não foi gravado: outra exportação deste minuto já gerou "
+                                                                                 "um arquivo com este nome, que fica como está; gere de novo "
+                                                                                 "quando o minuto virar.")});
+    EXPECT_TRUE(grade->isVisible());
+    EXPECT_EQ(linhaDePedidos("codigobarra = '7891000000029'"), QStringList{"2|7891000000029|1-PENDENTE|||"});
+    EXPECT_EQ(fileContents(pasta + "/" + nome), escrito);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
+
+    setClockForTests(kAgoraDaContagem.addSecs(60));
+    ui.clear();
+    clickAt(child<QPushButton>(grade.get(), "cmd_Gerar"));
+    const QString seguinte = QString(nome).replace("10-07", "10-08");
+    EXPECT_EQ(ui.prompts().value(0), "Exportado para " + QDir::toNativeSeparators(pasta + "/" + seguinte));
+    EXPECT_TRUE(fileContents(pasta + "/" + seguinte).contains("7891000000029;2;"));
+    EXPECT_EQ(fileContents(pasta + "/" + nome), escrito);
+    EXPECT_EQ(linhaDePedidos("status LIKE '3%'").size(), 2);
+}
+
 // Each counter stands on the colour of its legend; "Sem Cadastro" is a brighter red than its lines.
 TEST_F(CollectorScreens, ThePreviewsCountersStandOnTheirLegendsColours)
 {

@@ -14,9 +14,12 @@
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
+#include <QBuffer>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -730,7 +733,10 @@ void Form2_Pacote::closeEvent(QCloseEvent* event)
 }
 
 // The package counts itself closed only once its bill is written: a bill the file refused leaves the
-// form as it was, visits and all, and the next Esc or close tries again.
+// form as it was, visits and all, and the next Esc or close tries again. The contract picture is named
+// to the second and takes its name before the bill: a picture of that name another closing made (the
+// same customer's package closed on another computer in the same second) stays, and this closing is
+// refused before anything is billed or sent.
 void Form2_Pacote::fechaPacote()
 {
     if (m_fechado)
@@ -746,14 +752,21 @@ void Form2_Pacote::fechaPacote()
     const QDateTime fechamento = Agora();
     if (visitas > 0) {
         auto volta = qScopeGuard(mostraContrato());
+        const std::optional<QString> contrato = guardaContrato(fechamento);
+        if (!contrato)
+            return;
+        // A bill that fails takes its picture away again: the next close makes it anew.
+        auto semFatura = qScopeGuard([&contrato] {
+            if (!contrato->isEmpty())
+                QFile::remove(*contrato);
+        });
         fatura(fechamento);
+        semFatura.dismiss();
         volta.dismiss();
     }
     fechado.commit();
-    if (visitas > 0) {
+    if (visitas > 0)
         avisaCliente();
-        guardaContrato(fechamento);
-    }
     done(QDialog::Accepted);
 }
 
@@ -809,15 +822,28 @@ void Form2_Pacote::avisaCliente()
                QStringLiteral("SMS"));
 }
 
-void Form2_Pacote::guardaContrato(const QDateTime& fechamento)
+std::optional<QString> Form2_Pacote::guardaContrato(const QDateTime& fechamento)
 {
     const QImage contrato = CapturaForm(this);
     m_figura->setPixmap(QPixmap::fromImage(contrato));
     const QString arquivo = arquivoDoContrato(m_fone->text(), m_celular->text(), fechamento);
+    QByteArray bitmap;
+    QBuffer emMemoria(&bitmap);
+    contrato.save(&emMemoria, "BMP");
     QString causa = QStringLiteral("a pasta não pôde ser criada");
-    if (arquivo.isEmpty() || !savePicture(contrato, arquivo, "BMP", &causa))
-        MsgBox(QStringLiteral("Não foi possível guardar a imagem do contrato na pasta pacote: %1.").arg(causa), vbExclamation,
-               QStringLiteral("Pacote"));
+    bool tomado = false;
+    if (!arquivo.isEmpty() && writeNewFile(arquivo, bitmap, &causa, &tomado))
+        return arquivo;
+    if (tomado) {
+        MsgBox(QStringLiteral("A imagem do contrato %1 já existe: outro pacote deste cliente foi fechado neste mesmo segundo, e a "
+                              "imagem dele fica como está.\nNada foi gravado nem enviado; feche o pacote de novo.")
+                   .arg(QFileInfo(arquivo).fileName()),
+               vbExclamation, QStringLiteral("Pacote"));
+        return std::nullopt;
+    }
+    MsgBox(QStringLiteral("Não foi possível guardar a imagem do contrato na pasta pacote: %1.").arg(causa), vbExclamation,
+           QStringLiteral("Pacote"));
+    return QString();
 }
 
 void Form2_Pacote::cancelaPacote()

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QList>
 #include <functional>
+#include <optional>
 
 class QCalendarWidget;
 class QComboBox;
@@ -93,7 +94,9 @@ private:
     std::function<void()> mostraContrato();
     void fatura(const QDateTime& fechamento);
     void avisaCliente();
-    void guardaContrato(const QDateTime& fechamento);
+    // Keeps the contract picture under its own name: the path, or empty when it could not be kept
+    // (told); none when another closing has the name (told: nothing is to be billed).
+    std::optional<QString> guardaContrato(const QDateTime& fechamento);
     void cancelaPacote();
 
     QString m_chave;

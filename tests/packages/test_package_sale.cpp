@@ -656,17 +656,17 @@ TEST_F(PackageSale_, ClosingWritesTheBillSendsTheSummaryAndKeepsThePicture)
 }
 
 // The folder of the contracts full as the package closes: the clerk is told why the picture was not
-// kept, a picture already there under that name stays whole, and the bill is in.
+// kept, an earlier contract stays whole, nothing is left beside it, and the bill is in.
 TEST_F(PackageSale_, AContractPictureThatCannotBeKeptIsToldAndTheEarlierFileStays)
 {
     FullFolder contratos(folder.filePath("pacote"));
     if (!contratos.mounted())
         GTEST_SKIP() << contratos.skipReason().toStdString();
-    const QString picture = contratos.filePath("32321234-987654321-05-03-24-14-22-10.BMP");
+    const QString earlierPicture = contratos.filePath("32321234-987654321-05-03-24-14-21-58.BMP");
     QImage earlier(40, 30, QImage::Format_RGB32);
     earlier.fill(Qt::blue);
-    ASSERT_TRUE(earlier.save(picture, "BMP"));
-    const QByteArray before = fileContents(picture);
+    ASSERT_TRUE(earlier.save(earlierPicture, "BMP"));
+    const QByteArray before = fileContents(earlierPicture);
     contratos.fill();
 
     openForm();
@@ -676,10 +676,52 @@ TEST_F(PackageSale_, AContractPictureThatCannotBeKeptIsToldAndTheEarlierFileStay
     sendKey(box("txt_valor"), Qt::Key_Escape);
     EXPECT_EQ(ui.prompts(), QStringList{QString::fromUtf8("Não foi possível guardar a imagem do contrato na pasta pacote: "
                                                           "sem espaço em disco.")});
-    EXPECT_EQ(fileContents(picture), before);
+    EXPECT_EQ(fileContents(earlierPicture), before);
     EXPECT_EQ(QDir(contratos.path()).entryList(QDir::Files | QDir::Hidden).join(","),
-              ".enchimento,32321234-987654321-05-03-24-14-22-10.BMP");
+              ".enchimento,32321234-987654321-05-03-24-14-21-58.BMP");
     EXPECT_EQ(bills(), 1);
+}
+
+// The contract picture is named to the second. The same customer's package closed on another
+// computer in that very second has the name: this closing is refused before anything is billed or
+// sent, told why, and the form stays as it was; the other picture stays byte for byte. Closed again
+// a second later, the package is billed with a picture of its own.
+TEST_F(PackageSale_, AContractPictureOfTheSameSecondIsNeverReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("pacote")));
+    const QString othersPicture = folder.filePath("pacote/32321234-987654321-05-03-24-14-22-10.BMP");
+    QImage others(40, 30, QImage::Format_RGB32);
+    others.fill(Qt::blue);
+    ASSERT_TRUE(others.save(othersPicture, "BMP"));
+    const QByteArray before = fileContents(othersPicture);
+
+    openForm();
+    lockPet();
+    for (int slot : {2, 3, 5, 6})
+        addVisit(kTuesday.addDays(7 * slot), slot, 2, 1, "50");
+    sendKey(box("txt_valor"), Qt::Key_Escape);
+    EXPECT_EQ(ui.prompts(), QStringList{QString::fromUtf8("A imagem do contrato 32321234-987654321-05-03-24-14-22-10.BMP já existe: "
+                                                          "outro pacote deste cliente foi fechado neste mesmo segundo, e a imagem "
+                                                          "dele fica como está.\nNada foi gravado nem enviado; feche o pacote de novo.")});
+    EXPECT_NE(form->result(), int(QDialog::Accepted));
+    EXPECT_EQ(bills(), 0);
+    EXPECT_EQ(stub.requestCount(), 0);
+    EXPECT_FALSE(child(form.get(), "Fundo_Contrato")->isVisible()) << "the form, not the contract";
+    EXPECT_EQ(gridColumn(1).size(), 4);
+    EXPECT_EQ(fileContents(othersPicture), before);
+    EXPECT_EQ(QDir(folder.filePath("pacote")).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(othersPicture).fileName()});
+
+    setClockForTests(Agora().addSecs(1));
+    ui.clear();
+    sendKey(box("txt_valor"), Qt::Key_Escape);
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.prompts().join("|").toStdString();
+    EXPECT_EQ(form->result(), int(QDialog::Accepted));
+    EXPECT_EQ(bills(), 1);
+    EXPECT_EQ(stub.requestCount(), 1);
+    EXPECT_EQ(fileContents(othersPicture), before);
+    QImage own;
+    EXPECT_TRUE(own.load(folder.filePath("pacote/32321234-987654321-05-03-24-14-22-11.BMP"), "BMP"));
+    EXPECT_EQ(own.size(), form->size());
 }
 
 TEST_F(PackageSale_, ClosingTheWindowClosesThePackageToo)
@@ -709,6 +751,7 @@ TEST_F(PackageSale_, AClosingWhoseBillTheFileRefusesLeavesTheFormAndBillsOnceLat
     };
     for (const auto& w : ways) {
         LocalDb("HISTORICO_CLINICO").execute("DELETE FROM VACINAS");
+        QDir(folder.filePath("pacote")).removeRecursively(); // the last way's contract, of this very second
         stub.clearRequests();
         openForm();
         form->show();

@@ -9,6 +9,9 @@
 #include <QSqlError>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace faunora {
 
@@ -23,6 +26,24 @@ QString stepInWords(LocalFileStep step)
     }
 }
 
+// A journal beside the file that a run cut off in the middle of a write left, which this account may
+// not take back or remove (another account's, in a folder where only a file's owner removes it; or
+// its own read-only one): SQLite then tells only of a disk that failed or of a file it could not
+// open. Empty when there is none such.
+QString leftJournalCause(const QString& path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    const QByteArray name = QFile::encodeName(journal);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return QString();
+    const bool others = info.st_uid != ::geteuid();
+    if (!others && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+        return QString();
+    return QStringLiteral("ao lado dele ficou o diário %1 de uma gravação interrompida, e ele %2")
+        .arg(QFileInfo(journal).fileName(), others ? QStringLiteral("pertence a outra conta") : QStringLiteral("é somente leitura"));
+}
+
 } // namespace
 
 // SQLite's codes and words, each to the system's refusal of the same meaning (whose words are the
@@ -35,20 +56,23 @@ QString sqliteCause(const QString& path, const QSqlError& error)
         const char* words;
         int errnoValue; // 0: `cause` says it, of the file
         const char* cause;
+        bool journal; // may be a journal left beside the file that SQLite could not take back
     } causes[] = {
-        {13, "database or disk is full", ENOSPC, nullptr},
-        {3, "access permission denied", EACCES, nullptr},
-        {8, "attempt to write a readonly database", EACCES, nullptr},
-        {14, "unable to open database file", EACCES, nullptr},
-        {10, "disk I/O error", 0, "o disco falhou ao ler ou gravar o arquivo %1"},
-        {5, "database is locked", 0, "o arquivo %1 está em uso em outro computador ou programa"},
-        {11, "database disk image is malformed", 0, "o arquivo %1 está danificado"},
-        {26, "file is not a database", 0, "o arquivo %1 não é um banco de dados do programa"},
+        {13, "database or disk is full", ENOSPC, nullptr, false},
+        {3, "access permission denied", EACCES, nullptr, true},
+        {8, "attempt to write a readonly database", EACCES, nullptr, true},
+        {14, "unable to open database file", EACCES, nullptr, true},
+        {10, "disk I/O error", 0, "o disco falhou ao ler ou gravar o arquivo %1", true},
+        {5, "database is locked", 0, "o arquivo %1 está em uso em outro computador ou programa", false},
+        {11, "database disk image is malformed", 0, "o arquivo %1 está danificado", false},
+        {26, "file is not a database", 0, "o arquivo %1 não é um banco de dados do programa", false},
     };
     const int code = error.nativeErrorCode().toInt() & 0xff;
     for (const auto& cause : causes) {
         if (code != cause.code && !error.databaseText().contains(QLatin1String(cause.words)))
             continue;
+        if (const QString journal = cause.journal ? leftJournalCause(path) : QString(); !journal.isEmpty())
+            return journal;
         if (cause.errnoValue == 0)
             return QString::fromUtf8(cause.cause).arg(QFileInfo(path).fileName());
         return fileCause(path, cause.errnoValue);

@@ -18,7 +18,8 @@ enum class LocalFileStep { Open, Read, Write };
 DbError localFileFailure(LocalFileStep step, const QString& path, const QSqlError& error);
 
 // SQLite's refusal in staff's words ("sem espaço em disco", "o arquivo … é somente leitura", "o
-// arquivo … está danificado"); empty when its words say no more than that it refused.
+// arquivo … está danificado", a journal another account left beside it); empty when its words say no
+// more than that it refused.
 QString sqliteCause(const QString& path, const QSqlError& error);
 
 } // namespace faunora

@@ -19,7 +19,10 @@
 #include <latch>
 #include <thread>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -546,3 +549,61 @@ TEST(LocalFileFailures, AFileThisAccountMayNotWriteIsToldWhoseItIs)
         EXPECT_EQ(joinedRows(book, "SELECT NOME, PAGO FROM AGENDA"), QStringList{"REX|"});
     }
 }
+
+namespace {
+
+// A clerk's run of the grooming book cut off in the middle of a payment (the computer switched off)
+// leaves its journal beside the book, the clerk's own, in the shop's folder where only a file's owner
+// may remove it. Another clerk's payment on the book, which the shop's group may write, cannot take
+// that journal back: it is told naming the journal and whose it is, never a disk that failed, and the
+// book stays as it was.
+TEST(LocalFileFailures, AJournalAnotherAccountLeftIsNamedWithWhoseItIs)
+{
+    if (!OrdinaryUser::possible())
+        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+    constexpr uid_t clerk = OrdinaryUser::kClerk, other = OrdinaryUser::kOtherClerk;
+    TempProgramFolder program;
+    ASSERT_TRUE(OrdinaryUser::shareWithShop(program.path(), true));
+    ASSERT_EQ(chmod(QFile::encodeName(program.path()).constData(), 03775), 0); // only a file's owner removes it
+    {
+        const UmaskScope mask(002);
+        const OrdinaryUser first(clerk);
+        LocalDb("AGENDA_TOSA").execute("INSERT INTO AGENDA (LOJA, DATA, INDICE, NOME) VALUES (5, '2026-03-02', 3, 'REX')");
+        LocalDb::closeAll();
+    }
+    ASSERT_TRUE(OrdinaryUser::give(program.filePath("AGENDA_TOSA.db"), clerk, 0664)); // the shop's group's book
+    const pid_t cut = fork();
+    ASSERT_GE(cut, 0);
+    if (cut == 0) {
+        const OrdinaryUser first(clerk);
+        LocalDb book("AGENDA_TOSA");
+        book.execute("BEGIN");
+        book.execute("UPDATE AGENDA SET PAGO = 'S'");
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(cut, &status, 0), cut);
+    ASSERT_TRUE(QFile::exists(program.filePath("AGENDA_TOSA.db-journal")));
+    QString told, text;
+    {
+        const OrdinaryUser payer(other);
+        told = toldOfFailure(
+            [] {
+                RecordSet rs("AGENDA_TOSA", "AGENDA");
+                rs.edit();
+                rs.setValue("PAGO", "S");
+                rs.update();
+            },
+            &text);
+        LocalDb::closeAll();
+    }
+    const QString expected = QString::fromUtf8("Não foi possível gravar no arquivo local AGENDA_TOSA.db: ao lado dele ficou o diário "
+                                               "AGENDA_TOSA.db-journal de uma gravação interrompida, e ele pertence a outra conta.");
+    EXPECT_EQ(text.toStdString(), expected.toStdString());
+    EXPECT_EQ(told.toStdString(), (expected + kStaysOpen).toStdString());
+    LocalDb book("AGENDA_TOSA"); // the administrator's, who takes the journal back
+    EXPECT_EQ(joinedRows(book, "SELECT NOME, PAGO FROM AGENDA"), QStringList{"REX|"});
+    LocalDb::closeAll();
+}
+
+} // namespace

@@ -585,6 +585,42 @@ TEST(FileWrite, AFileThatNeverReplacesAnotherTakesAFreeNameOrFails)
     EXPECT_EQ(fileContents(folder.filePath("L1_0001.pdf")) + fileContents(folder.filePath("L1_0002.pdf")), "OUTRAOUTRA");
 }
 
+// A library writing 4 MB into the file aside by its path (as the workbook is written): the file left
+// open, or null when the write failed.
+FILE* libraryWritesFourMegabytes(const FileAside& aside)
+{
+    FILE* file = std::fopen(QFile::encodeName(aside.path()).constData(), "wb");
+    const QByteArray piece(64 * 1024, 'x');
+    for (int i = 0; file && i < 64; ++i)
+        std::fwrite(piece.constData(), 1, size_t(piece.size()), file);
+    return file && std::fflush(file) == 0 ? file : nullptr;
+}
+
+// A run forked to write part way: `write` (which ends the run where it fails), then it tells the test
+// it has written and goes on with `then`, never to return. The run's number once it has written, or
+// -1 (reaped) when it did not.
+pid_t runThatWrote(const std::function<void()>& write, const std::function<void()>& then)
+{
+    int written[2];
+    if (pipe(written) != 0)
+        return -1;
+    const pid_t run = fork();
+    if (run == 0) {
+        close(written[0]);
+        write();
+        [[maybe_unused]] const ssize_t told = ::write(written[1], "4", 1);
+        then();
+        _exit(0);
+    }
+    close(written[1]);
+    char told = 0;
+    const bool wrote = run > 0 && read(written[0], &told, 1) == 1;
+    close(written[0]);
+    if (run > 0 && !wrote)
+        waitpid(run, nullptr, 0);
+    return wrote ? run : -1;
+}
+
 // A run ended part way while it writes a file anew (a print with photos, a workbook) leaves nothing
 // beside the file, however it ends: by a kill, as the bound after a shutdown's signal ends a run whose
 // write is still going, the file aside had no name to leave. The earlier file stays as it was.
@@ -604,13 +640,7 @@ TEST(FileWrite, ARunKilledWhileItWritesLeavesNothingBesideTheFile)
          }},
         {"a library's file by path, as the workbook is written", [](const QString& target) {
              static FileAside aside(target); // lives on until the kill
-             if (!aside.create(nullptr))
-                 _exit(1);
-             FILE* file = std::fopen(QFile::encodeName(aside.path()).constData(), "wb");
-             const QByteArray piece(64 * 1024, 'x');
-             for (int i = 0; file && i < 64; ++i)
-                 std::fwrite(piece.constData(), 1, size_t(piece.size()), file);
-             if (!file || std::fflush(file) != 0)
+             if (!aside.create(nullptr) || !libraryWritesFourMegabytes(aside))
                  _exit(1);
          }},
     };
@@ -619,33 +649,15 @@ TEST(FileWrite, ARunKilledWhileItWritesLeavesNothingBesideTheFile)
         TempProgramFolder folder;
         const QString target = folder.filePath("relatorio.pdf");
         ASSERT_TRUE(writeWholeFile(target, "ANTIGO"));
-        int written[2];
-        ASSERT_EQ(pipe(written), 0);
-        const pid_t run = fork();
-        ASSERT_GE(run, 0);
-        bool reaped = false;
-        const auto reap = qScopeGuard([&] {
-            if (run > 0 && !reaped) {
-                kill(run, SIGKILL);
-                waitpid(run, nullptr, 0);
-            }
-        });
-        if (run == 0) {
-            w.writePartWay(target);
-            [[maybe_unused]] const ssize_t told = write(written[1], "4", 1);
+        const pid_t run = runThatWrote([&] { w.writePartWay(target); }, [] {
             for (;;)
                 pause();
-        }
-        close(written[1]);
-        char told = 0;
-        ASSERT_EQ(read(written[0], &told, 1), 1) << "the run wrote its 4 MB";
-        EXPECT_EQ(told, '4');
+        });
+        ASSERT_GT(run, 0) << "the run wrote its 4 MB";
         ASSERT_EQ(kill(run, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(run, &status, 0), run);
-        reaped = true;
         EXPECT_TRUE(WIFSIGNALED(status));
-        close(written[0]);
         EXPECT_EQ(filesIn(folder.path()), "relatorio.pdf");
         EXPECT_EQ(fileContents(target), "ANTIGO");
     }
@@ -660,32 +672,23 @@ TEST(FileWrite, ARunEndedBySignalAtItsBoundLeavesNoHiddenFileBeside)
     TempProgramFolder folder;
     const QString target = folder.filePath("giro.xlsx");
     ASSERT_TRUE(writeWholeFile(target, "ANTIGO"));
-    int written[2];
-    ASSERT_EQ(pipe(written), 0);
-    const pid_t run = fork();
-    ASSERT_GE(run, 0);
-    if (run == 0) {
-        removeRunFilesOnEndingSignals();
-        static FileAside aside(target);
-        if (!aside.create(nullptr, FileAside::Naming::Named))
-            _exit(1);
-        FILE* file = std::fopen(QFile::encodeName(aside.path()).constData(), "wb");
-        const QByteArray piece(64 * 1024, 'x');
-        for (int i = 0; file && i < 64; ++i)
-            std::fwrite(piece.constData(), 1, size_t(piece.size()), file);
-        if (!file || std::fflush(file) != 0)
-            _exit(1);
-        [[maybe_unused]] const ssize_t told = write(written[1], "4", 1);
-        for (;;) { // the long write, on the thread of the event loop
-            std::fseek(file, 0, SEEK_SET);
-            std::fwrite(piece.constData(), 1, size_t(piece.size()), file);
-            std::fflush(file);
-        }
-    }
-    close(written[1]);
-    char told = 0;
-    ASSERT_EQ(read(written[0], &told, 1), 1) << "the run wrote its 4 MB";
-    close(written[0]);
+    FILE* file = nullptr;
+    const pid_t run = runThatWrote(
+        [&] {
+            removeRunFilesOnEndingSignals();
+            static FileAside aside(target);
+            if (!aside.create(nullptr, FileAside::Naming::Named) || !(file = libraryWritesFourMegabytes(aside)))
+                _exit(1);
+        },
+        [&] {
+            const QByteArray piece(64 * 1024, 'y');
+            for (;;) { // the long write, on the thread of the event loop
+                std::fseek(file, 0, SEEK_SET);
+                std::fwrite(piece.constData(), 1, size_t(piece.size()), file);
+                std::fflush(file);
+            }
+        });
+    ASSERT_GT(run, 0) << "the run wrote its 4 MB";
     EXPECT_EQ(filesIn(folder.path()).count(','), 1) << "the hidden file beside the earlier one";
     QElapsedTimer clock;
     clock.start();

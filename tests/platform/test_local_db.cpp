@@ -441,6 +441,15 @@ QString toldOfFailure(const std::function<void()>& work, QString* text)
     EXPECT_EQ(ui.msgBoxes().value(0).title, QString::fromUtf8("Operação não concluída"));
     return ui.lastPrompt();
 }
+
+// A booking of the grooming book marked paid, as the payment screen marks it.
+void payOnTheBook()
+{
+    RecordSet rs("AGENDA_TOSA", "AGENDA");
+    rs.edit();
+    rs.setValue("PAGO", "S");
+    rs.update();
+}
 } // namespace
 
 // A write into a local file on a disk without room (none left, or 16 KiB, less than the pasted photo
@@ -533,14 +542,7 @@ TEST(LocalFileFailures, AFileThisAccountMayNotWriteIsToldWhoseItIs)
         {
             const OrdinaryUser payer(c.payer);
             ASSERT_TRUE(payer.active());
-            told = toldOfFailure(
-                [] {
-                    RecordSet rs("AGENDA_TOSA", "AGENDA");
-                    rs.edit();
-                    rs.setValue("PAGO", "S");
-                    rs.update();
-                },
-                &text);
+            told = toldOfFailure(payOnTheBook, &text);
             LocalDb::closeAll();
         }
         EXPECT_EQ(text, QString::fromUtf8(c.told));
@@ -587,14 +589,7 @@ TEST(LocalFileFailures, AJournalAnotherAccountLeftIsNamedWithWhoseItIs)
     QString told, text;
     {
         const OrdinaryUser payer(other);
-        told = toldOfFailure(
-            [] {
-                RecordSet rs("AGENDA_TOSA", "AGENDA");
-                rs.edit();
-                rs.setValue("PAGO", "S");
-                rs.update();
-            },
-            &text);
+        told = toldOfFailure(payOnTheBook, &text);
         LocalDb::closeAll();
     }
     const QString expected = QString::fromUtf8("Não foi possível gravar no arquivo local AGENDA_TOSA.db: ao lado dele ficou o diário "

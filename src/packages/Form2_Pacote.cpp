@@ -14,7 +14,6 @@
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 
-#include <QBuffer>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -827,12 +826,9 @@ std::optional<QString> Form2_Pacote::guardaContrato(const QDateTime& fechamento)
     const QImage contrato = CapturaForm(this);
     m_figura->setPixmap(QPixmap::fromImage(contrato));
     const QString arquivo = arquivoDoContrato(m_fone->text(), m_celular->text(), fechamento);
-    QByteArray bitmap;
-    QBuffer emMemoria(&bitmap);
-    contrato.save(&emMemoria, "BMP");
     QString causa = QStringLiteral("a pasta não pôde ser criada");
     bool tomado = false;
-    if (!arquivo.isEmpty() && writeNewFile(arquivo, bitmap, &causa, &tomado))
+    if (!arquivo.isEmpty() && saveNewPicture(contrato, arquivo, "BMP", &causa, &tomado))
         return arquivo;
     if (tomado) {
         MsgBox(QStringLiteral("A imagem do contrato %1 já existe: outro pacote deste cliente foi fechado neste mesmo segundo, e a "

@@ -1,5 +1,6 @@
 #include "platform/FailureCauses.h"
 
+#include "platform/FileWrite.h"
 #include "platform/MsgBox.h"
 
 #include <QDir>
@@ -48,14 +49,7 @@ QString causeOfCode(int curlCode, const QString& peer)
     }
 }
 
-// The folder of `path` as the system takes it: the text before its last "/", never cleaned, so that
-// a ".." after a link to a folder is where the system goes.
-QByteArray folderOfPath(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const qsizetype slash = name.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
-}
+QByteArray folderOfPath(const QString& path) { return folderOf(QFile::encodeName(path)); }
 
 // What the disk shows now of a path that failed: a missing folder, a folder in its place; empty
 // when the path itself is sound (or its links go round, which its error says).

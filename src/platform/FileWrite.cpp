@@ -119,9 +119,16 @@ bool appendToFile(const QString& path, const QByteArray& bytes, QString* error, 
     return !failed || failedWith(path, failed, error);
 }
 
-bool savePicture(const QImage& picture, const QString& path, const char* format, QString* error)
+QByteArray folderOf(const QByteArray& path)
 {
-    FileBeingWritten file(path);
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+namespace {
+
+bool writePicture(FileBeingWritten& file, const QImage& picture, const char* format, QString* error)
+{
     if (!file.create(error))
         return false;
     if (picture.save(&file, format))
@@ -133,6 +140,23 @@ bool savePicture(const QImage& picture, const QString& path, const char* format,
     return false;
 }
 
+} // namespace
+
+bool savePicture(const QImage& picture, const QString& path, const char* format, QString* error)
+{
+    FileBeingWritten file(path);
+    return writePicture(file, picture, format, error);
+}
+
+bool saveNewPicture(const QImage& picture, const QString& path, const char* format, QString* error, bool* taken)
+{
+    FileBeingWritten file(path, ExistingFile::Refuse);
+    const bool written = writePicture(file, picture, format, error);
+    if (taken)
+        *taken = file.nameTaken();
+    return written;
+}
+
 namespace {
 
 // Links a path may pass before it names a file: as many as the system follows.
@@ -140,18 +164,14 @@ constexpr int kMostLinks = 40;
 // Names tried for a file aside, or for a file that never replaces another.
 constexpr int kMostNames = 100;
 
-QByteArray folderOf(const QByteArray& path) { return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)); }
-
 // `path` with its folder as the system reaches it: every link on the way followed, and a ".." after a
 // link to a folder going up from where that link leads (a path cleaned as text would go elsewhere).
 int withRealFolder(QByteArray& path)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
     char real[PATH_MAX];
-    if (!::realpath(folder.constData(), real))
+    if (!::realpath(folderOf(path).constData(), real))
         return errno;
-    const QByteArray name = path.mid(slash + 1);
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
     path = (std::strcmp(real, "/") == 0 ? QByteArray() : QByteArray(real)) + '/' + name;
     return 0;
 }

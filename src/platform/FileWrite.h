@@ -63,6 +63,12 @@ bool appendToFile(const QString& path, const QByteArray& bytes, QString* error =
 
 // `picture` in `format` ("BMP", "PNG") as the whole content of `path`.
 bool savePicture(const QImage& picture, const QString& path, const char* format, QString* error = nullptr);
+// The same as a new file that never replaces one there, as writeNewFile does.
+bool saveNewPicture(const QImage& picture, const QString& path, const char* format, QString* error, bool* taken);
+
+// The folder of `path` (the file system's bytes) as the system takes it: the text before its last
+// "/", never cleaned, so that a ".." after a link to a folder goes where the system goes.
+QByteArray folderOf(const QByteArray& path);
 
 // For a writer that takes a path and writes the file itself (a library): it writes to path(), a new
 // empty file beside the target, and putInPlace() makes that file the target once the caller has

@@ -269,18 +269,49 @@ int unnamedFile(const QByteArray& folder, mode_t mode, int* failed)
     return fd;
 }
 
+// Where the file system has no links (a FAT or exFAT stick, a mounted share): a link is refused so
+// (EPERM), not for want of a permission, since the file linked is this run's own.
+bool noLinksHere(int errnoValue) { return errnoValue == EPERM || errnoValue == EOPNOTSUPP || errnoValue == ENOSYS; }
+
+// The name taken by an exclusive create, then the file put over that claim: EEXIST when the name is
+// taken. The claim is the run's while it stands, so a run ended by a signal takes it away; one that
+// fails is taken away only while it is still the claim made (another program may have replaced it).
+int renameOverClaim(const QByteArray& from, const QByteArray& to)
+{
+    struct stat claim {};
+    int failed = makeRunFile(to, [&] {
+        const int fd = ::open(to.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno;
+        [[maybe_unused]] const int looked = ::fstat(fd, &claim);
+        ::close(fd);
+        return 0;
+    });
+    if (failed)
+        return failed;
+    failed = settleRunFile(to, [&] { return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno; });
+    if (failed) {
+        struct stat now {};
+        if (::lstat(to.constData(), &now) == 0 && now.st_dev == claim.st_dev && now.st_ino == claim.st_ino)
+            ::unlink(to.constData());
+        forgetWhenRunEnds(to);
+    }
+    return failed;
+}
+
 // A rename that never replaces a file: EEXIST when the name is taken. Where the file system has no
-// such rename, a new link to the file does the same.
+// such rename, a new link to the file does the same, and where it has no links either, a claim.
 int renameNoReplace(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno;
-    ::unlink(from.constData());
-    return 0;
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    return noLinksHere(errno) ? renameOverClaim(from, to) : errno;
 }
 
 } // namespace

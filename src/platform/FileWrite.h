@@ -19,7 +19,9 @@
 // where the link leads), so a file is written where a read or an append of the same path reaches.
 //
 // A name that was free at the last look is taken with a rename that never replaces: a file another
-// program made under it meanwhile is judged as one that was there from the start.
+// program made under it meanwhile is judged as one that was there from the start. Where the file
+// system has neither such a rename nor links (a FAT or exFAT stick, a mounted share), the name is
+// claimed by an exclusive create and the file put over that claim, to the same effect.
 #include <QIODevice>
 #include <QString>
 

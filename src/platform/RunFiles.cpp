@@ -64,6 +64,26 @@ void forgetWhenRunEnds(const QByteArray& path)
     files.paths.erase(path.toStdString());
 }
 
+int makeRunFile(const QByteArray& path, const std::function<int()>& make)
+{
+    RunFiles& files = runFiles();
+    const std::lock_guard lock(files.mutex);
+    const int failed = make();
+    if (failed == 0)
+        files.paths.insert(path.toStdString());
+    return failed;
+}
+
+int settleRunFile(const QByteArray& path, const std::function<int()>& settle)
+{
+    RunFiles& files = runFiles();
+    const std::lock_guard lock(files.mutex);
+    const int failed = settle();
+    if (failed == 0)
+        files.paths.erase(path.toStdString());
+    return failed;
+}
+
 void removeWhenRunEnds(const QString& path) { removeWhenRunEnds(QFile::encodeName(path)); }
 void forgetWhenRunEnds(const QString& path) { forgetWhenRunEnds(QFile::encodeName(path)); }
 

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace faunora {
 
 // `path` goes when the run ends, unless forgotten before.
@@ -16,6 +18,14 @@ void removeWhenRunEnds(const QByteArray& path); // as the file system takes it
 // `path` is no longer the run's to take away (it took it away itself).
 void forgetWhenRunEnds(const QString& path);
 void forgetWhenRunEnds(const QByteArray& path);
+// A file the run makes under a name another program may have a file of (a name claimed by an
+// exclusive create): `make` (0, or errno) runs with the list held and `path` is the run's once it
+// made it, so a run ended meanwhile from another thread takes away what it made, never a file that
+// was there before.
+int makeRunFile(const QByteArray& path, const std::function<int()>& make);
+// The run's file `path` given over by `settle` (0, or errno; a rename over it), with the list held:
+// once settled it is no longer the run's, so a run ended meanwhile never takes away what it became.
+int settleRunFile(const QByteArray& path, const std::function<int()>& settle);
 // Takes away every such file now: called by the ways a run ends at once, just before the process
 // goes (the return from main takes them away by itself).
 void removeRunFiles();

@@ -1,11 +1,13 @@
 // Files written so that a failure is seen: into a full folder every way of writing a file fails with
 // the cause, keeps the earlier file as it was and leaves nothing beside it.
 #include "platform/FileWrite.h"
+#include "platform/LocalDb.h"
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
 #include "platform/RunFiles.h"
 #include "platform/Text1252.h"
 #include "support/FullFolder.h"
+#include "support/NoLinkFolder.h"
 #include "support/OrdinaryUser.h"
 #include "support/ProgramFolder.h"
 
@@ -468,50 +470,116 @@ TEST(FileWrite, ANameTakenMeanwhileIsJudgedAsAFileThereFromTheStart)
 }
 
 // Two clerks (umask 022, a folder both may write) writing one new name at nearly the same moment, 40
-// times over: each time exactly one is told it is written, and the file holds what that one wrote;
-// the other is told whose the file is.
+// times over, on a disk and on a stick without links: each time exactly one is told it is written,
+// and the file holds what that one wrote; the other is told whose the file is.
 TEST(FileWrite, TwoClerksWritingOneNewNameAtOnceNeverBothHaveIt)
 {
     if (!OrdinaryUser::possible())
         GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
-    QTemporaryDir shopFolder;
-    ASSERT_TRUE(OrdinaryUser::shareWithShop(shopFolder.path()));
     const UmaskScope mask(022);
     const uid_t clerks[] = {OrdinaryUser::kClerk, OrdinaryUser::kOtherClerk};
     const QByteArray contents[] = {QByteArray("PRIMEIRO;").repeated(4096), QByteArray("SEGUNDO;").repeated(4096)};
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        SCOPED_TRACE(attempt);
-        const QString target = shopFolder.filePath(QStringLiteral("PEDIDO_%1.CSV").arg(attempt));
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        pid_t runs[2];
-        for (int i = 0; i < 2; ++i) {
-            runs[i] = fork();
-            ASSERT_GE(runs[i], 0);
-            if (runs[i] == 0) {
-                close(go[1]);
-                const OrdinaryUser clerk(clerks[i]);
-                char start = 0;
-                if (!clerk.active() || read(go[0], &start, 1) != 1)
-                    _exit(2);
-                QString error;
-                const bool written = writeWholeFile(target, contents[i], &error);
-                _exit(written ? 0 : error == QStringLiteral("o arquivo %1 pertence a outra conta").arg(QFileInfo(target).fileName()) ? 1 : 3);
+    for (const bool stick : {false, true}) {
+        SCOPED_TRACE(stick ? "a stick without links" : "a disk");
+        QTemporaryDir shopFolder;
+        ASSERT_TRUE(OrdinaryUser::shareWithShop(shopFolder.path()));
+        std::optional<NoLinkFolder> noLinks;
+        if (stick)
+            noLinks.emplace(shopFolder.path());
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            SCOPED_TRACE(attempt);
+            const QString target = shopFolder.filePath(QStringLiteral("PEDIDO_%1.CSV").arg(attempt));
+            int go[2];
+            ASSERT_EQ(pipe(go), 0);
+            pid_t runs[2];
+            for (int i = 0; i < 2; ++i) {
+                runs[i] = fork();
+                ASSERT_GE(runs[i], 0);
+                if (runs[i] == 0) {
+                    close(go[1]);
+                    const OrdinaryUser clerk(clerks[i]);
+                    char start = 0;
+                    if (!clerk.active() || read(go[0], &start, 1) != 1)
+                        _exit(2);
+                    QString error;
+                    const bool written = writeWholeFile(target, contents[i], &error);
+                    _exit(written ? 0 : error == QStringLiteral("o arquivo %1 pertence a outra conta").arg(QFileInfo(target).fileName()) ? 1 : 3);
+                }
             }
+            close(go[0]);
+            ASSERT_EQ(write(go[1], "GO", 2), 2);
+            close(go[1]);
+            int told[2] = {-1, -1};
+            for (int i = 0; i < 2; ++i) {
+                int status = 0;
+                ASSERT_EQ(waitpid(runs[i], &status, 0), runs[i]);
+                told[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            ASSERT_TRUE((told[0] == 0 && told[1] == 1) || (told[0] == 1 && told[1] == 0)) << told[0] << " " << told[1];
+            EXPECT_EQ(fileContents(target), contents[told[0] == 0 ? 0 : 1]);
         }
-        close(go[0]);
-        ASSERT_EQ(write(go[1], "GO", 2), 2);
-        close(go[1]);
-        int told[2] = {-1, -1};
-        for (int i = 0; i < 2; ++i) {
-            int status = 0;
-            ASSERT_EQ(waitpid(runs[i], &status, 0), runs[i]);
-            told[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        ASSERT_TRUE((told[0] == 0 && told[1] == 1) || (told[0] == 1 && told[1] == 0)) << told[0] << " " << told[1];
-        EXPECT_EQ(fileContents(target), contents[told[0] == 0 ? 0 : 1]);
+        EXPECT_EQ(QDir(shopFolder.path()).entryList(QDir::Files | QDir::Hidden).size(), 40) << "nothing left beside them";
     }
-    EXPECT_EQ(QDir(shopFolder.path()).entryList(QDir::Files | QDir::Hidden).size(), 40) << "nothing left beside them";
+}
+
+// A stick (FAT, exFAT) or a mounted share has no rename that never replaces, no links and no unnamed
+// files. Every way of writing a file writes there as it did before, for a clerk as for the
+// administrator: a new file is written and written again in its place, a file named by the clock
+// never replaces another (told so) and one every program goes on with is kept, two prints of one
+// name take two names, and a local database is made at its first start. Nothing is left beside them.
+TEST(FileWrite, AStickWithoutLinksTakesEveryWriteItTookBefore)
+{
+    std::vector<uid_t> accounts{::geteuid()};
+    if (OrdinaryUser::possible())
+        accounts.push_back(OrdinaryUser::kClerk);
+    for (const uid_t account : accounts) {
+        SCOPED_TRACE(account == 0 ? "the administrator" : "a clerk");
+        TempProgramFolder stick;
+        if (OrdinaryUser::possible()) {
+            ASSERT_TRUE(OrdinaryUser::shareWithShop(stick.path()));
+        }
+        const NoLinkFolder noLinks(stick.path());
+        std::optional<OrdinaryUser> clerk;
+        if (account == OrdinaryUser::kClerk)
+            clerk.emplace(account);
+        QStringList expected;
+        for (const Writer& w : everyWriter()) {
+            SCOPED_TRACE(w.name);
+            const QString name = QString::fromLatin1(w.name).replace(u' ', u'_');
+            for (int time = 0; time < 2; ++time) {
+                QString error;
+                EXPECT_TRUE(w.write(stick.filePath(name), &error)) << error.toStdString();
+            }
+            EXPECT_FALSE(fileContents(stick.filePath(name)).isEmpty());
+            expected << name;
+        }
+        QString error;
+        bool taken = false;
+        ASSERT_TRUE(writeNewFile(stick.filePath("PEDIDO.CSV"), "PRIMEIRO", &error, &taken)) << error.toStdString();
+        EXPECT_FALSE(writeNewFile(stick.filePath("PEDIDO.CSV"), "SEGUNDO", &error, &taken));
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(error, QString::fromUtf8("o arquivo PEDIDO.CSV já existe"));
+        FileAside kept(stick.filePath("PEDIDO.CSV"), ExistingFile::Keep);
+        ASSERT_TRUE(kept.create(&error));
+        EXPECT_TRUE(kept.putInPlace(&error)) << error.toStdString();
+        EXPECT_EQ(fileContents(stick.filePath("PEDIDO.CSV")), "PRIMEIRO");
+        expected << "PEDIDO.CSV";
+
+        qputenv("FAUNORA_PRINT_DIR", QFile::encodeName(stick.path()));
+        const auto unset = qScopeGuard([] { qunsetenv("FAUNORA_PRINT_DIR"); });
+        for (int print = 0; print < 2; ++print) {
+            PrintJob job(QStringLiteral("Balcao"));
+            job.painter().drawText(100, 100, QStringLiteral("RECIBO"));
+            expected << QFileInfo(job.finish()).fileName();
+        }
+        EXPECT_NE(expected.last(), expected[expected.size() - 2]);
+
+        LocalDb(QStringLiteral("PEDIDOS")).execute(QStringLiteral("CREATE TABLE IF NOT EXISTS NOTA (TEXTO TEXT)"));
+        LocalDb::closeAll();
+        expected << "PEDIDOS.db";
+        expected.sort();
+        EXPECT_EQ(filesIn(stick.path()), expected.join(","));
+    }
 }
 
 // A path is followed as the system follows it, in every way a file is written: a ".." after a link to

@@ -5,6 +5,7 @@
 #include "platform/ConnectionText.h"
 #include "purchasing/Pedido_Valida_Grid.h"
 #include "support/FullFolder.h"
+#include "support/NoLinkFolder.h"
 #include "support/OrdinaryUser.h"
 #include "support/ProgramFolder.h"
 #include "support/RealEvents.h"
@@ -364,7 +365,8 @@ TEST_F(OrderConfirmTest, SupplierFileInTheSixteenColumnLayout)
 // is exported. The second is told the file of this minute exists and to confirm once the minute has
 // turned; it records nothing, offers no mail and stays open, and the first order's file stays byte
 // for byte. Confirmed the next minute, it goes with a file of its own, each file's lines recorded
-// against it.
+// against it. The same with PEDIDOS on a stick (FAT, exFAT) that has no rename that never replaces and
+// no links: the order goes there as it did before, and the second is refused as on a disk.
 TEST_F(OrderConfirmTest, TwoOrdersToOneSupplierInOneMinuteNeverShareOneFile)
 {
     constexpr uid_t admin = 0, clerk = OrdinaryUser::kClerk, other = OrdinaryUser::kOtherClerk;
@@ -372,12 +374,16 @@ TEST_F(OrderConfirmTest, TwoOrdersToOneSupplierInOneMinuteNeverShareOneFile)
         const char* what;
         uid_t first, second;
         mode_t umask;
+        bool stick = false;
     } ways[] = {
         {"one clerk twice", clerk, clerk, 022},
         {"the administrator twice", admin, admin, 022},
         {"two clerks, the shop's group writing", clerk, other, 002},
         {"the same the other way round", other, clerk, 002},
         {"two clerks, the shop's group reading", clerk, other, 022},
+        {"a stick, one clerk twice", clerk, clerk, 022, true},
+        {"a stick, the administrator twice", admin, admin, 022, true},
+        {"a stick, two clerks", clerk, other, 002, true},
     };
     {
         CentralDb pooled = dbProdutos(); // the session a clerk's program would have made at its start
@@ -417,6 +423,9 @@ TEST_F(OrderConfirmTest, TwoOrdersToOneSupplierInOneMinuteNeverShareOneFile)
         if (OrdinaryUser::possible()) {
             ASSERT_TRUE(OrdinaryUser::shareWithShop(pasta.path()) && OrdinaryUser::shareWithShop(pasta.filePath("PEDIDOS"), true));
         }
+        std::optional<NoLinkFolder> pendrive;
+        if (w.stick)
+            pendrive.emplace(pasta.filePath("PEDIDOS"));
         const UmaskScope mascara(w.umask);
         auto primeira = abreTela("5");
         auto segunda = abreTela("40");

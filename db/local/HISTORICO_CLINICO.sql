@@ -5,7 +5,9 @@
 
 -- The ledger: one billable clinic item of a pet (vaccine, medicine, procedure) or one grooming-package
 -- bill (PET_CODIGO -1, VAC_CODIGO "9CV9", the package key in VAC_FATURADO_USUARIO). CODIGO is the
--- row's key, which the editors and the cashier work by.
+-- row's key, which the editors and the cashier work by. A row the cashier takes for payment has
+-- VAC_PAGO 1 and, until its money is recorded, the mark of the run taking it in VAC_RECEBENDO (null
+-- otherwise): a row so marked by a run that has ended was never paid.
 CREATE TABLE VACINAS (
   CODIGO               INTEGER PRIMARY KEY,
   PET_CODIGO           INTEGER,
@@ -33,10 +35,12 @@ CREATE TABLE VACINAS (
   VAC_FATURADO_HORA    TEXT,
   VAC_FATURADO_USUARIO TEXT COLLATE NOCASE,
   VAC_PAGO             INTEGER NOT NULL DEFAULT 0,
-  VAC_LOJA             TEXT COLLATE NOCASE
+  VAC_LOJA             TEXT COLLATE NOCASE,
+  VAC_RECEBENDO        TEXT
 );
 -- A pet's items by date, description or return day, and its pending notices; a pet's unbilled items;
--- the cashier's unpaid rows of the last days; a package's bill by its key; a store's received rows.
+-- the cashier's unpaid rows of the last days; a package's bill by its key; a store's received rows;
+-- the rows taken for payment.
 CREATE INDEX ix_VACINAS_PET_DATA ON VACINAS (PET_CODIGO, VAC_DATA);
 CREATE INDEX ix_VACINAS_PET_DESCRICAO ON VACINAS (PET_CODIGO, VAC_DESCRICAO);
 CREATE INDEX ix_VACINAS_PET_PROXIMA ON VACINAS (PET_CODIGO, VAC_PROXIMA);
@@ -45,6 +49,7 @@ CREATE INDEX ix_VACINAS_PET_FATURADO ON VACINAS (PET_CODIGO, VAC_FATURADO);
 CREATE INDEX ix_VACINAS_PAGO_DATA ON VACINAS (VAC_PAGO, VAC_DATA);
 CREATE INDEX ix_VACINAS_FATURADO_USUARIO ON VACINAS (VAC_FATURADO_USUARIO);
 CREATE INDEX ix_VACINAS_LOJA_DATA ON VACINAS (VAC_LOJA, VAC_DATA);
+CREATE INDEX ix_VACINAS_RECEBENDO ON VACINAS (VAC_RECEBENDO);
 
 -- The clinical history: one dated entry of a pet. ORIGEM 1 = written on the history screen.
 CREATE TABLE HISTORICO_CLINICO (

@@ -1,5 +1,6 @@
 #include "clinic/ClinicCashier.h"
 
+#include "core/routines/BillsInPayment.h"
 #include "platform/LocalDb.h"
 
 #include <QSqlQuery>
@@ -17,6 +18,7 @@ constexpr int kDiasAReceber = 10;
 QList<LinhaAReceber> contasAReceber(const QDate& hoje)
 {
     LocalDb db(kLivro);
+    devolveCobrancasDeExecucoesEncerradas(db);
     QSqlQuery q = db.query(QStringLiteral("SELECT IFNULL(CLIENTE_NOME, ''), IFNULL(CLIENTE_CPF, ''), CLIENTE_TELEFONE, "
                                           "VAC_USUARIO, SUM(VAC_TOTAL) FROM VACINAS WHERE VAC_PAGO = 0 AND VAC_DATA >= ? "
                                           "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"),
@@ -31,6 +33,7 @@ QList<LinhaAReceber> contasAReceber(const QDate& hoje)
 QList<CobrancaAReceber> cobrancasDoCliente(const QString& nome, const QString& cpf)
 {
     LocalDb db(kLivro);
+    devolveCobrancasDeExecucoesEncerradas(db);
     QSqlQuery q = db.query(QStringLiteral("SELECT VAC_DATA, VAC_DESCRICAO, VAC_QTD, VAC_TOTAL, VAC_FATURADO_USUARIO, %1 "
                                           "FROM VACINAS WHERE IFNULL(CLIENTE_NOME, '') = ? AND IFNULL(CLIENTE_CPF, '') = ? "
                                           "AND VAC_PAGO = 0 ORDER BY VAC_DATA, VAC_HORA, CODIGO")
@@ -70,29 +73,31 @@ bool ehFaturaDePacote(const CobrancaAReceber& c) { return c.descricao.contains(Q
 
 namespace {
 
-// Writes `sets` on each row listed while it is still the row listed and `estado` holds, in one
-// transaction that is kept only when every row was written.
+// Writes `sets` (with `valores`) on each row listed while it is still the row listed and `estado`
+// (with `valoresDoEstado`) holds, in one transaction that is kept only when every row was written.
 bool escreveEmCada(const QList<CobrancaAReceber>& cobrancas, const QString& sets, const QVariantList& valores,
-                   const QString& estado)
+                   const QString& estado, const QVariantList& valoresDoEstado = {})
 {
     LocalDb db(kLivro);
     Transaction t(db);
     const QString sql = QStringLiteral("UPDATE VACINAS SET %1 WHERE %2 AND %3").arg(sets, shownItemCondition(), estado);
     for (const CobrancaAReceber& c : cobrancas) {
-        if (db.execute(sql, valores + shownItemValues(c.linha)) != 1)
+        if (db.execute(sql, valores + shownItemValues(c.linha) + valoresDoEstado) != 1)
             return false;
     }
     t.commit();
     return true;
 }
 
-const QString kPaga = QStringLiteral("VAC_PAGO = 1");
+// Rows taken by this run under `marca`, their money not yet recorded.
+const QString kTomadas = QStringLiteral("VAC_PAGO = 1 AND IFNULL(VAC_RECEBENDO, '') = ?");
 
 } // namespace
 
-std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobrancas)
+std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca)
 {
-    if (!escreveEmCada(cobrancas, kPaga, {}, QStringLiteral("VAC_PAGO = 0")))
+    if (!escreveEmCada(cobrancas, QStringLiteral("VAC_PAGO = 1, VAC_RECEBENDO = ?"), {textOrNull(marca)},
+                       QStringLiteral("VAC_PAGO = 0")))
         return std::nullopt;
     QStringList chaves;
     for (const CobrancaAReceber& c : cobrancas) {
@@ -102,14 +107,25 @@ std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobran
     return chaves;
 }
 
-void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja)
+bool firmaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca)
 {
-    escreveEmCada(cobrancas, QStringLiteral("VAC_LOJA = ?"), {QString::number(loja)}, kPaga);
+    return escreveEmCada(cobrancas, QStringLiteral("VAC_RECEBENDO = NULL"), {}, kTomadas, {marca});
 }
 
-void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas)
+void retomaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca)
 {
-    escreveEmCada(cobrancas, QStringLiteral("VAC_PAGO = 0"), {}, kPaga);
+    escreveEmCada(cobrancas, QStringLiteral("VAC_RECEBENDO = ?"), {textOrNull(marca)}, kTomadas, {QString()});
+}
+
+void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja)
+{
+    escreveEmCada(cobrancas, QStringLiteral("VAC_LOJA = ?, VAC_RECEBENDO = NULL"), {QString::number(loja)},
+                  QStringLiteral("VAC_PAGO = 1"));
+}
+
+void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca)
+{
+    escreveEmCada(cobrancas, QStringLiteral("VAC_PAGO = 0, VAC_RECEBENDO = NULL"), {}, kTomadas, {marca});
 }
 
 } // namespace faunora

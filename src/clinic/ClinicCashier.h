@@ -45,11 +45,18 @@ bool ehFaturaDePacote(const CobrancaAReceber& cobranca);
 // deleted row's key to the next item entered, maybe another client's), and keeps the marks only when
 // it marked every row listed. Another counter that was paid for one of them meanwhile, the clean-up
 // that removed one, or a row deleted and its key given again, leaves the receipt with nothing marked
-// and nothing to charge (nullopt). Otherwise it returns the package keys among the rows.
-std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobrancas);
+// and nothing to charge (nullopt). Otherwise it returns the package keys among the rows. Until the
+// money is recorded the rows carry `marca`, this run's (core/routines/BillsInPayment.h), so that a run
+// that ends before gives them back to the next reader.
+std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca);
+// The money is about to be recorded: the rows taken stay paid whatever becomes of this run. False when
+// they are no longer all this receipt's (its run was taken for ended and they were given back).
+bool firmaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca);
+// The money was not recorded after all: the rows are this run's taking again.
+void retomaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca);
 // The payment was taken: the rows taken by recebeCobrancas were received at `loja`.
 void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja);
-// The payment was cancelled: the rows taken by recebeCobrancas are unpaid again.
-void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas);
+// The payment was cancelled: the rows this run took and whose money it did not record are unpaid again.
+void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca);
 
 } // namespace faunora

@@ -2,16 +2,20 @@
 
 #include "clinic/ClinicWidgets.h"
 #include "core/ProcessContext.h"
+#include "core/routines/BillsInPayment.h"
 #include "core/routines/GroomingPackages.h"
+#include "core/screens/PaymentClaim.h"
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "platform/Clock.h"
+#include "platform/EndingWork.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/VbFormat.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +52,32 @@ void preencheLinha(QTableWidget* grade, int linha, const QStringList& textos)
         grade->setItem(linha, c, new QTableWidgetItem(textos[c]));
 }
 
+const QString kCobrancasMudaram = QStringLiteral("ESTAS COBRANÇAS FORAM PAGAS, ALTERADAS OU APAGADAS EM OUTRO COMPUTADOR "
+                                                 "ENQUANTO ESTAVAM NA TELA. NADA FOI COBRADO: CONFIRA A LISTA ATUALIZADA.");
+
+// The rows taken, as the payment dialog settles them at its confirmation, before any money is
+// recorded: made this receipt's whatever becomes of the run, or lost when they were given back
+// meanwhile (this run was taken for ended), and another counter may be taking them now.
+class CobrancasTomadas : public PaymentClaim {
+public:
+    CobrancasTomadas(QList<CobrancaAReceber> cobrancas, QString marca)
+        : m_cobrancas(std::move(cobrancas)), m_marca(std::move(marca))
+    {
+    }
+    bool claim(double) override
+    {
+        m_perdidas = !firmaCobrancas(m_cobrancas, m_marca);
+        return !m_perdidas;
+    }
+    void giveBack(double) override { retomaCobrancas(m_cobrancas, m_marca); }
+    bool perdidas() const { return m_perdidas; }
+
+private:
+    QList<CobrancaAReceber> m_cobrancas;
+    QString m_marca;
+    bool m_perdidas = false;
+};
+
 // The total the payment dialog answered; a cancelled payment (or none) reads 0.
 double valorRecebido()
 {
@@ -68,6 +98,7 @@ RECEBIMENTO_VET::RECEBIMENTO_VET(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildControls();
     carregaResumo();
+    endWithTheRun(this, [this] { encerraComAExecucao(); });
 }
 
 void RECEBIMENTO_VET::buildControls()
@@ -155,69 +186,113 @@ void RECEBIMENTO_VET::recebe()
     if (m_cobrancas.isEmpty())
         return;
     if (m_etapa == Etapa::Nenhuma) {
-        const std::optional<QStringList> pacotes = recebeCobrancas(m_cobrancas);
+        m_marca = marcaDoRecebimento();
+        const std::optional<QStringList> pacotes = recebeCobrancas(m_cobrancas, m_marca);
         if (!pacotes) {
             recomecaDoResumo();
-            MsgBox(QStringLiteral("ESTAS COBRANÇAS FORAM PAGAS, ALTERADAS OU APAGADAS EM OUTRO COMPUTADOR ENQUANTO ESTAVAM "
-                                  "NA TELA. NADA FOI COBRADO: CONFIRA A LISTA ATUALIZADA."),
-                   vbExclamation, QStringLiteral("PAGAMENTO VET"));
+            MsgBox(kCobrancasMudaram, vbExclamation, QStringLiteral("PAGAMENTO VET"));
             return;
         }
         m_pacotes = *pacotes;
         m_etapa = Etapa::Tomadas;
     }
     if (m_etapa == Etapa::Tomadas) {
-        if (!cobraPagamento()) {
+        switch (cobraPagamento()) {
+        case Pagamento::Cancelado:
             MsgBox(QStringLiteral("RECEBIMENTO CANCELADO"), vbCritical, QStringLiteral("ATENCAO"));
             return;
+        case Pagamento::Perdido:
+            recomecaDoResumo();
+            MsgBox(kCobrancasMudaram, vbExclamation, QStringLiteral("PAGAMENTO VET"));
+            return;
+        case Pagamento::Feito:
+            break;
         }
         m_etapa = Etapa::Pagas;
     }
     concluiRecebimento();
 }
 
-// The payment dialog for the rows taken; a payment not made gives them back.
-bool RECEBIMENTO_VET::cobraPagamento()
+// The payment dialog for the rows taken, which makes them this receipt's at its confirmation; a
+// payment not made gives them back.
+RECEBIMENTO_VET::Pagamento RECEBIMENTO_VET::cobraPagamento()
 {
     Parametro[1] = notaDoRecebimento(m_cobrancas);
     Parametro[2] = valorDoRecebimento(m_cobrancas);
     Parametro[3] = tipoDoRecebimento(m_cobrancas);
     Parametro[0] = 0;
+    QPointer<QWidget> recebimento = createScreen(QStringLiteral("RECEBIMENTO"), this);
+    QPointer<CobrancasTomadas> tomadas = new CobrancasTomadas(m_cobrancas, m_marca);
+    if (recebimento)
+        handPaymentClaim(recebimento, tomadas);
+    else
+        delete tomadas.data();
     try {
-        openScreenModal(QStringLiteral("RECEBIMENTO"), this);
+        if (recebimento)
+            showModal(recebimento);
     } catch (...) {
+        delete recebimento.data();
         devolve();
         throw;
     }
+    const bool perdidas = tomadas && tomadas->perdidas();
+    delete recebimento.data();
+    if (perdidas) {
+        m_etapa = Etapa::Nenhuma;
+        return Pagamento::Perdido;
+    }
     if (valorRecebido() != 0)
-        return true;
+        return Pagamento::Feito;
     devolve();
-    return false;
+    return Pagamento::Cancelado;
 }
 
-// The rows taken are unpaid again; until the file took that, they stay this receipt's.
+// The rows this receipt took and whose money it did not record are unpaid again; until the file took
+// that, they stay this receipt's.
 void RECEBIMENTO_VET::devolve()
 {
-    devolveCobrancas(m_cobrancas);
+    devolveCobrancas(m_cobrancas, m_marca);
     m_etapa = Etapa::Nenhuma;
 }
 
 // The payment was taken: each step after it once, then the receipt is done.
 void RECEBIMENTO_VET::concluiRecebimento()
 {
-    if (m_etapa == Etapa::Pagas) {
-        registraLojaDoRecebimento(m_cobrancas, numLoja);
-        m_etapa = Etapa::LojaRegistrada;
-    }
+    registraRecebimento();
     if (m_etapa == Etapa::LojaRegistrada) {
         openScreenModal(QStringLiteral("Recebimento_Codigo"), this);
         m_etapa = Etapa::CodigoMostrado;
     }
+    marcaVisitasPagas();
+    recomecaDoResumo();
+    MsgBox(QStringLiteral("PAGAMENTO REGISTRADO COM SUCESSO"), vbOKOnly, QStringLiteral("PAGAMENTO VET"));
+}
+
+void RECEBIMENTO_VET::registraRecebimento()
+{
+    if (m_etapa == Etapa::Pagas) {
+        registraLojaDoRecebimento(m_cobrancas, numLoja);
+        m_etapa = Etapa::LojaRegistrada;
+    }
+}
+
+void RECEBIMENTO_VET::marcaVisitasPagas()
+{
     for (const QString& chave : std::as_const(m_pacotes))
         marcaVisitasDoPacotePagas(chave);
     m_etapa = Etapa::Nenhuma;
-    recomecaDoResumo();
-    MsgBox(QStringLiteral("PAGAMENTO REGISTRADO COM SUCESSO"), vbOKOnly, QStringLiteral("PAGAMENTO VET"));
+}
+
+// The run ends by a signal with this window open: rows taken for a payment that did not come go back,
+// and a receipt whose money was recorded has its steps written, with no code shown and nothing asked.
+void RECEBIMENTO_VET::encerraComAExecucao()
+{
+    if (m_etapa == Etapa::Tomadas) {
+        devolve();
+    } else if (m_etapa != Etapa::Nenhuma) {
+        registraRecebimento();
+        marcaVisitasPagas();
+    }
 }
 
 // "VOLTAR" and Esc leave no receipt part-way: a paid one is finished, rows taken for a payment that did

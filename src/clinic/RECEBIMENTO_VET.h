@@ -5,7 +5,8 @@
 // and marks those rows paid at this store. Esc is the only way out. A receipt goes step by step (its
 // rows taken, the payment, the store written, the code shown, the package's visits): a step the file
 // refuses leaves it where it stood, "RECEBER" again goes on from there, never taking the rows or the
-// money twice, and "VOLTAR" or Esc first finish it, or give the rows back when no payment came.
+// money twice, and "VOLTAR" or Esc first finish it, or give the rows back when no payment came. A run
+// that ends by a signal (a logout, a shutdown) ends it the same way, without showing anything.
 #include "clinic/ClinicCashier.h"
 
 #include <QDialog>
@@ -28,11 +29,16 @@ private:
     void buildControls();
     void carregaResumo();
     void mostraDetalhes(int linha);
+    enum class Pagamento { Feito, Cancelado, Perdido };
+
     void recebe();
-    bool cobraPagamento();
+    Pagamento cobraPagamento();
     void devolve();
     void concluiRecebimento();
+    void registraRecebimento();
+    void marcaVisitasPagas();
     void terminaOuDevolve();
+    void encerraComAExecucao();
     void recomecaDoResumo();
 
     enum class Etapa { Nenhuma, Tomadas, Pagas, LojaRegistrada, CodigoMostrado };
@@ -44,6 +50,7 @@ private:
     QList<CobrancaAReceber> m_cobrancas;
     Etapa m_etapa = Etapa::Nenhuma; // where the receipt of m_cobrancas stands
     QStringList m_pacotes;          // its package keys
+    QString m_marca;                // the mark its rows are taken under while their money is not recorded
 };
 
 } // namespace faunora

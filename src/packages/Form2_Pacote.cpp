@@ -9,6 +9,7 @@
 #include "core/screens/WindowCapture.h"
 #include "packages/PackageBill.h"
 #include "platform/Clock.h"
+#include "platform/EndingWork.h"
 #include "platform/FileWrite.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
@@ -120,6 +121,12 @@ Form2_Pacote::Form2_Pacote(QWidget* parent) : QDialog(parent)
     buildControls();
     definePassos();
     load();
+    // A run ended by a signal (a logout, a shutdown) takes the visits of a package not yet billed
+    // back, as "CANCELAR PACOTE" does: none is left in the book paid without a bill.
+    endWithTheRun(this, [this] {
+        if (!m_faturado)
+            apagaVisitasDoPacote(m_chave);
+    });
 }
 
 void Form2_Pacote::buildControls()
@@ -760,6 +767,7 @@ void Form2_Pacote::fechaPacote()
                 QFile::remove(*contrato);
         });
         fatura(fechamento);
+        m_faturado = true;
         semFatura.dismiss();
         volta.dismiss();
     }

@@ -2,6 +2,7 @@
 // The grooming package form: the customer's and pet's data typed once and locked, then the visits
 // one by one (day, hour, service, groomer column, value), each written into the grooming book at
 // once; Esc (or closing the window) closes the package with its bill, message and contract picture.
+// A run ended by a signal before the bill takes the visits back.
 #include "packages/PackageVisits.h"
 #include "packages/ServicePayment.h"
 
@@ -103,6 +104,7 @@ private:
     QList<VisitaRegistrada> m_visitas;
     int m_slotEscolhido = 0;
     bool m_fechado = false;
+    bool m_faturado = false; // the package's bill is written
     bool m_conferindoSaida = false; // the check's own message takes the focus too
     QList<PassoDoPet> m_passos;
 

@@ -1,5 +1,6 @@
 #include "packages/PackagePayments.h"
 
+#include "core/routines/BillsInPayment.h"
 #include "core/routines/GroomingPackages.h"
 #include "packages/PackageVisits.h"
 #include "platform/DbError.h"
@@ -18,9 +19,8 @@ struct FaturaEmAberto {
     QString chave;
 };
 
-QList<FaturaEmAberto> faturasDePacoteVencidas(const QDate& hoje)
+QList<FaturaEmAberto> faturasDePacoteVencidas(SqlSession& db, const QDate& hoje)
 {
-    LocalDb db(kFaturas);
     QSqlQuery q = db.query(QStringLiteral("SELECT CODIGO, VAC_FATURADO_USUARIO FROM VACINAS WHERE VAC_PAGO = 0 "
                                           "AND VAC_DATA < ? AND PET_CODIGO = -1 AND VAC_CODIGO = '9CV9' "
                                           "AND CLIENTE_NOME LIKE '\\_PACOTE - %' ESCAPE '\\' ORDER BY CODIGO"),
@@ -78,14 +78,29 @@ bool cancelaPacote(SqlSession& db, const FaturaEmAberto& f)
     return true;
 }
 
+// The visits of packages whose bill never came (the run that sold them ended before the package
+// closed): package visits (PACOTE "A") with a key, booked before `hoje`, whose key has no bill in the
+// ledger. A package booked today may still be on a form, and a paid package's visits are "S".
+int apagaPacotesSemFatura(SqlSession& db, const QDate& hoje)
+{
+    return db.execute(QStringLiteral("DELETE FROM %1.AGENDA WHERE PACOTE = 'A' AND TRIM(IFNULL(BUSCAR_ENDERECO, '')) <> '' "
+                                     "AND DATA_MARCADO GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND DATA_MARCADO < ? "
+                                     "AND NOT EXISTS (SELECT 1 FROM main.VACINAS WHERE VAC_FATURADO_USUARIO = AGENDA.BUSCAR_ENDERECO)")
+                          .arg(kEsquemaDaAgenda),
+                      {hoje.toString(Qt::ISODate)});
+}
+
 } // namespace
 
 PagamentoDoPacote confirmaPagamentoDoPacote(const QString& chave)
 {
     if (chaveDePacoteVazia(chave))
         return PagamentoDoPacote::SemFatura;
+    // A bill a counter is still taking (or one a run that ended took) has no money recorded yet.
     const QVariant pago = LocalDb(kFaturas).scalar(
-        QStringLiteral("SELECT VAC_PAGO FROM VACINAS WHERE VAC_FATURADO_USUARIO = ? ORDER BY CODIGO LIMIT 1"), {chave});
+        QStringLiteral("SELECT %1 FROM VACINAS WHERE VAC_FATURADO_USUARIO = ? ORDER BY CODIGO LIMIT 1")
+            .arg(QLatin1String(kCobrancaPaga)),
+        {chave});
     if (!pago.isValid())
         return PagamentoDoPacote::SemFatura;
     if (pago.toInt() == 0)
@@ -96,14 +111,14 @@ PagamentoDoPacote confirmaPagamentoDoPacote(const QString& chave)
 
 int LimpaPacotes(const QDate& hoje)
 {
-    const QList<FaturaEmAberto> faturas = faturasDePacoteVencidas(hoje);
-    if (faturas.isEmpty())
-        return 0;
     LocalDb db(kFaturas);
+    devolveCobrancasDeExecucoesEncerradas(db);
+    const QList<FaturaEmAberto> faturas = faturasDePacoteVencidas(db, hoje);
     AgendaAnexada agenda(db);
     int canceladas = 0;
     for (const FaturaEmAberto& f : faturas)
         canceladas += cancelaPacote(db, f) ? 1 : 0;
+    apagaPacotesSemFatura(db, hoje);
     return canceladas;
 }
 

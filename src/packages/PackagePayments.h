@@ -7,8 +7,9 @@
 namespace faunora {
 
 enum class PagamentoDoPacote { SemFatura, Pago, NaoPago };
-// Looks the package's bill up by its key (the first bill that carries it); when paid, every visit of
-// the package turns paid too. A blank key names no bill.
+// Looks the package's bill up by its key (the first bill that carries it); when paid (its money
+// recorded: a bill a counter is still taking is not), every visit of the package turns paid too. A
+// blank key names no bill.
 PagamentoDoPacote confirmaPagamentoDoPacote(const QString& chave);
 
 // The note a cancelled package bill carries.
@@ -18,7 +19,9 @@ inline const char kPacoteCancelado[] = "PACOTE CANCELADO POR FALTA DE PGTO";
 // only while it is still unpaid (a counter may be taking its payment at that moment), and then, in
 // the same transaction over both files, its visits are deleted from the grooming book; a bill paid
 // meanwhile keeps its visits. Only package bills are taken (PET_CODIGO -1, VAC_CODIGO "9CV9", the
-// name beginning "_PACOTE - "). Returns how many bills it cancelled.
+// name beginning "_PACOTE - "). A bill taken for payment by a run that has ended is unpaid again first.
+// A package whose bill never came (its sale ended before the package closed) is cancelled too: its
+// visits booked before `hoje` are deleted. Returns how many bills it cancelled.
 int LimpaPacotes(const QDate& hoje);
 
 } // namespace faunora

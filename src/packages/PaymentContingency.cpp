@@ -3,7 +3,6 @@
 #include "packages/ServicePayment.h"
 #include "platform/Clock.h"
 #include "platform/LocalDb.h"
-#include "platform/MsgBox.h"
 #include "platform/VbFormat.h"
 
 namespace faunora {
@@ -39,7 +38,7 @@ QString contingencyStatement(const PaymentRow& row)
            + QStringLiteral(") ON DUPLICATE KEY UPDATE `chaveRecebimento` = `chaveRecebimento`;");
 }
 
-void GravaContingencia(const QString& statement, bool mayBeStored)
+QString GravaContingencia(const QString& statement, bool mayBeStored)
 {
     {
         LocalDb db(QStringLiteral("CADASTRO_97"));
@@ -47,10 +46,9 @@ void GravaContingencia(const QString& statement, bool mayBeStored)
                    {statement, Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     }
     const QString kept = QStringLiteral("Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia");
-    MsgBox(mayBeStored ? kept + QStringLiteral(". O servidor não respondeu a tempo e pode já ter gravado este pagamento: a "
+    return mayBeStored ? kept + QStringLiteral(". O servidor não respondeu a tempo e pode já ter gravado este pagamento: a "
                                                "Contingencia não o grava duas vezes. Não receba de novo.")
-                       : kept,
-           vbOKOnly);
+                       : kept;
 }
 
 } // namespace faunora

@@ -16,9 +16,9 @@ QString contingencyStatement(const PaymentRow& row);
 // A text as a single-quoted SQL literal of the central server (backslashes are escapes there).
 QString centralSqlLiteral(const QString& text);
 
-// Appends the statement to CONTINGENCIA and tells the user the payment was kept in contingency; with
-// `mayBeStored` (the server's answer never came), also that the server may hold it already and that
-// it is not to be received again.
-void GravaContingencia(const QString& statement, bool mayBeStored = false);
+// Appends the statement to CONTINGENCIA and returns what the user is told: the payment was kept in
+// contingency; with `mayBeStored` (the server's answer never came), also that the server may hold it
+// already and that it is not to be received again.
+QString GravaContingencia(const QString& statement, bool mayBeStored = false);
 
 } // namespace faunora

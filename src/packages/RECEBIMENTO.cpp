@@ -5,6 +5,7 @@
 #include "core/screens/ScreenParts.h"
 #include "packages/ServicePayment.h"
 #include "platform/Clock.h"
+#include "platform/EndingWork.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
@@ -93,6 +94,7 @@ RECEBIMENTO::RECEBIMENTO(QWidget* parent) : QDialog(parent)
     setTabChain();
     installKeyPreview(this, [this](QKeyEvent* event) { return onKey(event); });
     load();
+    endWithTheRun(this, [this] { endWithoutPayment(); });
 }
 
 void RECEBIMENTO::buildControls()
@@ -404,10 +406,16 @@ void RECEBIMENTO::onConfirma()
         leave(QDialog::Rejected);
         return;
     }
-    if (amounts.voucher > 0 && !claimCoupon()) {
-        if (paidFor)
-            paidFor->giveBack(total);
-        return;
+    if (amounts.voucher > 0) {
+        const CouponClaim coupon = claimCoupon();
+        if (coupon != CouponClaim::Claimed) {
+            // Given back before the clerk is told: a run ended while the message waits leaves nothing
+            // paid for without its money.
+            if (paidFor)
+                paidFor->giveBack(total);
+            tellCouponNotClaimed(coupon);
+            return;
+        }
     }
     writeRows(split, paidFor, total);
     Parametro[0] = m_total->text();
@@ -417,19 +425,22 @@ void RECEBIMENTO::onConfirma()
     leave(QDialog::Accepted);
 }
 
-bool RECEBIMENTO::claimCoupon()
+CouponClaim RECEBIMENTO::claimCoupon()
 {
     const CouponClaim claim = claimServiceCoupon(m_couponCode, m_cpf->text(), numLoja, Hoje(), m_paymentKey);
     m_couponMayBeUsed = claim == CouponClaim::Unconfirmed || (m_couponMayBeUsed && claim == CouponClaim::Unreachable);
-    if (claim == CouponClaim::Claimed)
-        return true;
+    return claim;
+}
+
+void RECEBIMENTO::tellCouponNotClaimed(CouponClaim claim)
+{
     if (m_couponMayBeUsed) {
         // Dropped now, the coupon could be used up and the customer charged in full.
         MsgBox(QStringLiteral("O servidor não respondeu à baixa do cupom, que pode ter sido feita. O cupom continua neste "
                               "recebimento: tecle CONFIRMA de novo quando o servidor voltar (ele não é baixado duas vezes)"
                               " ou CANCELA para devolvê-lo."),
                vbExclamation, kCouponTitle);
-        return false;
+        return;
     }
     MsgBox(claim == CouponClaim::AlreadyUsed ? QStringLiteral("CODIGO JA FOI UTILIZADO")
            : claim == CouponClaim::Expired
@@ -437,7 +448,6 @@ bool RECEBIMENTO::claimCoupon()
                : QStringLiteral("Não foi possível baixar o cupom no servidor. Receba o pagamento sem o cupom."),
            vbExclamation, kCouponTitle);
     dropCoupon();
-    return false;
 }
 
 // A row the central database does not take goes to contingency; a failure past that, before any row
@@ -447,17 +457,28 @@ void RECEBIMENTO::writeRows(const PaymentSplit& split, PaymentClaim* paidFor, do
     const QList<PaymentRow> rows = paymentRows(split, numLoja, Acesso[3].toString(), Parametro[1].toString(),
                                                Parametro[3].toString(), m_paymentKey);
     int written = 0;
+    // What the clerk is told of rows kept in contingency waits for the last row: a run ended while a
+    // message waited would leave the payment's other rows unwritten.
+    QStringList notices;
+    const auto tell = [&notices] {
+        for (const QString& notice : std::as_const(notices))
+            MsgBox(notice, vbOKOnly);
+    };
     try {
         for (const PaymentRow& row : rows) {
-            GravaRecebimento(row);
+            if (const QString notice = GravaRecebimento(row); !notice.isEmpty())
+                notices << notice;
             ++written;
         }
     } catch (...) {
         // A row the server may hold keeps what it pays for claimed.
         if (paidFor && written == 0 && !mayHaveRun(std::current_exception()))
             paidFor->giveBack(total);
-        throw;
+        const std::exception_ptr failure = std::current_exception();
+        tell();
+        std::rethrow_exception(failure);
     }
+    tell();
 }
 
 void RECEBIMENTO::onCancela()
@@ -479,6 +500,11 @@ void RECEBIMENTO::giveBackCoupon()
     releaseServiceCoupon(m_couponCode, m_paymentKey);
     m_couponMayBeUsed = false;
 }
+
+// The run ends by a signal while the dialog waits for the clerk: as CANCELA, a coupon this payment may
+// have used goes back. (What is paid for is claimed only within CONFIRMA, and no message waits between
+// its claim and its money.)
+void RECEBIMENTO::endWithoutPayment() { giveBackCoupon(); }
 
 void RECEBIMENTO::leave(int result)
 {

@@ -6,7 +6,8 @@
 // make at once hands the dialog a PaymentClaim, which the confirmation claims before any money is
 // recorded (lost: nothing recorded, the dialog closes). A coupon's mark whose answer was lost keeps
 // the coupon in the dialog: CONFIRMA again takes it as this payment's, CANCELA (or the payment lost to
-// another counter) undoes the mark.
+// another counter) undoes the mark. A run that ends by a signal while the dialog is open ends it as
+// CANCELA does, without asking.
 #include <QDialog>
 
 class QLabel;
@@ -16,6 +17,7 @@ class QPushButton;
 namespace faunora {
 
 class PaymentClaim;
+enum class CouponClaim;
 struct PaymentAmounts;
 struct PaymentSplit;
 struct PaymentTotals;
@@ -48,10 +50,12 @@ private:
     void dropCoupon();
     bool authorizationMissing(QLineEdit* amount, QLineEdit* authorization);
     void onConfirma();
-    bool claimCoupon();
+    CouponClaim claimCoupon();
+    void tellCouponNotClaimed(CouponClaim claim);
     void giveBackCoupon();
     void writeRows(const PaymentSplit& split, PaymentClaim* paidFor, double total);
     void onCancela();
+    void endWithoutPayment();
     void leave(int result);
 
     QLabel* m_user = nullptr;

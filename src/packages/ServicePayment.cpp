@@ -180,10 +180,10 @@ void insertPaymentRow(const PaymentRow& row)
 
 // A row the server may hold that could not be kept locally either is no failure that left nothing:
 // its failure says so, and nothing is given back for it.
-void keepInContingency(const PaymentRow& row, bool mayBeStored)
+QString keepInContingency(const PaymentRow& row, bool mayBeStored)
 {
     try {
-        GravaContingencia(contingencyStatement(row), mayBeStored);
+        return GravaContingencia(contingencyStatement(row), mayBeStored);
     } catch (const DbError& local) {
         if (!mayBeStored)
             throw;
@@ -196,7 +196,7 @@ void keepInContingency(const PaymentRow& row, bool mayBeStored)
 
 } // namespace
 
-void GravaRecebimento(PaymentRow row)
+QString GravaRecebimento(PaymentRow row)
 {
     if (isCardPayment(row.tipo)) {
         row.codigoFinal = CodigoControleCartao(row.funcionario, Agora());
@@ -208,11 +208,11 @@ void GravaRecebimento(PaymentRow row)
     bool mayBeStored = false;
     try {
         insertPaymentRow(row);
-        return;
+        return QString();
     } catch (const DbError& e) {
         mayBeStored = e.mayHaveRun();
     }
-    keepInContingency(row, mayBeStored);
+    return keepInContingency(row, mayBeStored);
 }
 
 } // namespace faunora

@@ -105,9 +105,10 @@ bool isCardPayment(const QString& tipo);
 
 // Writes one payment row, once under its key. A card or cheque row first gets its control code, which
 // goes with its amount and type into Parametro(8) and (9). A row the central database did not take,
-// or whose answer never came (it may be there), is kept in contingency under the same key, with its
-// message, and the payment goes on. When the contingency cannot be kept either, the local failure
-// rises, marked as may-have-run when the central write may have landed.
-void GravaRecebimento(PaymentRow row);
+// or whose answer never came (it may be there), is kept in contingency under the same key, and the
+// payment goes on: what the user is to be told of it is returned (empty when the server took the row).
+// When the contingency cannot be kept either, the local failure rises, marked as may-have-run when the
+// central write may have landed.
+QString GravaRecebimento(PaymentRow row);
 
 } // namespace faunora

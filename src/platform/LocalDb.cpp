@@ -289,23 +289,54 @@ LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
     attach(name);
     // A file that lacks tables of its script (one an earlier version of the program left empty, or an
     // older file) is completed before anything uses it; one that cannot be is not kept open, so the
-    // next open tries again.
+    // next open tries again. One that lacks only columns or indexes (a store's file of an earlier
+    // version) is completed too, but where it cannot be (a file this account may only read) it is
+    // used as it is, as before, and completed at a later open.
     try {
-        if (fileExists && lacksScriptTables())
+        const Lacks lacks = fileExists ? whatItLacks() : Lacks::Nothing;
+        if (lacks == Lacks::Tables)
             completeFromScript();
+        else if (lacks == Lacks::Parts)
+            completeOrUseAsItIs();
     } catch (...) {
         dropConnection(name);
         throw;
     }
 }
 
-bool LocalDb::lacksScriptTables()
+LocalDb::Lacks LocalDb::whatItLacks()
 {
-    QSet<QString> present;
-    for (const QString& table : column(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'")))
-        present.insert(table);
+    QSet<QString> present; // tables and indexes, and each table's "table.column", in lower case
+    QSqlQuery q = query(QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master m "
+                                       "LEFT JOIN pragma_table_info(m.name) p WHERE m.type IN ('table', 'index')"));
+    while (q.next()) {
+        present.insert(q.value(0).toString());
+        if (!q.value(1).isNull())
+            present.insert(q.value(0).toString() + u'.' + q.value(1).toString());
+    }
     const ScriptSchema schema = schemaOfScript(m_base);
-    return std::any_of(schema.columns.keyBegin(), schema.columns.keyEnd(), [&](const QString& table) { return !present.contains(table); });
+    Lacks lacks = Lacks::Nothing;
+    for (const ScriptSchema::Object& object : schema.objects) {
+        const QString table = object.name.toLower();
+        if (!present.contains(table)) {
+            if (object.type == QLatin1String("table"))
+                return Lacks::Tables;
+            lacks = Lacks::Parts;
+        }
+        for (const auto& column : schema.columns.value(table))
+            if (!present.contains(table + u'.' + column.first))
+                lacks = Lacks::Parts;
+    }
+    return lacks;
+}
+
+void LocalDb::completeOrUseAsItIs()
+{
+    try {
+        completeFromScript();
+    } catch (const DbError& e) {
+        writeRunLog(QStringLiteral("%1: %2").arg(m_base, QString::fromUtf8(e.what())));
+    }
 }
 
 void LocalDb::completeFromScript()

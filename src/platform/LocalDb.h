@@ -34,7 +34,10 @@ protected:
     DbError refusal(const QSqlError& error, bool reads) const override;
 
 private:
-    bool lacksScriptTables();
+    enum class Lacks { Nothing, Parts, Tables };
+    // What of its script the open file lacks: nothing, only columns or indexes, or tables.
+    Lacks whatItLacks();
+    void completeOrUseAsItIs();
 
     QString m_base;
 };

@@ -30,8 +30,8 @@ int settleRunFile(const QByteArray& path, const std::function<int()>& settle);
 // goes (the return from main takes them away by itself).
 void removeRunFiles();
 // From now on SIGTERM, SIGHUP and SIGINT (a shutdown, a logout, Ctrl+C where the program was started)
-// end the run as they would, its files taken away first by the event loop (within 5 s, or the run ends
-// without, as a kill ends it); one the run was started ignoring stays ignored. Called once the
+// end the run as they would, the open windows' work ended (platform/EndingWork.h) and its files taken
+// away first by the event loop (within 5 s, or the run ends without, as a kill ends it); one the run was started ignoring stays ignored. Called once the
 // application object is made.
 void removeRunFilesOnEndingSignals();
 

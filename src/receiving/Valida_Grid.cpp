@@ -182,15 +182,22 @@ void Valida_Grid::gerar()
                QStringLiteral("Atenção"));
         return;
     }
-    MsgBox(QStringLiteral("Exportado para ") + caminho);
-    if (m_escolhas.tipo != TipoOperacao::Transferencia)
+    if (m_escolhas.tipo != TipoOperacao::Transferencia) {
+        MsgBox(QStringLiteral("Exportado para ") + caminho);
         return;
+    }
+    // The requests are written off before the clerk is told: a run ended while the message waits (a
+    // kill, a power cut) leaves no transfer file whose requests are still open to be sent again.
+    QString recusa;
     try {
         BaixaPedidosTransferencia(m_grade);
     } catch (const RefusedInput& e) {
-        MsgBox(QStringLiteral("A baixa dos pedidos não foi feita: ") + e.text(), vbOKOnly + vbExclamation,
-               QStringLiteral("Atenção"));
+        recusa = e.text();
     }
+    MsgBox(QStringLiteral("Exportado para ") + caminho);
+    if (!recusa.isEmpty())
+        MsgBox(QStringLiteral("A baixa dos pedidos não foi feita: ") + recusa, vbOKOnly + vbExclamation,
+               QStringLiteral("Atenção"));
     mostraGrade();
 }
 

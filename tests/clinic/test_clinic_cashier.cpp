@@ -4,6 +4,7 @@
 
 #include "clinic/RECEBIMENTO_VET.h"
 #include "core/ProcessContext.h"
+#include "core/screens/PaymentClaim.h"
 #include "platform/ScreenRegistry.h"
 #include "support/RealEvents.h"
 
@@ -45,8 +46,12 @@ protected:
             shown << screen->objectName();
             if (screen->objectName() == "RECEBIMENTO") {
                 handed = {Parametro[1].toString(), Parametro[2].toString(), Parametro[3].toString()};
+                // As the dialog confirms: what is paid for is claimed before any money is recorded.
+                PaymentClaim* paidFor = handedPaymentClaim(screen);
+                const bool paying = answer.toString() != QLatin1String("0");
+                const bool lost = paying && paidFor && !paidFor->claim(Parametro[2].toDouble());
                 atPayment();
-                Parametro[0] = answer;
+                Parametro[0] = lost ? QVariant(0) : answer;
             }
             if (screen->objectName() == "Recebimento_Codigo")
                 atCode();

@@ -21,13 +21,14 @@ inline qint64 insertLocalRow(const QString& file, const QString& table, const QV
     return db.scalar("SELECT last_insert_rowid()").toLongLong();
 }
 
-// A booking of the grooming book (a package visit when `chave` is a key).
+// A booking of the grooming book (a package visit when `chave` is a key), booked on `marcado`.
 inline qint64 addBooking(int loja, const QString& dia, int indice, const QString& chave = " ",
-                         const QString& pacote = "N")
+                         const QString& pacote = "N", const QString& marcado = QString())
 {
     return insertLocalRow("AGENDA_TOSA", "AGENDA",
                           {{"LOJA", loja}, {"DATA", dia}, {"INDICE", indice}, {"STATUS", 0}, {"NOME", "TOBY"},
-                           {"BUSCAR_ENDERECO", chave}, {"PACOTE", pacote}});
+                           {"BUSCAR_ENDERECO", chave}, {"PACOTE", pacote},
+                           {"DATA_MARCADO", marcado.isEmpty() ? QVariant() : QVariant(marcado)}});
 }
 
 // A package bill as the package form writes it (or, with other marks, a clinic charge).
@@ -40,6 +41,15 @@ inline qint64 addBill(const QString& chave, const QString& dia, bool pago = fals
                            {"VAC_HORA", "14:22:10"}, {"VAC_CODIGO", codigo},
                            {"VAC_DESCRICAO", "PACOTE BANHO/TOSA/TRANSP"}, {"VAC_QTD", 1}, {"VAC_TOTAL", 180.0},
                            {"VAC_FATURADO_USUARIO", chave}, {"VAC_PAGO", int(pago)}});
+}
+
+// A package bill a counter took for payment under the mark of its run (platform/LiveRun.h), its
+// money not yet recorded.
+inline qint64 addBillTakenBy(const QString& mark, const QString& chave, const QString& dia)
+{
+    const qint64 code = addBill(chave, dia, true);
+    LocalDb("HISTORICO_CLINICO").execute("UPDATE VACINAS SET VAC_RECEBENDO = ? WHERE CODIGO = ?", {mark, code});
+    return code;
 }
 
 inline QVariantMap localRow(const QString& file, const QString& sql, const QVariantList& params = {})

@@ -9,6 +9,7 @@
 #include "platform/ScreenRegistry.h"
 #include "core/staff/OtherComputer.h"
 #include "platform/DbError.h"
+#include "support/EndedRun.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TwoComputers.h"
@@ -72,24 +73,34 @@ std::unique_ptr<QWidget> detailShowing(const QString& key)
     return detail;
 }
 
+// A bill a counter is taking now, or one a run that has ended took (a kill, a power cut), has no money
+// recorded: the check never confirms it.
 TEST_F(PackagePayments_, ThePaymentCheckMarksThePackagePaidOnlyWhenTheBillIs)
 {
+    enum Taken { No, ByALiveRun, ByARunThatEnded };
     struct Case {
         const char* key;
         bool billed, paid;
         const char* message; // empty: none
         const char* box;
         int visitsPaid;
+        Taken taken = No;
     };
     const Case cases[] = {
         {"K-PAGO 1", true, true, "PAGAMENTO CONFIRMADO COM SUCESSO!", "S", 4},
         {"K-ABERTO 2", true, false, "PAGAMENTO NÃO ENCONTRADO!", "A", 0},
         {"K-SEM-FATURA 3", false, false, "", "A", 0},
         {" ", true, true, "", "A", 0}, // a blank key names no package
+        {"K-NO-CAIXA 4", true, true, "PAGAMENTO NÃO ENCONTRADO!", "A", 0, ByALiveRun},
+        {"K-CAIXA-ENCERRADO 5", true, true, "PAGAMENTO NÃO ENCONTRADO!", "A", 0, ByARunThatEnded},
     };
+    RunHoldingAMark counter(folder.path());
+    const QString ended = markOfARunThatEnded(folder.path());
     for (const Case& c : cases) {
         addPackage(c.key);
-        if (c.billed)
+        if (c.taken != No)
+            addBillTakenBy(c.taken == ByALiveRun ? counter.mark() : ended, c.key, "2024-03-04");
+        else if (c.billed)
             addBill(c.key, "2024-03-04", c.paid);
         ui.clear();
         const auto detail = detailShowing(c.key);
@@ -240,6 +251,52 @@ TEST_F(PackagePayments_, TheCleanUpScreenRunsOnItsButtonOrAfterThreeSecondsAndEn
         EXPECT_TRUE(ended);
     }
     setEndRunHookForTests(nullptr);
+}
+
+// What a run that ended part-way (a kill, a power cut) left, the clean-up sets right: a bill of
+// yesterday taken for payment by that run is cancelled as an unpaid one is, one of today is unpaid
+// again, and a package whose bill never came goes once its day of sale is past. A bill a counter is
+// taking now, a package of today (its sale may still be open), a paid package's visits and single
+// bookings stay.
+TEST_F(PackagePayments_, TheCleanUpSetsRightWhatARunThatEndedLeft)
+{
+    RunHoldingAMark counter(folder.path());
+    const QString ended = markOfARunThatEnded(folder.path());
+    addPackage("K-ENCERRADO-ONTEM");
+    const qint64 endedYesterday = addBillTakenBy(ended, "K-ENCERRADO-ONTEM", "2024-03-04");
+    addPackage("K-ENCERRADO-HOJE");
+    const qint64 endedToday = addBillTakenBy(ended, "K-ENCERRADO-HOJE", "2024-03-05");
+    addPackage("K-NO-CAIXA");
+    const qint64 beingTaken = addBillTakenBy(counter.mark(), "K-NO-CAIXA", "2024-03-04");
+    const struct {
+        const char* key;
+        const char* state;
+        const char* booked;
+        int left;
+    } unbilled[] = {
+        {"K-SEM-FATURA", "A", "2024-03-04", 0},
+        {"K-SEM-FATURA-ANTIGO", "A", "2024-01-10", 0},
+        {"K-SEM-FATURA-HOJE", "A", "2024-03-05", 4},
+        {"K-PAGO-SEM-FATURA", "S", "2024-03-04", 4},
+        {" ", "N", "2024-03-04", 4}, // single bookings carry a blank key
+        {"K-DATA-ANTIGA", "A", "04/03/2024", 4}, // a booking day not in the program's own form
+    };
+    for (const auto& u : unbilled)
+        for (int slot : {2, 3, 5, 6})
+            addBooking(6, kPaymentDay, 100 + slot, u.key, u.state, u.booked);
+
+    EXPECT_EQ(LimpaPacotes(Hoje()), 1);
+
+    EXPECT_EQ(bill(endedYesterday), (QVariantMap{{"VAC_PAGO", 1}, {"VAC_OBS", "PACOTE CANCELADO POR FALTA DE PGTO"}}));
+    EXPECT_EQ(visits("K-ENCERRADO-ONTEM"), 0);
+    EXPECT_EQ(localRow("HISTORICO_CLINICO", "SELECT VAC_PAGO, IFNULL(VAC_RECEBENDO, '-') AS MARCA FROM VACINAS WHERE CODIGO = ?", {endedToday}),
+              (QVariantMap{{"VAC_PAGO", 0}, {"MARCA", "-"}}));
+    EXPECT_EQ(visits("K-ENCERRADO-HOJE"), 4);
+    EXPECT_EQ(localRow("HISTORICO_CLINICO", "SELECT VAC_PAGO, IFNULL(VAC_RECEBENDO, '-') AS MARCA FROM VACINAS WHERE CODIGO = ?", {beingTaken}),
+              (QVariantMap{{"VAC_PAGO", 1}, {"MARCA", counter.mark()}}));
+    EXPECT_EQ(visits("K-NO-CAIXA"), 4);
+    for (const auto& u : unbilled)
+        EXPECT_EQ(visits(u.key), u.left) << u.key;
 }
 
 TEST_F(PackagePayments_, TheDemoPackageOfYesterdayGoesAndTodaysStays)

@@ -7,6 +7,7 @@
 #include "packages/PackageBill.h"
 #include "packages/PackageVisits.h"
 #include "platform/Clock.h"
+#include "platform/RunFiles.h"
 #include "platform/ScreenRegistry.h"
 #include "support/Controls.h"
 #include "support/CoreDbTest.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -34,6 +36,9 @@
 #include <QWindow>
 #include <memory>
 #include <optional>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -849,6 +854,46 @@ TEST_F(PackageSale_, AFailedMessageIsAWarningAndTheBillAndPictureStay)
     const QRect gridArea(grid->mapTo(form.get(), QPoint(0, 0)), grid->size());
     EXPECT_FALSE(holdsColour(picture, qRgb(255, 0, 0)));
     EXPECT_EQ(picture.copy(gridArea), grid->grab().toImage().convertToFormat(picture.format()));
+}
+
+// A run ended by a logout or a shutdown (SIGTERM, SIGHUP) with a package open, its visits written and
+// no bill yet: the run ends by that signal, the visits taken back as "CANCELAR PACOTE" takes them, and
+// nothing is billed, sent or pictured.
+TEST_F(PackageSale_, ARunEndedBySignalTakesTheOpenPackagesVisitsBack)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        openForm();
+        lockPet();
+        addVisit(kTuesday, 2, 1, 1, "40");
+        addVisit(kTuesday, 3, 1, 1, "40");
+        ASSERT_EQ(packageVisits(), 2);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t run = fork(); // the run with the form open, waiting in its event loop
+        ASSERT_GE(run, 0);
+        if (run == 0) {
+            close(ready[0]);
+            LocalDb::closeAll(); // its own connections, as a program's
+            removeRunFilesOnEndingSignals();
+            if (write(ready[1], "R", 1) != 1)
+                _exit(2);
+            QEventLoop().exec();
+            _exit(3);
+        }
+        close(ready[1]);
+        char waiting = 0;
+        ASSERT_EQ(read(ready[0], &waiting, 1), 1);
+        close(ready[0]);
+        ASSERT_EQ(kill(run, signal), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(run, &status, 0), run);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(packageVisits(), 0);
+        EXPECT_EQ(bills(), 0);
+        EXPECT_TRUE(stub.requests().isEmpty()) << "nothing sent";
+        EXPECT_TRUE(QDir(folder.filePath("pacote")).entryList(QDir::Files).isEmpty()) << "nothing pictured";
+    }
 }
 
 TEST_F(PackageSale_, CancelDeletesOnlyThePackagesVisitsAndTheNextVisitStillSeesTheBook)

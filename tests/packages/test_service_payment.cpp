@@ -367,6 +367,61 @@ TEST_F(ServicePayment, TwoCountersConfirmingOneCouponOnlyOneGetsIt)
     EXPECT_EQ(couponUse("CORRIDA"), "1|1|12");
 }
 
+namespace {
+
+// What a payment pays for, as its opener claims it: always free, its state written where the test reads it.
+class WatchedClaim : public PaymentClaim {
+public:
+    explicit WatchedClaim(QString* state) : m_state(state) {}
+    bool claim(double) override
+    {
+        *m_state = "claimed";
+        return true;
+    }
+    void giveBack(double) override { *m_state = "given back"; }
+
+private:
+    QString* m_state;
+};
+
+int keptInContingency() { return LocalDb("CADASTRO_97").scalar("SELECT COUNT(*) FROM CONTINGENCIA").toInt(); }
+
+} // namespace
+
+// Nothing waits for the clerk between a claim and its money, so a run ended while a message waits (a
+// kill, a power cut) leaves nothing half-made: what is paid for goes back before the clerk is told the
+// coupon was taken by another counter, and every row of a split payment is kept in contingency before
+// the clerk is told it was.
+TEST_F(ServicePayment, NoMessageWaitsBetweenAClaimAndItsMoney)
+{
+    QStringList seen;
+    coupon("UNICO", 20, kPaymentMoment.date());
+    auto first = openPayment(20);
+    auto second = openPayment(20);
+    QString claimed;
+    handPaymentClaim(second.get(), new WatchedClaim(&claimed));
+    enterCoupon(first.get(), "UNICO");
+    enterCoupon(second.get(), "UNICO");
+    click(first.get(), "CMD_CONFIRMA");
+    ui.atEachBox = [&](const MsgBoxCall& box) { seen << box.prompt + " <" + claimed + ">"; };
+    click(second.get(), "CMD_CONFIRMA");
+    EXPECT_EQ(seen, QStringList{"CODIGO JA FOI UTILIZADO <given back>"});
+
+    const QString reachable = CnStringClientes;
+    CnStringClientes.replace(QRegularExpression("Socket=[^;]*"), "Socket=/nonexistent/faunora.sock");
+    auto split = openPayment(100.5);
+    type(split.get(), "TXT_CREDITO", "80,50");
+    type(split.get(), "TXT_CREDITO_AUTORIZACAO", "A1");
+    type(split.get(), "TXT_DINHEIRO", "20,00");
+    seen.clear();
+    ui.atEachBox = [&](const MsgBoxCall& box) { seen << box.prompt + QString(" <%1 kept>").arg(keptInContingency()); };
+    click(split.get(), "CMD_CONFIRMA");
+    CnStringClientes = reachable;
+    ui.atEachBox = nullptr;
+    const QString kept = "Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia <2 kept>";
+    EXPECT_EQ(seen, (QStringList{kept, kept}));
+}
+
 TEST_F(ServicePayment, ACouponTypedBeforeMidnightThatExpiresIsNotTakenAfterIt)
 {
     coupon("MEIANOITE", 20, kPaymentMoment.date());

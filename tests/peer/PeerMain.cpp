@@ -4,6 +4,7 @@
 //   set Parametro|Acesso <slot> <text>      the hand-over slots a caller fills
 //   open <screen> <x> <y>                   shows the screen there, as the menus open it
 //   click <control>                          a click on it, as the window system hands one over
+//   dblclick <control> [<row> <column>]      a double-click on it, or on that cell of a grid
 //   keys <control|focus> <key>...           keys pressed in it ("ctrl+Home", "shift+Down", "Return")
 //   type <control|focus> <text>             text typed into it
 //   where <control> selection|end|center    where that is on the screen (the display's pixels); the
@@ -313,6 +314,15 @@ QJsonObject run(const QStringList& words)
     const QPointer<QWidget> guard(target);
     if (verb == QLatin1String("click")) {
         later([guard] { if (guard) test::clickAt(guard); });
+    } else if (verb == QLatin1String("dblclick")) {
+        const int row = words.value(2).toInt(), column = words.value(3).toInt();
+        later([guard, row, column, cell = words.size() > 3] {
+            auto* grid = qobject_cast<QAbstractItemView*>(guard.data());
+            if (grid && cell)
+                test::doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
+            else if (guard)
+                test::doubleClickAt(guard);
+        });
     } else if (verb == QLatin1String("keys")) {
         const QStringList keys = words.mid(2);
         later([guard, keys] {

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 using namespace faunora;
+using namespace faunora::test;
 
 namespace {
 

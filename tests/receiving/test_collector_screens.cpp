@@ -405,7 +405,8 @@ TEST_F(CollectorScreens, ATransferWritesOffRequestsAndEscWaitsForTheManualOnes)
 }
 
 // Two transfers to one store in the same minute, the ERP reading every file of CSV_TRANSF and the file
-// named to the minute: the first is written and writes off its store's requests. The second is refused
+// named to the minute: the first is written and writes off its store's requests, before the clerk is
+// told (a run ended while the message waits leaves no file whose requests are open). The second is refused
 // and told why before anything is written off, and its preview stays open; the first file stays byte
 // for byte. A minute later the second goes, with a file of its own.
 TEST_F(CollectorScreens, TwoTransfersInOneMinuteNeverShareOneFile)
@@ -419,8 +420,12 @@ TEST_F(CollectorScreens, TwoTransfersInOneMinuteNeverShareOneFile)
     };
     const QString pasta = home.filePath("DEPOSITO/CSV_TRANSF");
     const QString nome = "26-03-15_10-07_TRANS_Deposito_" + kLoja2 + "_CFOP_5409.csv";
+    int writtenOffWhenTold = -1;
+    ui.atEachBox = [&](const MsgBoxCall&) { writtenOffWhenTold = int(linhaDePedidos("status LIKE '3%'").size()); };
     gera("7891000000012;4");
+    ui.atEachBox = nullptr;
     ASSERT_EQ(ui.prompts().value(0), "Exportado para " + QDir::toNativeSeparators(pasta + "/" + nome));
+    EXPECT_EQ(writtenOffWhenTold, 1);
     const QByteArray escrito = fileContents(pasta + "/" + nome);
     EXPECT_EQ(linhaDePedidos("status LIKE '3%'").size(), 1);
 

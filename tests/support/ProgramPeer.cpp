@@ -29,8 +29,10 @@ QByteArray procFile(qint64 process, const char* name)
 ProgramPeer::ProgramPeer(const QString& display, const QString& home, const QMap<QString, QString>& extra)
 {
     QProcessEnvironment env = programRunEnvironment(home, extra);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
+    if (!display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+    }
     // The display's keyboard library hands strndup a length past the end of a string it knows ends
     // sooner, which a sanitizer's strict string checks take for a fault of ours.
     QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));

@@ -14,7 +14,8 @@ namespace faunora::test {
 
 class ProgramPeer {
 public:
-    // Started on `display` with the program folder `home`; `extra` settings on top.
+    // Started on `display` (none: off screen, for what needs no display server) with the program folder
+    // `home`; `extra` settings on top.
     ProgramPeer(const QString& display, const QString& home, const QMap<QString, QString>& extra = {});
     ~ProgramPeer();
     ProgramPeer(const ProgramPeer&) = delete;

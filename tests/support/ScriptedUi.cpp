@@ -16,6 +16,8 @@ QStringList ScriptedUi::prompts() const
 int ScriptedUi::msgBox(const MsgBoxCall& call)
 {
     m_msgBoxes << call;
+    if (atEachBox)
+        atEachBox(call);
     return m_msgAnswers.isEmpty() ? defaultAnswer(call.buttons) : m_msgAnswers.takeFirst();
 }
 

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace faunora::test {
 
 class ScriptedUi : public UiResponder {
@@ -22,6 +24,8 @@ public:
     QStringList prompts() const;
     QString lastPrompt() const { return m_msgBoxes.isEmpty() ? QString() : m_msgBoxes.last().prompt; }
     void clear() { m_msgBoxes.clear(); m_inputBoxes.clear(); }
+    // Runs as each message box shows (what the program has done by the time its clerk is told).
+    std::function<void(const MsgBoxCall&)> atEachBox;
 
     int msgBox(const MsgBoxCall& call) override;
     QString inputBox(const InputBoxCall& call) override;

@@ -19,6 +19,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace faunora {
 
@@ -255,6 +257,20 @@ QString connectionNameFor(const QString& path)
     return QStringLiteral("local-%1-%2").arg(QString::fromLatin1(hash)).arg(sessionThreadToken());
 }
 
+// The connections of this thread that LocalDb objects use now, each with how many use it.
+thread_local QHash<QString, int> t_connectionUsers;
+// Connections of this thread that could not write: SQLite opens a file it may not write read-only
+// and never looks again, so one is opened anew at the next use, once no work still runs on it.
+thread_local QSet<QString> t_couldNotWrite;
+
+// Whether the open connection `name` may serve the next use.
+bool keptConnection(const QString& name)
+{
+    if (!QSqlDatabase::database(name, false).isOpen())
+        return false;
+    return !t_couldNotWrite.contains(name) || t_connectionUsers.value(name) > 0;
+}
+
 } // namespace
 
 QString LocalDb::canonicalFileName(const QString& file)
@@ -277,16 +293,20 @@ LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
     const QString name = connectionNameFor(path);
     const bool fileExists = QFileInfo::exists(path);
     if (QSqlDatabase::contains(name)) {
-        if (fileExists && QSqlDatabase::database(name, false).isOpen()) {
+        if (fileExists && keptConnection(name)) {
             attach(name);
+            ++t_connectionUsers[name];
             return;
         }
-        QSqlDatabase::removeDatabase(name);
+        dropConnection(name);
     }
+    t_couldNotWrite.remove(name);
     if (!fileExists)
         createFile(baseName(file), path);
     openFile(name, path);
     attach(name);
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+        t_couldNotWrite.insert(name); // opened for reading only
     // A file that lacks tables of its script (one an earlier version of the program left empty, or an
     // older file) is completed before anything uses it; one that cannot be is not kept open, so the
     // next open tries again. One that lacks only columns or indexes (a store's file of an earlier
@@ -302,6 +322,7 @@ LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
         dropConnection(name);
         throw;
     }
+    ++t_connectionUsers[name];
 }
 
 LocalDb::Lacks LocalDb::whatItLacks()
@@ -336,6 +357,7 @@ void LocalDb::completeOrUseAsItIs()
         completeFromScript();
     } catch (const DbError& e) {
         writeRunLog(QStringLiteral("%1: %2").arg(m_base, QString::fromUtf8(e.what())));
+        t_couldNotWrite.insert(connectionName());
     }
 }
 
@@ -367,10 +389,17 @@ void LocalDb::completeFromScript()
     t.commit();
 }
 
-LocalDb::~LocalDb() = default;
+LocalDb::~LocalDb()
+{
+    if (--t_connectionUsers[connectionName()] <= 0)
+        t_connectionUsers.remove(connectionName());
+}
 
 DbError LocalDb::refusal(const QSqlError& error, bool reads) const
 {
+    constexpr int kSqliteReadOnly = 8; // the file was opened for reading only: its cause is the file's
+    if (!reads && (error.nativeErrorCode().toInt() & 0xff) == kSqliteReadOnly)
+        t_couldNotWrite.insert(connectionName());
     return localFileFailure(reads ? LocalFileStep::Read : LocalFileStep::Write, database().databaseName(), error);
 }
 

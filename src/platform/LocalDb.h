@@ -2,6 +2,9 @@
 // The local database files of the program folder (staff, grooming book, clinic, ...), kept as SQLite
 // files with one canonical name each. A missing file is created from its script with the rows that
 // ship with it. Text columns compare without regard to case, yes/no is 0/1, dates are ISO text.
+// A thread keeps a file's connection from one use to the next, but for one that could not write (a
+// file it could open only for reading): the next use opens the file anew, so a cause mended meanwhile
+// (the file made writable) is seen at the next try.
 #include "platform/SqlSession.h"
 
 #include <QStringList>

@@ -503,7 +503,8 @@ TEST(LocalFileFailures, AWriteOnAFullDiskIsToldWithItsCauseAndTheRecordStaysPend
 // Two clerks share the program folder, and the grooming book is the first one's file: the second
 // clerk's payment on it (0644 as the first one's umask made it, or 0600 under umask 077, a file the
 // second cannot even open) and the first clerk's own on her file set read-only are told naming the
-// file and whose it is, never the database; the booking stays as it was.
+// file and whose it is, never the database; the booking stays as it was. Once the file is made
+// writable for the shop, the same payment tried again in the same run is written, once.
 TEST(LocalFileFailures, AFileThisAccountMayNotWriteIsToldWhoseItIs)
 {
     if (!OrdinaryUser::possible())
@@ -543,12 +544,27 @@ TEST(LocalFileFailures, AFileThisAccountMayNotWriteIsToldWhoseItIs)
             const OrdinaryUser payer(c.payer);
             ASSERT_TRUE(payer.active());
             told = toldOfFailure(payOnTheBook, &text);
-            LocalDb::closeAll();
         }
         EXPECT_EQ(text, QString::fromUtf8(c.told));
         EXPECT_EQ(told, QString::fromUtf8(c.told) + kStaysOpen);
-        LocalDb book("AGENDA_TOSA");
-        EXPECT_EQ(joinedRows(book, "SELECT NOME, PAGO FROM AGENDA"), QStringList{"REX|"});
+        const auto rows = [] {
+            LocalDb book("AGENDA_TOSA");
+            return joinedRows(book, "SELECT NOME, PAGO FROM AGENDA");
+        };
+        if (c.umask != 077) { // a book the payer may read is read on meanwhile, as it was
+            const OrdinaryUser payer(c.payer);
+            EXPECT_EQ(rows(), QStringList{"REX|"});
+        }
+
+        ASSERT_TRUE(OrdinaryUser::give(program.filePath("AGENDA_TOSA.db"), clerk, 0666));
+        {
+            const OrdinaryUser payer(c.payer);
+            payOnTheBook();
+            EXPECT_EQ(rows(), QStringList{"REX|S"});
+        }
+        LocalDb::closeAll();
+        EXPECT_EQ(rows(), QStringList{"REX|S"});
+        LocalDb::closeAll();
     }
 }
 

@@ -122,6 +122,35 @@ TEST(LocalDb, AnExistingFileLackingItsTablesIsCompletedFromItsScript)
     EXPECT_EQ(LocalDb("HIST_VET").scalar("SELECT mensagem FROM msgcx").toString(), "Mel pronta");
 }
 
+// A store's ledger of the earlier version lacks a column and an index of the script: the open of an
+// account that may write it adds them, its rows staying; an account that may only read it reads it
+// as before.
+TEST(LocalDb, AnOlderFileLackingAColumnGetsItAtItsNextOpen)
+{
+    TempProgramFolder program;
+    {
+        LocalDb db("HISTORICO_CLINICO");
+        db.execute("INSERT INTO VACINAS (CODIGO, VAC_DESCRICAO) VALUES (7, 'V8')");
+        db.execute("DROP INDEX ix_VACINAS_RECEBENDO");
+        db.execute("ALTER TABLE VACINAS DROP COLUMN VAC_RECEBENDO");
+    }
+    LocalDb::closeAll();
+    const auto parts = [] {
+        LocalDb db("HISTORICO_CLINICO");
+        return db.column("SELECT name FROM pragma_table_info('VACINAS') WHERE name = 'VAC_RECEBENDO' "
+                         "UNION ALL SELECT name FROM sqlite_master WHERE name = 'ix_VACINAS_RECEBENDO' "
+                         "UNION ALL SELECT VAC_DESCRICAO FROM VACINAS");
+    };
+    if (OrdinaryUser::possible()) {
+        ASSERT_TRUE(OrdinaryUser::shareWithShop(program.path()));
+        const OrdinaryUser reader(OrdinaryUser::kClerk);
+        EXPECT_EQ(parts(), QStringList{"V8"});
+        LocalDb::closeAll();
+    }
+    EXPECT_EQ(parts(), (QStringList{"VAC_RECEBENDO", "ix_VACINAS_RECEBENDO", "V8"}));
+    LocalDb::closeAll();
+}
+
 namespace {
 // Replaces the shipped rows by codes 10, 20, ... with colours 1, 2, ...
 void fill(int count)

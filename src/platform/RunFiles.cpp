@@ -66,25 +66,26 @@ void forgetWhenRunEnds(const QByteArray& path)
     files.paths.erase(path.toStdString());
 }
 
-int makeRunFile(const QByteArray& path, const std::function<int()>& make)
-{
-    RunFiles& files = runFiles();
-    const std::lock_guard lock(files.mutex);
-    const int failed = make();
-    if (failed == 0)
-        files.paths.insert(path.toStdString());
-    return failed;
-}
+namespace {
 
-int settleRunFile(const QByteArray& path, const std::function<int()>& settle)
+// `work` (0, or errno) with the list held; once it succeeded `path` is the run's, or no longer.
+int withTheListHeld(const QByteArray& path, const std::function<int()>& work, bool theRunsAfter)
 {
     RunFiles& files = runFiles();
     const std::lock_guard lock(files.mutex);
-    const int failed = settle();
-    if (failed == 0)
+    const int failed = work();
+    if (failed == 0 && theRunsAfter)
+        files.paths.insert(path.toStdString());
+    else if (failed == 0)
         files.paths.erase(path.toStdString());
     return failed;
 }
+
+} // namespace
+
+int makeRunFile(const QByteArray& path, const std::function<int()>& make) { return withTheListHeld(path, make, true); }
+
+int settleRunFile(const QByteArray& path, const std::function<int()>& settle) { return withTheListHeld(path, settle, false); }
 
 void removeWhenRunEnds(const QString& path) { removeWhenRunEnds(QFile::encodeName(path)); }
 void forgetWhenRunEnds(const QString& path) { forgetWhenRunEnds(QFile::encodeName(path)); }

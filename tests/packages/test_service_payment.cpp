@@ -390,8 +390,7 @@ int keptInContingency() { return LocalDb("CADASTRO_97").scalar("SELECT COUNT(*) 
 
 // Nothing waits for the clerk between a claim and its money, so a run ended while a message waits (a
 // kill, a power cut) leaves nothing half-made: what is paid for goes back before the clerk is told the
-// coupon was taken by another counter, and every row of a split payment is kept in contingency before
-// the clerk is told it was.
+// coupon was taken by another counter.
 TEST_F(ServicePayment, NoMessageWaitsBetweenAClaimAndItsMoney)
 {
     QStringList seen;
@@ -406,20 +405,6 @@ TEST_F(ServicePayment, NoMessageWaitsBetweenAClaimAndItsMoney)
     ui.atEachBox = [&](const MsgBoxCall& box) { seen << box.prompt + " <" + claimed + ">"; };
     click(second.get(), "CMD_CONFIRMA");
     EXPECT_EQ(seen, QStringList{"CODIGO JA FOI UTILIZADO <given back>"});
-
-    const QString reachable = CnStringClientes;
-    CnStringClientes.replace(QRegularExpression("Socket=[^;]*"), "Socket=/nonexistent/faunora.sock");
-    auto split = openPayment(100.5);
-    type(split.get(), "TXT_CREDITO", "80,50");
-    type(split.get(), "TXT_CREDITO_AUTORIZACAO", "A1");
-    type(split.get(), "TXT_DINHEIRO", "20,00");
-    seen.clear();
-    ui.atEachBox = [&](const MsgBoxCall& box) { seen << box.prompt + QString(" <%1 kept>").arg(keptInContingency()); };
-    click(split.get(), "CMD_CONFIRMA");
-    CnStringClientes = reachable;
-    ui.atEachBox = nullptr;
-    const QString kept = "Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia <2 kept>";
-    EXPECT_EQ(seen, (QStringList{kept, kept}));
 }
 
 TEST_F(ServicePayment, ACouponTypedBeforeMidnightThatExpiresIsNotTakenAfterIt)
@@ -449,8 +434,12 @@ TEST_F(ServicePayment, UnreachableServerKeepsEachRowInContingency)
     type(dialog.get(), "TXT_CREDITO", "80,50");
     type(dialog.get(), "TXT_CREDITO_AUTORIZACAO", "A'1\\");
     type(dialog.get(), "TXT_DINHEIRO", "20,00");
+    QStringList keptWhenTold;
+    ui.atEachBox = [&keptWhenTold](const MsgBoxCall&) { keptWhenTold << QString::number(keptInContingency()); };
     click(dialog.get(), "CMD_CONFIRMA");
+    ui.atEachBox = nullptr;
     CnStringClientes = reachable;
+    EXPECT_EQ(keptWhenTold, (QStringList{"2", "2"})) << "told once every row of the payment is kept";
 
     const QString message = "Por instabilidade de sistema, a baixa do pagamento foi realizada em Contingencia";
     EXPECT_EQ(ui.prompts(), (QStringList{message, message}));

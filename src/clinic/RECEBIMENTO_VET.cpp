@@ -222,14 +222,14 @@ RECEBIMENTO_VET::Pagamento RECEBIMENTO_VET::cobraPagamento()
     Parametro[3] = tipoDoRecebimento(m_cobrancas);
     Parametro[0] = 0;
     QPointer<QWidget> recebimento = createScreen(QStringLiteral("RECEBIMENTO"), this);
+    if (!recebimento) {
+        devolve();
+        return Pagamento::Cancelado;
+    }
     QPointer<CobrancasTomadas> tomadas = new CobrancasTomadas(m_cobrancas, m_marca);
-    if (recebimento)
-        handPaymentClaim(recebimento, tomadas);
-    else
-        delete tomadas.data();
+    handPaymentClaim(recebimento, tomadas);
     try {
-        if (recebimento)
-            showModal(recebimento);
+        showModal(recebimento);
     } catch (...) {
         delete recebimento.data();
         devolve();

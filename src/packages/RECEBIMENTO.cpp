@@ -474,9 +474,8 @@ void RECEBIMENTO::writeRows(const PaymentSplit& split, PaymentClaim* paidFor, do
         // A row the server may hold keeps what it pays for claimed.
         if (paidFor && written == 0 && !mayHaveRun(std::current_exception()))
             paidFor->giveBack(total);
-        const std::exception_ptr failure = std::current_exception();
         tell();
-        std::rethrow_exception(failure);
+        throw;
     }
     tell();
 }

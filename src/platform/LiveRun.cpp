@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,12 +52,13 @@ struct flock markRange(qint64 mark, short type)
     return range;
 }
 
-// Whether a run holds `mark` in the open lock file: false where the system cannot tell.
-bool markHeld(int fd, qint64 mark, bool* known)
+// Whether a run holds `mark` in the open lock file; none where the system cannot tell.
+std::optional<bool> markHeld(int fd, qint64 mark)
 {
     struct flock probe = markRange(mark, F_WRLCK);
-    *known = ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
-    return *known && probe.l_type != F_UNLCK;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0)
+        return std::nullopt;
+    return probe.l_type != F_UNLCK;
 }
 
 // A free mark locked on `fd` for as long as the descriptor stays open (the lock belongs to it, not to
@@ -65,8 +67,8 @@ QString takeMark(int fd)
 {
     for (int draw = 0; draw < kMarkDraws; ++draw) {
         const qint64 mark = 1 + qint64(QRandomGenerator::system()->bounded(kMarks - 1));
-        bool known = false;
-        if (markHeld(fd, mark, &known) || !known)
+        const std::optional<bool> held = markHeld(fd, mark);
+        if (!held || *held)
             continue;
         struct flock lock = markRange(mark, F_RDLCK);
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
@@ -111,10 +113,9 @@ bool runHasEnded(const QString& folder, const QString& mark)
     const int fd = ::open(marksFile(folder).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT; // no lock file: no run holds a mark
-    bool known = false;
-    const bool held = markHeld(fd, value, &known);
+    const std::optional<bool> held = markHeld(fd, value);
     ::close(fd);
-    return known && !held;
+    return held == false;
 }
 
 } // namespace faunora

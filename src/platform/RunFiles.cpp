@@ -97,10 +97,10 @@ namespace {
 // A signal's handler may do next to nothing safely: it cannot read the list of files, which the code it
 // interrupted may hold or be changing. So it only writes the signal's number into two pipes. The
 // event loop, which reads the first, ends the open windows' work (platform/EndingWork.h) and takes the
-// files away under the list's lock as every other end does, then lets the signal end the run as it would have (the status tells which one did). A run
-// whose loop does not come to it soon (busy with a long write, waiting for a server) ends at that
-// bound all the same: a thread of its own, waiting on the second pipe, takes the files away then and
-// ends the run by the same signal. One that gets a second signal ends at once, as a kill ends it.
+// files away under the list's lock as every other end does, then lets the signal end the run as it
+// would have (the status tells which one did). A run whose loop does not come to it soon (busy with a
+// long write, waiting for a server) ends at that bound all the same: a thread of its own, waiting on
+// the second pipe, takes the files away then and ends the run by the same signal. One that gets a second signal ends at once, as a kill ends it.
 int g_toLoop[2] = {-1, -1};
 int g_toBound[2] = {-1, -1};
 constexpr unsigned kEndingBoundSeconds = 5;

@@ -42,10 +42,4 @@ int devolveCobrancasDeExecucoesEncerradas(SqlSession& ledger)
     }
 }
 
-int devolveCobrancasDeExecucoesEncerradas()
-{
-    LocalDb ledger(kLivro);
-    return devolveCobrancasDeExecucoesEncerradas(ledger);
-}
-
 } // namespace faunora

@@ -19,7 +19,6 @@ QString marcaDoRecebimento();
 // statement on `ledger` (a session of HISTORICO_CLINICO); returns how many. A ledger this run cannot
 // write leaves them as they are (told in the run log): they stay taken, as they were.
 int devolveCobrancasDeExecucoesEncerradas(SqlSession& ledger);
-int devolveCobrancasDeExecucoesEncerradas();
 
 // The condition of a ledger row whose payment is recorded: paid, and no longer being taken.
 inline constexpr const char* kCobrancaPaga = "(VAC_PAGO = 1 AND IFNULL(VAC_RECEBENDO, '') = '')";

@@ -16,6 +16,7 @@
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
+#include "platform/DelimitedField.h"
 #include "platform/FileWrite.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramPaths.h"
@@ -52,9 +53,6 @@ QString parteDoNome(const QString& texto)
     }
     return parte;
 }
-
-// A field of the supplier file: its separator would shift the supplier's columns, so it becomes a blank.
-QString campo(QString texto, QChar separador) { return texto.replace(separador, u' '); }
 
 // Every byte of the supplier file goes down, under its temporary name, before anything is recorded
 // as sent.
@@ -193,10 +191,11 @@ OrderPreview::ArquivoFornecedor OrderPreview::montaArquivoFornecedor(const QDate
                                 orderCellNumber(f1(kSugestaoOriginal)), a.caminho, loja});
         if (linhaDoCD(*m_rows, r) || orderCellNumber(quantidade) <= 0)
             continue;
+        // Each value as the supplier's CSV reader must find it, one field of its line.
         if (virgula) {
             const QChar s = u',';
-            a.linhas << QStringList{campo(f1(kCodFornecedor), s), orderCellText(quantidadeEmUnidades(*m_rows, r, modoCaixa)),
-                                    campo(f1(kDescricao), s), campo(f1(kCodBarra), s)}
+            a.linhas << QStringList{delimitedField(f1(kCodFornecedor), s), orderCellText(quantidadeEmUnidades(*m_rows, r, modoCaixa)),
+                                    delimitedField(f1(kDescricao), s), delimitedField(f1(kCodBarra), s)}
                             .join(s);
             continue;
         }
@@ -208,7 +207,7 @@ OrderPreview::ArquivoFornecedor OrderPreview::montaArquivoFornecedor(const QDate
         for (int c : {kVenda, kCFin, kCBas, kDesc, kIpi, kMva, kFrete})
             campos << m_rows->text(Grid::FLEX2, r, c);
         for (QString& c : campos)
-            c = campo(c, s);
+            c = delimitedField(c, s);
         a.linhas << campos.join(s);
     }
     return a;

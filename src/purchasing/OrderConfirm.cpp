@@ -137,15 +137,24 @@ void OrderPreview::avisaPedidoJaTomado(SqlSession& db)
     HabilitaEdicao(false);
 }
 
-QString OrderPreview::quantidadesInvalidasDoCD() const
+// The CD takes whole units only, and so does the comma layout's file, whose reader would take a
+// decimal comma for its separator: the quantity and the rest of the line would land in the wrong fields.
+bool OrderPreview::recusaFracoes(const Envio& envio) const
 {
+    const bool virgula = envio.fornecedor && kOrigensVirgula.contains(origem);
     for (int r = 1; r <= m_rows->lastRow(); ++r) {
+        const bool doCD = linhaDoCD(*m_rows, r);
         const double unidades = quantidadeEmUnidades(*m_rows, r, modoCaixa);
-        if (linhaDoCD(*m_rows, r) && unidades > 0 && unidades != std::floor(unidades))
-            return QStringLiteral("A quantidade de \"%1\" (%2) não é um número inteiro de unidades: o CD só recebe unidades inteiras.")
-                .arg(m_rows->text(Grid::Flex1, r, kDescricao), m_rows->text(Grid::Flex1, r, kPedido));
+        if (!(doCD ? envio.cd : virgula) || unidades <= 0 || unidades == std::floor(unidades))
+            continue;
+        const QString quem = doCD ? QStringLiteral("o CD só recebe unidades inteiras.")
+                                  : QStringLiteral("o arquivo do fornecedor %1 só leva unidades inteiras.").arg(origem);
+        MsgBox(QStringLiteral("A quantidade de \"%1\" (%2) não é um número inteiro de unidades: %3")
+                   .arg(m_rows->text(Grid::Flex1, r, kDescricao), m_rows->text(Grid::Flex1, r, kPedido), quem),
+               vbExclamation, doCD ? QStringLiteral("Pedido Interno - F9") : QStringLiteral("Pedido ao Fornecedor"));
+        return true;
     }
-    return QString();
+    return false;
 }
 
 void OrderPreview::gravaPedidosDoCD(SqlSession& db, const LojaDoPedido& destino)
@@ -191,7 +200,8 @@ OrderPreview::ArquivoFornecedor OrderPreview::montaArquivoFornecedor(const QDate
                                 orderCellNumber(f1(kSugestaoOriginal)), a.caminho, loja});
         if (linhaDoCD(*m_rows, r) || orderCellNumber(quantidade) <= 0)
             continue;
-        // Each value as the supplier's CSV reader must find it, one field of its line.
+        // Each value as the supplier's CSV reader must find it, one field of its line; the quantity is
+        // whole units here (a fraction was refused before anything was written), so it has no comma.
         if (virgula) {
             const QChar s = u',';
             a.linhas << QStringList{delimitedField(f1(kCodFornecedor), s), orderCellText(quantidadeEmUnidades(*m_rows, r, modoCaixa)),
@@ -217,13 +227,8 @@ bool OrderPreview::executaEnvio(const Envio& envio)
 {
     if (envio.salva && !diasDoPeriodo())
         return false;
-    if (envio.cd) {
-        const QString problema = quantidadesInvalidasDoCD();
-        if (!problema.isEmpty()) {
-            MsgBox(problema, vbExclamation, QStringLiteral("Pedido Interno - F9"));
-            return false;
-        }
-    }
+    if (recusaFracoes(envio))
+        return false;
     if (m_envioIncerto && envioIncertoGravado())
         return true;
     const QDateTime momento = Agora();

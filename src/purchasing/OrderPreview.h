@@ -184,7 +184,9 @@ private:
     bool tomaPedidoSalvo(SqlSession& db) const;
     void avisaPedidoJaTomado(SqlSession& db);
     std::optional<LojaDoPedido> lojaDoPedido(SqlSession& db) const;
-    QString quantidadesInvalidasDoCD() const;
+    // A line the confirmation sends with a fraction of a unit where its destination takes whole units
+    // only: told, and true; nothing is written then.
+    bool recusaFracoes(const Envio& envio) const;
     void gravaPedidosDoCD(SqlSession& db, const LojaDoPedido& destino);
     ArquivoFornecedor montaArquivoFornecedor(const QDateTime& momento) const;
     // Writes every line in units under a new key (the lines it replaces were taken first), with

@@ -174,4 +174,56 @@ TEST_F(SupplierFileTest, EachValueIsOneFieldOfItsLineForACsvReader)
     }
 }
 
+// A fraction typed in "Alterar Quantidade Sugerida" where the file carries units: the comma layout
+// cannot carry one (its reader takes the decimal comma for its separator), so CONFIRMAR refuses it
+// before anything is recorded and the screen stays for the buyer to mend; a fraction of a box that
+// makes whole units goes, and the ";" layout carries the fraction as shown.
+TEST_F(SupplierFileTest, AFractionTheCommaLayoutCannotCarryIsRefusedBeforeAnythingIsRecorded)
+{
+    const struct {
+        const char* origem;
+        bool caixas;
+        const char* digitado;
+        const char* noArquivo; // empty: refused
+    } casos[] = {
+        {"PREMIER", false, "2,5", ""},
+        {"PREMIER", true, "0,5", ",6,"},
+        {"MODELO", false, "2,5", ";2,5un;"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.origem) + " " + c.digitado);
+        const QString origem = QString::fromLatin1(c.origem);
+        execProdutos("DELETE FROM produtos");
+        execProdutos("TRUNCATE TelaPedido");
+        QDir(pasta.filePath("PEDIDOS")).removeRecursively();
+        produto(1, QStringLiteral("RACAO PREMIUM 15KG"), origem, {{"codigo_fornecedor", QStringLiteral("F-112")}});
+        abreTela(origem);
+        if (c.caixas)
+            clickAt(tela->findChild<QCheckBox*>("Check1"));
+        ui.clear();
+        alteraNoDialogo(1, QString::fromLatin1(c.digitado));
+        ASSERT_EQ(celula(tela->pedido(), 1, kPedido), c.digitado);
+        confirmaAoFornecedor();
+        if (*c.noArquivo) {
+            EXPECT_TRUE(confirmado()) << ui.prompts().join(" / ").toStdString();
+            EXPECT_TRUE(fileContents(tela->pedido().arquivoFornecedor).contains(c.noArquivo));
+            continue;
+        }
+        EXPECT_EQ(ui.prompts(), QStringList{QString::fromUtf8("A quantidade de \"RACAO PREMIUM 15KG\" (2,5) não é um número inteiro de "
+                                                              "unidades: o arquivo do fornecedor PREMIER só leva unidades inteiras.")});
+        EXPECT_TRUE(ui.inputBoxes().isEmpty()) << "no mail offered";
+        EXPECT_TRUE(tela->isVisible());
+        EXPECT_FALSE(confirmado());
+        EXPECT_TRUE(arquivosPedidos().isEmpty());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidosFornecedores").toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM TelaPedido").toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM pedidos").toInt(), 0);
+        // Mended on the same screen, the order goes.
+        alteraNoDialogo(1, QStringLiteral("3"));
+        clickAt(tela->findChild<QPushButton*>("CMD_CONFIRMA"));
+        EXPECT_TRUE(confirmado()) << ui.prompts().join(" / ").toStdString();
+        EXPECT_TRUE(fileContents(tela->pedido().arquivoFornecedor).startsWith("COD FORNECEDOR,PEDIDO (UNIT)\r\nF-112,3,RACAO PREMIUM 15KG,"));
+    }
+}
+
 } // namespace

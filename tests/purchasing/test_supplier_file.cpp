@@ -31,21 +31,27 @@ QList<QStringList> lidoComoCsv(const QString& texto, QChar separador)
     const auto fechaCampo = [&] { campos << std::exchange(campo, QString()); };
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto[i];
-        const bool seguidaDeAspas = i + 1 < texto.size() && texto[i + 1] == u'"';
-        if (entreAspas && c == u'"')
-            entreAspas = seguidaDeAspas ? (campo += c, ++i, true) : false;
-        else if (entreAspas)
+        const QChar seguinte = i + 1 < texto.size() ? texto[i + 1] : QChar();
+        if (entreAspas && c == u'"' && seguinte == u'"') {
             campo += c;
-        else if (c == u'"' && campo.trimmed().isEmpty())
-            entreAspas = true, campo.clear();
-        else if (c == separador)
+            ++i;
+        } else if (entreAspas && c == u'"') {
+            entreAspas = false;
+        } else if (entreAspas) {
+            campo += c;
+        } else if (c == u'"' && campo.trimmed().isEmpty()) {
+            entreAspas = true;
+            campo.clear();
+        } else if (c == separador) {
             fechaCampo();
-        else if (c == u'\r' || c == u'\n') {
-            i += c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n';
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && seguinte == u'\n')
+                ++i;
             fechaCampo();
             registros << std::exchange(campos, QStringList());
-        } else
+        } else {
             campo += c;
+        }
     }
     if (entreAspas || !campo.isEmpty() || !campos.isEmpty()) {
         fechaCampo();

@@ -81,13 +81,13 @@ bool writeNewFile(const QString& path, const QByteArray& bytes, QString* error, 
 
 namespace {
 
-// Takes the file's lock for appends within `waitMs`: 0, or why not (EWOULDBLOCK when another holds it
-// past the wait).
-int lockForAppend(int fd, int waitMs)
+// Takes the file's lock (`kind`, LOCK_EX or LOCK_SH) within `waitMs`: 0, or why not (EWOULDBLOCK when
+// another holds it past the wait).
+int takeLock(int fd, int kind, int waitMs)
 {
     QDeadlineTimer deadline(waitMs);
     for (int pauseMs = 1;; pauseMs = std::min(pauseMs * 2, 20)) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(fd, kind | LOCK_NB) == 0)
             return 0;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return errno;
@@ -106,7 +106,7 @@ bool appendToFile(const QString& path, const QByteArray& bytes, QString* error, 
         return failedWith(path, errno, error);
     // Held while the end is read and the bytes go down, so that taking back a cut write never takes
     // another append's bytes.
-    int failed = lockForAppend(fd, waitMs);
+    int failed = takeLock(fd, LOCK_EX, waitMs);
     const off_t end = failed ? 0 : ::lseek(fd, 0, SEEK_END);
     if (!failed && end < 0)
         failed = errno;
@@ -273,30 +273,118 @@ int unnamedFile(const QByteArray& folder, mode_t mode, int* failed)
 // (EPERM), not for want of a permission, since the file linked is this run's own.
 bool noLinksHere(int errnoValue) { return errnoValue == EPERM || errnoValue == EOPNOTSUPP || errnoValue == ENOSYS; }
 
-// The name taken by an exclusive create, then the file put over that claim: EEXIST when the name is
-// taken. The claim is the run's while it stands, so a run ended by a signal takes it away; one that
-// fails is taken away only while it is still the claim made (another program may have replaced it).
+// A run's claim on a new name where the file system has no links: an empty file under the name that
+// the run holds a lock on (flock) while it stands. The system lets the lock go however the run ends,
+// so an empty file no run holds is the leftover of a run ended at its claim (a kill, a power cut),
+// which the next claim takes over: no name stays taken by an empty file.
+class NameClaim {
+public:
+    NameClaim() = default;
+    ~NameClaim() { release(); }
+    NameClaim(const NameClaim&) = delete;
+    NameClaim& operator=(const NameClaim&) = delete;
+
+    // Claims `path` for the run: 0, EEXIST when another file or a claim that stands has it, or errno.
+    // A claim the run makes is the run's (platform/RunFiles.h) from the moment it is made, so a run
+    // ended by a signal takes it away; a leftover from the moment it is taken over.
+    int take(const QByteArray& path)
+    {
+        for (int tries = 0; tries < kMostNames; ++tries) {
+            int failed = makeRunFile(path, [&] { return make(path); });
+            if (failed == EEXIST)
+                failed = takeOver(path);
+            if (failed != ENOENT) // a leftover gone meanwhile: the name is claimed anew
+                return failed;
+        }
+        return EEXIST;
+    }
+    // 0 while the claim is the empty file under the name; ENOENT when nothing is, EEXIST when another.
+    int stands(const QByteArray& path) const
+    {
+        struct stat now {};
+        if (::lstat(path.constData(), &now) != 0)
+            return errno;
+        return now.st_dev == m_made.st_dev && now.st_ino == m_made.st_ino && now.st_size == 0 ? 0 : EEXIST;
+    }
+    // Lets the claim's lock go: once its file took the name, or the claim went.
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    // A new empty file, locked at once. Readable by every account, whatever the umask (it holds
+    // nothing), so that each can tell whether it stands. Where the file system has no such locks it is
+    // claimed without one, as it always was.
+    int make(const QByteArray& path)
+    {
+        m_fd = ::open(path.constData(), O_CREAT | O_EXCL | O_RDONLY | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            return errno;
+        [[maybe_unused]] const int readable = ::fchmod(m_fd, 0644);
+        [[maybe_unused]] const int looked = ::fstat(m_fd, &m_made);
+        // Taken for a leftover before it was locked (its taker's file may have replaced it already),
+        // or looked at that moment: judged as another's.
+        if ((::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || stands(path) != 0) {
+            release();
+            return EEXIST;
+        }
+        return 0;
+    }
+    // The empty file under the name, taken over once no run holds it (waiting a moment for one that
+    // does): ENOENT when it went meanwhile, EEXIST when the name is a file's or a standing claim's.
+    int takeOver(const QByteArray& path)
+    {
+        m_fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0)
+            return errno == ENOENT ? ENOENT : EEXIST;
+        int failed = ::fstat(m_fd, &m_made) == 0 && S_ISREG(m_made.st_mode) && m_made.st_size == 0 ? 0 : EEXIST;
+        // No lock within the wait, or none to be had on this file system: a claim that may stand.
+        if (!failed && takeLock(m_fd, LOCK_EX, kClaimWaitMs) != 0)
+            failed = EEXIST;
+        if (!failed)
+            failed = makeRunFile(path, [&] { return stands(path); });
+        if (failed)
+            release();
+        return failed;
+    }
+
+    int m_fd = -1;
+    struct stat m_made {};
+};
+
+// The name claimed, then the file put over that claim: EEXIST when the name is taken. A claim whose
+// file failed is taken away only while it is still the claim (another program may have replaced it).
 int renameOverClaim(const QByteArray& from, const QByteArray& to)
 {
-    struct stat claim {};
-    int failed = makeRunFile(to, [&] {
-        const int fd = ::open(to.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return errno;
-        [[maybe_unused]] const int looked = ::fstat(fd, &claim);
-        ::close(fd);
-        return 0;
-    });
+    NameClaim claim;
+    int failed = claim.take(to);
     if (failed)
         return failed;
     failed = settleRunFile(to, [&] { return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno; });
     if (failed) {
-        struct stat now {};
-        if (::lstat(to.constData(), &now) == 0 && now.st_dev == claim.st_dev && now.st_ino == claim.st_ino)
+        if (claim.stands(to) == 0)
             ::unlink(to.constData());
         forgetWhenRunEnds(to);
     }
     return failed;
+}
+
+// The claim an empty file under `path` is, at this look: a lock no run holds is none's. One this
+// account cannot open is no claim of a run of this version (every account reads those): left.
+ClaimOnName lookAtClaim(const QByteArray& path)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+        return ClaimOnName::None;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return ClaimOnName::Left;
+    const int locked = takeLock(fd, LOCK_SH, 0);
+    ::close(fd);
+    return locked == EWOULDBLOCK ? ClaimOnName::Held : ClaimOnName::Left;
 }
 
 // A rename that never replaces a file: EEXIST when the name is taken. Where the file system has no
@@ -315,6 +403,18 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
 }
 
 } // namespace
+
+ClaimOnName claimOnName(const QString& path, int waitMs)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QDeadlineTimer deadline(waitMs);
+    for (int pauseMs = 1;; pauseMs = std::min(pauseMs * 2, 20)) {
+        const ClaimOnName claim = lookAtClaim(name);
+        if (claim != ClaimOnName::Held || deadline.hasExpired())
+            return claim;
+        QThread::msleep(ulong(std::min<qint64>(pauseMs, std::max<qint64>(deadline.remainingTime(), 1))));
+    }
+}
 
 FileAside::FileAside(QString target, ExistingFile existing) : m_target(std::move(target)), m_existing(existing) {}
 
@@ -336,8 +436,11 @@ void FileAside::drop()
 QString FileAside::folder() const { return QFile::decodeName(folderOf(m_final)); }
 
 // Reads what the file the target names has, when there is one: 0, or why it may not be written
-// (EACCES for another account's or a read-only file, EISDIR for a folder).
-int FileAside::lookAtTarget()
+// (EACCES for another account's or a read-only file, EISDIR for a folder). An empty file may be a
+// claim on the name (a stick: standing, or left by a run ended at it), which has nothing to keep or
+// refuse: `emptyIsNew`, the name is then taken as a new one, and what is found under it that way (the
+// file a claim became, a disk's empty file) is looked at again as a file.
+int FileAside::lookAtTarget(bool emptyIsNew)
 {
     m_kept = {};
     struct stat info {};
@@ -345,6 +448,8 @@ int FileAside::lookAtTarget()
         return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(info.st_mode))
         return EISDIR;
+    if (emptyIsNew && S_ISREG(info.st_mode) && info.st_size == 0)
+        return 0;
     if (::faccessat(AT_FDCWD, m_final.constData(), W_OK, AT_EACCESS) != 0)
         return errno;
     m_kept = {true, info.st_mode & 0777, info.st_uid, info.st_gid};
@@ -358,7 +463,7 @@ bool FileAside::create(QString* error, Naming naming)
     int failed = followLinks(m_final);
     // A file that never replaces another is judged as it takes its name, whoever made one meanwhile.
     if (!failed && m_existing != ExistingFile::Refuse)
-        failed = lookAtTarget();
+        failed = lookAtTarget(true);
     if (failed)
         return failedWith(m_target, failed, error);
     // Until it replaces a file it is private: the mode it keeps comes just before it takes the name.
@@ -422,7 +527,7 @@ int FileAside::takeName()
     for (int tries = 0; tries < kMostNames; ++tries) {
         if (m_existing == ExistingFile::Replace) {
             const Kept earlier = m_kept;
-            if (const int refused = lookAtTarget())
+            if (const int refused = lookAtTarget(tries == 0))
                 return refused;
             if (m_kept.there) {
                 keepWhatItReplaces();
@@ -436,6 +541,7 @@ int FileAside::takeName()
             return failed;
         switch (m_existing) {
         case ExistingFile::Keep:
+            m_taken = true;
             drop();
             return 0;
         case ExistingFile::Refuse: {

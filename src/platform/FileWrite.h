@@ -21,7 +21,9 @@
 // A name that was free at the last look is taken with a rename that never replaces: a file another
 // program made under it meanwhile is judged as one that was there from the start. Where the file
 // system has neither such a rename nor links (a FAT or exFAT stick, a mounted share), the name is
-// claimed by an exclusive create and the file put over that claim, to the same effect.
+// claimed by an exclusive create and the file put over that claim, to the same effect. A claim is an
+// empty file its run holds a lock on while it stands; one a run ended at (a kill, a power cut) left
+// is held by none, and is no file: the next write of the name takes it over.
 #include <QIODevice>
 #include <QString>
 
@@ -56,6 +58,19 @@ bool writeNewFile(const QString& path, const QByteArray& bytes, QString* error, 
 // How long an append waits for its turn at a file another program is adding to: a holder that
 // stopped in the middle never holds this program up for longer.
 constexpr int kAppendWaitMs = 1000;
+
+// How long a writer, or a first start of a local file, waits for another program's claim on a name
+// to become its file: a claim stands for the moment of one rename.
+constexpr int kClaimWaitMs = 1000;
+
+// What an empty file under a name is, where new names are claimed (see above).
+enum class ClaimOnName {
+    None, // no empty file there: no file, or one that holds something
+    Held, // the claim of a program whose file is about to take the name
+    Left, // held by none: left by a run ended at its claim (or, on a disk, an empty file)
+};
+// The claim on `path`, waiting at most `waitMs` while it is held.
+ClaimOnName claimOnName(const QString& path, int waitMs = 0);
 
 // `bytes` added at the end of `path` (made when missing), every byte or none: what a failed write
 // left of them is taken back, so the file ends where it ended before. Appends of this program to one
@@ -106,13 +121,14 @@ public:
     // The same for a file that never replaces another: while the name is taken, `nextName` gives
     // another in the same folder (a hundred names at most, then it fails); target() is the name it took.
     bool putInPlaceUnderFreeName(QString* error, const std::function<QString()>& nextName);
-    // The last putInPlace failed because the name is another file's (ExistingFile::Refuse).
+    // The name was another file's at the last putInPlace: it failed (ExistingFile::Refuse), or
+    // what was written was dropped and the other kept (ExistingFile::Keep).
     bool nameTaken() const { return m_taken; }
     // Takes the aside file away now (the destructor does it too).
     void drop();
 
 private:
-    int lookAtTarget();
+    int lookAtTarget(bool emptyIsNew);
     int makeReady();
     void keepWhatItReplaces();
     int takeName();
@@ -160,7 +176,7 @@ public:
     // Drops what was written; the target stays as it was.
     void discard();
     const QString& target() const { return m_aside.target(); }
-    // The commit failed because the name is another file's (ExistingFile::Refuse).
+    // The name was another file's at the commit (FileAside::nameTaken).
     bool nameTaken() const { return m_aside.nameTaken(); }
 
     bool isSequential() const override { return true; }

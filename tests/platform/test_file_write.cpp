@@ -582,6 +582,90 @@ TEST(FileWrite, AStickWithoutLinksTakesEveryWriteItTookBefore)
     }
 }
 
+// On a stick or a share without links a new name is claimed by an empty file, which the file written
+// then replaces. A clerk's run killed at that very moment (writing a file named by the clock) leaves
+// that empty file under the name, no run's: the next write of the name, by the same clerk or another,
+// takes it over, in each way a new name is written: a file named by the clock is written (never told
+// it exists), one kept is written (never kept empty), a print takes the name. A claim still held is
+// its run's: a second write meanwhile waits for it and is judged by the file it becomes, as a file
+// there from the start.
+TEST(FileWrite, AClaimLeftByARunKilledAtItIsNoFile)
+{
+    const uid_t first = OrdinaryUser::possible() ? OrdinaryUser::kClerk : ::geteuid();
+    std::vector<uid_t> seconds{first};
+    if (OrdinaryUser::possible())
+        seconds.push_back(OrdinaryUser::kOtherClerk);
+    const struct {
+        const char* what;
+        std::function<QString(const QString& target, QString* error)> write; // "NOVO"; the name it took
+        QString whileHeld; // the name it takes while the first run holds its claim
+    } writers[] = {
+        {"a file named by the clock", [](const QString& t, QString* e) { return writeNewFile(t, "NOVO", e) ? t : QString(); }, QString()},
+        {"a file kept", [](const QString& t, QString* e) {
+             FileAside kept(t, ExistingFile::Keep);
+             if (!kept.create(e))
+                 return QString();
+             QFile file(kept.path());
+             const bool written = file.open(QIODevice::WriteOnly) && file.write("NOVO") == 4 && file.flush();
+             return written && kept.putInPlace(e) ? t : QString();
+         }, "PEDIDO.CSV"},
+        {"a print's free name", [](const QString& t, QString* e) {
+             FileBeingWritten print(t);
+             if (!print.create(e))
+                 return QString();
+             print.write("NOVO");
+             return print.commitUnderFreeName(e, [&] { return QFileInfo(t).dir().filePath("PEDIDO_2.CSV"); }) ? print.target() : QString();
+         }, "PEDIDO_2.CSV"},
+    };
+    const UmaskScope mask(022);
+    for (const bool killed : {true, false}) {
+        for (const auto& w : writers) {
+            for (const uid_t second : seconds) {
+                SCOPED_TRACE(std::string(killed ? "killed at its claim, " : "holding its claim, ") + w.what +
+                             (second == first ? ", the same account" : ", another clerk"));
+                QTemporaryDir stick;
+                if (OrdinaryUser::possible()) {
+                    ASSERT_TRUE(OrdinaryUser::shareWithShop(stick.path()));
+                }
+                const NoLinkFolder noLinks(stick.path());
+                const QString target = stick.filePath("PEDIDO.CSV");
+                RunAtClaim run([&] {
+                    std::optional<OrdinaryUser> clerk;
+                    if (OrdinaryUser::possible())
+                        clerk.emplace(first);
+                    return writeNewFile(target, "PRIMEIRO", nullptr);
+                }, killed ? -1 : 300);
+                ASSERT_TRUE(run.atClaim());
+                if (killed) {
+                    run.kill();
+                    ASSERT_TRUE(QFileInfo::exists(target) && QFileInfo(target).size() == 0) << "the claim left";
+                }
+                QString error, took;
+                {
+                    std::optional<OrdinaryUser> clerk;
+                    if (OrdinaryUser::possible())
+                        clerk.emplace(second);
+                    took = w.write(target, &error);
+                }
+                const QStringList visible = QDir(stick.path()).entryList(QDir::Files, QDir::Name);
+                if (killed) {
+                    EXPECT_EQ(QFileInfo(took).fileName().toStdString(), "PEDIDO.CSV") << error.toStdString();
+                    EXPECT_EQ(fileContents(target), "NOVO");
+                    EXPECT_EQ(visible, QStringList{"PEDIDO.CSV"});
+                    continue;
+                }
+                EXPECT_TRUE(run.wrote());
+                EXPECT_EQ(QFileInfo(took).fileName().toStdString(), w.whileHeld.toStdString()) << error.toStdString();
+                if (took.isEmpty()) {
+                    EXPECT_EQ(error, QString::fromUtf8("o arquivo PEDIDO.CSV já existe"));
+                }
+                EXPECT_EQ(fileContents(target), "PRIMEIRO");
+                EXPECT_EQ(filesIn(stick.path()), w.whileHeld == "PEDIDO_2.CSV" ? "PEDIDO.CSV,PEDIDO_2.CSV" : "PEDIDO.CSV");
+            }
+        }
+    }
+}
+
 // A path is followed as the system follows it, in every way a file is written: a ".." after a link to
 // a folder goes up from where the link leads (as a read or an append of the path does), never from the
 // link's own folder; a chain of 40 links is written through; 41, or links that go round, are refused

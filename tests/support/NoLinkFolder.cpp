@@ -10,8 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +35,29 @@ long noLinkRefusal(int errnoValue)
 {
     errno = errnoValue;
     return -1;
+}
+
+// In a run held at its claim (RunAtClaim): where it tells the test, and how long it then waits.
+int g_tellAtClaim = -1;
+int g_holdAtClaimMs = -1;
+
+bool emptyFile(const char* path)
+{
+    struct stat info {};
+    return ::lstat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
+// The first claim of a held run: the test is told, and the run waits there.
+void holdAtClaim()
+{
+    const int tell = g_tellAtClaim;
+    g_tellAtClaim = -1;
+    [[maybe_unused]] const ssize_t told = ::write(tell, "C", 1);
+    ::close(tell);
+    if (g_holdAtClaimMs < 0)
+        for (;;)
+            ::pause();
+    ::usleep(useconds_t(g_holdAtClaimMs) * 1000);
 }
 
 } // namespace
@@ -57,6 +84,13 @@ int linkat(int fromFolder, const char* from, int toFolder, const char* to, int f
     if (toFolder == AT_FDCWD && underNoLinkFolder(to))
         return int(noLinkRefusal(EPERM));
     return int(syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
+}
+
+int rename(const char* from, const char* to) noexcept
+{
+    if (g_tellAtClaim >= 0 && underNoLinkFolder(to) && emptyFile(to))
+        holdAtClaim();
+    return int(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
 int open(const char* path, int flags, ...)
@@ -88,5 +122,49 @@ NoLinkFolder::NoLinkFolder(const QString& folder) : m_path(folder)
 }
 
 NoLinkFolder::~NoLinkFolder() { g_noLinkFolderLength.store(0, std::memory_order_release); }
+
+RunAtClaim::RunAtClaim(const std::function<bool()>& write, int holdMs)
+{
+    int told[2];
+    if (::pipe(told) != 0)
+        return;
+    m_run = ::fork();
+    if (m_run == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test
+        ::close(told[0]);
+        g_tellAtClaim = told[1];
+        g_holdAtClaimMs = holdMs;
+        bool written = false;
+        try {
+            written = write();
+        } catch (...) {
+        }
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(told[1]);
+    char at = 0;
+    m_atClaim = m_run > 0 && ::read(told[0], &at, 1) == 1;
+    ::close(told[0]);
+}
+
+RunAtClaim::~RunAtClaim() { kill(); }
+
+void RunAtClaim::kill()
+{
+    if (m_run <= 0)
+        return;
+    ::kill(m_run, SIGKILL);
+    ::waitpid(m_run, nullptr, 0);
+    m_run = -1;
+}
+
+bool RunAtClaim::wrote()
+{
+    int status = -1;
+    if (m_run <= 0 || ::waitpid(m_run, &status, 0) != m_run)
+        return false;
+    m_run = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace faunora::test

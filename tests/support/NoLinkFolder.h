@@ -10,6 +10,9 @@
 // goes to the system unchanged. A forked run inherits the folder.
 #include <QString>
 
+#include <functional>
+#include <sys/types.h>
+
 namespace faunora::test {
 
 class NoLinkFolder {
@@ -24,6 +27,30 @@ public:
 
 private:
     QString m_path;
+};
+
+// A run of the program forked from the test that writes under the folder and is held at the moment
+// of its claim: just before it puts its file over an empty file under the folder (the name claimed by
+// an exclusive create, its file not over it yet), it tells the test it is there, then goes on after
+// `holdMs`, or never (-1) until it is killed as the system kills a run (SIGKILL).
+class RunAtClaim {
+public:
+    // `write` runs in the forked run, which ends with 0 when it returned true.
+    explicit RunAtClaim(const std::function<bool()>& write, int holdMs = -1);
+    ~RunAtClaim(); // killed if it still runs
+    RunAtClaim(const RunAtClaim&) = delete;
+    RunAtClaim& operator=(const RunAtClaim&) = delete;
+
+    // It came to its claim (false: it ended before).
+    bool atClaim() const { return m_atClaim; }
+    // Killed at once, and reaped.
+    void kill();
+    // Waits for its end: whether it wrote.
+    bool wrote();
+
+private:
+    pid_t m_run = -1;
+    bool m_atClaim = false;
 };
 
 } // namespace faunora::test

@@ -1,6 +1,7 @@
 #include "platform/LocalDb.h"
 
 #include "platform/DbError.h"
+#include "platform/FailureCauses.h"
 #include "platform/FileWrite.h"
 #include "platform/LocalFileFailure.h"
 #include "platform/MsgBox.h"
@@ -19,6 +20,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -133,8 +135,9 @@ void buildFromScript(const QString& base, const QString& script, const QString& 
 
 // Builds the file beside its place under a name of its own and gives it its name only once it is
 // whole: a creation that fails (a nearly full folder) leaves no file behind for the next open to
-// trust, and of two programs making the file at once, the first one's stays.
-void createFile(const QString& base, const QString& path)
+// trust, and of two programs making the file at once, the first one's stays. Whether the file under
+// the name is the one it made (false: another's there, kept).
+bool createFile(const QString& base, const QString& path)
 {
     const QString script = scriptOf(base);
     FileAside aside(path, ExistingFile::Keep);
@@ -148,6 +151,24 @@ void createFile(const QString& base, const QString& path)
     buildFromScript(base, script, aside.path(), path);
     if (!aside.putInPlace(&why))
         creationFailed(path, why);
+    return !aside.nameTaken();
+}
+
+// Whether the file stands under `path`. On a stick or a share another program's first start may have
+// claimed the name with an empty file, which its whole file is about to replace: that claim is waited
+// for, never opened (what was built into it would be lost). An empty file no run holds (left by a
+// run ended at its claim) is no file.
+bool fileStands(const QString& path)
+{
+    switch (claimOnName(path, kClaimWaitMs)) {
+    case ClaimOnName::Held:
+        creationFailed(path, fileCause(path, EWOULDBLOCK));
+    case ClaimOnName::Left:
+        return false;
+    case ClaimOnName::None:
+        break;
+    }
+    return QFileInfo::exists(path);
 }
 
 // What a script makes: its tables and indexes (CREATE statements as the script wrote them), and each
@@ -291,7 +312,7 @@ LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
 {
     const QString path = pathOf(file);
     const QString name = connectionNameFor(path);
-    const bool fileExists = QFileInfo::exists(path);
+    bool fileExists = fileStands(path);
     if (QSqlDatabase::contains(name)) {
         if (fileExists && keptConnection(name)) {
             attach(name);
@@ -302,7 +323,7 @@ LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
     }
     t_couldNotWrite.remove(name);
     if (!fileExists)
-        createFile(baseName(file), path);
+        fileExists = !createFile(baseName(file), path); // one found there is looked at as one found
     openFile(name, path);
     attach(name);
     if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)

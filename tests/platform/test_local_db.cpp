@@ -4,6 +4,7 @@
 #include "platform/Outage.h"
 #include "platform/RecordSet.h"
 #include "support/FullFolder.h"
+#include "support/NoLinkFolder.h"
 #include "support/OrdinaryUser.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <latch>
+#include <optional>
 #include <thread>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -647,3 +649,50 @@ TEST(LocalFileFailures, AJournalAnotherAccountLeftIsNamedWithWhoseItIs)
 }
 
 } // namespace
+
+// Two first starts of one local file at once on a stick (no links): the first claims the name with an
+// empty file, which its whole file then replaces. The second, meeting that claim, waits for it and
+// opens the file the first made, so the row it writes stays in the file; and a claim left by a first
+// start killed at it is no file: the next start makes the file, for the same clerk or another.
+TEST(LocalDb, AFirstStartNeverBuildsIntoAnothersClaim)
+{
+    const uid_t first = OrdinaryUser::possible() ? OrdinaryUser::kClerk : ::geteuid();
+    std::vector<uid_t> seconds{first};
+    if (OrdinaryUser::possible())
+        seconds.push_back(OrdinaryUser::kOtherClerk);
+    const auto as = [](uid_t account) {
+        return OrdinaryUser::possible() ? std::make_optional<OrdinaryUser>(account) : std::nullopt;
+    };
+    const UmaskScope mask(002);
+    for (const bool killed : {false, true}) {
+        for (const uid_t second : seconds) {
+            SCOPED_TRACE(std::string(killed ? "killed at its claim" : "holding its claim") +
+                         (second == first ? ", the same account" : ", another clerk"));
+            TempProgramFolder program;
+            if (OrdinaryUser::possible()) {
+                ASSERT_TRUE(OrdinaryUser::shareWithShop(program.path(), true));
+            }
+            const NoLinkFolder stick(program.path());
+            RunAtClaim run([&] {
+                const auto clerk = as(first);
+                LocalDb db("PEDIDOS");
+                return true;
+            }, killed ? -1 : 300);
+            ASSERT_TRUE(run.atClaim());
+            if (killed)
+                run.kill();
+            {
+                const auto clerk = as(second);
+                LocalDb db("PEDIDOS");
+                EXPECT_EQ(db.execute("INSERT INTO STATUS (Codigo, COR) VALUES (99, 1)"), 1);
+                LocalDb::closeAll();
+            }
+            if (!killed) {
+                EXPECT_TRUE(run.wrote());
+            }
+            EXPECT_EQ(LocalDb("PEDIDOS").scalar("SELECT COUNT(*) FROM STATUS WHERE Codigo = 99").toInt(), 1);
+            LocalDb::closeAll();
+            EXPECT_EQ(QDir(program.path()).entryList(QDir::Files), QStringList{"PEDIDOS.db"});
+        }
+    }
+}

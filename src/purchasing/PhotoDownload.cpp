@@ -17,6 +17,18 @@ std::optional<int> photoDaysAnswer(const QString& answer)
     return answer.trimmed().toInt();
 }
 
+namespace {
+
+// A photo is there when its file holds something: an empty one (left on a stick by a fetch cut off
+// as it claimed the name) is no picture.
+bool temFoto(const QString& arquivo)
+{
+    const QFileInfo foto(arquivo);
+    return foto.exists() && foto.size() > 0;
+}
+
+} // namespace
+
 PhotoDownloadResult downloadNewPhotos(const QDate& desde)
 {
     QStringList barras;
@@ -29,7 +41,7 @@ PhotoDownloadResult downloadNewPhotos(const QDate& desde)
     PhotoDownloadResult result;
     for (const QString& barra : barras) {
         const QString arquivo = productPhotoPath(barra);
-        if (arquivo.isEmpty() || QFileInfo::exists(arquivo))
+        if (arquivo.isEmpty() || temFoto(arquivo))
             continue;
         const PhotoFetchResult foto = fetchProductPhoto(barra);
         if (foto) {

@@ -1,6 +1,6 @@
 #pragma once
 // "Fotos" of the order manager: the photos of recently changed products fetched into FOTOS_PRODUTOS
-// where no file is yet, so that the order screens find them on disk.
+// where no photo is yet, so that the order screens find them on disk.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -19,8 +19,9 @@ struct PhotoDownloadResult {
 };
 
 // Every active product (unit not "IN") with an http photo address that changed on or after `desde`,
-// the most recently changed first: its photo is fetched unless its file exists. A fetch that fails
-// writes no file and the pass goes on. Products without a barcode that can name a file are skipped.
+// the most recently changed first: its photo is fetched unless its file holds one (an empty file is
+// none). A fetch that fails writes no file and the pass goes on. Products without a barcode that can
+// name a file are skipped.
 PhotoDownloadResult downloadNewPhotos(const QDate& desde);
 
 // The closing message of a pass with failures (empty when there were none).

@@ -2,17 +2,20 @@
 // server (an HTTP peer on loopback), and a store's stock replaced from a sheet.
 #include "OrderManagerRig.h"
 
+#include "core/routines/ProductPhoto.h"
 #include "platform/Clock.h"
 #include "platform/Workbook.h"
 #include "purchasing/PhotoDownload.h"
 #include "purchasing/StockSheetImport.h"
 #include "support/HttpStub.h"
+#include "support/NoLinkFolder.h"
 #include "support/Pictures.h"
 #include "support/ProgramFolder.h"
 #include "support/Workbooks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -134,6 +137,29 @@ TEST_F(OrderManagerTools, FotosFetchesWhatIsMissingAndCountsWhatFailed)
     ui.answerInputBox(QStringLiteral("0"));
     clica("cmd_BuscaFoto");
     EXPECT_EQ(pedidas(), QStringList{"/500x500/7891.png"});
+}
+
+// On a stick (FAT, exFAT) or a share without links a new photo's name is claimed by an empty file,
+// which the photo then replaces. A photo fetch killed at that very moment leaves the empty file: "Fotos"
+// takes it as no photo, and fetches the photo into it.
+TEST_F(OrderManagerTools, FotosFetchesAPhotoAKillLeftEmpty)
+{
+    comFoto(1, "http://fotos/1.png", 0, "09:00:00");
+    ASSERT_TRUE(QDir(pasta.path()).mkpath("FOTOS_PRODUTOS"));
+    const NoLinkFolder pendrive(pasta.filePath("FOTOS_PRODUTOS"));
+    stub.respond({200, png(20, 20, Qt::blue), "image/png"});
+    RunAtClaim morta([] { return fetchProductPhoto(QStringLiteral("7891")).ok; });
+    ASSERT_TRUE(morta.atClaim());
+    morta.kill();
+    ASSERT_TRUE(QFileInfo::exists(foto("7891")) && QFileInfo(foto("7891")).size() == 0) << "the claim left";
+    stub.clearRequests();
+
+    abre();
+    ui.answerInputBox(QStringLiteral("15"));
+    clica("cmd_BuscaFoto");
+    EXPECT_EQ(pedidas(), QStringList{"/500x500/7891.png"});
+    EXPECT_EQ(QImage(foto("7891")).size(), QSize(20, 20));
+    EXPECT_TRUE(ui.msgBoxes().isEmpty()) << ui.lastPrompt().toStdString();
 }
 
 TEST_F(OrderManagerTools, StockSheetByCodeReplacesTheStoresStockInOneGo)

@@ -64,18 +64,31 @@ bool escreveArquivo(FileBeingWritten& emDisco, const QStringList& linhas, QStrin
     return emDisco.flush(causa);
 }
 
-// Why the supplier file could not be written or named: another confirmation of this minute has its
-// name, or the file's own cause.
+// Why the supplier file could not be written or named: the file's own cause, or what has its name:
+// another confirmation's file of this minute, that confirmation's claim on a stick while it puts its
+// file there, or an empty file that one cut off at its claim left and this one could not take over.
 void avisaArquivoNaoGravado(const FileBeingWritten& emDisco, const QString& caminho, const QString& texto, const QString& causa)
 {
-    if (emDisco.nameTaken())
-        MsgBox(QStringLiteral("O arquivo do fornecedor %1 já existe: outro pedido a este fornecedor foi confirmado neste mesmo "
-                              "minuto, e o arquivo dele fica como está.\nNada foi gravado nem enviado; confirme de novo quando o "
-                              "minuto virar.")
-                   .arg(caminho),
-               vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
-    else
+    if (!emDisco.nameTaken()) {
         MsgBox(texto.arg(caminho, causa), vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
+        return;
+    }
+    QString oQueTemONome;
+    switch (claimOnName(caminho)) {
+    case ClaimOnName::Held:
+        oQueTemONome = QStringLiteral("está sendo gravado agora por outro pedido a este fornecedor, confirmado neste mesmo minuto.");
+        break;
+    case ClaimOnName::Left:
+        oQueTemONome = QStringLiteral("está vazio: ficou de uma confirmação interrompida neste mesmo minuto e não pôde ser substituído.");
+        break;
+    case ClaimOnName::None:
+        oQueTemONome = QStringLiteral("já existe: outro pedido a este fornecedor foi confirmado neste mesmo minuto, e o arquivo dele fica "
+                                      "como está.");
+        break;
+    }
+    MsgBox(QStringLiteral("O arquivo do fornecedor %1 %2\nNada foi gravado nem enviado; confirme de novo quando o minuto virar.")
+               .arg(caminho, oQueTemONome),
+           vbExclamation, QStringLiteral("Pedido ao Fornecedor"));
 }
 
 // The saved order was taken by another computer between the opening of this preview and its confirmation.

@@ -5,9 +5,10 @@
 // renameat2 with RENAME_NOREPLACE with EINVAL, link and linkat with EPERM, an unnamed file
 // (O_TMPFILE) with EOPNOTSUPP. A plain rename, over a file too, and an exclusive create work as there.
 //
-// The test programs define these calls in place of the C library's, so the program's own code and
-// the libraries it loads meet them alike; outside the folder, and while no such folder lives, each
-// goes to the system unchanged. A forked run inherits the folder.
+// The test programs define these calls in place of the C library's (and rename, which stops a
+// RunAtClaim at its claim), so the program's own code and the libraries it loads meet them alike;
+// outside the folder, and while no such folder lives, each goes to the system unchanged. A forked run
+// inherits the folder.
 #include <QString>
 
 #include <functional>

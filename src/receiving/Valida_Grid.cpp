@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/FormHelpers.h"
 #include "platform/MsgBox.h"
+#include "platform/Outage.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/VbFormat.h"
 #include "receiving/ArquivosERP.h"
@@ -61,6 +62,8 @@ void poeCelula(QTableWidget* grade, int linha, int coluna, const QString& texto,
 }
 
 } // namespace
+
+Valida_Grid::~Valida_Grid() = default;
 
 Valida_Grid::Valida_Grid(const EscolhasColetor& escolhas, GradeContagem grade, QWidget* parent)
     : QDialog(parent), m_escolhas(escolhas), m_grade(std::move(grade))
@@ -170,6 +173,12 @@ void Valida_Grid::mostraLinha(int linha)
 
 void Valida_Grid::gerar()
 {
+    // The goods of a file whose write-off failed go into no second file: the ERP would take them as a
+    // second transfer.
+    if (m_baixaPendente) {
+        fazBaixa(false);
+        return;
+    }
     const QDateTime agora = Agora();
     const QString nome = m_escolhas.tipo == TipoOperacao::Inventario
                              ? InputBox(QStringLiteral("Digite Nome do Arquivo:"), QStringLiteral("Inventário"))
@@ -186,19 +195,58 @@ void Valida_Grid::gerar()
         MsgBox(QStringLiteral("Exportado para ") + caminho);
         return;
     }
-    // The requests are written off before the clerk is told: a run ended while the message waits (a
-    // kill, a power cut) leaves no transfer file whose requests are still open to be sent again.
+    m_baixaPendente = std::make_unique<BaixaTransferencia>(caminho, m_grade);
+    fazBaixa(true);
+}
+
+// The requests are written off before the clerk is told: a run ended while the message waits (a
+// kill, a power cut) leaves no transfer file whose requests are still open to be sent again.
+void Valida_Grid::fazBaixa(bool exportou)
+{
+    const bool talvezFeita = m_baixaPendente->talvezFeita();
     QString recusa;
+    int entregues = 0;
     try {
-        BaixaPedidosTransferencia(m_grade);
+        entregues = m_baixaPendente->faz(m_grade);
     } catch (const RefusedInput& e) {
-        recusa = e.text();
+        recusa = e.text(); // the goods themselves are refused: pressing again would not mend them
+    } catch (...) {
+        avisaBaixaNaoFeita(std::current_exception());
+        return;
     }
-    MsgBox(QStringLiteral("Exportado para ") + caminho);
+    const QString caminho = m_baixaPendente->arquivo();
+    m_baixaPendente.reset();
+    if (exportou)
+        MsgBox(QStringLiteral("Exportado para ") + caminho);
     if (!recusa.isEmpty())
         MsgBox(QStringLiteral("A baixa dos pedidos não foi feita: ") + recusa, vbOKOnly + vbExclamation,
                QStringLiteral("Atenção"));
+    else if (!exportou)
+        MsgBox(talvezFeita && entregues == 0
+                   ? QStringLiteral("A baixa dos pedidos do arquivo %1 já estava feita: nada foi baixado de novo.").arg(caminho)
+                   : QStringLiteral("Baixa dos pedidos do arquivo %1 concluída.").arg(caminho));
     mostraGrade();
+}
+
+// The file stands and is named; the write-off waits for the next press. The session's word that
+// nothing of the operation was written, or to check before repeating, is left out: the file was
+// written, and the message says what became of the write-off and that the next press is safe.
+void Valida_Grid::avisaBaixaNaoFeita(const std::exception_ptr& falha)
+{
+    QString causa = failureTextForStaff(falha);
+    causa.remove(QStringLiteral(" Nada desta operação foi gravado."));
+    causa.remove(QStringLiteral(" O servidor pode ter gravado o que recebeu antes de a conexão cair: confira antes de repetir."));
+    const QString caminho = m_baixaPendente->arquivo();
+    writeRunLog(QStringLiteral("Baixa dos pedidos do arquivo %1 não concluída: %2").arg(caminho, failureTextForStaff(falha)));
+    const QString baixa =
+        m_baixaPendente->talvezFeita()
+            ? QStringLiteral("A baixa dos pedidos pode ter sido feita, mas o servidor central não a confirmou: %1\n\nClique em "
+                             "\"Gerar Arquivos Nota Fiscal\" de novo para concluí-la: o que já foi baixado não é baixado de novo, o "
+                             "arquivo fica como está e nenhum outro é gerado com estas mercadorias.")
+            : QStringLiteral("A baixa dos pedidos não foi feita: %1\n\nClique em \"Gerar Arquivos Nota Fiscal\" de novo para "
+                             "fazê-la: o arquivo fica como está e nenhum outro é gerado com estas mercadorias.");
+    MsgBox(QStringLiteral("Exportado para %1\n\n").arg(caminho) + baixa.arg(causa.trimmed()), vbOKOnly + vbExclamation,
+           QStringLiteral("Atenção"));
 }
 
 void Valida_Grid::associarDun()

@@ -12,6 +12,7 @@
 #include "support/Controls.h"
 #include "support/RealEvents.h"
 #include "support/ScriptedUi.h"
+#include "support/SilentLink.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -128,6 +129,20 @@ protected:
     {
         auto* flex = child<QTableWidget>(grade.get(), "Flex1");
         doubleClickAt(flex->viewport(), flex->visualItemRect(celula(linha, coluna)).center());
+    }
+    // "Associar DUN" on the preview: the box code typed into its dialog, and the count loaded again.
+    void associaCaixa(const QString& dun, const QString& ean, const QString& fator)
+    {
+        ui.answerMsgBox(vbYes); // recalcular
+        whenModalShows([=](QWidget* dialogo) {
+            for (const auto& [nome, texto] : {std::pair{"txt_DUN", dun}, {"txt_EAN", ean}, {"txt_FATOR", fator}}) {
+                auto* box = child<QLineEdit>(dialogo, nome);
+                clickAt(box);
+                typeKeys(box, texto);
+            }
+            clickAt(child<QPushButton>(dialogo, "CMD_GRAVAR"));
+        });
+        clickAt(child<QPushButton>(grade.get(), "opt_DUN"));
     }
 
     ScriptedUi ui;
@@ -446,6 +461,118 @@ TEST_F(CollectorScreens, TwoTransfersInOneMinuteNeverShareOneFile)
     EXPECT_TRUE(fileContents(pasta + "/" + seguinte).contains("7891000000029;2;"));
     EXPECT_EQ(fileContents(pasta + "/" + nome), escrito);
     EXPECT_EQ(linhaDePedidos("status LIKE '3%'").size(), 2);
+}
+
+// `AV`, a transfer to LJ02 JARDIM whose write-off of the store's requests fails once its file is
+// written: the server no longer answering, the requests locked by a backup past the lock wait, or the
+// connection lost with the COMMIT's answer (the COMMIT landing once the server speaks again, or
+// never). The clerk reads the file that stands and the cause, never that nothing was recorded. The
+// count loaded again meanwhile ("Associar DUN" turns a box into its items), "Gerar" pressed again in
+// the same minute finishes the write-off of the goods the file holds, once, and writes no second file;
+// after a lost answer it takes the lines it sent, so a request the store made since is not taken. The
+// press after that is a whole export again, with a file of its own.
+TEST_F(CollectorScreens, ATransferWhoseWriteOffFailsIsFinishedByTheNextPressWithoutASecondFile)
+{
+    PausableServer link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    std::optional<TableLockedElsewhere> copiaDeSeguranca;
+    const QString perdida = QString::fromUtf8("A conexão com o banco faunoradb2 foi perdida: ");
+    const QString semResposta = perdida + QString::fromUtf8("o servidor não respondeu em 3 s.");
+    const struct Caso {
+        const char* nome;
+        std::function<void()> falha, volta;
+        QString causa;
+        bool talvezFeita, chegou; // the COMMIT's answer is lost; the COMMIT runs all the same
+    } casos[] = {
+        {"o servidor deixa de responder", [&] { link.silenceAt("SELECT idpedidos", 10000); }, [&] { link.speak(); }, semResposta,
+         false, false},
+        {"os pedidos bloqueados por uma cópia de segurança",
+         [&] { ASSERT_TRUE(copiaDeSeguranca.emplace("faunoradb2.pedidos", 10000).held()); },
+         [&] { copiaDeSeguranca.reset(); },
+         QString::fromUtf8("Uma tabela ou um registro que a operação usa está bloqueado por outra tarefa (uma cópia de "
+                           "segurança, outro computador) há mais de 1 s."),
+         false, false},
+        {"a conexão cai com a resposta do COMMIT", [&] { link.silenceAt("COMMIT", 10000); }, [&] { link.speak(); },
+         perdida, true, true},
+        {"a conexão cai com o COMMIT, que não chega ao servidor", [&] { link.silenceAt("COMMIT", 10000); },
+         [&] {
+             const QString sessao = rowsProdutos("SELECT trx_mysql_thread_id FROM information_schema.INNODB_TRX").value(0);
+             ASSERT_FALSE(sessao.isEmpty()) << "no write-off under way on the server";
+             execProdutos("KILL CONNECTION " + sessao);
+             link.speak();
+         },
+         perdida, true, false},
+    };
+    const QString pasta = home.filePath("DEPOSITO/CSV_TRANSF");
+    const QString nome = "26-03-15_10-07_TRANS_Deposito_" + kLoja2 + "_CFOP_5409.csv";
+    const QString caminho = QDir::toNativeSeparators(pasta + "/" + nome);
+    const QString naoFeita = QString::fromUtf8("A baixa dos pedidos não foi feita: ");
+    const QString talvezFeita = QString::fromUtf8("A baixa dos pedidos pode ter sido feita, mas o servidor central não a confirmou: ");
+    const QString faz = QString::fromUtf8("\n\nClique em \"Gerar Arquivos Nota Fiscal\" de novo para fazê-la: o arquivo fica como "
+                                          "está e nenhum outro é gerado com estas mercadorias.");
+    const QString conclui = QString::fromUtf8("\n\nClique em \"Gerar Arquivos Nota Fiscal\" de novo para concluí-la: o que já foi "
+                                              "baixado não é baixado de novo, o arquivo fica como está e nenhum outro é gerado com "
+                                              "estas mercadorias.");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        truncateTables({"faunoradb2.pedidos", "faunoradb2.relacaoDucEan"});
+        QDir(home.filePath("DEPOSITO")).removeRecursively();
+        setClockForTests(kAgoraDaContagem);
+        CnStringProdutos = link.connectionText(testCnStringProdutos());
+        pedidoDaLoja(2, "7891000000012", 4);
+        pedidoDaLoja(2, "7891000000036", 5);
+        previa(escolhas(TipoOperacao::Transferencia, "Deposito", kLoja2,
+                        contagem({"7891000000012;4", "7891000000029;2", "17891000000036;1"})));
+        auto* gerar = child<QPushButton>(grade.get(), "cmd_Gerar");
+        ui.clear();
+        c.falha();
+        clickAt(gerar);
+        c.volta();
+        ASSERT_EQ(ui.msgBoxes().size(), 1) << ui.prompts().join(" | ").toStdString();
+        const QString aviso = ui.lastPrompt();
+        EXPECT_TRUE(aviso.startsWith("Exportado para " + caminho + "\n\n" + (c.talvezFeita ? talvezFeita : naoFeita) + c.causa))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.endsWith(c.talvezFeita ? conclui : faz)) << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains("Nada")) << aviso.toStdString();
+        EXPECT_EQ(ui.msgBoxes().last().title, QString::fromUtf8("Atenção"));
+        const QByteArray escrito = fileContents(pasta + "/" + nome);
+        EXPECT_TRUE(escrito.contains("17891000000036;1;")) << escrito.toStdString();
+        if (c.chegou)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return linhaDePedidos("status LIKE '3%'").size() == 1; }, 5000))
+                << "the COMMIT sent never landed";
+        else
+            EXPECT_EQ(linhaDePedidos("status LIKE '3%'"), QStringList{});
+        if (c.talvezFeita)
+            pedidoDaLoja(2, "7891000000012", 1); // asked for since
+
+        associaCaixa("17891000000036", "7891000000036", "12");
+        EXPECT_EQ(celula(1, kCodigo)->text(), "7891000000036"); // the count's codes in order: the box first
+        EXPECT_EQ(celula(1, kQtdade)->text(), "12");
+        ui.clear();
+        clickAt(gerar);
+        const QString baixaFeita = c.chegou ? "A baixa dos pedidos do arquivo %1 já estava feita: nada foi baixado de novo."
+                                            : "Baixa dos pedidos do arquivo %1 concluída.";
+        EXPECT_EQ(ui.prompts(), QStringList{baixaFeita.arg(caminho)});
+        QStringList pedidos{"2|7891000000012|3-ENTREGUE|4.000|2026-03-15 10:07:30|", "2|7891000000036|1-PENDENTE|||"};
+        if (c.talvezFeita)
+            pedidos << "2|7891000000012|1-PENDENTE|||";
+        EXPECT_EQ(linhaDePedidos("TRUE"), pedidos);
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
+        EXPECT_EQ(fileContents(pasta + "/" + nome), escrito);
+        EXPECT_EQ(celula(1, kPedidoLoja)->text(), "5") << "the box's items were not in the file";
+        EXPECT_EQ(celula(2, kPedidoLoja)->text(), "OK");
+        EXPECT_EQ(celula(3, kBaixa)->background().color(), kCorBaixaManual);
+
+        setClockForTests(kAgoraDaContagem.addSecs(60));
+        ui.clear();
+        clickAt(gerar);
+        const QString seguinte = QString(nome).replace("10-07", "10-08");
+        EXPECT_EQ(ui.prompts(), QStringList{"Exportado para " + QDir::toNativeSeparators(pasta + "/" + seguinte)});
+        EXPECT_TRUE(fileContents(pasta + "/" + seguinte).contains("7891000000036;12;"));
+        EXPECT_EQ(linhaDePedidos("codigobarra = '7891000000036'"),
+                  QStringList{"2|7891000000036|3-ENTREGUE|12.000|2026-03-15 10:08:30|"});
+    }
 }
 
 // Each counter stands on the colour of its legend; "Sem Cadastro" is a brighter red than its lines.

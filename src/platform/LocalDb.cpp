@@ -292,6 +292,9 @@ bool keptConnection(const QString& name)
     return !t_couldNotWrite.contains(name) || t_connectionUsers.value(name) > 0;
 }
 
+// Whether this account may write the file (its effective ids, so ACLs count).
+bool mayWrite(const QString& path) { return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0; }
+
 } // namespace
 
 QString LocalDb::canonicalFileName(const QString& file)
@@ -326,7 +329,7 @@ LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
         fileExists = !createFile(baseName(file), path); // one found there is looked at as one found
     openFile(name, path);
     attach(name);
-    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+    if (!mayWrite(path))
         t_couldNotWrite.insert(name); // opened for reading only
     // A file that lacks tables of its script (one an earlier version of the program left empty, or an
     // older file) is completed before anything uses it; one that cannot be is not kept open, so the
@@ -372,13 +375,30 @@ LocalDb::Lacks LocalDb::whatItLacks()
     return lacks;
 }
 
+// A file this account may not write is used as it is without a try (its cause is told once a run,
+// not at every open); one it may write is completed, and what refuses that is logged once a run
+// for each cause.
 void LocalDb::completeOrUseAsItIs()
 {
-    try {
-        completeFromScript();
-    } catch (const DbError& e) {
-        writeRunLog(QStringLiteral("%1: %2").arg(m_base, QString::fromUtf8(e.what())));
-        t_couldNotWrite.insert(connectionName());
+    const QString path = database().databaseName();
+    QString cause;
+    if (mayWrite(path)) {
+        try {
+            completeFromScript();
+            return;
+        } catch (const DbError& e) {
+            cause = QString::fromUtf8(e.what());
+        }
+    } else {
+        cause = fileCause(path, EACCES);
+    }
+    t_couldNotWrite.insert(connectionName());
+    static QMutex mutex;
+    static QSet<QString> told;
+    const QMutexLocker lock(&mutex);
+    if (!told.contains(path + u'\n' + cause)) {
+        told.insert(path + u'\n' + cause);
+        writeRunLog(QStringLiteral("%1: usado como está, sem o que esta versão acrescenta: %2").arg(m_base, cause));
     }
 }
 
@@ -419,9 +439,22 @@ LocalDb::~LocalDb()
 DbError LocalDb::refusal(const QSqlError& error, bool reads) const
 {
     constexpr int kSqliteReadOnly = 8; // the file was opened for reading only: its cause is the file's
-    if (!reads && (error.nativeErrorCode().toInt() & 0xff) == kSqliteReadOnly)
+    const QString path = database().databaseName();
+    if (reads)
+        return localFileFailure(LocalFileStep::Read, path, error);
+    // A write on a file this account may not write fails for that, whatever SQLite met first (an
+    // older file lacks a column the write names): the file's cause is told.
+    if ((error.nativeErrorCode().toInt() & 0xff) == kSqliteReadOnly || !mayWrite(path)) {
         t_couldNotWrite.insert(connectionName());
-    return localFileFailure(reads ? LocalFileStep::Read : LocalFileStep::Write, database().databaseName(), error);
+        return localFileFailure(LocalFileStep::Write, path,
+                                QSqlError(error.driverText(), error.databaseText(), error.type(), QString::number(kSqliteReadOnly)));
+    }
+    return localFileFailure(LocalFileStep::Write, path, error);
+}
+
+bool LocalDb::hasColumn(const QString& table, const QString& column)
+{
+    return scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {table, column}).isValid();
 }
 
 void LocalDb::closeAll()

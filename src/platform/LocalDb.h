@@ -32,6 +32,10 @@ public:
     // DbError. An open completes a file that lacks any of its script's tables by itself.
     void completeFromScript();
 
+    // Whether `table` of the file has `column`: a store's older file this account may only read is used
+    // as it is, without what a later version added.
+    bool hasColumn(const QString& table, const QString& column);
+
 protected:
     // A statement the file refused names the file and the cause (platform/LocalFileFailure.h).
     DbError refusal(const QSqlError& error, bool reads) const override;

@@ -7,6 +7,8 @@
 -- taken in the order they were added (rowid). ID alone does not name an open appointment: the file
 -- gives a deleted newest row's ID to the next booking, so screens hand an appointment on by its ID
 -- with its store, day, slot, pet and booking time, and write it only while the row still holds them.
+-- PAGO_RECEBENDO holds the payment a payment dialog reserved until its money is known: the mark of
+-- the run taking it, the receipt's key, the amount and who receives it (null otherwise).
 CREATE TABLE AGENDA (
   ID               INTEGER PRIMARY KEY,
   LOJA             INTEGER,
@@ -58,7 +60,8 @@ CREATE TABLE AGENDA (
   AV_CARRAPATO     TEXT COLLATE NOCASE,
   AV_PELE          TEXT COLLATE NOCASE,
   AV_OUVIDO        TEXT COLLATE NOCASE,
-  AV_VETERINARIO   TEXT COLLATE NOCASE
+  AV_VETERINARIO   TEXT COLLATE NOCASE,
+  PAGO_RECEBENDO   TEXT
 );
 -- A store's rows (the grid and every slot look-up); the day test is a pattern on DATA within them.
 CREATE INDEX ix_agenda_loja_indice ON AGENDA (LOJA, INDICE);

@@ -18,7 +18,7 @@ constexpr int kDiasAReceber = 10;
 QList<LinhaAReceber> contasAReceber(const QDate& hoje)
 {
     LocalDb db(kLivro);
-    devolveCobrancasDeExecucoesEncerradas(db);
+    acertaCobrancasDeExecucoesEncerradas(db);
     QSqlQuery q = db.query(QStringLiteral("SELECT IFNULL(CLIENTE_NOME, ''), IFNULL(CLIENTE_CPF, ''), CLIENTE_TELEFONE, "
                                           "VAC_USUARIO, SUM(VAC_TOTAL) FROM VACINAS WHERE VAC_PAGO = 0 AND VAC_DATA >= ? "
                                           "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"),
@@ -33,7 +33,7 @@ QList<LinhaAReceber> contasAReceber(const QDate& hoje)
 QList<CobrancaAReceber> cobrancasDoCliente(const QString& nome, const QString& cpf)
 {
     LocalDb db(kLivro);
-    devolveCobrancasDeExecucoesEncerradas(db);
+    acertaCobrancasDeExecucoesEncerradas(db);
     QSqlQuery q = db.query(QStringLiteral("SELECT VAC_DATA, VAC_DESCRICAO, VAC_QTD, VAC_TOTAL, VAC_FATURADO_USUARIO, %1 "
                                           "FROM VACINAS WHERE IFNULL(CLIENTE_NOME, '') = ? AND IFNULL(CLIENTE_CPF, '') = ? "
                                           "AND VAC_PAGO = 0 ORDER BY VAC_DATA, VAC_HORA, CODIGO")
@@ -107,20 +107,16 @@ std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobran
     return chaves;
 }
 
-bool firmaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca)
+bool remarcaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& de, const QString& para)
 {
-    return escreveEmCada(cobrancas, QStringLiteral("VAC_RECEBENDO = NULL"), {}, kTomadas, {marca});
+    return escreveEmCada(cobrancas, QStringLiteral("VAC_RECEBENDO = ?"), {textOrNull(para)}, kTomadas, {de});
 }
 
-void retomaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca)
+void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja, const QString& marca)
 {
-    escreveEmCada(cobrancas, QStringLiteral("VAC_RECEBENDO = ?"), {textOrNull(marca)}, kTomadas, {QString()});
-}
-
-void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja)
-{
+    // A row already settled (by this receipt's earlier try) is written the same again.
     escreveEmCada(cobrancas, QStringLiteral("VAC_LOJA = ?, VAC_RECEBENDO = NULL"), {QString::number(loja)},
-                  QStringLiteral("VAC_PAGO = 1"));
+                  QStringLiteral("VAC_PAGO = 1 AND IFNULL(VAC_RECEBENDO, '') IN (?, '')"), {marca});
 }
 
 void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca)

@@ -47,16 +47,16 @@ bool ehFaturaDePacote(const CobrancaAReceber& cobranca);
 // that removed one, or a row deleted and its key given again, leaves the receipt with nothing marked
 // and nothing to charge (nullopt). Otherwise it returns the package keys among the rows. Until the
 // money is recorded the rows carry `marca`, this run's (core/routines/BillsInPayment.h), so that a run
-// that ends before gives them back to the next reader.
+// that ends before leaves them to the next reader to settle.
 std::optional<QStringList> recebeCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca);
-// The money is about to be recorded: the rows taken stay paid whatever becomes of this run. False when
-// they are no longer all this receipt's (its run was taken for ended and they were given back).
-bool firmaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca);
-// The money was not recorded after all: the rows are this run's taking again.
-void retomaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca);
-// The payment was taken: the rows taken by recebeCobrancas were received at `loja`.
-void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja);
-// The payment was cancelled: the rows this run took and whose money it did not record are unpaid again.
+// The rows this run took move from mark `de` to `para` (the receipt's key added as its money is sent,
+// or taken off as the money surely did not go), every row or none. False when they are no longer all
+// this receipt's (its run was taken for ended and they were settled meanwhile).
+bool remarcaCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& de, const QString& para);
+// The payment was recorded: the rows taken under `marca` were received at `loja`, and are paid.
+void registraLojaDoRecebimento(const QList<CobrancaAReceber>& cobrancas, int loja, const QString& marca);
+// The payment was cancelled: the rows this run took under `marca`, whose money it did not record,
+// are unpaid again.
 void devolveCobrancas(const QList<CobrancaAReceber>& cobrancas, const QString& marca);
 
 } // namespace faunora

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
+#include <functional>
 
 namespace faunora {
 
@@ -55,38 +56,43 @@ void preencheLinha(QTableWidget* grade, int linha, const QStringList& textos)
 const QString kCobrancasMudaram = QStringLiteral("ESTAS COBRANÇAS FORAM PAGAS, ALTERADAS OU APAGADAS EM OUTRO COMPUTADOR "
                                                  "ENQUANTO ESTAVAM NA TELA. NADA FOI COBRADO: CONFIRA A LISTA ATUALIZADA.");
 
-// The rows taken, as the payment dialog settles them at its confirmation, before any money is
-// recorded: made this receipt's whatever becomes of the run, or lost when they were given back
-// meanwhile (this run was taken for ended), and another counter may be taking them now.
+// The rows taken, as the payment dialog claims and settles them. Its confirmation adds the receipt's
+// key to their mark just before any money is sent, so that a run ending before the money is known
+// leaves them to the next reader to settle by what was recorded under that key; the money recorded,
+// they are received at this store. Lost when they were settled meanwhile (this run was taken for
+// ended), and another counter may be taking them now.
 class CobrancasTomadas : public PaymentClaim {
 public:
-    CobrancasTomadas(QList<CobrancaAReceber> cobrancas, QString marca)
-        : m_cobrancas(std::move(cobrancas)), m_marca(std::move(marca))
+    CobrancasTomadas(QList<CobrancaAReceber> cobrancas, MarcaDeRecebimento& marca, std::function<void()> recebidas)
+        : m_cobrancas(std::move(cobrancas)), m_marca(marca), m_recebidas(std::move(recebidas))
     {
     }
-    bool claim(double) override
+    bool claim(double, const QString& chave) override
     {
-        m_perdidas = !firmaCobrancas(m_cobrancas, m_marca);
+        const MarcaDeRecebimento comChave = m_marca.comChave(chave, QString::number(numLoja));
+        m_perdidas = !remarcaCobrancas(m_cobrancas, m_marca.texto(), comChave.texto());
+        if (!m_perdidas)
+            m_marca = comChave;
         return !m_perdidas;
     }
-    void giveBack(double) override { retomaCobrancas(m_cobrancas, m_marca); }
+    void giveBack(double) override
+    {
+        if (remarcaCobrancas(m_cobrancas, m_marca.texto(), m_marca.semChave().texto()))
+            m_marca = m_marca.semChave();
+    }
+    void settle(double) override
+    {
+        registraLojaDoRecebimento(m_cobrancas, numLoja, m_marca.texto());
+        m_recebidas();
+    }
     bool perdidas() const { return m_perdidas; }
 
 private:
     QList<CobrancaAReceber> m_cobrancas;
-    QString m_marca;
+    MarcaDeRecebimento& m_marca;
+    std::function<void()> m_recebidas;
     bool m_perdidas = false;
 };
-
-// The total the payment dialog answered; a cancelled payment (or none) reads 0.
-double valorRecebido()
-{
-    try {
-        return CDbl(Parametro[0]);
-    } catch (const VbError&) {
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -187,7 +193,7 @@ void RECEBIMENTO_VET::recebe()
         return;
     if (m_etapa == Etapa::Nenhuma) {
         m_marca = marcaDoRecebimento();
-        const std::optional<QStringList> pacotes = recebeCobrancas(m_cobrancas, m_marca);
+        const std::optional<QStringList> pacotes = recebeCobrancas(m_cobrancas, m_marca.texto());
         if (!pacotes) {
             recomecaDoResumo();
             MsgBox(kCobrancasMudaram, vbExclamation, QStringLiteral("PAGAMENTO VET"));
@@ -208,13 +214,12 @@ void RECEBIMENTO_VET::recebe()
         case Pagamento::Feito:
             break;
         }
-        m_etapa = Etapa::Pagas;
     }
     concluiRecebimento();
 }
 
-// The payment dialog for the rows taken, which makes them this receipt's at its confirmation; a
-// payment not made gives them back.
+// The payment dialog for the rows taken, which claims them at its confirmation and, its money
+// recorded, settles them as received at this store; a payment not made gives them back.
 RECEBIMENTO_VET::Pagamento RECEBIMENTO_VET::cobraPagamento()
 {
     Parametro[1] = notaDoRecebimento(m_cobrancas);
@@ -226,7 +231,8 @@ RECEBIMENTO_VET::Pagamento RECEBIMENTO_VET::cobraPagamento()
         devolve();
         return Pagamento::Cancelado;
     }
-    QPointer<CobrancasTomadas> tomadas = new CobrancasTomadas(m_cobrancas, m_marca);
+    QPointer<CobrancasTomadas> tomadas =
+        new CobrancasTomadas(m_cobrancas, m_marca, [this] { m_etapa = Etapa::LojaRegistrada; });
     handPaymentClaim(recebimento, tomadas);
     try {
         showModal(recebimento);
@@ -241,24 +247,26 @@ RECEBIMENTO_VET::Pagamento RECEBIMENTO_VET::cobraPagamento()
         m_etapa = Etapa::Nenhuma;
         return Pagamento::Perdido;
     }
-    if (valorRecebido() != 0)
+    if (m_etapa == Etapa::LojaRegistrada)
         return Pagamento::Feito;
     devolve();
     return Pagamento::Cancelado;
 }
 
 // The rows this receipt took and whose money it did not record are unpaid again; until the file took
-// that, they stay this receipt's.
+// that, they stay this receipt's. Rows whose money was sent under the receipt's key are never given
+// back here: they are settled by what was recorded.
 void RECEBIMENTO_VET::devolve()
 {
-    devolveCobrancas(m_cobrancas, m_marca);
+    if (!m_marca.chave.isEmpty())
+        return;
+    devolveCobrancas(m_cobrancas, m_marca.texto());
     m_etapa = Etapa::Nenhuma;
 }
 
-// The payment was taken: each step after it once, then the receipt is done.
+// The payment was recorded and the rows received: each step after it once, then the receipt is done.
 void RECEBIMENTO_VET::concluiRecebimento()
 {
-    registraRecebimento();
     if (m_etapa == Etapa::LojaRegistrada) {
         openScreenModal(QStringLiteral("Recebimento_Codigo"), this);
         m_etapa = Etapa::CodigoMostrado;
@@ -266,14 +274,6 @@ void RECEBIMENTO_VET::concluiRecebimento()
     marcaVisitasPagas();
     recomecaDoResumo();
     MsgBox(QStringLiteral("PAGAMENTO REGISTRADO COM SUCESSO"), vbOKOnly, QStringLiteral("PAGAMENTO VET"));
-}
-
-void RECEBIMENTO_VET::registraRecebimento()
-{
-    if (m_etapa == Etapa::Pagas) {
-        registraLojaDoRecebimento(m_cobrancas, numLoja);
-        m_etapa = Etapa::LojaRegistrada;
-    }
 }
 
 void RECEBIMENTO_VET::marcaVisitasPagas()
@@ -284,15 +284,15 @@ void RECEBIMENTO_VET::marcaVisitasPagas()
 }
 
 // The run ends by a signal with this window open: rows taken for a payment that did not come go back,
-// and a receipt whose money was recorded has its steps written, with no code shown and nothing asked.
+// a receipt whose money was recorded has its visits written, with no code shown and nothing asked,
+// and rows whose money may have gone stay under the receipt's key for the next reader to settle once
+// this run has ended. (The payment dialog, ended first, settles a payment whose money was recorded.)
 void RECEBIMENTO_VET::encerraComAExecucao()
 {
-    if (m_etapa == Etapa::Tomadas) {
+    if (m_etapa == Etapa::Tomadas)
         devolve();
-    } else if (m_etapa != Etapa::Nenhuma) {
-        registraRecebimento();
+    else if (m_etapa != Etapa::Nenhuma)
         marcaVisitasPagas();
-    }
 }
 
 // "VOLTAR" and Esc leave no receipt part-way: a paid one is finished, rows taken for a payment that did

@@ -8,6 +8,7 @@
 // money twice, and "VOLTAR" or Esc first finish it, or give the rows back when no payment came. A run
 // that ends by a signal (a logout, a shutdown) ends it the same way, without showing anything.
 #include "clinic/ClinicCashier.h"
+#include "core/routines/BillsInPayment.h"
 
 #include <QDialog>
 
@@ -35,13 +36,12 @@ private:
     Pagamento cobraPagamento();
     void devolve();
     void concluiRecebimento();
-    void registraRecebimento();
     void marcaVisitasPagas();
     void terminaOuDevolve();
     void encerraComAExecucao();
     void recomecaDoResumo();
 
-    enum class Etapa { Nenhuma, Tomadas, Pagas, LojaRegistrada, CodigoMostrado };
+    enum class Etapa { Nenhuma, Tomadas, LojaRegistrada, CodigoMostrado };
 
     QGroupBox *m_resumo = nullptr, *m_detalhes = nullptr;
     QTableWidget *m_gradeResumo = nullptr, *m_gradeDetalhes = nullptr;
@@ -50,7 +50,7 @@ private:
     QList<CobrancaAReceber> m_cobrancas;
     Etapa m_etapa = Etapa::Nenhuma; // where the receipt of m_cobrancas stands
     QStringList m_pacotes;          // its package keys
-    QString m_marca;                // the mark its rows are taken under while their money is not recorded
+    MarcaDeRecebimento m_marca;     // the mark its rows are taken under while their money is not recorded
 };
 
 } // namespace faunora

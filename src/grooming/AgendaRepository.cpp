@@ -2,6 +2,7 @@
 #include "core/routines/GroomingSlots.h"
 #include "grooming/GroomingBook.h"
 #include "platform/Clock.h"
+#include "platform/VbFormat.h"
 #include "platform/LocalDb.h"
 
 #include <QSqlQuery>
@@ -178,16 +179,79 @@ const QString kPagoAinda = QStringLiteral(" AND round(IFNULL(PAGO_VALOR, 0), 2) 
 
 } // namespace
 
-Gravacao registraPagamento(const Agendamento& a, const PagamentoVisto& visto, double recebido, const QString& usuario)
+namespace {
+
+// Records a payment of `recebido` by `usuario` (paid "S", day, hour, the amount added) on the
+// appointment while `condicao` (with `valores`) holds, its reservation taken off; how many rows.
+int pagaAgendamento(const Agendamento& a, double recebido, const QString& usuario, const QString& condicao,
+                    const QVariantList& valores)
 {
     LocalDb db(kArquivoAgenda);
-    const int pagas = db.execute(QStringLiteral("UPDATE AGENDA SET PAGO = 'S', DATA_PAGO = ?, HORA_PAGO = ?, "
-                                                "PAGO_VALOR = IFNULL(PAGO_VALOR, 0) + ?, USUARIO_PAGO = ? WHERE ")
-                                     + kEhOAgendamento + kPagoAinda,
-                                 QVariantList{Hoje().toString(Qt::ISODate),
-                                              Agora().time().toString(QStringLiteral("HH:mm:ss")), recebido, usuario}
-                                     + valoresDoAgendamento(a) + QVariantList{visto.valor});
+    return db.execute(QStringLiteral("UPDATE AGENDA SET PAGO = 'S', DATA_PAGO = ?, HORA_PAGO = ?, "
+                                     "PAGO_VALOR = IFNULL(PAGO_VALOR, 0) + ?, USUARIO_PAGO = ?, PAGO_RECEBENDO = NULL WHERE ")
+                          + kEhOAgendamento + condicao,
+                      QVariantList{Hoje().toString(Qt::ISODate), Agora().time().toString(QStringLiteral("HH:mm:ss")),
+                                   recebido, usuario}
+                          + valoresDoAgendamento(a) + valores);
+}
+
+// What a reservation's detail holds: the amount, then who received it.
+QString detalheDaReserva(double recebido, const QString& usuario) { return sqlNumber(recebido, 2) + u'|' + usuario; }
+
+} // namespace
+
+MarcaDeRecebimento reservaDoPagamento(const QString& chave, double recebido, const QString& usuario)
+{
+    return marcaDoRecebimento().comChave(chave, detalheDaReserva(recebido, usuario));
+}
+
+Gravacao reservaPagamento(const Agendamento& a, const PagamentoVisto& visto, const QString& reserva)
+{
+    acertaPagamentoReservado(a);
+    LocalDb db(kArquivoAgenda);
+    const int reservadas = db.execute(QStringLiteral("UPDATE AGENDA SET PAGO_RECEBENDO = ? WHERE ") + kEhOAgendamento + kPagoAinda
+                                          + QStringLiteral(" AND IFNULL(PAGO_RECEBENDO, '') IN ('', ?)"),
+                                      QVariantList{reserva} + valoresDoAgendamento(a) + QVariantList{visto.valor, reserva});
+    return reservadas > 0 ? Gravacao::Feita : recusada(a, Gravacao::JaPaga);
+}
+
+Gravacao registraPagamento(const Agendamento& a, const PagamentoVisto& visto, double recebido, const QString& usuario,
+                           const QString& reserva)
+{
+    const int pagas = pagaAgendamento(a, recebido, usuario, kPagoAinda + QStringLiteral(" AND IFNULL(PAGO_RECEBENDO, '') = ?"),
+                                      {visto.valor, reserva});
     return pagas > 0 ? Gravacao::Feita : recusada(a, Gravacao::JaPaga);
+}
+
+void liberaPagamento(const Agendamento& a, const QString& reserva)
+{
+    LocalDb db(kArquivoAgenda);
+    db.execute(QStringLiteral("UPDATE AGENDA SET PAGO_RECEBENDO = NULL WHERE ") + kEhOAgendamento
+                   + QStringLiteral(" AND PAGO_RECEBENDO = ?"),
+               valoresDoAgendamento(a) + QVariantList{reserva});
+}
+
+void acertaPagamentoReservado(const Agendamento& a)
+{
+    LocalDb db(kArquivoAgenda);
+    if (!db.hasColumn(QStringLiteral("AGENDA"), QStringLiteral("PAGO_RECEBENDO")))
+        return; // a store's older book this account may only read: nothing was ever reserved in it
+    const QString reserva =
+        db.scalar(QStringLiteral("SELECT PAGO_RECEBENDO FROM AGENDA WHERE ") + kEhOAgendamento, valoresDoAgendamento(a)).toString();
+    const MarcaDeRecebimento marca = MarcaDeRecebimento::de(reserva);
+    if (reserva.isEmpty() || !execucaoEncerrada(marca))
+        return;
+    switch (dinheiroDoRecebimento(marca.chave)) {
+    case DinheiroDoRecebimento::Desconhecido:
+        return;
+    case DinheiroDoRecebimento::Nenhum:
+        liberaPagamento(a, reserva);
+        return;
+    case DinheiroDoRecebimento::Algum:
+        pagaAgendamento(a, marca.detalhe.section(u'|', 0, 0).toDouble(), marca.detalhe.section(u'|', 1),
+                        QStringLiteral(" AND PAGO_RECEBENDO = ?"), {reserva});
+        return;
+    }
 }
 
 void desfazPagamento(const Agendamento& a, const PagamentoVisto& visto, double recebido)

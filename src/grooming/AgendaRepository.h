@@ -3,6 +3,8 @@
 // first of the store's rows (in the order they were added) whose DATA holds the day text and whose
 // INDICE is the slot key; once found, it is handed on as an Agendamento (its row key and what tells it
 // from a later row), so a repaint of the grid in between cannot move it to another row.
+#include "core/routines/BillsInPayment.h"
+
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -87,10 +89,24 @@ struct PagamentoVisto {
 const QStringList& colunasDoPagamento();
 std::optional<PagamentoVisto> pagamentoDaLinha(const QVariantMap& linha);
 std::optional<PagamentoVisto> pagamentoDoAgendamento(const Agendamento& agendamento);
+// A payment dialog's claim on the appointment: while its money is not known the row is reserved
+// (PAGO_RECEBENDO) under the run's mark and the receipt's key, with the amount and who receives it
+// (core/routines/BillsInPayment.h); the money recorded, the payment is written and the reservation
+// taken off. A run that ended with a reservation (a kill, a power cut) leaves it to the next reader:
+// paid by what the receipt recorded, or free again when nothing was.
+MarcaDeRecebimento reservaDoPagamento(const QString& chave, double recebido, const QString& usuario);
+// Reserves the row in one step, only while its paid amount is still the one `visto` saw and no other
+// receipt holds it (JaPaga otherwise); the same reservation taken again holds.
+Gravacao reservaPagamento(const Agendamento& agendamento, const PagamentoVisto& visto, const QString& reserva);
 // Records a payment of `recebido` (paid "S", day, hour, who, the amount added) in one step, only while
-// the row's paid amount is still the one `visto` saw (JaPaga otherwise).
+// the row's paid amount is still the one `visto` saw and it holds `reserva` (none: no reservation),
+// which it takes off (JaPaga otherwise).
 Gravacao registraPagamento(const Agendamento& agendamento, const PagamentoVisto& visto, double recebido,
-                           const QString& usuario);
+                           const QString& usuario, const QString& reserva = QString());
+// Takes the reservation off while the row still holds it (no money of it was recorded).
+void liberaPagamento(const Agendamento& agendamento, const QString& reserva);
+// A reservation the row holds from a run that has ended is settled by what its receipt recorded.
+void acertaPagamentoReservado(const Agendamento& agendamento);
 // Undoes registraPagamento while the row still holds that payment: the columns as `visto` saw them.
 void desfazPagamento(const Agendamento& agendamento, const PagamentoVisto& visto, double recebido);
 

@@ -276,6 +276,8 @@ void Form3::mostraLinha()
             colunas << QLatin1String(c.coluna);
     colunas << colunasDoPagamento();
     colunas.removeDuplicates();
+    // A payment a run that ended left reserved shows as what its money made of it.
+    acertaPagamentoReservado(linhaAgendamento);
     const QVariantMap linha = lerAgendamento(linhaAgendamento, colunas);
     m_pagamentoVisto = pagamentoDaLinha(linha);
     for (const Caixa& c : kCaixas) {
@@ -547,28 +549,43 @@ namespace {
 // The appointment's payment as the payment dialog claims it, before any money is recorded: only while
 // the row is still the appointment this screen shows and its paid amount the one this screen saw, so
 // of two books confirming one appointment at once exactly one records it, and a key given meanwhile
-// to another booking pays nothing.
+// to another booking pays nothing. The row is reserved until the money is known, and paid once it was
+// recorded; a run that can take no mark pays it as it claims, as it always did.
 class PagamentoDoAgendamento : public PaymentClaim {
 public:
     PagamentoDoAgendamento(const Agendamento& linha, const PagamentoVisto& visto) : m_linha(linha), m_visto(visto) {}
-    bool claim(double total) override
+    bool claim(double total, const QString& chave) override
     {
         // Nothing received: nothing to record, as before.
         if (total <= 0)
             return true;
-        m_feita = registraPagamento(m_linha, m_visto, total, Acesso[3].toString());
+        m_reserva = reservaDoPagamento(chave, total, usuario()).texto();
+        m_feita = m_reserva.isEmpty() ? registraPagamento(m_linha, m_visto, total, usuario())
+                                      : reservaPagamento(m_linha, m_visto, m_reserva);
         return m_feita == Gravacao::Feita;
     }
     void giveBack(double total) override
     {
-        if (total > 0)
+        if (total <= 0)
+            return;
+        if (m_reserva.isEmpty())
             desfazPagamento(m_linha, m_visto, total);
+        else
+            liberaPagamento(m_linha, m_reserva);
+    }
+    void settle(double total) override
+    {
+        if (total > 0 && !m_reserva.isEmpty())
+            m_feita = registraPagamento(m_linha, m_visto, total, usuario(), m_reserva);
     }
     Gravacao feita() const { return m_feita; }
 
 private:
+    static QString usuario() { return Acesso[3].toString(); }
+
     Agendamento m_linha;
     PagamentoVisto m_visto;
+    QString m_reserva; // empty: no mark, the payment was recorded as claimed
     Gravacao m_feita = Gravacao::Feita;
 };
 

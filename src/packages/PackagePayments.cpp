@@ -97,9 +97,10 @@ PagamentoDoPacote confirmaPagamentoDoPacote(const QString& chave)
     if (chaveDePacoteVazia(chave))
         return PagamentoDoPacote::SemFatura;
     // A bill a counter is still taking (or one a run that ended took) has no money recorded yet.
-    const QVariant pago = LocalDb(kFaturas).scalar(
+    LocalDb faturas(kFaturas);
+    const QVariant pago = faturas.scalar(
         QStringLiteral("SELECT %1 FROM VACINAS WHERE VAC_FATURADO_USUARIO = ? ORDER BY CODIGO LIMIT 1")
-            .arg(QLatin1String(kCobrancaPaga)),
+            .arg(condicaoCobrancaPaga(faturas)),
         {chave});
     if (!pago.isValid())
         return PagamentoDoPacote::SemFatura;
@@ -112,7 +113,7 @@ PagamentoDoPacote confirmaPagamentoDoPacote(const QString& chave)
 int LimpaPacotes(const QDate& hoje)
 {
     LocalDb db(kFaturas);
-    devolveCobrancasDeExecucoesEncerradas(db);
+    acertaCobrancasDeExecucoesEncerradas(db);
     const QList<FaturaEmAberto> faturas = faturasDePacoteVencidas(db, hoje);
     AgendaAnexada agenda(db);
     int canceladas = 0;

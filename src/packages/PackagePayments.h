@@ -19,7 +19,8 @@ inline const char kPacoteCancelado[] = "PACOTE CANCELADO POR FALTA DE PGTO";
 // only while it is still unpaid (a counter may be taking its payment at that moment), and then, in
 // the same transaction over both files, its visits are deleted from the grooming book; a bill paid
 // meanwhile keeps its visits. Only package bills are taken (PET_CODIGO -1, VAC_CODIGO "9CV9", the
-// name beginning "_PACOTE - "). A bill taken for payment by a run that has ended is unpaid again first.
+// name beginning "_PACOTE - "). A bill taken for payment by a run that has ended is settled first by
+// what its receipt recorded (unpaid again when nothing was).
 // A package whose bill never came (its sale ended before the package closed) is cancelled too: its
 // visits booked before `hoje` are deleted. Returns how many bills it cancelled.
 int LimpaPacotes(const QDate& hoje);

@@ -1,6 +1,7 @@
 #include "packages/RECEBIMENTO.h"
 
 #include "core/ProcessContext.h"
+#include "core/routines/BillsInPayment.h"
 #include "core/screens/PaymentClaim.h"
 #include "core/screens/ScreenParts.h"
 #include "packages/ServicePayment.h"
@@ -378,48 +379,63 @@ bool RECEBIMENTO::authorizationMissing(QLineEdit* amount, QLineEdit* authorizati
     return true;
 }
 
-void RECEBIMENTO::onConfirma()
+// The amounts as typed, checked: nothing (the clerk told why) when they cannot be paid.
+std::optional<PaymentSplit> RECEBIMENTO::typedSplit()
 {
     PaymentAmounts amounts;
     if (QLineEdit* bad = readAmounts(&amounts)) {
         MsgBox(QStringLiteral("VALOR INVALIDO: DIGITE UM VALOR DE ZERO OU MAIS"), vbCritical, kAtencao);
         bad->setFocus();
         bad->selectAll();
-        return;
+        return std::nullopt;
     }
     PaymentSplit split{amounts, RecalculaTotal(amounts), m_creditoAutorizacao->text(), m_debitoAutorizacao->text()};
     showTotals(amounts, split.totals);
     if (split.totals.total < amounts.due) {
         MsgBox(QStringLiteral("VALOR RECEBIDO E MENOR QUE SALDO"), vbCritical, kAtencao);
-        return;
+        return std::nullopt;
     }
     if (authorizationMissing(m_credito, m_creditoAutorizacao) || authorizationMissing(m_debito, m_debitoAutorizacao))
+        return std::nullopt;
+    return split;
+}
+
+void RECEBIMENTO::onConfirma()
+{
+    // Once rows of the payment went out, a confirmation finishes that payment as it was sent.
+    const std::optional<PaymentSplit> split = m_sent ? m_sent : typedSplit();
+    if (!split)
         return;
+    showTotals(split->amounts, split->totals);
     // What is paid for, then the coupon, are claimed before any money is recorded: another counter
     // that paid it first, a coupon another counter took in the meantime, or one the server cannot
     // confirm, leave nothing written.
     PaymentClaim* paidFor = handedPaymentClaim(this);
-    const double total = double(split.totals.total) / 100;
-    if (paidFor && !paidFor->claim(total)) {
+    const double total = double(split->totals.total) / 100;
+    if (paidFor && !paidFor->claim(total, m_paymentKey)) {
         giveBackCoupon();
         Parametro[0] = 0;
         leave(QDialog::Rejected);
         return;
     }
-    if (amounts.voucher > 0) {
+    m_claimedTotal = paidFor ? std::optional<double>(total) : std::nullopt;
+    if (split->amounts.voucher > 0) {
         const CouponClaim coupon = claimCoupon();
         if (coupon != CouponClaim::Claimed) {
-            // Given back before the clerk is told: a run ended while the message waits leaves nothing
-            // paid for without its money.
-            if (paidFor)
-                paidFor->giveBack(total);
+            // Given back before the clerk is told, unless money of this payment may stand already.
+            if (!moneyMayStand())
+                giveBackClaim();
             tellCouponNotClaimed(coupon);
             return;
         }
     }
-    writeRows(split, paidFor, total);
+    const QStringList notices = writeRows(*split);
     Parametro[0] = m_total->text();
-    if (amounts.voucher > 0)
+    // Told once the claim is settled: a run ended while a message waits leaves a bill and its money
+    // agreeing.
+    for (const QString& notice : notices)
+        MsgBox(notice, vbOKOnly);
+    if (split->amounts.voucher > 0)
         MsgBox(QStringLiteral("Código baixado com sucesso. Pode inutilizar o cupom!"), vbInformation,
                QStringLiteral("Cupom OK"));
     leave(QDialog::Accepted);
@@ -428,7 +444,9 @@ void RECEBIMENTO::onConfirma()
 CouponClaim RECEBIMENTO::claimCoupon()
 {
     const CouponClaim claim = claimServiceCoupon(m_couponCode, m_cpf->text(), numLoja, Hoje(), m_paymentKey);
-    m_couponMayBeUsed = claim == CouponClaim::Unconfirmed || (m_couponMayBeUsed && claim == CouponClaim::Unreachable);
+    // Claimed, or maybe: the coupon is this payment's until its money is recorded or the payment dropped.
+    m_couponMayBeUsed = claim == CouponClaim::Claimed || claim == CouponClaim::Unconfirmed ||
+                        (m_couponMayBeUsed && claim == CouponClaim::Unreachable);
     return claim;
 }
 
@@ -450,34 +468,63 @@ void RECEBIMENTO::tellCouponNotClaimed(CouponClaim claim)
     dropCoupon();
 }
 
-// A row the central database does not take goes to contingency; a failure past that, before any row
-// was written, gives the claim back, so nothing stays paid without its money.
-void RECEBIMENTO::writeRows(const PaymentSplit& split, PaymentClaim* paidFor, double total)
+// The payment's rows, each once under its key: a row the central database does not take goes to
+// contingency, and a row written stays written (a confirmation made again goes on from the next).
+// The claim is settled by what was recorded: paid once every row is in, given back when a failure
+// surely left none; a row whose answer was lost keeps it claimed under the payment's key, for the
+// next CONFIRMA to finish or CANCELA to find out. Returns what the clerk is to be told of rows kept
+// in contingency.
+QStringList RECEBIMENTO::writeRows(const PaymentSplit& split)
 {
     const QList<PaymentRow> rows = paymentRows(split, numLoja, Acesso[3].toString(), Parametro[1].toString(),
                                                Parametro[3].toString(), m_paymentKey);
-    int written = 0;
-    // What the clerk is told of rows kept in contingency waits for the last row: a run ended while a
-    // message waited would leave the payment's other rows unwritten.
+    m_sent = split;
+    holdAmounts();
     QStringList notices;
-    const auto tell = [&notices] {
-        for (const QString& notice : std::as_const(notices))
-            MsgBox(notice, vbOKOnly);
-    };
     try {
-        for (const PaymentRow& row : rows) {
-            if (const QString notice = GravaRecebimento(row); !notice.isEmpty())
+        for (; m_rowsWritten < rows.size(); ++m_rowsWritten) {
+            if (const QString notice = GravaRecebimento(rows[int(m_rowsWritten)]); !notice.isEmpty())
                 notices << notice;
-            ++written;
         }
     } catch (...) {
-        // A row the server may hold keeps what it pays for claimed.
-        if (paidFor && written == 0 && !mayHaveRun(std::current_exception()))
-            paidFor->giveBack(total);
-        tell();
+        m_moneyMayStand = m_moneyMayStand || mayHaveRun(std::current_exception());
+        if (!moneyMayStand()) {
+            m_sent.reset();
+            holdAmounts();
+            giveBackClaim();
+        }
+        for (const QString& notice : std::as_const(notices))
+            MsgBox(notice, vbOKOnly);
         throw;
     }
-    tell();
+    m_couponMayBeUsed = false; // the coupon is this payment's money now
+    settleClaim();
+    return notices;
+}
+
+bool RECEBIMENTO::moneyMayStand() const { return m_rowsWritten > 0 || m_moneyMayStand; }
+
+// Once rows went out, the amounts stay as they were sent: the payment is finished as it began.
+void RECEBIMENTO::holdAmounts()
+{
+    for (QLineEdit* box : {m_credito, m_creditoAutorizacao, m_debito, m_debitoAutorizacao, m_dinheiro, m_codigo})
+        box->setReadOnly(m_sent.has_value());
+}
+
+void RECEBIMENTO::settleClaim()
+{
+    if (PaymentClaim* paidFor = handedPaymentClaim(this); paidFor && m_claimedTotal) {
+        paidFor->settle(*m_claimedTotal);
+        m_claimedTotal.reset();
+    }
+}
+
+void RECEBIMENTO::giveBackClaim()
+{
+    if (PaymentClaim* paidFor = handedPaymentClaim(this); paidFor && m_claimedTotal) {
+        paidFor->giveBack(*m_claimedTotal);
+        m_claimedTotal.reset();
+    }
 }
 
 void RECEBIMENTO::onCancela()
@@ -485,9 +532,34 @@ void RECEBIMENTO::onCancela()
     if (MsgBox(QStringLiteral("CONFIRMA CANCELAMENTO DO RECEBIMENTO?"), vbYesNo | vbQuestion, QStringLiteral("Cancelar"))
         != vbYes)
         return;
+    if (moneyMayStand() && !noMoneyStands())
+        return;
     giveBackCoupon();
+    giveBackClaim();
     Parametro[0] = 0;
     leave(QDialog::Rejected);
+}
+
+// Rows that went out may hold money: whether they recorded any is asked first (the server and the
+// contingency, by the payment's key). True when none was; otherwise the clerk is told what stands and
+// the dialog stays for CONFIRMA to finish the payment.
+bool RECEBIMENTO::noMoneyStands()
+{
+    const DinheiroDoRecebimento found = m_rowsWritten > 0 ? DinheiroDoRecebimento::Algum : dinheiroDoRecebimento(m_paymentKey);
+    if (found == DinheiroDoRecebimento::Nenhum) {
+        m_moneyMayStand = false;
+        m_sent.reset();
+        holdAmounts();
+        return true;
+    }
+    MsgBox(found == DinheiroDoRecebimento::Algum
+               ? QStringLiteral("O PAGAMENTO DESTE RECEBIMENTO JÁ ESTÁ GRAVADO E NÃO PODE SER CANCELADO. TECLE CONFIRMA "
+                                "PARA CONCLUIR O RECEBIMENTO: NADA É GRAVADO DUAS VEZES.")
+               : QStringLiteral("O SERVIDOR NÃO RESPONDEU E NÃO SE SABE SE O PAGAMENTO FOI GRAVADO: O RECEBIMENTO NÃO PODE "
+                                "SER CANCELADO AGORA. TECLE CONFIRMA PARA CONCLUÍ-LO (NADA É GRAVADO DUAS VEZES) OU CANCELA "
+                                "DE NOVO QUANDO O SERVIDOR VOLTAR."),
+           vbExclamation, kAtencao);
+    return false;
 }
 
 // A coupon this payment may have used goes back as the payment is dropped; until the server takes
@@ -500,10 +572,21 @@ void RECEBIMENTO::giveBackCoupon()
     m_couponMayBeUsed = false;
 }
 
-// The run ends by a signal while the dialog waits for the clerk: as CANCELA, a coupon this payment may
-// have used goes back. (What is paid for is claimed only within CONFIRMA, and no message waits between
-// its claim and its money.)
-void RECEBIMENTO::endWithoutPayment() { giveBackCoupon(); }
+// The run ends by a signal while the dialog is open. A payment some of whose money was recorded is
+// paid: its claim is settled. One whose money may have gone stays claimed under its key, for the next
+// reader to settle by what was recorded once this run has ended. Otherwise, as CANCELA, what this
+// payment claimed goes back.
+void RECEBIMENTO::endWithoutPayment()
+{
+    if (m_rowsWritten > 0) {
+        settleClaim();
+        return;
+    }
+    if (m_moneyMayStand)
+        return;
+    giveBackCoupon();
+    giveBackClaim();
+}
 
 void RECEBIMENTO::leave(int result)
 {

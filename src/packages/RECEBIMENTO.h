@@ -4,23 +4,23 @@
 // to (3) and reads back the total received in Parametro(0) (0 when nothing was confirmed), the last
 // card control code in (8) and its amount and type in (9). A caller whose payment two counters could
 // make at once hands the dialog a PaymentClaim, which the confirmation claims before any money is
-// recorded (lost: nothing recorded, the dialog closes). A coupon's mark whose answer was lost keeps
-// the coupon in the dialog: CONFIRMA again takes it as this payment's, CANCELA (or the payment lost to
-// another counter) undoes the mark. A run that ends by a signal while the dialog is open ends it as
-// CANCELA does, without asking.
+// recorded (lost: nothing recorded, the dialog closes) and settles by what it recorded. A row whose
+// answer was lost keeps the payment as it was sent: CONFIRMA again finishes it (nothing is written
+// twice), and CANCELA first finds out whether its money was recorded and tells the clerk what stands.
+// A coupon's mark whose answer was lost keeps the coupon in the dialog: CONFIRMA again takes it as
+// this payment's, CANCELA (or the payment lost to another counter) undoes the mark. A run that ends
+// by a signal while the dialog is open settles a payment whose money was recorded and otherwise ends
+// it as CANCELA does, without asking; one whose money may have gone is left to the next reader.
+#include "packages/ServicePayment.h"
+
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace faunora {
-
-class PaymentClaim;
-enum class CouponClaim;
-struct PaymentAmounts;
-struct PaymentSplit;
-struct PaymentTotals;
 
 class RECEBIMENTO : public QDialog {
     Q_OBJECT
@@ -49,12 +49,18 @@ private:
     void refuseCoupon(const QString& message);
     void dropCoupon();
     bool authorizationMissing(QLineEdit* amount, QLineEdit* authorization);
+    std::optional<PaymentSplit> typedSplit();
     void onConfirma();
     CouponClaim claimCoupon();
     void tellCouponNotClaimed(CouponClaim claim);
     void giveBackCoupon();
-    void writeRows(const PaymentSplit& split, PaymentClaim* paidFor, double total);
+    QStringList writeRows(const PaymentSplit& split);
+    bool moneyMayStand() const;
+    void holdAmounts();
+    void settleClaim();
+    void giveBackClaim();
     void onCancela();
+    bool noMoneyStands();
     void endWithoutPayment();
     void leave(int result);
 
@@ -79,6 +85,14 @@ private:
     QString m_paymentKey;
     // The coupon's mark was sent and its answer never came: it may be this payment's already.
     bool m_couponMayBeUsed = false;
+    // The payment as its rows went out, and how many of them are surely written: a confirmation made
+    // again finishes that payment, never another.
+    std::optional<PaymentSplit> m_sent;
+    qsizetype m_rowsWritten = 0;
+    // A row's answer was lost: its money may be on the server.
+    bool m_moneyMayStand = false;
+    // The total of a claim taken and not yet settled or given back.
+    std::optional<double> m_claimedTotal;
     bool m_checkingCoupon = false;
     bool m_leaving = false;
 };

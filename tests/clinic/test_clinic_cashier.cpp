@@ -46,11 +46,15 @@ protected:
             shown << screen->objectName();
             if (screen->objectName() == "RECEBIMENTO") {
                 handed = {Parametro[1].toString(), Parametro[2].toString(), Parametro[3].toString()};
-                // As the dialog confirms: what is paid for is claimed before any money is recorded.
+                // As the dialog confirms: what is paid for is claimed before any money is recorded, and
+                // settled once it is.
                 PaymentClaim* paidFor = handedPaymentClaim(screen);
                 const bool paying = answer.toString() != QLatin1String("0");
-                const bool lost = paying && paidFor && !paidFor->claim(Parametro[2].toDouble());
+                const double total = Parametro[2].toDouble();
+                const bool lost = paying && paidFor && !paidFor->claim(total, QStringLiteral("recibo-de-teste"));
                 atPayment();
+                if (paying && !lost && paidFor)
+                    paidFor->settle(total);
                 Parametro[0] = lost ? QVariant(0) : answer;
             }
             if (screen->objectName() == "Recebimento_Codigo")
@@ -308,43 +312,51 @@ TEST_F(ClinicCashier_, NoRowsNoReceiptAndNamesWithQuotesAndMissingCpfsStillMatch
     EXPECT_EQ(paidAt(51), "1@12");
 }
 
-// A step of the receipt the file refuses (another session holding the clinic's file past the wait,
-// taken while the payment dialog is open) leaves the receipt where it stood, the details on the screen.
-// Paid: RECEBER (or VOLTAR, or Esc) once the file is free writes the store and shows the code, with no
-// second payment. Not paid: VOLTAR (or Esc) once the file is free gives the rows back.
+// A step of the receipt the file refuses (another session holding a file past the wait) leaves the
+// receipt where it stood, the details on the screen. Paid: the package's visits refused after the code
+// was shown; RECEBER (or VOLTAR, or Esc) once the book is free writes them, with no second payment or
+// code. Not paid: the clinic's file taken while the payment dialog is open; VOLTAR (or Esc) once the
+// file is free gives the rows back.
 TEST_F(ClinicCashier_, AReceiptTheFileInterruptsGoesOnFromWhereItStood)
 {
+    const QString key = "29-02-24 14:22:10 48213";
     const struct {
         const char* what;
         QVariant paid;
         const char* retry; // a button, or "Esc"
         QStringList shownAfter;
         const char* rowAfter;
+        int visitsPaidAfter;
     } cases[] = {
-        {"paid, RECEBER", "40,00", "cmd_Receber", {"RECEBIMENTO", "Recebimento_Codigo"}, "1@12"},
-        {"paid, VOLTAR", "40,00", "cmd_Voltar", {"RECEBIMENTO", "Recebimento_Codigo"}, "1@12"},
-        {"paid, Esc", "40,00", "Esc", {"RECEBIMENTO", "Recebimento_Codigo"}, "1@12"},
-        {"cancelled, VOLTAR", 0, "cmd_Voltar", {"RECEBIMENTO"}, "0@"},
-        {"cancelled, Esc", 0, "Esc", {"RECEBIMENTO"}, "0@"},
+        {"paid, RECEBER", "40,00", "cmd_Receber", {"RECEBIMENTO", "Recebimento_Codigo"}, "1@12", 1},
+        {"paid, VOLTAR", "40,00", "cmd_Voltar", {"RECEBIMENTO", "Recebimento_Codigo"}, "1@12", 1},
+        {"paid, Esc", "40,00", "Esc", {"RECEBIMENTO", "Recebimento_Codigo"}, "1@12", 1},
+        {"cancelled, VOLTAR", 0, "cmd_Voltar", {"RECEBIMENTO"}, "0@", 0},
+        {"cancelled, Esc", 0, "Esc", {"RECEBIMENTO"}, "0@", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         exec("HISTORICO_CLINICO", "DELETE FROM VACINAS");
-        charge(12, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 40);
+        exec("AGENDA_TOSA", "DELETE FROM AGENDA");
+        exec("AGENDA_TOSA", "INSERT INTO AGENDA (LOJA, DATA, INDICE, BUSCAR_ENDERECO, PACOTE) VALUES (3, '05/03/2024', 102, ?, 'A')",
+             {key});
+        charge(12, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 40, "PACOTE BANHO", key);
         open();
         screen->show();
         choose(0);
         shown.clear();
         answer = c.paid;
         std::optional<FileLockedElsewhere> lock;
-        atPayment = [&lock] { lock.emplace("HISTORICO_CLINICO"); };
+        const bool paid = c.paid.toString() != QLatin1String("0");
+        (paid ? atCode : atPayment) = [&lock, paid] { lock.emplace(paid ? "AGENDA_TOSA" : "HISTORICO_CLINICO"); };
         ui.clear();
         clickAt(screen->findChild<QPushButton*>("cmd_Receber"));
         EXPECT_TRUE(toldTheScreenStaysOpen(ui)) << ui.lastPrompt().toStdString();
         EXPECT_TRUE(detailsShown());
-        EXPECT_EQ(paidAt(12), "1@") << "taken, and nothing more written";
+        EXPECT_EQ(paidAt(12), paid ? "1@12" : "1@") << "taken (and received when paid), and nothing more written";
         lock.reset();
         atPayment = [] {};
+        atCode = [] {};
         if (QLatin1String(c.retry) == QLatin1String("Esc")) {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(details(), &esc);
@@ -355,6 +367,7 @@ TEST_F(ClinicCashier_, AReceiptTheFileInterruptsGoesOnFromWhereItStood)
         }
         EXPECT_EQ(shown, c.shownAfter) << "one payment dialog";
         EXPECT_EQ(paidAt(12), c.rowAfter);
+        EXPECT_EQ(count("AGENDA_TOSA", "AGENDA", "PACOTE = 'S'"), c.visitsPaidAfter);
     }
 }
 

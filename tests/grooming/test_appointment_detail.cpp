@@ -256,10 +256,13 @@ TEST_F(Detail_, PaymentsAddUpAndOnlyAConfirmedOneIsWritten)
         remarks << Parametro[1].toString();
         EXPECT_EQ(Parametro[0].toInt(), 0);
         EXPECT_EQ(Parametro[3].toString(), "TOSA AVULSO");
-        // A confirmation claims the appointment's payment before it records money.
-        ASSERT_NE(handedPaymentClaim(payment), nullptr);
+        // A confirmation claims the appointment's payment before it records money, and settles it once
+        // the money is recorded.
+        PaymentClaim* paidFor = handedPaymentClaim(payment);
+        ASSERT_NE(paidFor, nullptr);
         if (answer > 0) {
-            EXPECT_TRUE(handedPaymentClaim(payment)->claim(answer));
+            EXPECT_TRUE(paidFor->claim(answer, QStringLiteral("recibo-%1").arg(remarks.size())));
+            paidFor->settle(answer);
         }
         Parametro[0] = answer;
     };

@@ -1,6 +1,8 @@
 // After the sale: the grooming book's payment check of a package, and the clean-up of the packages
 // left unpaid after the day of sale.
 #include "PackageTestSupport.h"
+#include "PaymentTestSupport.h"
+#include "core/routines/BillsInPayment.h"
 #include "core/startup/EndRun.h"
 #include "packages/Form_LimpaPacotes.h"
 #include "packages/Form_VerificaPgto.h"
@@ -16,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -310,6 +314,67 @@ TEST_F(PackagePayments_, TheDemoPackageOfYesterdayGoesAndTodaysStays)
     EXPECT_EQ(LimpaPacotes(QDate::currentDate()), 1);
     EXPECT_EQ(packageVisits(), 4);
     EXPECT_EQ(countLocal("HISTORICO_CLINICO", "SELECT COUNT(*) FROM VACINAS WHERE VAC_OBS = ?", {kPacoteCancelado}), 1);
+}
+
+
+// A counter's run that ended (a kill, a power cut) after its payment dialog sent the money of bills it
+// took: the next reader settles each bill by what its receipt recorded under the receipt's key. Money
+// on the server or kept in contingency: the bill is paid, received at the run's store, its package's
+// visits paid. None: unpaid again. While the server cannot be asked, a bill whose money could only be
+// there stays taken; a bill a live run is taking stays its own.
+class BillsOfEndedRuns_ : public PaymentDbTest {
+protected:
+    qint64 billSentBy(const QString& mark, const QString& key)
+    {
+        for (int slot : {2, 3})
+            addBooking(6, kPaymentDay, 100 + slot, key, "A");
+        return addBillTakenBy(MarcaDeRecebimento{mark, "recibo-" + key, "7"}.texto(), key, "2026-03-15");
+    }
+    static QString state(qint64 code, const QString& key)
+    {
+        const QVariantMap bill = localRow("HISTORICO_CLINICO",
+                                          "SELECT VAC_PAGO || '|' || IFNULL(VAC_RECEBENDO, '') || '|' || IFNULL(VAC_LOJA, '') "
+                                          "AS S FROM VACINAS WHERE CODIGO = ?",
+                                          {code});
+        const int paidVisits = countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA WHERE BUSCAR_ENDERECO = ? AND PACOTE = 'S'", {key});
+        return bill.value("S").toString().replace(QRegularExpression("\\|[0-9]+\\|recibo-[^|]*\\|7\\|"), "|taken|")
+               + QString(" visits paid %1").arg(paidVisits);
+    }
+};
+
+TEST_F(BillsOfEndedRuns_, AreSettledByWhatTheirReceiptRecorded)
+{
+    const QString programFolder = QFileInfo(LocalDb::pathOf("HISTORICO_CLINICO")).absolutePath();
+    RunHoldingAMark counter(programFolder);
+    const QString ended = markOfARunThatEnded(programFolder);
+    execClientes("INSERT INTO recebimentoAntigo (loja, funcionario, valor, tipo, baixado, responsavel, obs, chaveRecebimento)"
+                 " VALUES (7, '003 - PAULA CAIXA', 180, 'DINHEIRO', 0, '', '40, ', 'recibo-K-SERVIDOR:DINHEIRO')");
+    LocalDb("CADASTRO_97").execute("INSERT INTO CONTINGENCIA (SQL, DATA_HORA) VALUES (?, '2026-03-15 14:00:00')",
+                                   {"INSERT INTO `recebimentoAntigo` (`loja`) VALUES ('7','recibo-K-CONTINGENCIA:CREDITO');"});
+    const struct {
+        const char* key;
+        bool live;
+        const char* whileTheServerIsSilent;
+        const char* once;
+    } cases[] = {
+        {"K-SERVIDOR", false, "1|taken| visits paid 0", "1||7 visits paid 2"},
+        {"K-CONTINGENCIA", false, "1||7 visits paid 2", "1||7 visits paid 2"},
+        {"K-NADA", false, "1|taken| visits paid 0", "0|| visits paid 0"},
+        {"K-NO-CAIXA", true, "1|taken| visits paid 0", "1|taken| visits paid 0"},
+    };
+    QList<qint64> bills;
+    for (const auto& c : cases)
+        bills << billSentBy(c.live ? counter.mark() : ended, c.key);
+
+    const QString reachable = CnStringClientes;
+    CnStringClientes.replace(QRegularExpression("Socket=[^;]*"), "Socket=/nonexistent/faunora.sock");
+    LimpaPacotes(Hoje());
+    for (int i = 0; i < bills.size(); ++i)
+        EXPECT_EQ(state(bills[i], cases[i].key), cases[i].whileTheServerIsSilent) << cases[i].key;
+    CnStringClientes = reachable;
+    LimpaPacotes(Hoje());
+    for (int i = 0; i < bills.size(); ++i)
+        EXPECT_EQ(state(bills[i], cases[i].key), cases[i].once) << cases[i].key;
 }
 
 } // namespace

@@ -373,12 +373,13 @@ namespace {
 class WatchedClaim : public PaymentClaim {
 public:
     explicit WatchedClaim(QString* state) : m_state(state) {}
-    bool claim(double) override
+    bool claim(double, const QString&) override
     {
         *m_state = "claimed";
         return true;
     }
     void giveBack(double) override { *m_state = "given back"; }
+    void settle(double) override { *m_state = "settled"; }
 
 private:
     QString* m_state;
@@ -625,8 +626,9 @@ namespace {
 // another counter by the next one.
 class PaidElsewhereAfterFirstTry : public PaymentClaim {
 public:
-    bool claim(double) override { return m_claims++ == 0; }
+    bool claim(double, const QString&) override { return m_claims++ == 0; }
     void giveBack(double) override {}
+    void settle(double) override {}
 
 private:
     int m_claims = 0;

@@ -7,10 +7,17 @@
 
 #include "clinic/ClinicCashier.h"
 #include "platform/Clock.h"
+#include "support/OrdinaryUser.h"
 #include "support/ProgramPeer.h"
+#include "support/SilentLink.h"
+#include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace faunora;
 using namespace faunora::test;
@@ -28,19 +35,21 @@ protected:
         charge(40, -1, "PACOTE BANHO/TOSA/TRANSP", 162, today, key);
         charge(41, 1, "VT CONSULTA", 120, today, "003 - DRA HELENA");
     }
-    static void charge(int code, int pet, const QString& description, double total, const QString& day, const QString& billedBy)
+    static void charge(int code, int pet, const QString& description, double total, const QString& day, const QString& billedBy,
+                       const QString& name = "PAULA", const QString& phone = "3333")
     {
         exec("HISTORICO_CLINICO",
              "INSERT INTO VACINAS (CODIGO, PET_CODIGO, CLIENTE_NOME, CLIENTE_CPF, CLIENTE_TELEFONE, VAC_USUARIO, VAC_DATA, "
              "VAC_HORA, VAC_DESCRICAO, VAC_QTD, VAC_TOTAL, VAC_FATURADO_USUARIO, VAC_PAGO) "
-             "VALUES (?, ?, 'PAULA', '', '3333', '001 - HELENA', ?, '10:00:00', ?, 1, ?, ?, 0)",
-             {code, pet, day, description, total, billedBy});
+             "VALUES (?, ?, ?, '', ?, '001 - HELENA', ?, '10:00:00', ?, 1, ?, ?, 0)",
+             {code, pet, name, phone, day, description, total, billedBy});
     }
     // "VAC_PAGO|taken" of both bills, "taken" being whether a run's mark is on it.
     static QStringList bills()
     {
         LocalDb db("HISTORICO_CLINICO");
-        return db.column("SELECT VAC_PAGO || '|' || (IFNULL(VAC_RECEBENDO, '') <> '') FROM VACINAS ORDER BY CODIGO");
+        return db.column("SELECT VAC_PAGO || '|' || (IFNULL(VAC_RECEBENDO, '') <> '') FROM VACINAS WHERE CODIGO IN (40, 41) "
+                         "ORDER BY CODIGO");
     }
     static QStringList toReceive()
     {
@@ -97,6 +106,148 @@ TEST_F(CashierRunEnd, BillsAKilledRunTookReadUnpaidAgainAndOnlyThen)
     EXPECT_EQ(toReceive(), QStringList{"PAULA 3333 282"});
     EXPECT_EQ(bills(), (QStringList{"0|0", "0|0"}));
     EXPECT_TRUE(recebeCobrancas(cobrancasDoCliente("PAULA", ""), QString()).has_value()) << "taken once, by this counter";
+}
+
+
+// The cashier's run ended after CONFIRMA: PAULA's R$ 282,00 (the package bill of REX, whose two visits
+// are in the book, and a consultation), paid in cash at a counter whose earlier receipt (JOANA's R$
+// 50,00) left its connection to the server open, as a counter's day goes.
+class CashierPaymentRunEnd : public CashierRunEnd {
+protected:
+    void SetUp() override
+    {
+        CashierRunEnd::SetUp();
+        if (!centralDbAvailable())
+            GTEST_SKIP() << "no test database";
+        truncateTables({"faunoradb4.recebimentoAntigo", "faunoradb4.cupons"});
+        charge(42, 2, "VT VACINA", 50, QDate::currentDate().toString(Qt::ISODate), "003 - DRA HELENA", "JOANA", "4444");
+        for (int slot : {102, 103})
+            exec("AGENDA_TOSA", "INSERT INTO AGENDA (LOJA, DATA, INDICE, BUSCAR_ENDERECO, PACOTE) VALUES (1, '20/12/2026', ?, ?, 'A')",
+                 {slot, packageKey()});
+    }
+    static QString packageKey() { return QDate::currentDate().toString("dd-MM-yy") + " 14:22:10 48213"; }
+
+    // The receipt's rows in the ledger as "VAC_PAGO|taken|store", the package's visits paid, the
+    // central rows and the rows kept in contingency.
+    static QString outcome()
+    {
+        LocalDb ledger("HISTORICO_CLINICO");
+        const QStringList bills =
+            ledger.column("SELECT VAC_PAGO || '|' || (IFNULL(VAC_RECEBENDO, '') <> '') || '|' || IFNULL(VAC_LOJA, '') "
+                          "FROM VACINAS WHERE CODIGO IN (40, 41) ORDER BY CODIGO");
+        CentralDb central(testCnStringClientes());
+        const QStringList money = central.column("SELECT CONCAT(tipo, ' ', CAST(valor AS DECIMAL(10,2)), ' at ', loja) "
+                                                 "FROM recebimentoAntigo WHERE obs = '40, 41, ' ORDER BY tipo");
+        const int kept = LocalDb("CADASTRO_97").scalar("SELECT COUNT(*) FROM CONTINGENCIA WHERE instr(SQL, '40, 41, ') > 0").toInt();
+        const int visits = LocalDb("AGENDA_TOSA").scalar("SELECT COUNT(*) FROM AGENDA WHERE PACOTE = 'S'").toInt();
+        return QString("bills %1; money [%2]; kept %3; visits paid %4").arg(bills.join(' '), money.join(", ")).arg(kept).arg(visits);
+    }
+    static QStringList messagesOf(ProgramPeer& peer)
+    {
+        QStringList shown;
+        for (const QJsonValue& m : peer.ask("messages").value("messages").toArray())
+            shown << m.toString();
+        return shown;
+    }
+    // The summary's line of a customer, double-clicked, and RECEBER: the payment dialog shows.
+    static void receive(ProgramPeer& peer, int line, const QString& due)
+    {
+        peer.askUntil("text lbl_Total", [](const QJsonObject& a) { return a.value("ok").toBool(); });
+        peer.ask(QString("dblclick DataGrid1 %1 0").arg(line));
+        peer.ask("click cmd_Receber");
+        const QJsonObject shown = peer.askUntil("text RECEBIMENTO/TXT_RECEBER", [](const QJsonObject& a) { return a.value("ok").toBool(); });
+        EXPECT_EQ(shown.value("text").toString(), due);
+    }
+    static void typeInto(ProgramPeer& peer, const QString& box, const QString& text)
+    {
+        peer.ask("click RECEBIMENTO/" + box);
+        peer.ask("keys RECEBIMENTO/" + box + " Ctrl+A");
+        peer.ask("type RECEBIMENTO/" + box + " " + text);
+    }
+    // JOANA's bill paid in cash; the code shown is closed.
+    static void firstReceipt(ProgramPeer& peer)
+    {
+        receive(peer, 0, "50,00");
+        typeInto(peer, "TXT_DINHEIRO", "50,00");
+        peer.ask("click RECEBIMENTO/CMD_CONFIRMA");
+        peer.askUntil("keys Recebimento_Codigo Escape", [](const QJsonObject& a) { return a.value("ok").toBool(); });
+        EXPECT_TRUE(QTest::qWaitFor([&peer] { return messagesOf(peer).contains("PAGAMENTO REGISTRADO COM SUCESSO"); }, 20000))
+            << messagesOf(peer).join("\n").toStdString();
+    }
+    // The cashier's program instance with its first receipt made and PAULA's payment dialog showing.
+    std::unique_ptr<ProgramPeer> cashierAtPaulasPayment(const QMap<QString, QString>& settings, uid_t account = 0)
+    {
+        auto peer = std::make_unique<ProgramPeer>(QString(), folder.path(), settings, account);
+        peer->ask("set Acesso 3 003 - PAULA CAIXA");
+        EXPECT_TRUE(peer->ask("open RECEBIMENTO_VET 0 0").value("ok").toBool());
+        firstReceipt(*peer);
+        receive(*peer, 0, "282,00");
+        return peer;
+    }
+    // Waits for the run's end by `signal` (a logout at its bound, or a kill).
+    static void endRun(ProgramPeer& peer, int signal)
+    {
+        if (signal == SIGKILL) {
+            peer.kill();
+            return;
+        }
+        ASSERT_EQ(::kill(pid_t(peer.processId()), signal), 0);
+        EXPECT_EQ(peer.endedBySignal(20000), signal);
+    }
+};
+
+// `A3` → RECEBER VET/TRANSP → PAULA → RECEBER → DINHEIRO 282,00 → CONFIRMA while the server does not
+// answer: the payment's insert was sent and waits. The run then ends by a logout (SIGTERM, at its
+// bound) or a kill. While the server cannot tell, the next reader leaves the bills taken (neither
+// listed nor given back); once it can, they are paid, received at the counter's store with the
+// package's visits paid, when the insert reached the server, and unpaid again, listed once more, when
+// it never did. Never paid without money, never unpaid with it.
+TEST_F(CashierPaymentRunEnd, APaymentCutOffWhileTheServerIsSilentEndsAsItsMoneyMade)
+{
+    const struct {
+        int signal;
+        bool landed;
+        QString outcome;
+        QStringList listed;
+    } cases[] = {
+        {SIGTERM, true, "bills 1|0|0 1|0|0; money [DINHEIRO 282.00 at 0]; kept 0; visits paid 2", {}},
+        {SIGKILL, true, "bills 1|0|0 1|0|0; money [DINHEIRO 282.00 at 0]; kept 0; visits paid 2", {}},
+        {SIGTERM, false, "bills 0|0| 0|0|; money []; kept 0; visits paid 0", {"PAULA 3333 282"}},
+        {SIGKILL, false, "bills 0|0| 0|0|; money []; kept 0; visits paid 0", {"PAULA 3333 282"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("signal %1, %2").arg(c.signal).arg(c.landed ? "landed" : "never arrived").toStdString());
+        exec("HISTORICO_CLINICO", "UPDATE VACINAS SET VAC_PAGO = 0, VAC_RECEBENDO = NULL, VAC_LOJA = NULL");
+        exec("AGENDA_TOSA", "UPDATE AGENDA SET PACOTE = 'A'");
+        truncateTables({"faunoradb4.recebimentoAntigo"});
+        auto link = std::make_unique<PausableServer>();
+        if (!link->ready())
+            GTEST_SKIP() << "no test server socket to link to";
+        // The counter waits for the server's answer as long as a counter does, past a logout's bound.
+        auto cashier = cashierAtPaulasPayment({{"FAUNORA_CNSTRING_CLIENTES", link->connectionText(testCnStringClientes())},
+                                               {"FAUNORA_DB_ANSWER_WAIT_S", "30"}});
+        typeInto(*cashier, "TXT_DINHEIRO", "282,00");
+        link->silenceAt("INSERT INTO recebimentoAntigo", 60000);
+        cashier->ask("click RECEBIMENTO/CMD_CONFIRMA");
+        ASSERT_TRUE(QTest::qWaitFor([&link] { return link->holdsAwaitedStatement(); }, 20000))
+            << messagesOf(*cashier).join("\n").toStdString();
+        endRun(*cashier, c.signal);
+        EXPECT_EQ(bills().join(' ').toStdString(), "1|1 1|1") << "taken under the receipt's key";
+
+        if (&c == cases) { // the reader waits out its connection's time-out: once is enough
+            CnStringClientes = link->connectionText(testCnStringClientes());
+            EXPECT_EQ(toReceive(), QStringList()) << "nothing is settled while the server cannot tell";
+            EXPECT_EQ(bills().join(' ').toStdString(), "1|1 1|1");
+        }
+        if (c.landed) {
+            link->speak();
+            EXPECT_TRUE(QTest::qWaitFor([] { return outcome().contains("DINHEIRO"); }, 10000)) << "the insert held never landed";
+        }
+        link.reset(); // what it still held never reaches the server
+        CnStringClientes = testCnStringClientes();
+        EXPECT_EQ(toReceive(), c.listed);
+        EXPECT_EQ(outcome().toStdString(), c.outcome.toStdString());
+    }
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 //   doc <control>                           what a clinic document holds (text, pictures, files)
 //   messages                                the message boxes shown so far (answered with their
 //   answer <button>                         default button, or with the next answer given)
+//   hold <text>                             the next message box whose text begins so waits, its
+//   held                                    loop running, until "release" (whether one waits now)
+//   release
 //   dragfile <path>                         a file dragged as a file manager drags one (offered as
 //                                           a move), the mouse held down already; then
 //   dragged                                 what the drag came to: "move", "copy" or "ignore"
@@ -33,6 +36,7 @@
 #include "clinic/ClinicTextEdit.h"
 #include "clinic/rtf/RtfObjects.h"
 #include "core/ProcessContext.h"
+#include "core/startup/BuiltInConnections.h"
 #include "core/startup/EndRun.h"
 #include "imaging/ImageHelpers.h"
 #include "platform/Failure.h"
@@ -45,6 +49,7 @@
 #include <QCryptographicHash>
 #include <QCursor>
 #include <QDrag>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -233,6 +238,21 @@ QJsonObject documentOf(QWidget* box)
     return {{"ok", true}, {"text", edit->toPlainText()}, {"pictures", pictures}, {"files", files}, {"kept", kept}};
 }
 
+// A message box held open as a person leaves one on the screen: the loop runs meanwhile (a signal, a
+// command), as it runs under a box that waits for its click.
+QString g_hold;
+QEventLoop* g_holding = nullptr;
+void holdBox(const MsgBoxCall& call)
+{
+    if (g_hold.isEmpty() || !call.prompt.startsWith(g_hold))
+        return;
+    g_hold.clear();
+    QEventLoop waiting;
+    g_holding = &waiting;
+    waiting.exec();
+    g_holding = nullptr;
+}
+
 // What a command does once its answer is out: what it starts may run a window's loop of its own, in
 // which the commands after it are taken.
 std::function<void()> g_then;
@@ -263,6 +283,17 @@ QJsonObject run(const QStringList& words)
         for (const MsgBoxCall& call : g_ui->msgBoxes())
             shown.append(call.prompt);
         return {{"ok", true}, {"messages", shown}};
+    }
+    if (verb == QLatin1String("hold")) {
+        g_hold = words.mid(1).join(u' ');
+        return {{"ok", true}};
+    }
+    if (verb == QLatin1String("held"))
+        return {{"ok", true}, {"held", g_holding != nullptr}};
+    if (verb == QLatin1String("release")) {
+        if (g_holding)
+            g_holding->quit();
+        return {{"ok", true}};
     }
     if (verb == QLatin1String("answer")) {
         g_ui->answerMsgBox(words.value(1).toInt());
@@ -358,9 +389,13 @@ int main(int argc, char** argv)
     removeRunFilesOnEndingSignals();
     ImageHelpers::allowQtReadsUpToPixelCap();
     registerAllScreens();
+    // The connection texts a run starts with, as start-up sets them.
+    CnStringProdutos = builtInCnStringProdutos();
+    CnStringClientes = builtInCnStringClientes();
     setEndRunHookForTests([] {}); // the instance ends when its driver says so
     test::ScriptedUi ui;
     g_ui = &ui;
+    ui.atEachBox = holdBox;
     Paintings paintings;
     g_paintings = &paintings;
     app.installEventFilter(&paintings);

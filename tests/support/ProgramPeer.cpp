@@ -1,5 +1,6 @@
 #include "support/ProgramPeer.h"
 
+#include "support/OrdinaryUser.h"
 #include "support/ProgramRun.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include <grp.h>
 #include <unistd.h>
 
 namespace faunora::test {
@@ -26,7 +28,7 @@ QByteArray procFile(qint64 process, const char* name)
 }
 } // namespace
 
-ProgramPeer::ProgramPeer(const QString& display, const QString& home, const QMap<QString, QString>& extra)
+ProgramPeer::ProgramPeer(const QString& display, const QString& home, const QMap<QString, QString>& extra, uid_t account)
 {
     QProcessEnvironment env = programRunEnvironment(home, extra);
     if (!display.isEmpty()) {
@@ -43,6 +45,13 @@ ProgramPeer::ProgramPeer(const QString& display, const QString& home, const QMap
     // What the instance writes on its standard error (its failures, a sanitizer's report) goes with
     // the test's own, and never fills a pipe that no one reads.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (account != 0)
+        m_process.setChildProcessModifier([account] {
+            // Groups first: once the account is an ordinary one it may no longer change them.
+            const gid_t groups[] = {gid_t(account), OrdinaryUser::kShopGroup};
+            if (::setgroups(2, groups) != 0 || ::setgid(gid_t(account)) != 0 || ::setuid(account) != 0)
+                ::_exit(126);
+        });
     m_process.start(peerExecutable(), {});
     m_process.waitForStarted(20000);
     m_processId = m_process.processId();

@@ -10,13 +10,17 @@
 #include <QString>
 #include <functional>
 
+#include <sys/types.h>
+
 namespace faunora::test {
 
 class ProgramPeer {
 public:
     // Started on `display` (none: off screen, for what needs no display server) with the program folder
-    // `home`; `extra` settings on top.
-    ProgramPeer(const QString& display, const QString& home, const QMap<QString, QString>& extra = {});
+    // `home`; `extra` settings on top; as the ordinary `account` of the shop (support/OrdinaryUser.h)
+    // when one is given, as a clerk's program runs.
+    ProgramPeer(const QString& display, const QString& home, const QMap<QString, QString>& extra = {},
+                uid_t account = 0);
     ~ProgramPeer();
     ProgramPeer(const ProgramPeer&) = delete;
     ProgramPeer& operator=(const ProgramPeer&) = delete;

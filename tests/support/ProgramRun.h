@@ -12,7 +12,8 @@
 namespace faunora::test {
 
 // The environment of a run of the real executable in the program folder `folder`: this process's
-// own, then `extra`, the test database and the offscreen platform. Also for a test that runs the
+// own, then `extra`, the test database (unless `extra` names the connection texts) and the offscreen
+// platform. Also for a test that runs the
 // executable beside a screen of its own.
 inline QProcessEnvironment programRunEnvironment(const QString& folder, const QMap<QString, QString>& extra = {},
                                                  const QString& remoteConfigUrl = QString())
@@ -21,8 +22,11 @@ inline QProcessEnvironment programRunEnvironment(const QString& folder, const QM
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         env.insert(it.key(), it.value());
     env.insert("FAUNORA_HOME", folder);
-    env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
-    env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
+    // A test may send the run's statements another way (a link to the server that falls silent).
+    if (!extra.contains("FAUNORA_CNSTRING_PRODUTOS"))
+        env.insert("FAUNORA_CNSTRING_PRODUTOS", testCnStringProdutos());
+    if (!extra.contains("FAUNORA_CNSTRING_CLIENTES"))
+        env.insert("FAUNORA_CNSTRING_CLIENTES", testCnStringClientes());
     env.insert("FAUNORA_REMOTE_CONFIG_URL", remoteConfigUrl);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;

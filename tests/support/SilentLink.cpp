@@ -111,6 +111,7 @@ void SilentLink::silenceAt(const QByteArray& statementStart, int atMostMs)
     const std::lock_guard<std::mutex> guard(m_awaitedMutex);
     m_awaited = statementStart;
     m_awaitedSilenceMs = atMostMs;
+    m_tookAwaited = false;
 }
 
 bool SilentLink::takesAwaitedStatement(const Pair& pair, const QByteArray& payload)
@@ -127,6 +128,7 @@ bool SilentLink::takesAwaitedStatement(const Pair& pair, const QByteArray& paylo
         return false;
     m_awaited.clear();
     silence(m_awaitedSilenceMs);
+    m_tookAwaited = true;
     return true;
 }
 

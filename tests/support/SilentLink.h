@@ -37,6 +37,8 @@ public:
     // statement reaches the server, and may run there, once the link speaks again.
     void silenceAt(const QByteArray& statementStart, int atMostMs);
     void speak() { m_silentUntilMs = 0; }
+    // Whether the statement silenceAt waits for was sent and is held back.
+    bool holdsAwaitedStatement() const { return m_tookAwaited; }
 
 private:
     struct Pair;
@@ -55,6 +57,7 @@ private:
     std::atomic<qint64> m_silentUntilMs{0}; // by the link's clock; 0 while it speaks
     std::mutex m_awaitedMutex;
     QByteArray m_awaited; // the statement silenceAt waits for; empty when none
+    std::atomic<bool> m_tookAwaited{false};
     int m_awaitedSilenceMs = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -8,8 +8,10 @@
 #include "packages/ServicePayment.h"
 #include "platform/LocalDb.h"
 #include "support/RealEvents.h"
+#include "support/OrdinaryUser.h"
 #include "support/SilentLink.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -656,4 +658,82 @@ TEST_F(ServicePaymentAnswerLost, ACouponWhoseMarkIsLostGoesBackWhenAnotherCounte
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(paymentRows().isEmpty());
     EXPECT_EQ(couponUse("SERV20"), "0||0");
+}
+
+// `A3` → RECEBER VET/TRANSP → R$ 162,00 in cash → CONFIRMA while the server does not answer, at a
+// counter whose contingency file is another clerk's: the row's answer is lost (it may be on the
+// server) and its copy cannot be kept. The dialog stays, its claim held under the payment's key,
+// and the amounts as they were sent. CONFIRMA again finishes the payment once. CANCELA first finds
+// out what the server holds: the money there, it says so and stays for CONFIRMA; the server silent,
+// it says it cannot know and stays; nothing there, it cancels and gives the claim back.
+TEST_F(ServicePaymentAnswerLost, APaymentThatMayBeOnTheServerIsFinishedOnceOrCancelledOnlyWhenNothingStands)
+{
+    if (!OrdinaryUser::possible())
+        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+    const QString stands = "O PAGAMENTO DESTE RECEBIMENTO JÁ ESTÁ GRAVADO E NÃO PODE SER CANCELADO. TECLE CONFIRMA PARA "
+                           "CONCLUIR O RECEBIMENTO: NADA É GRAVADO DUAS VEZES.";
+    const QString unknown = "O SERVIDOR NÃO RESPONDEU E NÃO SE SABE SE O PAGAMENTO FOI GRAVADO: O RECEBIMENTO NÃO PODE SER "
+                            "CANCELADO AGORA. TECLE CONFIRMA PARA CONCLUÍ-LO (NADA É GRAVADO DUAS VEZES) OU CANCELA DE NOVO "
+                            "QUANDO O SERVIDOR VOLTAR.";
+    const struct {
+        const char* what;
+        bool lands;
+        QStringList presses; // "CANCELA*": CANCELA while the server is still silent
+        QStringList told;
+        const char* claim;
+        QStringList rows;
+    } cases[] = {
+        {"CONFIRMA again", true, {"CMD_CONFIRMA"}, {}, "settled", {"DINHEIRO 162"}},
+        {"CANCELA with the money on the server", true, {"CMD_CANCELA", "CMD_CONFIRMA"}, {stands}, "settled", {"DINHEIRO 162"}},
+        {"CANCELA with nothing on the server", false, {"CANCELA*", "CMD_CANCELA"}, {unknown}, "given back", {}},
+    };
+    const QString contingencyFile = LocalDb::pathOf("CADASTRO_97");
+    LocalDb{"CADASTRO_97"}; // made as the store's file is, before the clerk comes
+    LocalDb::closeAll();
+    ASSERT_TRUE(OrdinaryUser::shareWithShop(QFileInfo(contingencyFile).absolutePath()));
+    ASSERT_TRUE(OrdinaryUser::give(contingencyFile, OrdinaryUser::kOtherClerk, 0644));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        truncateTables({"faunoradb4.recebimentoAntigo"});
+        if (!link) { // the last case dropped it
+            link = std::make_unique<SilentLink>();
+            CnStringClientes = link->connectionText(testCnStringClientes());
+        }
+        auto dialog = shownPayment(162);
+        QString claim;
+        handPaymentClaim(dialog.get(), new WatchedClaim(&claim));
+        typeInto(dialog.get(), "TXT_DINHEIRO", "162");
+        const OrdinaryUser clerk(OrdinaryUser::kClerk);
+        ui.clear();
+        link->silenceAt("INSERT INTO recebimentoAntigo", 30000);
+        clickAt(dialog->findChild<QPushButton*>("CMD_CONFIRMA"));
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(ui.lastPrompt().contains("pode ter gravado o pagamento de 162,00 em DINHEIRO, que não pôde ser guardado "
+                                             "em contingência: Não foi possível gravar no arquivo local CADASTRO_97.db: o "
+                                             "arquivo CADASTRO_97.db pertence a outra conta."))
+            << ui.lastPrompt().toStdString();
+        EXPECT_EQ(claim, "claimed");
+        EXPECT_TRUE(box(dialog.get(), "TXT_DINHEIRO")->isReadOnly()) << "the payment stays as it was sent";
+        if (c.lands) {
+            link->speak();
+            EXPECT_TRUE(QTest::qWaitFor([] { return paymentRows() == QStringList{"DINHEIRO 162"}; }, 5000));
+        }
+        ui.clear();
+        for (const QString& press : c.presses) {
+            if (press == "CMD_CANCELA" && !c.lands && link) {
+                link.reset(); // what it held never reaches the server
+                CnStringClientes = testCnStringClientes();
+            }
+            if (press.startsWith("CMD_CANCELA") || press == "CANCELA*")
+                ui.answerMsgBox(vbYes);
+            clickAt(dialog->findChild<QPushButton*>(press == "CANCELA*" ? "CMD_CANCELA" : press));
+        }
+        QStringList told = ui.prompts();
+        told.removeAll("CONFIRMA CANCELAMENTO DO RECEBIMENTO?");
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(claim, c.claim);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(paymentRows(), c.rows);
+        EXPECT_EQ(contingency(), QStringList());
+    }
 }

@@ -13,6 +13,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <csignal>
@@ -247,6 +248,70 @@ TEST_F(CashierPaymentRunEnd, APaymentCutOffWhileTheServerIsSilentEndsAsItsMoneyM
         CnStringClientes = testCnStringClientes();
         EXPECT_EQ(toReceive(), c.listed);
         EXPECT_EQ(outcome().toStdString(), c.outcome.toStdString());
+    }
+}
+
+
+// `A3` → RECEBER VET/TRANSP → PAULA → RECEBER: the money recorded, a message waits inside the payment
+// dialog (the coupon's "Código baixado com sucesso", the notice of rows kept in contingency) when a
+// logout ends the run. The receipt is finished, without showing anything: the bills paid and received
+// at the store, the package's visits paid, the money once. So too at a counter whose clerk can take no
+// mark (the marks' file another clerk's private file).
+TEST_F(CashierPaymentRunEnd, ALogoutWhileAMessageWaitsAfterTheMoneyFinishesTheReceipt)
+{
+    const QString unreachable = QString(testCnStringClientes()).replace(QRegularExpression("Socket=[^;]*"), "Socket=/nonexistent/faunora.sock");
+    const struct {
+        const char* what;
+        const char* waits;
+        QMap<QString, QString> settings;
+        bool clerkWithoutMark;
+        QString outcome;
+    } cases[] = {
+        {"the coupon's message", "Código baixado com sucesso", {}, false,
+         "bills 1|0|0 1|0|0; money [DINHEIRO 262.00 at 0, VALE 20.00 at 0]; kept 0; visits paid 2"},
+        {"the contingency notice", "Por instabilidade de sistema", {{"FAUNORA_CNSTRING_CLIENTES", unreachable}}, false,
+         "bills 1|0|0 1|0|0; money []; kept 1; visits paid 2"},
+        {"the coupon's message, no mark", "Código baixado com sucesso", {}, true,
+         "bills 1|0|0 1|0|0; money [DINHEIRO 262.00 at 0, VALE 20.00 at 0]; kept 0; visits paid 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("HISTORICO_CLINICO", "UPDATE VACINAS SET VAC_PAGO = 0, VAC_RECEBENDO = NULL, VAC_LOJA = NULL");
+        exec("AGENDA_TOSA", "UPDATE AGENDA SET PACOTE = 'A'");
+        exec("CADASTRO_97", "DELETE FROM CONTINGENCIA");
+        truncateTables({"faunoradb4.recebimentoAntigo", "faunoradb4.cupons"});
+        execClientes("INSERT INTO cupons (cupom, idcampanha, utilizado, Validade, VALOR, TIPO, TEXTO) "
+                     "VALUES ('SERV20', 1, 0, CURDATE(), 20, 'SERVICO', 'Vinte reais em servicos')");
+        uid_t account = 0;
+        if (c.clerkWithoutMark) {
+            if (!OrdinaryUser::possible())
+                GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+            LocalDb::closeAll();
+            ASSERT_TRUE(OrdinaryUser::shareWithShop(folder.path(), true));
+            for (const QString& file : QDir(folder.path()).entryList({"*.db"}, QDir::Files))
+                ASSERT_TRUE(OrdinaryUser::give(folder.filePath(file), 0, 0664));
+            const QString marks = folder.filePath("EXECUCOES.lck");
+            QFile(marks).open(QIODevice::WriteOnly);
+            ASSERT_TRUE(OrdinaryUser::give(marks, OrdinaryUser::kOtherClerk, 0600));
+            account = OrdinaryUser::kClerk;
+        }
+        auto cashier = cashierAtPaulasPayment(c.settings, account);
+        if (QString(c.waits).startsWith("Código")) {
+            cashier->ask("click RECEBIMENTO/TXT_CODIGO");
+            cashier->ask("type RECEBIMENTO/TXT_CODIGO SERV20");
+            cashier->ask("keys RECEBIMENTO/TXT_CODIGO Return");
+            EXPECT_EQ(cashier->askUntil("text RECEBIMENTO/TXT_VALE", [](const QJsonObject& a) { return a.value("text") == "20,00"; })
+                          .value("text"),
+                      "20,00");
+        }
+        typeInto(*cashier, "TXT_DINHEIRO", QString(c.waits).startsWith("Código") ? "262,00" : "282,00");
+        cashier->ask(QString("hold ") + c.waits);
+        cashier->ask("click RECEBIMENTO/CMD_CONFIRMA");
+        ASSERT_TRUE(QTest::qWaitFor([&cashier] { return cashier->ask("held").value("held").toBool(); }, 20000))
+            << messagesOf(*cashier).join("\n").toStdString();
+        endRun(*cashier, SIGTERM);
+        EXPECT_EQ(outcome().toStdString(), c.outcome.toStdString());
+        EXPECT_EQ(toReceive(), QStringList());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "grooming/Form3.h"
 #include "grooming/GroomingBook.h"
 #include "GroomingServiceTest.h"
+#include "support/EndedRun.h"
 #include "support/TwoComputers.h"
 
 #include <QApplication>
@@ -226,6 +227,62 @@ TEST_F(TwoBooks_, AnAppointmentPaidInTwoBooksIsPaidOnceAndTheSecondIsTold)
     CentralDb central(testCnStringClientes());
     EXPECT_EQ(central.scalar("SELECT count(*) FROM recebimentoAntigo").toInt(), 1);
     EXPECT_DOUBLE_EQ(central.scalar("SELECT sum(valor) FROM recebimentoAntigo").toDouble(), 75);
+}
+
+// A book's payment reserved by a run whose CONFIRMA sent the money (R$ 75,00 received by PAULA), and
+// which then ended (a kill, a power cut): the next book that opens the appointment shows it as its
+// money made it. Money on the server or kept in contingency: paid, by PAULA. None: unpaid, and the
+// book takes its payment. A reservation whose run still lives keeps the payment that run's: another
+// book that confirms one is told and records nothing.
+TEST_F(TwoBooks_, APaymentARunReservedReadsAsWhatItsMoneyMade)
+{
+    RunHoldingAMark counter(folder.path());
+    const QString ended = markOfARunThatEnded(folder.path());
+    execClientes("INSERT INTO recebimentoAntigo (loja, funcionario, valor, tipo, baixado, responsavel, obs, chaveRecebimento)"
+                 " VALUES (6, '005 - PAULA CAIXA', 75, 'DINHEIRO', 0, '', 'REX', 'recibo-servidor:DINHEIRO')");
+    LocalDb("CADASTRO_97").execute("INSERT INTO CONTINGENCIA (SQL, DATA_HORA) VALUES (?, '2024-03-05 10:00:00')",
+                                   {"INSERT INTO `recebimentoAntigo` (`loja`) VALUES ('6','recibo-contingencia:CREDITO');"});
+    const struct {
+        const char* receipt;
+        bool live;
+        const char* paidShown;
+        const char* dueShown;
+        const char* byShown;
+        const char* toldAtPayment;
+    } cases[] = {
+        {"recibo-servidor", false, "75,00", "0,00", "005 - PAULA CAIXA", nullptr},
+        {"recibo-contingencia", false, "75,00", "0,00", "005 - PAULA CAIXA", nullptr},
+        {"recibo-sem-dinheiro", false, "0,00", "75,00", "", ""},
+        {"recibo-no-caixa", true, "0,00", "75,00", "", "Este atendimento acabou de ser pago em outro computador."},
+    };
+    onShow["RECEBIMENTO"] = [](QWidget* payment) {
+        showActive(payment);
+        clickAt(child(payment, "CMD_DINHEIRO"));
+        typeKeys(QApplication::focusWidget(), "75");
+        clickAt(child(payment, "CMD_CONFIRMA"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.receipt);
+        linhaAgendamento = openedRow(detailAppointment({{"VALOR", 75}, {"VALOR_NO", 0}, {"BUSCAR_VALOR", 0}}));
+        const MarcaDeRecebimento reserva{c.live ? counter.mark() : ended, c.receipt, "75.00|005 - PAULA CAIXA"};
+        LocalDb("AGENDA_TOSA").execute("UPDATE AGENDA SET PAGO_RECEBENDO = ? WHERE ID = ?", {reserva.texto(), linhaAgendamento.id});
+        Form3 book;
+        EXPECT_EQ(text(&book, "txt_PAGOvalor"), c.paidShown);
+        EXPECT_EQ(text(&book, "Text13"), c.dueShown);
+        EXPECT_EQ(text(&book, "txt_USUARIOpago"), c.byShown);
+        if (!c.toldAtPayment)
+            continue;
+        truncateTables({"faunoradb4.recebimentoAntigo"});
+        ui.clear();
+        showActive(&book);
+        clickAt(child(&book, "Command10")); // PAG&O R$
+        EXPECT_EQ(ui.lastPrompt(), c.toldAtPayment);
+        CentralDb central(testCnStringClientes());
+        EXPECT_EQ(central.scalar("SELECT count(*) FROM recebimentoAntigo").toInt(), c.live ? 0 : 1);
+        EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "PAGO_VALOR").toDouble(), c.live ? 0 : 75);
+        EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "PAGO_RECEBENDO").toString(), c.live ? reserva.texto() : QString())
+            << "a payment recorded takes its reservation off";
+    }
 }
 
 // Computer A opens STALEDOG, the newest row of the book. While A is on it, computer B cancels it and

@@ -375,9 +375,8 @@ LocalDb::Lacks LocalDb::whatItLacks()
     return lacks;
 }
 
-// A file this account may not write is used as it is without a try (its cause is told once a run,
-// not at every open); one it may write is completed, and what refuses that is logged once a run
-// for each cause.
+// A file this account may not write is used as it is without a try, and one whose completion fails
+// as well; what keeps it so is logged once a run for each file and cause, not at every open.
 void LocalDb::completeOrUseAsItIs()
 {
     const QString path = database().databaseName();
@@ -389,17 +388,16 @@ void LocalDb::completeOrUseAsItIs()
         } catch (const DbError& e) {
             cause = QString::fromUtf8(e.what());
         }
-    } else {
-        cause = fileCause(path, EACCES);
     }
     t_couldNotWrite.insert(connectionName());
     static QMutex mutex;
     static QSet<QString> told;
     const QMutexLocker lock(&mutex);
-    if (!told.contains(path + u'\n' + cause)) {
-        told.insert(path + u'\n' + cause);
-        writeRunLog(QStringLiteral("%1: usado como está, sem o que esta versão acrescenta: %2").arg(m_base, cause));
-    }
+    if (told.contains(path + u'\n' + cause))
+        return;
+    told.insert(path + u'\n' + cause);
+    writeRunLog(QStringLiteral("%1: usado como está, sem o que esta versão acrescenta: %2")
+                    .arg(m_base, cause.isEmpty() ? fileCause(path, EACCES) : cause));
 }
 
 void LocalDb::completeFromScript()
@@ -446,8 +444,13 @@ DbError LocalDb::refusal(const QSqlError& error, bool reads) const
     // older file lacks a column the write names): the file's cause is told.
     if ((error.nativeErrorCode().toInt() & 0xff) == kSqliteReadOnly || !mayWrite(path)) {
         t_couldNotWrite.insert(connectionName());
+        const QString readOnly = QStringLiteral("attempt to write a readonly database");
         return localFileFailure(LocalFileStep::Write, path,
-                                QSqlError(error.driverText(), error.databaseText(), error.type(), QString::number(kSqliteReadOnly)));
+                                QSqlError(error.driverText(),
+                                          error.databaseText().contains(readOnly)
+                                              ? error.databaseText()
+                                              : QStringLiteral("%1 (%2)").arg(readOnly, error.databaseText()),
+                                          error.type(), QString::number(kSqliteReadOnly)));
     }
     return localFileFailure(LocalFileStep::Write, path, error);
 }

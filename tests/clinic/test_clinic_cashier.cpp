@@ -6,11 +6,17 @@
 #include "core/ProcessContext.h"
 #include "core/screens/PaymentClaim.h"
 #include "platform/ScreenRegistry.h"
+#include "support/OrdinaryUser.h"
 #include "support/RealEvents.h"
+#include "support/ProgramFolder.h"
 
 #include <optional>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -369,6 +375,57 @@ TEST_F(ClinicCashier_, AReceiptTheFileInterruptsGoesOnFromWhereItStood)
         EXPECT_EQ(paidAt(12), c.rowAfter);
         EXPECT_EQ(count("AGENDA_TOSA", "AGENDA", "PACOTE = 'S'"), c.visitsPaidAfter);
     }
+}
+
+// A store's ledger of an earlier version (no marks of bills being taken), another clerk's file this
+// clerk may only read: A Receber lists it as before, RECEBER is refused with the file's own cause and
+// nothing is taken, and the older file's state is logged once, not at each of the file's opens.
+TEST_F(ClinicCashier_, AStoresOlderLedgerThisClerkMayOnlyReadIsListedAndItsWriteRefusedWithItsCause)
+{
+    if (!OrdinaryUser::possible())
+        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+    charge(12, "MARIANA COSTA", "12345678901", "001 - HELENA", daysAgo(1), 40);
+    {
+        LocalDb ledger("HISTORICO_CLINICO");
+        ledger.execute("DROP INDEX ix_VACINAS_RECEBENDO");
+        ledger.execute("ALTER TABLE VACINAS DROP COLUMN VAC_RECEBENDO");
+    }
+    LocalDb::closeAll();
+    const QString ledger = LocalDb::pathOf("HISTORICO_CLINICO");
+    ASSERT_TRUE(OrdinaryUser::shareWithShop(QFileInfo(ledger).absolutePath()));
+    ASSERT_TRUE(OrdinaryUser::give(ledger, OrdinaryUser::kOtherClerk, 0644));
+    QTemporaryDir logs;
+    ASSERT_TRUE(QFile::setPermissions(logs.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                       QFile::WriteOther | QFile::ExeOther));
+    const QString runLog = logs.filePath("execucao.log");
+    qputenv("FAUNORA_RUN_LOG", runLog.toLocal8Bit());
+    const auto noLog = qScopeGuard([] { qunsetenv("FAUNORA_RUN_LOG"); });
+    {
+        const OrdinaryUser clerk(OrdinaryUser::kClerk);
+        open();
+        screen->show();
+        EXPECT_EQ(rows(summary()), QStringList{"MARIANA COSTA|12345678901|001 - HELENA|11987001122|R$ 40,00"});
+        doubleClickAt(summary()->viewport(), summary()->visualItemRect(summary()->item(0, 0)).center());
+        clickAt(screen->findChild<QPushButton*>("cmd_Receber"));
+        EXPECT_TRUE(shown.isEmpty()) << "no payment is asked for";
+        EXPECT_TRUE(ui.lastPrompt().contains("Não foi possível gravar no arquivo local HISTORICO_CLINICO.db: o arquivo "
+                                             "HISTORICO_CLINICO.db pertence a outra conta."))
+            << ui.lastPrompt().toStdString();
+        EXPECT_TRUE(detailsShown());
+    }
+    EXPECT_EQ(paidAt(12), "0@");
+    QStringList logged;
+    for (const QString& line : QString::fromUtf8(fileContents(runLog)).split('\n', Qt::SkipEmptyParts))
+        logged << line.mid(20).replace(QFileInfo(ledger).absolutePath(), "...");
+    EXPECT_EQ(logged, (QStringList{".../HISTORICO_CLINICO.db: Permission denied",
+                                   "HISTORICO_CLINICO: usado como está, sem o que esta versão acrescenta: o arquivo "
+                                   "HISTORICO_CLINICO.db pertence a outra conta",
+                                   ".../HISTORICO_CLINICO.db: attempt to write a readonly database (no such column: "
+                                   "VAC_RECEBENDO) Não foi possível executar a instrução",
+                                   ".../HISTORICO_CLINICO.db: Permission denied",
+                                   "Ação não concluída: Não foi possível gravar no arquivo local HISTORICO_CLINICO.db: o arquivo "
+                                   "HISTORICO_CLINICO.db pertence a outra conta."}))
+        << "the older file's state once, then the refused write's own lines";
 }
 
 TEST_F(ClinicCashier_, EscIsTheOnlyWayOut)

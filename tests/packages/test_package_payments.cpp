@@ -12,6 +12,7 @@
 #include "core/staff/OtherComputer.h"
 #include "platform/DbError.h"
 #include "support/EndedRun.h"
+#include "support/OrdinaryUser.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TwoComputers.h"
@@ -116,6 +117,32 @@ TEST_F(PackagePayments_, ThePaymentCheckMarksThePackagePaidOnlyWhenTheBillIs)
     }
     // Single bookings carry a blank key: the blank case touched none of them.
     EXPECT_EQ(countLocal("AGENDA_TOSA", "SELECT COUNT(*) FROM AGENDA WHERE PACOTE = 'S'"), 4);
+}
+
+// A store's ledger of an earlier version (no marks of bills being taken), another clerk's file this
+// clerk may only read: the check reads it as before and confirms the paid package.
+TEST_F(PackagePayments_, ThePaymentCheckReadsAStoresOlderLedgerThisClerkMayOnlyRead)
+{
+    if (!OrdinaryUser::possible())
+        GTEST_SKIP() << OrdinaryUser::skipReason().toStdString();
+    addPackage("K-PAGO 1");
+    addBill("K-PAGO 1", "2024-03-04", true);
+    {
+        LocalDb ledger("HISTORICO_CLINICO");
+        ledger.execute("DROP INDEX ix_VACINAS_RECEBENDO");
+        ledger.execute("ALTER TABLE VACINAS DROP COLUMN VAC_RECEBENDO");
+    }
+    LocalDb::closeAll();
+    ASSERT_TRUE(OrdinaryUser::shareWithShop(folder.path()));
+    ASSERT_TRUE(OrdinaryUser::give(folder.filePath("HISTORICO_CLINICO.db"), OrdinaryUser::kOtherClerk, 0644));
+    ASSERT_TRUE(OrdinaryUser::give(folder.filePath("AGENDA_TOSA.db"), 0, 0664));
+    const OrdinaryUser clerk(OrdinaryUser::kClerk);
+    const auto detail = detailShowing("K-PAGO 1");
+    Form_VerificaPgto check;
+    check.verifica();
+    EXPECT_EQ(ui.lastPrompt(), "PAGAMENTO CONFIRMADO COM SUCESSO!");
+    EXPECT_EQ(detail->findChild<QLineEdit*>("txt_PACOTE")->text(), "S");
+    EXPECT_EQ(visits("K-PAGO 1", "S"), 4);
 }
 
 TEST_F(PackagePayments_, TheCheckRunsWhenItOpensAndClosesItself)

@@ -8,7 +8,9 @@
 -- gives a deleted newest row's ID to the next booking, so screens hand an appointment on by its ID
 -- with its store, day, slot, pet and booking time, and write it only while the row still holds them.
 -- PAGO_RECEBENDO holds the payment a payment dialog reserved until its money is known: the mark of
--- the run taking it, the receipt's key, the amount and who receives it (null otherwise).
+-- the run taking it, the receipt's key, the amount and who receives it (null otherwise). A package
+-- visit carries in PACOTE_ABERTO the mark of the run whose package form wrote it: while that run lives
+-- the package may still be on its form, and no clean-up takes it.
 CREATE TABLE AGENDA (
   ID               INTEGER PRIMARY KEY,
   LOJA             INTEGER,
@@ -61,7 +63,8 @@ CREATE TABLE AGENDA (
   AV_PELE          TEXT COLLATE NOCASE,
   AV_OUVIDO        TEXT COLLATE NOCASE,
   AV_VETERINARIO   TEXT COLLATE NOCASE,
-  PAGO_RECEBENDO   TEXT
+  PAGO_RECEBENDO   TEXT,
+  PACOTE_ABERTO    TEXT
 );
 -- A store's rows (the grid and every slot look-up); the day test is a pattern on DATA within them.
 CREATE INDEX ix_agenda_loja_indice ON AGENDA (LOJA, INDICE);

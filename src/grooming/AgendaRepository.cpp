@@ -1,5 +1,6 @@
 #include "grooming/AgendaRepository.h"
 #include "core/routines/GroomingSlots.h"
+#include "core/routines/RunMarks.h"
 #include "grooming/GroomingBook.h"
 #include "platform/Clock.h"
 #include "platform/VbFormat.h"
@@ -239,7 +240,7 @@ void acertaPagamentoReservado(const Agendamento& a)
     const QString reserva =
         db.scalar(QStringLiteral("SELECT PAGO_RECEBENDO FROM AGENDA WHERE ") + kEhOAgendamento, valoresDoAgendamento(a)).toString();
     const MarcaDeRecebimento marca = MarcaDeRecebimento::de(reserva);
-    if (reserva.isEmpty() || !execucaoEncerrada(marca))
+    if (reserva.isEmpty() || !execucaoEncerrada(marca.execucao))
         return;
     switch (dinheiroDoRecebimento(marca.chave)) {
     case DinheiroDoRecebimento::Desconhecido:

@@ -4,6 +4,7 @@
 #include "core/messaging/TextMessages.h"
 #include "core/routines/Checks.h"
 #include "core/routines/GroomingSlots.h"
+#include "core/routines/RunMarks.h"
 #include "core/screens/FlexGrid.h"
 #include "core/screens/ScreenParts.h"
 #include "core/screens/WindowCapture.h"
@@ -121,6 +122,8 @@ Form2_Pacote::Form2_Pacote(QWidget* parent) : QDialog(parent)
     buildControls();
     definePassos();
     load();
+    // The visits carry this run's mark while the package is on the form: no clean-up takes them.
+    m_aberto = marcaDestaExecucao();
     // A run ended by a signal (a logout, a shutdown) takes the visits of a package not yet billed
     // back, as "CANCELAR PACOTE" does: none is left in the book paid without a bill.
     endWithTheRun(this, [this] {
@@ -671,7 +674,7 @@ bool Form2_Pacote::REGISTRA_PET()
     for (;;) {
         if (!slotLivre(&visita))
             return false;
-        if (gravaVisitaDoPacote(lojaSelecionada, pet, visita, m_chave, Acesso[3].toString()))
+        if (gravaVisitaDoPacote(lojaSelecionada, pet, visita, m_chave, Acesso[3].toString(), m_aberto))
             break;
         // Free when looked at, taken by another computer before the write: the clerk is told by whom,
         // and the walk goes on from there.
@@ -745,7 +748,7 @@ void Form2_Pacote::closeEvent(QCloseEvent* event)
 // refused before anything is billed or sent.
 void Form2_Pacote::fechaPacote()
 {
-    if (m_fechado)
+    if (m_fechado || !visitasAindaNaAgenda())
         return;
     const int visitas = int(m_visitas.size());
     if (visitas > 0 && visitas < kVisitasComDesconto &&
@@ -775,6 +778,32 @@ void Form2_Pacote::fechaPacote()
     if (visitas > 0)
         avisaCliente();
     done(QDialog::Accepted);
+}
+
+// Visits the book no longer holds (cancelled on another computer, taken by a clean-up) leave the form
+// and its totals, and the clerk is told: nothing is billed, pictured or sent for them. True when the
+// book still holds every visit of the form.
+bool Form2_Pacote::visitasAindaNaAgenda()
+{
+    const QStringList naAgenda = visitasNaAgenda(m_chave);
+    QStringList sumidas;
+    for (int i = int(m_visitas.size()) - 1; i >= 0; --i) {
+        const VisitaDoPacote& v = m_visitas[i].visita;
+        if (naAgenda.contains(v.dia + u'|' + QString::number(v.indice())))
+            continue;
+        sumidas.prepend(v.dia + u' ' + m_visitas[i].hora);
+        m_visitas.removeAt(i);
+        m_grade->removeRow(i);
+    }
+    if (sumidas.isEmpty())
+        return true;
+    mostraTotais();
+    MsgBox(QStringLiteral("Os horários %1 deste pacote não estão mais na agenda: foram apagados em outro computador ou "
+                          "pela limpeza dos pacotes e saíram do pacote. Nada foi faturado nem enviado; confira o pacote e "
+                          "feche de novo.")
+               .arg(sumidas.join(QStringLiteral(", "))),
+           vbExclamation, QStringLiteral("Pacote"));
+    return false;
 }
 
 // Shows the contract view; returns what puts the form back as it was.

@@ -1,8 +1,9 @@
 #pragma once
 // The grooming package form: the customer's and pet's data typed once and locked, then the visits
 // one by one (day, hour, service, groomer column, value), each written into the grooming book at
-// once; Esc (or closing the window) closes the package with its bill, message and contract picture.
-// A run ended by a signal before the bill takes the visits back.
+// once; Esc (or closing the window) closes the package with its bill, message and contract picture,
+// for the visits the book still holds. A run ended by a signal before the bill takes the visits back;
+// while the run lives, the visits carry its mark and no clean-up takes them.
 #include "packages/PackageVisits.h"
 #include "packages/ServicePayment.h"
 
@@ -92,6 +93,7 @@ private:
     void limpaVisita();
 
     void fechaPacote();
+    bool visitasAindaNaAgenda();
     std::function<void()> mostraContrato();
     void fatura(const QDateTime& fechamento);
     void avisaCliente();
@@ -101,6 +103,7 @@ private:
     void cancelaPacote();
 
     QString m_chave;
+    QString m_aberto; // this run's mark on the visits while the package is on the form
     QList<VisitaRegistrada> m_visitas;
     int m_slotEscolhido = 0;
     bool m_fechado = false;

@@ -2,6 +2,7 @@
 
 #include "core/routines/BillsInPayment.h"
 #include "core/routines/GroomingPackages.h"
+#include "core/routines/RunMarks.h"
 #include "packages/PackageVisits.h"
 #include "platform/DbError.h"
 #include "platform/LocalDb.h"
@@ -78,16 +79,35 @@ bool cancelaPacote(SqlSession& db, const FaturaEmAberto& f)
     return true;
 }
 
+// The marks of the runs whose package form may still hold a package of the book: a package on an open
+// form is not the clean-up's, whatever its day.
+QVariantList formulariosAbertos(SqlSession& db)
+{
+    QVariantList abertos;
+    for (const QString& marca : db.column(QStringLiteral("SELECT DISTINCT PACOTE_ABERTO FROM %1.AGENDA "
+                                                         "WHERE PACOTE = 'A' AND PACOTE_ABERTO > ''")
+                                              .arg(kEsquemaDaAgenda)))
+        if (!execucaoEncerrada(marca))
+            abertos << marca;
+    return abertos;
+}
+
 // The visits of packages whose bill never came (the run that sold them ended before the package
 // closed): package visits (PACOTE "A") with a key, booked before `hoje`, whose key has no bill in the
-// ledger. A package booked today may still be on a form, and a paid package's visits are "S".
+// ledger and whose form is no longer open. A package booked today may still be on a form too, and a
+// paid package's visits are "S".
 int apagaPacotesSemFatura(SqlSession& db, const QDate& hoje)
 {
+    const QVariantList abertos = formulariosAbertos(db);
+    const QString foraDosAbertos = abertos.isEmpty() ? QString()
+                                                     : QStringLiteral(" AND IFNULL(PACOTE_ABERTO, '') NOT IN (%1)")
+                                                           .arg(placeholders(int(abertos.size())));
     return db.execute(QStringLiteral("DELETE FROM %1.AGENDA WHERE PACOTE = 'A' AND TRIM(IFNULL(BUSCAR_ENDERECO, '')) <> '' "
                                      "AND DATA_MARCADO GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND DATA_MARCADO < ? "
                                      "AND NOT EXISTS (SELECT 1 FROM main.VACINAS WHERE VAC_FATURADO_USUARIO = AGENDA.BUSCAR_ENDERECO)")
-                          .arg(kEsquemaDaAgenda),
-                      {hoje.toString(Qt::ISODate)});
+                              .arg(kEsquemaDaAgenda)
+                          + foraDosAbertos,
+                      QVariantList{hoje.toString(Qt::ISODate)} + abertos);
 }
 
 } // namespace

@@ -22,7 +22,8 @@ inline const char kPacoteCancelado[] = "PACOTE CANCELADO POR FALTA DE PGTO";
 // name beginning "_PACOTE - "). A bill taken for payment by a run that has ended is settled first by
 // what its receipt recorded (unpaid again when nothing was).
 // A package whose bill never came (its sale ended before the package closed) is cancelled too: its
-// visits booked before `hoje` are deleted. Returns how many bills it cancelled.
+// visits booked before `hoje` are deleted, unless the run whose form wrote them still lives (the
+// package may still be on its form). Returns how many bills it cancelled.
 int LimpaPacotes(const QDate& hoje);
 
 } // namespace faunora

@@ -105,7 +105,7 @@ bool slotOcupado(int loja, const QString& dia, int indice)
 }
 
 std::optional<qint64> gravaVisitaDoPacote(int loja, const ClienteDoPacote& pet, const VisitaDoPacote& visita,
-                                          const QString& chave, const QString& usuario)
+                                          const QString& chave, const QString& usuario, const QString& aberto)
 {
     const QString zero = QStringLiteral("00:00:00");
     const QDateTime agora = Agora();
@@ -117,19 +117,26 @@ std::optional<qint64> gravaVisitaDoPacote(int loja, const ClienteDoPacote& pet, 
                        "AVISO_SMS, BUSCAR, BUSCAR_VALOR, BUSCAR_STATUS, TIPO, MEMO, USUARIO, USUARIO_PAGO, DATA, "
                        "INDICE, STATUS, H_CHEGADA, H_INICIO, H_FIM, LIGOU, LEVAR_HORA, H_EMBORA, BUSCAR_HORA, "
                        "H_MARCADO, DATA_MARCADO, VALOR_TOTAL, VALOR_NO, VALOR_HIDR, PACOTE, IDENT, VALOR, PAGO, "
-                       "PAGO_VALOR, BUSCAR_ENDERECO) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 'A', ' ', ?, 'S', ?, ? WHERE ")
+                       "PAGO_VALOR, BUSCAR_ENDERECO, PACOTE_ABERTO) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 'A', ' ', ?, 'S', ?, ?, ? WHERE ")
             + condicaoHorarioLivre(),
         QVariantList{loja, cortaParaAgenda(pet.nome), cortaParaAgenda(pet.raca), pet.fone.toUpper(),
                      pet.celular.toUpper(), pet.dddFone, pet.dddCelular, pet.cliente.toUpper(), pet.obs.toUpper(),
                      pet.sms, pet.buscar, pet.fretePorVisita, buscar ? 1 : 0, visita.servico,
                      rotuloDaVisita(visita.servico, pet.nome, pet.raca), usuario, usuario, visita.dia, visita.indice(),
                      zero, zero, zero, zero, zero, zero, zero, agora.time().toString(QStringLiteral("HH:mm:ss")),
-                     agora.date().toString(Qt::ISODate), visita.valor, visita.valor + pet.fretePorVisita, chave}
+                     agora.date().toString(Qt::ISODate), visita.valor, visita.valor + pet.fretePorVisita, chave,
+                     textOrNull(aberto)}
             + valoresHorarioLivre(loja, visita.dia, visita.indice()));
     if (gravadas == 0)
         return std::nullopt;
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+QStringList visitasNaAgenda(const QString& chave)
+{
+    LocalDb db(kAgenda);
+    return db.column(QStringLiteral("SELECT DATA || '|' || INDICE FROM AGENDA WHERE BUSCAR_ENDERECO = ?"), {chave});
 }
 
 int apagaVisitasDoPacote(const QString& chave)

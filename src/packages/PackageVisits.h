@@ -69,11 +69,14 @@ struct VisitaDoPacote {
 
 // True when a row of the store already holds that day and slot, whatever its status or kind.
 bool slotOcupado(int loja, const QString& dia, int indice);
-// Writes the visit's row, booked and unpaid as a package visit (PACOTE "A") with the key; returns its
-// row key. The row lands only while no row of the store holds the day and slot (another computer on
-// the same file may have taken it since slotOcupado looked); nothing when one does.
+// Writes the visit's row, booked and unpaid as a package visit (PACOTE "A") with the key and the mark
+// of the run whose form holds the package open (`aberto`, core/routines/RunMarks.h); returns its row
+// key. The row lands only while no row of the store holds the day and slot (another computer on the
+// same file may have taken it since slotOcupado looked); nothing when one does.
 std::optional<qint64> gravaVisitaDoPacote(int loja, const ClienteDoPacote& pet, const VisitaDoPacote& visita,
-                                          const QString& chave, const QString& usuario);
+                                          const QString& chave, const QString& usuario, const QString& aberto = QString());
+// The visits of the package the book holds, as "dia|indice".
+QStringList visitasNaAgenda(const QString& chave);
 // Deletes every visit of the package (and nothing when the key is blank); returns how many.
 int apagaVisitasDoPacote(const QString& chave);
 // The same in the session of another file to which the grooming book is attached as `esquema`, so

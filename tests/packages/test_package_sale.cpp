@@ -5,6 +5,7 @@
 #include "core/routines/GroomingSlots.h"
 #include "packages/Form2_Pacote.h"
 #include "packages/PackageBill.h"
+#include "packages/PackagePayments.h"
 #include "packages/PackageVisits.h"
 #include "platform/Clock.h"
 #include "platform/RunFiles.h"
@@ -893,6 +894,69 @@ TEST_F(PackageSale_, ARunEndedBySignalTakesTheOpenPackagesVisitsBack)
         EXPECT_EQ(bills(), 0);
         EXPECT_TRUE(stub.requests().isEmpty()) << "nothing sent";
         EXPECT_TRUE(QDir(folder.filePath("pacote")).entryList(QDir::Files).isEmpty()) << "nothing pictured";
+    }
+}
+
+// `A5` → CRIAR PACOTE → REX, one visit booked (written at once), the form left open overnight. The next
+// day's clean-up, another run, leaves the visit: the package is still on its form. Esc → Sim then bills
+// it, sends its message and keeps its picture. A visit the book no longer holds when the package
+// closes (cancelled on another computer) leaves the form: the clerk is told, and nothing is billed,
+// sent or pictured.
+TEST_F(PackageSale_, APackageStillOnItsFormIsNeverCleanedUpUnderItNorBilledForVisitsGone)
+{
+    const struct {
+        const char* what;
+        bool cancelledElsewhere;
+        int billed, sent, visitsLeft;
+    } cases[] = {
+        {"the next day's clean-up", false, 1, 1, 1},
+        {"cancelled on another computer", true, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalDb("AGENDA_TOSA").execute("DELETE FROM AGENDA");
+        LocalDb("HISTORICO_CLINICO").execute("DELETE FROM VACINAS");
+        QDir(folder.filePath("pacote")).removeRecursively();
+        stub.clearRequests();
+        openForm();
+        lockPet();
+        addVisit(kTuesday.addDays(7), 2, 1, 1, "70");
+        ASSERT_EQ(packageVisits(), 1);
+
+        const pid_t cleanUp = fork(); // the next day's clean-up, a run of its own
+        ASSERT_GE(cleanUp, 0);
+        if (cleanUp == 0) {
+            LocalDb::closeAll();
+            LimpaPacotes(kTuesday.addDays(1));
+            _exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(cleanUp, &status, 0), cleanUp);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(packageVisits(), 1) << "the form's package is not the clean-up's";
+        if (c.cancelledElsewhere)
+            onAnotherComputer([&] { LocalDb("AGENDA_TOSA").execute("DELETE FROM AGENDA WHERE BUSCAR_ENDERECO = ?", {form->chave()}); });
+
+        ui.clear();
+        ui.answerMsgBox(vbYes); // a package without the discount: closed all the same
+        sendKey(box("txt_valor"), Qt::Key_Escape);
+        EXPECT_EQ(bills(), c.billed);
+        EXPECT_EQ(stub.requestCount(), c.sent);
+        EXPECT_EQ(QDir(folder.filePath("pacote")).entryList(QDir::Files).size(), c.billed) << "pictured";
+        EXPECT_EQ(packageVisits(), c.visitsLeft);
+        if (!c.cancelledElsewhere) {
+            EXPECT_EQ(form->result(), int(QDialog::Accepted));
+            continue;
+        }
+        EXPECT_EQ(ui.prompts(), QStringList{"Os horários 12/03/2024 09:00 deste pacote não estão mais na agenda: foram "
+                                            "apagados em outro computador ou pela limpeza dos pacotes e saíram do pacote. "
+                                            "Nada foi faturado nem enviado; confira o pacote e feche de novo."});
+        EXPECT_EQ(gridColumn(2), QStringList()) << "the visit left the form";
+        EXPECT_EQ(totals(), (QStringList{"0", "0", "0", "0"}));
+        EXPECT_NE(form->result(), int(QDialog::Accepted)) << "the form stays";
+        sendKey(box("txt_valor"), Qt::Key_Escape);
+        EXPECT_EQ(form->result(), int(QDialog::Accepted));
+        EXPECT_EQ(bills(), 0);
     }
 }
 

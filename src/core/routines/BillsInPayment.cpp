@@ -4,22 +4,17 @@
 #include "core/routines/GroomingPackages.h"
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
-#include "platform/LiveRun.h"
+#include "core/routines/RunMarks.h"
 #include "platform/LocalDb.h"
 #include "platform/MsgBox.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 namespace faunora {
 
 namespace {
 
-const QString kLivro = QStringLiteral("HISTORICO_CLINICO");
 const QChar kSeparador = u'|';
-
-// The marks live beside the ledger, in the program folder every computer of the store shares.
-QString pastaDasMarcas() { return QFileInfo(LocalDb::pathOf(kLivro)).absolutePath(); }
 
 bool rowsKeptInContingency(const QString& chave)
 {
@@ -96,9 +91,7 @@ MarcaDeRecebimento MarcaDeRecebimento::comChave(const QString& chaveDoRecebiment
     return {execucao, chaveDoRecebimento, detalheDoAcerto};
 }
 
-MarcaDeRecebimento marcaDoRecebimento() { return {liveRunMark(pastaDasMarcas()), QString(), QString()}; }
-
-bool execucaoEncerrada(const MarcaDeRecebimento& marca) { return runHasEnded(pastaDasMarcas(), marca.execucao); }
+MarcaDeRecebimento marcaDoRecebimento() { return {marcaDestaExecucao(), QString(), QString()}; }
 
 DinheiroDoRecebimento dinheiroDoRecebimento(const QString& chave)
 {
@@ -123,7 +116,7 @@ int acertaCobrancasDeExecucoesEncerradas(LocalDb& ledger)
         int acertadas = 0;
         for (const QString& texto : ledger.column(QStringLiteral("SELECT DISTINCT VAC_RECEBENDO FROM VACINAS "
                                                                  "WHERE VAC_RECEBENDO > '' AND VAC_PAGO = 1")))
-            if (execucaoEncerrada(MarcaDeRecebimento::de(texto)))
+            if (execucaoEncerrada(MarcaDeRecebimento::de(texto).execucao))
                 acertadas += acertaMarca(ledger, texto);
         return acertadas;
     } catch (const DbError& e) {

@@ -29,11 +29,9 @@ struct MarcaDeRecebimento {
     MarcaDeRecebimento semChave() const { return {execucao, QString(), QString()}; }
 };
 
-// This run's mark for what it takes (empty where the program folder holds no marks).
+// This run's mark for what it takes (empty where the program folder holds no marks); whether the run
+// of a stored mark has ended is core/routines/RunMarks.h's `execucaoEncerrada`.
 MarcaDeRecebimento marcaDoRecebimento();
-
-// Whether the run of a stored mark has ended, so that what it took is the next reader's to settle.
-bool execucaoEncerrada(const MarcaDeRecebimento& marca);
 
 // What a receipt recorded, found by its key: its central rows (recebimentoAntigo.chaveRecebimento
 // "key:TYPE") or rows kept in contingency (CONTINGENCIA of CADASTRO_97). Unknown while the central

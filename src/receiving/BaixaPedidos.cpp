@@ -3,10 +3,10 @@
 #include "core/ProcessContext.h"
 #include "core/routines/FieldCheck.h"
 #include "core/routines/FimDoCodigo.h"
-#include "platform/ChunkedStatements.h"
 #include "platform/Clock.h"
 #include "platform/DbError.h"
 #include "platform/VbFormat.h"
+#include "receiving/ReceivingQueries.h"
 
 #include <QSet>
 #include <algorithm>
@@ -16,8 +16,6 @@ namespace faunora {
 namespace {
 
 const QString kEntregue = QStringLiteral("3-ENTREGUE");
-// Request lines a statement delivers: a table of 2 values a line, well under the server's placeholders.
-constexpr qsizetype kLinhasPorEntrega = 400;
 
 bool jaBaixada(const LinhaContagem& l)
 {
@@ -59,16 +57,10 @@ int entrega(SqlSession& db, const QHash<qint64, double>& linhas)
     QList<QVariantList> valores;
     for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
         valores << QVariantList{it.key(), it.value()};
-    const QVariantList depois{kEntregue, momentoDaEntrega()};
-    int entregues = 0;
-    inChunks(valores, kLinhasPorEntrega, [&](qsizetype quantas, const QVariantList& chunk) {
-        entregues += db.execute(QStringLiteral("UPDATE pedidos p JOIN (%1) k ON k.id = p.idpedidos"
+    return executaPorLinhas(db, QStringLiteral("UPDATE pedidos p JOIN (%1) k ON k.id = p.idpedidos"
                                                " SET p.status = ?, p.QUANTIDADE_SEPARADA = k.qtd, p.DataEntrega = ?"
-                                               " WHERE p.status NOT LIKE '3%'")
-                                    .arg(valuesTable({QStringLiteral("id"), QStringLiteral("qtd")}, quantas)),
-                                chunk + depois);
-    });
-    return entregues;
+                                               " WHERE p.status NOT LIKE '3%'"),
+                            {QStringLiteral("id"), QStringLiteral("qtd")}, valores, {kEntregue, momentoDaEntrega()});
 }
 
 } // namespace

@@ -20,12 +20,14 @@ void consultaPorLinhas(SqlSession& db, const QString& sql, const QStringList& co
     });
 }
 
-void executaPorLinhas(SqlSession& db, const QString& sql, const QStringList& colunas,
-                      const QList<QVariantList>& linhas, const QVariantList& depois)
+int executaPorLinhas(SqlSession& db, const QString& sql, const QStringList& colunas,
+                     const QList<QVariantList>& linhas, const QVariantList& depois)
 {
+    int afetadas = 0;
     inChunks(linhas, kLinhasPorConsulta, [&](qsizetype quantas, const QVariantList& valores) {
-        db.execute(sql.arg(valuesTable(colunas, quantas)), valores + depois);
+        afetadas += db.execute(sql.arg(valuesTable(colunas, quantas)), valores + depois);
     });
+    return afetadas;
 }
 
 } // namespace faunora

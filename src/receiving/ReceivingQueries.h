@@ -20,8 +20,9 @@ void consultaPorLinhas(SqlSession& db, const QString& sql, const QStringList& co
                        const std::function<void(const QSqlQuery&)>& cadaLinha);
 
 // Runs the statement `sql` (an UPDATE joined with the table of values in "%1") once per chunk of
-// `linhas`, binding a chunk's values and then `depois`. Nothing runs for no rows.
-void executaPorLinhas(SqlSession& db, const QString& sql, const QStringList& colunas,
-                      const QList<QVariantList>& linhas, const QVariantList& depois = {});
+// `linhas`, binding a chunk's values and then `depois`; how many rows they changed. Nothing runs for
+// no rows.
+int executaPorLinhas(SqlSession& db, const QString& sql, const QStringList& colunas,
+                     const QList<QVariantList>& linhas, const QVariantList& depois = {});
 
 } // namespace faunora

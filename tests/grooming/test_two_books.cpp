@@ -8,6 +8,7 @@
 #include "grooming/GroomingBook.h"
 #include "GroomingServiceTest.h"
 #include "support/EndedRun.h"
+#include "support/ReceiptMoney.h"
 #include "support/TwoComputers.h"
 
 #include <QApplication>
@@ -238,10 +239,8 @@ TEST_F(TwoBooks_, APaymentARunReservedReadsAsWhatItsMoneyMade)
 {
     RunHoldingAMark counter(folder.path());
     const QString ended = markOfARunThatEnded(folder.path());
-    execClientes("INSERT INTO recebimentoAntigo (loja, funcionario, valor, tipo, baixado, responsavel, obs, chaveRecebimento)"
-                 " VALUES (6, '005 - PAULA CAIXA', 75, 'DINHEIRO', 0, '', 'REX', 'recibo-servidor:DINHEIRO')");
-    LocalDb("CADASTRO_97").execute("INSERT INTO CONTINGENCIA (SQL, DATA_HORA) VALUES (?, '2024-03-05 10:00:00')",
-                                   {"INSERT INTO `recebimentoAntigo` (`loja`) VALUES ('6','recibo-contingencia:CREDITO');"});
+    moneyOnTheServer("recibo-servidor", 6, "005 - PAULA CAIXA", 75);
+    moneyKeptInContingency("recibo-contingencia", 6);
     const struct {
         const char* receipt;
         bool live;

@@ -13,6 +13,7 @@
 #include "platform/DbError.h"
 #include "support/EndedRun.h"
 #include "support/OrdinaryUser.h"
+#include "support/ReceiptMoney.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedUi.h"
 #include "support/TwoComputers.h"
@@ -374,10 +375,8 @@ TEST_F(BillsOfEndedRuns_, AreSettledByWhatTheirReceiptRecorded)
     const QString programFolder = QFileInfo(LocalDb::pathOf("HISTORICO_CLINICO")).absolutePath();
     RunHoldingAMark counter(programFolder);
     const QString ended = markOfARunThatEnded(programFolder);
-    execClientes("INSERT INTO recebimentoAntigo (loja, funcionario, valor, tipo, baixado, responsavel, obs, chaveRecebimento)"
-                 " VALUES (7, '003 - PAULA CAIXA', 180, 'DINHEIRO', 0, '', '40, ', 'recibo-K-SERVIDOR:DINHEIRO')");
-    LocalDb("CADASTRO_97").execute("INSERT INTO CONTINGENCIA (SQL, DATA_HORA) VALUES (?, '2026-03-15 14:00:00')",
-                                   {"INSERT INTO `recebimentoAntigo` (`loja`) VALUES ('7','recibo-K-CONTINGENCIA:CREDITO');"});
+    moneyOnTheServer("recibo-K-SERVIDOR", 7, "003 - PAULA CAIXA", 180);
+    moneyKeptInContingency("recibo-K-CONTINGENCIA", 7);
     const struct {
         const char* key;
         bool live;

@@ -413,7 +413,8 @@ void RECEBIMENTO::onConfirma()
     PaymentClaim* paidFor = handedPaymentClaim(this);
     const double total = double(split->totals.total) / 100;
     if (paidFor && !paidFor->claim(total, m_paymentKey)) {
-        giveBackCoupon();
+        if (!moneyMayStand()) // a coupon whose row may be on the server stays this payment's
+            giveBackCoupon();
         Parametro[0] = 0;
         leave(QDialog::Rejected);
         return;

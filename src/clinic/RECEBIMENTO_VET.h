@@ -3,10 +3,12 @@
 // the last ten days by customer; a double-click shows the customer's unpaid rows (of any day, user or
 // phone) with their total, and "RECEBER" takes exactly that total through the service payment dialog
 // and marks those rows paid at this store. Esc is the only way out. A receipt goes step by step (its
-// rows taken, the payment, the store written, the code shown, the package's visits): a step the file
-// refuses leaves it where it stood, "RECEBER" again goes on from there, never taking the rows or the
-// money twice, and "VOLTAR" or Esc first finish it, or give the rows back when no payment came. A run
-// that ends by a signal (a logout, a shutdown) ends it the same way, without showing anything.
+// rows taken; the payment, which claims them under the receipt's key and, its money recorded, writes
+// the store; the code shown; the package's visits): a step the file refuses leaves it where it stood,
+// "RECEBER" again goes on from there, never taking the rows or the money twice, and "VOLTAR" or Esc
+// first finish it, or give the rows back when no payment came. A run that ends by a signal (a logout,
+// a shutdown) ends it the same way, without showing anything; rows whose money may have gone stay
+// under the receipt's key for the next reader to settle.
 #include "clinic/ClinicCashier.h"
 #include "core/routines/BillsInPayment.h"
 

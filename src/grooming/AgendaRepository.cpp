@@ -3,8 +3,8 @@
 #include "core/routines/RunMarks.h"
 #include "grooming/GroomingBook.h"
 #include "platform/Clock.h"
-#include "platform/VbFormat.h"
 #include "platform/LocalDb.h"
+#include "platform/VbFormat.h"
 
 #include <QSqlQuery>
 

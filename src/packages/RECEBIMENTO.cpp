@@ -512,21 +512,18 @@ void RECEBIMENTO::holdAmounts()
         box->setReadOnly(m_sent.has_value());
 }
 
-void RECEBIMENTO::settleClaim()
+// The claim taken and not yet ended is settled as paid, or given back: once.
+void RECEBIMENTO::endClaim(void (PaymentClaim::*end)(double))
 {
     if (PaymentClaim* paidFor = handedPaymentClaim(this); paidFor && m_claimedTotal) {
-        paidFor->settle(*m_claimedTotal);
+        (paidFor->*end)(*m_claimedTotal);
         m_claimedTotal.reset();
     }
 }
 
-void RECEBIMENTO::giveBackClaim()
-{
-    if (PaymentClaim* paidFor = handedPaymentClaim(this); paidFor && m_claimedTotal) {
-        paidFor->giveBack(*m_claimedTotal);
-        m_claimedTotal.reset();
-    }
-}
+void RECEBIMENTO::settleClaim() { endClaim(&PaymentClaim::settle); }
+
+void RECEBIMENTO::giveBackClaim() { endClaim(&PaymentClaim::giveBack); }
 
 void RECEBIMENTO::onCancela()
 {

@@ -22,6 +22,8 @@ class QPushButton;
 
 namespace faunora {
 
+class PaymentClaim;
+
 class RECEBIMENTO : public QDialog {
     Q_OBJECT
 public:
@@ -57,6 +59,7 @@ private:
     QStringList writeRows(const PaymentSplit& split);
     bool moneyMayStand() const;
     void holdAmounts();
+    void endClaim(void (PaymentClaim::*end)(double));
     void settleClaim();
     void giveBackClaim();
     void onCancela();
@@ -83,7 +86,8 @@ private:
     // Made once, before anything of this payment is written: its coupon's mark and its rows carry it,
     // so a confirmation made again writes nothing twice.
     QString m_paymentKey;
-    // The coupon's mark was sent and its answer never came: it may be this payment's already.
+    // The coupon's mark was made, or sent and its answer never came: it is, or may be, this payment's
+    // until its money is recorded or the payment is dropped.
     bool m_couponMayBeUsed = false;
     // The payment as its rows went out, and how many of them are surely written: a confirmation made
     // again finishes that payment, never another.

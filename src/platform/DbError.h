@@ -40,9 +40,21 @@ public:
     {
         DbError failure(before + text(), m_serverUnreachable, m_serverCode, m_mayHaveRun);
         failure.m_localFile = m_localFile;
+        failure.m_adviceLength = m_adviceLength;
+        return failure;
+    }
+    // The same failure, its text ended by `advice`: what staff are to make of it (whether anything of
+    // the operation was written), which a caller that tells that itself leaves out (cause()).
+    DbError advising(const QString& advice) const
+    {
+        DbError failure(text() + advice, m_serverUnreachable, m_serverCode, m_mayHaveRun);
+        failure.m_localFile = m_localFile;
+        failure.m_adviceLength = m_adviceLength + advice.size();
         return failure;
     }
     QString text() const { return QString::fromStdString(what()); }
+    // The text without its advice.
+    QString cause() const { return text().chopped(m_adviceLength); }
     bool serverUnreachable() const { return m_serverUnreachable; }
     // The statement was sent and its answer never came: it may have changed the server's rows.
     bool mayHaveRun() const { return m_mayHaveRun; }
@@ -62,6 +74,7 @@ private:
     int m_serverCode;
     bool m_mayHaveRun;
     bool m_localFile = false;
+    qsizetype m_adviceLength = 0;
 };
 
 } // namespace faunora

@@ -160,6 +160,10 @@ bool createFile(const QString& base, const QString& path)
 // run ended at its claim) is no file.
 bool fileStands(const QString& path)
 {
+    // One look at the file on every open; only an empty one is looked at as a claim.
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile() || file.size() > 0)
+        return file.exists();
     switch (claimOnName(path, kClaimWaitMs)) {
     case ClaimOnName::Held:
         creationFailed(path, fileCause(path, EWOULDBLOCK));

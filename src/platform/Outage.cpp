@@ -74,11 +74,29 @@ bool mayHaveRun(const std::exception_ptr& failure)
     return false;
 }
 
-QString failureTextForStaff(const std::exception_ptr& failure)
+namespace {
+
+// What belongs to the computer (the path of a local socket) left out of a failure's text.
+QString forStaff(QString text)
 {
     static const QRegularExpression socket(QStringLiteral("\\s*(through|via)?\\s*socket\\s+'[^']*'"),
                                            QRegularExpression::CaseInsensitiveOption);
-    return failureText(failure).replace(socket, QString()).trimmed();
+    return text.replace(socket, QString()).trimmed();
+}
+
+} // namespace
+
+QString failureTextForStaff(const std::exception_ptr& failure) { return forStaff(failureText(failure)); }
+
+QString failureCauseForStaff(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DbError& e) {
+        return forStaff(e.cause());
+    } catch (...) {
+    }
+    return failureTextForStaff(failure);
 }
 
 void runTick(const QString& what, const std::function<void()>& work, QTimer* timer)

@@ -25,6 +25,9 @@ bool mayHaveRun(const std::exception_ptr& failure);
 // A failure's text as staff may read it: what the server or driver said, without what belongs to
 // the computer (the path of a local socket).
 QString failureTextForStaff(const std::exception_ptr& failure);
+// The same without the advice a lost connection ends with (whether anything was written): for a caller
+// that tells what became of its work itself.
+QString failureCauseForStaff(const std::exception_ptr& failure);
 
 // Runs one tick of periodic work named `what` (for the log). A server outage is logged, noticed once
 // per outage, and the timer (when given) keeps the running state it had before the tick, so the next

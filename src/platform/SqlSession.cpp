@@ -113,14 +113,15 @@ void SqlSession::fail(const QSqlError& error, bool mayHaveRun, bool reads)
     m_failed = true;
     if (!connectionLost(error))
         throw refusal(error, reads);
-    QString text = QStringLiteral("A conexão com o banco %1 foi perdida: %2.")
-                       .arg(database().databaseName(), error.text().trimmed());
+    const DbError lost(QStringLiteral("A conexão com o banco %1 foi perdida: %2.")
+                           .arg(database().databaseName(), error.text().trimmed()),
+                       true, error.nativeErrorCode().toInt(), mayHaveRun);
     if (mayHaveRun)
-        text += QStringLiteral(" O servidor pode ter gravado o que recebeu antes de a conexão cair: confira antes de "
-                               "repetir.");
-    else if (m_inTransaction)
-        text += QStringLiteral(" Nada desta operação foi gravado.");
-    throw DbError(text, true, error.nativeErrorCode().toInt(), mayHaveRun);
+        throw lost.advising(QStringLiteral(" O servidor pode ter gravado o que recebeu antes de a conexão cair: confira "
+                                           "antes de repetir."));
+    if (m_inTransaction)
+        throw lost.advising(QStringLiteral(" Nada desta operação foi gravado."));
+    throw lost;
 }
 
 QSqlQuery SqlSession::query(const QString& sql, const QVariantList& params) { return run(sql, params); }

@@ -233,9 +233,7 @@ void Valida_Grid::fazBaixa(bool exportou)
 // written, and the message says what became of the write-off and that the next press is safe.
 void Valida_Grid::avisaBaixaNaoFeita(const std::exception_ptr& falha)
 {
-    QString causa = failureTextForStaff(falha);
-    causa.remove(QStringLiteral(" Nada desta operação foi gravado."));
-    causa.remove(QStringLiteral(" O servidor pode ter gravado o que recebeu antes de a conexão cair: confira antes de repetir."));
+    const QString causa = failureCauseForStaff(falha);
     const QString caminho = m_baixaPendente->arquivo();
     writeRunLog(QStringLiteral("Baixa dos pedidos do arquivo %1 não concluída: %2").arg(caminho, failureTextForStaff(falha)));
     const QString baixa =
@@ -245,7 +243,7 @@ void Valida_Grid::avisaBaixaNaoFeita(const std::exception_ptr& falha)
                              "arquivo fica como está e nenhum outro é gerado com estas mercadorias.")
             : QStringLiteral("A baixa dos pedidos não foi feita: %1\n\nClique em \"Gerar Arquivos Nota Fiscal\" de novo para "
                              "fazê-la: o arquivo fica como está e nenhum outro é gerado com estas mercadorias.");
-    MsgBox(QStringLiteral("Exportado para %1\n\n").arg(caminho) + baixa.arg(causa.trimmed()), vbOKOnly + vbExclamation,
+    MsgBox(QStringLiteral("Exportado para %1\n\n").arg(caminho) + baixa.arg(causa), vbOKOnly + vbExclamation,
            QStringLiteral("Atenção"));
 }
 

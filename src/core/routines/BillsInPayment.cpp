@@ -2,9 +2,9 @@
 
 #include "core/ProcessContext.h"
 #include "core/routines/GroomingPackages.h"
+#include "core/routines/RunMarks.h"
 #include "platform/CentralDb.h"
 #include "platform/DbError.h"
-#include "core/routines/RunMarks.h"
 #include "platform/LocalDb.h"
 #include "platform/MsgBox.h"
 

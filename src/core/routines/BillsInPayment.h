@@ -12,7 +12,6 @@
 namespace faunora {
 
 class LocalDb;
-class SqlSession;
 
 // A claim's mark as stored: the run's mark alone while the payment waits for the clerk; once CONFIRMA
 // sends the money, also the receipt's key and what settling the claim needs ("mark|key|detail"). A run

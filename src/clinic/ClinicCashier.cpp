@@ -15,10 +15,12 @@ constexpr int kDiasAReceber = 10;
 
 } // namespace
 
-QList<LinhaAReceber> contasAReceber(const QDate& hoje)
+QList<LinhaAReceber> contasAReceber(const QDate& hoje, int* esperandoOServidor)
 {
     LocalDb db(kLivro);
-    acertaCobrancasDeExecucoesEncerradas(db);
+    const AcertoDasCobrancas acerto = acertaCobrancasDeExecucoesEncerradas(db);
+    if (esperandoOServidor)
+        *esperandoOServidor = acerto.esperandoOServidor;
     QSqlQuery q = db.query(QStringLiteral("SELECT IFNULL(CLIENTE_NOME, ''), IFNULL(CLIENTE_CPF, ''), CLIENTE_TELEFONE, "
                                           "VAC_USUARIO, SUM(VAC_TOTAL) FROM VACINAS WHERE VAC_PAGO = 0 AND VAC_DATA >= ? "
                                           "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"),

@@ -19,8 +19,9 @@ struct LinhaAReceber {
     double total = 0;
 };
 // The unpaid charges dated from ten days before `hoje` on, one line per name, CPF, phone and user.
-// A missing name or CPF counts as empty.
-QList<LinhaAReceber> contasAReceber(const QDate& hoje);
+// A missing name or CPF counts as empty. `esperandoOServidor` (when given) says how many receipts of
+// ended runs wait for the central server to tell what they recorded: their bills stay out meanwhile.
+QList<LinhaAReceber> contasAReceber(const QDate& hoje, int* esperandoOServidor = nullptr);
 
 struct CobrancaAReceber {
     ShownItem linha; // the row as listed: its key and what makes it that row

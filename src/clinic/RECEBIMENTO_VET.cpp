@@ -154,12 +154,24 @@ void RECEBIMENTO_VET::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void RECEBIMENTO_VET::carregaResumo()
 {
-    m_linhas = contasAReceber(Hoje());
+    int esperando = 0;
+    {
+        const WaitCursor espera; // the settling of ended runs' receipts may wait once for the server
+        m_linhas = contasAReceber(Hoje(), &esperando);
+    }
     m_gradeResumo->setRowCount(0);
     m_gradeResumo->setRowCount(int(m_linhas.size()));
     for (int r = 0; r < m_linhas.size(); ++r) {
         const LinhaAReceber& l = m_linhas[r];
         preencheLinha(m_gradeResumo, r, {l.nome, l.cpf, l.usuario, l.telefone, moeda(l.total)});
+    }
+    if (esperando > 0 && !m_avisouEspera) {
+        m_avisouEspera = true;
+        MsgBox(QStringLiteral("O SERVIDOR CENTRAL NÃO RESPONDEU: %1 RECEBIMENTO(S) INICIADO(S) EM CAIXAS QUE SE ENCERRARAM "
+                              "AGUARDAM O SERVIDOR PARA SE SABER SE FORAM PAGOS. AS COBRANÇAS DELES FICAM FORA DA LISTA, "
+                              "COMO ESTÃO, E VOLTAM OU SAEM PAGAS QUANDO O SERVIDOR RESPONDER.")
+                   .arg(esperando),
+               vbExclamation, QStringLiteral("A RECEBER"));
     }
 }
 

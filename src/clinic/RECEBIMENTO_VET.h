@@ -8,7 +8,8 @@
 // "RECEBER" again goes on from there, never taking the rows or the money twice, and "VOLTAR" or Esc
 // first finish it, or give the rows back when no payment came. A run that ends by a signal (a logout,
 // a shutdown) ends it the same way, without showing anything; rows whose money may have gone stay
-// under the receipt's key for the next reader to settle.
+// under the receipt's key for the next reader to settle. While the central server cannot tell what
+// such a receipt recorded its rows stay out of the list, and the clerk is told so once.
 #include "clinic/ClinicCashier.h"
 #include "core/routines/BillsInPayment.h"
 
@@ -53,6 +54,7 @@ private:
     Etapa m_etapa = Etapa::Nenhuma; // where the receipt of m_cobrancas stands
     QStringList m_pacotes;          // its package keys
     MarcaDeRecebimento m_marca;     // the mark its rows are taken under while their money is not recorded
+    bool m_avisouEspera = false;    // the clerk was told that rows wait for the server
 };
 
 } // namespace faunora

@@ -242,7 +242,7 @@ void acertaPagamentoReservado(const Agendamento& a)
     const MarcaDeRecebimento marca = MarcaDeRecebimento::de(reserva);
     if (reserva.isEmpty() || !execucaoEncerrada(marca.execucao))
         return;
-    switch (dinheiroDoRecebimento(marca.chave)) {
+    switch (dinheiroDeUmaExecucaoEncerrada(marca.chave)) {
     case DinheiroDoRecebimento::Desconhecido:
         return;
     case DinheiroDoRecebimento::Nenhum:

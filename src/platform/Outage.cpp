@@ -17,6 +17,8 @@ const QString kFailureTitle = QStringLiteral("Operação não concluída");
 // Set when an outage's notice was shown; cleared when the server is reached again. Connections may be
 // made on a worker thread.
 std::atomic<bool> g_outageNoticeShown{false};
+// Connections made to the central server in this run.
+std::atomic<quint64> g_reachedCount{0};
 // A tick's failure other than an outage has its notice open: the next ticks only log.
 bool g_tickNoticeOpen = false;
 
@@ -182,6 +184,12 @@ void reportFailedAction(const std::exception_ptr& failure)
     MsgBox(QStringLiteral("%1\n\n%2").arg(causeAndText(kind, text), after), vbExclamation, titleOf(kind));
 }
 
-void noteCentralServerReached() { g_outageNoticeShown.store(false); }
+void noteCentralServerReached()
+{
+    g_outageNoticeShown.store(false);
+    ++g_reachedCount;
+}
+
+quint64 centralServerReachedCount() { return g_reachedCount.load(); }
 
 } // namespace faunora

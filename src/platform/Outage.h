@@ -61,5 +61,8 @@ void reportFailedAction(const std::exception_ptr& failure);
 
 // The central server answered (a connection was made): the next outage shows its notice anew.
 void noteCentralServerReached();
+// How many times a connection to the central server was made in this run: work that remembers a
+// silence of the server (core/routines/BillsInPayment.h) forgets it once this changes.
+quint64 centralServerReachedCount();
 
 } // namespace faunora

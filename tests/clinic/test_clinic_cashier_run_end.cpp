@@ -6,14 +6,22 @@
 #include "ClinicTestSupport.h"
 
 #include "clinic/ClinicCashier.h"
+#include "clinic/RECEBIMENTO_VET.h"
+#include "core/ProcessContext.h"
 #include "platform/Clock.h"
+#include "support/EndedRun.h"
 #include "support/OrdinaryUser.h"
 #include "support/ProgramPeer.h"
+#include "support/RealEvents.h"
+#include "support/ReceiptMoney.h"
 #include "support/SilentLink.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QTableWidget>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <csignal>
@@ -313,6 +321,73 @@ TEST_F(CashierPaymentRunEnd, ALogoutWhileAMessageWaitsAfterTheMoneyFinishesTheRe
         EXPECT_EQ(outcome().toStdString(), c.outcome.toStdString());
         EXPECT_EQ(toReceive(), QStringList());
     }
+}
+
+// `A3` → RECEBER VET/TRANSP while the central server does not answer (paused), with three receipts that
+// counters' runs left when they ended after CONFIRMA (ANA's money reached the server, BETO's and
+// CAIO's never did): the list shows after one wait at most for the silent server, not one for each
+// receipt, and the clerk is told once that bills wait for the server; PAULA's line double-clicked and
+// the list opened again wait no more. Those bills stay as they stand, neither given back nor paid.
+// Once the server answers again, each is settled by what its receipt recorded.
+TEST_F(CashierPaymentRunEnd, ASilentServerCostsTheListOneWaitHoweverManyReceiptsEndedRunsLeft)
+{
+    PausableServer link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const QString ended = markOfARunThatEnded(folder.path());
+    const QStringList customers{"ANA", "BETO", "CAIO"};
+    for (int i = 0; i < customers.size(); ++i) {
+        charge(60 + i, 3, "VT CONSULTA", 100, QDate::currentDate().toString(Qt::ISODate), "003 - DRA HELENA", customers[i], "5555");
+        exec("HISTORICO_CLINICO", "UPDATE VACINAS SET VAC_PAGO = 1, VAC_RECEBENDO = ? WHERE CODIGO = ?",
+             {MarcaDeRecebimento{ended, "recibo-" + customers[i], "7"}.texto(), 60 + i});
+    }
+    moneyOnTheServer("recibo-ANA", 7, "003 - PAULA CAIXA", 100);
+    const auto endedRunsBills = [] {
+        return LocalDb("HISTORICO_CLINICO")
+            .column("SELECT VAC_PAGO || '|' || (IFNULL(VAC_RECEBENDO, '') <> '') || '|' || IFNULL(VAC_LOJA, '') FROM VACINAS "
+                    "WHERE CODIGO BETWEEN 60 AND 62 ORDER BY CODIGO")
+            .join(' ');
+    };
+    const auto listed = [](RECEBIMENTO_VET& screen) {
+        auto* grid = screen.findChild<QTableWidget*>("DataGrid1");
+        QStringList names;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            names << grid->item(r, 0)->text();
+        return names;
+    };
+    const QString waitNotice = QString::fromUtf8(
+        "O SERVIDOR CENTRAL NÃO RESPONDEU: 3 RECEBIMENTO(S) INICIADO(S) EM CAIXAS QUE SE ENCERRARAM AGUARDAM O SERVIDOR PARA "
+        "SE SABER SE FORAM PAGOS. AS COBRANÇAS DELES FICAM FORA DA LISTA, COMO ESTÃO, E VOLTAM OU SAEM PAGAS QUANDO O "
+        "SERVIDOR RESPONDER.");
+    CnStringClientes = link.connectionText(testCnStringClientes());
+    link.silence(120000);
+    ui.clear();
+
+    QElapsedTimer clock;
+    clock.start();
+    auto screen = std::make_unique<RECEBIMENTO_VET>();
+    const qint64 firstListMs = clock.elapsed();
+    EXPECT_LT(firstListMs, 15000) << "more than one wait for the silent server";
+    EXPECT_EQ(ui.prompts(), QStringList{waitNotice});
+    EXPECT_EQ(listed(*screen), (QStringList{"JOANA", "PAULA"}));
+    screen->show();
+    auto* grid = screen->findChild<QTableWidget*>("DataGrid1");
+    clock.restart();
+    doubleClickAt(grid->viewport(), grid->visualItemRect(grid->item(1, 0)).center());
+    EXPECT_LT(clock.elapsed(), 1000) << "the double-click waited again (the list waited " << firstListMs << " ms)";
+    EXPECT_EQ(screen->findChild<QLabel*>("lbl_Total")->text(), "TOTAL A RECEBER: R$ 282,00");
+    EXPECT_EQ(ui.prompts(), QStringList{waitNotice}) << "told once";
+    screen.reset();
+    clock.restart();
+    RECEBIMENTO_VET again;
+    EXPECT_LT(clock.elapsed(), 1000) << "the list opened again waited again";
+    EXPECT_EQ(endedRunsBills(), "1|1| 1|1| 1|1|") << "neither given back nor paid while the server cannot tell";
+
+    link.speak();
+    dbClientes().scalar("SELECT 1"); // other work of the counter reaches the server again
+    RECEBIMENTO_VET answered;
+    EXPECT_EQ(listed(answered), (QStringList{"BETO", "CAIO", "JOANA", "PAULA"}));
+    EXPECT_EQ(endedRunsBills(), "1|0|7 0|0| 0|0|");
 }
 
 } // namespace

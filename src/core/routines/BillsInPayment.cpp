@@ -7,7 +7,12 @@
 #include "platform/DbError.h"
 #include "platform/LocalDb.h"
 #include "platform/MsgBox.h"
+#include "platform/Outage.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSet>
 #include <QStringList>
 
 namespace faunora {
@@ -33,6 +38,85 @@ bool rowsOnTheServer(const QString& chave)
         .isValid();
 }
 
+// A server that let an ask wait this long and gave no answer is silent (paused, a network cut); one
+// that refuses at once (not running) costs no wait, and is asked each time.
+constexpr qint64 kEsperaSemRespostaMs = 1000;
+// How long a silence spares the readers of what ended runs left: past it one ask looks again.
+constexpr qint64 kNovaPerguntaMs = 60 * 1000;
+
+// The silence of the central server as the readers of what ended runs left met it, forgotten once the
+// server is reached again.
+struct Silencio {
+    QDeadlineTimer ate{qint64(0)}; // asks are spared until then; expired: none remembered
+    QString servidor;              // the connection text of the server that fell silent
+    quint64 alcances = 0;          // the server's reached count when it fell silent
+    QSet<QString> registrados;     // receipts named in the run log as unknown meanwhile, named once
+};
+
+QMutex g_silencioMutex;
+Silencio g_silencio;
+
+// Whether the readers are to leave the server unasked now.
+bool servidorCalado()
+{
+    const QMutexLocker lock(&g_silencioMutex);
+    if (g_silencio.alcances != centralServerReachedCount() || g_silencio.servidor != CnStringClientes) {
+        g_silencio = Silencio{};
+        return false;
+    }
+    return !g_silencio.ate.hasExpired();
+}
+
+void lembraSilencio()
+{
+    const QMutexLocker lock(&g_silencioMutex);
+    g_silencio.ate = QDeadlineTimer(kNovaPerguntaMs);
+    g_silencio.servidor = CnStringClientes;
+    g_silencio.alcances = centralServerReachedCount();
+}
+
+// Whether the receipt is yet to be named in the run log as unknown.
+bool primeiraVezNoSilencio(const QString& chave)
+{
+    const QMutexLocker lock(&g_silencioMutex);
+    if (g_silencio.registrados.contains(chave))
+        return false;
+    g_silencio.registrados.insert(chave);
+    return true;
+}
+
+void registraDesconhecido(const QString& chave, const QString& motivo)
+{
+    writeRunLog(QStringLiteral("[Aviso] não se sabe ainda o que o recebimento %1 gravou: %2").arg(chave, motivo));
+}
+
+enum class Espera { PeloServidor, UmaVezPeloSilencio };
+
+DinheiroDoRecebimento dinheiroGravado(const QString& chave, Espera espera)
+{
+    if (chave.isEmpty())
+        return DinheiroDoRecebimento::Nenhum;
+    QElapsedTimer pergunta;
+    try {
+        if (rowsKeptInContingency(chave))
+            return DinheiroDoRecebimento::Algum;
+        if (espera == Espera::UmaVezPeloSilencio && servidorCalado()) {
+            if (primeiraVezNoSilencio(chave))
+                registraDesconhecido(chave, QStringLiteral("o servidor central não respondeu há pouco; será perguntado de "
+                                                           "novo quando voltar a responder, ou em um minuto."));
+            return DinheiroDoRecebimento::Desconhecido;
+        }
+        pergunta.start();
+        return rowsOnTheServer(chave) ? DinheiroDoRecebimento::Algum : DinheiroDoRecebimento::Nenhum;
+    } catch (const DbError& e) {
+        if (e.serverUnreachable() && pergunta.isValid() && pergunta.elapsed() >= kEsperaSemRespostaMs)
+            lembraSilencio();
+        primeiraVezNoSilencio(chave);
+        registraDesconhecido(chave, QString::fromUtf8(e.what()));
+        return DinheiroDoRecebimento::Desconhecido;
+    }
+}
+
 // The package bills among the ledger rows under `marca`: their visits turn paid with them.
 QStringList pacotesDaMarca(LocalDb& ledger, const QString& marca)
 {
@@ -42,14 +126,14 @@ QStringList pacotesDaMarca(LocalDb& ledger, const QString& marca)
                          {marca});
 }
 
-// Settles the rows an ended run left under `texto` by what their receipt recorded.
+// Settles the rows an ended run left under `texto` by what their receipt recorded: how many changed,
+// or -1 when the server could not tell.
 int acertaMarca(LocalDb& ledger, const QString& texto)
 {
     const MarcaDeRecebimento marca = MarcaDeRecebimento::de(texto);
-    const DinheiroDoRecebimento dinheiro =
-        marca.chave.isEmpty() ? DinheiroDoRecebimento::Nenhum : dinheiroDoRecebimento(marca.chave);
+    const DinheiroDoRecebimento dinheiro = dinheiroDeUmaExecucaoEncerrada(marca.chave);
     if (dinheiro == DinheiroDoRecebimento::Desconhecido)
-        return 0;
+        return -1;
     if (dinheiro == DinheiroDoRecebimento::Nenhum)
         return ledger.execute(QStringLiteral("UPDATE VACINAS SET VAC_PAGO = 0, VAC_RECEBENDO = NULL "
                                              "WHERE VAC_PAGO = 1 AND VAC_RECEBENDO = ?"),
@@ -93,37 +177,34 @@ MarcaDeRecebimento MarcaDeRecebimento::comChave(const QString& chaveDoRecebiment
 
 MarcaDeRecebimento marcaDoRecebimento() { return {marcaDestaExecucao(), QString(), QString()}; }
 
-DinheiroDoRecebimento dinheiroDoRecebimento(const QString& chave)
+DinheiroDoRecebimento dinheiroDoRecebimento(const QString& chave) { return dinheiroGravado(chave, Espera::PeloServidor); }
+
+DinheiroDoRecebimento dinheiroDeUmaExecucaoEncerrada(const QString& chave)
 {
-    if (chave.isEmpty())
-        return DinheiroDoRecebimento::Nenhum;
-    try {
-        if (rowsKeptInContingency(chave) || rowsOnTheServer(chave))
-            return DinheiroDoRecebimento::Algum;
-        return DinheiroDoRecebimento::Nenhum;
-    } catch (const DbError& e) {
-        writeRunLog(QStringLiteral("[Aviso] não se sabe ainda o que o recebimento %1 gravou: %2")
-                        .arg(chave, QString::fromUtf8(e.what())));
-        return DinheiroDoRecebimento::Desconhecido;
-    }
+    return dinheiroGravado(chave, Espera::UmaVezPeloSilencio);
 }
 
-int acertaCobrancasDeExecucoesEncerradas(LocalDb& ledger)
+AcertoDasCobrancas acertaCobrancasDeExecucoesEncerradas(LocalDb& ledger)
 {
+    AcertoDasCobrancas acerto;
     try {
         if (!ledger.hasColumn(QStringLiteral("VACINAS"), QStringLiteral("VAC_RECEBENDO")))
-            return 0;
-        int acertadas = 0;
+            return acerto;
         for (const QString& texto : ledger.column(QStringLiteral("SELECT DISTINCT VAC_RECEBENDO FROM VACINAS "
-                                                                 "WHERE VAC_RECEBENDO > '' AND VAC_PAGO = 1")))
-            if (execucaoEncerrada(MarcaDeRecebimento::de(texto).execucao))
-                acertadas += acertaMarca(ledger, texto);
-        return acertadas;
+                                                                 "WHERE VAC_RECEBENDO > '' AND VAC_PAGO = 1"))) {
+            if (!execucaoEncerrada(MarcaDeRecebimento::de(texto).execucao))
+                continue;
+            const int acertadas = acertaMarca(ledger, texto);
+            if (acertadas < 0)
+                ++acerto.esperandoOServidor;
+            else
+                acerto.acertadas += acertadas;
+        }
     } catch (const DbError& e) {
         writeRunLog(QStringLiteral("[Erro] cobranças tomadas para pagamento por execuções encerradas não puderam ser "
                                    "acertadas: %1").arg(QString::fromUtf8(e.what())));
-        return 0;
     }
+    return acerto;
 }
 
 QString condicaoCobrancaPaga(LocalDb& ledger)

@@ -37,13 +37,23 @@ MarcaDeRecebimento marcaDoRecebimento();
 // server cannot be asked (told in the run log): nothing is to be given back or settled then.
 enum class DinheiroDoRecebimento { Nenhum, Algum, Desconhecido };
 DinheiroDoRecebimento dinheiroDoRecebimento(const QString& chave);
+// The same for a receipt an ended run left, asked by a reader that may leave it for later: a server
+// that let such an ask wait in vain is not asked again (Desconhecido at once) until it is reached
+// again by any work of this run, or a minute has passed, so a screen that settles many receipts waits
+// once for a silent server, not once for each receipt and at every open.
+DinheiroDoRecebimento dinheiroDeUmaExecucaoEncerrada(const QString& chave);
 
 // The ledger rows taken for payment by runs that have ended are settled by what their receipt
 // recorded: unpaid again (VAC_PAGO 0, no mark) where none was, received at the mark's store with the
 // package's visits paid where some was; left taken while the server cannot tell. On `ledger` (a
-// session of HISTORICO_CLINICO); returns how many rows changed. A ledger this run cannot write leaves
-// them as they are (told in the run log), and a store's older ledger without marks has none.
-int acertaCobrancasDeExecucoesEncerradas(LocalDb& ledger);
+// session of HISTORICO_CLINICO): how many rows changed, and how many receipts were left waiting for
+// the server. A ledger this run cannot write leaves them as they are (told in the run log), and a
+// store's older ledger without marks has none.
+struct AcertoDasCobrancas {
+    int acertadas = 0;
+    int esperandoOServidor = 0;
+};
+AcertoDasCobrancas acertaCobrancasDeExecucoesEncerradas(LocalDb& ledger);
 
 // The condition of a ledger row whose payment is recorded: paid, and no longer being taken (a store's
 // older ledger, without marks, only paid).

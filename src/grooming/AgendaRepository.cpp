@@ -61,6 +61,10 @@ QString avisoDaGravacao(Gravacao motivo)
         return QStringLiteral("Este agendamento acabou de ser alterado em outro computador.");
     case Gravacao::JaPaga:
         return QStringLiteral("Este atendimento acabou de ser pago em outro computador.");
+    case Gravacao::PagamentoPendente:
+        return QStringLiteral("Ainda não se sabe se este atendimento foi pago: outro pagamento dele aguarda a resposta do "
+                              "servidor central ou está sendo feito em outro computador. Nada foi gravado: tente de novo "
+                              "quando o servidor responder ou o outro computador concluir.");
     case Gravacao::Feita:
     case Gravacao::Ocupado: // the move names who holds the slot
         break;
@@ -196,6 +200,17 @@ int pagaAgendamento(const Agendamento& a, double recebido, const QString& usuari
                           + valoresDoAgendamento(a) + valores);
 }
 
+// A payment the row refused: while another receipt holds the row its payment is not known yet;
+// otherwise it was paid since the screen read it, or the row is no longer the appointment.
+Gravacao pagamentoRecusado(const Agendamento& a, const QString& reserva)
+{
+    const Gravacao motivo = recusada(a, Gravacao::JaPaga);
+    if (motivo != Gravacao::JaPaga)
+        return motivo;
+    const QString outra = lerColunaAgendamento(a, QStringLiteral("PAGO_RECEBENDO")).toString();
+    return !outra.isEmpty() && outra != reserva ? Gravacao::PagamentoPendente : Gravacao::JaPaga;
+}
+
 // What a reservation's detail holds: the amount, then who received it.
 QString detalheDaReserva(double recebido, const QString& usuario) { return sqlNumber(recebido, 2) + u'|' + usuario; }
 
@@ -213,7 +228,7 @@ Gravacao reservaPagamento(const Agendamento& a, const PagamentoVisto& visto, con
     const int reservadas = db.execute(QStringLiteral("UPDATE AGENDA SET PAGO_RECEBENDO = ? WHERE ") + kEhOAgendamento + kPagoAinda
                                           + QStringLiteral(" AND IFNULL(PAGO_RECEBENDO, '') IN ('', ?)"),
                                       QVariantList{reserva} + valoresDoAgendamento(a) + QVariantList{visto.valor, reserva});
-    return reservadas > 0 ? Gravacao::Feita : recusada(a, Gravacao::JaPaga);
+    return reservadas > 0 ? Gravacao::Feita : pagamentoRecusado(a, reserva);
 }
 
 Gravacao registraPagamento(const Agendamento& a, const PagamentoVisto& visto, double recebido, const QString& usuario,
@@ -221,7 +236,7 @@ Gravacao registraPagamento(const Agendamento& a, const PagamentoVisto& visto, do
 {
     const int pagas = pagaAgendamento(a, recebido, usuario, kPagoAinda + QStringLiteral(" AND IFNULL(PAGO_RECEBENDO, '') = ?"),
                                       {visto.valor, reserva});
-    return pagas > 0 ? Gravacao::Feita : recusada(a, Gravacao::JaPaga);
+    return pagas > 0 ? Gravacao::Feita : pagamentoRecusado(a, reserva);
 }
 
 void liberaPagamento(const Agendamento& a, const QString& reserva)

@@ -44,6 +44,8 @@ enum class Gravacao {
     Alterada, // the same booking, moved or renamed by another computer since the screen read it
     Ocupado,  // a move: another row holds the new day and slot
     JaPaga,   // a payment: another computer paid it since the screen read it
+    PagamentoPendente, // a payment: another receipt holds it whose money is not known yet (a counter still
+                       // paying it, or a run that ended while the central server did not answer)
 };
 // What the clerk is told of a write that did not land (empty for Feita, and for Ocupado: the move
 // names who holds the slot).
@@ -96,11 +98,12 @@ std::optional<PagamentoVisto> pagamentoDoAgendamento(const Agendamento& agendame
 // paid by what the receipt recorded, or free again when nothing was.
 MarcaDeRecebimento reservaDoPagamento(const QString& chave, double recebido, const QString& usuario);
 // Reserves the row in one step, only while its paid amount is still the one `visto` saw and no other
-// receipt holds it (JaPaga otherwise); the same reservation taken again holds.
+// receipt holds it (JaPaga otherwise, PagamentoPendente while another receipt holds it); the same
+// reservation taken again holds.
 Gravacao reservaPagamento(const Agendamento& agendamento, const PagamentoVisto& visto, const QString& reserva);
 // Records a payment of `recebido` (paid "S", day, hour, who, the amount added) in one step, only while
 // the row's paid amount is still the one `visto` saw and it holds `reserva` (none: no reservation),
-// which it takes off (JaPaga otherwise).
+// which it takes off (JaPaga otherwise, PagamentoPendente while another receipt holds it).
 Gravacao registraPagamento(const Agendamento& agendamento, const PagamentoVisto& visto, double recebido,
                            const QString& usuario, const QString& reserva = QString());
 // Takes the reservation off while the row still holds it (no money of it was recorded).

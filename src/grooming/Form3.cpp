@@ -622,7 +622,7 @@ void Form3::paga()
     showModal(recebimento);
     const Gravacao feita = pagamento ? pagamento->feita() : Gravacao::Feita;
     delete recebimento.data();
-    if (feita == Gravacao::JaPaga) {
+    if (feita == Gravacao::JaPaga || feita == Gravacao::PagamentoPendente) {
         MsgBox(avisoDaGravacao(feita), vbExclamation, QStringLiteral("Atenção"));
         mostraLinha();
         return;

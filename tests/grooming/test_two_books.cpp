@@ -9,9 +9,11 @@
 #include "GroomingServiceTest.h"
 #include "support/EndedRun.h"
 #include "support/ReceiptMoney.h"
+#include "support/SilentLink.h"
 #include "support/TwoComputers.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <optional>
@@ -143,6 +145,11 @@ TEST_F(TwoComputers_, AWriteByAKeyThatNoLongerNamesTheAppointmentShownChangesNot
 }
 
 // The book's screens with the real payment dialog and the central receipts.
+const char* const kPagamentoPendente =
+    "Ainda não se sabe se este atendimento foi pago: outro pagamento dele aguarda a resposta do servidor central ou está "
+    "sendo feito em outro computador. Nada foi gravado: tente de novo quando o servidor responder ou o outro computador "
+    "concluir.";
+
 class TwoBooks_ : public GroomingServiceTest {
 protected:
     void SetUp() override
@@ -234,7 +241,7 @@ TEST_F(TwoBooks_, AnAppointmentPaidInTwoBooksIsPaidOnceAndTheSecondIsTold)
 // which then ended (a kill, a power cut): the next book that opens the appointment shows it as its
 // money made it. Money on the server or kept in contingency: paid, by PAULA. None: unpaid, and the
 // book takes its payment. A reservation whose run still lives keeps the payment that run's: another
-// book that confirms one is told and records nothing.
+// book that confirms one is told that its payment is not known yet, and records nothing.
 TEST_F(TwoBooks_, APaymentARunReservedReadsAsWhatItsMoneyMade)
 {
     RunHoldingAMark counter(folder.path());
@@ -252,7 +259,7 @@ TEST_F(TwoBooks_, APaymentARunReservedReadsAsWhatItsMoneyMade)
         {"recibo-servidor", false, "75,00", "0,00", "005 - PAULA CAIXA", nullptr},
         {"recibo-contingencia", false, "75,00", "0,00", "005 - PAULA CAIXA", nullptr},
         {"recibo-sem-dinheiro", false, "0,00", "75,00", "", ""},
-        {"recibo-no-caixa", true, "0,00", "75,00", "", "Este atendimento acabou de ser pago em outro computador."},
+        {"recibo-no-caixa", true, "0,00", "75,00", "", kPagamentoPendente},
     };
     onShow["RECEBIMENTO"] = [](QWidget* payment) {
         showActive(payment);
@@ -282,6 +289,59 @@ TEST_F(TwoBooks_, APaymentARunReservedReadsAsWhatItsMoneyMade)
         EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "PAGO_RECEBENDO").toString(), c.live ? reserva.texto() : QString())
             << "a payment recorded takes its reservation off";
     }
+}
+
+// `A5`, the central server paused: a booking whose payment (R$ 75,00, whose money did reach the server)
+// was reserved by a run that ended while the server did not answer. The book opens it with one wait at
+// most for the silent server, not one at every open, and shows it as it stands, unpaid. PAGO R$ →
+// CONFIRMA is told that the payment is not known yet, not that it was paid on another computer, and
+// records nothing; once the server answers again, the book shows it paid by what its money made.
+TEST_F(TwoBooks_, APaymentNotYetKnownIsToldSoAndWaitsForTheServerOnce)
+{
+    PausableServer link;
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    const QString ended = markOfARunThatEnded(folder.path());
+    moneyOnTheServer("recibo-calado", 6, "005 - PAULA CAIXA", 75);
+    linhaAgendamento = openedRow(detailAppointment({{"VALOR", 75}, {"VALOR_NO", 0}, {"BUSCAR_VALOR", 0}}));
+    const QString reserva = MarcaDeRecebimento{ended, "recibo-calado", "75.00|005 - PAULA CAIXA"}.texto();
+    LocalDb("AGENDA_TOSA").execute("UPDATE AGENDA SET PAGO_RECEBENDO = ? WHERE ID = ?", {reserva, linhaAgendamento.id});
+    onShow["RECEBIMENTO"] = [](QWidget* payment) {
+        showActive(payment);
+        clickAt(child(payment, "CMD_DINHEIRO"));
+        typeKeys(QApplication::focusWidget(), "75");
+        clickAt(child(payment, "CMD_CONFIRMA"));
+    };
+    CnStringClientes = link.connectionText(testCnStringClientes());
+    link.silence(60000);
+
+    QElapsedTimer opening;
+    opening.start();
+    std::optional<Form3> earlier;
+    earlier.emplace();
+    earlier.reset();
+    const qint64 firstOpenMs = opening.restart();
+    Form3 book;
+    EXPECT_LT(opening.elapsed(), 1000) << "the first open waited " << firstOpenMs << " ms; the next waits again";
+    EXPECT_EQ(text(&book, "txt_PAGOvalor"), "0,00");
+    EXPECT_EQ(text(&book, "Text13"), "75,00");
+
+    ui.clear();
+    showActive(&book);
+    opening.restart();
+    clickAt(child(&book, "Command10")); // PAG&O R$
+    EXPECT_LT(opening.elapsed(), 1000) << "the payment waited for the silent server";
+    EXPECT_EQ(ui.lastPrompt(), kPagamentoPendente);
+    EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "PAGO_VALOR").toDouble(), 0);
+    EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "PAGO_RECEBENDO").toString(), reserva);
+
+    link.speak();
+    dbClientes().scalar("SELECT 1"); // other work of the counter reaches the server again
+    Form3 answered;
+    EXPECT_EQ(text(&answered, "txt_PAGOvalor"), "75,00");
+    EXPECT_EQ(text(&answered, "Text13"), "0,00");
+    CentralDb central(testCnStringClientes());
+    EXPECT_EQ(central.scalar("SELECT count(*) FROM recebimentoAntigo").toInt(), 1) << "the money once";
 }
 
 // Computer A opens STALEDOG, the newest row of the book. While A is on it, computer B cancels it and

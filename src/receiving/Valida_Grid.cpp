@@ -309,6 +309,17 @@ void Valida_Grid::baixaManual(int linha)
 
 void Valida_Grid::reject()
 {
+    // The file of this transfer stands and its requests are still open: the same goods processed
+    // again would go into a second file, which the ERP takes as a second transfer.
+    if (m_baixaPendente
+        && MsgBox(QStringLiteral("O arquivo %1 foi gerado, mas a baixa dos pedidos não foi concluída. Se sair agora, o "
+                                 "que não foi baixado continua em aberto e, se esta contagem for processada de novo, irá "
+                                 "em um segundo arquivo, que o ERP recebe como outra transferência.\r\n\r\n"
+                                 "Clique em \"Gerar Arquivos Nota Fiscal\" para concluir a baixa.\r\n\r\nSair mesmo assim?")
+                      .arg(m_baixaPendente->arquivo()),
+                  vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Baixa Pendente"))
+               != vbYes)
+        return;
     const int pendentes = baixasManuaisPendentes(m_grade);
     if (pendentes > 0
         && MsgBox(QStringLiteral("Necessário baixar manualmente %1 itens pendentes\r\n\r\nSair mesmo assim?").arg(pendentes),

@@ -5,7 +5,8 @@
 // file, then for a transfer the write-off of the destination's requests; a write-off that failed is
 // finished by the next press, with no second file), "Associar DUN" (a box code registered, then the
 // count loaded again), the manual write-off and the copy of a cell on a double-click, and Esc, which
-// warns while manual write-offs are due. No window close box.
+// asks first while a transfer's write-off or manual write-offs are due (the default keeps the screen).
+// No window close box.
 #include "receiving/EscolhasColetor.h"
 #include "receiving/GradeContagem.h"
 
@@ -29,7 +30,7 @@ public:
 
     const GradeContagem& grade() const { return m_grade; }
 
-    // Esc: leaves unless manual write-offs are due and the user keeps the screen.
+    // Esc: leaves unless a write-off is due and the user keeps the screen.
     void reject() override;
 
 private:

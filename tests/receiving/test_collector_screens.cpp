@@ -575,6 +575,64 @@ TEST_F(CollectorScreens, ATransferWhoseWriteOffFailsIsFinishedByTheNextPressWith
     }
 }
 
+// `AV`, a transfer to LJ02 JARDIM whose write-off meets the store's requests locked by another client
+// past the lock wait: its file stands. Leaving the preview then (Esc) is asked first, and the default
+// answer keeps it, so "Gerar" finishes the write-off with no second file; only a "Sim" leaves it, the
+// clerk told what that means. A preview with no write-off pending leaves at once.
+TEST_F(CollectorScreens, LeavingAPreviewWhoseWriteOffIsPendingIsAskedAndKeptByDefault)
+{
+    PausableServer link; // a window's short lock wait
+    if (!link.ready())
+        GTEST_SKIP() << "no test server socket to link to";
+    CnStringProdutos = link.connectionText(testCnStringProdutos());
+    const QString pasta = home.filePath("DEPOSITO/CSV_TRANSF");
+    const QString nome = "26-03-15_10-07_TRANS_Deposito_" + kLoja2 + "_CFOP_5409.csv";
+    const QString caminho = QDir::toNativeSeparators(pasta + "/" + nome);
+    const QString pergunta = QString::fromUtf8(
+        "O arquivo %1 foi gerado, mas a baixa dos pedidos não foi concluída. Se sair agora, o que não foi baixado continua "
+        "em aberto e, se esta contagem for processada de novo, irá em um segundo arquivo, que o ERP recebe como outra "
+        "transferência.\r\n\r\nClique em \"Gerar Arquivos Nota Fiscal\" para concluir a baixa.\r\n\r\nSair mesmo assim?")
+                                 .arg(caminho);
+    for (const int resposta : {0, int(vbNo), int(vbYes)}) {
+        SCOPED_TRACE(resposta == 0 ? "the default answer" : resposta == vbNo ? "Não" : "Sim");
+        truncateTables({"faunoradb2.pedidos"});
+        QDir(home.filePath("DEPOSITO")).removeRecursively();
+        pedidoDaLoja(2, "7891000000012", 4);
+        previa(escolhas(TipoOperacao::Transferencia, "Deposito", kLoja2, contagem({"7891000000012;4"})));
+        auto* gerar = child<QPushButton>(grade.get(), "cmd_Gerar");
+        {
+            TableLockedElsewhere copiaDeSeguranca("faunoradb2.pedidos", 10000);
+            ASSERT_TRUE(copiaDeSeguranca.held());
+            clickAt(gerar);
+        }
+        ASSERT_TRUE(ui.lastPrompt().startsWith("Exportado para " + caminho + "\n\nA baixa dos pedidos não foi feita"))
+            << ui.lastPrompt().toStdString();
+        const QByteArray escrito = fileContents(pasta + "/" + nome);
+
+        ui.clear();
+        if (resposta)
+            ui.answerMsgBox(resposta);
+        QTest::keyClick(grade.get(), Qt::Key_Escape);
+        EXPECT_EQ(ui.prompts(), QStringList{pergunta});
+        EXPECT_EQ(ui.msgBoxes().value(0).title, "Baixa Pendente");
+        EXPECT_EQ(grade->isVisible(), resposta != vbYes);
+        if (resposta == vbYes) {
+            EXPECT_EQ(linhaDePedidos("TRUE"), QStringList{"2|7891000000012|1-PENDENTE|||"}) << "left as the clerk chose";
+            continue;
+        }
+        ui.clear();
+        clickAt(gerar);
+        EXPECT_EQ(ui.prompts(), QStringList{"Baixa dos pedidos do arquivo " + caminho + " concluída."});
+        EXPECT_EQ(linhaDePedidos("TRUE"), QStringList{"2|7891000000012|3-ENTREGUE|4.000|2026-03-15 10:07:30|"});
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
+        EXPECT_EQ(fileContents(pasta + "/" + nome), escrito);
+        ui.clear();
+        QTest::keyClick(grade.get(), Qt::Key_Escape);
+        EXPECT_TRUE(ui.msgBoxes().isEmpty());
+        EXPECT_FALSE(grade->isVisible());
+    }
+}
+
 // Each counter stands on the colour of its legend; "Sem Cadastro" is a brighter red than its lines.
 TEST_F(CollectorScreens, ThePreviewsCountersStandOnTheirLegendsColours)
 {

@@ -175,6 +175,19 @@ bool fileStands(const QString& path)
     return QFileInfo::exists(path);
 }
 
+// Makes the file missing under `path`: false once this open made it, true where another's stands
+// there, kept. Another program's first start may have claimed the name meanwhile (a stick or a share),
+// its whole file about to replace the claim: that claim is waited for as an open waits, never built
+// into (what was written into it would be lost).
+bool foundWhenMaking(const QString& base, const QString& path)
+{
+    if (createFile(base, path))
+        return false;
+    if (claimOnName(path, kClaimWaitMs) == ClaimOnName::Held)
+        creationFailed(path, fileCause(path, EWOULDBLOCK));
+    return true;
+}
+
 // What a script makes: its tables and indexes (CREATE statements as the script wrote them), and each
 // table's column definitions by lower-cased name.
 struct ScriptSchema {
@@ -330,7 +343,7 @@ LocalDb::LocalDb(const QString& file) : m_base(baseName(file))
     }
     t_couldNotWrite.remove(name);
     if (!fileExists)
-        fileExists = !createFile(baseName(file), path); // one found there is looked at as one found
+        fileExists = foundWhenMaking(baseName(file), path);
     openFile(name, path);
     attach(name);
     if (!mayWrite(path))

@@ -696,3 +696,40 @@ TEST(LocalDb, AFirstStartNeverBuildsIntoAnothersClaim)
         }
     }
 }
+
+// Two first starts of the grooming book on a stick, each writing a booking, where the second looked
+// before the first claimed the name and meets that claim as it puts its own file in place (the first's
+// rename slow). The second waits for the claim as an open does: written into the file the claim
+// became when it comes within the wait, refused with its cause while the claim still stands. Never
+// told written for a booking the first's file then replaces.
+TEST(LocalDb, AFirstStartThatMeetsAnothersClaimAsItPutsItsFileNeverWritesIntoIt)
+{
+    const auto books = [](int slot) {
+        return [slot] {
+            LocalDb db("AGENDA_TOSA");
+            return db.execute("INSERT INTO AGENDA (LOJA, DATA, INDICE, NOME) VALUES (1, '05/03/2024', ?, 'REX')", {slot}) == 1;
+        };
+    };
+    for (const bool claimOutlastsTheWait : {true, false}) {
+        SCOPED_TRACE(claimOutlastsTheWait ? "the claim outlasts the wait" : "the claim becomes the file within the wait");
+        TempProgramFolder program;
+        const NoLinkFolder stick(program.path());
+        RunAtClaim second(books(102), RunAtClaim::kUntilGoOn, RunAtClaim::HeldAt::Claiming);
+        ASSERT_TRUE(second.atClaim()) << "looked at the name, built its file, about to claim the name";
+        RunAtClaim first(books(101), RunAtClaim::kUntilGoOn);
+        ASSERT_TRUE(first.atClaim()) << "claimed the name, its file about to be put over the claim";
+        second.goOn();
+        if (!claimOutlastsTheWait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+            first.goOn();
+        }
+        const bool secondWrote = second.wrote();
+        first.goOn();
+        EXPECT_TRUE(first.wrote());
+        EXPECT_EQ(secondWrote, !claimOutlastsTheWait);
+        EXPECT_EQ(LocalDb("AGENDA_TOSA").column("SELECT INDICE FROM AGENDA WHERE NOME = 'REX' ORDER BY INDICE"),
+                  secondWrote ? QStringList({"101", "102"}) : QStringList{"101"});
+        LocalDb::closeAll();
+        EXPECT_EQ(QDir(program.path()).entryList({"*.db*"}, QDir::Files | QDir::Hidden), QStringList{"AGENDA_TOSA.db"});
+    }
+}

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -37,9 +38,12 @@ long noLinkRefusal(int errnoValue)
     return -1;
 }
 
-// In a run held at its claim (RunAtClaim): where it tells the test, and how long it then waits.
+// In a run held at its claim (RunAtClaim): where it tells the test, how long it then waits (or, held
+// until told, where it reads that it goes on), and whether it is held before it claims.
 int g_tellAtClaim = -1;
 int g_holdAtClaimMs = -1;
+int g_goOnAtClaim = -1;
+bool g_holdBeforeClaiming = false;
 
 bool emptyFile(const char* path)
 {
@@ -54,10 +58,25 @@ void holdAtClaim()
     g_tellAtClaim = -1;
     [[maybe_unused]] const ssize_t told = ::write(tell, "C", 1);
     ::close(tell);
+    if (g_holdAtClaimMs == faunora::test::RunAtClaim::kUntilGoOn) {
+        char go = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_goOnAtClaim, &go, 1);
+        return;
+    }
     if (g_holdAtClaimMs < 0)
         for (;;)
             ::pause();
     ::usleep(useconds_t(g_holdAtClaimMs) * 1000);
+}
+
+// The exclusive create that claims a name (an empty file, opened only to hold its lock); the run marks'
+// lock file, made the same way, is no claim.
+bool claimsAName(const char* path, int flags)
+{
+    if (!(flags & O_CREAT) || !(flags & O_EXCL) || (flags & O_ACCMODE) != O_RDONLY || !underNoLinkFolder(path))
+        return false;
+    const size_t length = std::strlen(path);
+    return length < 4 || std::strcmp(path + length - 4, ".lck") != 0;
 }
 
 } // namespace
@@ -88,7 +107,7 @@ int linkat(int fromFolder, const char* from, int toFolder, const char* to, int f
 
 int rename(const char* from, const char* to) noexcept
 {
-    if (g_tellAtClaim >= 0 && underNoLinkFolder(to) && emptyFile(to))
+    if (g_tellAtClaim >= 0 && !g_holdBeforeClaiming && underNoLinkFolder(to) && emptyFile(to))
         holdAtClaim();
     return int(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
@@ -104,6 +123,8 @@ int open(const char* path, int flags, ...)
     }
     if ((flags & O_TMPFILE) == O_TMPFILE && underNoLinkFolder(path))
         return int(noLinkRefusal(EOPNOTSUPP));
+    if (g_tellAtClaim >= 0 && g_holdBeforeClaiming && claimsAName(path, flags))
+        holdAtClaim();
     return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
 
@@ -123,17 +144,26 @@ NoLinkFolder::NoLinkFolder(const QString& folder) : m_path(folder)
 
 NoLinkFolder::~NoLinkFolder() { g_noLinkFolderLength.store(0, std::memory_order_release); }
 
-RunAtClaim::RunAtClaim(const std::function<bool()>& write, int holdMs)
+RunAtClaim::RunAtClaim(const std::function<bool()>& write, int holdMs, HeldAt at)
 {
     int told[2];
+    int goOn[2];
     if (::pipe(told) != 0)
         return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, goOn) != 0) {
+        ::close(told[0]);
+        ::close(told[1]);
+        return;
+    }
     m_run = ::fork();
     if (m_run == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test
         ::close(told[0]);
+        ::close(goOn[1]);
         g_tellAtClaim = told[1];
         g_holdAtClaimMs = holdMs;
+        g_goOnAtClaim = goOn[0];
+        g_holdBeforeClaiming = at == HeldAt::Claiming;
         bool written = false;
         try {
             written = write();
@@ -142,12 +172,30 @@ RunAtClaim::RunAtClaim(const std::function<bool()>& write, int holdMs)
         ::_exit(written ? 0 : 1);
     }
     ::close(told[1]);
-    char at = 0;
-    m_atClaim = m_run > 0 && ::read(told[0], &at, 1) == 1;
+    ::close(goOn[0]);
+    m_goOn = goOn[1];
+    char there = 0;
+    m_atClaim = m_run > 0 && ::read(told[0], &there, 1) == 1;
     ::close(told[0]);
 }
 
-RunAtClaim::~RunAtClaim() { kill(); }
+RunAtClaim::~RunAtClaim()
+{
+    kill();
+    if (m_goOn >= 0)
+        ::close(m_goOn);
+}
+
+// A byte the run reads (runs forked later share the channel's ends, so its close alone would not
+// do); a run that has ended meanwhile is no matter.
+void RunAtClaim::goOn()
+{
+    if (m_goOn < 0)
+        return;
+    [[maybe_unused]] const ssize_t sent = ::send(m_goOn, "G", 1, MSG_NOSIGNAL);
+    ::close(m_goOn);
+    m_goOn = -1;
+}
 
 void RunAtClaim::kill()
 {

@@ -32,18 +32,24 @@ private:
 
 // A run of the program forked from the test that writes under the folder and is held at the moment
 // of its claim: just before it puts its file over an empty file under the folder (the name claimed by
-// an exclusive create, its file not over it yet), it tells the test it is there, then goes on after
-// `holdMs`, or never (-1) until it is killed as the system kills a run (SIGKILL).
+// an exclusive create, its file not over it yet), or just before that exclusive create (`Claiming`), it
+// tells the test it is there, then goes on after `holdMs`, or when told (kUntilGoOn), or never (-1)
+// until it is killed as the system kills a run (SIGKILL).
 class RunAtClaim {
 public:
+    enum class HeldAt { Putting, Claiming };
+    static constexpr int kUntilGoOn = -2;
+
     // `write` runs in the forked run, which ends with 0 when it returned true.
-    explicit RunAtClaim(const std::function<bool()>& write, int holdMs = -1);
+    explicit RunAtClaim(const std::function<bool()>& write, int holdMs = -1, HeldAt at = HeldAt::Putting);
     ~RunAtClaim(); // killed if it still runs
     RunAtClaim(const RunAtClaim&) = delete;
     RunAtClaim& operator=(const RunAtClaim&) = delete;
 
     // It came to its claim (false: it ended before).
     bool atClaim() const { return m_atClaim; }
+    // A run held until told goes on (again: nothing).
+    void goOn();
     // Killed at once, and reaped.
     void kill();
     // Waits for its end: whether it wrote.
@@ -52,6 +58,7 @@ public:
 private:
     pid_t m_run = -1;
     bool m_atClaim = false;
+    int m_goOn = -1; // the test's end of the channel a run held until told reads
 };
 
 } // namespace faunora::test

@@ -111,7 +111,7 @@ DinheiroDoRecebimento dinheiroGravado(const QString& chave, Espera espera)
     } catch (const DbError& e) {
         if (e.serverUnreachable() && pergunta.isValid() && pergunta.elapsed() >= kEsperaSemRespostaMs)
             lembraSilencio();
-        primeiraVezNoSilencio(chave);
+        primeiraVezNoSilencio(chave); // named here with the cause: the asks it spares need not name it again
         registraDesconhecido(chave, QString::fromUtf8(e.what()));
         return DinheiroDoRecebimento::Desconhecido;
     }

@@ -212,13 +212,13 @@ std::shared_ptr<KeptStatements> statementsOf(const QString& name)
 
 void scheduleIdleClose(qint64 inMs);
 
-// Closes this thread's free connections that have been idle for the setting's time (connections
-// belong to the thread that opened them), and has the main thread's timer come back for the rest.
-void closeIdleConnections()
+// Closes this thread's free connections that have been idle for `limit` (the setting's time unless
+// given; connections belong to the thread that opened them), and has the main thread's timer come back
+// for the rest.
+void closeIdleConnections(qint64 limit = idleCloseMs())
 {
     const int thread = sessionThreadToken();
     const qint64 now = monotonicMs();
-    const qint64 limit = idleCloseMs();
     QStringList expired;
     qint64 nextExpiry = -1;
     {
@@ -371,6 +371,8 @@ void CentralDb::closeAll()
     for (const QString& n : names)
         dropConnection(n);
 }
+
+void CentralDb::closeThisThreadsConnections() { closeIdleConnections(0); }
 
 void CentralDb::setIdleCloseForTests(qint64 ms) { idleCloseForTestsMs = ms; }
 

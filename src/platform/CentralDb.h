@@ -25,6 +25,9 @@ public:
 
     // Closes every pooled connection (tests, and before the process ends).
     static void closeAll();
+    // Closes this thread's pooled connections: a helper thread's before it ends (a connection belongs
+    // to the thread that opened it).
+    static void closeThisThreadsConnections();
     // Tests: the pool closes connections idle for `ms` milliseconds instead of the setting's time
     // (a negative value goes back to the setting).
     static void setIdleCloseForTests(qint64 ms);

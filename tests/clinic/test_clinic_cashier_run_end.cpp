@@ -9,6 +9,7 @@
 #include "clinic/RECEBIMENTO_VET.h"
 #include "core/ProcessContext.h"
 #include "platform/Clock.h"
+#include "platform/Outage.h"
 #include "support/EndedRun.h"
 #include "support/OrdinaryUser.h"
 #include "support/ProgramPeer.h"
@@ -328,7 +329,8 @@ TEST_F(CashierPaymentRunEnd, ALogoutWhileAMessageWaitsAfterTheMoneyFinishesTheRe
 // CAIO's never did): the list shows after one wait at most for the silent server, not one for each
 // receipt, and the clerk is told once that bills wait for the server; PAULA's line double-clicked and
 // the list opened again wait no more. Those bills stay as they stand, neither given back nor paid.
-// Once the server answers again, each is settled by what its receipt recorded.
+// Once the server answers again, which the program finds out by itself, each is settled by what its
+// receipt recorded.
 TEST_F(CashierPaymentRunEnd, ASilentServerCostsTheListOneWaitHoweverManyReceiptsEndedRunsLeft)
 {
     PausableServer link;
@@ -383,8 +385,10 @@ TEST_F(CashierPaymentRunEnd, ASilentServerCostsTheListOneWaitHoweverManyReceipts
     EXPECT_LT(clock.elapsed(), 1000) << "the list opened again waited again";
     EXPECT_EQ(endedRunsBills(), "1|1| 1|1| 1|1|") << "neither given back nor paid while the server cannot tell";
 
+    const quint64 reached = centralServerReachedCount();
     link.speak();
-    dbClientes().scalar("SELECT 1"); // other work of the counter reaches the server again
+    ASSERT_TRUE(QTest::qWaitFor([reached] { return centralServerReachedCount() != reached; }, 20000))
+        << "nothing found that the server answers again";
     RECEBIMENTO_VET answered;
     EXPECT_EQ(listed(answered), (QStringList{"BETO", "CAIO", "JOANA", "PAULA"}));
     EXPECT_EQ(endedRunsBills(), "1|0|7 0|0| 0|0|");

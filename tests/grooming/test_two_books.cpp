@@ -6,6 +6,7 @@
 #include "grooming/Form1.h"
 #include "grooming/Form3.h"
 #include "grooming/GroomingBook.h"
+#include "platform/Outage.h"
 #include "GroomingServiceTest.h"
 #include "support/EndedRun.h"
 #include "support/ReceiptMoney.h"
@@ -335,8 +336,10 @@ TEST_F(TwoBooks_, APaymentNotYetKnownIsToldSoAndWaitsForTheServerOnce)
     EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "PAGO_VALOR").toDouble(), 0);
     EXPECT_EQ(lerColunaAgendamento(linhaAgendamento, "PAGO_RECEBENDO").toString(), reserva);
 
+    const quint64 reached = centralServerReachedCount();
     link.speak();
-    dbClientes().scalar("SELECT 1"); // other work of the counter reaches the server again
+    ASSERT_TRUE(QTest::qWaitFor([reached] { return centralServerReachedCount() != reached; }, 20000))
+        << "nothing found that the server answers again";
     Form3 answered;
     EXPECT_EQ(text(&answered, "txt_PAGOvalor"), "75,00");
     EXPECT_EQ(text(&answered, "Text13"), "0,00");

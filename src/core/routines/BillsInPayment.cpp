@@ -4,12 +4,12 @@
 #include "core/routines/GroomingPackages.h"
 #include "core/routines/RunMarks.h"
 #include "platform/CentralDb.h"
+#include "platform/CentralServerWatch.h"
 #include "platform/DbError.h"
 #include "platform/LocalDb.h"
 #include "platform/MsgBox.h"
 #include "platform/Outage.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QSet>
@@ -41,16 +41,14 @@ bool rowsOnTheServer(const QString& chave)
 // A server that let an ask wait this long and gave no answer is silent (paused, a network cut); one
 // that refuses at once (not running) costs no wait, and is asked each time.
 constexpr qint64 kEsperaSemRespostaMs = 1000;
-// How long a silence spares the readers of what ended runs left: past it one ask looks again.
-constexpr qint64 kNovaPerguntaMs = 60 * 1000;
 
 // The silence of the central server as the readers of what ended runs left met it, forgotten once the
-// server is reached again.
+// server is reached again (a watch finds out when it answers: platform/CentralServerWatch.h).
 struct Silencio {
-    QDeadlineTimer ate{qint64(0)}; // asks are spared until then; expired: none remembered
-    QString servidor;              // the connection text of the server that fell silent
-    quint64 alcances = 0;          // the server's reached count when it fell silent
-    QSet<QString> registrados;     // receipts named in the run log as unknown meanwhile, named once
+    bool calado = false;
+    QString servidor;          // the connection text of the server that fell silent
+    quint64 alcances = 0;      // the server's reached count when it fell silent
+    QSet<QString> registrados; // receipts named in the run log as unknown meanwhile, named once
 };
 
 QMutex g_silencioMutex;
@@ -64,15 +62,18 @@ bool servidorCalado()
         g_silencio = Silencio{};
         return false;
     }
-    return !g_silencio.ate.hasExpired();
+    return g_silencio.calado;
 }
 
 void lembraSilencio()
 {
-    const QMutexLocker lock(&g_silencioMutex);
-    g_silencio.ate = QDeadlineTimer(kNovaPerguntaMs);
-    g_silencio.servidor = CnStringClientes;
-    g_silencio.alcances = centralServerReachedCount();
+    {
+        const QMutexLocker lock(&g_silencioMutex);
+        g_silencio.calado = true;
+        g_silencio.servidor = CnStringClientes;
+        g_silencio.alcances = centralServerReachedCount();
+    }
+    watchForCentralServer(CnStringClientes);
 }
 
 // Whether the receipt is yet to be named in the run log as unknown.
@@ -103,7 +104,7 @@ DinheiroDoRecebimento dinheiroGravado(const QString& chave, Espera espera)
         if (espera == Espera::UmaVezPeloSilencio && servidorCalado()) {
             if (primeiraVezNoSilencio(chave))
                 registraDesconhecido(chave, QStringLiteral("o servidor central não respondeu há pouco; será perguntado de "
-                                                           "novo quando voltar a responder, ou em um minuto."));
+                                                           "novo quando voltar a responder."));
             return DinheiroDoRecebimento::Desconhecido;
         }
         pergunta.start();

@@ -38,9 +38,9 @@ MarcaDeRecebimento marcaDoRecebimento();
 enum class DinheiroDoRecebimento { Nenhum, Algum, Desconhecido };
 DinheiroDoRecebimento dinheiroDoRecebimento(const QString& chave);
 // The same for a receipt an ended run left, asked by a reader that may leave it for later: a server
-// that let such an ask wait in vain is not asked again (Desconhecido at once) until it is reached
-// again by any work of this run, or a minute has passed, so a screen that settles many receipts waits
-// once for a silent server, not once for each receipt and at every open.
+// that let such an ask wait in vain is not asked again (Desconhecido at once) until it answers again,
+// as a watch off the window's thread or any work of this run finds, so a screen that settles many
+// receipts waits once for a silent server, not once for each receipt and at every open.
 DinheiroDoRecebimento dinheiroDeUmaExecucaoEncerrada(const QString& chave);
 
 // The ledger rows taken for payment by runs that have ended are settled by what their receipt
